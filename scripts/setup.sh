@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the client and the tests need.
+# Idempotent: only what is missing is installed.
+set -euo pipefail
+
+packages=(
+    # build
+    cmake ninja-build g++ pkg-config ccache
+    # toolkit and libraries
+    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6svg6
+    qcoro-qt6-dev nlohmann-json3-dev qtkeychain-qt6-dev libgl-dev
+    # run time: fonts, media back end, secure store
+    fonts-roboto fonts-material-design-icons-iconfont
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    # tests and benchmarks
+    libcpp-httplib-dev libbenchmark-dev dbus dbus-x11 gnome-keyring
+    xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    sudo_cmd=()
+    if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo_cmd[@]}" apt-get update -qq
+    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,46 @@
+#include "support/test_registry.h"
+
+#include <QApplication>
+#include <QTest>
+#include <map>
+
+namespace testing_registry {
+namespace {
+std::map<std::string, Factory> &registry()
+{
+    static std::map<std::string, Factory> tests;
+    return tests;
+}
+} // namespace
+
+int add(const char *name, Factory factory)
+{
+    registry().emplace(name, std::move(factory));
+    return 0;
+}
+
+// "test_core ApiClientTest" runs one class; further arguments go to QTest (test functions, -v2).
+int runAll(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QStringList args = app.arguments();
+    QString only;
+    if (args.size() > 1 && registry().count(args.at(1).toStdString())) {
+        only = args.takeAt(1);
+    }
+    int failed = 0;
+    for (const auto &[name, factory] : registry()) {
+        if (!only.isEmpty() && only != QString::fromStdString(name)) {
+            continue;
+        }
+        auto test = factory();
+        failed += QTest::qExec(test.get(), args) != 0 ? 1 : 0;
+    }
+    return failed;
+}
+} // namespace testing_registry
+
+int main(int argc, char **argv)
+{
+    return testing_registry::runAll(argc, argv);
+}
