@@ -41,3 +41,9 @@ private:
     struct State;
     std::shared_ptr<State> m_state;
 };
+
+template<typename T>
+class ServiceProvider;
+
+/// The one token store of the process, on the system keychain.
+extern const ServiceProvider<TokenStorage> tokenStorageProvider;

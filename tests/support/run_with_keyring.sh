@@ -5,13 +5,40 @@ set -euo pipefail
 if [[ -z "${ZELQA_IN_TEST_SESSION:-}" ]]; then
     export ZELQA_IN_TEST_SESSION=1
     home=$(mktemp -d)
-    trap 'rm -rf "$home"' EXIT
+    trap 'rm -rf "$home" || true' EXIT
     export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
         XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/run"
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-    exec dbus-run-session -- "$0" "$@"
+    # Not exec: the trap above must still remove the throw-away home afterwards.
+    status=0
+    dbus-run-session -- "$0" "$@" || status=$?
+    exit "$status"
 fi
-# Inside the session: start the secret service with an empty password, which unlocks it.
-eval "$(printf '' | gnome-keyring-daemon --unlock --components=secrets)" >/dev/null
-export GNOME_KEYRING_CONTROL
+
+secrets() {
+    dbus-send --session --print-reply --dest=org.freedesktop.secrets "$@" 2>/dev/null
+}
+
+# Inside the session: start the secret service and unlock its "login" collection. The password
+# must not be empty: with an empty one no default collection is made, and a client then waits
+# for a creation prompt that nobody can answer.
+eval "$(printf 'zelqa-throwaway' | gnome-keyring-daemon --unlock --components=secrets)" >/dev/null
+export GNOME_KEYRING_CONTROL="${GNOME_KEYRING_CONTROL:-}"
+
+# Go on only once the default collection exists and is unlocked.
+ready=0
+for _ in $(seq 100); do
+    if secrets /org/freedesktop/secrets org.freedesktop.Secret.Service.ReadAlias string:default \
+            | grep -q 'collection/login' \
+        && secrets /org/freedesktop/secrets/collection/login org.freedesktop.DBus.Properties.Get \
+            string:org.freedesktop.Secret.Collection string:Locked | grep -q 'boolean false'; then
+        ready=1
+        break
+    fi
+    sleep 0.1
+done
+if [[ "$ready" != 1 ]]; then
+    echo "run_with_keyring: no unlocked default collection in the secret service" >&2
+    exit 1
+fi
 exec "$@"

@@ -1,0 +1,5 @@
+// One main for every benchmark file of zelqa_bench.
+
+#include <benchmark/benchmark.h>
+
+BENCHMARK_MAIN();

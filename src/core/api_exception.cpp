@@ -1,0 +1,50 @@
+#include "core/api_exception.h"
+
+ApiException::ApiException(
+    QString message, std::optional<int> statusCode, std::optional<FieldErrors> errors)
+    : m_message(std::move(message))
+    , m_statusCode(statusCode)
+    , m_errors(std::move(errors))
+    , m_what(m_message.toUtf8())
+{ }
+
+QString ApiException::firstError(const QString &field) const
+{
+    if (m_errors) {
+        for (const auto &[name, messages] : *m_errors) {
+            if (name == field && !messages.isEmpty()) {
+                return messages.first();
+            }
+        }
+    }
+    return {};
+}
+
+QString ApiException::firstFieldError() const
+{
+    if (m_errors) {
+        for (const auto &entry : *m_errors) {
+            if (!entry.second.isEmpty()) {
+                return entry.second.first();
+            }
+        }
+    }
+    return {};
+}
+
+const char *ApiException::what() const noexcept
+{
+    return m_what.constData();
+}
+
+QString describeError(const std::exception_ptr &error)
+{
+    try {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    } catch (const ApiException &e) {
+        return e.message();
+    } catch (...) { }
+    return QStringLiteral("Something went wrong. Please try again.");
+}

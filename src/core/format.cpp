@@ -1,0 +1,142 @@
+#include "core/format.h"
+
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QLocale &english()
+{
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+} // namespace
+
+namespace format {
+
+QString qtPattern(QStringView designPattern)
+{
+    QString pattern;
+    pattern.reserve(designPattern.size() + 4);
+    qsizetype i = 0;
+    while (i < designPattern.size()) {
+        const QChar c = designPattern.at(i);
+        if (c == u'\'') {
+            // Quoted text ('' is a quote) means the same in both pattern languages.
+            const qsizetype close = designPattern.indexOf(u'\'', i + 1);
+            const qsizetype end = close < 0 ? designPattern.size() : close + 1;
+            pattern += designPattern.mid(i, end - i);
+            i = end;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < designPattern.size() && designPattern.at(i + run) == c) {
+            ++run;
+        }
+        if (c == u'y' && run == 1) {
+            pattern += u"yyyy";
+        } else if (c == u'E') {
+            pattern += run >= 4 ? u"dddd" : u"ddd";
+        } else if (c == u'a') {
+            pattern += u"AP";
+        } else {
+            pattern += designPattern.mid(i, run);
+        }
+        i += run;
+    }
+    return pattern;
+}
+
+QString dateTime(const QDateTime &value, QStringView designPattern)
+{
+    if (!value.isValid()) {
+        return {};
+    }
+    return english().toString(value.toLocalTime(), qtPattern(designPattern));
+}
+
+QString date(const QDate &value, QStringView designPattern)
+{
+    if (!value.isValid()) {
+        return {};
+    }
+    return english().toString(value, qtPattern(designPattern));
+}
+
+QString time(const QTime &value, QStringView designPattern)
+{
+    if (!value.isValid()) {
+        return {};
+    }
+    return english().toString(value, qtPattern(designPattern));
+}
+
+QString serverDate(const QDate &value)
+{
+    return value.toString(u"yyyy-MM-dd");
+}
+
+QString serverMonth(const QDate &value)
+{
+    return value.toString(u"yyyy-MM");
+}
+
+QString serverTime(const QTime &value)
+{
+    return value.toString(u"HH:mm");
+}
+
+QString grouped(qint64 value)
+{
+    // Work on the magnitude as unsigned so the smallest qint64 has one too.
+    const bool negative = value < 0;
+    const quint64 magnitude = negative ? 0 - quint64(value) : quint64(value);
+    const QString digits = QString::number(magnitude);
+    QString text;
+    text.reserve(digits.size() + digits.size() / 3 + 1);
+    if (negative) {
+        text += u'-';
+    }
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            text += u',';
+        }
+        text += digits.at(i);
+    }
+    return text;
+}
+
+QString tzs(qint64 shillings)
+{
+    return u"TZS " + grouped(shillings);
+}
+
+QString tzsRounded(double shillings)
+{
+    return tzs(roundHalfAwayFromZero(shillings));
+}
+
+QString tzsSignFirst(double shillings)
+{
+    const QString amount = tzs(roundHalfAwayFromZero(std::abs(shillings)));
+    return shillings < 0 ? u'-' + amount : amount;
+}
+
+qint64 roundHalfAwayFromZero(double value)
+{
+    if (std::isnan(value)) {
+        return 0;
+    }
+    const double rounded = std::round(value);
+    if (rounded >= 0x1p63) {
+        return std::numeric_limits<qint64>::max();
+    }
+    if (rounded < -0x1p63) {
+        return std::numeric_limits<qint64>::min();
+    }
+    return qint64(rounded);
+}
+
+} // namespace format

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+#include <QTime>
+
+/// How the client writes dates and shilling amounts: always in English (United States).
+namespace format {
+
+/// The design's date pattern in Qt's words: a lone "y" is "yyyy", "EEE" is "ddd", "EEEE" is
+/// "dddd", "a" is "AP"; quoted text and every other letter pass unchanged ("d MMM y HH:mm").
+[[nodiscard]] QString qtPattern(QStringView designPattern);
+
+/// An instant in local time with a design pattern ("d MMM y", "d MMM y HH:mm", "MMM d").
+[[nodiscard]] QString dateTime(const QDateTime &value, QStringView designPattern);
+/// A calendar date as it is, with no time zone in between ("d MMM y").
+[[nodiscard]] QString date(const QDate &value, QStringView designPattern);
+/// A time of day ("HH:mm").
+[[nodiscard]] QString time(const QTime &value, QStringView designPattern);
+
+/// What the server takes: "yyyy-MM-dd", "yyyy-MM" and "HH:mm".
+[[nodiscard]] QString serverDate(const QDate &value);
+[[nodiscard]] QString serverMonth(const QDate &value);
+[[nodiscard]] QString serverTime(const QTime &value);
+
+/// Digits grouped in threes by commas, "-" before the first digit: "1,234,567", "-1,500".
+[[nodiscard]] QString grouped(qint64 value);
+
+/// Whole shillings: "TZS 1,234"; a negative amount "TZS -1,234".
+[[nodiscard]] QString tzs(qint64 shillings);
+/// A real amount taken to the nearest whole shilling, halves away from zero, then as tzs():
+/// 999.5 → "TZS 1,000", -1234.5 → "TZS -1,235", -0.4 → "TZS 0".
+[[nodiscard]] QString tzsRounded(double shillings);
+/// As tzsRounded, but the sign decided before rounding stands before the currency code:
+/// -1234 → "-TZS 1,234", -0.4 → "-TZS 0"; zero (also negative zero) → "TZS 0".
+[[nodiscard]] QString tzsSignFirst(double shillings);
+
+/// Nearest whole number, halves away from zero, held within the 64-bit range (NaN gives 0).
+[[nodiscard]] qint64 roundHalfAwayFromZero(double value);
+
+} // namespace format

@@ -1,0 +1,369 @@
+#include "core/json.h"
+
+#include "core/date_time.h"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::string kindOf(const Json &value)
+{
+    switch (value.type()) {
+    case Json::value_t::array:
+        return "list";
+    case Json::value_t::string:
+        return "text";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+        return "number";
+    default:
+        return value.type_name();
+    }
+}
+
+[[noreturn]] void fail(std::string_view key, const std::string &expected, const Json &got)
+{
+    throw JsonParseError(std::string(key), "expected " + expected + ", got " + kindOf(got));
+}
+
+// The key's value, or nullptr when it is missing or null. `obj` must be an object.
+const Json *find(const Json &obj, std::string_view key)
+{
+    if (!obj.is_object()) {
+        fail({}, "an object", obj);
+    }
+    const auto it = obj.find(key);
+    if (it == obj.end() || it->is_null()) {
+        return nullptr;
+    }
+    return &*it;
+}
+
+// Integer or real truncated toward zero; reals outside the 64-bit range fail.
+qint64 toInteger(const Json &value, std::string_view key)
+{
+    switch (value.type()) {
+    case Json::value_t::number_integer:
+        return value.get<std::int64_t>();
+    case Json::value_t::number_unsigned: {
+        const auto unsignedValue = value.get<std::uint64_t>();
+        if (unsignedValue > std::uint64_t(std::numeric_limits<qint64>::max())) {
+            throw JsonParseError(std::string(key), "number out of range");
+        }
+        return qint64(unsignedValue);
+    }
+    case Json::value_t::number_float: {
+        const double truncated = std::trunc(value.get<double>());
+        // 2^63 is exact as a double; every double below it converts without overflow.
+        if (!(truncated >= -0x1p63 && truncated < 0x1p63)) {
+            throw JsonParseError(std::string(key), "number out of range");
+        }
+        return qint64(truncated);
+    }
+    default:
+        fail(key, "a number", value);
+    }
+}
+
+double toReal(const Json &value, std::string_view key)
+{
+    if (!value.is_number()) {
+        fail(key, "a number", value);
+    }
+    return value.get<double>();
+}
+
+QString toText(const Json &value, std::string_view key)
+{
+    if (!value.is_string()) {
+        fail(key, "a text", value);
+    }
+    return QString::fromStdString(value.get_ref<const std::string &>());
+}
+
+} // namespace
+
+JsonParseError::JsonParseError(std::string path, std::string problem)
+    : std::runtime_error(path.empty() ? "Unexpected JSON: " + problem
+                                      : "Unexpected JSON at \"" + path + "\": " + problem)
+    , m_path(std::move(path))
+    , m_problem(std::move(problem))
+{ }
+
+JsonParseError JsonParseError::inside(std::string_view key) const
+{
+    std::string path(key);
+    if (!m_path.empty()) {
+        path += (m_path.front() == '[' ? "" : ".") + m_path;
+    }
+    return JsonParseError(std::move(path), m_problem);
+}
+
+JsonParseError JsonParseError::inside(std::string_view key, std::size_t index) const
+{
+    return inside(std::string(key) + "[" + std::to_string(index) + "]");
+}
+
+namespace json {
+
+Json parse(const QByteArray &bytes)
+{
+    try {
+        return Json::parse(bytes.cbegin(), bytes.cend());
+    } catch (const Json::parse_error &e) {
+        // nlohmann's own message quotes the input, and a body is never to reach a log.
+        throw JsonParseError({}, "malformed JSON at byte " + std::to_string(e.byte));
+    }
+}
+
+const Json &object(const Json &value)
+{
+    if (!value.is_object()) {
+        fail({}, "an object", value);
+    }
+    return value;
+}
+
+qint64 requiredInteger(const Json &obj, std::string_view key)
+{
+    const Json *value = find(obj, key);
+    if (!value) {
+        throw JsonParseError(std::string(key), "missing");
+    }
+    return toInteger(*value, key);
+}
+
+double requiredReal(const Json &obj, std::string_view key)
+{
+    const Json *value = find(obj, key);
+    if (!value) {
+        throw JsonParseError(std::string(key), "missing");
+    }
+    return toReal(*value, key);
+}
+
+qint64 integer(const Json &obj, std::string_view key, qint64 fallback)
+{
+    const Json *value = find(obj, key);
+    return value ? toInteger(*value, key) : fallback;
+}
+
+std::optional<qint64> optionalInteger(const Json &obj, std::string_view key)
+{
+    const Json *value = find(obj, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    return toInteger(*value, key);
+}
+
+double real(const Json &obj, std::string_view key, double fallback)
+{
+    const Json *value = find(obj, key);
+    return value ? toReal(*value, key) : fallback;
+}
+
+std::optional<double> optionalReal(const Json &obj, std::string_view key)
+{
+    const Json *value = find(obj, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    return toReal(*value, key);
+}
+
+QString text(const Json &obj, std::string_view key, const QString &fallback)
+{
+    const Json *value = find(obj, key);
+    return value ? toText(*value, key) : fallback;
+}
+
+std::optional<QString> optionalText(const Json &obj, std::string_view key)
+{
+    const Json *value = find(obj, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    return toText(*value, key);
+}
+
+QString requiredText(const Json &obj, std::string_view key)
+{
+    const Json *value = find(obj, key);
+    if (!value) {
+        throw JsonParseError(std::string(key), "missing");
+    }
+    return toText(*value, key);
+}
+
+QString textForm(const Json &value)
+{
+    switch (value.type()) {
+    case Json::value_t::null:
+        return {};
+    case Json::value_t::string:
+        return QString::fromStdString(value.get_ref<const std::string &>());
+    case Json::value_t::boolean:
+        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    case Json::value_t::number_float: {
+        // A whole real keeps its kind in writing ("5.0", not "5", nor "1e+15" below 1e21).
+        const double real = value.get<double>();
+        if (std::isfinite(real) && real == std::trunc(real) && std::abs(real) < 1e21) {
+            return QString::number(real, 'f', 0) + u".0";
+        }
+        return QString::fromStdString(value.dump());
+    }
+    default:
+        return QString::fromStdString(value.dump());
+    }
+}
+
+QString textForm(const Json &obj, std::string_view key)
+{
+    const Json *value = find(obj, key);
+    return value ? textForm(*value) : QString();
+}
+
+bool isTrue(const Json &obj, std::string_view key, bool whenMissing)
+{
+    const Json *value = find(obj, key);
+    if (!value) {
+        return whenMissing;
+    }
+    return value->is_boolean() && value->get<bool>();
+}
+
+bool isTrueOrOne(const Json &obj, std::string_view key)
+{
+    const Json *value = find(obj, key);
+    if (!value) {
+        return false;
+    }
+    if (value->is_boolean()) {
+        return value->get<bool>();
+    }
+    return value->is_number() && value->get<double>() == 1.0;
+}
+
+bool isPresent(const Json &obj, std::string_view key)
+{
+    return find(obj, key) != nullptr;
+}
+
+std::optional<QDateTime> dateTime(const Json &obj, std::string_view key)
+{
+    const std::optional<QString> written = optionalText(obj, key);
+    return written ? readIsoDateTime(*written) : std::nullopt;
+}
+
+std::optional<QDate> date(const Json &obj, std::string_view key)
+{
+    const std::optional<QString> written = optionalText(obj, key);
+    return written ? readIsoDate(*written) : std::nullopt;
+}
+
+const Json &requiredObject(const Json &obj, std::string_view key)
+{
+    const Json *value = find(obj, key);
+    if (!value) {
+        throw JsonParseError(std::string(key), "missing");
+    }
+    if (!value->is_object()) {
+        fail(key, "an object", *value);
+    }
+    return *value;
+}
+
+const Json *optionalObject(const Json &obj, std::string_view key)
+{
+    const Json *value = find(obj, key);
+    if (value && !value->is_object()) {
+        fail(key, "an object", *value);
+    }
+    return value;
+}
+
+std::vector<const Json *> objectsOf(const Json &list, std::string_view where)
+{
+    if (!list.is_array()) {
+        fail(where, "a list", list);
+    }
+    std::vector<const Json *> entries;
+    entries.reserve(list.size());
+    for (const Json &entry : list) {
+        if (!entry.is_object()) {
+            const JsonParseError error({}, "expected an object, got " + kindOf(entry));
+            throw error.inside(where, entries.size());
+        }
+        entries.push_back(&entry);
+    }
+    return entries;
+}
+
+std::vector<const Json *> objectList(const Json &obj, std::string_view key)
+{
+    const Json *value = find(obj, key);
+    return value ? objectsOf(*value, key) : std::vector<const Json *>();
+}
+
+QStringList textList(const Json &obj, std::string_view key)
+{
+    const Json *value = find(obj, key);
+    if (!value) {
+        return {};
+    }
+    if (!value->is_array()) {
+        fail(key, "a list", *value);
+    }
+    QStringList texts;
+    texts.reserve(qsizetype(value->size()));
+    for (const Json &entry : *value) {
+        if (!entry.is_string()) {
+            const JsonParseError error({}, "expected a text, got " + kindOf(entry));
+            throw error.inside(key, std::size_t(texts.size()));
+        }
+        texts.append(QString::fromStdString(entry.get_ref<const std::string &>()));
+    }
+    return texts;
+}
+
+const Json &dataObject(const Json &reply)
+{
+    return requiredObject(reply, "data");
+}
+
+const Json &dataList(const Json &reply)
+{
+    const Json *value = find(reply, "data");
+    if (!value) {
+        throw JsonParseError("data", "missing");
+    }
+    if (!value->is_array()) {
+        fail("data", "a list", *value);
+    }
+    return *value;
+}
+
+PageMeta pageMeta(const Json &reply)
+{
+    PageMeta meta;
+    const Json *paging = optionalObject(reply, "meta");
+    if (!paging) {
+        return meta;
+    }
+    try {
+        meta.currentPage = isPresent(*paging, "current_page")
+            ? requiredInteger(*paging, "current_page")
+            : integer(*paging, "page", 1);
+        meta.lastPage = integer(*paging, "last_page", meta.currentPage);
+        meta.total = integer(*paging, "total", 0);
+    } catch (const JsonParseError &e) {
+        throw e.inside("meta");
+    }
+    return meta;
+}
+
+} // namespace json

@@ -1,0 +1,457 @@
+#include "core/json.h"
+#include "support/test_registry.h"
+
+#include <QTest>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// A small record shaped like the real ones, to see the helpers compose.
+struct Line
+{
+    qint64 id = 0;
+    QString label;
+
+    static Line fromJson(const Json &value)
+    {
+        const Json &o = json::object(value);
+        return Line { json::requiredId(o), json::text(o, "label", QStringLiteral("none")) };
+    }
+};
+
+Json parsed(const QByteArray &text)
+{
+    return json::parse(text);
+}
+
+QString describe(const std::optional<qint64> &value)
+{
+    return value ? QString::number(*value) : QStringLiteral("absent");
+}
+
+QString describe(const std::optional<QString> &value)
+{
+    return value ? QString(u'"' + *value + u'"') : QStringLiteral("absent");
+}
+
+QString describe(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// Every helper that reads one key, each result written as text so one table covers them all.
+using Reader = std::function<QString(const Json &)>;
+const std::map<QString, Reader> &readers()
+{
+    static const std::map<QString, Reader> all {
+        { "requiredInteger",
+            [](const Json &o) -> QString {
+                return QString::number(json::requiredInteger(o, "v"));
+            } },
+        { "requiredReal",
+            [](const Json &o) -> QString { return QString::number(json::requiredReal(o, "v")); } },
+        { "integer",
+            [](const Json &o) -> QString { return QString::number(json::integer(o, "v", 4)); } },
+        { "optionalInteger",
+            [](const Json &o) -> QString { return describe(json::optionalInteger(o, "v")); } },
+        { "real",
+            [](const Json &o) -> QString { return QString::number(json::real(o, "v", 0.5)); } },
+        { "optionalReal",
+            [](const Json &o) -> QString {
+                const auto v = json::optionalReal(o, "v");
+                return v ? QString::number(*v) : QStringLiteral("absent");
+            } },
+        { "text",
+            [](const Json &o) -> QString { return describe(std::optional(json::text(o, "v"))); } },
+        { "text(word)",
+            [](const Json &o) -> QString {
+                return describe(std::optional(json::text(o, "v", QStringLiteral("pending"))));
+            } },
+        { "optionalText",
+            [](const Json &o) -> QString { return describe(json::optionalText(o, "v")); } },
+        { "requiredText",
+            [](const Json &o) -> QString {
+                return describe(std::optional(json::requiredText(o, "v")));
+            } },
+        { "isTrue", [](const Json &o) -> QString { return describe(json::isTrue(o, "v")); } },
+        { "isTrue(default true)",
+            [](const Json &o) -> QString { return describe(json::isTrue(o, "v", true)); } },
+        { "isTrueOrOne",
+            [](const Json &o) -> QString { return describe(json::isTrueOrOne(o, "v")); } },
+        { "isPresent", [](const Json &o) -> QString { return describe(json::isPresent(o, "v")); } },
+        { "textList", [](const Json &o) -> QString { return json::textList(o, "v").join(u'|'); } },
+        { "optionalObject",
+            [](const Json &o) -> QString {
+                return json::optionalObject(o, "v") ? QStringLiteral("object")
+                                                    : QStringLiteral("absent");
+            } },
+        { "requiredObject",
+            [](const Json &o) -> QString {
+                return QString::number(json::requiredObject(o, "v").size()) + u" keys";
+            } },
+        { "dateTime",
+            [](const Json &o) -> QString {
+                const auto v = json::dateTime(o, "v");
+                return v ? v->toUTC().toString(Qt::ISODate) : QStringLiteral("absent");
+            } },
+        { "date",
+            [](const Json &o) -> QString {
+                const auto v = json::date(o, "v");
+                return v ? v->toString(Qt::ISODate) : QStringLiteral("absent");
+            } },
+    };
+    return all;
+}
+
+const QString kFails = QStringLiteral("<fails>");
+
+} // namespace
+
+class JsonRulesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void requiredId_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<qint64>("expected");
+        QTest::addColumn<bool>("fails");
+
+        QTest::newRow("integer") << QByteArray(R"({"id":7})") << qint64(7) << false;
+        QTest::newRow("real truncated") << QByteArray(R"({"id":7.9})") << qint64(7) << false;
+        QTest::newRow("negative real toward zero")
+            << QByteArray(R"({"id":-7.9})") << qint64(-7) << false;
+        QTest::newRow("beyond a double's precision")
+            << QByteArray(R"({"id":9007199254740993})") << qint64(9007199254740993) << false;
+        QTest::newRow("text") << QByteArray(R"({"id":"7"})") << qint64(0) << true;
+        QTest::newRow("null") << QByteArray(R"({"id":null})") << qint64(0) << true;
+        QTest::newRow("missing") << QByteArray(R"({"name":"x"})") << qint64(0) << true;
+        QTest::newRow("boolean") << QByteArray(R"({"id":true})") << qint64(0) << true;
+        QTest::newRow("real out of range") << QByteArray(R"({"id":1e300})") << qint64(0) << true;
+        QTest::newRow("unsigned out of range")
+            << QByteArray(R"({"id":18446744073709551615})") << qint64(0) << true;
+        QTest::newRow("not an object") << QByteArray(R"([{"id":7}])") << qint64(0) << true;
+    }
+
+    void requiredId()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(qint64, expected);
+        QFETCH(bool, fails);
+
+        const Json value = parsed(input);
+        if (!fails) {
+            QCOMPARE(json::requiredId(value), expected);
+            return;
+        }
+        try {
+            (void)json::requiredId(value);
+            QFAIL("the parse should fail");
+        } catch (const JsonParseError &e) {
+            // The key is named, except when the record itself is not an object.
+            if (value.is_object()) {
+                QCOMPARE(e.path(), std::string("id"));
+                QVERIFY2(
+                    std::string_view(e.what()).find("\"id\"") != std::string_view::npos, e.what());
+            }
+        }
+    }
+
+    // Each helper with a missing key, null, its own type and a wrong type.
+    void readOneKey_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("expected");
+
+        const auto row = [](const char *name, const char *reader, const char *input,
+                             const QString &expected) {
+            QTest::newRow(name) << QString::fromLatin1(reader) << QByteArray(input) << expected;
+        };
+
+        row("requiredReal integer", "requiredReal", R"({"v":3})", "3");
+        row("requiredReal missing", "requiredReal", R"({})", kFails);
+        row("requiredInteger real", "requiredInteger", R"({"v":2.99})", "2");
+
+        row("integer missing", "integer", R"({})", "4");
+        row("integer null", "integer", R"({"v":null})", "4");
+        row("integer real", "integer", R"({"v":12.7})", "12");
+        row("integer text", "integer", R"({"v":"12"})", kFails);
+        row("integer boolean", "integer", R"({"v":false})", kFails);
+        row("optionalInteger missing", "optionalInteger", R"({})", "absent");
+        row("optionalInteger zero", "optionalInteger", R"({"v":0})", "0");
+        row("optionalInteger text", "optionalInteger", R"({"v":"3"})", kFails);
+
+        row("real missing", "real", R"({})", "0.5");
+        row("real integer", "real", R"({"v":2})", "2");
+        row("real real", "real", R"({"v":2.25})", "2.25");
+        row("real text", "real", R"({"v":"2.25"})", kFails);
+        row("optionalReal null", "optionalReal", R"({"v":null})", "absent");
+        row("optionalReal list", "optionalReal", R"({"v":[1]})", kFails);
+
+        row("text missing", "text", R"({})", "\"\"");
+        row("text null", "text", R"({"v":null})", "\"\"");
+        row("text text", "text", R"({"v":"Mary"})", "\"Mary\"");
+        row("text unicode", "text", R"({"v":"Zoë ✓"})", "\"Zoë ✓\"");
+        row("text number", "text", R"({"v":5})", kFails);
+        row("text boolean", "text", R"({"v":true})", kFails);
+        row("text object", "text", R"({"v":{}})", kFails);
+        row("text with word missing", "text(word)", R"({})", "\"pending\"");
+        row("text with word empty", "text(word)", R"({"v":""})", "\"\"");
+        row("optionalText missing", "optionalText", R"({})", "absent");
+        row("optionalText empty", "optionalText", R"({"v":""})", "\"\"");
+        row("optionalText number", "optionalText", R"({"v":1})", kFails);
+        row("requiredText missing", "requiredText", R"({})", kFails);
+        row("requiredText number", "requiredText", R"({"v":1})", kFails);
+
+        row("isTrue true", "isTrue", R"({"v":true})", "true");
+        row("isTrue 1", "isTrue", R"({"v":1})", "false");
+        row("isTrue text true", "isTrue", R"({"v":"true"})", "false");
+        row("isTrue missing", "isTrue", R"({})", "false");
+        row("isTrue default true missing", "isTrue(default true)", R"({})", "true");
+        row("isTrue default true null", "isTrue(default true)", R"({"v":null})", "true");
+        row("isTrue default true false", "isTrue(default true)", R"({"v":false})", "false");
+        row("isTrue default true 0", "isTrue(default true)", R"({"v":0})", "false");
+        row("isTrueOrOne true", "isTrueOrOne", R"({"v":true})", "true");
+        row("isTrueOrOne 1", "isTrueOrOne", R"({"v":1})", "true");
+        row("isTrueOrOne 1.0", "isTrueOrOne", R"({"v":1.0})", "true");
+        row("isTrueOrOne text 1", "isTrueOrOne", R"({"v":"1"})", "false");
+        row("isTrueOrOne 0", "isTrueOrOne", R"({"v":0})", "false");
+        row("isTrueOrOne 2", "isTrueOrOne", R"({"v":2})", "false");
+        row("isTrueOrOne false", "isTrueOrOne", R"({"v":false})", "false");
+        row("isPresent empty text", "isPresent", R"({"v":""})", "true");
+        row("isPresent false", "isPresent", R"({"v":false})", "true");
+        row("isPresent null", "isPresent", R"({"v":null})", "false");
+        row("isPresent missing", "isPresent", R"({})", "false");
+
+        row("textList missing", "textList", R"({})", "");
+        row("textList texts", "textList", R"({"v":["a","b"]})", "a|b");
+        row("textList object", "textList", R"({"v":{"a":1}})", kFails);
+        row("textList number entry", "textList", R"({"v":["a",2]})", kFails);
+
+        row("optionalObject missing", "optionalObject", R"({})", "absent");
+        row("optionalObject null", "optionalObject", R"({"v":null})", "absent");
+        row("optionalObject empty", "optionalObject", R"({"v":{}})", "object");
+        row("optionalObject list", "optionalObject", R"({"v":[]})", kFails);
+        row("requiredObject object", "requiredObject", R"({"v":{"a":1}})", "1 keys");
+        row("requiredObject null", "requiredObject", R"({"v":null})", kFails);
+        row("requiredObject text", "requiredObject", R"({"v":"{}"})", kFails);
+
+        row("dateTime offset", "dateTime", R"({"v":"2026-03-04T10:20:30+03:00"})",
+            "2026-03-04T07:20:30Z");
+        row("dateTime unreadable", "dateTime", R"({"v":"soon"})", "absent");
+        row("dateTime null", "dateTime", R"({"v":null})", "absent");
+        row("dateTime number", "dateTime", R"({"v":1700000000})", kFails);
+        row("date written date", "date", R"({"v":"2026-03-04T23:30:00-05:00"})", "2026-03-04");
+        row("date number", "date", R"({"v":20260304})", kFails);
+    }
+
+    void readOneKey()
+    {
+        QFETCH(QString, reader);
+        QFETCH(QByteArray, input);
+        QFETCH(QString, expected);
+
+        const Json value = parsed(input);
+        const Reader &read = readers().at(reader);
+        QString actual;
+        try {
+            actual = read(value);
+        } catch (const JsonParseError &e) {
+            // The key itself, or one of its entries ("v[1]").
+            QVERIFY2(e.path() == "v" || e.path().starts_with("v["), e.what());
+            actual = kFails;
+        }
+        QCOMPARE(actual, expected);
+    }
+
+    void textForm_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("integer") << QByteArray("5") << QStringLiteral("5");
+        QTest::newRow("negative integer") << QByteArray("-12") << QStringLiteral("-12");
+        QTest::newRow("big unsigned")
+            << QByteArray("18446744073709551615") << QStringLiteral("18446744073709551615");
+        QTest::newRow("whole real") << QByteArray("5.0") << QStringLiteral("5.0");
+        QTest::newRow("large whole real")
+            << QByteArray("1e15") << QStringLiteral("1000000000000000.0");
+        QTest::newRow("real") << QByteArray("5.25") << QStringLiteral("5.25");
+        QTest::newRow("shortest round trip") << QByteArray("0.1") << QStringLiteral("0.1");
+        QTest::newRow("text") << QByteArray(R"("abc")") << QStringLiteral("abc");
+        QTest::newRow("empty text") << QByteArray(R"("")") << QString();
+        QTest::newRow("true") << QByteArray("true") << QStringLiteral("true");
+        QTest::newRow("false") << QByteArray("false") << QStringLiteral("false");
+        QTest::newRow("null") << QByteArray("null") << QString();
+        QTest::newRow("list") << QByteArray("[1, \"a\"]") << QStringLiteral("[1,\"a\"]");
+    }
+
+    void textForm()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QString, expected);
+
+        QCOMPARE(json::textForm(parsed(input)), expected);
+        const Json holder = parsed("{\"id\":" + input + "}");
+        QCOMPARE(json::textForm(holder, "id"), expected);
+    }
+
+    void textFormOfMissingKeyIsEmpty() { QCOMPARE(json::textForm(parsed("{}"), "id"), QString()); }
+
+    void recordLists()
+    {
+        const Json order = parsed(R"({"lines":[{"id":1,"label":"a"},{"id":2.5}], "one":{"id":9}})");
+        const std::vector<Line> lines = json::listOf<Line>(order, "lines");
+        QCOMPARE(lines.size(), std::size_t(2));
+        QCOMPARE(lines[0].id, 1);
+        QCOMPARE(lines[0].label, QStringLiteral("a"));
+        QCOMPARE(lines[1].id, 2);
+        QCOMPARE(lines[1].label, QStringLiteral("none"));
+
+        QVERIFY(json::listOf<Line>(parsed(R"({})"), "lines").empty());
+        QVERIFY(json::listOf<Line>(parsed(R"({"lines":null})"), "lines").empty());
+        QCOMPARE(json::record<Line>(order, "one").id, 9);
+        QVERIFY(!json::optionalRecord<Line>(order, "other"));
+        QCOMPARE(json::optionalRecord<Line>(order, "one")->id, 9);
+    }
+
+    // The error names where in the reply the fault is, down to the entry.
+    void failuresNameTheirPlace_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("path");
+
+        QTest::newRow("list is an object") << QByteArray(R"({"lines":{"id":1}})") << "lines";
+        QTest::newRow("entry not an object")
+            << QByteArray(R"({"lines":[{"id":1},3]})") << "lines[1]";
+        QTest::newRow("entry without id")
+            << QByteArray(R"({"lines":[{"id":1},{"label":"b"}]})") << "lines[1].id";
+        QTest::newRow("entry with a bad text")
+            << QByteArray(R"({"lines":[{"id":1,"label":2}]})") << "lines[0].label";
+    }
+
+    void failuresNameTheirPlace()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QString, path);
+
+        try {
+            (void)json::listOf<Line>(parsed(input), "lines");
+            QFAIL("the parse should fail");
+        } catch (const JsonParseError &e) {
+            QCOMPARE(QString::fromStdString(e.path()), path);
+            QVERIFY2(QString::fromUtf8(e.what()).contains(u'"' + path + u'"'), e.what());
+        }
+        const Json nested = parsed(R"({"one":{"label":"x"}})");
+        try {
+            (void)json::optionalRecord<Line>(nested, "one");
+            QFAIL("the parse should fail");
+        } catch (const JsonParseError &e) {
+            QCOMPARE(e.path(), std::string("one.id"));
+        }
+    }
+
+    void envelope()
+    {
+        const Json list = parsed(R"({"data":[{"id":1},{"id":2}],"meta":{"current_page":2,
+                                    "last_page":3,"total":41,"per_page":20}})");
+        const std::vector<Line> lines = json::dataListOf<Line>(list);
+        QCOMPARE(lines.size(), std::size_t(2));
+        QCOMPARE(lines[1].id, 2);
+        const json::PageMeta meta = json::pageMeta(list);
+        QCOMPARE(meta.currentPage, 2);
+        QCOMPARE(meta.lastPage, 3);
+        QCOMPARE(meta.total, 41);
+        QVERIFY(meta.hasMore());
+
+        QCOMPARE(json::dataRecord<Line>(parsed(R"({"data":{"id":5},"message":"Saved."})")).id, 5);
+
+        // The VPN service says "page"; a reply without meta is one page.
+        const json::PageMeta vpn
+            = json::pageMeta(parsed(R"({"data":[],"meta":{"page":3,"last_page":3}})"));
+        QCOMPARE(vpn.currentPage, 3);
+        QVERIFY(!vpn.hasMore());
+        const json::PageMeta none = json::pageMeta(parsed(R"({"data":[]})"));
+        QCOMPARE(none.currentPage, 1);
+        QCOMPARE(none.lastPage, 1);
+        QCOMPARE(none.total, 0);
+    }
+
+    void envelopeOfTheWrongShapeFails_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<bool>("wantsList");
+        QTest::addColumn<QString>("path");
+
+        QTest::newRow("bare list") << QByteArray(R"([{"id":1}])") << true << "";
+        QTest::newRow("no data") << QByteArray(R"({"items":[]})") << true << "data";
+        QTest::newRow("data is an object") << QByteArray(R"({"data":{"id":1}})") << true << "data";
+        QTest::newRow("data entry not an object")
+            << QByteArray(R"({"data":[1]})") << true << "data[0]";
+        QTest::newRow("record without id")
+            << QByteArray(R"({"data":[{"x":1}]})") << true << "data[0].id";
+        QTest::newRow("data is a list") << QByteArray(R"({"data":[]})") << false << "data";
+        QTest::newRow("data record without id")
+            << QByteArray(R"({"data":{}})") << false << "data.id";
+        QTest::newRow("meta is a list")
+            << QByteArray(R"({"data":{"id":1},"meta":[]})") << false << "meta";
+    }
+
+    void envelopeOfTheWrongShapeFails()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(bool, wantsList);
+        QFETCH(QString, path);
+
+        const Json reply = parsed(input);
+        try {
+            if (wantsList) {
+                (void)json::dataListOf<Line>(reply);
+            } else {
+                (void)json::dataRecord<Line>(reply);
+                (void)json::pageMeta(reply);
+            }
+            QFAIL("the parse should fail");
+        } catch (const JsonParseError &e) {
+            QCOMPARE(QString::fromStdString(e.path()), path);
+        }
+    }
+
+    void parseBytes_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("html") << QByteArray("<html>secret-token</html>");
+        QTest::newRow("cut short") << QByteArray(R"({"data":[{"id":1})");
+        QTest::newRow("trailing text") << QByteArray(R"({"id":1} secret-token)");
+    }
+
+    void parseBytes()
+    {
+        QFETCH(QByteArray, input);
+
+        try {
+            (void)json::parse(input);
+            QFAIL("malformed input should fail");
+        } catch (const JsonParseError &e) {
+            // Bodies never reach a message: it may be logged or shown.
+            QVERIFY2(!QByteArray(e.what()).contains("secret-token"), e.what());
+            QVERIFY(QByteArray(e.what()).contains("malformed"));
+        }
+    }
+
+    void parseKeepsTheServersKeyOrder()
+    {
+        const Json value = json::parse(R"({"zeta":1,"alpha":2,"mid":3})");
+        QCOMPARE(value.begin().key(), std::string("zeta"));
+        QCOMPARE(std::prev(value.end()).key(), std::string("mid"));
+    }
+};
+
+ZELQA_TEST(JsonRulesTest);
+#include "json_rules_test.moc"
