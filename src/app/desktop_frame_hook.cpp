@@ -1,8 +1,9 @@
 #include "app/desktop_frame_hook.h"
 
 #include "app/navigator.h"
+#include "features/shell/desktop_frame.h"
 
-QWidget *frameAroundNavigator(Navigator *navigator, QWidget *)
+QWidget *frameAroundNavigator(Navigator *navigator, QWidget *parent)
 {
-    return navigator;
+    return new DesktopFrame(navigator, parent);
 }

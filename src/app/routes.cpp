@@ -1,21 +1,20 @@
 #include "app/routes.h"
 
+#include "features/auth/login_screen.h"
+#include "features/shell/home_shell.h"
+
 #include <QLabel>
 
 namespace routes {
 
 QWidget *makeLoginScreen()
 {
-    auto *page = new QLabel(QStringLiteral("Sign in"));
-    page->setAlignment(Qt::AlignCenter);
-    return page;
+    return new LoginScreen;
 }
 
 QWidget *makeHomeShell()
 {
-    auto *page = new QLabel(QStringLiteral("Dashboard"));
-    page->setAlignment(Qt::AlignCenter);
-    return page;
+    return new HomeShell;
 }
 
 } // namespace routes

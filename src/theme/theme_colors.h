@@ -67,6 +67,7 @@ struct ThemeColors
     static constexpr QColor warning = theme_detail::rgb(0xD97706);
     static constexpr QColor warningBackground = theme_detail::rgb(0xFFFBEB);
     static constexpr QColor warningText = theme_detail::rgb(0xB45309);
+    static constexpr QColor warningBorder = theme_detail::rgb(0xFDE68A);
     static constexpr QColor danger = error;
     static constexpr QColor dangerBackground = theme_detail::rgb(0xFEF2F2);
     static constexpr QColor dangerText = theme_detail::rgb(0xB91C1C);
@@ -76,6 +77,12 @@ struct ThemeColors
     static constexpr QColor neutral = secondary;
     static constexpr QColor neutralBackground = theme_detail::rgb(0xF3F4F6);
     static constexpr QColor neutralText = body;
+    // Presence dot (support online); offline uses hint.
+    static constexpr QColor online = theme_detail::rgb(0x22C55E);
+
+    // PayPal's own button colours.
+    static constexpr QColor paypalFill = theme_detail::rgb(0xFFC439);
+    static constexpr QColor paypalText = theme_detail::rgb(0x003087);
 
     /// `base` with `layer` laid over it at `opacity` (0..1): hover and press overlays.
     [[nodiscard]] static QColor overlay(QColor base, QColor layer, double opacity)

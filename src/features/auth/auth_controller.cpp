@@ -94,11 +94,13 @@ QCoro::Task<bool> AuthController::signInWith(QCoro::Task<SignIn> request)
 QCoro::Task<bool> AuthController::runAction(QCoro::Task<> action)
 {
     setState(state().copyWith({.busy = true, .clearError = true}));
+    m_fieldErrors.clear();
     std::optional<QString> failure;
     try {
         co_await std::move(action);
     } catch (const ApiException &error) {
         failure = error.message();
+        m_fieldErrors = error.errors().value_or(FieldErrors());
     } catch (const std::exception &error) {
         // Never stay busy: a reply without a token or user, a failing store...
         zLog() << "sign-in action failed: " << error.what();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api_exception.h"
 #include "core/providers/provider_container.h"
 #include "features/auth/auth_repository.h"
 
@@ -26,6 +27,10 @@ public:
     QCoro::Task<> refreshUser();
     QCoro::Task<> logout();
 
+    /// The field errors of the reply that made the last login, registration or verification
+    /// fail (empty when it had none), for forms that show them under their fields.
+    [[nodiscard]] const FieldErrors &lastFieldErrors() const { return m_fieldErrors; }
+
 private:
     QCoro::Task<> restore();
     QCoro::Task<> forceLogout();
@@ -37,6 +42,7 @@ private:
 
     ProviderContainer &m_container;
     ProviderSubscription m_unauthorized;
+    FieldErrors m_fieldErrors;
     /// Bumped at every sign-in and sign-out, so a late reply of an older session is dropped.
     quint64 m_session = 0;
 };

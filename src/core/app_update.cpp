@@ -1,0 +1,263 @@
+#include "core/app_update.h"
+
+#include "app/navigator.h"
+#include "core/config.h"
+#include "core/json.h"
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+#include "theme/theme_colors.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroSignal>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <array>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+bool g_scheduled = false;
+
+/// The first three numbers of a version; nothing when a number is too large to read.
+std::optional<std::array<qint64, 3>> versionNumbers(const QString &version)
+{
+    static const QRegularExpression separators(QStringLiteral("[^0-9]+"));
+    std::array<qint64, 3> numbers { 0, 0, 0 };
+    const auto pieces = version.split(separators, Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        bool ok = false;
+        const qint64 number = pieces[i].toLongLong(&ok);
+        if (!ok) {
+            return std::nullopt;
+        }
+        if (i < 3) {
+            numbers[std::size_t(i)] = number;
+        }
+    }
+    return numbers;
+}
+
+bool isWebAddress(const QUrl &url)
+{
+    const auto scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+/// The application window, while it is on screen.
+QWidget *shownWindow()
+{
+    if (!hasAppNavigator()) {
+        return nullptr;
+    }
+    QWidget *window = appNavigator().window();
+    return window && window->isVisible() ? window : nullptr;
+}
+
+/// The manifest's body; nothing for any failure or a status other than 2xx.
+QCoro::Task<std::optional<QByteArray>> fetchManifest(AppUpdate::Options options)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request { QUrl(options.manifestUrl) };
+    request.setRawHeader("Accept", "application/json");
+    request.setHeader(QNetworkRequest::UserAgentHeader, AppConfig::userAgent());
+    request.setRawHeader("X-Requested-With", AppConfig::appId().toUtf8());
+    // Qt restarts this limit with every byte that moves: it is the receive timeout.
+    request.setTransferTimeout(int(options.receiveTimeout.count()));
+
+    QNetworkReply *reply = network.get(request);
+    QTimer connectLimit;
+    connectLimit.setSingleShot(true);
+    // Queued: aborting finishes the reply, and the coroutine must not resume inside this timer.
+    QObject::connect(&connectLimit, &QTimer::timeout, reply, [reply] {
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    });
+    QObject::connect(reply, &QNetworkReply::requestSent, &connectLimit, &QTimer::stop);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &connectLimit, &QTimer::stop);
+    connectLimit.start(options.connectTimeout);
+
+    co_await reply;
+    connectLimit.stop();
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
+        co_return std::nullopt;
+    }
+    co_return reply->readAll();
+}
+
+/// The offer a manifest makes to this platform; throws for any key of the wrong kind.
+std::optional<UpdateOffer> offerIn(const QByteArray &body, const QString &platform)
+{
+    const Json manifest = json::parse(body);
+    const Json *platforms = json::optionalObject(json::object(manifest), "platforms");
+    if (!platforms) {
+        return std::nullopt;
+    }
+    const Json *entry = json::optionalObject(*platforms, platform.toStdString());
+    if (!entry) {
+        return std::nullopt;
+    }
+    const auto version = json::optionalText(*entry, "version");
+    const auto address = json::optionalText(*entry, "url");
+    if (!version || !address) {
+        return std::nullopt;
+    }
+    const QUrl url(*address, QUrl::StrictMode);
+    if (!isWebAddress(url) || !AppUpdate::isNewer(*version)) {
+        return std::nullopt;
+    }
+    return UpdateOffer { *version, url };
+}
+
+} // namespace
+
+AppUpdate::Options::Options()
+    : manifestUrl(AppConfig::apiBaseUrl() + QStringLiteral("/app/latest"))
+    , platform(AppUpdate::platformKey())
+{ }
+
+bool AppUpdate::scheduleCheck(Options options)
+{
+    if (g_scheduled) {
+        return false;
+    }
+    g_scheduled = true;
+    const auto delay = options.delay;
+    QTimer::singleShot(delay, [options = std::move(options)] { run(options); });
+    return true;
+}
+
+bool AppUpdate::isNewer(const QString &version)
+{
+    return isNewer(version, AppConfig::version());
+}
+
+bool AppUpdate::isNewer(const QString &offered, const QString &current)
+{
+    const auto offeredNumbers = versionNumbers(offered);
+    const auto currentNumbers = versionNumbers(current);
+    if (!offeredNumbers || !currentNumbers) {
+        return false;
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        if ((*offeredNumbers)[i] != (*currentNumbers)[i]) {
+            return (*offeredNumbers)[i] > (*currentNumbers)[i];
+        }
+    }
+    return false;
+}
+
+QString AppUpdate::platformKey()
+{
+#if defined(Q_OS_MACOS)
+    return QStringLiteral("macos");
+#elif defined(Q_OS_WIN)
+    return QStringLiteral("windows");
+#else
+    return QStringLiteral("linux");
+#endif
+}
+
+QCoro::Task<std::optional<UpdateOffer>> AppUpdate::check(Options options)
+{
+    try {
+        const auto body = co_await fetchManifest(options);
+        if (!body) {
+            co_return std::nullopt;
+        }
+        co_return offerIn(*body, options.platform);
+    } catch (...) {
+        // Nothing about the check is worth the member's attention.
+        co_return std::nullopt;
+    }
+}
+
+QDialog *AppUpdate::createPrompt(const UpdateOffer &offer, QWidget *parent)
+{
+    const QString title = QStringLiteral("Zelqa ") + offer.version + QStringLiteral(" is available");
+
+    auto *dialog = new QDialog(parent);
+    dialog->setObjectName(QStringLiteral("updatePrompt"));
+    dialog->setWindowTitle(title);
+    dialog->setModal(true);
+
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+
+    auto *icon = new QLabel(dialog);
+    icon->setPixmap(Icons::pixmap(
+        QStringLiteral("system_update"), ThemeColors::primary, 24, dialog->devicePixelRatioF()));
+    layout->addWidget(icon, 0, Qt::AlignHCenter);
+
+    auto *heading = new QLabel(title, dialog);
+    heading->setObjectName(QStringLiteral("updateTitle"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setWordWrap(true);
+    heading->setAlignment(Qt::AlignHCenter);
+    AppTheme::setTextRole(heading, AppTheme::TextRole::headlineSmall);
+    layout->addWidget(heading);
+
+    auto *message = new QLabel(QStringLiteral("You have ") + AppConfig::version()
+            + QStringLiteral(". Update now to get the newest features and fixes.\n\n")
+            + QStringLiteral("Toleo jipya la Zelqa (") + offer.version
+            + QStringLiteral(") lipo. Sasisha sasa."),
+        dialog);
+    message->setObjectName(QStringLiteral("updateMessage"));
+    message->setTextFormat(Qt::PlainText);
+    message->setWordWrap(true);
+    message->setMinimumWidth(320);
+    AppTheme::setTextRole(message, AppTheme::TextRole::bodyMedium);
+    layout->addWidget(message);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    auto *later = new QPushButton(QStringLiteral("Later"), dialog);
+    later->setProperty("variant", QStringLiteral("text"));
+    later->setAutoDefault(false);
+    auto *update = new QPushButton(QStringLiteral("Update"), dialog);
+    update->setDefault(true);
+    buttons->addWidget(later);
+    buttons->addWidget(update);
+    layout->addLayout(buttons);
+
+    QObject::connect(later, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(update, &QPushButton::clicked, dialog, &QDialog::accept);
+    return dialog;
+}
+
+QCoro::Task<> AppUpdate::run(Options options)
+{
+    try {
+        std::optional<UpdateOffer> offer = co_await check(std::move(options));
+        QWidget *window = offer ? shownWindow() : nullptr;
+        if (!window) {
+            co_return;
+        }
+        QPointer<QDialog> dialog = createPrompt(*offer, window);
+        dialog->open();
+        auto finished = qCoro(dialog.data(), &QDialog::finished);
+        const int answer = co_await finished;
+        if (dialog) {
+            dialog->deleteLater();
+        }
+        // Pages other than http(s) never reach the browser; check() already refused them.
+        if (answer == QDialog::Accepted && shownWindow() && isWebAddress(offer->url)) {
+            QDesktopServices::openUrl(offer->url);
+        }
+    } catch (...) {
+        // Silent by design: the next start asks again.
+    }
+}

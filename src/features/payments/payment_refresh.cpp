@@ -1,0 +1,15 @@
+#include "features/payments/payment_refresh.h"
+
+#include "data/member_api.h"
+#include "features/orders/orders_repository.h"
+
+namespace payments {
+
+void refreshAfterPayment(ProviderContainer &container, qint64 orderId)
+{
+    container.invalidate(orderDetailProvider(orderId));
+    container.invalidate(ordersProvider);
+    container.invalidate(paymentsProvider);
+}
+
+} // namespace payments

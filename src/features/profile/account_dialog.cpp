@@ -1,0 +1,121 @@
+#include "features/profile/account_dialog.h"
+
+#include "theme/app_theme.h"
+#include "widgets/quib/quib_button.h"
+
+#include <QCoro/QCoroSignal>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+/// Outlives the dialog it watches, so the wait ends even when the dialog is deleted unanswered.
+class DialogOutcome : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Only the first call counts: a dialog that finishes is usually deleted right after.
+    void finish(bool accepted)
+    {
+        if (!m_finished) {
+            m_finished = true;
+            Q_EMIT done(accepted);
+        }
+    }
+
+Q_SIGNALS:
+    void done(bool accepted);
+
+private:
+    bool m_finished = false;
+};
+
+} // namespace
+
+AccountDialog::AccountDialog(const QString &title, const QString &text, QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(title);
+    setModal(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 20);
+    layout->setSpacing(0);
+
+    auto *heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("dialogTitle"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setWordWrap(true);
+    AppTheme::setTextRole(heading, AppTheme::TextRole::titleLarge);
+    layout->addWidget(heading);
+    layout->addSpacing(12);
+
+    auto *message = new QLabel(text, this);
+    message->setObjectName(QStringLiteral("dialogText"));
+    message->setTextFormat(Qt::PlainText);
+    message->setWordWrap(true);
+    message->setMinimumWidth(340);
+    AppTheme::setTextRole(message, AppTheme::TextRole::bodyMedium);
+    layout->addWidget(message);
+
+    m_content = new QVBoxLayout;
+    m_content->setContentsMargins(0, 0, 0, 0);
+    m_content->setSpacing(0);
+    layout->addLayout(m_content);
+    layout->addSpacing(20);
+
+    m_buttonRow = new QWidget(this);
+    auto *row = new QHBoxLayout(m_buttonRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addStretch(1);
+    layout->addWidget(m_buttonRow);
+}
+
+void AccountDialog::addContent(QWidget *widget)
+{
+    m_content->addSpacing(16);
+    m_content->addWidget(widget);
+}
+
+void AccountDialog::setButtons(const QString &cancelText, const QString &acceptText,
+                               Accent accent)
+{
+    auto *row = static_cast<QHBoxLayout *>(m_buttonRow->layout());
+    if (!cancelText.isEmpty()) {
+        auto *button = new QPushButton(cancelText, m_buttonRow);
+        button->setObjectName(QStringLiteral("dialogCancel"));
+        button->setProperty("variant", QStringLiteral("text"));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, &QDialog::reject);
+        row->addWidget(button);
+    }
+    auto *button = new QuibButton(acceptText, [this] { accept(); },
+                                  accent == Accent::danger ? QuibVariant::danger
+                                                           : QuibVariant::primary,
+                                  {}, false, false, m_buttonRow);
+    button->setObjectName(QStringLiteral("dialogAccept"));
+    row->addWidget(button);
+}
+
+QCoro::Task<bool> AccountDialog::ask(AccountDialog *dialog)
+{
+    QPointer<AccountDialog> guard(dialog);
+    auto *outcome = new DialogOutcome;
+    connect(dialog, &QDialog::finished, outcome,
+            [outcome](int result) { outcome->finish(result == QDialog::Accepted); });
+    connect(dialog, &QObject::destroyed, outcome, [outcome] { outcome->finish(false); });
+    auto answer = qCoro(outcome, &DialogOutcome::done);
+    if (guard) {
+        guard->open();
+    }
+    const bool accepted = co_await std::move(answer);
+    outcome->deleteLater();
+    co_return accepted;
+}
+
+#include "account_dialog.moc"

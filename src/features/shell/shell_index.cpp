@@ -1,0 +1,3 @@
+#include "features/shell/shell_index.h"
+
+const StateProvider<int> shellIndexProvider(0);

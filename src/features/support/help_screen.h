@@ -1,0 +1,44 @@
+#pragma once
+
+#include "widgets/page_scaffold.h"
+
+#include <QList>
+#include <QUrl>
+
+class FormField;
+class QLabel;
+class QuibButton;
+class TextAreaField;
+
+/// Links to the public help pages (opened in the browser) and a message form to the staff.
+class HelpScreen : public PageScaffold
+{
+    Q_OBJECT
+
+public:
+    struct Link
+    {
+        QString label;
+        QString icon;
+        QString path;
+    };
+
+    explicit HelpScreen(QWidget *parent = nullptr);
+    ~HelpScreen() override;
+
+    /// The help pages, in the order shown.
+    [[nodiscard]] static const QList<Link> &links();
+    /// Where `path` lives on the site of `origin` (one trailing "/" of the origin dropped).
+    [[nodiscard]] static QUrl linkUrl(const QString &origin, const QString &path);
+
+private:
+    void send();
+    void setError(const QString &text);
+
+    FormField *m_name = nullptr;
+    FormField *m_email = nullptr;
+    FormField *m_subject = nullptr;
+    TextAreaField *m_message = nullptr;
+    QLabel *m_error = nullptr;
+    QuibButton *m_send = nullptr;
+};

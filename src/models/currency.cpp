@@ -1,0 +1,45 @@
+#include "models/currency.h"
+
+#include "core/format.h"
+#include "core/json.h"
+
+#include <nlohmann/json.hpp>
+
+const CurrencyRates &CurrencyRates::fallback()
+{
+    static const CurrencyRates rates;
+    return rates;
+}
+
+CurrencyRates CurrencyRates::fromJson(const Json &json)
+{
+    const Json &reply = json::object(json);
+    const Json *data = json::optionalObject(reply, "data");
+    const Json &obj = data ? *data : reply;
+    CurrencyRates rates;
+    try {
+        rates.usd = json::real(obj, "usd", fallback().usd);
+        rates.cny = json::real(obj, "cny", fallback().cny);
+    } catch (const JsonParseError &e) {
+        throw data ? e.inside("data") : e;
+    }
+    return rates;
+}
+
+QString CurrencyRates::usdLabel(double shillings) const
+{
+    return QStringLiteral("$") + approximation(shillings * usd);
+}
+
+QString CurrencyRates::cnyLabel(double shillings) const
+{
+    return QStringLiteral("¥") + approximation(shillings * cny);
+}
+
+QString CurrencyRates::approximation(double value)
+{
+    if (value < 100) {
+        return QString::number(value, 'f', 2);
+    }
+    return format::grouped(format::roundHalfAwayFromZero(value));
+}

@@ -1,0 +1,193 @@
+#pragma once
+
+#include "core/providers/provider_container.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <exception>
+#include <functional>
+#include <type_traits>
+
+class QuibButton;
+class QShortcut;
+class QVBoxLayout;
+
+/// Shows an asynchronous value: a spinner while it loads, the error with "Retry" (when the
+/// screen gives a refresh action), or the body built from the data.
+///
+/// With a refresh action, F5 (while the focus is in the view) and the refresh buttons made by
+/// makeRefreshButton() run it, one run at a time, showing progress until it ends: the buttons
+/// turn into spinners, or, when none is on screen, a thin bar runs along the view's top.
+///
+/// This base knows nothing of providers; AsyncValueView<T> feeds it from one.
+class AsyncValueViewBase : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Refresh = std::function<QCoro::Task<>()>;
+    enum class Shown { loading, error, data };
+
+    explicit AsyncValueViewBase(Refresh onRefresh = {}, QWidget *parent = nullptr);
+    ~AsyncValueViewBase() override;
+
+    void showLoading();
+    void showError(const std::exception_ptr &error);
+    /// Takes `body`, replacing what was shown. With `keepScroll` the first scroll area of the
+    /// new body scrolls to where the one of the previous body was.
+    void showData(QWidget *body, bool keepScroll = false);
+
+    [[nodiscard]] Shown shown() const { return m_shown; }
+    /// The data body; null unless data is shown.
+    [[nodiscard]] QWidget *body() const;
+    /// The text of the error shown; empty unless an error is shown.
+    [[nodiscard]] const QString &errorText() const { return m_errorText; }
+
+    [[nodiscard]] bool hasRefresh() const { return bool(m_onRefresh); }
+    [[nodiscard]] bool isRefreshing() const { return m_refreshing; }
+    /// A button that runs the refresh action, for the page header or the app bar; it shows a
+    /// spinner while a refresh runs. Null when there is no refresh action. The caller owns it.
+    [[nodiscard]] QWidget *makeRefreshButton(QWidget *parent = nullptr);
+
+public Q_SLOTS:
+    /// Runs the refresh action unless one runs already.
+    void refresh();
+
+Q_SIGNALS:
+    void refreshingChanged(bool refreshing);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    class BusyBar;
+
+    void setContent(QWidget *content, Shown shown);
+    void setRefreshing(bool refreshing);
+    void updateBusyBar();
+    void onShortcut();
+
+    Refresh m_onRefresh;
+    QVBoxLayout *m_layout;
+    QWidget *m_content = nullptr;
+    Shown m_shown = Shown::loading;
+    QString m_errorText;
+    QPointer<QuibButton> m_retry;
+    bool m_refreshing = false;
+    BusyBar *m_busyBar;
+    QShortcut *m_shortcut = nullptr;
+    QList<QPointer<QWidget>> m_refreshButtons;
+};
+
+/// An AsyncValueViewBase that watches one asynchronous provider of the current container and
+/// follows it:
+/// - loading (first load, or a recompute because a watched provider changed): the spinner;
+/// - a refresh or invalidation keeps the data (or error) on screen until the new result;
+/// - a new value builds a new body (keeping the scroll position), a new error shows it, so a
+///   refresh that fails shows the error in place of the data.
+/// The body is built only when data arrives, and not again while the value stays the same.
+/// `build` takes the value, or the value and the view (to place makeRefreshButton()).
+template<typename T>
+class AsyncValueView : public AsyncValueViewBase
+{
+public:
+    using Build = std::function<QWidget *(const T &, AsyncValueViewBase &)>;
+
+    template<typename F>
+    AsyncValueView(const AsyncProvider<T> &provider, F build, Refresh onRefresh = {},
+                   QWidget *parent = nullptr)
+        : AsyncValueViewBase(std::move(onRefresh), parent),
+          m_container(&providers()),
+          m_provider(provider),
+          m_build(adapt(std::move(build)))
+    {
+        m_subscription = m_container->listen(m_provider, [this] { sync(); });
+        sync();
+    }
+
+private:
+    template<typename F>
+    static Build adapt(F build)
+    {
+        if constexpr (std::is_invocable_v<F &, const T &, AsyncValueViewBase &>) {
+            return Build(std::move(build));
+        } else {
+            return [build = std::move(build)](const T &value, AsyncValueViewBase &) {
+                return build(value);
+            };
+        }
+    }
+
+    void sync()
+    {
+        const AsyncValue<T> &value = m_container->read(m_provider);
+        if (value.hasValue()) {
+            if (m_kind == Kind::data && m_current.valueOrNull() == value.valueOrNull()) {
+                return;
+            }
+            const bool keepScroll = m_kind == Kind::data && shown() == Shown::data;
+            m_kind = Kind::data;
+            m_current = value; // holds the data, so its address stays unique while shown
+            m_currentError = nullptr;
+            QWidget *body = nullptr;
+            try {
+                body = m_build(value.value(), *this);
+            } catch (...) {
+                showError(std::current_exception());
+                return;
+            }
+            showData(body, keepScroll);
+        } else if (value.hasError()) {
+            if (m_kind == Kind::error && m_currentError == value.error()) {
+                return;
+            }
+            m_kind = Kind::error;
+            m_current = AsyncValue<T>();
+            m_currentError = value.error();
+            showError(value.error());
+        } else if (m_kind != Kind::loading) {
+            m_kind = Kind::loading;
+            m_current = AsyncValue<T>();
+            m_currentError = nullptr;
+            showLoading();
+        }
+    }
+
+    enum class Kind { none, loading, data, error };
+
+    ProviderContainer *m_container;
+    AsyncProvider<T> m_provider;
+    Build m_build;
+    Kind m_kind = Kind::none;
+    AsyncValue<T> m_current;
+    std::exception_ptr m_currentError;
+    ProviderSubscription m_subscription;
+};
+
+/// Makes an AsyncValueView of `provider` inside `parent`.
+template<typename T, typename F>
+AsyncValueView<T> *watchAsync(QWidget *parent, const AsyncProvider<T> &provider, F build,
+                              AsyncValueViewBase::Refresh onRefresh = {})
+{
+    return new AsyncValueView<T>(provider, std::move(build), std::move(onRefresh), parent);
+}
+
+namespace async_view_detail {
+template<typename T>
+QCoro::Task<> refreshProvider(ProviderContainer *container, AsyncProvider<T> provider)
+{
+    co_await container->refresh(std::move(provider));
+}
+} // namespace async_view_detail
+
+/// The usual refresh action: refresh `provider` in the current container and wait for it.
+template<typename T>
+AsyncValueViewBase::Refresh refreshOf(const AsyncProvider<T> &provider)
+{
+    ProviderContainer *container = &providers();
+    return [container, provider] {
+        return async_view_detail::refreshProvider<T>(container, provider);
+    };
+}

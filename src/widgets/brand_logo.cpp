@@ -1,0 +1,73 @@
+#include "widgets/brand_logo.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmapCache>
+
+// The resources live in a static library: nothing would pull them into a program otherwise.
+static void initResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(resources);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+namespace {
+
+// The image scaled once per size and pixel ratio: several logos may be on screen.
+QPixmap scaledImage(int side)
+{
+    const QString key = QStringLiteral("zelqa-brand-%1").arg(side);
+    QPixmap scaled;
+    if (QPixmapCache::find(key, &scaled)) {
+        return scaled;
+    }
+    const QPixmap source = BrandLogo::image();
+    if (source.isNull()) {
+        return {};
+    }
+    scaled = source.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    QPixmapCache::insert(key, scaled);
+    return scaled;
+}
+
+} // namespace
+
+QPixmap BrandLogo::image()
+{
+    initResources();
+    return QPixmap(QString::fromLatin1(kImagePath));
+}
+
+BrandLogo::BrandLogo(int size, qreal radius, QWidget *parent)
+    : QWidget(parent), m_size(size), m_radius(radius)
+{
+    setFixedSize(size, size);
+    setAccessibleName(QStringLiteral("Zelqa"));
+}
+
+QSize BrandLogo::sizeHint() const
+{
+    return {m_size, m_size};
+}
+
+void BrandLogo::paintEvent(QPaintEvent *)
+{
+    const qreal dpr = devicePixelRatioF();
+    const int side = qRound(m_size * dpr);
+    QPixmap image = scaledImage(side);
+    if (image.isNull()) {
+        return;
+    }
+    image.setDevicePixelRatio(dpr);
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(0, 0, m_size, m_size), m_radius, m_radius);
+    painter.setClipPath(clip);
+    // Centred: a picture that is not square loses its edges, not its proportions.
+    const QSizeF shown = image.deviceIndependentSize();
+    painter.drawPixmap(QPointF((m_size - shown.width()) / 2, (m_size - shown.height()) / 2), image);
+}

@@ -1,0 +1,244 @@
+#include "widgets/network_image.h"
+
+#include "core/config.h"
+#include "theme/icons.h"
+#include "theme/theme_colors.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmapCache>
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+
+constexpr int kTransferTimeoutMs = 20000;
+// Pictures are shown as thumbnails and banners: a larger original is decoded smaller, so the
+// process-long cache stays modest.
+constexpr int kLongestEdge = 1600;
+
+bool isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+} // namespace
+
+// ---- NetworkImageCache --------------------------------------------------------------------
+
+NetworkImageCache::NetworkImageCache(QObject *parent)
+    : QObject(parent), m_network(new QNetworkAccessManager(this))
+{
+    // No cookie jar, no credentials: the API's token never travels with a picture.
+    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+NetworkImageCache &NetworkImageCache::instance()
+{
+    static QPointer<NetworkImageCache> cache;
+    if (!cache) {
+        cache = new NetworkImageCache(QCoreApplication::instance());
+    }
+    return *cache;
+}
+
+NetworkImageCache::State NetworkImageCache::request(const QString &url)
+{
+    if (url.isEmpty()) {
+        return State::idle;
+    }
+    const auto it = m_entries.constFind(url);
+    if (it != m_entries.constEnd()) {
+        return it->state;
+    }
+    const QUrl address(url);
+    if (!isWebAddress(address)) {
+        m_entries.insert(url, Entry { State::failed, {} });
+        return State::failed;
+    }
+    m_entries.insert(url, Entry { State::loading, {} });
+    QNetworkRequest request(address);
+    request.setHeader(QNetworkRequest::UserAgentHeader, AppConfig::userAgent());
+    request.setTransferTimeout(kTransferTimeoutMs);
+    QNetworkReply *reply = m_network->get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url] { finish(reply, url); });
+    return State::loading;
+}
+
+void NetworkImageCache::finish(QNetworkReply *reply, const QString &url)
+{
+    reply->deleteLater();
+    Entry &entry = m_entries[url];
+    entry.image = reply->error() == QNetworkReply::NoError ? decode(reply->readAll()) : QImage();
+    entry.state = entry.image.isNull() ? State::failed : State::ready;
+    Q_EMIT settled(url);
+}
+
+NetworkImageCache::State NetworkImageCache::state(const QString &url) const
+{
+    const auto it = m_entries.constFind(url);
+    return it == m_entries.constEnd() ? State::idle : it->state;
+}
+
+QImage NetworkImageCache::image(const QString &url) const
+{
+    const auto it = m_entries.constFind(url);
+    return it == m_entries.constEnd() ? QImage() : it->image;
+}
+
+QPixmap NetworkImageCache::covering(const QString &url, QSize size, qreal dpr)
+{
+    const QImage source = image(url);
+    if (source.isNull() || size.isEmpty()) {
+        return {};
+    }
+    const QSize target = (QSizeF(size) * dpr).toSize();
+    const QString key = QStringLiteral("zelqa-image:%1x%2:").arg(target.width()).arg(target.height())
+        + url;
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap)) {
+        return pixmap;
+    }
+    const QImage scaled
+        = source.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QRect crop(QPoint((scaled.width() - target.width()) / 2,
+                         (scaled.height() - target.height()) / 2),
+        target);
+    pixmap = QPixmap::fromImage(scaled.copy(crop));
+    pixmap.setDevicePixelRatio(dpr);
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
+QImage NetworkImageCache::decode(const QByteArray &bytes)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    // The reader refuses images whose pixels would pass its allocation limit.
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && std::max(size.width(), size.height()) > kLongestEdge) {
+        reader.setScaledSize(size.scaled(kLongestEdge, kLongestEdge, Qt::KeepAspectRatio));
+    }
+    return reader.read();
+}
+
+// ---- NetworkImage -------------------------------------------------------------------------
+
+NetworkImage::NetworkImage(const QString &url, QWidget *parent) : QWidget(parent)
+{
+    connect(&NetworkImageCache::instance(), &NetworkImageCache::settled, this,
+        &NetworkImage::onSettled);
+    setUrl(url);
+}
+
+void NetworkImage::setUrl(const QString &url)
+{
+    m_url = url;
+    NetworkImageCache::instance().request(m_url);
+    applyState();
+    update();
+}
+
+NetworkImage::State NetworkImage::state() const
+{
+    return NetworkImageCache::instance().state(m_url);
+}
+
+void NetworkImage::setCornerRadius(qreal radius)
+{
+    m_radius = radius;
+    update();
+}
+
+void NetworkImage::setPlaceholder(Placeholder placeholder)
+{
+    m_placeholder = std::move(placeholder);
+    update();
+}
+
+void NetworkImage::setHiddenOnFailure(bool hidden)
+{
+    m_hiddenOnFailure = hidden;
+    applyState();
+}
+
+void NetworkImage::onSettled(const QString &url)
+{
+    if (url == m_url) {
+        applyState();
+        update();
+    }
+}
+
+void NetworkImage::applyState()
+{
+    const State now = state();
+    if (m_hiddenOnFailure && now == State::failed) {
+        hide();
+    }
+    Q_EMIT stateChanged(now);
+}
+
+void NetworkImage::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = rect();
+    if (state() == State::ready) {
+        const QPixmap pixmap
+            = NetworkImageCache::instance().covering(m_url, size(), devicePixelRatioF());
+        if (!pixmap.isNull()) {
+            paintRounded(painter, area, pixmap, m_radius);
+            return;
+        }
+    }
+    if (m_placeholder) {
+        m_placeholder(painter, area, state());
+    } else {
+        paintPlaceholder(painter, area, m_radius);
+    }
+}
+
+void NetworkImage::paintRounded(
+    QPainter &painter, const QRectF &rect, const QPixmap &pixmap, qreal radius)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (radius > 0) {
+        QPainterPath clip;
+        clip.addRoundedRect(rect, radius, radius);
+        painter.setClipPath(clip);
+    }
+    painter.drawPixmap(rect, pixmap, QRectF(QPointF(0, 0), pixmap.size()));
+    painter.restore();
+}
+
+void NetworkImage::paintPlaceholder(QPainter &painter, const QRectF &rect, qreal radius)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ThemeColors::chip);
+    painter.drawRoundedRect(rect, radius, radius);
+    const int iconSize = int(std::clamp(std::min(rect.width(), rect.height()) * 0.4, 12.0, 48.0));
+    const QPixmap icon = Icons::pixmap(u"image_outlined", ThemeColors::hint, iconSize,
+        painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
+    if (!icon.isNull()) {
+        const QSizeF iconArea(iconSize, iconSize);
+        painter.drawPixmap(QRectF(rect.center() - QPointF(iconSize / 2.0, iconSize / 2.0), iconArea),
+            icon, QRectF(QPointF(0, 0), icon.size()));
+    }
+    painter.restore();
+}

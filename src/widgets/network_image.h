@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+/// Images at addresses from replies (product pictures, avatars), fetched WITHOUT the API's
+/// token through a network manager of their own and kept per address for the whole process,
+/// failures included. Only http and https addresses are fetched. UI thread only.
+class NetworkImageCache : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { idle, loading, ready, failed };
+
+    /// The cache of the running application (made on first use, owned by the application).
+    [[nodiscard]] static NetworkImageCache &instance();
+
+    /// Starts loading `url` unless it was asked for before; returns its state now.
+    State request(const QString &url);
+    [[nodiscard]] State state(const QString &url) const;
+    /// Null unless the image is ready.
+    [[nodiscard]] QImage image(const QString &url) const;
+    /// The image scaled to cover `size` (logical pixels) and cropped to it, for `dpr`; null
+    /// unless ready. Kept in the pixmap cache, so list rows may ask for it on every paint.
+    [[nodiscard]] QPixmap covering(const QString &url, QSize size, qreal dpr);
+
+    /// Decodes `bytes` through QImageReader under its allocation limit; null when it cannot.
+    [[nodiscard]] static QImage decode(const QByteArray &bytes);
+
+Q_SIGNALS:
+    /// The image at `url` became ready or failed.
+    void settled(const QString &url);
+
+private:
+    explicit NetworkImageCache(QObject *parent);
+    void finish(QNetworkReply *reply, const QString &url);
+
+    struct Entry
+    {
+        State state = State::idle;
+        QImage image;
+    };
+
+    QNetworkAccessManager *m_network;
+    QHash<QString, Entry> m_entries;
+};
+
+/// A picture from an address: the image scaled to fill the widget and cropped (corners
+/// rounded on request), a placeholder while it loads or when it cannot be loaded.
+class NetworkImage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using State = NetworkImageCache::State;
+    /// Paints the widget's place while there is no image to show.
+    using Placeholder = std::function<void(QPainter &painter, const QRectF &rect, State state)>;
+
+    explicit NetworkImage(const QString &url = {}, QWidget *parent = nullptr);
+
+    void setUrl(const QString &url);
+    [[nodiscard]] const QString &url() const { return m_url; }
+    /// idle for an empty address.
+    [[nodiscard]] State state() const;
+
+    void setCornerRadius(qreal radius);
+    /// Replaces the default placeholder (a tinted box with a picture icon).
+    void setPlaceholder(Placeholder placeholder);
+    /// Hides the widget, so it takes no space, once its image cannot be loaded.
+    void setHiddenOnFailure(bool hidden);
+
+    /// Paints `pixmap` (from NetworkImageCache::covering) into `rect` with rounded corners.
+    static void paintRounded(QPainter &painter, const QRectF &rect, const QPixmap &pixmap,
+        qreal radius);
+    /// The default placeholder.
+    static void paintPlaceholder(QPainter &painter, const QRectF &rect, qreal radius);
+
+Q_SIGNALS:
+    void stateChanged(NetworkImage::State state);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void onSettled(const QString &url);
+    void applyState();
+
+    QString m_url;
+    qreal m_radius = 0;
+    Placeholder m_placeholder;
+    bool m_hiddenOnFailure = false;
+};

@@ -1,0 +1,16 @@
+#include "widgets/placeholder_page.h"
+
+#include "widgets/quib/quib_page.h"
+
+#include <QVBoxLayout>
+
+PlaceholderPage::PlaceholderPage(const QString &label, QWidget *parent)
+    : QWidget(parent)
+    , m_label(label)
+{
+    setAccessibleName(label);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->addWidget(new QuibPageHeader(label, tr("This area is coming soon."), this));
+    layout->addStretch(1);
+}

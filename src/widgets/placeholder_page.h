@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+
+/// The page of a destination whose screen is not built yet: its label as the page title and
+/// a line saying the area is coming.
+class PlaceholderPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PlaceholderPage(const QString &label, QWidget *parent = nullptr);
+
+    [[nodiscard]] QString label() const { return m_label; }
+
+private:
+    QString m_label;
+};

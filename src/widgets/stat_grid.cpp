@@ -1,0 +1,135 @@
+#include "widgets/stat_grid.h"
+
+#include "theme/theme_colors.h"
+#include "widgets/quib/quib_card.h"
+#include "widgets/quib/quib_text.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *tileLabel(const QString &text, int pixelSize, QFont::Weight weight, const QColor &color,
+                  QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    // A long figure is cut at the tile's edge instead of widening the grid.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    quib::styleText(label, pixelSize, weight, color);
+    label->setText(text);
+    return label;
+}
+
+QuibCard *makeTile(const StatCard &card)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addStretch(1);
+    column->addWidget(tileLabel(card.value, 24, QFont::Bold, ThemeColors::onSurface, content));
+    column->addSpacing(4);
+    column->addWidget(tileLabel(card.label, 13, QFont::Normal, ThemeColors::secondary, content));
+    if (card.hint) {
+        column->addSpacing(2);
+        column->addWidget(tileLabel(*card.hint, 11, QFont::Normal, ThemeColors::hint, content));
+    }
+    column->addStretch(1);
+    return new QuibCard(content, 16);
+}
+
+} // namespace
+
+StatGrid::StatGrid(std::vector<StatCard> stats, QWidget *parent) : QWidget(parent)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setStats(std::move(stats));
+}
+
+void StatGrid::setStats(std::vector<StatCard> stats)
+{
+    m_stats = std::move(stats);
+    rebuild();
+}
+
+int StatGrid::columnsFor(int width)
+{
+    return std::clamp(width / kMinColumnWidth, 1, kMaxColumns);
+}
+
+int StatGrid::rowHeightFor(const std::vector<StatCard> &stats)
+{
+    const bool anyHint = std::any_of(stats.begin(), stats.end(),
+                                     [](const StatCard &card) { return card.hint.has_value(); });
+    return anyHint ? kRowHeightWithHint : kRowHeight;
+}
+
+int StatGrid::heightFor(int width, int count, int rowHeight)
+{
+    if (count <= 0) {
+        return 0;
+    }
+    const int columns = columnsFor(width);
+    const int rows = (count + columns - 1) / columns;
+    return rows * rowHeight + (rows - 1) * kGap;
+}
+
+bool StatGrid::hasHeightForWidth() const
+{
+    return true;
+}
+
+int StatGrid::heightForWidth(int width) const
+{
+    return heightFor(width, int(m_stats.size()), m_rowHeight);
+}
+
+QSize StatGrid::sizeHint() const
+{
+    const int width = kMaxColumns * kMinColumnWidth + (kMaxColumns - 1) * kGap;
+    return {width, heightForWidth(width)};
+}
+
+QSize StatGrid::minimumSizeHint() const
+{
+    return {0, 0};
+}
+
+void StatGrid::rebuild()
+{
+    qDeleteAll(m_tiles);
+    m_tiles.clear();
+    m_rowHeight = rowHeightFor(m_stats);
+    for (const StatCard &card : m_stats) {
+        QuibCard *tile = makeTile(card);
+        tile->setParent(this);
+        m_tiles.append(tile);
+        tile->show();
+    }
+    updateGeometry();
+    placeTiles();
+}
+
+void StatGrid::placeTiles()
+{
+    if (m_tiles.isEmpty()) {
+        return;
+    }
+    const int columns = columnsFor(width());
+    const int tileWidth = std::max(0, (width() - (columns - 1) * kGap) / columns);
+    for (int i = 0; i < m_tiles.size(); ++i) {
+        const int row = i / columns;
+        const int column = i % columns;
+        m_tiles[i]->setGeometry(column * (tileWidth + kGap), row * (m_rowHeight + kGap),
+                                tileWidth, m_rowHeight);
+    }
+}
+
+void StatGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeTiles();
+}
