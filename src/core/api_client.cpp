@@ -14,6 +14,7 @@
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <memory>
@@ -146,7 +147,8 @@ public:
         , m_receiveTimeout(receiveTimeout)
     {
         m_timer.setSingleShot(true);
-        connect(&m_timer, &QTimer::timeout, this, [this, reply] {
+        // The reply as context: the network manager may delete it first (client torn down).
+        connect(&m_timer, &QTimer::timeout, reply, [this, reply] {
             m_expired = true;
             // Queued: the awaiting coroutine resumes on `finished` and destroys this watchdog.
             QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
@@ -182,9 +184,25 @@ private:
     bool m_expired = false;
 };
 
-struct DeleteLater
+/// Owns a reply unless its network manager deletes it first.
+class ReplyHandle
 {
-    void operator()(QObject *object) const { object->deleteLater(); }
+public:
+    explicit ReplyHandle(QNetworkReply *reply) : m_reply(reply) { }
+    ReplyHandle(const ReplyHandle &) = delete;
+    ReplyHandle &operator=(const ReplyHandle &) = delete;
+    ~ReplyHandle()
+    {
+        if (m_reply) {
+            m_reply->deleteLater();
+        }
+    }
+    [[nodiscard]] QNetworkReply *get() const { return m_reply.data(); }
+    QNetworkReply *operator->() const { return m_reply.data(); }
+    QNetworkReply &operator*() const { return *m_reply; }
+
+private:
+    QPointer<QNetworkReply> m_reply;
 };
 
 QNetworkReply *issueWithData(QNetworkAccessManager &network, const QNetworkRequest &request,
@@ -478,19 +496,23 @@ QCoro::Task<ApiClient::Outcome> ApiClient::send(
         // The request goes out without a token rather than not at all.
     }
 
-    std::unique_ptr<QNetworkReply, DeleteLater> reply;
+    QNetworkReply *issued = nullptr;
     try {
-        reply.reset(issue(method, makeRequest(url, token), body));
+        issued = issue(method, makeRequest(url, token), body);
     } catch (const ApiException &) {
         zLog() << method << ' ' << url.path() << " failed (unreadable file)";
         throw;
     }
+    const ReplyHandle reply(issued);
 
     bool timedOut = false;
     {
         const Watchdog watchdog(reply.get(), m_options.connectTimeout, m_options.receiveTimeout);
         co_await reply.get();
         timedOut = watchdog.expired();
+    }
+    if (!reply.get()) {
+        throw ApiException(kNetworkErrorMessage);
     }
 
     const auto statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

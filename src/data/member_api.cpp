@@ -14,6 +14,12 @@ std::vector<T> unwrapList(const Json &reply)
     return json::dataListOf<T>(reply);
 }
 
+// A slug from a reply stays one path segment whatever it holds.
+QString slugPath(QStringView area, const QString &slug)
+{
+    return area + ApiClient::pathSegment(slug);
+}
+
 QString orderPath(qint64 orderId, QStringView rest = {})
 {
     return QStringLiteral("/orders/") + QString::number(orderId) + rest;
@@ -106,4 +112,74 @@ QCoro::Task<GatewayPayment> PaymentsRepository::gatewayStatus(qint64 paymentId)
 GatewayPayment PaymentsRepository::gatewayOf(const Json &reply)
 {
     return json::dataRecord<GatewayPayment>(reply);
+}
+
+// ---- research tools ---------------------------------------------------------------------
+
+const ServiceProvider<ToolsRepository> toolsRepositoryProvider([](ProviderContainer &c) {
+    return std::make_unique<ToolsRepository>(c.read(apiClientProvider));
+});
+
+const FutureProvider<std::vector<Tool>> toolsProvider(
+        [](Ref ref) { return ref.read(toolsRepositoryProvider).list(); });
+
+const FutureFamily<Tool, QString> toolDetailProvider(
+        [](Ref ref, QString slug) { return ref.read(toolsRepositoryProvider).detail(slug); });
+
+QCoro::Task<std::vector<Tool>> ToolsRepository::list()
+{
+    co_return unwrapList<Tool>(co_await m_api.get(QStringLiteral("/tools")));
+}
+
+QCoro::Task<Tool> ToolsRepository::detail(QString slug)
+{
+    const Json reply = co_await m_api.get(slugPath(u"/tools/", slug));
+    co_return json::dataRecord<Tool>(reply);
+}
+
+// ---- subscriptions ----------------------------------------------------------------------
+
+const ServiceProvider<SubscriptionsRepository> subscriptionsRepositoryProvider(
+        [](ProviderContainer &c) {
+            return std::make_unique<SubscriptionsRepository>(c.read(apiClientProvider));
+        });
+
+const FutureProvider<std::vector<Subscription>> subscriptionsProvider(
+        [](Ref ref) { return ref.read(subscriptionsRepositoryProvider).list(); });
+
+QCoro::Task<std::vector<Subscription>> SubscriptionsRepository::list()
+{
+    co_return unwrapList<Subscription>(co_await m_api.get(QStringLiteral("/subscriptions")));
+}
+
+QCoro::Task<std::optional<QString>> SubscriptionsRepository::credentials(qint64 subscriptionId)
+{
+    const Json reply = co_await m_api.get(QStringLiteral("/subscriptions/")
+                                          + QString::number(subscriptionId));
+    co_return json::optionalText(json::dataObject(reply), "credentials");
+}
+
+// ---- scholarships -----------------------------------------------------------------------
+
+const ServiceProvider<ScholarshipsRepository> scholarshipsRepositoryProvider(
+        [](ProviderContainer &c) {
+            return std::make_unique<ScholarshipsRepository>(c.read(apiClientProvider));
+        });
+
+const FutureProvider<std::vector<Scholarship>> scholarshipsProvider(
+        [](Ref ref) { return ref.read(scholarshipsRepositoryProvider).list(); });
+
+const FutureFamily<Scholarship, QString> scholarshipDetailProvider([](Ref ref, QString slug) {
+    return ref.read(scholarshipsRepositoryProvider).detail(slug);
+});
+
+QCoro::Task<std::vector<Scholarship>> ScholarshipsRepository::list()
+{
+    co_return unwrapList<Scholarship>(co_await m_api.get(QStringLiteral("/scholarships")));
+}
+
+QCoro::Task<Scholarship> ScholarshipsRepository::detail(QString slug)
+{
+    const Json reply = co_await m_api.get(slugPath(u"/scholarships/", slug));
+    co_return json::dataRecord<Scholarship>(reply);
 }

@@ -22,6 +22,8 @@ int add(const char *name, Factory factory)
 // "test_core ApiClientTest" runs one class; further arguments go to QTest (test functions, -v2).
 int runAll(int argc, char **argv)
 {
+    // The widget dialogs, not a desktop portal's: tests drive them like any other widget.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     QStringList args = app.arguments();
     QString only;

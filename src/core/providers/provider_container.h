@@ -11,6 +11,7 @@
 // Asynchronous providers are disposed once nobody listens (unless made keep-alive) and
 // computed from scratch on the next watch; all watchers share one computation in flight.
 
+#include "core/next_signal.h"
 #include "core/providers/async_value.h"
 #include "core/providers/provider_element.h"
 #include "core/providers/state_notifier.h"
@@ -470,7 +471,9 @@ QCoro::Task<T> ProviderContainer::future(AsyncProvider<T> provider)
             }
             co_return value.value();
         }
-        co_await qCoro(static_cast<ProviderElementBase *>(el), &ProviderElementBase::changed);
+        // `changed` can fire several times in one turn of the event loop.
+        NextSignal next(static_cast<ProviderElementBase *>(el), &ProviderElementBase::changed);
+        co_await next;
     }
 }
 

@@ -74,7 +74,6 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent), m_container(provide
     scroll->viewport()->setAutoFillBackground(false);
 
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 24);
     column->addStretch(1);
@@ -83,6 +82,7 @@ LoginScreen::LoginScreen(QWidget *parent) : QWidget(parent), m_container(provide
     column->addWidget(card, 0, Qt::AlignHCenter);
     column->addStretch(1);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget() turned it on: the page shows through
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -9,6 +9,7 @@
 #include "theme/theme_colors.h"
 #include "widgets/spinner.h"
 
+#include <optional>
 #include <QAudioOutput>
 #include <QCoro/QCoroSignal>
 #include <QFile>
@@ -55,7 +56,28 @@ QLabel *whiteLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-/// Relays the player's status and error changes, so one await sees either.
+/// Whether the player has loaded its media (true) or given up on it (false); nothing while
+/// it is still loading.
+std::optional<bool> preparation(const QMediaPlayer &player)
+{
+    if (player.error() != QMediaPlayer::NoError) {
+        return false;
+    }
+    switch (player.mediaStatus()) {
+    case QMediaPlayer::LoadedMedia:
+    case QMediaPlayer::BufferingMedia:
+    case QMediaPlayer::BufferedMedia:
+    case QMediaPlayer::EndOfMedia:
+        return true;
+    case QMediaPlayer::InvalidMedia:
+        return false;
+    default:
+        return std::nullopt;
+    }
+}
+
+/// Emits `settled` once, when the player's preparation has an outcome. Once only: an awaited
+/// signal that fires twice would resume a coroutine that has already finished.
 class PlayerWatch : public QObject
 {
     Q_OBJECT
@@ -63,38 +85,38 @@ class PlayerWatch : public QObject
 public:
     explicit PlayerWatch(QMediaPlayer *player) : QObject(player)
     {
-        connect(player, &QMediaPlayer::mediaStatusChanged, this, &PlayerWatch::changed);
-        connect(player, &QMediaPlayer::errorOccurred, this, &PlayerWatch::changed);
+        const auto check = [this, player] {
+            if (!m_outcome) {
+                m_outcome = preparation(*player);
+                if (m_outcome) {
+                    Q_EMIT settled();
+                }
+            }
+        };
+        connect(player, &QMediaPlayer::mediaStatusChanged, this, check);
+        connect(player, &QMediaPlayer::errorOccurred, this, check);
     }
 
+    [[nodiscard]] bool prepared() const { return m_outcome.value_or(false); }
+
 Q_SIGNALS:
-    void changed();
+    void settled();
+
+private:
+    std::optional<bool> m_outcome;
 };
 
 /// Ends with true once `player` has loaded its media, false when it gave up on it.
 QCoro::Task<bool> whenPrepared(QMediaPlayer *player)
 {
-    auto *watch = new PlayerWatch(player);
-    for (;;) {
-        if (player->error() != QMediaPlayer::NoError) {
-            watch->deleteLater();
-            co_return false;
-        }
-        switch (player->mediaStatus()) {
-        case QMediaPlayer::LoadedMedia:
-        case QMediaPlayer::BufferingMedia:
-        case QMediaPlayer::BufferedMedia:
-        case QMediaPlayer::EndOfMedia:
-            watch->deleteLater();
-            co_return true;
-        case QMediaPlayer::InvalidMedia:
-            watch->deleteLater();
-            co_return false;
-        default:
-            break;
-        }
-        co_await qCoro(watch, &PlayerWatch::changed);
+    if (const auto now = preparation(*player)) {
+        co_return *now;
     }
+    auto *watch = new PlayerWatch(player);
+    co_await qCoro(watch, &PlayerWatch::settled);
+    const bool prepared = watch->prepared();
+    watch->deleteLater();
+    co_return prepared;
 }
 
 } // namespace

@@ -456,12 +456,14 @@ void ChatScreen::attach()
             const QString caption = self->m_composer->text().trimmed();
             self->setSending(true);
             QPointer<ChatComposer> composer = self->m_composer;
-            ChatMessage message = co_await repository->sendFile(path,
-                QString::fromLatin1(kind->word), caption, [composer](qint64 sent, qint64 total) {
-                    if (composer) {
-                        composer->setUploadProgress(sent, total);
-                    }
-                });
+            // Named, not a temporary inside the co_await: g++ 12 destroys those twice.
+            const MultipartForm::Progress progress = [composer](qint64 sent, qint64 total) {
+                if (composer) {
+                    composer->setUploadProgress(sent, total);
+                }
+            };
+            ChatMessage message = co_await repository->sendFile(
+                path, QString::fromLatin1(kind->word), caption, progress);
             if (!self) {
                 co_return;
             }

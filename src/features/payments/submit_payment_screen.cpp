@@ -333,7 +333,9 @@ void SubmitPaymentScreen::renderProof()
     }
     while (QLayoutItem *item = m_proofBox->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
+            // Out of the page at once; deleted later in case it is handling an event.
             widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
         }
         delete item;
@@ -461,13 +463,15 @@ QCoro::Task<> SubmitPaymentScreen::upload(QPointer<SubmitPaymentScreen> self,
                                           std::shared_ptr<ProofPicture> proof)
 {
     // `proof` keeps the upload copy on disk until the request is done, even if the screen goes.
+    // Named, not a temporary inside the co_await: g++ 12 destroys those twice.
+    const MultipartForm::Progress progress = [self](qint64 sent, qint64 total) {
+        if (self) {
+            self->setProgress(sent, total);
+        }
+    };
+    const QString path = proof->path();
     co_await container->read(paymentsRepositoryProvider)
-            .submit(orderId, code, reference, note, proof->path(),
-                    [self](qint64 sent, qint64 total) {
-                        if (self) {
-                            self->setProgress(sent, total);
-                        }
-                    });
+        .submit(orderId, code, reference, note, path, progress);
     payments::refreshAfterPayment(*container, orderId);
     if (!self) {
         co_return;

@@ -7,6 +7,9 @@
 #include "features/payments/payments_screen.h"
 #include "features/products/products_screen.h"
 #include "features/profile/profile_screen.h"
+#include "features/research_tools/tools_screen.h"
+#include "features/scholarships/scholarships_screen.h"
+#include "features/subscriptions/subscriptions_screen.h"
 #include "features/support/help_screen.h"
 #include "widgets/placeholder_page.h"
 
@@ -29,6 +32,9 @@ std::function<QWidget *()> screenFor(const QString &key, const QString &label)
     static const QHash<QString, std::function<QWidget *()>> screens = {
         {QStringLiteral("dashboard"), [] { return new UserDashboardScreen; }},
         {QStringLiteral("products"), [] { return new ProductsScreen; }},
+        {QStringLiteral("tools"), [] { return new ToolsScreen; }},
+        {QStringLiteral("scholarships"), [] { return new ScholarshipsScreen; }},
+        {QStringLiteral("subscriptions"), [] { return new SubscriptionsScreen; }},
         {QStringLiteral("orders"), [] { return new OrdersScreen(QStringLiteral("My Orders")); }},
         {QStringLiteral("payments"), [] { return new PaymentsScreen; }},
         {QStringLiteral("chat"), [] { return new ChatScreen; }},

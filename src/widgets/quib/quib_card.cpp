@@ -147,8 +147,10 @@ void QuibCard::updateClip()
     if (!m_clip || !m_child) {
         return;
     }
-    const QRectF inChild = cardRect().translated(-m_child->pos());
-    m_child->setMask(QRegion(roundedPath(inChild, kRadius).toFillPolygon().toPolygon()));
+    // A pixel inside the border, so the anti-aliased border drawn over it hides the mask's
+    // stepped edge.
+    const QRectF inChild = cardRect().adjusted(1, 1, -1, -1).translated(-m_child->pos());
+    m_child->setMask(QRegion(roundedPath(inChild, kRadius - 1).toFillPolygon().toPolygon()));
 }
 
 void QuibCard::paintEvent(QPaintEvent *)

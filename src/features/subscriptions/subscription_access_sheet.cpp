@@ -1,0 +1,170 @@
+#include "features/subscriptions/subscription_access_sheet.h"
+
+#include "core/action_runner.h"
+#include "core/providers/provider_container.h"
+#include "data/member_api.h"
+#include "theme/app_theme.h"
+#include "theme/theme_colors.h"
+#include "widgets/bottom_sheet.h"
+#include "widgets/notice.h"
+#include "widgets/quib/quib_button.h"
+#include "widgets/quib/quib_text.h"
+#include "widgets/spinner.h"
+
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+using C = ThemeColors;
+
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+SubscriptionAccessSheet::SubscriptionAccessSheet(const Subscription &subscription,
+                                                 QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("subscriptionAccessSheet"));
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(20, 4, 20, 20);
+    m_layout->setSpacing(16);
+
+    m_heading = plainLabel(subscription.product + QStringLiteral(" login"), this);
+    m_heading->setObjectName(QStringLiteral("accessHeading"));
+    quib::styleText(m_heading, 18, QFont::Bold, C::onSurface);
+    m_layout->addWidget(m_heading);
+
+    showState(State::loading);
+    load(subscription.id);
+}
+
+QCoro::Task<> SubscriptionAccessSheet::open(QWidget *anywhere, Subscription subscription)
+{
+    co_await BottomSheet::open(anywhere, new SubscriptionAccessSheet(subscription));
+}
+
+QString SubscriptionAccessSheet::heading() const
+{
+    return m_heading->text();
+}
+
+void SubscriptionAccessSheet::load(qint64 subscriptionId)
+{
+    QPointer<SubscriptionAccessSheet> self(this);
+    SubscriptionsRepository *repository = &providers().read(subscriptionsRepositoryProvider);
+    actions::Options options;
+    // Any failure, a refused request or a reply of the wrong shape, reads the same.
+    options.onError = [self](const QString &, const ApiException *) {
+        if (self) {
+            self->showState(State::failed);
+        }
+    };
+    actions::run(
+            this,
+            [self, repository, subscriptionId]() -> QCoro::Task<> {
+                const std::optional<QString> credentials =
+                        co_await repository->credentials(subscriptionId);
+                if (!self) {
+                    co_return;
+                }
+                if (credentials && !credentials->isEmpty()) {
+                    self->showState(State::shown, *credentials);
+                } else {
+                    self->showState(State::empty);
+                }
+            },
+            options);
+}
+
+void SubscriptionAccessSheet::showState(State state, const QString &credentials)
+{
+    m_state = state;
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_credentials = nullptr;
+
+    QWidget *body = nullptr;
+    switch (state) {
+    case State::loading: {
+        body = new QWidget(this);
+        auto *row = new QHBoxLayout(body);
+        row->setContentsMargins(0, 8, 0, 8);
+        row->addWidget(new Spinner(28, body), 0, Qt::AlignCenter);
+        body->setObjectName(QStringLiteral("accessLoading"));
+        break;
+    }
+    case State::failed:
+        body = plainLabel(QStringLiteral("Could not load the login details. Try again."), this);
+        quib::styleText(static_cast<QLabel *>(body), 14, QFont::Normal, C::error);
+        body->setObjectName(QStringLiteral("accessFailed"));
+        break;
+    case State::empty:
+        body = plainLabel(
+                QStringLiteral("Login details show here while the subscription is active."), this);
+        quib::styleText(static_cast<QLabel *>(body), 14, QFont::Normal, C::secondary);
+        body->setObjectName(QStringLiteral("accessEmpty"));
+        break;
+    case State::shown: {
+        body = new QWidget(this);
+        auto *column = new QVBoxLayout(body);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(12);
+
+        auto *box = new QWidget(body);
+        box->setObjectName(QStringLiteral("credentialsBox"));
+        box->setAttribute(Qt::WA_StyledBackground);
+        box->setStyleSheet(QStringLiteral("#credentialsBox { background-color: %1; border: 1px "
+                                          "solid %2; border-radius: 10px; }")
+                                   .arg(C::withOpacity(C::primary, 0.04).name(QColor::HexArgb),
+                                        C::outlineVariant.name()));
+        auto *boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(14, 12, 14, 12);
+        m_credentials = plainLabel(credentials, box);
+        m_credentials->setObjectName(QStringLiteral("credentials"));
+        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        mono.setPixelSize(14);
+        m_credentials->setFont(mono);
+        m_credentials->setTextInteractionFlags(Qt::TextSelectableByMouse
+                                               | Qt::TextSelectableByKeyboard);
+        m_credentials->setCursor(Qt::IBeamCursor);
+        boxLayout->addWidget(m_credentials);
+        column->addWidget(box);
+
+        auto *copyButton = new QuibButton(QStringLiteral("Copy"), [this] { copy(); },
+                                          QuibVariant::secondary,
+                                          QStringLiteral("content_copy"), false, false, body);
+        copyButton->setObjectName(QStringLiteral("copyCredentials"));
+        column->addWidget(copyButton, 0, Qt::AlignLeft);
+        body->setObjectName(QStringLiteral("accessShown"));
+        break;
+    }
+    }
+    m_body = body;
+    m_layout->addWidget(body);
+}
+
+void SubscriptionAccessSheet::copy()
+{
+    if (!m_credentials) {
+        return;
+    }
+    QGuiApplication::clipboard()->setText(m_credentials->text());
+    // The sheet stays open; the notice only confirms while it is still there.
+    if (BottomSheet::of(this)) {
+        showNotice(this, QStringLiteral("Copied."));
+    }
+}

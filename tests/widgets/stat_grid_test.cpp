@@ -1,0 +1,105 @@
+#include "support/test_registry.h"
+#include "widgets/quib/quib_card.h"
+#include "widgets/stat_grid.h"
+
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+std::vector<StatCard> cards(int count, int withHint = -1)
+{
+    std::vector<StatCard> list;
+    for (int i = 0; i < count; ++i) {
+        StatCard card;
+        card.label = QStringLiteral("Label %1").arg(i);
+        card.value = QString::number(i);
+        if (i == withHint) {
+            card.hint = QStringLiteral("hint");
+        }
+        list.push_back(card);
+    }
+    return list;
+}
+
+} // namespace
+
+class StatGridTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void columns_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+
+        QTest::newRow("219") << 219 << 1;
+        QTest::newRow("220") << 220 << 1;
+        QTest::newRow("659") << 659 << 2;
+        QTest::newRow("660") << 660 << 3;
+        QTest::newRow("880") << 880 << 4;
+        QTest::newRow("2000") << 2000 << 4;
+        QTest::newRow("0") << 0 << 1;
+    }
+
+    void columns()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        QCOMPARE(StatGrid::columnsFor(width), columns);
+    }
+
+    void rowHeightAndGridHeight_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("hintAt");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+
+        QTest::newRow("empty shows nothing") << 0 << -1 << 700 << 0;
+        QTest::newRow("one row") << 3 << -1 << 700 << 96;
+        QTest::newRow("two rows") << 5 << -1 << 700 << 96 + 12 + 96;
+        QTest::newRow("one hint raises every row") << 5 << 4 << 700 << 112 + 12 + 112;
+        QTest::newRow("narrow: one column") << 3 << -1 << 200 << 3 * 96 + 2 * 12;
+    }
+
+    void rowHeightAndGridHeight()
+    {
+        QFETCH(int, count);
+        QFETCH(int, hintAt);
+        QFETCH(int, width);
+        QFETCH(int, height);
+
+        const StatGrid grid(cards(count, hintAt));
+        QCOMPARE(grid.heightForWidth(width), height);
+        QCOMPARE(StatGrid::rowHeightFor(cards(count, hintAt)), hintAt >= 0 ? 112 : 96);
+    }
+
+    void tilesFillRowsFromTheLeftInsideALayout()
+    {
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *grid = new StatGrid(cards(5, 1));
+        layout->addWidget(grid);
+        layout->addStretch(1);
+        page.resize(700, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+        QCOMPARE(grid->height(), 112 + 12 + 112);
+        const QList<QuibCard *> &tiles = grid->tiles();
+        QCOMPARE(tiles.size(), 5);
+        const int tileWidth = (700 - 2 * 12) / 3;
+        QCOMPARE(tiles[2]->geometry(), QRect(2 * (tileWidth + 12), 0, tileWidth, 112));
+        QCOMPARE(tiles[3]->geometry(), QRect(0, 124, tileWidth, 112));
+
+        page.resize(1000, 600); // four columns
+        QTRY_COMPARE(tiles[3]->y(), 0);
+        QCOMPARE(tiles[4]->geometry().topLeft(), QPoint(0, 124));
+    }
+};
+
+ZELQA_TEST(StatGridTest);
+#include "stat_grid_test.moc"
