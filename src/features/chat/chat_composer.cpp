@@ -222,6 +222,9 @@ void ChatComposer::fitFieldHeight()
     const int lines = std::clamp(
         int(std::ceil(m_field->document()->documentLayout()->documentSize().height())), 1,
         kMaxLines);
+    // The field grows with its text; only past the last line it grows to does it scroll.
+    m_field->setVerticalScrollBarPolicy(
+        lines >= kMaxLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     const int lineHeight = m_field->fontMetrics().lineSpacing();
     m_field->setFixedHeight(
         std::max(kButtonSize, lines * lineHeight + 2 * (kFieldChrome + kDocumentMargin)));

@@ -108,7 +108,7 @@ public:
         setFixedHeight(48);
         setStyleSheet(QStringLiteral(
             "#cancelOrder { background-color: %1; border: 1px solid %2; border-radius: 8px;"
-            " padding: 0px; min-height: 0px; }"
+            " padding: 0px; min-height: 48px; max-height: 48px; }"
             "#cancelOrder:hover { background-color: %3; }"
             "#cancelOrder:pressed { background-color: %4; }"
             "#cancelOrder:focus { border: 2px solid %2; }")

@@ -57,7 +57,10 @@ MobileMoneyTab::MobileMoneyTab(const PaymentOptions &options, QWidget *parent)
     open->setObjectName(QStringLiteral("openActive"));
     noticeRow->addWidget(open, 0, Qt::AlignVCenter);
     column->addWidget(m_notice);
-    column->addSpacing(16);
+    // The gap under the notice goes with it.
+    m_noticeGap = new QWidget(content);
+    m_noticeGap->setFixedHeight(16);
+    column->addWidget(m_noticeGap);
 
     column->addWidget(payment_ui::boldLabel(QStringLiteral("Pay instantly with mobile money"),
                                             AppTheme::TextRole::titleMedium, content));
@@ -174,6 +177,7 @@ void MobileMoneyTab::renderNotice()
                               + QLatin1Char('.'));
     }
     m_notice->setVisible(waiting);
+    m_noticeGap->setVisible(waiting);
 }
 
 void MobileMoneyTab::renderChips()

@@ -45,6 +45,7 @@ private:
     std::optional<QString> m_network;
 
     QWidget *m_notice;
+    QWidget *m_noticeGap;
     QLabel *m_noticeText;
     QWidget *m_chipsBox;
     QHBoxLayout *m_chips;

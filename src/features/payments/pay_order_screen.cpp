@@ -235,6 +235,8 @@ void PayOrderScreen::buildTabs(const PaymentOptions &options)
     const int index = keep < 0 ? 0 : int(keep);
     m_tabBar->setCurrentIndex(index);
     m_pages->setCurrentIndex(index);
+    // A tab bar filled while hidden never tells its layout it grew.
+    m_tabBar->setMinimumHeight(m_tabBar->sizeHint().height());
     // One way to pay shows its content alone.
     m_tabBar->parentWidget()->setVisible(m_tabs.size() >= 2);
 }

@@ -367,11 +367,11 @@ Sidebar::Sidebar(QWidget *parent)
             .arg(cssColor(C::withOpacity(C::sidebarText, 0.25)),
                 cssColor(C::withOpacity(C::sidebarText, 0.45))));
     auto *entries = new QWidget;
-    entries->setAutoFillBackground(false);
     m_entries = new QVBoxLayout(entries);
     m_entries->setContentsMargins(0, 8, 0, 8);
     m_entries->setSpacing(0);
     m_scroll->setWidget(entries);
+    entries->setAutoFillBackground(false); // setWidget() turned it on: the dark sidebar shows through
     layout->addWidget(m_scroll, 1);
 
     // Footer: who is signed in, then the two actions.

@@ -111,6 +111,8 @@ private Q_SLOTS:
         QVERIFY(several);
         QCOMPARE(several->tabs(), (QList<Tab>{Tab::mobileMoney, Tab::payPal, Tab::manual}));
         QVERIFY(several->tabBar()->isVisible());
+        QTRY_VERIFY(several->tabBar()->height() >= several->tabBar()->sizeHint().height());
+        QVERIFY(several->tabBar()->height() > 20);
         QCOMPARE(several->tabBar()->tabText(2), QStringLiteral("Pay manually"));
     }
 
