@@ -4,6 +4,7 @@
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
 #include "widgets/status_chip.h"
+#include "widgets/text_advance.h"
 
 #include <QListView>
 #include <QPainter>
@@ -115,7 +116,7 @@ OrderRowDelegate::Layout OrderRowDelegate::layoutFor(const QRect &row, const QMo
     const int innerLeft = left + kPadH;
     const int innerRight = right - kPadH;
     const int amountWidth = std::min(
-        amount.horizontalAdvance(index.data(R::AmountRole).toString()), (innerRight - innerLeft) / 2);
+        textAdvance(amountFont(), index.data(R::AmountRole).toString()), (innerRight - innerLeft) / 2);
     const int rightWidth = std::max(amountWidth, chipSize.width());
     const int centreY = l.card.center().y();
 

@@ -5,6 +5,7 @@
 #include "theme/theme_colors.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
+#include "widgets/text_advance.h"
 
 #include <QListView>
 #include <QPainter>
@@ -117,7 +118,7 @@ PaymentCardDelegate::Layout PaymentCardDelegate::layoutFor(const QRect &row,
 
     const int innerLeft = left + kPadH;
     const int innerRight = right - kPadH;
-    const int amountWidth = std::min(amount.horizontalAdvance(index.data(R::AmountRole).toString()),
+    const int amountWidth = std::min(textAdvance(amountFont(), index.data(R::AmountRole).toString()),
                                      (innerRight - innerLeft) / 2);
     const int rightWidth = std::max(amountWidth, badgeSize.width());
     const int centreY = l.card.center().y();

@@ -6,6 +6,7 @@
 #include "theme/theme_colors.h"
 #include "widgets/network_image.h"
 #include "widgets/price_label.h"
+#include "widgets/text_advance.h"
 
 #include <QListView>
 #include <QPainter>
@@ -181,7 +182,7 @@ ProductCardDelegate::Layout ProductCardDelegate::layoutFor(
     int y = centreY - textHeight / 2;
     const int starRoom = product.isFeatured ? kStar + 6 : 0;
     const int nameWidth
-        = std::min(name.horizontalAdvance(product.name), std::max(1, textWidth - starRoom));
+        = std::min(textAdvance(nameFont(), product.name), std::max(1, textWidth - starRoom));
     l.name = QRect(textLeft, y, nameWidth, name.height());
     if (product.isFeatured) {
         l.star = QRect(l.name.right() + 7, y + (name.height() - kStar) / 2, kStar, kStar);

@@ -6,6 +6,7 @@
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/card_list_view.h"
+#include "widgets/text_advance.h"
 
 #include <QListView>
 #include <QPainter>
@@ -85,7 +86,7 @@ ScholarshipCardDelegate::Layout ScholarshipCardDelegate::layoutFor(
     int y = top + kPad;
     const int starRoom = scholarship.isFeatured ? kStar + 6 : 0;
     const int titleWidth =
-            std::min(title.horizontalAdvance(scholarship.title), std::max(1, width - starRoom));
+            std::min(textAdvance(titleFont(), scholarship.title), std::max(1, width - starRoom));
     l.title = QRect(left, y, titleWidth, title.height());
     if (scholarship.isFeatured) {
         l.star = QRect(l.title.right() + 7, y + (title.height() - kStar) / 2, kStar, kStar);

@@ -6,6 +6,7 @@
 #include "theme/theme_colors.h"
 #include "widgets/card_list_view.h"
 #include "widgets/quib/quib_badge.h"
+#include "widgets/text_advance.h"
 
 #include <QListView>
 #include <QPainter>
@@ -98,7 +99,7 @@ SubscriptionCardDelegate::Layout SubscriptionCardDelegate::layoutFor(
     }
     y += kLineGap;
     const int timeLine = std::max(kClock, small.height());
-    const int expiryWidth = expiry.isEmpty() ? 0 : std::min(small.horizontalAdvance(expiry),
+    const int expiryWidth = expiry.isEmpty() ? 0 : std::min(textAdvance(smallFont(), expiry),
                                                             width / 2);
     l.clock = QRect(left, y + (timeLine - kClock) / 2, kClock, kClock);
     if (expiryWidth > 0) {
