@@ -1,14 +1,11 @@
 #pragma once
-// Precompiled for every target: the toolkit, the coroutine library and the JSON library.
-#include <QtCore>
-#include <QtGui>
-#include <QtWidgets>
-#include <QtNetwork>
+// Precompiled for the library: only what nearly every file includes. Angle brackets throughout,
+// so the generated header is byte-identical in every checkout and ccache can share it.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
 #include <QCoro/QCoroTask>
-#include <QCoro/QCoroNetworkReply>
-#include <QCoro/QCoroTimer>
-#include <QCoro/QCoroSignal>
-#include <nlohmann/json.hpp>
 #include <functional>
 #include <memory>
 #include <optional>

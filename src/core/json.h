@@ -4,7 +4,7 @@
 //
 // Only json_fwd.h is included: the templates below take and pass `const Json &` without
 // touching its members, so a header that declares records stays free of nlohmann/json.hpp.
-// A .cpp that reads values itself includes <nlohmann/json.hpp> (the precompiled header has it).
+// A .cpp that reads values itself includes <nlohmann/json.hpp>.
 //
 // The rules, for every helper taking (object, key):
 // - missing and null are the same thing;

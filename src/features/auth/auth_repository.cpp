@@ -4,6 +4,8 @@
 #include "core/api_exception.h"
 #include "core/json.h"
 
+#include <nlohmann/json.hpp>
+
 const ServiceProvider<AuthRepository> authRepositoryProvider([](ProviderContainer &c) {
     return std::make_unique<AuthRepository>(c.read(apiClientProvider));
 });

@@ -28,19 +28,19 @@ namespace {
 
 using C = ThemeColors;
 
-constexpr int kCardMaxWidth = 400;
+constexpr int kRegisterCardMaxWidth = 400;
 constexpr int kFieldGap = 16;
 
 // As wide as the window allows, up to the card's maximum, when centred in the page.
-class FormCard : public QuibCard
+class RegisterFormCard : public QuibCard
 {
 public:
     using QuibCard::QuibCard;
 
-    QSize sizeHint() const override { return {kCardMaxWidth, QuibCard::sizeHint().height()}; }
+    QSize sizeHint() const override { return {kRegisterCardMaxWidth, QuibCard::sizeHint().height()}; }
 };
 
-QPushButton *textButton(const QString &text, QWidget *parent)
+QPushButton *registerTextButton(const QString &text, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
     button->setProperty("variant", QStringLiteral("text"));
@@ -59,7 +59,7 @@ QLabel *centredLabel(int pixelSize, QFont::Weight weight, const QColor &color, Q
     return label;
 }
 
-QString errorBoxStyle()
+QString registerErrorBoxStyle()
 {
     return QStringLiteral("QLabel { background-color: %1; color: %2; border: 1px solid %3; "
                           "border-radius: 8px; padding: 12px; font-size: 13px; }")
@@ -104,8 +104,8 @@ RegisterScreen::RegisterScreen(QWidget *parent) : QWidget(parent), m_container(p
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 24);
     column->addStretch(1);
-    auto *card = new FormCard(buildForm(), 28);
-    card->setMaximumWidth(kCardMaxWidth);
+    auto *card = new RegisterFormCard(buildForm(), 28);
+    card->setMaximumWidth(kRegisterCardMaxWidth);
     column->addWidget(card, 0, Qt::AlignHCenter);
     column->addStretch(1);
     scroll->setWidget(content);
@@ -185,7 +185,7 @@ QWidget *RegisterScreen::buildForm()
     m_errorText->setObjectName(QStringLiteral("errorText"));
     m_errorText->setTextFormat(Qt::PlainText);
     m_errorText->setWordWrap(true);
-    m_errorText->setStyleSheet(errorBoxStyle());
+    m_errorText->setStyleSheet(registerErrorBoxStyle());
     errorLayout->addWidget(m_errorText);
     m_errorBox->hide();
     layout->addWidget(m_errorBox);
@@ -200,14 +200,14 @@ QWidget *RegisterScreen::buildForm()
     m_changeEmailRow = new QWidget(form);
     auto *changeLayout = new QVBoxLayout(m_changeEmailRow);
     changeLayout->setContentsMargins(0, 8, 0, 0);
-    m_changeEmail = textButton(tr("Change email or resend code"), m_changeEmailRow);
+    m_changeEmail = registerTextButton(tr("Change email or resend code"), m_changeEmailRow);
     m_changeEmail->setObjectName(QStringLiteral("changeEmail"));
     connect(m_changeEmail, &QPushButton::clicked, this, &RegisterScreen::backToFirstStep);
     changeLayout->addWidget(m_changeEmail, 0, Qt::AlignHCenter);
     layout->addWidget(m_changeEmailRow);
     layout->addSpacing(16);
 
-    auto *signIn = textButton(tr("Already have an account? Sign in"), form);
+    auto *signIn = registerTextButton(tr("Already have an account? Sign in"), form);
     signIn->setObjectName(QStringLiteral("signIn"));
     connect(signIn, &QPushButton::clicked, this, [this] {
         if (hasAppNavigator()) {

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kRowHeight = 52;
-constexpr int kIconSize = 24;
+constexpr int kMoreIconSize = 24;
 
 /// One entry: its icon and label, a tick when selected, a chevron otherwise.
 class MoreRow : public QAbstractButton
@@ -50,14 +50,14 @@ protected:
             painter.fillRect(rect(), ThemeColors::withOpacity(ThemeColors::onSurface, 0.05));
         }
 
-        QRect icon(16, (height() - kIconSize) / 2, kIconSize, kIconSize);
-        Icons::icon(m_icon, ThemeColors::tileIcon, kIconSize).paint(&painter, icon);
+        QRect icon(16, (height() - kMoreIconSize) / 2, kMoreIconSize, kMoreIconSize);
+        Icons::icon(m_icon, ThemeColors::tileIcon, kMoreIconSize).paint(&painter, icon);
 
         const QString trailingName
             = m_selected ? QStringLiteral("check") : QStringLiteral("chevron_right");
         const QColor trailingColor = m_selected ? ThemeColors::primary : ThemeColors::hint;
-        QRect trailing(width() - 16 - kIconSize, icon.top(), kIconSize, kIconSize);
-        Icons::icon(trailingName, trailingColor, kIconSize).paint(&painter, trailing);
+        QRect trailing(width() - 16 - kMoreIconSize, icon.top(), kMoreIconSize, kMoreIconSize);
+        Icons::icon(trailingName, trailingColor, kMoreIconSize).paint(&painter, trailing);
 
         painter.setFont(AppTheme::textFont(AppTheme::TextRole::tileTitle));
         painter.setPen(AppTheme::textColor(AppTheme::TextRole::tileTitle));

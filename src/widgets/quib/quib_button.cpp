@@ -15,9 +15,9 @@ namespace {
 
 using C = ThemeColors;
 
-constexpr int kRadius = 8;
-constexpr int kPadX = 16;
-constexpr int kPadY = 10;
+constexpr int kButtonRadius = 8;
+constexpr int kButtonPadX = 16;
+constexpr int kButtonPadY = 10;
 constexpr int kIconSize = 16;
 constexpr int kIconGap = 8;
 constexpr double kOverlayOpacity = 0.08;
@@ -113,17 +113,17 @@ QSize QuibButton::sizeHint() const
 {
     const QFontMetricsF metrics(labelFont());
     // Rounded up: a label measured a fraction short would be elided when painted.
-    int width = kPadX * 2 + int(std::ceil(metrics.horizontalAdvance(text())));
+    int width = kButtonPadX * 2 + int(std::ceil(metrics.horizontalAdvance(text())));
     if (!m_iconName.isEmpty()) {
         width += kIconSize + kIconGap;
     }
-    const int height = std::max(kMinHeight, kPadY * 2 + int(std::ceil(metrics.height())));
-    return {std::max(width, kSpinnerSize + kPadX * 2), height};
+    const int height = std::max(kMinHeight, kButtonPadY * 2 + int(std::ceil(metrics.height())));
+    return {std::max(width, kSpinnerSize + kButtonPadX * 2), height};
 }
 
 QSize QuibButton::minimumSizeHint() const
 {
-    return {kSpinnerSize + kPadX * 2, sizeHint().height()};
+    return {kSpinnerSize + kButtonPadX * 2, sizeHint().height()};
 }
 
 void QuibButton::updateInteractivity()
@@ -161,7 +161,7 @@ void QuibButton::paintEvent(QPaintEvent *)
     const Colors colors = colorsFor(m_variant);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
-    shape.addRoundedRect(box, kRadius, kRadius);
+    shape.addRoundedRect(box, kButtonRadius, kButtonRadius);
 
     painter.fillPath(shape, colors.background);
     if (isEnabled() && (m_hovered || isDown())) {
@@ -177,12 +177,12 @@ void QuibButton::paintEvent(QPaintEvent *)
         const QRectF ring = QRectF(rect()).adjusted(1, 1, -1, -1);
         painter.setPen(QPen(C::focus, 2));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(ring, kRadius - 1, kRadius - 1);
+        painter.drawRoundedRect(ring, kButtonRadius - 1, kButtonRadius - 1);
         if (colors.background.alpha() == 255 && colors.foreground == C::onPrimary) {
             // On a filled button the ring gets a light inner edge so it reads on any fill.
             painter.setPen(QPen(C::onPrimary, 1.5));
-            painter.drawRoundedRect(ring.adjusted(1.75, 1.75, -1.75, -1.75), kRadius - 3,
-                                    kRadius - 3);
+            painter.drawRoundedRect(ring.adjusted(1.75, 1.75, -1.75, -1.75), kButtonRadius - 3,
+                                    kButtonRadius - 3);
         }
     }
     if (m_busy) {
@@ -192,7 +192,7 @@ void QuibButton::paintEvent(QPaintEvent *)
     const QFont font = labelFont();
     const QFontMetricsF metrics(font);
     const int iconWidth = m_iconName.isEmpty() ? 0 : kIconSize + kIconGap;
-    const qreal available = std::max(0, width() - 2 * kPadX - iconWidth) + 0.5;
+    const qreal available = std::max(0, width() - 2 * kButtonPadX - iconWidth) + 0.5;
     const QString label = metrics.elidedText(text(), Qt::ElideRight, available);
     const int contentWidth = iconWidth + int(std::ceil(metrics.horizontalAdvance(label)));
     int x = (width() - contentWidth) / 2;

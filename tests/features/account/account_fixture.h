@@ -3,12 +3,19 @@
 #include "app/navigator.h"
 #include "features/auth/auth_controller.h"
 #include "support/test_app.h"
+#include "widgets/form_field.h"
 
 #include <QLabel>
 #include <QTest>
 #include <nlohmann/json.hpp>
 
 namespace account_test {
+
+/// The form field of `screen` with the object name `name`.
+inline FormField *field(QWidget *screen, const char *name)
+{
+    return screen->findChild<FormField *>(QLatin1String(name));
+}
 
 using Json = nlohmann::ordered_json;
 

@@ -46,11 +46,6 @@ Json contactSent(TestApp &app)
     return app.server.requests(QStringLiteral("POST"), QStringLiteral("/contact")).constLast().json();
 }
 
-FormField *field(QWidget *screen, const char *name)
-{
-    return screen->findChild<FormField *>(QLatin1String(name));
-}
-
 } // namespace
 
 class HelpScreenTest : public QObject

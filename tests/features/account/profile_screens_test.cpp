@@ -20,11 +20,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-FormField *field(QWidget *screen, const char *name)
-{
-    return screen->findChild<FormField *>(QLatin1String(name));
-}
-
 void retype(QWidget *screen, const char *name, const QString &text)
 {
     QLineEdit *input = field(screen, name)->input();

@@ -14,9 +14,9 @@ namespace {
 
 const Json kNewMember = {{"id", 9}, {"name", "Baraka"}, {"email", "baraka@example.org"}};
 
-struct Fixture
+struct RegisterFixture
 {
-    Fixture()
+    RegisterFixture()
     {
         ok = host.ok && signedOut(app);
         screen = host.open(new RegisterScreen);
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QFETCH(QString, confirmation);
         QFETCH(QStringList, errors);
 
-        Fixture f;
+        RegisterFixture f;
         QVERIFY(f.ok);
         f.type("name", name);
         f.type("email", email);
@@ -110,7 +110,7 @@ private Q_SLOTS:
 
     void fieldErrorsThenCodeStep()
     {
-        Fixture f;
+        RegisterFixture f;
         QVERIFY(f.ok);
         f.app.server.on(QStringLiteral("POST"), QStringLiteral("/register"),
                         invalid(QStringLiteral("The email has already been taken."),
@@ -168,7 +168,7 @@ private Q_SLOTS:
 
     void wrongCodeThenSignedIn()
     {
-        Fixture f;
+        RegisterFixture f;
         QVERIFY(f.ok);
         f.app.server.on(QStringLiteral("POST"), QStringLiteral("/register"), FakeReply::json({}));
         f.fillStepOne();

@@ -20,9 +20,9 @@ Json unverified()
 }
 
 /// A signed-in, unverified member with the banner on a page and its sheet open.
-struct Fixture
+struct BannerFixture
 {
-    Fixture()
+    BannerFixture()
     {
         if (!signIn(app, unverified())) {
             return;
@@ -123,7 +123,7 @@ private Q_SLOTS:
 
     void verifiesTheCode()
     {
-        Fixture f;
+        BannerFixture f;
         QVERIFY(f.ok);
         QTest::keyClicks(f.code(), QStringLiteral("12a3b45"));
         QCOMPARE(f.code()->text(), QStringLiteral("12345")); // digits only
@@ -162,7 +162,7 @@ private Q_SLOTS:
 
     void sendsANewCode()
     {
-        Fixture f;
+        BannerFixture f;
         QVERIFY(f.ok);
         const QString path = QStringLiteral("/email/verification-notification");
         f.app.server.on(QStringLiteral("POST"), path,

@@ -51,7 +51,7 @@ const QStringList kFullMember = { "Dashboard", "AI Tools", "Research Tools", "Sc
     "Research", "My Research", "Learning", "Teaching Studio", "My Subscriptions", "My Orders",
     "Payments", "Messages", "Notifications", "Profile & settings", "Help & contact" };
 
-const QStringList kAdmin = { "Dashboard", "Team tasks", "Company assets", "Users", "Catalogue",
+const QStringList kAdminDestinations = { "Dashboard", "Team tasks", "Company assets", "Users", "Catalogue",
     "Research review", "Learning admin", "Teaching Studio", "Learning library", "Orders",
     "Payments", "Dravik VPN", "Messages", "Team chat", "Reports", "Notifications", "Settings",
     "Finance", "AI Assistant", "Team notes", "Profile", "Help & contact" };
@@ -86,9 +86,9 @@ private Q_SLOTS:
 
         AppUser admin = member(false, false);
         admin.isAdmin = true;
-        QTest::newRow("admin") << std::optional(admin) << kAdmin;
+        QTest::newRow("admin") << std::optional(admin) << kAdminDestinations;
         admin.canWriteResearch = admin.canAccessStudio = true;
-        QTest::newRow("admin flags play no part") << std::optional(admin) << kAdmin;
+        QTest::newRow("admin flags play no part") << std::optional(admin) << kAdminDestinations;
     }
 
     void tableByUser()

@@ -1,0 +1,34 @@
+# Build speed: ccache that hits across checkouts, and unity batches per source folder.
+
+option(ZELQA_UNITY_BUILD "Compile each source folder as one unit" ON)
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+    # Paths under the checkout are hashed relative to it, so a clone in another folder hits the
+    # same entries; the precompiled header and the time macros need their sloppiness to be used.
+    set(CMAKE_CXX_COMPILER_LAUNCHER
+        "${CMAKE_COMMAND}" -E env
+        "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}"
+        "CCACHE_NOHASHDIR=1"
+        "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime,locale"
+        "${CCACHE_PROGRAM}")
+    # Nor may absolute folders reach the object files (debug info, __FILE__).
+    add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=")
+endif()
+
+# Puts every source of `target` in the unity group of its folder.
+function(zelqa_unity_by_folder target)
+    if(NOT ZELQA_UNITY_BUILD)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+        if(source MATCHES "\\.cpp$")
+            get_filename_component(folder "${source}" DIRECTORY)
+            file(RELATIVE_PATH group "${CMAKE_SOURCE_DIR}" "${folder}")
+            set_source_files_properties("${source}" TARGET_DIRECTORY ${target}
+                PROPERTIES UNITY_GROUP "${group}")
+        endif()
+    endforeach()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
