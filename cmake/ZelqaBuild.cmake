@@ -16,6 +16,12 @@ if(CCACHE_PROGRAM)
     add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=")
 endif()
 
+# The default linker spends minutes on the test executables; mold links them in seconds.
+find_program(MOLD_PROGRAM mold)
+if(MOLD_PROGRAM)
+    add_link_options(-fuse-ld=mold)
+endif()
+
 # Puts every source of `target` in the unity group of its folder.
 function(zelqa_unity_by_folder target)
     if(NOT ZELQA_UNITY_BUILD)

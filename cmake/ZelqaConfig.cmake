@@ -16,5 +16,7 @@ if(NOT ZELQA_APP_ID MATCHES "^[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)+$")
 endif()
 
 function(zelqa_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
+        # g++ 12 flags every coroutine frame that holds a file-local type.
+        -Wno-subobject-linkage)
 endfunction()

@@ -5,13 +5,15 @@ set -euo pipefail
 
 packages=(
     # build
-    cmake ninja-build g++ pkg-config ccache
+    cmake ninja-build g++ pkg-config ccache mold
     # toolkit and libraries
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6svg6
     qcoro-qt6-dev nlohmann-json3-dev qtkeychain-qt6-dev libgl-dev
     # run time: fonts, media back end, secure store
     fonts-roboto fonts-material-design-icons-iconfont
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    # the demo platform server (tools/dev_server)
+    python3
     # tests and benchmarks
     libcpp-httplib-dev libbenchmark-dev dbus dbus-x11 gnome-keyring
     xvfb xauth
