@@ -1,9 +1,11 @@
+#include "app/layer_wiring.h"
 #include "app/zelqa_app.h"
 #include "core/app_update.h"
 #include "core/config.h"
 #include "core/providers/provider_container.h"
 #include "theme/app_theme.h"
 #include "widgets/brand_logo.h"
+#include "widgets/drag_scrolling.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -17,10 +19,15 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon(BrandLogo::image()));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     AppTheme::apply(app, AppTheme::light());
+    drag_scrolling::enableEverywhere();
 
     ProviderContainer container;
+    layer_wiring::installNotices();
+    layer_wiring::connectNotifications(container);
     ZelqaApp window;
     window.show();
-    AppUpdate::scheduleCheck();
+    AppUpdate::Options update;
+    update.window = &layer_wiring::appWindow;
+    AppUpdate::scheduleCheck(update);
     return QApplication::exec();
 }

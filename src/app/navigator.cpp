@@ -1,6 +1,6 @@
 #include "app/navigator.h"
 
-#include <QCoro/QCoroSignal>
+#include "core/await_signal.h"
 
 /// Carries the popped result to whoever awaits the page.
 class Navigator::Route : public QObject
@@ -20,7 +20,7 @@ QPointer<Navigator> g_appNavigator;
 
 Navigator::Navigator(QWidget *parent) : QStackedWidget(parent) { }
 
-// Pages still awaited when the window goes are not resumed: their screens go with it.
+// Pages still awaited when the window goes end with a null result (their routes go with it).
 Navigator::~Navigator() = default;
 
 void Navigator::setRoot(QWidget *page)
@@ -34,10 +34,13 @@ void Navigator::setRoot(QWidget *page)
 
 QCoro::Task<QVariant> Navigator::push(QWidget *page)
 {
-    QPointer<Route> route = new Route(this);
+    auto *route = new Route(this);
+    // Listening before the page shows; the route is deleted soon after it finishes, and
+    // going with the navigator ends the wait too.
+    auto finished = awaitSignal(route, &Route::finished);
     add(page, route);
-    const auto result = co_await qCoro(route.data(), &Route::finished);
-    co_return result;
+    std::optional<QVariant> result = co_await std::move(finished);
+    co_return result.value_or(QVariant());
 }
 
 void Navigator::open(QWidget *page)

@@ -2,10 +2,24 @@
 
 #include "core/api_exception.h"
 #include "core/log.h"
-#include "widgets/notice.h"
 
 namespace actions {
 namespace {
+
+NoticeSink &noticeSink()
+{
+    static NoticeSink sink;
+    return sink;
+}
+
+void notify(QWidget *owner, const QString &text)
+{
+    if (noticeSink()) {
+        noticeSink()(owner, text);
+    } else {
+        zLog() << "no place for a notice: " << text;
+    }
+}
 
 QCoro::Task<> runGuarded(QPointer<QWidget> owner, Work work, Options options)
 {
@@ -21,7 +35,7 @@ QCoro::Task<> runGuarded(QPointer<QWidget> owner, Work work, Options options)
         if (options.onError) {
             options.onError(message, api);
         } else {
-            showNotice(owner, message);
+            notify(owner, message);
         }
     };
 
@@ -67,6 +81,11 @@ void run(QWidget *owner, Work work, Options options)
 void runInBackground(const QString &what, Work work)
 {
     runDropping(what, std::move(work));
+}
+
+void setNoticeSink(NoticeSink sink)
+{
+    noticeSink() = std::move(sink);
 }
 
 } // namespace actions

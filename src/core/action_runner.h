@@ -32,4 +32,8 @@ void run(QWidget *owner, Work work, Options options = {});
 /// Starts work whose failures are dropped (logged with `what`), as background work does.
 void runInBackground(const QString &what, Work work);
 
+/// Shows a failure's text near `owner`; the application points it at its snack bar.
+using NoticeSink = std::function<void(QWidget *owner, const QString &text)>;
+void setNoticeSink(NoticeSink sink);
+
 } // namespace actions

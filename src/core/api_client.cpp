@@ -1,11 +1,11 @@
 #include "core/api_client.h"
 
 #include "core/api_exception.h"
+#include "core/await_signal.h"
 #include "core/config.h"
 #include "core/log.h"
 #include "core/storage.h"
 
-#include <QCoro/QCoroNetworkReply>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -489,11 +489,16 @@ QCoro::Task<ApiClient::Outcome> ApiClient::send(
         throw ApiException(kNetworkErrorMessage);
     }
 
+    // The client goes with its container; a request under way then ends with an error.
+    const QPointer<ApiClient> self(this);
     std::optional<QString> token;
     try {
         token = co_await m_tokens.read();
     } catch (...) {
         // The request goes out without a token rather than not at all.
+    }
+    if (!self) {
+        throw ApiException(kNetworkErrorMessage);
     }
 
     QNetworkReply *issued = nullptr;
@@ -508,10 +513,13 @@ QCoro::Task<ApiClient::Outcome> ApiClient::send(
     bool timedOut = false;
     {
         const Watchdog watchdog(reply.get(), m_options.connectTimeout, m_options.receiveTimeout);
-        co_await reply.get();
+        // Also ends when the network manager deletes the reply unfinished.
+        if (!reply->isFinished()) {
+            co_await awaitSignal(reply.get(), &QNetworkReply::finished);
+        }
         timedOut = watchdog.expired();
     }
-    if (!reply.get()) {
+    if (!self || !reply.get()) {
         throw ApiException(kNetworkErrorMessage);
     }
 

@@ -37,6 +37,21 @@ const char *ApiException::what() const noexcept
     return m_what.constData();
 }
 
+QString strictFieldError(const ApiException &error)
+{
+    const auto &errors = error.errors();
+    if (errors && !errors->isEmpty() && !errors->first().second.isEmpty()) {
+        return errors->first().second.first();
+    }
+    return error.message();
+}
+
+QString anyFieldError(const ApiException &error)
+{
+    const QString found = error.firstFieldError();
+    return found.isEmpty() ? error.message() : found;
+}
+
 QString describeError(const std::exception_ptr &error)
 {
     try {

@@ -38,6 +38,11 @@ private:
     QByteArray m_what;
 };
 
+/// The first message of the first field the server named, else the exception's message.
+[[nodiscard]] QString strictFieldError(const ApiException &error);
+/// The first message of any field, in reply order, else the exception's message.
+[[nodiscard]] QString anyFieldError(const ApiException &error);
+
 /// The text a screen shows for a failure: an ApiException's message, otherwise
 /// "Something went wrong. Please try again." (details of other failures are not for members).
 [[nodiscard]] QString describeError(const std::exception_ptr &error);

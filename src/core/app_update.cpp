@@ -1,15 +1,14 @@
 #include "core/app_update.h"
 
-#include "app/navigator.h"
+#include "core/await_signal.h"
 #include "core/config.h"
 #include "core/json.h"
+#include "core/open_external.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 
 #include <QCoro/QCoroNetworkReply>
-#include <QCoro/QCoroSignal>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,20 +46,10 @@ std::optional<std::array<qint64, 3>> versionNumbers(const QString &version)
     return numbers;
 }
 
-bool isWebAddress(const QUrl &url)
+/// The window the prompt rises over, while it is on screen.
+QWidget *shownWindow(const AppUpdate::Options &options)
 {
-    const auto scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
-/// The application window, while it is on screen.
-QWidget *shownWindow()
-{
-    if (!hasAppNavigator()) {
-        return nullptr;
-    }
-    QWidget *window = appNavigator().window();
+    QWidget *window = options.window ? options.window() : nullptr;
     return window && window->isVisible() ? window : nullptr;
 }
 
@@ -241,21 +230,18 @@ QDialog *AppUpdate::createPrompt(const UpdateOffer &offer, QWidget *parent)
 QCoro::Task<> AppUpdate::run(Options options)
 {
     try {
-        std::optional<UpdateOffer> offer = co_await check(std::move(options));
-        QWidget *window = offer ? shownWindow() : nullptr;
+        std::optional<UpdateOffer> offer = co_await check(options);
+        QWidget *window = offer ? shownWindow(options) : nullptr;
         if (!window) {
             co_return;
         }
         QPointer<QDialog> dialog = createPrompt(*offer, window);
-        dialog->open();
-        auto finished = qCoro(dialog.data(), &QDialog::finished);
-        const int answer = co_await finished;
+        const int answer = co_await awaitDialog(dialog.data());
         if (dialog) {
             dialog->deleteLater();
         }
-        // Pages other than http(s) never reach the browser; check() already refused them.
-        if (answer == QDialog::Accepted && shownWindow() && isWebAddress(offer->url)) {
-            QDesktopServices::openUrl(offer->url);
+        if (answer == QDialog::Accepted && shownWindow(options)) {
+            openExternal(offer->url);
         }
     } catch (...) {
         // Silent by design: the next start asks again.

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -35,6 +36,8 @@ public:
         QString platform;
         std::chrono::milliseconds connectTimeout { std::chrono::seconds(15) };
         std::chrono::milliseconds receiveTimeout { std::chrono::seconds(30) };
+        /// The window the prompt rises over; no prompt while it is missing or not on screen.
+        std::function<QWidget *()> window;
     };
 
     /// Arms the one check of this process and returns at once; false (nothing armed) when a

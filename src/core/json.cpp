@@ -253,10 +253,36 @@ bool isPresent(const Json &obj, std::string_view key)
     return find(obj, key) != nullptr;
 }
 
+bool strictBool(const Json &obj, std::string_view key, bool whenMissing)
+{
+    return optionalStrictBool(obj, key).value_or(whenMissing);
+}
+
+std::optional<bool> optionalStrictBool(const Json &obj, std::string_view key)
+{
+    const Json *value = find(obj, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (!value->is_boolean()) {
+        fail(key, "true or false", *value);
+    }
+    return value->get<bool>();
+}
+
 std::optional<QDateTime> dateTime(const Json &obj, std::string_view key)
 {
     const std::optional<QString> written = optionalText(obj, key);
     return written ? readIsoDateTime(*written) : std::nullopt;
+}
+
+std::optional<QDateTime> lenientDateTime(const Json &obj, std::string_view key)
+{
+    const Json *value = find(obj, key);
+    if (!value || !value->is_string()) {
+        return std::nullopt;
+    }
+    return readIsoDateTime(QString::fromStdString(value->get_ref<const std::string &>()));
 }
 
 std::optional<QDate> date(const Json &obj, std::string_view key)

@@ -10,7 +10,8 @@
 // - missing and null are the same thing;
 // - a present value of the wrong JSON type fails with JsonParseError (never an ApiException);
 // - numbers are integer or real; a real read as an integer is truncated toward zero;
-// - booleans never fail: true only for JSON true (isTrueOrOne also takes the number 1).
+// - booleans never fail: true only for JSON true (isTrueOrOne also takes the number 1);
+//   strictBool and optionalStrictBool are the exception, for records that take only true/false.
 
 #include "core/json_fwd.h"
 
@@ -93,11 +94,20 @@ namespace json {
 /// True when the key holds any non-null value (even "" or false).
 [[nodiscard]] bool isPresent(const Json &obj, std::string_view key);
 
+// --- strict booleans (a present value must be true or false; 1 and 0 fail) -----------------
+
+/// Missing or null gives `whenMissing`.
+[[nodiscard]] bool strictBool(const Json &obj, std::string_view key, bool whenMissing = false);
+/// Missing or null gives nothing: neither true nor false.
+[[nodiscard]] std::optional<bool> optionalStrictBool(const Json &obj, std::string_view key);
+
 // --- dates ---------------------------------------------------------------------------------
 
 /// An ISO 8601 text as an instant in local time (a date alone: local midnight). Missing, null
 /// or unreadable text gives nothing; a present non-text fails.
 [[nodiscard]] std::optional<QDateTime> dateTime(const Json &obj, std::string_view key);
+/// As dateTime, but a present value that is not a text gives nothing instead of failing.
+[[nodiscard]] std::optional<QDateTime> lenientDateTime(const Json &obj, std::string_view key);
 /// The calendar date written in an ISO 8601 text, never moved through a time zone.
 [[nodiscard]] std::optional<QDate> date(const Json &obj, std::string_view key);
 

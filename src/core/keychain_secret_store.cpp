@@ -1,8 +1,8 @@
 #include "core/keychain_secret_store.h"
 
+#include "core/await_signal.h"
 #include "core/config.h"
 
-#include <QCoro/QCoroSignal>
 #include <qt6keychain/keychain.h>
 #include <stdexcept>
 
@@ -30,7 +30,7 @@ JobPtr<JobType> makeJob(const QString &service, const QString &key)
 QCoro::Task<> run(QKeychain::Job *job)
 {
     // Listen before starting, so a fast answer cannot slip past.
-    auto finished = qCoro(job, &QKeychain::Job::finished);
+    auto finished = awaitSignal(job, &QKeychain::Job::finished);
     job->start();
     co_await std::move(finished);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCoro/QCoroSignal>
+#include "core/await_signal.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <chrono>
@@ -58,7 +59,7 @@ QCoro::Task<std::optional<T>> withTimeout(QCoro::Task<T> task, std::chrono::mill
     auto race = std::make_shared<detail::Race<T>>();
     detail::feed(std::move(task), race);
     if (!race->finished) {
-        co_await qCoro(&race->latch, &FinishLatch::finished, limit);
+        co_await awaitSignal(&race->latch, &FinishLatch::finished, limit);
     }
     if (!race->finished) {
         co_return std::nullopt;

@@ -229,6 +229,9 @@ void AsyncValueViewBase::showData(QWidget *newBody, bool keepScroll)
     if (!newBody) {
         newBody = new QWidget;
     }
+    if (newBody == m_content && m_shown == Shown::data) {
+        return;
+    }
     int vertical = 0;
     int horizontal = 0;
     QAbstractScrollArea *before = keepScroll ? firstScrollArea(body()) : nullptr;
@@ -246,6 +249,13 @@ void AsyncValueViewBase::showData(QWidget *newBody, bool keepScroll)
     }
 }
 
+void AsyncValueViewBase::keep(QWidget *body)
+{
+    if (!m_kept.contains(body)) {
+        m_kept.append(body);
+    }
+}
+
 void AsyncValueViewBase::setContent(QWidget *content, Shown shown)
 {
     QWidget *old = m_content;
@@ -256,11 +266,13 @@ void AsyncValueViewBase::setContent(QWidget *content, Shown shown)
     m_content = content;
     m_shown = shown;
     m_layout->addWidget(content, 1);
-    if (old) {
-        // Later: the change may come from a slot of a widget inside the old content.
+    if (old && old != content) {
         old->hide();
         m_layout->removeWidget(old);
-        old->deleteLater();
+        if (!m_kept.contains(old)) {
+            // Later: the change may come from a slot of a widget inside the old content.
+            old->deleteLater();
+        }
     }
     content->show();
     if (hadFocus) {

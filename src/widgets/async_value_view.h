@@ -36,8 +36,13 @@ public:
     void showLoading();
     void showError(const std::exception_ptr &error);
     /// Takes `body`, replacing what was shown. With `keepScroll` the first scroll area of the
-    /// new body scrolls to where the one of the previous body was.
+    /// new body scrolls to where the one of the previous body was. Showing the body shown
+    /// already changes nothing.
     void showData(QWidget *body, bool keepScroll = false);
+    /// Keeps `body` when something else replaces it (hidden, for showing again later) instead
+    /// of deleting it: a body that lives as long as its page, such as a list whose model
+    /// follows the value.
+    void keep(QWidget *body);
 
     [[nodiscard]] Shown shown() const { return m_shown; }
     /// The data body; null unless data is shown.
@@ -74,6 +79,7 @@ private:
     QWidget *m_content = nullptr;
     Shown m_shown = Shown::loading;
     QString m_errorText;
+    QList<QPointer<QWidget>> m_kept;
     QPointer<QuibButton> m_retry;
     bool m_refreshing = false;
     BusyBar *m_busyBar;
@@ -88,6 +94,8 @@ private:
 /// - a new value builds a new body (keeping the scroll position), a new error shows it, so a
 ///   refresh that fails shows the error in place of the data.
 /// The body is built only when data arrives, and not again while the value stays the same.
+/// `build` may return the body shown already (a list whose model it updated, see keep()); the
+/// view then stays as it is.
 /// `build` takes the value, or the value and the view (to place makeRefreshButton()).
 template<typename T>
 class AsyncValueView : public AsyncValueViewBase

@@ -1,9 +1,9 @@
 #include "widgets/bottom_sheet.h"
 
+#include "core/await_signal.h"
 #include "theme/theme_colors.h"
 
 #include <QApplication>
-#include <QCoro/QCoroSignal>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -182,9 +182,9 @@ QCoro::Task<QVariant> BottomSheet::open(QWidget *anywhere, QWidget *content)
         co_return QVariant();
     }
     auto *sheet = new BottomSheet(window, content);
-    QPointer<Outcome> outcome = sheet->m_outcome;
-    const QVariant result = co_await qCoro(outcome.data(), &Outcome::finished);
-    co_return result;
+    const std::optional<QVariant> result =
+            co_await awaitSignal(sheet->m_outcome, &Outcome::finished);
+    co_return result.value_or(QVariant());
 }
 
 BottomSheet *BottomSheet::of(QWidget *widget)

@@ -1,31 +1,59 @@
 #include "widgets/form_field.h"
 
 #include "theme/app_theme.h"
+#include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/quib/quib_text.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 FormField::FormField(const QString &caption, QWidget *parent)
-    : QWidget(parent),
-      m_caption(new QLabel(caption, this)),
-      m_input(new QLineEdit(this)),
-      m_error(new QLabel(this))
+    : FormField(caption, new QLineEdit, nullptr, parent)
+{ }
+
+FormField::FormField(const QString &caption, int minLines, int maxLines, QWidget *parent)
+    : FormField(caption, nullptr, new QPlainTextEdit, parent)
+{
+    m_minLines = std::max(1, minLines);
+    m_maxLines = std::max(m_minLines, maxLines);
+    m_area->setTabChangesFocus(true);
+    m_area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The plain-text layout measures the document in lines, wrapped lines included.
+    connect(m_area->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
+        this, &FormField::fitHeight);
+    m_area->installEventFilter(this);
+    fitHeight();
+}
+
+FormField::FormField(const QString &caption, QLineEdit *line, QPlainTextEdit *area, QWidget *parent)
+    : QWidget(parent)
+    , m_caption(new QLabel(caption, this))
+    , m_line(line)
+    , m_area(area)
+    , m_error(new QLabel(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    QWidget *input = editor();
+    input->setParent(this);
     m_caption->setTextFormat(Qt::PlainText);
     quib::styleText(m_caption, 13, QFont::Medium, ThemeColors::body);
-    m_caption->setBuddy(m_input);
+    m_caption->setBuddy(input);
     layout->addWidget(m_caption);
     layout->addSpacing(6);
 
-    m_input->setAccessibleName(caption);
-    layout->addWidget(m_input);
+    input->setAccessibleName(caption);
+    layout->addWidget(input);
 
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
@@ -35,14 +63,23 @@ FormField::FormField(const QString &caption, QWidget *parent)
     layout->addWidget(m_error);
 }
 
+QWidget *FormField::editor() const
+{
+    return m_line ? static_cast<QWidget *>(m_line) : m_area;
+}
+
 QString FormField::text() const
 {
-    return m_input->text();
+    return m_line ? m_line->text() : m_area->toPlainText();
 }
 
 void FormField::setText(const QString &text)
 {
-    m_input->setText(text);
+    if (m_line) {
+        m_line->setText(text);
+    } else {
+        m_area->setPlainText(text);
+    }
 }
 
 void FormField::setError(const QString &text)
@@ -53,9 +90,9 @@ void FormField::setError(const QString &text)
     }
     m_error->setText(text);
     m_error->show();
-    m_input->setAccessibleDescription(text);
-    if (!m_input->property("error").toBool()) {
-        AppTheme::setStyleProperty(m_input, "error", true);
+    editor()->setAccessibleDescription(text);
+    if (!editor()->property("error").toBool()) {
+        AppTheme::setStyleProperty(editor(), "error", true);
     }
 }
 
@@ -63,9 +100,9 @@ void FormField::clearError()
 {
     m_error->clear();
     m_error->hide();
-    m_input->setAccessibleDescription(QString());
-    if (m_input->property("error").toBool()) {
-        AppTheme::setStyleProperty(m_input, "error", false);
+    editor()->setAccessibleDescription(QString());
+    if (editor()->property("error").toBool()) {
+        AppTheme::setStyleProperty(editor(), "error", false);
     }
 }
 
@@ -77,4 +114,53 @@ QString FormField::error() const
 bool FormField::hasError() const
 {
     return !m_error->isHidden();
+}
+
+void FormField::setSecret(bool withEye)
+{
+    Q_ASSERT_X(m_line, "FormField::setSecret", "only a one-line field hides its text");
+    if (withEye && !m_eye) {
+        m_eye = m_line->addAction(QIcon(), QLineEdit::TrailingPosition);
+        m_eye->setObjectName(objectName() + QStringLiteral("Eye"));
+        connect(m_eye, &QAction::triggered, this, [this] { showText(!isTextShown()); });
+    }
+    showText(false);
+}
+
+bool FormField::isTextShown() const
+{
+    return !m_line || m_line->echoMode() == QLineEdit::Normal;
+}
+
+void FormField::showText(bool shown)
+{
+    m_line->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    if (m_eye) {
+        // An open eye offers to show the hidden text, a crossed-out one to hide it again.
+        m_eye->setIcon(
+            Icons::icon(shown ? u"visibility_off" : u"visibility", ThemeColors::hint, 20));
+        m_eye->setText(shown ? tr("Hide password") : tr("Show password"));
+        m_eye->setToolTip(m_eye->text());
+    }
+}
+
+bool FormField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_area
+        && (event->type() == QEvent::Polish || event->type() == QEvent::FontChange
+            || event->type() == QEvent::StyleChange)) {
+        fitHeight();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FormField::fitHeight()
+{
+    const int lines = int(m_area->document()->documentLayout()->documentSize().height());
+    const int shown = std::clamp(lines, m_minLines, m_maxLines);
+    const int height = shown * m_area->fontMetrics().lineSpacing()
+        + int(2 * m_area->document()->documentMargin()) + 2 * m_area->frameWidth();
+    if (m_area->height() != height || m_area->minimumHeight() != height) {
+        m_area->setFixedHeight(height);
+    }
 }

@@ -1,6 +1,7 @@
 #include "widgets/network_image.h"
 
 #include "core/config.h"
+#include "core/open_external.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 
@@ -13,62 +14,68 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
+#include <QPointer>
 #include <QUrl>
 #include <algorithm>
 
+namespace network_image {
 namespace {
 
 constexpr int kTransferTimeoutMs = 20000;
-// Pictures are shown as thumbnails and banners: a larger original is decoded smaller, so the
-// process-long cache stays modest.
+// Pictures are shown as thumbnails and banners: a larger original is decoded smaller.
 constexpr int kLongestEdge = 1600;
-
-bool isWebAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
+// Set on a reply that passed the download limit; it fails whatever arrived.
+constexpr char kTooLarge[] = "zelqaTooLarge";
 
 } // namespace
+} // namespace network_image
 
 // ---- NetworkImageCache --------------------------------------------------------------------
 
-NetworkImageCache::NetworkImageCache(QObject *parent)
-    : QObject(parent), m_network(new QNetworkAccessManager(this))
+NetworkImageCache::NetworkImageCache(NetworkImageLimits limits, QObject *parent)
+    : QObject(parent), m_limits(limits), m_network(new QNetworkAccessManager(this))
 {
     // No cookie jar, no credentials: the API's token never travels with a picture.
     m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_images.setMaxCost(qsizetype(m_limits.cacheBytes));
 }
 
 NetworkImageCache &NetworkImageCache::instance()
 {
     static QPointer<NetworkImageCache> cache;
     if (!cache) {
-        cache = new NetworkImageCache(QCoreApplication::instance());
+        cache = new NetworkImageCache(NetworkImageLimits{}, QCoreApplication::instance());
     }
     return *cache;
 }
 
 NetworkImageCache::State NetworkImageCache::request(const QString &url)
 {
-    if (url.isEmpty()) {
-        return State::idle;
+    const State now = state(url);
+    if (url.isEmpty() || now != State::idle) {
+        return now;
     }
-    const auto it = m_entries.constFind(url);
-    if (it != m_entries.constEnd()) {
-        return it->state;
-    }
+    m_failures.remove(url);
     const QUrl address(url);
     if (!isWebAddress(address)) {
-        m_entries.insert(url, Entry { State::failed, {} });
+        fail(url);
         return State::failed;
     }
-    m_entries.insert(url, Entry { State::loading, {} });
+    m_loading.insert(url);
     QNetworkRequest request(address);
     request.setHeader(QNetworkRequest::UserAgentHeader, AppConfig::userAgent());
-    request.setTransferTimeout(kTransferTimeoutMs);
+    request.setTransferTimeout(network_image::kTransferTimeoutMs);
     QNetworkReply *reply = m_network->get(request);
+    const qint64 most = m_limits.downloadBytes;
+    connect(reply, &QNetworkReply::downloadProgress, reply,
+        [reply, most](qint64 received, qint64 total) {
+            const char *tooLarge = network_image::kTooLarge;
+            if ((received > most || total > most) && !reply->property(tooLarge).toBool()) {
+                reply->setProperty(tooLarge, true);
+                // Queued: aborting finishes the reply, which this signal must not see.
+                QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+            }
+        });
     connect(reply, &QNetworkReply::finished, this, [this, reply, url] { finish(reply, url); });
     return State::loading;
 }
@@ -76,22 +83,49 @@ NetworkImageCache::State NetworkImageCache::request(const QString &url)
 void NetworkImageCache::finish(QNetworkReply *reply, const QString &url)
 {
     reply->deleteLater();
-    Entry &entry = m_entries[url];
-    entry.image = reply->error() == QNetworkReply::NoError ? decode(reply->readAll()) : QImage();
-    entry.state = entry.image.isNull() ? State::failed : State::ready;
+    m_loading.remove(url);
+    const bool whole = reply->error() == QNetworkReply::NoError
+        && !reply->property(network_image::kTooLarge).toBool();
+    const QImage image = whole ? decode(reply->readAll()) : QImage();
+    // A picture larger than the whole budget is refused by the cache: it fails like any other.
+    if (image.isNull() || !m_images.insert(url, new QImage(image), image.sizeInBytes())) {
+        fail(url);
+    }
     Q_EMIT settled(url);
+}
+
+void NetworkImageCache::fail(const QString &url)
+{
+    m_failures.removeIf([this](QHash<QString, QElapsedTimer>::iterator it) {
+        return std::chrono::milliseconds(it.value().elapsed()) >= m_limits.retryAfter;
+    });
+    QElapsedTimer since;
+    since.start();
+    m_failures.insert(url, since);
+}
+
+bool NetworkImageCache::failedLately(const QString &url) const
+{
+    const auto it = m_failures.constFind(url);
+    return it != m_failures.constEnd()
+        && std::chrono::milliseconds(it->elapsed()) < m_limits.retryAfter;
 }
 
 NetworkImageCache::State NetworkImageCache::state(const QString &url) const
 {
-    const auto it = m_entries.constFind(url);
-    return it == m_entries.constEnd() ? State::idle : it->state;
+    if (m_images.contains(url)) {
+        return State::ready;
+    }
+    if (m_loading.contains(url)) {
+        return State::loading;
+    }
+    return failedLately(url) ? State::failed : State::idle;
 }
 
 QImage NetworkImageCache::image(const QString &url) const
 {
-    const auto it = m_entries.constFind(url);
-    return it == m_entries.constEnd() ? QImage() : it->image;
+    const QImage *held = m_images.object(url);
+    return held ? *held : QImage();
 }
 
 QPixmap NetworkImageCache::covering(const QString &url, QSize size, qreal dpr)
@@ -127,8 +161,9 @@ QImage NetworkImageCache::decode(const QByteArray &bytes)
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
-    if (size.isValid() && std::max(size.width(), size.height()) > kLongestEdge) {
-        reader.setScaledSize(size.scaled(kLongestEdge, kLongestEdge, Qt::KeepAspectRatio));
+    const int edge = network_image::kLongestEdge;
+    if (size.isValid() && std::max(size.width(), size.height()) > edge) {
+        reader.setScaledSize(size.scaled(edge, edge, Qt::KeepAspectRatio));
     }
     return reader.read();
 }
@@ -192,6 +227,10 @@ void NetworkImage::applyState()
 
 void NetworkImage::paintEvent(QPaintEvent *)
 {
+    // A picture the cache let go (or a failure that expired) is asked for again when shown.
+    if (!m_url.isEmpty() && state() == State::idle) {
+        NetworkImageCache::instance().request(m_url);
+    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = rect();

@@ -1,19 +1,34 @@
 #pragma once
 
+#include <QCache>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QPixmap>
-#include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
 
+/// How much the picture cache keeps and fetches.
+struct NetworkImageLimits
+{
+    /// Decoded pictures kept, in bytes; the least recently used go first.
+    qint64 cacheBytes = qint64(64) << 20;
+    /// The most one picture may download; a larger one fails.
+    qint64 downloadBytes = qint64(10) << 20;
+    /// A failed address is asked for again once this has passed.
+    std::chrono::milliseconds retryAfter{std::chrono::minutes(2)};
+};
+
 /// Images at addresses from replies (product pictures, avatars), fetched WITHOUT the API's
-/// token through a network manager of their own and kept per address for the whole process,
-/// failures included. Only http and https addresses are fetched. UI thread only.
+/// token through a network manager of their own and kept per address within a byte budget;
+/// a failure is remembered for a while. Only http and https addresses are fetched. UI thread
+/// only.
 class NetworkImageCache : public QObject
 {
     Q_OBJECT
@@ -24,11 +39,15 @@ public:
     /// The cache of the running application (made on first use, owned by the application).
     [[nodiscard]] static NetworkImageCache &instance();
 
-    /// Starts loading `url` unless it was asked for before; returns its state now.
+    explicit NetworkImageCache(NetworkImageLimits limits, QObject *parent = nullptr);
+
+    /// Starts loading `url` unless it is held, loading, or failed lately; returns its state now.
     State request(const QString &url);
     [[nodiscard]] State state(const QString &url) const;
     /// Null unless the image is ready.
     [[nodiscard]] QImage image(const QString &url) const;
+    /// The bytes of the decoded pictures held.
+    [[nodiscard]] qint64 heldBytes() const { return m_images.totalCost(); }
     /// The image scaled to cover `size` (logical pixels) and cropped to it, for `dpr`; null
     /// unless ready. Kept in the pixmap cache, so list rows may ask for it on every paint.
     [[nodiscard]] QPixmap covering(const QString &url, QSize size, qreal dpr);
@@ -41,17 +60,16 @@ Q_SIGNALS:
     void settled(const QString &url);
 
 private:
-    explicit NetworkImageCache(QObject *parent);
     void finish(QNetworkReply *reply, const QString &url);
+    void fail(const QString &url);
+    [[nodiscard]] bool failedLately(const QString &url) const;
 
-    struct Entry
-    {
-        State state = State::idle;
-        QImage image;
-    };
-
+    NetworkImageLimits m_limits;
     QNetworkAccessManager *m_network;
-    QHash<QString, Entry> m_entries;
+    QCache<QString, QImage> m_images;
+    QSet<QString> m_loading;
+    /// When each address last failed.
+    QHash<QString, QElapsedTimer> m_failures;
 };
 
 /// A picture from an address: the image scaled to fill the widget and cropped (corners

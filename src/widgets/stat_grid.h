@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/dashboard/dashboard_repository.h"
+#include "models/stat_card.h"
 
 #include <QList>
 #include <QWidget>

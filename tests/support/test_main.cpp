@@ -1,5 +1,7 @@
 #include "support/test_registry.h"
 
+#include "app/layer_wiring.h"
+
 #include <QApplication>
 #include <QTest>
 #include <map>
@@ -25,6 +27,7 @@ int runAll(int argc, char **argv)
     // The widget dialogs, not a desktop portal's: tests drive them like any other widget.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
+    layer_wiring::installNotices();
     QStringList args = app.arguments();
     QString only;
     if (args.size() > 1 && registry().count(args.at(1).toStdString())) {

@@ -4,6 +4,7 @@
 #include "widgets/quib/quib_button.h"
 #include "widgets/spinner.h"
 
+#include <QCoro/QCoroSignal>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>

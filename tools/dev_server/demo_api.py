@@ -418,6 +418,87 @@ def payment_methods(store, req):
     return 200, {"data": PAYMENT_METHODS}
 
 
+# ---- learning -------------------------------------------------------------------------------
+
+@route("GET", "/learning")
+def learning_home(store, req):
+    return 200, store.learning.home(req.member)
+
+
+@route("GET", "/learning/categories")
+def learning_categories(store, req):
+    return 200, {"data": store.learning.categories()}
+
+
+@route("GET", "/learning/categories/([^/]+)")
+def learning_category(store, req, slug):
+    return 200, {"data": store.learning.category(slug, req.member)}
+
+
+@route("GET", "/learning/instructors")
+def learning_instructors(store, req):
+    return 200, {"data": store.learning.instructors(req.query.get("q", "").strip())}
+
+
+@route("GET", r"/learning/instructors/(\d+)")
+def learning_instructor(store, req, instructor_id):
+    return 200, {"data": store.learning.instructor(int(instructor_id), req.member)}
+
+
+@route("GET", "/learning/progress")
+def learning_progress(store, req):
+    return 200, store.learning.progress(req.member)
+
+
+@route("GET", "/learning/courses")
+def learning_courses(store, req):
+    mine = req.query.get("mine") in ("1", "true")
+    return 200, {"data": store.learning.courses(req.member, req.query.get("q", "").strip(),
+                                                mine),
+                 "meta": {"current_page": 1, "last_page": 1}}
+
+
+@route("GET", "/learning/courses/([^/]+)")
+def learning_course(store, req, slug):
+    return 200, {"data": store.learning.course(slug, req.member)}
+
+
+@route("POST", "/learning/courses/([^/]+)/enroll")
+def learning_enroll(store, req, slug):
+    return 200, store.learning.enroll(slug, req.member)
+
+
+@route("GET", "/learning/videos")
+def learning_lessons(store, req):
+    return 200, {"data": store.learning.lessons(req.member, req.query.get("q", "").strip(),
+                                                req.query.get("status"))}
+
+
+@route("GET", "/learning/videos/([^/]+)")
+def learning_lesson(store, req, slug):
+    return 200, {"data": store.learning.lesson(slug, req.member, req.origin)}
+
+
+@route("DELETE", r"/learning/videos/([^/]+)/comments/(\d+)")
+def learning_delete_comment(store, req, slug, comment_id):
+    return 200, store.learning.delete_comment(slug, int(comment_id), req.member)
+
+
+@route("GET", "/learning/rooms")
+def learning_rooms(store, req):
+    return 200, {"data": store.learning.rooms(req.query.get("tab", "upcoming"))}
+
+
+@route("GET", "/learning/rooms/([^/]+)")
+def learning_room(store, req, slug):
+    return 200, {"data": store.learning.room(slug, req.origin)}
+
+
+@route("GET", "/learning/calendar")
+def learning_calendar(store, req):
+    return 200, store.learning.calendar(req.query.get("month", ""))
+
+
 def demo_accounts():
     """The lines that tell a person how to sign in."""
     return [

@@ -175,6 +175,9 @@ _MEDIA_COLOURS = {
     "/media/product-1.png": ((79, 70, 229), (16, 185, 129)),
     "/media/product-2.png": ((16, 185, 129), (245, 158, 11)),
     "/media/product-4.png": ((245, 158, 11), (220, 38, 38)),
+    "/media/course-ai.png": ((79, 70, 229), (236, 72, 153)),
+    "/media/course-thesis.png": ((14, 116, 144), (79, 70, 229)),
+    "/media/course-python.png": ((22, 163, 74), (14, 116, 144)),
 }
 _media_cache = {}
 
@@ -253,12 +256,15 @@ class Store:
         self.pending_registrations = {}  # e-mail -> registration form
         self.gateway_payments = {}  # id -> payment ("_" keys stay on the server)
         self._ids = {}
+        from demo_learning import Learning  # it reads this module's helpers
+        self.learning = Learning()
         now = time.time()
         member = self.add_user("Amina Mushi", "amina@example.com", PASSWORD, verified_at=None)
         admin = self.add_user("Juma Kessy", "admin@example.com", PASSWORD,
                               verified_at=now - 90 * DAY, is_admin=True)
         self._seed_member(member, now)
         self._seed_admin(admin, now)
+        self.learning.seed(member, now)
 
     # -- ids and accounts --
 

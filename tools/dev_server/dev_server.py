@@ -28,7 +28,8 @@ from demo_store import ApiError, Store, media, public, tzs  # noqa: E402
 
 MAX_BODY_BYTES = 80 * 1024 * 1024
 # Addresses the client opens or loads itself: sent absolute, on this server's origin.
-ABSOLUTE_KEYS = {"image_url", "qr_image_url", "download_url", "redirect_url"}
+ABSOLUTE_KEYS = {"image_url", "qr_image_url", "download_url", "redirect_url", "thumbnail_url",
+                 "stream_url"}
 
 PAGES = {
     "/": ("Orlavane demo platform", "This server stands in for the platform so the desktop "
@@ -46,13 +47,14 @@ PAGES = {
 class Request:
     """What a handler sees of one API request."""
 
-    def __init__(self, origin, token, member, body, form, files):
+    def __init__(self, origin, token, member, body, form, files, query=None):
         self.origin = origin
         self.token = token
         self.member = member
         self.body = body  # a JSON object's keys, else {}
         self.form = form  # multipart text fields
         self.files = files  # multipart files: name -> (file name, content type, bytes)
+        self.query = query or {}  # the query's keys, each with its first value
         self.now = time.time()
 
 
@@ -132,7 +134,8 @@ class Handler(BaseHTTPRequestHandler):
             raw = self.read_body()
             with self.store.lock:
                 if url.path == "/api" or url.path.startswith("/api/"):
-                    self.api(method, url.path[len("/api"):].rstrip("/") or "/", raw)
+                    self.api(method, url.path[len("/api"):].rstrip("/") or "/", raw,
+                             url.query)
                 else:
                     self.site(method, url.path, parse_qs(url.query))
         except ApiError as error:
@@ -150,7 +153,7 @@ class Handler(BaseHTTPRequestHandler):
             raise ApiError(413, "The request is too large.")
         return self.rfile.read(length) if length else b""
 
-    def api(self, method, path, raw):
+    def api(self, method, path, raw, query=""):
         content_type = self.headers.get("Content-Type") or ""
         body, form, files = {}, {}, {}
         if content_type.startswith("multipart/form-data"):
@@ -178,7 +181,8 @@ class Handler(BaseHTTPRequestHandler):
                 raise ApiError(401, "Unauthenticated.")
             if access == "admin" and not member.user["is_admin"]:
                 raise ApiError(403, "This action is unauthorized.")
-            request = Request(self.origin(), token, member, body, form, files)
+            request = Request(self.origin(), token, member, body, form, files,
+                              {k: v[0] for k, v in parse_qs(query, keep_blank_values=True).items()})
             status, result = handler(self.store, request,
                                      *(unquote(g) for g in match.groups()))
             if isinstance(result, tuple):  # raw bytes and their type
@@ -204,6 +208,10 @@ class Handler(BaseHTTPRequestHandler):
         match = re.fullmatch(r"/downloads/([0-9a-f]+)/([^/]+)", path)
         if match:
             return self.download(match.group(1), unquote(match.group(2)))
+        match = re.fullmatch(r"/calendar/([^/]+)\.ics", path)
+        entry = match and self.store.learning.calendar_file(unquote(match.group(1)))
+        if entry:
+            return self.reply(200, entry, "text/calendar; charset=utf-8")
         match = re.fullmatch(r"/gateway/(\d+)", path)
         if match and int(match.group(1)) in self.store.gateway_payments:
             payment = self.store.gateway_payments[int(match.group(1))]

@@ -2,26 +2,18 @@
 
 #include "core/log.h"
 #include "core/notifications/dbus_desktop_notifier.h"
-#include "features/notifications/notifications_repository.h"
+#include "core/poller.h"
 
-#include <QGuiApplication>
 #include <QPointer>
-#include <QTimer>
 #include <optional>
 
 const ServiceProvider<NotificationCenter> notificationCenterProvider(
-    [](ProviderContainer &c) { return std::make_unique<NotificationCenter>(c); });
+    [](ProviderContainer &) { return std::make_unique<NotificationCenter>(); });
 
+namespace notification_center {
 namespace {
 
 const QString kTitle = QStringLiteral("Zelqa");
-
-bool inForeground()
-{
-    // Without a GUI (a tool, a test without windows) there is no background to pause for.
-    return !qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-        || QGuiApplication::applicationState() == Qt::ApplicationActive;
-}
 
 // Holds the notifier, not the centre: a pop-up may still be under way when the centre goes.
 QCoro::Task<> showDropping(std::shared_ptr<DesktopNotifier> notifier, quint32 id, QString body)
@@ -36,30 +28,38 @@ QCoro::Task<> showDropping(std::shared_ptr<DesktopNotifier> notifier, quint32 id
 }
 
 } // namespace
+} // namespace notification_center
 
-NotificationCenter::NotificationCenter(ProviderContainer &container, QObject *parent)
-    : NotificationCenter(container, std::make_shared<DbusDesktopNotifier>(kTitle), kInterval,
-        parent)
+NotificationCenter::NotificationCenter(QObject *parent)
+    : NotificationCenter(std::make_shared<DbusDesktopNotifier>(notification_center::kTitle),
+                         kInterval, parent)
 {
 }
 
-NotificationCenter::NotificationCenter(ProviderContainer &container,
-    std::shared_ptr<DesktopNotifier> notifier, std::chrono::milliseconds interval,
-    QObject *parent)
+NotificationCenter::NotificationCenter(std::shared_ptr<DesktopNotifier> notifier,
+                                       std::chrono::milliseconds interval, QObject *parent)
     : QObject(parent),
-      m_container(container),
       m_notifier(std::move(notifier)),
-      m_timer(new QTimer(this))
+      m_poller(new Poller(interval, [this] { return poll(); }, this))
 {
-    m_timer->setInterval(interval);
-    connect(m_timer, &QTimer::timeout, this, [this] { poll(); });
+    m_poller->setPausedInBackground(true);
 }
 
 NotificationCenter::~NotificationCenter() = default;
 
+void NotificationCenter::setFeed(NotificationFeed feed)
+{
+    m_feed = std::move(feed);
+}
+
+bool NotificationCenter::isPolling() const
+{
+    return m_poller->isRunning();
+}
+
 bool NotificationCenter::isPollTimerActive() const
 {
-    return m_timer->isActive();
+    return m_poller->isTimerActive();
 }
 
 quint32 NotificationCenter::popupId(const QString &notificationId)
@@ -88,77 +88,43 @@ QCoro::Task<> NotificationCenter::start()
     if (!self || run != m_run) {
         co_return; // stopped while the set-up ran
     }
-    observeLifecycle(true);
-    poll(); // only primes
-    if (inForeground()) {
-        m_timer->start();
-    }
+    m_poller->start();
+    m_poller->runNow(); // only primes
 }
 
 QCoro::Task<> NotificationCenter::stop()
 {
     m_running = false;
     ++m_run;
-    m_polling = false;
-    m_timer->stop();
-    observeLifecycle(false);
+    m_poller->stop();
     co_return;
-}
-
-void NotificationCenter::didChangeAppLifecycleState(Qt::ApplicationState state)
-{
-    if (!m_running || !m_observing) {
-        return;
-    }
-    if (state == Qt::ApplicationActive) {
-        poll();
-        if (!m_timer->isActive()) {
-            m_timer->start();
-        }
-    } else {
-        m_timer->stop();
-    }
-}
-
-void NotificationCenter::observeLifecycle(bool observe)
-{
-    disconnect(m_lifecycle);
-    m_lifecycle = {};
-    m_observing = observe;
-    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-    if (observe && app) {
-        m_lifecycle = connect(app, &QGuiApplication::applicationStateChanged, this,
-            &NotificationCenter::didChangeAppLifecycleState);
-    }
 }
 
 QCoro::Task<> NotificationCenter::poll()
 {
-    if (!m_running || m_polling) {
+    if (!m_running || !m_feed.fetch) {
         co_return;
     }
-    m_polling = true;
     const quint64 run = m_run;
     QPointer<NotificationCenter> self(this);
-    std::optional<NotificationList> reply;
+    // A copy: the feed may be replaced while this waits.
+    const auto fetch = m_feed.fetch;
+    std::optional<std::vector<NotificationFeedItem>> reply;
     try {
-        reply = co_await m_container.read(notificationsRepositoryProvider).list();
+        reply = co_await fetch();
     } catch (...) {
         // Server down, refused or a reply that does not parse: the next tick tries again.
     }
-    if (!self || run != m_run) {
-        co_return; // stopped meanwhile: the reply belongs to a finished run
+    if (!self || run != m_run || !reply) {
+        co_return; // a failure, or stopped meanwhile: the reply belongs to a finished run
     }
-    m_polling = false;
-    if (!reply) {
-        co_return;
+    if (m_feed.fetched) {
+        m_feed.fetched();
     }
-
-    m_container.invalidate(notificationsProvider);
 
     if (m_primed) {
         // From the last to the first: with a newest-first list the newest pop-up comes last.
-        for (auto it = reply->items.crbegin(); it != reply->items.crend(); ++it) {
+        for (auto it = reply->crbegin(); it != reply->crend(); ++it) {
             if (!it->read && !m_seen.contains(it->id)) {
                 showLocal(it->id, it->message);
             }
@@ -166,14 +132,14 @@ QCoro::Task<> NotificationCenter::poll()
     }
     m_primed = true;
     m_seen.clear();
-    for (const AppNotification &n : reply->items) {
-        m_seen.insert(n.id);
+    for (const NotificationFeedItem &item : *reply) {
+        m_seen.insert(item.id);
     }
 }
 
 void NotificationCenter::showLocal(const QString &id, const QString &body)
 {
-    showDropping(m_notifier, popupId(id), body);
+    notification_center::showDropping(m_notifier, popupId(id), body);
 }
 
 QCoro::Task<> NotificationCenter::ensureInit()

@@ -11,12 +11,11 @@
 // Asynchronous providers are disposed once nobody listens (unless made keep-alive) and
 // computed from scratch on the next watch; all watchers share one computation in flight.
 
-#include "core/next_signal.h"
+#include "core/await_signal.h"
 #include "core/providers/async_value.h"
 #include "core/providers/provider_element.h"
 #include "core/providers/state_notifier.h"
 
-#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
 #include <QTimer>
 #include <concepts>
@@ -471,9 +470,8 @@ QCoro::Task<T> ProviderContainer::future(AsyncProvider<T> provider)
             }
             co_return value.value();
         }
-        // `changed` can fire several times in one turn of the event loop.
-        NextSignal next(static_cast<ProviderElementBase *>(el), &ProviderElementBase::changed);
-        co_await next;
+        // Also ends when the element is disposed meanwhile; the loop then reports that.
+        co_await awaitSignal(static_cast<ProviderElementBase *>(el), &ProviderElementBase::changed);
     }
 }
 

@@ -8,6 +8,8 @@
 #include "core/storage.h"
 #include "core/with_timeout.h"
 
+#include <QPointer>
+
 using namespace std::chrono_literals;
 
 const NotifierProvider<AuthController> authControllerProvider(
@@ -22,16 +24,21 @@ AuthController::AuthController(ProviderContainer &container)
 
 QCoro::Task<> AuthController::restore()
 {
+    // The controller goes with its container, possibly while a step below still waits.
+    const QPointer<AuthController> self(this);
     bool rejected = false;
     try {
         const std::optional<QString> token = co_await m_container.read(tokenStorageProvider).read();
+        if (!self) {
+            co_return;
+        }
         if (!token || token->isEmpty()) {
             zLog() << "restore: no saved token";
             becomeSignedOut(std::nullopt);
             co_return;
         }
         AppUser user = co_await m_container.read(authRepositoryProvider).me();
-        if (state().status == AuthStatus::unknown) {
+        if (self && state().status == AuthStatus::unknown) {
             becomeSignedIn(std::move(user));
         }
         co_return;
@@ -41,9 +48,17 @@ QCoro::Task<> AuthController::restore()
     } catch (const std::exception &error) {
         // Server unreachable or a malformed reply: the token stays for the next start.
         zLog() << "restore failed: " << error.what();
+    } catch (...) {
+        zLog() << "restore failed";
+    }
+    if (!self) {
+        co_return;
     }
     if (rejected) {
         co_await m_container.read(tokenStorageProvider).clear();
+        if (!self) {
+            co_return;
+        }
     }
     if (state().status == AuthStatus::unknown) {
         becomeSignedOut(std::nullopt);
@@ -75,16 +90,22 @@ QCoro::Task<bool> AuthController::signInWith(QCoro::Task<SignIn> request)
     auto receive = [](QCoro::Task<SignIn> inner, std::optional<SignIn> &out) -> QCoro::Task<> {
         out.emplace(co_await std::move(inner));
     };
+    const QPointer<AuthController> self(this);
     const bool ok = co_await runAction(receive(std::move(request), signIn));
-    if (!ok) {
+    if (!ok || !self) {
         co_return false;
     }
     try {
         co_await m_container.read(tokenStorageProvider).write(signIn->token);
     } catch (const std::exception &error) {
         zLog() << "storing the sign-in failed: " << error.what();
-        setState(state().copyWith({.error = describeError(std::current_exception()),
-                                   .busy = false}));
+        if (self) {
+            setState(state().copyWith({.error = describeError(std::current_exception()),
+                                       .busy = false}));
+        }
+        co_return false;
+    }
+    if (!self) {
         co_return false;
     }
     becomeSignedIn(std::move(signIn->user));
@@ -95,17 +116,23 @@ QCoro::Task<bool> AuthController::runAction(QCoro::Task<> action)
 {
     setState(state().copyWith({.busy = true, .clearError = true}));
     m_fieldErrors.clear();
+    const QPointer<AuthController> self(this);
     std::optional<QString> failure;
+    FieldErrors fieldErrors;
     try {
         co_await std::move(action);
     } catch (const ApiException &error) {
         failure = error.message();
-        m_fieldErrors = error.errors().value_or(FieldErrors());
+        fieldErrors = error.errors().value_or(FieldErrors());
     } catch (const std::exception &error) {
         // Never stay busy: a reply without a token or user, a failing store...
         zLog() << "sign-in action failed: " << error.what();
         failure = describeError(std::current_exception());
     }
+    if (!self) {
+        co_return false;
+    }
+    m_fieldErrors = std::move(fieldErrors);
     if (failure) {
         setState(state().copyWith({.error = failure, .busy = false}));
         co_return false;
@@ -117,10 +144,11 @@ QCoro::Task<bool> AuthController::runAction(QCoro::Task<> action)
 QCoro::Task<> AuthController::refreshUser()
 {
     const quint64 session = m_session;
+    const QPointer<AuthController> self(this);
     try {
         AppUser user = co_await m_container.read(authRepositoryProvider).me();
         // A reply that arrives after the sign-in ended must not bring it back.
-        if (session == m_session && state().status == AuthStatus::authenticated) {
+        if (self && session == m_session && state().status == AuthStatus::authenticated) {
             setState(state().copyWith({.user = std::move(user)}));
         }
     } catch (const ApiException &) {
@@ -132,16 +160,26 @@ QCoro::Task<> AuthController::logout()
 {
     setState(state().copyWith({.busy = true}));
     ++m_session;
+    const QPointer<AuthController> self(this);
     co_await stopNotifications();
+    if (!self) {
+        co_return;
+    }
     co_await m_container.read(authRepositoryProvider).logout();
+    if (!self) {
+        co_return;
+    }
     co_await m_container.read(tokenStorageProvider).clear();
-    becomeSignedOut(std::nullopt);
+    if (self) {
+        becomeSignedOut(std::nullopt);
+    }
 }
 
 QCoro::Task<> AuthController::forceLogout()
 {
+    const QPointer<AuthController> self(this);
     co_await m_container.read(tokenStorageProvider).clear();
-    if (state().status != AuthStatus::authenticated) {
+    if (!self || state().status != AuthStatus::authenticated) {
         co_return; // a 401 to the sign-in or the restore only deletes the token
     }
     becomeSignedOut(QString::fromLatin1(kExpiredMessage));

@@ -1,19 +1,22 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "widgets/card_page.h"
 
-#include <QWidget>
-#include <optional>
+#include <functional>
 
 class FormField;
-class QAction;
-class QLabel;
-class QuibButton;
+class FormFrame;
+
+/// Keeps `form`'s error box and busy button with the session controller's error and busy flag,
+/// from now on; `onBusy` hears the flag too. The sign-in and registration cards share them.
+[[nodiscard]] ProviderSubscription followAuthState(
+    ProviderContainer &container, FormFrame *form, std::function<void(bool busy)> onBusy = {});
 
 /// The sign-in screen the auth gate shows while nobody is signed in. It hands e-mail and
 /// password to the session controller and shows the controller's error and busy state; the
 /// gate replaces it once the sign-in succeeds.
-class LoginScreen : public QWidget
+class LoginScreen : public CardPage
 {
     Q_OBJECT
 
@@ -22,21 +25,16 @@ public:
     ~LoginScreen() override;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
-    QWidget *buildForm();
-    void submit();
-    void showAuthState(const std::optional<QString> &error, bool busy);
-    void setPasswordHidden(bool hidden);
+    void signIn();
+    void focusEmail();
 
     ProviderContainer &m_container;
+    FormFrame *m_form = nullptr;
     FormField *m_email = nullptr;
     FormField *m_password = nullptr;
-    QAction *m_eye = nullptr;
-    QWidget *m_errorBox = nullptr;
-    QLabel *m_errorText = nullptr;
-    QuibButton *m_signIn = nullptr;
-    bool m_passwordHidden = true;
     ProviderSubscription m_auth;
 };

@@ -1,15 +1,14 @@
 #include "features/auth/verify_email_banner.h"
 
 #include "core/action_runner.h"
-#include "core/api_client.h"
 #include "core/api_exception.h"
-#include "core/json.h"
+#include "data/account_repository.h"
 #include "features/auth/auth_controller.h"
-#include "features/profile/form_replies.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/form_rules.h"
 #include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_text.h"
@@ -22,7 +21,6 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -144,8 +142,7 @@ private:
             return;
         }
         const QString code = m_code->text().trimmed();
-        static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
-        if (!sixDigits.match(code).hasMatch()) {
+        if (!form_rules::isSixDigitCode(code)) {
             setError(QStringLiteral("Enter the 6-digit code from the email."));
             return;
         }
@@ -154,11 +151,7 @@ private:
         actions::run(
                 this,
                 [self, container, code]() -> QCoro::Task<> {
-                    // Bodies are built before the co_await: g++ 12 cannot keep a braced
-                    // list's array alive across the suspension.
-                    const Json body{{"code", code.toStdString()}};
-                    co_await container->read(apiClientProvider)
-                            .post(QStringLiteral("/email/verify"), body);
+                    co_await container->read(accountRepositoryProvider).verifyEmail(code);
                     co_await container->read(authControllerProvider).refreshUser();
                     if (self && self->isShown()) {
                         showNotice(self, QStringLiteral("Your email is verified."));
@@ -190,17 +183,17 @@ private:
         actions::run(
                 this,
                 [self, container]() -> QCoro::Task<> {
-                    const Json reply = co_await container->read(apiClientProvider)
-                                               .post(QStringLiteral("/email/verification-notification"));
-                    const Json &body = json::object(reply);
-                    if (json::isTrue(body, "verified")) {
+                    const VerificationResend reply =
+                            co_await container->read(accountRepositoryProvider)
+                                    .resendVerificationCode();
+                    if (reply.verified) {
                         // Verified meanwhile (another device, the link in the e-mail).
                         co_await container->read(authControllerProvider).refreshUser();
                         if (self && self->isShown()) {
                             BottomSheet::closeSheetOf(self);
                         }
                     } else if (self && self->isShown()) {
-                        self->setInfo(replyMessage(body).value_or(QString()));
+                        self->setInfo(reply.message.value_or(QString()));
                     }
                 },
                 {.setBusy =

@@ -1,9 +1,9 @@
 #include "features/chat/chat_file_cache.h"
 
 #include "core/api_client.h"
+#include "core/await_signal.h"
 #include "features/chat/chat_temp_files.h"
 
-#include <QCoro/QCoroSignal>
 #include <QPointer>
 
 const ServiceProvider<ChatFileCache> chatFileProvider([](ProviderContainer &c) {
@@ -46,7 +46,7 @@ QCoro::Task<QByteArray> ChatFileCache::bytes(qint64 id)
         fetch = start(id);
     }
     if (!fetch->done) {
-        co_await qCoro(fetch.get(), &Fetch::finished);
+        co_await awaitSignal(fetch.get(), &Fetch::finished);
     }
     if (fetch->error) {
         std::rethrow_exception(fetch->error);

@@ -1,6 +1,7 @@
 #include "features/chat/chat_media_player_screen.h"
 
 #include "core/api_exception.h"
+#include "core/await_signal.h"
 #include "core/log.h"
 #include "core/providers/provider_container.h"
 #include "features/chat/chat_file_cache.h"
@@ -11,7 +12,6 @@
 
 #include <optional>
 #include <QAudioOutput>
-#include <QCoro/QCoroSignal>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -106,14 +106,19 @@ private:
     std::optional<bool> m_outcome;
 };
 
-/// Ends with true once `player` has loaded its media, false when it gave up on it.
-QCoro::Task<bool> whenPrepared(QMediaPlayer *player)
+/// Ends with true once `player` has loaded its media, false when it gave up on it or when
+/// `page` went first (a player still loading must not hold the wait).
+QCoro::Task<bool> whenPrepared(QMediaPlayer *player, const QObject *page)
 {
     if (const auto now = preparation(*player)) {
         co_return *now;
     }
-    auto *watch = new PlayerWatch(player);
-    co_await qCoro(watch, &PlayerWatch::settled);
+    QPointer<PlayerWatch> watch = new PlayerWatch(player);
+    QObject::connect(page, &QObject::destroyed, watch.data(), &QObject::deleteLater);
+    co_await awaitSignal(watch.data(), &PlayerWatch::settled);
+    if (!watch) {
+        co_return false;
+    }
     const bool prepared = watch->prepared();
     watch->deleteLater();
     co_return prepared;
@@ -345,7 +350,7 @@ QCoro::Task<> ChatMediaPlayerScreen::open(
             auto *player = new QMediaPlayer;
             player->setAudioOutput(new QAudioOutput(player));
             player->setSource(QUrl::fromLocalFile(path));
-            const bool prepared = co_await whenPrepared(player);
+            const bool prepared = co_await whenPrepared(player, self);
             if (!self || !prepared) {
                 player->deleteLater();
             }

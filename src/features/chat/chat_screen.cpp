@@ -2,7 +2,9 @@
 
 #include "core/action_runner.h"
 #include "core/api_exception.h"
+#include "core/await_signal.h"
 #include "core/log.h"
+#include "core/poller.h"
 #include "features/chat/chat_attachment.h"
 #include "features/chat/chat_bubble_delegate.h"
 #include "features/chat/chat_composer.h"
@@ -18,7 +20,6 @@
 #include "widgets/spinner.h"
 
 #include <QAbstractButton>
-#include <QCoro/QCoroSignal>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -170,8 +171,7 @@ QCoro::Task<QString> chooseFile(QWidget *anywhere, const AttachKind &kind)
     dialog->setNameFilter(filterFor(kind));
     dialog->setWindowModality(Qt::WindowModal);
     QPointer<QFileDialog> guard(dialog);
-    dialog->open();
-    const int result = co_await qCoro(dialog, &QDialog::finished);
+    const int result = co_await awaitDialog(dialog);
     QString path;
     if (guard) {
         const QStringList chosen = dialog->selectedFiles();
@@ -214,7 +214,7 @@ ChatScreen::ChatScreen(QWidget *parent)
     : PageScaffold(QStringLiteral("Messages"), parent),
       m_model(new ChatMessageModel(this)),
       m_thumbnails(new ChatThumbnails(providers().read(chatFileProvider), this)),
-      m_refresh(new QTimer(this)),
+      m_refresh(new Poller(kRefreshInterval, [this] { return refresh(); }, this)),
       m_spin(new QTimer(this))
 {
     setObjectName(QStringLiteral("chatScreen"));
@@ -326,8 +326,6 @@ ChatScreen::ChatScreen(QWidget *parent)
     showBody();
 
     load(false);
-    m_refresh->setInterval(kRefreshInterval);
-    connect(m_refresh, &QTimer::timeout, this, [this] { load(true); });
     m_refresh->start();
 }
 
@@ -335,7 +333,7 @@ ChatScreen::~ChatScreen() = default;
 
 void ChatScreen::setRefreshInterval(std::chrono::milliseconds interval)
 {
-    m_refresh->start(interval);
+    m_refresh->setInterval(interval);
 }
 
 const std::vector<ChatMessage> &ChatScreen::messages() const
@@ -346,6 +344,11 @@ const std::vector<ChatMessage> &ChatScreen::messages() const
 void ChatScreen::load(bool silent)
 {
     runLoad(this, providers().read(chatRepositoryProvider), silent, ++m_lastTicket);
+}
+
+QCoro::Task<> ChatScreen::refresh()
+{
+    return runLoad(this, providers().read(chatRepositoryProvider), true, ++m_lastTicket);
 }
 
 QCoro::Task<> ChatScreen::runLoad(

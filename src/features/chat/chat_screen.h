@@ -13,6 +13,7 @@ class ChatComposer;
 class ChatMessageModel;
 class ChatRepository;
 class ChatThumbnails;
+class Poller;
 class QLabel;
 class QListView;
 class QStackedWidget;
@@ -48,6 +49,8 @@ protected:
 
 private:
     void load(bool silent);
+    /// One silent load, awaited by the refresh poller so refreshes never overlap.
+    QCoro::Task<> refresh();
     static QCoro::Task<> runLoad(
         QPointer<ChatScreen> self, ChatRepository &repository, bool silent, quint64 ticket);
     void applyLoad(ChatState state, quint64 ticket);
@@ -70,7 +73,7 @@ private:
     QWidget *m_statusDot;
     QLabel *m_statusLabel;
     ChatComposer *m_composer;
-    QTimer *m_refresh;
+    Poller *m_refresh;
     QTimer *m_spin;
 
     bool m_loading = true;

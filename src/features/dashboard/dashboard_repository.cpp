@@ -14,16 +14,6 @@ const FutureProvider<DashboardData> userDashboardProvider(
 const FutureProvider<DashboardData> adminDashboardProvider(
     [](Ref ref) { return ref.read(dashboardRepositoryProvider).adminDashboard(); });
 
-StatCard StatCard::fromJson(const Json &json)
-{
-    const Json &obj = json::object(json);
-    StatCard card;
-    card.label = json::text(obj, "label");
-    card.value = json::textForm(obj, "value");
-    card.hint = json::optionalText(obj, "hint");
-    return card;
-}
-
 RecentItem RecentItem::fromJson(const Json &json)
 {
     RecentItem item;

@@ -2,6 +2,7 @@
 
 #include "core/json_fwd.h"
 #include "core/providers/provider_container.h"
+#include "models/stat_card.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -11,19 +12,6 @@
 #include <vector>
 
 class ApiClient;
-
-/// One statistic of a dashboard, shown as the server sends it.
-struct StatCard
-{
-    QString label;
-    /// The text form of whatever the server sends (the number 12 reads "12").
-    QString value;
-    std::optional<QString> hint;
-
-    [[nodiscard]] static StatCard fromJson(const Json &json);
-
-    friend bool operator==(const StatCard &, const StatCard &) = default;
-};
 
 /// One recent item of a dashboard: a loose object, kept exactly as sent.
 class RecentItem

@@ -3,30 +3,31 @@
 #include "app/navigator.h"
 #include "core/action_runner.h"
 #include "core/format.h"
+#include "core/open_external.h"
 #include "features/orders/orders_repository.h"
 #include "features/payments/pay_order_routes.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
+#include "widgets/detail_column.h"
+#include "widgets/labels.h"
 #include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
+#include "widgets/scroll_column.h"
 #include "widgets/spinner.h"
 #include "widgets/status_chip.h"
+#include "widgets/surface_page.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDialog>
-#include <QFontDatabase>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -35,32 +36,6 @@
 namespace {
 
 using C = ThemeColors;
-
-constexpr int kLabelColumn = 130;
-
-QLabel *textLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
-QLabel *styledLabel(const QString &text, int pixelSize, QFont::Weight weight, const QColor &color,
-    QWidget *parent)
-{
-    QLabel *label = textLabel(text, parent);
-    quib::styleText(label, pixelSize, weight, color);
-    return label;
-}
-
-QLabel *iconLabel(const QString &name, const QColor &color, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setFixedSize(size, size);
-    label->setPixmap(Icons::pixmap(name, color, size, label->devicePixelRatioF()));
-    return label;
-}
 
 /// A rounded box in a pale colour with an icon and a text in the matching strong colour.
 class Banner : public QWidget
@@ -73,8 +48,8 @@ public:
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(12, 12, 12, 12);
         layout->setSpacing(10);
-        layout->addWidget(iconLabel(icon, foreground, 20, this), 0, Qt::AlignTop);
-        auto *label = styledLabel(text, 14, QFont::Medium, foreground, this);
+        layout->addWidget(labels::icon(icon, foreground, 20, this), 0, Qt::AlignTop);
+        QLabel *label = labels::styled(text, {14, QFont::Medium, foreground}, this);
         label->setObjectName(QStringLiteral("bannerText"));
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(label, 1);
@@ -120,11 +95,11 @@ public:
         layout->setContentsMargins(16, 0, 16, 0);
         layout->setSpacing(8);
         layout->addStretch(1);
-        m_icon = iconLabel(QStringLiteral("cancel"), C::error, 18, this);
+        m_icon = labels::icon(QStringLiteral("cancel"), C::error, 18, this);
         m_spinner = new Spinner(18, this);
         m_spinner->setColor(C::error);
-        auto *text = styledLabel(QStringLiteral("Cancel this order"), 14, QFont::DemiBold,
-            C::error, this);
+        QLabel *text = labels::styled(
+            QStringLiteral("Cancel this order"), {14, QFont::DemiBold, C::error}, this);
         text->setObjectName(QStringLiteral("cancelText"));
         text->setWordWrap(false);
         for (QWidget *part : { static_cast<QWidget *>(m_icon), static_cast<QWidget *>(m_spinner),
@@ -163,13 +138,13 @@ public:
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(24, 24, 24, 20);
         layout->setSpacing(0);
-        auto *title = textLabel(QStringLiteral("Cancel order?"), this);
-        AppTheme::setTextRole(title, AppTheme::TextRole::titleLarge);
+        QLabel *title = labels::text(
+            QStringLiteral("Cancel order?"), AppTheme::TextRole::titleLarge, this);
         layout->addWidget(title);
         layout->addSpacing(12);
-        auto *message = textLabel(QStringLiteral("This cannot be undone."), this);
+        QLabel *message = labels::text(
+            QStringLiteral("This cannot be undone."), AppTheme::TextRole::bodyMedium, this);
         message->setMinimumWidth(320);
-        AppTheme::setTextRole(message, AppTheme::TextRole::bodyMedium);
         layout->addWidget(message);
         layout->addSpacing(20);
 
@@ -190,23 +165,11 @@ public:
     }
 };
 
-QGridLayout *makeRows(const Order &order, QWidget *parent)
+DetailColumn *makeFacts(const Order &order, QWidget *parent)
 {
-    auto *grid = new QGridLayout;
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(0);
-    grid->setVerticalSpacing(8);
-    grid->setColumnMinimumWidth(0, kLabelColumn);
-    grid->setColumnStretch(1, 1);
-    auto row = [grid, parent](const QString &label, const QString &value, const char *name) {
-        const int at = grid->rowCount();
-        auto *key = styledLabel(label, 14, QFont::Normal, C::secondary, parent);
-        key->setFixedWidth(kLabelColumn);
-        auto *shown = styledLabel(value, 14, QFont::Medium, C::onSurface, parent);
-        shown->setObjectName(QLatin1String(name));
-        shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        grid->addWidget(key, at, 0, Qt::AlignTop);
-        grid->addWidget(shown, at, 1, Qt::AlignTop);
+    auto *facts = new DetailColumn(parent);
+    auto row = [facts](const QString &name, const QString &value, const char *objectName) {
+        facts->addRow(name, value)->setObjectName(QLatin1String(objectName));
     };
     row(QStringLiteral("Order number"), order.orderNumber, "orderNumber");
     if (order.plan) {
@@ -216,7 +179,7 @@ QGridLayout *makeRows(const Order &order, QWidget *parent)
     if (order.createdAgo) {
         row(QStringLiteral("Placed"), *order.createdAgo, "orderPlaced");
     }
-    return grid;
+    return facts;
 }
 
 QWidget *makePaymentCard(const OrderPayment &payment, QWidget *parent)
@@ -225,7 +188,7 @@ QWidget *makePaymentCard(const OrderPayment &payment, QWidget *parent)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    auto *amount = styledLabel(payment.amountLabel, 14, QFont::DemiBold, C::onSurface, row);
+    QLabel *amount = labels::styled(payment.amountLabel, {14, QFont::DemiBold, C::onSurface}, row);
     amount->setObjectName(QStringLiteral("paymentAmount"));
     layout->addWidget(amount, 1);
     layout->addWidget(new StatusChip(payment.status, row), 0, Qt::AlignVCenter);
@@ -239,22 +202,10 @@ QWidget *makePaymentCard(const OrderPayment &payment, QWidget *parent)
 OrderDetailScreen::OrderDetailScreen(qint64 orderId, QString title, QWidget *parent)
     : PageScaffold(std::move(title), parent), m_orderId(orderId)
 {
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("orderDetailPage"));
-    page->setAttribute(Qt::WA_StyledBackground);
-    page->setStyleSheet(QStringLiteral("#orderDetailPage { background-color: %1; }")
-                            .arg(C::surface.name()));
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-
     const AsyncProvider<Order> detail = orderDetailProvider(m_orderId);
     m_view = watchAsync(
-        page, detail, [this](const Order &order) { return buildBody(order); }, refreshOf(detail));
-    pageLayout->addWidget(m_view);
-    setBody(page);
-    if (QWidget *refresh = m_view->makeRefreshButton(this)) {
-        addAction(refresh);
-    }
+        this, detail, [this](const Order &order) { return buildBody(order); }, refreshOf(detail));
+    showRecordView(*this, m_view);
 }
 
 OrderDetailScreen::~OrderDetailScreen() = default;
@@ -272,33 +223,19 @@ QString OrderDetailScreen::openUntilText(const QDateTime &expiry, const QDate &t
 
 bool OrderDetailScreen::openInBrowser(const QString &url)
 {
-    const QUrl address(url);
-    const QString scheme = address.scheme().toLower();
-    if (!address.isValid() || address.host().isEmpty()
-        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        return false;
-    }
-    QDesktopServices::openUrl(address);
-    return true;
+    return openExternal(QUrl(url));
 }
 
 QWidget *OrderDetailScreen::buildBody(const Order &order)
 {
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("orderDetailScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 24);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
-    auto *title = styledLabel(order.title, 22, QFont::Bold, C::onSurface, content);
+    QLabel *title = labels::styled(order.title, {22, QFont::Bold, C::onSurface}, content);
     title->setObjectName(QStringLiteral("orderTitle"));
     header->addWidget(title, 1);
     auto *chip = new StatusChip(order.status, content);
@@ -306,7 +243,7 @@ QWidget *OrderDetailScreen::buildBody(const Order &order)
     header->addWidget(chip, 0, Qt::AlignTop);
     column->addLayout(header);
     column->addSpacing(16);
-    column->addLayout(makeRows(order, content));
+    column->addWidget(makeFacts(order, content));
 
     if (order.isRejected() && order.rejectionReason) {
         column->addSpacing(16);
@@ -365,16 +302,17 @@ QWidget *OrderDetailScreen::buildBody(const Order &order)
         m_cancelButton = cancel;
         column->addWidget(cancel);
         column->addSpacing(8);
-        auto *note = textLabel(QStringLiteral("You can only cancel while the order is still "
-                                              "pending. Confirmed orders cannot be cancelled here."),
-            content);
+        QLabel *note = labels::text(QStringLiteral("You can only cancel while the order is still "
+                                                   "pending. Confirmed orders cannot be cancelled "
+                                                   "here."),
+            AppTheme::TextRole::bodySmall, content);
         note->setObjectName(QStringLiteral("cancelNote"));
-        AppTheme::setTextRole(note, AppTheme::TextRole::bodySmall);
         column->addWidget(note);
     }
-    column->addStretch(1);
 
-    scroll->setWidget(content);
+    auto *scroll
+        = new ScrollColumn(content, ScrollColumn::kFullWidth, ScrollColumn::kRecordMargins);
+    scroll->setObjectName(QStringLiteral("orderDetailScroll"));
     return scroll;
 }
 
@@ -389,29 +327,30 @@ QWidget *OrderDetailScreen::makeDeliveryCard(const OrderDelivery &delivery, QWid
     layout->addSpacing(10);
 
     if (delivery.isWaiting()) {
-        auto *text = styledLabel(delivery.isTool()
+        QLabel *text = labels::styled(delivery.isTool()
                 ? QStringLiteral("Once your payment is approved, your product key appears here.")
                 : QStringLiteral("Once your payment is approved, your product key and download "
                                  "open here for a short time."),
-            14, QFont::Normal, C::secondary, box);
+            {14, QFont::Normal, C::secondary}, box);
         text->setObjectName(QStringLiteral("deliveryText"));
         layout->addWidget(text);
     } else if (delivery.isExpired()) {
-        auto *text = styledLabel(
-            QStringLiteral("The download window has closed. Contact support to re-open it."), 14,
-            QFont::Medium, C::warningText, box);
+        QLabel *text = labels::styled(
+            QStringLiteral("The download window has closed. Contact support to re-open it."),
+            {14, QFont::Medium, C::warningText}, box);
         text->setObjectName(QStringLiteral("deliveryText"));
         layout->addWidget(text);
     } else {
         if (delivery.expiresAt) {
-            auto *expiry = styledLabel(openUntilText(*delivery.expiresAt, QDate::currentDate()), 12,
-                QFont::Medium, C::successText, box);
+            QLabel *expiry
+                = labels::styled(openUntilText(*delivery.expiresAt, QDate::currentDate()),
+                    {12, QFont::Medium, C::successText}, box);
             expiry->setObjectName(QStringLiteral("deliveryExpiry"));
             layout->addWidget(expiry);
             layout->addSpacing(10);
         }
-        layout->addWidget(styledLabel(QStringLiteral("Product key"), 12, QFont::DemiBold,
-            C::secondary, box));
+        layout->addWidget(labels::styled(QStringLiteral("Product key"),
+            {12, QFont::DemiBold, C::secondary}, box));
         layout->addSpacing(6);
         if (delivery.key && !delivery.key->isEmpty()) {
             const QString key = *delivery.key;
@@ -424,13 +363,8 @@ QWidget *OrderDetailScreen::makeDeliveryCard(const OrderDelivery &delivery, QWid
             auto *keyRow = new QHBoxLayout(keyBox);
             keyRow->setContentsMargins(12, 6, 6, 6);
             keyRow->setSpacing(8);
-            auto *keyText = textLabel(key, keyBox);
+            QLabel *keyText = labels::code(key, keyBox);
             keyText->setObjectName(QStringLiteral("productKey"));
-            QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-            mono.setPixelSize(14);
-            keyText->setFont(mono);
-            keyText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-            keyText->setCursor(Qt::IBeamCursor);
             keyRow->addWidget(keyText, 1);
             auto *copy = new QToolButton(keyBox);
             copy->setObjectName(QStringLiteral("copyKey"));
@@ -444,9 +378,9 @@ QWidget *OrderDetailScreen::makeDeliveryCard(const OrderDelivery &delivery, QWid
             keyRow->addWidget(copy, 0, Qt::AlignTop);
             layout->addWidget(keyBox);
         } else {
-            auto *none = styledLabel(
-                QStringLiteral("The key will appear here once the seller releases it."), 14,
-                QFont::Normal, C::secondary, box);
+            QLabel *none = labels::styled(
+                QStringLiteral("The key will appear here once the seller releases it."),
+                {14, QFont::Normal, C::secondary}, box);
             none->setObjectName(QStringLiteral("noKey"));
             layout->addWidget(none);
         }

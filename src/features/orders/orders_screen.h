@@ -1,30 +1,18 @@
 #pragma once
 
-#include "models/order.h"
-#include "widgets/page_scaffold.h"
+#include "widgets/card_list_page.h"
 
-#include <vector>
-
-class AsyncValueViewBase;
-class QListView;
+struct Order;
 
 /// The member's orders, newest as the server sorts them; a row opens the order.
-class OrdersScreen : public PageScaffold
+class OrdersScreen : public CardListPage
 {
     Q_OBJECT
 
 public:
     /// `title` is the app bar's text ("My Orders" from the member menu).
     explicit OrdersScreen(const QString &title, QWidget *parent = nullptr);
-    ~OrdersScreen() override;
 
-    [[nodiscard]] AsyncValueViewBase &view() const { return *m_view; }
-    /// The list while orders are shown, otherwise null.
-    [[nodiscard]] QListView *list() const;
-
-private:
-    QWidget *buildBody(const std::vector<Order> &orders);
-    void open(const Order &order);
-
-    AsyncValueViewBase *m_view = nullptr;
+    /// The second line of an order's card: plan, order number and age joined by " · ".
+    [[nodiscard]] static QString subtitleOf(const Order &order);
 };

@@ -2,7 +2,7 @@
 
 #include "data/member_api.h"
 #include "features/auth/auth_controller.h"
-#include "features/payments/payment_ui.h"
+#include "widgets/labels.h"
 #include "widgets/form_field.h"
 #include "widgets/quib/quib_button.h"
 
@@ -19,10 +19,10 @@ CardTab::CardTab(const PaymentOptions &options, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    column->addWidget(payment_ui::boldLabel(QStringLiteral("Pay by card (Visa / Mastercard)"),
-                                            AppTheme::TextRole::titleMedium, content));
+    column->addWidget(labels::bold(QStringLiteral("Pay by card (Visa / Mastercard)"),
+                                   AppTheme::TextRole::titleMedium, content));
     column->addSpacing(6);
-    m_charge = payment_ui::label({}, AppTheme::TextRole::bodyMedium, content);
+    m_charge = labels::text({}, AppTheme::TextRole::bodyMedium, content);
     m_charge->setObjectName(QStringLiteral("charge"));
     column->addWidget(m_charge);
 

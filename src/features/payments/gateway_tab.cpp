@@ -7,9 +7,9 @@
 #include "features/payments/gateway_wait_screen.h"
 #include "features/payments/payment_ui.h"
 #include "widgets/quib/quib_card.h"
+#include "widgets/scroll_column.h"
 
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,7 +38,7 @@ void GatewayTab::setUp(QWidget *content, QWidget *payButton)
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(payment_ui::scrollColumn(column, 560));
+    outer->addWidget(new ScrollColumn(column, 560));
 }
 
 QString GatewayTab::errorText() const

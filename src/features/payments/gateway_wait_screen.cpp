@@ -1,23 +1,23 @@
 #include "features/payments/gateway_wait_screen.h"
 
 #include "app/navigator.h"
-#include "core/action_runner.h"
 #include "core/api_exception.h"
 #include "core/log.h"
+#include "core/poller.h"
 #include "data/member_api.h"
 #include "features/payments/payment_page_link.h"
 #include "features/payments/payment_refresh.h"
-#include "features/payments/payment_ui.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
+#include "widgets/labels.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
+#include "widgets/scroll_column.h"
 #include "widgets/spinner.h"
+#include "widgets/surface_page.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -59,45 +59,33 @@ GatewayWaitScreen::GatewayWaitScreen(GatewayPayment payment, bool autoOpen,
       m_initial(payment),
       m_payment(std::move(payment)),
       m_autoOpen(autoOpen),
-      m_timer(new QTimer(this))
+      m_poller(new Poller(pollInterval, [this] { return fetchStatus(); }, this))
 {
     setObjectName(QStringLiteral("gatewayWaitScreen"));
-
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("gatewayWaitPage"));
-    page->setAttribute(Qt::WA_StyledBackground);
-    page->setStyleSheet(QStringLiteral("#gatewayWaitPage { background-color: %1; }")
-                                .arg(C::surface.name()));
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
 
     auto *column = new QWidget;
     m_holder = new QVBoxLayout(column);
     m_holder->setContentsMargins(0, 24, 0, 0);
-    pageLayout->addWidget(payment_ui::scrollColumn(column, 460));
-    setBody(page);
+    setBody(new SurfacePage(new ScrollColumn(column, 460)));
     render();
 
-    // The first request leaves one interval after opening; there is none at once.
-    m_timer->setInterval(pollInterval);
-    connect(m_timer, &QTimer::timeout, this, &GatewayWaitScreen::poll);
+    // The first request leaves one interval after opening; there is none at once. Back in
+    // the application (for instance from the browser or the phone) it asks at once.
     if (!m_payment.isFinal()) {
-        m_timer->start();
+        m_poller->start();
     }
-    // Back in the application (for instance from the browser or the phone): ask at once.
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) {
-                if (state == Qt::ApplicationActive) {
-                    poll();
-                }
-            });
 }
 
 GatewayWaitScreen::~GatewayWaitScreen() = default;
 
 bool GatewayWaitScreen::isPolling() const
 {
-    return m_timer->isActive();
+    return m_poller->isTimerActive();
+}
+
+bool GatewayWaitScreen::isAsking() const
+{
+    return m_poller->isRunning();
 }
 
 bool GatewayWaitScreen::isShown() const
@@ -121,24 +109,18 @@ void GatewayWaitScreen::showEvent(QShowEvent *event)
 
 void GatewayWaitScreen::poll()
 {
-    if (m_inFlight || !isShown() || m_payment.isFinal()) {
-        return;
-    }
-    m_inFlight = true;
-    QPointer<GatewayWaitScreen> self(this);
-    ProviderContainer *container = &providers();
-    const qint64 id = m_payment.id;
-    actions::runInBackground(QStringLiteral("payment status"), [self, container, id] {
-        return fetchStatus(self, container, id);
-    });
+    m_poller->runNow();
 }
 
-QCoro::Task<> GatewayWaitScreen::fetchStatus(QPointer<GatewayWaitScreen> self,
-                                             ProviderContainer *container, qint64 paymentId)
+QCoro::Task<> GatewayWaitScreen::fetchStatus()
 {
+    if (!isShown() || m_payment.isFinal()) {
+        co_return;
+    }
+    const QPointer<GatewayWaitScreen> self(this);
     std::optional<GatewayPayment> reply;
     try {
-        reply = co_await container->read(paymentsRepositoryProvider).gatewayStatus(paymentId);
+        reply = co_await providers().read(paymentsRepositoryProvider).gatewayStatus(m_payment.id);
     } catch (const ApiException &) {
         // Silent: the next tick or return to the application asks again.
     } catch (const std::exception &error) {
@@ -146,12 +128,8 @@ QCoro::Task<> GatewayWaitScreen::fetchStatus(QPointer<GatewayWaitScreen> self,
     } catch (...) {
         zLog() << "payment status failed";
     }
-    if (!self) {
-        co_return;
-    }
-    self->m_inFlight = false;
-    if (reply && self->isShown()) {
-        self->apply(*reply);
+    if (self && reply && isShown()) {
+        apply(*reply);
     }
 }
 
@@ -160,7 +138,7 @@ void GatewayWaitScreen::apply(const GatewayPayment &reply)
     m_payment = reply;
     render();
     if (m_payment.isFinal()) {
-        m_timer->stop();
+        m_poller->stop();
         payments::refreshAfterPayment(providers(), m_payment.orderId);
     }
 }
@@ -261,13 +239,13 @@ void GatewayWaitScreen::render()
     column->addWidget(statusIcon(), 0, Qt::AlignHCenter);
     column->addSpacing(18);
 
-    QLabel *title = payment_ui::boldLabel(headline(), AppTheme::TextRole::titleLarge, m_content);
+    QLabel *title = labels::bold(headline(), AppTheme::TextRole::titleLarge, m_content);
     title->setObjectName(QStringLiteral("headline"));
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
     column->addSpacing(10);
 
-    QLabel *body = payment_ui::label(explanation(), AppTheme::TextRole::bodyMedium, m_content);
+    QLabel *body = labels::text(explanation(), AppTheme::TextRole::bodyMedium, m_content);
     body->setObjectName(QStringLiteral("explanation"));
     body->setAlignment(Qt::AlignHCenter);
     column->addWidget(body);
@@ -295,8 +273,8 @@ void GatewayWaitScreen::render()
     }
 
     column->addSpacing(18);
-    QLabel *reference = payment_ui::label(QStringLiteral("Ref ") + m_payment.reference,
-                                          AppTheme::TextRole::bodySmall, m_content);
+    QLabel *reference = labels::text(QStringLiteral("Ref ") + m_payment.reference,
+                                     AppTheme::TextRole::bodySmall, m_content);
     reference->setObjectName(QStringLiteral("reference"));
     reference->setAlignment(Qt::AlignHCenter);
     reference->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -7,8 +7,7 @@
 #include <QPointer>
 #include <chrono>
 
-class ProviderContainer;
-class QTimer;
+class Poller;
 class QuibCard;
 class QVBoxLayout;
 
@@ -33,6 +32,8 @@ public:
     [[nodiscard]] bool autoOpen() const { return m_autoOpen; }
     /// Whether the periodic poll still runs (it stops at a final status).
     [[nodiscard]] bool isPolling() const;
+    /// Whether a status request waits for its reply.
+    [[nodiscard]] bool isAsking() const;
 
     /// Asks the server once, unless a request runs or the payment is final.
     void poll();
@@ -41,8 +42,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    static QCoro::Task<> fetchStatus(QPointer<GatewayWaitScreen> self,
-                                     ProviderContainer *container, qint64 paymentId);
+    QCoro::Task<> fetchStatus();
     [[nodiscard]] bool isShown() const;
     void apply(const GatewayPayment &reply);
     void render();
@@ -55,9 +55,8 @@ private:
     GatewayPayment m_initial;
     GatewayPayment m_payment;
     bool m_autoOpen = false;
-    bool m_inFlight = false;
     bool m_firstShow = true;
-    QTimer *m_timer;
+    Poller *m_poller;
     QWidget *m_content = nullptr;
     QuibCard *m_card = nullptr;
     QVBoxLayout *m_holder = nullptr;

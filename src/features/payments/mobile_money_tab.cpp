@@ -4,6 +4,7 @@
 #include "features/payments/payment_ui.h"
 #include "theme/theme_colors.h"
 #include "widgets/form_field.h"
+#include "widgets/labels.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QButtonGroup>
@@ -49,7 +50,7 @@ MobileMoneyTab::MobileMoneyTab(const PaymentOptions &options, QWidget *parent)
                                                  .name()));
     auto *noticeRow = new QHBoxLayout(m_notice);
     noticeRow->setContentsMargins(12, 6, 6, 6);
-    m_noticeText = payment_ui::label({}, AppTheme::TextRole::bodyMedium, m_notice);
+    m_noticeText = labels::text({}, AppTheme::TextRole::bodyMedium, m_notice);
     m_noticeText->setObjectName(QStringLiteral("activeNoticeText"));
     noticeRow->addWidget(m_noticeText, 1);
     auto *open = new QuibButton(QStringLiteral("Open"), [this] { openActive(); },
@@ -62,10 +63,10 @@ MobileMoneyTab::MobileMoneyTab(const PaymentOptions &options, QWidget *parent)
     m_noticeGap->setFixedHeight(16);
     column->addWidget(m_noticeGap);
 
-    column->addWidget(payment_ui::boldLabel(QStringLiteral("Pay instantly with mobile money"),
-                                            AppTheme::TextRole::titleMedium, content));
+    column->addWidget(labels::bold(QStringLiteral("Pay instantly with mobile money"),
+                                   AppTheme::TextRole::titleMedium, content));
     column->addSpacing(6);
-    column->addWidget(payment_ui::label(
+    column->addWidget(labels::text(
             QStringLiteral("We send a payment request to your phone. Enter your PIN and your "
                            "order is confirmed automatically."),
             AppTheme::TextRole::bodyMedium, content));
@@ -158,12 +159,12 @@ QString MobileMoneyTab::chosenGateway() const
 
 void MobileMoneyTab::chooseGateway(const QString &key)
 {
-    if (key == m_gatewayKey) {
-        return;
-    }
     m_gatewayKey = key;
     m_network.reset();
-    renderChips();
+    // The chips stay (and keep the focus); only their marks follow.
+    for (QAbstractButton *chip : m_chipGroup->buttons()) {
+        chip->setChecked(chip->property("gatewayKey").toString() == key);
+    }
     renderNetworks();
 }
 
@@ -199,6 +200,7 @@ void MobileMoneyTab::renderChips()
     for (const auto &option : gateways) {
         auto *chip = new QPushButton(option.label, m_chipsBox);
         chip->setObjectName(QStringLiteral("gateway:") + option.key);
+        chip->setProperty("gatewayKey", option.key);
         chip->setProperty("role", QStringLiteral("chip"));
         chip->setCheckable(true);
         chip->setChecked(option.key == m_gatewayKey);

@@ -26,6 +26,8 @@ public:
     /// The key of the chosen gateway.
     [[nodiscard]] QString chosenGateway() const;
     [[nodiscard]] std::optional<QString> chosenNetwork() const { return m_network; }
+    /// What tapping a gateway's chip does: chooses it and clears the chosen network, also when
+    /// it was chosen already.
     void chooseGateway(const QString &key);
     void pay();
 

@@ -8,6 +8,8 @@
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
+#include "widgets/labels.h"
+#include "widgets/surface_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,15 +63,7 @@ PayOrderScreen::PayOrderScreen(qint64 orderId, QString title, QString amountLabe
 {
     setObjectName(QStringLiteral("payOrderScreen"));
 
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("payOrderPage"));
-    page->setAttribute(Qt::WA_StyledBackground);
-    page->setStyleSheet(QStringLiteral("#payOrderPage { background-color: %1; }")
-                                .arg(ThemeColors::surface.name()));
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    m_states = new QStackedWidget(page);
-    pageLayout->addWidget(m_states);
+    m_states = new QStackedWidget;
 
     m_loadView = new AsyncValueViewBase(refreshOf(paymentOptionsProvider(m_orderId)), m_states);
     m_states->addWidget(m_loadView);
@@ -112,10 +106,9 @@ PayOrderScreen::PayOrderScreen(qint64 orderId, QString title, QString amountLabe
     summaryTitle->setObjectName(QStringLiteral("summaryTitle"));
     AppTheme::setTextRole(summaryTitle, AppTheme::TextRole::bodyMedium);
     summaryRow->addWidget(summaryTitle, 1);
-    m_summaryAmount = new QLabel(summary);
+    m_summaryAmount = labels::bold({}, AppTheme::TextRole::labelLarge, summary);
     m_summaryAmount->setObjectName(QStringLiteral("summaryAmount"));
-    m_summaryAmount->setTextFormat(Qt::PlainText);
-    AppTheme::setTextRole(m_summaryAmount, AppTheme::TextRole::labelLarge);
+    m_summaryAmount->setWordWrap(false);
     summaryRow->addWidget(m_summaryAmount);
     tabsLayout->addWidget(summary);
     tabsLayout->addWidget(divider(m_tabsPage));
@@ -124,7 +117,7 @@ PayOrderScreen::PayOrderScreen(qint64 orderId, QString title, QString amountLabe
     tabsLayout->addWidget(m_pages, 1);
     connect(m_tabBar, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
     m_states->addWidget(m_tabsPage);
-    setBody(page);
+    setBody(new SurfacePage(m_states));
 
     m_subscription = m_container->listen(paymentOptionsProvider(m_orderId), [this] { sync(); });
     sync();

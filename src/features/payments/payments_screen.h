@@ -1,28 +1,18 @@
 #pragma once
 
-#include "models/payment.h"
-#include "widgets/page_scaffold.h"
+#include "widgets/card_list_page.h"
 
-#include <vector>
+struct Payment;
 
-class AsyncValueViewBase;
-class QListView;
-
-/// The member's payment history, manual and by gateway, with amounts and review status.
-class PaymentsScreen : public PageScaffold
+/// The member's payment history, manual and by gateway, with amounts and review status. The
+/// cards do not open anything.
+class PaymentsScreen : public CardListPage
 {
     Q_OBJECT
 
 public:
     explicit PaymentsScreen(QWidget *parent = nullptr);
-    ~PaymentsScreen() override;
 
-    [[nodiscard]] AsyncValueViewBase &view() const { return *m_view; }
-    /// The list of cards; null while none is shown (loading, error, no payments).
-    [[nodiscard]] QListView *list() const;
-
-private:
-    QWidget *buildBody(const std::vector<Payment> &payments);
-
-    AsyncValueViewBase *m_view = nullptr;
+    /// The second line of a payment's card: the method, then " · " and the age when known.
+    [[nodiscard]] static QString detailOf(const Payment &payment);
 };

@@ -1,7 +1,7 @@
 #include "features/payments/paypal_tab.h"
 
 #include "data/member_api.h"
-#include "features/payments/payment_ui.h"
+#include "widgets/labels.h"
 #include "theme/theme_colors.h"
 #include "widgets/spinner.h"
 
@@ -104,10 +104,10 @@ PayPalTab::PayPalTab(const PaymentOptions &options, QWidget *parent)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(payment_ui::boldLabel(QStringLiteral("Pay with PayPal or card"),
-                                            AppTheme::TextRole::titleMedium, content));
+    column->addWidget(labels::bold(QStringLiteral("Pay with PayPal or card"),
+                                   AppTheme::TextRole::titleMedium, content));
     column->addSpacing(6);
-    m_charge = payment_ui::label({}, AppTheme::TextRole::bodyMedium, content);
+    m_charge = labels::text({}, AppTheme::TextRole::bodyMedium, content);
     m_charge->setObjectName(QStringLiteral("charge"));
     column->addWidget(m_charge);
 

@@ -10,10 +10,13 @@
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
+#include "widgets/detail_column.h"
+#include "widgets/labels.h"
 #include "widgets/network_image.h"
 #include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
+#include "widgets/scroll_column.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -24,7 +27,6 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,27 +53,70 @@ QWidget *stepHeader(int number, const QString &title, QWidget *parent = nullptr)
                                         " font-weight: 700; }")
                                  .arg(C::primary.name(), C::onPrimary.name()));
     layout->addWidget(badge);
-    layout->addWidget(payment_ui::boldLabel(title, AppTheme::TextRole::titleSmall, row), 1);
+    layout->addWidget(labels::bold(title, AppTheme::TextRole::titleSmall, row), 1);
     return row;
 }
 
-/// A label in a fixed 70-pixel column, then the value as selectable text (to copy it).
-QWidget *detailRow(const QString &label, const QString &value, QWidget *parent = nullptr)
+/// The account to pay to, as a fact the member can select and copy.
+QWidget *payToRow(const QString &accountNumber, QWidget *parent)
 {
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    QLabel *name = payment_ui::label(label, AppTheme::TextRole::bodySmall, row);
-    name->setFixedWidth(70);
-    layout->addWidget(name, 0, Qt::AlignTop);
-    QLabel *text = payment_ui::boldLabel(value, AppTheme::TextRole::bodyMedium, row);
-    text->setObjectName(QStringLiteral("payTo"));
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    text->setCursor(Qt::IBeamCursor);
-    layout->addWidget(text, 1);
-    return row;
+    DetailColumn::Look look;
+    look.nameWidth = 70;
+    look.gap = 8;
+    look.name = {12, QFont::Normal, C::secondary};
+    look.value = {14, QFont::Bold, C::body};
+    auto *facts = new DetailColumn(look, parent);
+    facts->addRow(QStringLiteral("Pay to"), accountNumber)
+            ->setObjectName(QStringLiteral("payTo"));
+    return facts;
 }
+
+/// A picture from the network at a fixed height and its own aspect ratio, never cropped: in a
+/// narrower place it shrinks whole.
+class WholePicture : public NetworkImage
+{
+public:
+    WholePicture(const QString &url, int height, QWidget *parent)
+        : NetworkImage(url, parent), m_height(height)
+    {
+        setFixedHeight(height);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        connect(this, &NetworkImage::stateChanged, this, [this] { updateGeometry(); });
+    }
+
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QSize image = imageSize();
+        if (image.isEmpty()) {
+            return {m_height, m_height}; // a square placeholder until the picture is there
+        }
+        return {qMax(1, qRound(qreal(image.width()) * m_height / image.height())), m_height};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QSize image = imageSize();
+        if (image.isEmpty()) {
+            NetworkImage::paintEvent(event);
+            return;
+        }
+        const QSize fitted = image.scaled(size(), Qt::KeepAspectRatio);
+        const QPixmap pixmap =
+                NetworkImageCache::instance().covering(url(), fitted, devicePixelRatioF());
+        QPainter painter(this);
+        paintRounded(painter, QRectF(QPointF(0, 0), fitted), pixmap, kCorner);
+    }
+
+private:
+    [[nodiscard]] QSize imageSize() const
+    {
+        return state() == State::ready ? NetworkImageCache::instance().image(url()).size()
+                                       : QSize();
+    }
+
+    int m_height;
+};
 
 /// A local picture scaled to fill its box and cropped, with rounded corners.
 class CoverPicture : public QWidget
@@ -159,11 +204,11 @@ QWidget *SubmitPaymentScreen::build(const std::vector<PaymentMethod> &methods,
     orderColumn->setContentsMargins(0, 0, 0, 0);
     orderColumn->setSpacing(8);
     orderColumn->addWidget(stepHeader(1, QStringLiteral("Order"), order));
-    QLabel *title = payment_ui::boldLabel(m_title, AppTheme::TextRole::bodyLarge, order);
+    QLabel *title = labels::bold(m_title, AppTheme::TextRole::bodyLarge, order);
     title->setObjectName(QStringLiteral("orderTitle"));
     orderColumn->addWidget(title);
-    QLabel *due = payment_ui::label(QStringLiteral("Amount due: ") + m_amountLabel,
-                                    AppTheme::TextRole::bodyMedium, order);
+    QLabel *due = labels::text(QStringLiteral("Amount due: ") + m_amountLabel,
+                               AppTheme::TextRole::bodyMedium, order);
     due->setObjectName(QStringLiteral("amountDue"));
     orderColumn->addWidget(due);
     column->addWidget(new QuibCard(order, 16, {}, false, content));
@@ -254,7 +299,7 @@ QWidget *SubmitPaymentScreen::build(const std::vector<PaymentMethod> &methods,
     renderProof();
     payment_ui::setShownText(m_errorBox, m_error);
     m_progress->setVisible(m_busy);
-    return payment_ui::scrollColumn(content, 640);
+    return new ScrollColumn(content, 640);
 }
 
 void SubmitPaymentScreen::renderMethods()
@@ -271,7 +316,7 @@ void SubmitPaymentScreen::renderMethods()
     }
     QWidget *box = m_tiles->parentWidget();
     if (m_methods.empty()) {
-        QLabel *none = payment_ui::label(
+        QLabel *none = labels::text(
                 QStringLiteral("No payment methods are available right now."),
                 AppTheme::TextRole::bodyMedium);
         none->setObjectName(QStringLiteral("noMethods"));
@@ -279,7 +324,7 @@ void SubmitPaymentScreen::renderMethods()
         return;
     }
     for (const PaymentMethod &method : m_methods) {
-        const bool chosen = !m_chosen.isEmpty() && method.code == m_chosen;
+        const bool chosen = m_chosen == method.code;
         auto *inner = new QWidget;
         auto *column = new QVBoxLayout(inner);
         column->setContentsMargins(0, 0, 0, 0);
@@ -292,30 +337,28 @@ void SubmitPaymentScreen::renderMethods()
                                       chosen ? C::primary : C::secondary, 22,
                                       devicePixelRatioF()));
         head->addWidget(mark, 0, Qt::AlignTop);
-        QLabel *name = payment_ui::boldLabel(method.name, AppTheme::TextRole::bodyLarge, inner);
+        QLabel *name = labels::bold(method.name, AppTheme::TextRole::bodyLarge, inner);
         head->addWidget(name, 1);
         column->addLayout(head);
 
         if (chosen) {
             if (method.description && !method.description->isEmpty()) {
-                column->addWidget(payment_ui::label(*method.description,
-                                                    AppTheme::TextRole::bodyMedium, inner));
+                column->addWidget(labels::text(*method.description,
+                                               AppTheme::TextRole::bodyMedium, inner));
             }
             if (method.accountNumber && !method.accountNumber->isEmpty()) {
-                column->addWidget(detailRow(QStringLiteral("Pay to"), *method.accountNumber,
-                                            inner));
+                column->addWidget(payToRow(*method.accountNumber, inner));
             }
             if (method.instructions && !method.instructions->isEmpty()) {
-                column->addWidget(payment_ui::label(*method.instructions,
-                                                    AppTheme::TextRole::bodyMedium, inner));
+                column->addWidget(labels::text(*method.instructions,
+                                               AppTheme::TextRole::bodyMedium, inner));
             }
             if (method.qrImageUrl) {
-                auto *qr = new NetworkImage(*method.qrImageUrl, inner);
+                auto *qr = new WholePicture(*method.qrImageUrl, kQrHeight, inner);
                 qr->setObjectName(QStringLiteral("qrImage"));
-                qr->setFixedSize(kQrHeight, kQrHeight);
                 qr->setCornerRadius(kCorner);
                 qr->setHiddenOnFailure(true);
-                column->addWidget(qr);
+                column->addWidget(qr, 0, Qt::AlignLeft);
             }
         }
         const QString code = method.code;
@@ -430,7 +473,7 @@ void SubmitPaymentScreen::submit()
         return;
     }
     setError({});
-    if (m_chosen.isEmpty()) {
+    if (!m_chosen) {
         setError(QStringLiteral("Choose the payment method you used."));
         return;
     }
@@ -441,7 +484,7 @@ void SubmitPaymentScreen::submit()
     QPointer<SubmitPaymentScreen> self(this);
     ProviderContainer *container = &providers();
     const qint64 orderId = m_orderId;
-    const QString code = m_chosen;
+    const QString code = *m_chosen;
     const QString reference = m_reference.trimmed();
     const QString note = m_note.trimmed();
     const std::shared_ptr<ProofPicture> proof = m_proof;

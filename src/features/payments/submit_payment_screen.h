@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class AsyncValueViewBase;
@@ -31,8 +32,8 @@ public:
     ~SubmitPaymentScreen() override;
 
     [[nodiscard]] AsyncValueViewBase &view() const { return *m_view; }
-    /// The chosen method's code; empty while none is chosen.
-    [[nodiscard]] const QString &chosenMethod() const { return m_chosen; }
+    /// The chosen method's code (which may be empty); none while no method is chosen.
+    [[nodiscard]] const std::optional<QString> &chosenMethod() const { return m_chosen; }
     /// The upload copy of the proof picture; empty while none is picked.
     [[nodiscard]] QString proofPath() const;
     /// The text of the error box; empty while it is hidden.
@@ -65,7 +66,7 @@ private:
 
     // The form's state outlives a reload of the methods.
     std::vector<PaymentMethod> m_methods;
-    QString m_chosen;
+    std::optional<QString> m_chosen;
     QString m_reference;
     QString m_note;
     std::shared_ptr<ProofPicture> m_proof;

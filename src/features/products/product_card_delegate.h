@@ -1,39 +1,34 @@
 #pragma once
 
-#include "models/currency.h"
+#include "core/providers/provider_element.h"
+#include "widgets/card_delegate.h"
 
-#include <QPointer>
-#include <QStyledItemDelegate>
-
-class QListView;
+class ProviderContainer;
+struct CurrencyRates;
 struct Product;
 
-/// Paints a product of ProductListModel as a card: thumbnail, name (a star when featured),
-/// short description, starting price or plan count, and a chevron.
-class ProductCardDelegate : public QStyledItemDelegate
+/// Paints a product as a card: thumbnail, name (a star when featured), short description,
+/// starting price or plan count, and a chevron. Prices follow the current rates.
+class ProductCardDelegate : public RecordCardDelegate<Product>
 {
-    Q_OBJECT
-
 public:
-    explicit ProductCardDelegate(QListView *view, const CurrencyRates &rates);
-
-    /// Repaints the prices with new rates.
-    void setRates(const CurrencyRates &rates);
-
-    [[nodiscard]] QSize sizeHint(
-        const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-        const QModelIndex &index) const override;
+    explicit ProductCardDelegate(QObject *parent = nullptr);
+    ~ProductCardDelegate() override;
 
     /// The text under the name when there is no starting price: "3 plan(s)".
     [[nodiscard]] static QString planCountText(const Product &product);
 
     static constexpr int kThumb = 52;
 
-private:
-    struct Layout;
-    [[nodiscard]] Layout layoutFor(const QRect &row, const QModelIndex &index) const;
+protected:
+    [[nodiscard]] int recordHeight(const Product &product, int width) const override;
+    void paintRecord(
+        QPainter &painter, const QRect &content, const Product &product) const override;
 
-    QPointer<QListView> m_view;
-    CurrencyRates m_rates;
+private:
+    [[nodiscard]] Tile layoutFor(const Product &product, const QRect &content) const;
+    [[nodiscard]] const CurrencyRates &rates() const;
+
+    ProviderContainer *m_container;
+    ProviderSubscription m_ratesWatch;
 };

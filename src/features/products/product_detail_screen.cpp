@@ -10,15 +10,17 @@
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
+#include "widgets/labels.h"
 #include "widgets/network_image.h"
 #include "widgets/price_label.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
+#include "widgets/scroll_column.h"
+#include "widgets/surface_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -30,23 +32,6 @@ constexpr int kBannerHeight = 160;
 constexpr int kBannerRadius = 12;
 constexpr int kRadio = 22;
 constexpr qreal kPlanPriceSize = 14;
-
-QLabel *textLabel(const QString &text, AppTheme::TextRole role, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    AppTheme::setTextRole(label, role);
-    return label;
-}
-
-QLabel *iconLabel(const QString &name, const QColor &color, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setFixedSize(size, size);
-    label->setPixmap(Icons::pixmap(name, color, size, label->devicePixelRatioF()));
-    return label;
-}
 
 /// The plan's second line: duration and description joined by " · ", each when there.
 QString planDetails(const ProductPlan &plan)
@@ -70,9 +55,9 @@ QWidget *makeFeatureList(const QStringList &features, QWidget *parent)
     for (const QString &feature : features) {
         auto *row = new QHBoxLayout;
         row->setSpacing(10);
-        row->addWidget(iconLabel(QStringLiteral("check_circle"), C::success, 18, list), 0,
+        row->addWidget(labels::icon(QStringLiteral("check_circle"), C::success, 18, list), 0,
             Qt::AlignTop);
-        row->addWidget(textLabel(feature, AppTheme::TextRole::bodyMedium, list), 1);
+        row->addWidget(labels::text(feature, AppTheme::TextRole::bodyMedium, list), 1);
         layout->addLayout(row);
     }
     return list;
@@ -83,23 +68,11 @@ QWidget *makeFeatureList(const QStringList &features, QWidget *parent)
 ProductDetailScreen::ProductDetailScreen(QString slug, QString title, QWidget *parent)
     : PageScaffold(title, parent), m_slug(std::move(slug))
 {
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("productDetailPage"));
-    page->setAttribute(Qt::WA_StyledBackground);
-    page->setStyleSheet(QStringLiteral("#productDetailPage { background-color: %1; }")
-                            .arg(C::surface.name()));
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-
     const AsyncProvider<Product> detail = productDetailProvider(m_slug);
     m_view = watchAsync(
-        page, detail, [this](const Product &product) { return buildBody(product); },
+        this, detail, [this](const Product &product) { return buildBody(product); },
         refreshOf(detail));
-    pageLayout->addWidget(m_view);
-    setBody(page);
-    if (QWidget *refresh = m_view->makeRefreshButton(this)) {
-        addAction(refresh);
-    }
+    showRecordView(*this, m_view);
 
     m_rates = providers().listen(currencyRatesValueProvider, [this] {
         const CurrencyRates &rates = providers().read(currencyRatesValueProvider).state();
@@ -160,16 +133,9 @@ QWidget *ProductDetailScreen::buildBody(const Product &product)
     m_product = product;
     m_planMarks.clear();
 
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("productDetailScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 24);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     if (product.imageUrl) {
@@ -197,7 +163,8 @@ QWidget *ProductDetailScreen::buildBody(const Product &product)
     column->addWidget(name);
     if (product.description) {
         column->addSpacing(8);
-        auto *description = textLabel(*product.description, AppTheme::TextRole::bodyMedium, content);
+        auto *description
+            = labels::text(*product.description, AppTheme::TextRole::bodyMedium, content);
         description->setObjectName(QStringLiteral("productDescription"));
         column->addWidget(description);
     }
@@ -215,7 +182,7 @@ QWidget *ProductDetailScreen::buildBody(const Product &product)
     column->addSpacing(10);
 
     if (product.plans.empty()) {
-        auto *none = textLabel(QStringLiteral("No plans available right now."),
+        auto *none = labels::text(QStringLiteral("No plans available right now."),
             AppTheme::TextRole::bodyMedium, content);
         none->setObjectName(QStringLiteral("noPlans"));
         column->addWidget(new QuibCard(none, 16, {}, false, content));
@@ -236,14 +203,15 @@ QWidget *ProductDetailScreen::buildBody(const Product &product)
     }
 
     column->addSpacing(12);
-    auto *note = textLabel(QStringLiteral("Placing an order creates a pending order. You then "
+    auto *note = labels::text(QStringLiteral("Placing an order creates a pending order. You then "
                                           "submit your payment for review — same as the website."),
         AppTheme::TextRole::bodySmall, content);
     note->setObjectName(QStringLiteral("orderNote"));
     column->addWidget(note);
-    column->addStretch(1);
 
-    scroll->setWidget(content);
+    auto *scroll
+        = new ScrollColumn(content, ScrollColumn::kFullWidth, ScrollColumn::kRecordMargins);
+    scroll->setObjectName(QStringLiteral("productDetailScroll"));
     return scroll;
 }
 
@@ -262,15 +230,12 @@ QWidget *ProductDetailScreen::makePlanCard(const ProductPlan &plan, QWidget *par
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *name = new QLabel(plan.name, row);
+    QLabel *name = labels::styled(plan.name, {15, QFont::Bold, C::onSurface}, row);
     name->setObjectName(QStringLiteral("planName"));
-    name->setTextFormat(Qt::PlainText);
-    name->setWordWrap(true);
-    quib::styleText(name, 15, QFont::Bold, C::onSurface);
     texts->addWidget(name);
     const QString details = planDetails(plan);
     if (!details.isEmpty()) {
-        auto *second = textLabel(details, AppTheme::TextRole::tileSubtitle, row);
+        auto *second = labels::text(details, AppTheme::TextRole::tileSubtitle, row);
         second->setObjectName(QStringLiteral("planDetails"));
         texts->addWidget(second);
     }

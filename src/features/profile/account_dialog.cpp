@@ -1,40 +1,13 @@
 #include "features/profile/account_dialog.h"
 
+#include "core/await_signal.h"
 #include "theme/app_theme.h"
 #include "widgets/quib/quib_button.h"
 
-#include <QCoro/QCoroSignal>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-/// Outlives the dialog it watches, so the wait ends even when the dialog is deleted unanswered.
-class DialogOutcome : public QObject
-{
-    Q_OBJECT
-
-public:
-    /// Only the first call counts: a dialog that finishes is usually deleted right after.
-    void finish(bool accepted)
-    {
-        if (!m_finished) {
-            m_finished = true;
-            Q_EMIT done(accepted);
-        }
-    }
-
-Q_SIGNALS:
-    void done(bool accepted);
-
-private:
-    bool m_finished = false;
-};
-
-} // namespace
 
 AccountDialog::AccountDialog(const QString &title, const QString &text, QWidget *parent)
     : QDialog(parent)
@@ -104,18 +77,5 @@ void AccountDialog::setButtons(const QString &cancelText, const QString &acceptT
 
 QCoro::Task<bool> AccountDialog::ask(AccountDialog *dialog)
 {
-    QPointer<AccountDialog> guard(dialog);
-    auto *outcome = new DialogOutcome;
-    connect(dialog, &QDialog::finished, outcome,
-            [outcome](int result) { outcome->finish(result == QDialog::Accepted); });
-    connect(dialog, &QObject::destroyed, outcome, [outcome] { outcome->finish(false); });
-    auto answer = qCoro(outcome, &DialogOutcome::done);
-    if (guard) {
-        guard->open();
-    }
-    const bool accepted = co_await std::move(answer);
-    outcome->deleteLater();
-    co_return accepted;
+    co_return co_await awaitDialog(dialog) == QDialog::Accepted;
 }
-
-#include "account_dialog.moc"

@@ -1,45 +1,18 @@
 #include "features/profile/account_page.h"
 
-#include "theme/theme_colors.h"
 #include "widgets/quib/quib_card.h"
+#include "widgets/scroll_column.h"
 
-#include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace account_page {
 
 QWidget *body(QWidget *content, int maxWidth)
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("accountPage"));
-    page->setAttribute(Qt::WA_StyledBackground);
-    page->setStyleSheet(QStringLiteral("#accountPage { background-color: %1; }")
-                                .arg(ThemeColors::surface.name()));
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-
-    auto *scroll = new QScrollArea(page);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-
-    auto *inner = new QWidget;
-    inner->setAutoFillBackground(false);
-    auto *column = new QVBoxLayout(inner);
-    column->setContentsMargins(16, 16, 16, 16);
-    auto *row = new QHBoxLayout;
-    // The side stretches take only what the capped content leaves, keeping it centred.
-    content->setMaximumWidth(maxWidth);
-    row->addStretch(1);
-    row->addWidget(content, 1000);
-    row->addStretch(1);
-    column->addLayout(row);
-    column->addStretch(1);
-    scroll->setWidget(inner);
-    pageLayout->addWidget(scroll);
-    return page;
+    auto *scroll = new ScrollColumn(content, maxWidth);
+    // setWidget() made the column fill itself: the frame's page colour is to show through.
+    scroll->widget()->setAutoFillBackground(false);
+    return scroll;
 }
 
 QuibCard *rowsCard(const QList<QWidget *> &rows)

@@ -7,7 +7,7 @@ class QWidget;
 
 namespace account_page {
 
-/// The body of an account page on the light page background: `content` in a centred column
+/// The body of an account page over the frame's page colour: `content` in a centred column
 /// of at most `maxWidth` pixels with 16 px around it, scrolling when the window is too low.
 [[nodiscard]] QWidget *body(QWidget *content, int maxWidth = 720);
 

@@ -2,8 +2,7 @@
 
 #include "widgets/page_scaffold.h"
 
-class FormField;
-class QuibButton;
+class FormFrame;
 
 /// Changes the password; the sign-in and its token stay as they are. Closes itself after a
 /// successful change.
@@ -18,8 +17,5 @@ public:
 private:
     void save();
 
-    FormField *m_current = nullptr;
-    FormField *m_password = nullptr;
-    FormField *m_confirmation = nullptr;
-    QuibButton *m_save = nullptr;
+    FormFrame *m_form = nullptr;
 };

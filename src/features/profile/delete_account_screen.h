@@ -1,15 +1,12 @@
 #pragma once
 
-#include "core/json_fwd.h"
 #include "core/providers/provider_container.h"
 #include "widgets/page_scaffold.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
 
-class FormField;
-class QuibButton;
-class TextAreaField;
+class FormFrame;
 
 /// Asks the server to delete the account (password and an optional reason), then signs out.
 class DeleteAccountScreen : public PageScaffold
@@ -21,7 +18,7 @@ public:
     ~DeleteAccountScreen() override;
 
 private:
-    void submit();
+    void confirm();
     void send();
 
     /// After the server accepted the request: tells the member (while `screen` is shown) and
@@ -29,8 +26,6 @@ private:
     static QCoro::Task<> finish(ProviderContainer *container, QPointer<DeleteAccountScreen> screen,
                                 QString message);
 
-    FormField *m_password = nullptr;
-    TextAreaField *m_reason = nullptr;
-    QuibButton *m_delete = nullptr;
+    FormFrame *m_form = nullptr;
     bool m_confirming = false;
 };

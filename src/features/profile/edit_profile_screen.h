@@ -2,8 +2,7 @@
 
 #include "widgets/page_scaffold.h"
 
-class FormField;
-class QuibButton;
+class FormFrame;
 
 /// Changes the member's name and e-mail; filled once from the signed-in user. Closes itself
 /// after a successful save, when the session controller has reloaded the user.
@@ -18,7 +17,5 @@ public:
 private:
     void save();
 
-    FormField *m_name = nullptr;
-    FormField *m_email = nullptr;
-    QuibButton *m_save = nullptr;
+    FormFrame *m_form = nullptr;
 };

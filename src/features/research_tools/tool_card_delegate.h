@@ -1,38 +1,32 @@
 #pragma once
 
-#include "models/currency.h"
+#include "core/providers/provider_element.h"
+#include "widgets/card_delegate.h"
 #include "widgets/price_label.h"
 
-#include <QPointer>
-#include <QStyledItemDelegate>
-
-class QListView;
+class ProviderContainer;
 struct Tool;
 
-/// Paints a tool of ToolListModel as a card: a flask in a tinted square, the name in bold, the
-/// short description on at most two lines, the price with its approximations, a chevron.
-class ToolCardDelegate : public QStyledItemDelegate
+/// Paints a tool as a card: a flask in a tinted square, the name in bold, the short
+/// description on at most two lines, the price with its approximations, a chevron. Prices
+/// follow the current rates.
+class ToolCardDelegate : public RecordCardDelegate<Tool>
 {
-    Q_OBJECT
-
 public:
-    ToolCardDelegate(QListView *view, const CurrencyRates &rates);
-
-    /// Repaints the prices with new rates.
-    void setRates(const CurrencyRates &rates);
-
-    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option,
-                                 const QModelIndex &index) const override;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
+    explicit ToolCardDelegate(QObject *parent = nullptr);
+    ~ToolCardDelegate() override;
 
     /// The price as the card shows it (no prefix, main size 13).
     [[nodiscard]] static PriceLabel::Look priceLook(const Tool &tool, const CurrencyRates &rates);
 
-private:
-    struct Layout;
-    [[nodiscard]] Layout layoutFor(const QRect &row, const QModelIndex &index) const;
+protected:
+    [[nodiscard]] int recordHeight(const Tool &tool, int width) const override;
+    void paintRecord(QPainter &painter, const QRect &content, const Tool &tool) const override;
 
-    QPointer<QListView> m_view;
-    CurrencyRates m_rates;
+private:
+    [[nodiscard]] Tile layoutFor(const Tool &tool, const QRect &content) const;
+    [[nodiscard]] const CurrencyRates &rates() const;
+
+    ProviderContainer *m_container;
+    ProviderSubscription m_ratesWatch;
 };

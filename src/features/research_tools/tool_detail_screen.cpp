@@ -4,49 +4,23 @@
 #include "data/member_api.h"
 #include "features/research_tools/buy_tool_button.h"
 #include "theme/app_theme.h"
-#include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
+#include "widgets/labels.h"
 #include "widgets/price_label.h"
 #include "widgets/quib/quib_text.h"
+#include "widgets/scroll_column.h"
+#include "widgets/surface_page.h"
 
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
-
-namespace {
-
-using C = ThemeColors;
-
-QLabel *textLabel(const QString &text, AppTheme::TextRole role, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    AppTheme::setTextRole(label, role);
-    return label;
-}
-
-} // namespace
 
 ToolDetailScreen::ToolDetailScreen(QString slug, QString title, QWidget *parent)
     : PageScaffold(title, parent), m_slug(std::move(slug))
 {
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("toolDetailPage"));
-    page->setAttribute(Qt::WA_StyledBackground);
-    page->setStyleSheet(QStringLiteral("#toolDetailPage { background-color: %1; }")
-                                .arg(C::surface.name()));
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-
     const AsyncProvider<Tool> detail = toolDetailProvider(m_slug);
     m_view = watchAsync(
-            page, detail, [this](const Tool &tool) { return buildBody(tool); }, refreshOf(detail));
-    pageLayout->addWidget(m_view);
-    setBody(page);
-    if (QWidget *refresh = m_view->makeRefreshButton(this)) {
-        addAction(refresh);
-    }
+            this, detail, [this](const Tool &tool) { return buildBody(tool); }, refreshOf(detail));
+    showRecordView(*this, m_view);
 
     m_rates = providers().listen(currencyRatesValueProvider, [this] {
         const CurrencyRates &rates = providers().read(currencyRatesValueProvider).state();
@@ -60,16 +34,9 @@ ToolDetailScreen::~ToolDetailScreen() = default;
 
 QWidget *ToolDetailScreen::buildBody(const Tool &tool)
 {
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("toolDetailScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 24);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     auto *name = new QuibTitle(tool.name, content);
@@ -80,8 +47,8 @@ QWidget *ToolDetailScreen::buildBody(const Tool &tool)
 
     if (tool.version) {
         column->addSpacing(4);
-        auto *version = textLabel(QStringLiteral("Version ") + *tool.version,
-                                  AppTheme::TextRole::bodySmall, content);
+        auto *version = labels::text(QStringLiteral("Version ") + *tool.version,
+                                     AppTheme::TextRole::bodySmall, content);
         version->setObjectName(QStringLiteral("toolVersion"));
         column->addWidget(version);
     }
@@ -95,7 +62,7 @@ QWidget *ToolDetailScreen::buildBody(const Tool &tool)
     if (tool.description) {
         column->addSpacing(16);
         auto *description =
-                textLabel(*tool.description, AppTheme::TextRole::bodyMedium, content);
+                labels::text(*tool.description, AppTheme::TextRole::bodyMedium, content);
         description->setObjectName(QStringLiteral("toolDescription"));
         column->addWidget(description);
     }
@@ -104,14 +71,15 @@ QWidget *ToolDetailScreen::buildBody(const Tool &tool)
     column->addWidget(new BuyToolButton(tool, content));
 
     column->addSpacing(12);
-    auto *note = textLabel(
+    auto *note = labels::text(
             QStringLiteral("After payment your product key and download appear on the order."),
             AppTheme::TextRole::bodySmall, content);
     note->setObjectName(QStringLiteral("afterPaymentNote"));
     note->setAlignment(Qt::AlignHCenter);
     column->addWidget(note);
-    column->addStretch(1);
 
-    scroll->setWidget(content);
+    auto *scroll =
+            new ScrollColumn(content, ScrollColumn::kFullWidth, ScrollColumn::kRecordMargins);
+    scroll->setObjectName(QStringLiteral("toolDetailScroll"));
     return scroll;
 }

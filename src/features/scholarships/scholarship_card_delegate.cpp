@@ -1,43 +1,22 @@
 #include "features/scholarships/scholarship_card_delegate.h"
 
 #include "features/scholarships/scholarship_deadline_badge.h"
-#include "features/scholarships/scholarship_list_model.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/card_list_view.h"
 #include "widgets/text_advance.h"
 
-#include <QListView>
 #include <QPainter>
 
-namespace {
+namespace scholarship_card {
 
-using C = ThemeColors;
-
-constexpr int kMargin = CardListView::kMargin;
-constexpr int kGap = 12; // between cards
-constexpr int kPad = 16; // inside a card
 constexpr int kStar = 16;
 constexpr int kDescriptionLines = 2;
 
-QFont titleFont()
-{
-    QFont font = AppTheme::textFont(AppTheme::TextRole::tileTitle);
-    font.setWeight(QFont::Bold);
-    return font;
-}
-
-QFont smallFont()
-{
-    return AppTheme::textFont(AppTheme::TextRole::tileSubtitle);
-}
-
-} // namespace
+} // namespace scholarship_card
 
 struct ScholarshipCardDelegate::Layout
 {
-    QRect card;
     QRect title;
     QRect star; // empty unless featured
     QRect country; // empty without a country
@@ -47,46 +26,32 @@ struct ScholarshipCardDelegate::Layout
     int height = 0;
 };
 
-ScholarshipCardDelegate::ScholarshipCardDelegate(QListView *view)
-    : QStyledItemDelegate(view), m_view(view)
-{
-}
+ScholarshipCardDelegate::ScholarshipCardDelegate(QObject *parent)
+    : RecordCardDelegate({ .gap = 12, .padX = 16, .padY = 16 }, parent)
+{ }
 
 QPixmap ScholarshipCardDelegate::badge(const Scholarship &scholarship, qreal dpr) const
 {
-    const QString key = QString::number(dpr) + QLatin1Char('|')
-            + QString::number(int(ScholarshipDeadlineBadge::appearanceFor(scholarship)))
-            + QLatin1Char('|') + ScholarshipDeadlineBadge::textFor(scholarship);
-    const auto it = m_badges.constFind(key);
-    if (it != m_badges.constEnd()) {
-        return *it;
-    }
-    ScholarshipDeadlineBadge widget(scholarship);
-    const QPixmap pixmap = CardListView::render(widget, dpr);
-    m_badges.insert(key, pixmap);
-    return pixmap;
+    const QString key = QString::number(int(ScholarshipDeadlineBadge::appearanceFor(scholarship)))
+        + QLatin1Char('|') + ScholarshipDeadlineBadge::textFor(scholarship);
+    return widgetPicture(key, dpr,
+        [&scholarship] { return std::make_unique<ScholarshipDeadlineBadge>(scholarship); });
 }
 
 ScholarshipCardDelegate::Layout ScholarshipCardDelegate::layoutFor(
-        const QRect &row, const QModelIndex &index) const
+    const Scholarship &scholarship, const QRect &content) const
 {
-    const auto *model = static_cast<const ScholarshipListModel *>(index.model());
-    const Scholarship &scholarship = model->at(index.row());
-    const bool first = index.row() == 0;
-    const bool last = index.row() == model->rowCount() - 1;
+    using namespace scholarship_card;
     const QFontMetrics title(titleFont());
     const QFontMetrics small(smallFont());
+    const int left = content.left();
+    const int width = content.width();
 
     Layout l;
-    const int top = row.top() + (first ? kMargin : 0);
-    const int left = row.left() + kMargin + kPad;
-    const int right = row.right() - kMargin - kPad;
-    const int width = std::max(1, right - left + 1);
-
-    int y = top + kPad;
+    int y = content.top();
     const int starRoom = scholarship.isFeatured ? kStar + 6 : 0;
-    const int titleWidth =
-            std::min(textAdvance(titleFont(), scholarship.title), std::max(1, width - starRoom));
+    const int titleWidth
+        = std::min(textAdvance(titleFont(), scholarship.title), std::max(1, width - starRoom));
     l.title = QRect(left, y, titleWidth, title.height());
     if (scholarship.isFeatured) {
         l.star = QRect(l.title.right() + 7, y + (title.height() - kStar) / 2, kStar, kStar);
@@ -98,8 +63,8 @@ ScholarshipCardDelegate::Layout ScholarshipCardDelegate::layoutFor(
         y += small.height();
     }
     if (scholarship.shortDescription && !scholarship.shortDescription->isEmpty()) {
-        l.description = CardListView::wrappedLines(*scholarship.shortDescription, smallFont(),
-                                                   width, kDescriptionLines);
+        l.description
+            = wrappedLines(*scholarship.shortDescription, smallFont(), width, kDescriptionLines);
         y += 4;
         l.descriptionTop = QPoint(left, y);
         y += int(l.description.size()) * small.lineSpacing();
@@ -107,57 +72,32 @@ ScholarshipCardDelegate::Layout ScholarshipCardDelegate::layoutFor(
     y += 8;
     const QSize badgeSize = badge(scholarship, 1.0).deviceIndependentSize().toSize();
     l.badge = QRect(QPoint(left, y), badgeSize);
-    y += badgeSize.height() + kPad;
-
-    l.card = QRect(row.left() + kMargin, top, row.width() - 2 * kMargin, y - top);
-    l.height = (top - row.top()) + l.card.height() + (last ? kMargin : kGap);
+    l.height = y + badgeSize.height() - content.top();
     return l;
 }
 
-QSize ScholarshipCardDelegate::sizeHint(const QStyleOptionViewItem &option,
-                                        const QModelIndex &index) const
+int ScholarshipCardDelegate::recordHeight(const Scholarship &scholarship, int width) const
 {
-    const int width = m_view ? m_view->viewport()->width() : option.rect.width();
-    return {width, layoutFor(QRect(0, 0, std::max(width, 1), 1), index).height};
+    return layoutFor(scholarship, QRect(0, 0, width, 0)).height;
 }
 
-void ScholarshipCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                                    const QModelIndex &index) const
+void ScholarshipCardDelegate::paintRecord(
+    QPainter &painter, const QRect &content, const Scholarship &scholarship) const
 {
-    const auto *model = static_cast<const ScholarshipListModel *>(index.model());
-    const Scholarship &scholarship = model->at(index.row());
-    const Layout l = layoutFor(option.rect, index);
-    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    using C = ThemeColors;
+    const Layout l = layoutFor(scholarship, content);
+    const qreal dpr = pixelRatio(painter);
+    const QColor muted = AppTheme::textColor(AppTheme::TextRole::tileSubtitle);
 
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    const bool hovered = option.state & QStyle::State_MouseOver;
-    const bool focused = (option.state & QStyle::State_HasFocus) && m_view && m_view->hasFocus();
-    CardListView::paintCard(*painter, l.card, hovered, focused);
-
-    painter->setFont(titleFont());
-    painter->setPen(AppTheme::textColor(AppTheme::TextRole::tileTitle));
-    painter->drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(titleFont()).elidedText(scholarship.title, Qt::ElideRight,
-                                                           l.title.width()));
+    drawElided(painter, l.title, titleFont(), AppTheme::textColor(AppTheme::TextRole::tileTitle),
+        scholarship.title);
     if (!l.star.isEmpty()) {
-        painter->drawPixmap(l.star, Icons::pixmap(u"star", C::warning, kStar, dpr));
+        painter.drawPixmap(
+            l.star, Icons::pixmap(u"star", C::warning, scholarship_card::kStar, dpr));
     }
-
-    const QFontMetrics small(smallFont());
-    painter->setFont(smallFont());
-    painter->setPen(AppTheme::textColor(AppTheme::TextRole::tileSubtitle));
-    if (!l.country.isEmpty()) {
-        painter->drawText(l.country, Qt::AlignLeft | Qt::AlignVCenter,
-                          small.elidedText(*scholarship.country, Qt::ElideRight,
-                                           l.country.width()));
+    if (scholarship.country) {
+        drawElided(painter, l.country, smallFont(), muted, *scholarship.country);
     }
-    int y = l.descriptionTop.y();
-    for (const QString &line : l.description) {
-        painter->drawText(QPoint(l.descriptionTop.x(), y + small.ascent()), line);
-        y += small.lineSpacing();
-    }
-
-    painter->drawPixmap(l.badge.topLeft(), badge(scholarship, dpr));
-    painter->restore();
+    drawLines(painter, l.descriptionTop, l.description, smallFont(), muted);
+    painter.drawPixmap(l.badge.topLeft(), badge(scholarship, dpr));
 }

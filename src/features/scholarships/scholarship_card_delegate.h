@@ -1,34 +1,24 @@
 #pragma once
 
-#include <QHash>
-#include <QPixmap>
-#include <QPointer>
-#include <QStyledItemDelegate>
+#include "widgets/card_delegate.h"
 
-class QListView;
 struct Scholarship;
 
-/// Paints a scholarship of ScholarshipListModel as a card, top to bottom: the title in bold
-/// (a star when featured), the country, the short description on at most two lines, and the
-/// deadline badge.
-class ScholarshipCardDelegate : public QStyledItemDelegate
+/// Paints a scholarship as a card, top to bottom: the title in bold (a star when featured),
+/// the country, the short description on at most two lines, and the deadline badge.
+class ScholarshipCardDelegate : public RecordCardDelegate<Scholarship>
 {
-    Q_OBJECT
-
 public:
-    explicit ScholarshipCardDelegate(QListView *view);
+    explicit ScholarshipCardDelegate(QObject *parent = nullptr);
 
-    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option,
-                                 const QModelIndex &index) const override;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
+protected:
+    [[nodiscard]] int recordHeight(const Scholarship &scholarship, int width) const override;
+    void paintRecord(
+        QPainter &painter, const QRect &content, const Scholarship &scholarship) const override;
 
 private:
     struct Layout;
-    [[nodiscard]] Layout layoutFor(const QRect &row, const QModelIndex &index) const;
+    [[nodiscard]] Layout layoutFor(const Scholarship &scholarship, const QRect &content) const;
     /// The deadline badge, drawn once per text, appearance and pixel ratio.
     [[nodiscard]] QPixmap badge(const Scholarship &scholarship, qreal dpr) const;
-
-    QPointer<QListView> m_view;
-    mutable QHash<QString, QPixmap> m_badges;
 };

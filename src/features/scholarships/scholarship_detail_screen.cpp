@@ -4,51 +4,25 @@
 #include "features/orders/order_detail_screen.h"
 #include "features/scholarships/scholarship_deadline_badge.h"
 #include "theme/app_theme.h"
-#include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
+#include "widgets/labels.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_text.h"
+#include "widgets/scroll_column.h"
+#include "widgets/surface_page.h"
 
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
-
-namespace {
-
-using C = ThemeColors;
-
-QLabel *textLabel(const QString &text, AppTheme::TextRole role, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    AppTheme::setTextRole(label, role);
-    return label;
-}
-
-} // namespace
 
 ScholarshipDetailScreen::ScholarshipDetailScreen(QString slug, QString title, QWidget *parent)
     : PageScaffold(title, parent), m_slug(std::move(slug))
 {
-    auto *page = new QWidget(this);
-    page->setObjectName(QStringLiteral("scholarshipDetailPage"));
-    page->setAttribute(Qt::WA_StyledBackground);
-    page->setStyleSheet(QStringLiteral("#scholarshipDetailPage { background-color: %1; }")
-                                .arg(C::surface.name()));
-    auto *pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-
     const AsyncProvider<Scholarship> detail = scholarshipDetailProvider(m_slug);
     m_view = watchAsync(
-            page, detail,
+            this, detail,
             [this](const Scholarship &scholarship) { return buildBody(scholarship); },
             refreshOf(detail));
-    pageLayout->addWidget(m_view);
-    setBody(page);
-    if (QWidget *refresh = m_view->makeRefreshButton(this)) {
-        addAction(refresh);
-    }
+    showRecordView(*this, m_view);
 }
 
 ScholarshipDetailScreen::~ScholarshipDetailScreen() = default;
@@ -60,16 +34,9 @@ bool ScholarshipDetailScreen::canApply(const Scholarship &scholarship)
 
 QWidget *ScholarshipDetailScreen::buildBody(const Scholarship &scholarship)
 {
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("scholarshipDetailScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 24);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     auto *title = new QuibTitle(scholarship.title, content);
@@ -80,7 +47,8 @@ QWidget *ScholarshipDetailScreen::buildBody(const Scholarship &scholarship)
 
     if (scholarship.country) {
         column->addSpacing(6);
-        auto *country = textLabel(*scholarship.country, AppTheme::TextRole::bodyMedium, content);
+        auto *country =
+                labels::text(*scholarship.country, AppTheme::TextRole::bodyMedium, content);
         country->setObjectName(QStringLiteral("scholarshipCountry"));
         column->addWidget(country);
     }
@@ -91,7 +59,7 @@ QWidget *ScholarshipDetailScreen::buildBody(const Scholarship &scholarship)
     if (scholarship.description) {
         column->addSpacing(16);
         auto *description =
-                textLabel(*scholarship.description, AppTheme::TextRole::bodyMedium, content);
+                labels::text(*scholarship.description, AppTheme::TextRole::bodyMedium, content);
         description->setObjectName(QStringLiteral("scholarshipDescription"));
         column->addWidget(description);
     }
@@ -106,8 +74,9 @@ QWidget *ScholarshipDetailScreen::buildBody(const Scholarship &scholarship)
         apply->setObjectName(QStringLiteral("applyNow"));
         column->addWidget(apply);
     }
-    column->addStretch(1);
 
-    scroll->setWidget(content);
+    auto *scroll =
+            new ScrollColumn(content, ScrollColumn::kFullWidth, ScrollColumn::kRecordMargins);
+    scroll->setObjectName(QStringLiteral("scholarshipDetailScroll"));
     return scroll;
 }

@@ -3,6 +3,7 @@
 #include "app/navigator.h"
 #include "core/action_runner.h"
 #include "core/config.h"
+#include "core/open_external.h"
 #include "features/auth/auth_controller.h"
 #include "features/shell/desktop_layout.h"
 #include "features/shell/destinations.h"
@@ -10,7 +11,6 @@
 #include "features/shell/sidebar.h"
 #include "theme/theme_colors.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QUrl>
@@ -125,13 +125,8 @@ void DesktopFrame::signOut()
 
 void DesktopFrame::openPublicSite()
 {
-    // Only web addresses ever reach the browser; a failed open is ignored.
-    const QUrl url(AppConfig::webOrigin());
-    const QString scheme = url.scheme().toLower();
-    if (url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
-        QDesktopServices::openUrl(url);
-    }
+    // A failed open is ignored.
+    openExternal(QUrl(AppConfig::webOrigin()));
 }
 
 void DesktopFrame::paintEvent(QPaintEvent *)

@@ -3,33 +3,21 @@
 #include "core/action_runner.h"
 #include "core/providers/provider_container.h"
 #include "data/member_api.h"
-#include "theme/app_theme.h"
 #include "theme/theme_colors.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/labels.h"
 #include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
-#include "widgets/quib/quib_text.h"
 #include "widgets/spinner.h"
 
 #include <QClipboard>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
-
 using C = ThemeColors;
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace
 
 SubscriptionAccessSheet::SubscriptionAccessSheet(const Subscription &subscription,
@@ -41,9 +29,9 @@ SubscriptionAccessSheet::SubscriptionAccessSheet(const Subscription &subscriptio
     m_layout->setContentsMargins(20, 4, 20, 20);
     m_layout->setSpacing(16);
 
-    m_heading = plainLabel(subscription.product + QStringLiteral(" login"), this);
+    m_heading = labels::styled(subscription.product + QStringLiteral(" login"),
+                               {18, QFont::Bold, C::onSurface}, this);
     m_heading->setObjectName(QStringLiteral("accessHeading"));
-    quib::styleText(m_heading, 18, QFont::Bold, C::onSurface);
     m_layout->addWidget(m_heading);
 
     showState(State::loading);
@@ -108,14 +96,14 @@ void SubscriptionAccessSheet::showState(State state, const QString &credentials)
         break;
     }
     case State::failed:
-        body = plainLabel(QStringLiteral("Could not load the login details. Try again."), this);
-        quib::styleText(static_cast<QLabel *>(body), 14, QFont::Normal, C::error);
+        body = labels::styled(QStringLiteral("Could not load the login details. Try again."),
+                              {14, QFont::Normal, C::error}, this);
         body->setObjectName(QStringLiteral("accessFailed"));
         break;
     case State::empty:
-        body = plainLabel(
-                QStringLiteral("Login details show here while the subscription is active."), this);
-        quib::styleText(static_cast<QLabel *>(body), 14, QFont::Normal, C::secondary);
+        body = labels::styled(
+                QStringLiteral("Login details show here while the subscription is active."),
+                {14, QFont::Normal, C::secondary}, this);
         body->setObjectName(QStringLiteral("accessEmpty"));
         break;
     case State::shown: {
@@ -133,14 +121,8 @@ void SubscriptionAccessSheet::showState(State state, const QString &credentials)
                                         C::outlineVariant.name()));
         auto *boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(14, 12, 14, 12);
-        m_credentials = plainLabel(credentials, box);
+        m_credentials = labels::code(credentials, box);
         m_credentials->setObjectName(QStringLiteral("credentials"));
-        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        mono.setPixelSize(14);
-        m_credentials->setFont(mono);
-        m_credentials->setTextInteractionFlags(Qt::TextSelectableByMouse
-                                               | Qt::TextSelectableByKeyboard);
-        m_credentials->setCursor(Qt::IBeamCursor);
         boxLayout->addWidget(m_credentials);
         column->addWidget(box);
 

@@ -1,33 +1,25 @@
 #pragma once
 
-#include <QHash>
-#include <QPixmap>
-#include <QPointer>
-#include <QStyledItemDelegate>
+#include "widgets/card_delegate.h"
 
-class QListView;
+struct Subscription;
 
-/// Paints a subscription of SubscriptionListModel as a card: the product in bold with its
-/// status badge at the right, the plan, and a line with a clock, the remaining time and the
-/// expiry date at the right.
-class SubscriptionCardDelegate : public QStyledItemDelegate
+/// Paints a subscription as a card: the product in bold with its status badge at the right,
+/// the plan, and a line with a clock, the remaining time and the expiry date at the right.
+class SubscriptionCardDelegate : public RecordCardDelegate<Subscription>
 {
-    Q_OBJECT
-
 public:
-    explicit SubscriptionCardDelegate(QListView *view);
+    explicit SubscriptionCardDelegate(QObject *parent = nullptr);
 
-    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option,
-                                 const QModelIndex &index) const override;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
+    /// The right end of the time line: "Expires " and the date, or empty without a date.
+    [[nodiscard]] static QString expiryText(const Subscription &subscription);
+
+protected:
+    [[nodiscard]] int recordHeight(const Subscription &subscription, int width) const override;
+    void paintRecord(
+        QPainter &painter, const QRect &content, const Subscription &subscription) const override;
 
 private:
     struct Layout;
-    [[nodiscard]] Layout layoutFor(const QRect &row, const QModelIndex &index) const;
-    /// The status badge, drawn once per status word and pixel ratio.
-    [[nodiscard]] QPixmap badge(const QString &status, qreal dpr) const;
-
-    QPointer<QListView> m_view;
-    mutable QHash<QString, QPixmap> m_badges;
+    [[nodiscard]] Layout layoutFor(const Subscription &subscription, const QRect &content) const;
 };

@@ -1,16 +1,14 @@
 #include "features/support/forgot_password_dialog.h"
 
-#include "core/api_client.h"
 #include "core/api_exception.h"
 #include "core/providers/provider_container.h"
+#include "data/support_repository.h"
 #include "features/profile/account_dialog.h"
-#include "features/profile/form_replies.h"
 #include "widgets/form_field.h"
 #include "widgets/notice.h"
 
 #include <QLineEdit>
 #include <QPointer>
-#include <nlohmann/json.hpp>
 
 QCoro::Task<> runForgotPassword(QWidget *caller, QString email)
 {
@@ -43,11 +41,9 @@ QCoro::Task<> runForgotPassword(QWidget *caller, QString email)
     // The dialog is gone by now, so there is no busy indicator: the notice is the outcome.
     QString outcome;
     try {
-        const Json body{{"email", address.toStdString()}};
-        const Json reply =
-                co_await container.read(apiClientProvider).post(QStringLiteral("/forgot-password"), body);
-        outcome = replyMessage(reply).value_or(
-                QStringLiteral("Check your email for the reset link."));
+        const ServerMessage reply =
+                co_await container.read(supportRepositoryProvider).requestPasswordReset(address);
+        outcome = reply.text.value_or(QStringLiteral("Check your email for the reset link."));
     } catch (const ApiException &error) {
         outcome = error.message();
     }

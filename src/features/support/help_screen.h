@@ -5,10 +5,7 @@
 #include <QList>
 #include <QUrl>
 
-class FormField;
-class QLabel;
-class QuibButton;
-class TextAreaField;
+class FormFrame;
 
 /// Links to the public help pages (opened in the browser) and a message form to the staff.
 class HelpScreen : public PageScaffold
@@ -33,12 +30,6 @@ public:
 
 private:
     void send();
-    void setError(const QString &text);
 
-    FormField *m_name = nullptr;
-    FormField *m_email = nullptr;
-    FormField *m_subject = nullptr;
-    TextAreaField *m_message = nullptr;
-    QLabel *m_error = nullptr;
-    QuibButton *m_send = nullptr;
+    FormFrame *m_form = nullptr;
 };

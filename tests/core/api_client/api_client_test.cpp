@@ -615,7 +615,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, situation);
         QFETCH(QString, message);
-        TestApi api({ .connect = 5s, .receive = 300ms });
+        // The short receive limit only for the rows it should end; a loaded machine may take
+        // longer than that to see a dropped connection.
+        const bool timesOut = situation == "silent" || situation == "stalled";
+        TestApi api({ .connect = 5s, .receive = timesOut ? 300ms : 5s });
         api.server.on("GET", "/dropped", FakeReply::dropped());
         api.server.on("GET", "/silent", FakeReply::json({ { "late", true } }).after(3s));
         api.server.on(

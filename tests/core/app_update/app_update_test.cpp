@@ -1,5 +1,5 @@
-#include "app/navigator.h"
 #include "core/app_update.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
@@ -15,15 +15,10 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-QStringList g_log;
-void captureLog(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    g_log << message;
-}
-
-AppUpdate::Options optionsFor(const FakeServer &server)
+AppUpdate::Options optionsFor(const FakeServer &server, QWidget *window = nullptr)
 {
     AppUpdate::Options options;
+    options.window = [window = QPointer<QWidget>(window)] { return window.data(); };
     options.delay = 10ms;
     options.manifestUrl = server.baseUrl() + QStringLiteral("/app/latest");
     options.platform = QStringLiteral("linux");
@@ -137,17 +132,18 @@ private Q_SLOTS:
         app.server.on(QStringLiteral("GET"), QStringLiteral("/app/latest"),
             FakeReply::raw(body, "application/json", status));
 
-        g_log.clear();
-        const auto previous = qInstallMessageHandler(captureLog);
-        const auto offer = runTask(AppUpdate::check(optionsFor(app.server)));
-        qInstallMessageHandler(previous);
+        std::optional<UpdateOffer> offer;
+        {
+            LogCapture log;
+            offer = runTask(AppUpdate::check(optionsFor(app.server)));
+        }
 
         QCOMPARE(offer.has_value(), !offered.isEmpty());
         if (offer) {
             QCOMPARE(offer->version, offered);
             QVERIFY(offer->url.scheme().startsWith(QLatin1String("http")));
         }
-        QCOMPARE(g_log, QStringList());
+        QCOMPARE(LogCapture::lines(), QStringList());
 
         const auto request = app.server.lastRequest();
         QCOMPARE(request.method, QStringLiteral("GET"));
@@ -169,19 +165,22 @@ private Q_SLOTS:
         auto refused = optionsFor(server);
         refused.manifestUrl = FakeServer::refusedOrigin() + QStringLiteral("/api/app/latest");
 
-        g_log.clear();
-        const auto previous = qInstallMessageHandler(captureLog);
-        QElapsedTimer clock;
-        clock.start();
-        const auto slowOffer = runTask(AppUpdate::check(slow));
-        const qint64 slowTime = clock.elapsed();
-        const auto refusedOffer = runTask(AppUpdate::check(refused));
-        qInstallMessageHandler(previous);
+        std::optional<UpdateOffer> slowOffer;
+        std::optional<UpdateOffer> refusedOffer;
+        qint64 slowTime = 0;
+        {
+            LogCapture log;
+            QElapsedTimer clock;
+            clock.start();
+            slowOffer = runTask(AppUpdate::check(slow));
+            slowTime = clock.elapsed();
+            refusedOffer = runTask(AppUpdate::check(refused));
+        }
 
         QVERIFY(!slowOffer);
         QVERIFY2(slowTime < 3000, "the receive limit did not end the check");
         QVERIFY(!refusedOffer);
-        QCOMPARE(g_log, QStringList());
+        QCOMPARE(LogCapture::lines(), QStringList());
     }
 
     void platformKeyIsThisSystems()
@@ -211,15 +210,14 @@ private Q_SLOTS:
         FakeServer server;
         server.on(QStringLiteral("GET"), QStringLiteral("/app/latest"),
             FakeReply::raw(offering("1.4.0", "https://example.org/zelqa"), "application/json"));
-        Navigator navigator;
-        setAppNavigator(&navigator);
-        navigator.show();
+        QWidget window;
+        window.show();
         m_opened.clear();
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
 
-        auto run = AppUpdate::run(optionsFor(server));
-        QTRY_VERIFY(findPrompt(navigator) && findPrompt(navigator)->isVisible());
-        QDialog *prompt = findPrompt(navigator);
+        auto run = AppUpdate::run(optionsFor(server, &window));
+        QTRY_VERIFY(findPrompt(window) && findPrompt(window)->isVisible());
+        QDialog *prompt = findPrompt(window);
         QCOMPARE(prompt->findChild<QLabel *>(QStringLiteral("updateTitle"))->text(),
             QStringLiteral("Zelqa 1.4.0 is available"));
         QCOMPARE(prompt->findChild<QLabel *>(QStringLiteral("updateMessage"))->text(),
@@ -241,7 +239,6 @@ private Q_SLOTS:
         runTask(std::move(run));
 
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        setAppNavigator(nullptr);
         QCOMPARE(m_opened,
             opens ? QList<QUrl> { QUrl(QStringLiteral("https://example.org/zelqa")) } : QList<QUrl> {});
     }
@@ -251,12 +248,10 @@ private Q_SLOTS:
         FakeServer server;
         server.on(QStringLiteral("GET"), QStringLiteral("/app/latest"),
             FakeReply::raw(offering("1.4.0"), "application/json"));
-        Navigator navigator; // never shown
-        setAppNavigator(&navigator);
-        runTask(AppUpdate::run(optionsFor(server)));
-        setAppNavigator(nullptr);
+        QWidget window; // never shown
+        runTask(AppUpdate::run(optionsFor(server, &window)));
         QCOMPARE(server.requestCount(), 1);
-        QVERIFY(!findPrompt(navigator));
+        QVERIFY(!findPrompt(window));
     }
 
     // Last: the flag it sets holds for the rest of the process.

@@ -1,6 +1,8 @@
+#include "app/layer_wiring.h"
 #include "core/notifications/dbus_desktop_notifier.h"
 #include "core/notifications/desktop_notifier.h"
 #include "core/notifications/notification_center.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
@@ -66,7 +68,9 @@ struct Centre
         std::shared_ptr<DesktopNotifier> sink = custom ? custom : recorder;
         app.container.overrideWith(notificationCenterProvider,
             [sink, interval](ProviderContainer &c) {
-                return std::make_unique<NotificationCenter>(c, sink, interval);
+                auto centre = std::make_unique<NotificationCenter>(sink, interval);
+                centre->setFeed(layer_wiring::notificationFeed(c));
+                return centre;
             });
         centre = &app.container.read(notificationCenterProvider);
     }
@@ -110,12 +114,6 @@ void goForeground(bool active)
         goForeground(true);                                                                        \
         QTRY_VERIFY_WITH_TIMEOUT(polls(app) >= target_ && !(centre)->isPolling(), 5000);          \
     } while (false)
-
-QStringList g_log;
-void captureLog(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    g_log << message;
-}
 
 } // namespace
 
@@ -314,8 +312,8 @@ private Q_SLOTS:
         TestApp app;
         Centre centre(app, 10s);
         centre.recorder->failInit = true;
-        g_log.clear();
-        auto previous = qInstallMessageHandler(captureLog);
+        std::optional<LogCapture> log;
+        log.emplace();
         serve(app, {note(1, "one")});
         runTask(centre->start());
         QTRY_VERIFY(centre->isPrimed());
@@ -346,14 +344,14 @@ private Q_SLOTS:
         centre.recorder->failShow = false;
         POLL_NOW(app, centre);
         runTask(centre->stop());
-        qInstallMessageHandler(previous);
+        log.reset();
 
         QCOMPARE(centre.recorder->popups.size(), 2);
         QCOMPARE(centre.recorder->popups[1].body, QStringLiteral("accepted"));
-        QVERIFY(g_log.contains(QStringLiteral("[Zelqa] local notifications init failed: no service")));
-        QVERIFY(g_log.contains(QStringLiteral("[Zelqa] show notification failed: service gone")));
+        QVERIFY(LogCapture::lines().contains(QStringLiteral("[Zelqa] local notifications init failed: no service")));
+        QVERIFY(LogCapture::lines().contains(QStringLiteral("[Zelqa] show notification failed: service gone")));
         // The API client notes failed requests itself; the centre adds nothing about them.
-        QStringList mine = g_log.filter(QStringLiteral("notification"), Qt::CaseInsensitive);
+        QStringList mine = LogCapture::lines().filter(QStringLiteral("notification"), Qt::CaseInsensitive);
         mine.removeIf([](const QString &line) { return line.contains(u"/notifications"); });
         QCOMPARE(mine.size(), 2);
     }

@@ -1,6 +1,7 @@
 #include "core/keychain_secret_store.h"
 #include "core/storage.h"
 #include "scripted_secret_store.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
 
@@ -11,30 +12,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-// Collects the process's log lines while alive.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        lines().clear();
-        m_previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &message) {
-                lines().append(message);
-            });
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-
-    static QStringList &lines()
-    {
-        static QStringList captured;
-        return captured;
-    }
-
-private:
-    QtMessageHandler m_previous = nullptr;
-};
-
 struct Fixture
 {
     explicit Fixture(std::chrono::milliseconds readLimit = 10s)

@@ -2,8 +2,10 @@
 
 #include "app/navigator.h"
 #include "features/auth/auth_controller.h"
+#include "features/profile/account_dialog.h"
 #include "support/test_app.h"
 #include "widgets/form_field.h"
+#include "widgets/quib/quib_button.h"
 
 #include <QLabel>
 #include <QTest>
@@ -90,6 +92,27 @@ inline FakeReply invalid(const QString &message, const QList<std::pair<const cha
         errors[field] = Json::array({text});
     }
     return FakeReply::json({{"message", message.toStdString()}, {"errors", errors}}, 422);
+}
+
+/// Presses the dialog's button once the dialog `name` shows over `screen`.
+inline bool answer(QWidget *screen, const char *name, bool accept)
+{
+    AccountDialog *dialog = nullptr;
+    if (!QTest::qWaitFor(
+                [&] {
+                    dialog = screen->findChild<AccountDialog *>(QLatin1String(name));
+                    return dialog && dialog->isVisible();
+                },
+                3000)) {
+        return false;
+    }
+    if (accept) {
+        QTest::mouseClick(dialog->findChild<QuibButton *>(QStringLiteral("dialogAccept")),
+                          Qt::LeftButton);
+    } else {
+        dialog->reject(); // as Escape or a click beside it would
+    }
+    return true;
 }
 
 } // namespace account_test

@@ -2,10 +2,10 @@
 #include "core/config.h"
 #include "features/auth/account_routes.h"
 #include "features/profile/account_dialog.h"
-#include "features/profile/text_area_field.h"
 #include "features/support/help_screen.h"
 #include "support/test_registry.h"
 #include "widgets/form_field.h"
+#include "widgets/form_frame.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QAbstractButton>
@@ -97,22 +97,23 @@ private Q_SLOTS:
         Host host;
         QVERIFY(host.ok);
         auto *screen = host.open(new HelpScreen);
-        auto *message = screen->findChild<TextAreaField *>(QStringLiteral("message"));
-        auto *send = screen->findChild<QuibButton *>(QStringLiteral("send"));
-        auto *formError = screen->findChild<QLabel *>(QStringLiteral("formError"));
+        FormField *message = field(screen, "message");
+        FormFrame *form = screen->findChild<FormFrame *>();
+        QuibButton *send = form->submitButton();
         QCOMPARE(field(screen, "name")->text(), QStringLiteral("Amina Okafor"));
         QCOMPARE(field(screen, "email")->text(), QStringLiteral("amina@example.org"));
 
-        // Nothing is checked here: the server's field errors stand under their fields.
+        // Nothing is checked here: the server's first field message shows in red under the
+        // form, none under the fields.
         field(screen, "name")->input()->clear();
         app.server.on(QStringLiteral("POST"), QStringLiteral("/contact"),
                       invalid(QStringLiteral("The name field is required. (and 1 more error)"),
                               {{"name", "The name field is required."},
                                {"message", "The message field is required."}}));
         QTest::mouseClick(send, Qt::LeftButton);
-        QTRY_COMPARE(message->error(), QStringLiteral("The message field is required."));
-        QCOMPARE(field(screen, "name")->error(), QStringLiteral("The name field is required."));
-        QVERIFY(formError->isHidden());
+        QTRY_COMPARE(form->error(), QStringLiteral("The name field is required."));
+        QVERIFY(!message->hasError());
+        QVERIFY(!field(screen, "name")->hasError());
         QCOMPARE(QString::fromStdString(contactSent(app).dump()),
                  QStringLiteral(R"({"name":"","email":"amina@example.org","subject":"",)"
                                 R"("message":""})"));
@@ -122,20 +123,19 @@ private Q_SLOTS:
                       FakeReply::json({{"message", "Too many messages."}}, 429).after(200ms));
         QTest::keyClicks(field(screen, "name")->input(), QStringLiteral("Amina"));
         QTest::keyClicks(field(screen, "subject")->input(), QStringLiteral(" Invoice "));
-        QTest::keyClicks(message->input(), QStringLiteral("Line one"));
-        QTest::keyClick(message->input(), Qt::Key_Return);
-        QTest::keyClicks(message->input(), QStringLiteral("line two "));
+        QTest::keyClicks(message->textArea(), QStringLiteral("Line one"));
+        QTest::keyClick(message->textArea(), Qt::Key_Return);
+        QTest::keyClicks(message->textArea(), QStringLiteral("line two "));
         QTest::mouseClick(send, Qt::LeftButton);
         QVERIFY(send->isBusy());
-        QVERIFY(!message->hasError());
-        QTRY_VERIFY(!formError->isHidden());
-        QCOMPARE(formError->text(), QStringLiteral("Too many messages."));
+        QVERIFY(form->error().isEmpty());
+        QTRY_COMPARE(form->error(), QStringLiteral("Too many messages."));
         QCOMPARE(message->text(), QStringLiteral("Line one\nline two "));
 
         app.server.on(QStringLiteral("POST"), QStringLiteral("/contact"), FakeReply::json({}));
         QTest::mouseClick(send, Qt::LeftButton);
         QTRY_COMPARE(notice(screen), QStringLiteral("Message sent."));
-        QVERIFY(formError->isHidden());
+        QVERIFY(form->error().isEmpty());
         QVERIFY(message->text().isEmpty());
         QVERIFY(field(screen, "subject")->text().isEmpty());
         QCOMPARE(field(screen, "name")->text(), QStringLiteral("Amina"));

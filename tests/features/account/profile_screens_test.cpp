@@ -4,7 +4,6 @@
 #include "features/profile/delete_account_screen.h"
 #include "features/profile/edit_profile_screen.h"
 #include "features/profile/profile_screen.h"
-#include "features/profile/text_area_field.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
 #include "widgets/form_field.h"
@@ -30,25 +29,6 @@ void retype(QWidget *screen, const char *name, const QString &text)
 QuibButton *button(QWidget *screen, const char *name)
 {
     return screen->findChild<QuibButton *>(QLatin1String(name));
-}
-
-/// Presses the dialog's button once the dialog `name` shows over `screen`.
-bool answer(QWidget *screen, const char *name, bool accept)
-{
-    AccountDialog *dialog = nullptr;
-    if (!QTest::qWaitFor([&] {
-            dialog = screen->findChild<AccountDialog *>(QLatin1String(name));
-            return dialog && dialog->isVisible();
-        }, 3000)) {
-        return false;
-    }
-    if (accept) {
-        QTest::mouseClick(dialog->findChild<QuibButton *>(QStringLiteral("dialogAccept")),
-                          Qt::LeftButton);
-    } else {
-        dialog->reject(); // as Escape or a click beside it would
-    }
-    return true;
 }
 
 } // namespace
@@ -127,37 +107,31 @@ private Q_SLOTS:
 
         retype(screen, "name", QStringLiteral("   "));
         retype(screen, "email", QStringLiteral("amina.example.org"));
-        QTest::mouseClick(button(screen, "save"), Qt::LeftButton);
+        QTest::mouseClick(button(screen, "submit"), Qt::LeftButton);
         QCOMPARE(field(screen, "name")->error(), QStringLiteral("Required"));
         QCOMPARE(field(screen, "email")->error(), QStringLiteral("Enter a valid email"));
         QTest::qWait(50);
         QCOMPARE(app.server.requests(QStringLiteral("PUT"), QStringLiteral("/profile")).size(), 0);
 
-        // The server's field errors stand under their fields; the entries stay.
+        // A refused address: the server's message as a notice, not under the fields; the
+        // screen stays with the entries as typed.
         app.server.on(QStringLiteral("PUT"), QStringLiteral("/profile"),
                       invalid(QStringLiteral("The email has already been taken."),
-                              {{"email", "The email has already been taken."}}));
+                              {{"email", "The email is taken by another account."}}));
         retype(screen, "name", QStringLiteral(" Amina O. "));
         retype(screen, "email", QStringLiteral(" taken@example.org "));
-        QTest::mouseClick(button(screen, "save"), Qt::LeftButton);
-        QTRY_COMPARE(field(screen, "email")->error(),
-                     QStringLiteral("The email has already been taken."));
-        QVERIFY(!field(screen, "name")->hasError());
-        QVERIFY(!button(screen, "save")->isBusy());
+        QTest::mouseClick(button(screen, "submit"), Qt::LeftButton);
+        QTRY_COMPARE(notice(screen), QStringLiteral("The email has already been taken."));
+        QVERIFY(!field(screen, "email")->hasError());
+        QVERIFY(!button(screen, "submit")->isBusy());
         QCOMPARE(field(screen, "email")->text(), QStringLiteral(" taken@example.org "));
         QCOMPARE(host.navigator.top(), screen.data());
-
-        // A refusal without field errors is a notice.
-        app.server.on(QStringLiteral("PUT"), QStringLiteral("/profile"),
-                      FakeReply::json({{"message", "Profile changes are paused."}}, 403));
-        QTest::mouseClick(button(screen, "save"), Qt::LeftButton);
-        QTRY_COMPARE(notice(screen), QStringLiteral("Profile changes are paused."));
 
         app.server.on(QStringLiteral("PUT"), QStringLiteral("/profile"), FakeReply::json({}));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/user"),
                       FakeReply::json({{"id", 3}, {"name", "Amina O."}, {"email", "ao@example.org"}}));
         retype(screen, "email", QStringLiteral(" ao@example.org "));
-        QTest::mouseClick(button(screen, "save"), Qt::LeftButton);
+        QTest::mouseClick(button(screen, "submit"), Qt::LeftButton);
         QTRY_VERIFY(!screen);
         QCOMPARE(notice(profile), QStringLiteral("Profile updated."));
         // Reloaded after the save (the first request was the restore's).
@@ -180,24 +154,25 @@ private Q_SLOTS:
 
         retype(screen, "password", QStringLiteral("1234567"));
         retype(screen, "confirmation", QStringLiteral("1234567 "));
-        QTest::mouseClick(button(screen, "save"), Qt::LeftButton);
+        QTest::mouseClick(button(screen, "submit"), Qt::LeftButton);
         QCOMPARE(field(screen, "current")->error(), QStringLiteral("Required"));
         QCOMPARE(field(screen, "password")->error(), QStringLiteral("At least 8 characters"));
         QCOMPARE(field(screen, "confirmation")->error(), QStringLiteral("Passwords do not match"));
 
         app.server.on(QStringLiteral("PUT"), QStringLiteral("/profile/password"),
                       invalid(QStringLiteral("The password is incorrect."),
-                              {{"current_password", "The password is incorrect."}}));
+                              {{"current_password", "The current password is wrong."}}));
         retype(screen, "current", QStringLiteral(" "));
         retype(screen, "password", QStringLiteral(" 2345678"));
         retype(screen, "confirmation", QStringLiteral(" 2345678"));
-        QTest::mouseClick(button(screen, "save"), Qt::LeftButton);
-        QTRY_COMPARE(field(screen, "current")->error(), QStringLiteral("The password is incorrect."));
-        QVERIFY(!field(screen, "password")->hasError());
+        QTest::mouseClick(button(screen, "submit"), Qt::LeftButton);
+        QTRY_COMPARE(notice(screen), QStringLiteral("The password is incorrect."));
+        QVERIFY(!field(screen, "current")->hasError());
         QCOMPARE(field(screen, "confirmation")->text(), QStringLiteral(" 2345678"));
+        QCOMPARE(host.navigator.top(), screen.data());
 
         app.server.on(QStringLiteral("PUT"), QStringLiteral("/profile/password"), FakeReply::json({}));
-        QTest::mouseClick(button(screen, "save"), Qt::LeftButton);
+        QTest::mouseClick(button(screen, "submit"), Qt::LeftButton);
         QTRY_VERIFY(!screen);
         QCOMPARE(notice(&host.navigator), QStringLiteral("Password updated."));
         const Json sent = app.server.requests(QStringLiteral("PUT"), QStringLiteral("/profile/password"))
@@ -219,7 +194,7 @@ private Q_SLOTS:
         auto *screen = host.open(new DeleteAccountScreen);
         const QString path = QStringLiteral("/account/deletion-request");
 
-        QTest::mouseClick(button(screen, "delete"), Qt::LeftButton);
+        QTest::mouseClick(button(screen, "submit"), Qt::LeftButton);
         QVERIFY(answer(screen, "confirmDeletion", false));
         QTRY_VERIFY(!screen->findChild<AccountDialog *>());
         QCOMPARE(app.server.requests(QStringLiteral("POST"), path).size(), 0);
@@ -227,7 +202,7 @@ private Q_SLOTS:
         app.server.on(QStringLiteral("POST"), path,
                       invalid(QStringLiteral("The given data was invalid."),
                               {{"password", "The password is incorrect."}}));
-        QTest::mouseClick(button(screen, "delete"), Qt::LeftButton);
+        QTest::mouseClick(button(screen, "submit"), Qt::LeftButton);
         QVERIFY(answer(screen, "confirmDeletion", true));
         QTRY_COMPARE(field(screen, "password")->error(), QStringLiteral("The password is incorrect."));
         const Json sent = app.server.requests(QStringLiteral("POST"), path).constLast().json();
@@ -235,11 +210,11 @@ private Q_SLOTS:
 
         app.server.on(QStringLiteral("POST"), path,
                       FakeReply::json({{"message", "Deletion requests are paused."}}, 403));
-        QTest::mouseClick(button(screen, "delete"), Qt::LeftButton);
+        QTest::mouseClick(button(screen, "submit"), Qt::LeftButton);
         QVERIFY(answer(screen, "confirmDeletion", true));
         QTRY_COMPARE(field(screen, "password")->error(),
                      QStringLiteral("Deletion requests are paused."));
-        QVERIFY(!button(screen, "delete")->isBusy());
+        QVERIFY(!button(screen, "submit")->isBusy());
         QCOMPARE(auth(app).state().status, AuthStatus::authenticated);
     }
 
@@ -275,12 +250,12 @@ private Q_SLOTS:
         app.server.on(QStringLiteral("POST"), path,
                       FakeReply::raw(reply, "application/json").after(400ms));
         retype(screen, "password", QStringLiteral(" pw "));
-        QTest::keyClicks(screen->findChild<TextAreaField *>()->input(),
+        QTest::keyClicks(field(screen, "reason")->textArea(),
                          QStringLiteral("  moving on  "));
-        QTest::mouseClick(button(screen, "delete"), Qt::LeftButton);
+        QTest::mouseClick(button(screen, "submit"), Qt::LeftButton);
         QVERIFY(answer(screen, "confirmDeletion", true));
         QTRY_COMPARE(app.server.requests(QStringLiteral("POST"), path).size(), 1);
-        QVERIFY(button(screen, "delete")->isBusy());
+        QVERIFY(button(screen, "submit")->isBusy());
 
         if (closedMeanwhile) {
             host.navigator.popPage(screen);

@@ -2,6 +2,7 @@
 #include "features/auth/register_screen.h"
 #include "support/test_registry.h"
 #include "widgets/form_field.h"
+#include "widgets/form_frame.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QLineEdit>
@@ -28,12 +29,12 @@ struct RegisterFixture
         field(name)->input()->clear();
         QTest::keyClicks(field(name)->input(), text);
     }
-    QuibButton *submit() const { return screen->findChild<QuibButton *>(QStringLiteral("submit")); }
+    FormFrame *form() const { return screen->findChild<FormFrame *>(); }
+    QuibButton *submit() const { return form()->submitButton(); }
     QPushButton *changeEmail() const
     {
         return screen->findChild<QPushButton *>(QStringLiteral("changeEmail"));
     }
-    QWidget *errorBox() const { return screen->findChild<QWidget *>(QStringLiteral("errorBox")); }
     QString subtitle() const
     {
         return screen->findChild<QLabel *>(QStringLiteral("subtitle"))->text();
@@ -108,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(f.app.server.requestCount(), 0);
     }
 
-    void fieldErrorsThenCodeStep()
+    void refusalThenCodeStep()
     {
         RegisterFixture f;
         QVERIFY(f.ok);
@@ -118,18 +119,11 @@ private Q_SLOTS:
         f.fillStepOne();
         QTest::keyClick(f.field("confirmation")->input(), Qt::Key_Return);
 
-        QTRY_COMPARE(f.field("email")->error(), QStringLiteral("The email has already been taken."));
-        QVERIFY(!f.errorBox()->isVisible()); // said under the field, not twice
+        // Refused: the controller's words in the box, every entry kept, still step one.
+        QTRY_COMPARE(f.form()->error(), QStringLiteral("The email has already been taken."));
         QCOMPARE(f.field("email")->text(), QStringLiteral(" baraka@example.org "));
         QCOMPARE(f.field("password")->text(), QStringLiteral(" secret 1"));
         QVERIFY(!f.screen->pendingEmail());
-
-        // A refusal without field errors goes to the red box.
-        f.app.server.on(QStringLiteral("POST"), QStringLiteral("/register"),
-                        FakeReply::json({{"message", "Registration is closed."}}, 403));
-        QTest::mouseClick(f.submit(), Qt::LeftButton);
-        QTRY_VERIFY(f.errorBox()->isVisible());
-        QVERIFY(!f.field("email")->hasError());
 
         f.app.server.on(QStringLiteral("POST"), QStringLiteral("/register"),
                         FakeReply::json({{"message", "Code sent."}}).after(300ms));
@@ -140,7 +134,7 @@ private Q_SLOTS:
         QCOMPARE(f.subtitle(),
                  QStringLiteral("Enter the 6-digit code sent to baraka@example.org."));
         QCOMPARE(notice(f.screen), QStringLiteral("Verification code sent to baraka@example.org."));
-        QVERIFY(!f.errorBox()->isVisible());
+        QVERIFY(f.form()->error().isEmpty());
         const Json sent = f.app.server.lastRequest().json();
         QCOMPARE(QString::fromStdString(sent.dump()),
                  QStringLiteral(R"({"name":"Baraka","email":"baraka@example.org",)"
@@ -163,7 +157,7 @@ private Q_SLOTS:
         QVERIFY(f.field("code")->text().isEmpty());
         QTest::mouseClick(f.submit(), Qt::LeftButton);
         QTRY_VERIFY(f.screen->pendingEmail());
-        QCOMPARE(f.count("/register"), 4);
+        QCOMPARE(f.count("/register"), 3);
     }
 
     void wrongCodeThenSignedIn()
@@ -186,7 +180,7 @@ private Q_SLOTS:
         QVERIFY(!f.changeEmail()->isEnabled());
         QTest::mouseClick(f.changeEmail(), Qt::LeftButton);
         QVERIFY(f.screen->pendingEmail());
-        QTRY_COMPARE(f.field("code")->error(), QStringLiteral("This code has expired."));
+        QTRY_COMPARE(f.form()->error(), QStringLiteral("The code is not valid."));
         QCOMPARE(f.field("code")->text(), QStringLiteral("123456"));
         QCOMPARE(auth(f.app).state().status, AuthStatus::unauthenticated);
 

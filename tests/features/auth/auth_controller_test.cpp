@@ -3,6 +3,7 @@
 #include "core/notifications/notification_center.h"
 #include "core/storage.h"
 #include "features/auth/auth_controller.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
@@ -27,12 +28,6 @@ void waitForStatus(TestApp &app, AuthStatus status)
     QTRY_VERIFY_WITH_TIMEOUT(auth(app).state().status == status, 5000);
 }
 
-QStringList g_log;
-void captureLog(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    g_log << message;
-}
-
 } // namespace
 
 class AuthControllerTest : public QObject
@@ -43,11 +38,11 @@ private Q_SLOTS:
     void restoreWithoutTokenLogsOnceAndSignsOut()
     {
         TestApp app;
-        g_log.clear();
-        auto previous = qInstallMessageHandler(captureLog);
-        waitForStatus(app, AuthStatus::unauthenticated);
-        qInstallMessageHandler(previous);
-        QCOMPARE(g_log.filter(QStringLiteral("restore")),
+        {
+            LogCapture log;
+            waitForStatus(app, AuthStatus::unauthenticated);
+        }
+        QCOMPARE(LogCapture::lines().filter(QStringLiteral("restore")),
                  QStringList{QStringLiteral("[Zelqa] restore: no saved token")});
         QVERIFY(!auth(app).state().error);
         QCOMPARE(app.server.requestCount(), 0);

@@ -1,13 +1,17 @@
+#include "app/zelqa_app.h"
 #include "features/auth/auth_controller.h"
 #include "features/auth/login_screen.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/form_field.h"
+#include "widgets/form_frame.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QAction>
-#include <QLabel>
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -29,12 +33,9 @@ struct Fixture
     AuthController &auth() { return app.container.read(authControllerProvider); }
     FormField *field(const char *name) { return screen.findChild<FormField *>(name); }
     QLineEdit *input(const char *name) { return field(name)->input(); }
-    QuibButton *signIn() { return screen.findChild<QuibButton *>(QStringLiteral("signIn")); }
-    QWidget *errorBox() { return screen.findChild<QWidget *>(QStringLiteral("errorBox")); }
-    QString errorBoxText()
-    {
-        return screen.findChild<QLabel *>(QStringLiteral("errorText"))->text();
-    }
+    FormFrame *form() { return screen.findChild<FormFrame *>(); }
+    QuibButton *signIn() { return form()->submitButton(); }
+    QString errorBoxText() { return form()->error(); }
     void type(const QString &email, const QString &password)
     {
         QTest::keyClicks(input("email"), email);
@@ -113,8 +114,7 @@ private Q_SLOTS:
                  QStringLiteral(" secret "));
 
         // A refused sign-in: the server's words in the red box, the fields as typed.
-        QTRY_VERIFY(f.errorBox()->isVisible());
-        QCOMPARE(f.errorBoxText(), QStringLiteral("These credentials do not match."));
+        QTRY_COMPARE(f.errorBoxText(), QStringLiteral("These credentials do not match."));
         QCOMPARE(f.input("email")->text(), QStringLiteral("  amina@example.org "));
         QCOMPARE(f.input("password")->text(), QStringLiteral(" secret "));
         QVERIFY(!f.signIn()->isBusy());
@@ -147,14 +147,14 @@ private Q_SLOTS:
                         FakeReply::json({{"message", "Nope."}}, 422));
         f.type(QStringLiteral("a@b.c"), QStringLiteral("pw"));
         QTest::mouseClick(f.signIn(), Qt::LeftButton);
-        QTRY_VERIFY(f.errorBox()->isVisible());
+        QTRY_COMPARE(f.errorBoxText(), QStringLiteral("Nope."));
 
         f.app.server.on(QStringLiteral("POST"), QStringLiteral("/login"),
                         FakeReply::json({{"message", "Nope."}}, 422).after(400ms));
         QTest::mouseClick(f.signIn(), Qt::LeftButton);
         QTRY_VERIFY(f.signIn()->isBusy());
-        QVERIFY(!f.errorBox()->isVisible());
-        QTRY_VERIFY(f.errorBox()->isVisible());
+        QVERIFY(f.errorBoxText().isEmpty());
+        QTRY_COMPARE(f.errorBoxText(), QStringLiteral("Nope."));
     }
 
     void eyeButtonShowsAndHidesThePassword()
@@ -162,12 +162,52 @@ private Q_SLOTS:
         Fixture f;
         QLineEdit *password = f.input("password");
         QCOMPARE(password->echoMode(), QLineEdit::Password);
-        auto *eye = f.screen.findChild<QAction *>(QStringLiteral("togglePassword"));
+        auto *eye = f.field("password")->eyeAction();
         QVERIFY(eye);
         eye->trigger();
         QCOMPARE(password->echoMode(), QLineEdit::Normal);
         eye->trigger();
         QCOMPARE(password->echoMode(), QLineEdit::Password);
+    }
+
+    void keyboardAloneSignsInFromTheStart()
+    {
+        TestApp app;
+        // The shell that follows the sign-in may load anything; empty lists satisfy it.
+        app.server.onPrefix(QStringLiteral("*"), QStringLiteral("/"), [](const RecordedRequest &) {
+            return FakeReply::json({{"data", Json::array()}});
+        });
+        app.server.on(QStringLiteral("POST"), QStringLiteral("/login"),
+                      FakeReply::json({{"token", "t0k3n"},
+                                       {"user", {{"id", 3}, {"name", "Amina"},
+                                                 {"email", "amina@example.org"}}}}));
+        ZelqaApp window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(window.findChild<LoginScreen *>());
+        const auto *screen = window.findChild<LoginScreen *>();
+        QLineEdit *email = screen->findChild<FormField *>(QStringLiteral("email"))->input();
+        QTRY_COMPARE(QApplication::focusWidget(), email);
+
+        // A dialog over the screen gives the keyboard back to the address when it closes.
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("forgotPassword")),
+                          Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = screen->findChild<QDialog *>()) && dialog->isVisible());
+        dialog->reject();
+        QTRY_COMPARE(QApplication::focusWidget(), email);
+
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("amina@example.org"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("secret"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(app.container.read(authControllerProvider).state().status,
+                     AuthStatus::authenticated);
+        const Json sent =
+                app.server.requests(QStringLiteral("POST"), QStringLiteral("/login")).first().json();
+        QCOMPARE(QString::fromStdString(sent.dump()),
+                 QStringLiteral(R"({"email":"amina@example.org","password":"secret",)"
+                                R"("device_name":"zelqa-app"})"));
     }
 };
 

@@ -1,11 +1,12 @@
 #include "data/member_api.h"
 #include "features/subscriptions/subscription_access_sheet.h"
-#include "features/subscriptions/subscription_list_model.h"
+#include "features/subscriptions/subscription_card_delegate.h"
 #include "features/subscriptions/subscriptions_screen.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/record_list_model.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QClipboard>
@@ -37,16 +38,16 @@ private Q_SLOTS:
         QTRY_VERIFY(screen.list());
         QCOMPARE(screen.title(), QStringLiteral("Subscriptions"));
         const QAbstractItemModel *model = screen.list()->model();
-        using R = SubscriptionListModel::Role;
-        const QModelIndex first = model->index(0, 0);
-        const QModelIndex second = model->index(1, 0);
-        QCOMPARE(first.data().toString(), QStringLiteral("—"));
-        QCOMPARE(first.data(R::PlanRole).toString(), QStringLiteral("Monthly"));
-        QCOMPARE(first.data(R::ExpiryRole).toString(), QStringLiteral("Expires 12 Jun 2025"));
-        QCOMPARE(second.data(R::StatusRole).toString(), QStringLiteral("active"));
-        QVERIFY(!second.data(R::PlanRole).isValid());
-        QCOMPARE(second.data(R::ExpiryRole).toString(), QString());
-        QCOMPARE(second.data(R::ExpiresInRole).toString(), QString());
+        const Subscription first = *recordAt<Subscription>(model->index(0, 0));
+        const Subscription second = *recordAt<Subscription>(model->index(1, 0));
+        QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("—"));
+        QCOMPARE(first.plan.value_or(QString()), QStringLiteral("Monthly"));
+        QCOMPARE(SubscriptionCardDelegate::expiryText(first),
+                 QStringLiteral("Expires 12 Jun 2025"));
+        QCOMPARE(second.status, QStringLiteral("active"));
+        QVERIFY(!second.plan);
+        QCOMPARE(SubscriptionCardDelegate::expiryText(second), QString());
+        QCOMPARE(second.expiresIn, QString());
     }
 
     void emptyListSaysSo()

@@ -1,11 +1,12 @@
 #include "app/navigator.h"
-#include "features/notifications/notification_list_model.h"
+#include "features/notifications/notification_row_delegate.h"
 #include "features/notifications/notifications_repository.h"
 #include "features/notifications/notifications_screen.h"
 #include "features/orders/order_detail_screen.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
+#include "widgets/record_list_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
@@ -86,13 +87,13 @@ private Q_SLOTS:
         QAbstractItemModel *model = shown.list()->model();
         QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model->rowCount(), 3);
-        using R = NotificationListModel::Role;
-        QCOMPARE(model->index(0, 0).data(R::IdRole).toString(), QStringLiteral("7"));
-        QCOMPARE(model->index(0, 0).data(R::CreatedAgoRole).toString(),
-            QStringLiteral("2 minutes ago"));
-        QVERIFY(!model->index(1, 0).data(R::CreatedAgoRole).isValid());
-        QCOMPARE(model->index(2, 0).data(R::IconRole).toString(),
-            QStringLiteral("chat_bubble_outline"));
+        const auto at = [model](int row) {
+            return *recordAt<AppNotification>(model->index(row, 0));
+        };
+        QCOMPARE(at(0).id, QStringLiteral("7"));
+        QCOMPARE(at(0).createdAgo.value_or(QString()), QStringLiteral("2 minutes ago"));
+        QVERIFY(!at(1).createdAgo);
+        QCOMPARE(at(2).type, QStringLiteral("chat"));
 
         // The long message wraps, so its row is taller than a one-line one.
         const auto height = [&](int row) {
@@ -124,7 +125,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, type);
         QFETCH(QString, icon);
-        QCOMPARE(NotificationListModel::iconFor(type), icon);
+        QCOMPARE(NotificationRowDelegate::iconFor(type), icon);
     }
 
     void openingAnUnreadOrderMarksItReadReloadsThenOpensTheOrder()

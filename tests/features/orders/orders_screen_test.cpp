@@ -1,10 +1,10 @@
 #include "app/navigator.h"
 #include "features/orders/order_detail_screen.h"
-#include "features/orders/order_list_model.h"
 #include "features/orders/orders_screen.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
+#include "widgets/record_list_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
@@ -37,7 +37,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, order);
         QFETCH(QString, line);
-        QCOMPARE(OrderListModel::subtitleOf(Order::fromJson(Json::parse(order.toStdString()))), line);
+        QCOMPARE(OrdersScreen::subtitleOf(Order::fromJson(Json::parse(order.toStdString()))), line);
     }
 
     void listsOrdersAndOpensOne()
@@ -62,10 +62,9 @@ private Q_SLOTS:
         QListView *list = screen->list();
         QAbstractItemModelTester tester(list->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(list->model()->rowCount(), 2);
-        QCOMPARE(list->model()->index(0, 0).data(OrderListModel::AmountRole).toString(),
+        QCOMPARE(recordAt<Order>(list->model()->index(0, 0))->amountLabel,
             QStringLiteral("TZS 25,000"));
-        QCOMPARE(list->model()->index(1, 0).data(OrderListModel::StatusRole).toString(),
-            QStringLiteral("pending"));
+        QCOMPARE(recordAt<Order>(list->model()->index(1, 0))->status, QStringLiteral("pending"));
         QVERIFY(list->visualRect(list->model()->index(1, 0)).height() > 40);
 
         const QRect second = list->visualRect(list->model()->index(1, 0));

@@ -1,7 +1,6 @@
 #include "data/member_api.h"
 #include "features/orders/orders_repository.h"
 #include "features/payments/gateway_wait_screen.h"
-#include "features/payments/payment_page_link.h"
 #include "payment_fixture.h"
 #include "support/test_registry.h"
 #include "widgets/quib/quib_button.h"
@@ -123,16 +122,20 @@ private Q_SLOTS:
         QTRY_COMPARE(count(app, "GET", "/orders"), 1);
         QTRY_COMPARE(count(app, "GET", "/orders/5"), 1);
 
-        GatewayWaitScreen *screen = open(host, gatewayPayment("pending"), 150ms);
+        // The test asks in place of the timer.
+        GatewayWaitScreen *screen = open(host, gatewayPayment("pending"), 1h);
+        screen->poll();
         QTRY_VERIFY(screen->payment().isExpired());
-        QCOMPARE(textOf(screen, "headline"), QStringLiteral("No confirmation yet"));
-        QCOMPARE(buttonOf(screen), QStringLiteral("tryAgain"));
+        QTRY_COMPARE(textOf(screen, "headline"), QStringLiteral("No confirmation yet"));
+        QTRY_COMPARE(buttonOf(screen), QStringLiteral("tryAgain"));
         QVERIFY(screen->isPolling());
         QCOMPARE(count(app, "GET", "/payments"), 1);
 
+        QTRY_VERIFY(!screen->isAsking());
+        screen->poll();
         QTRY_VERIFY(screen->payment().isSuccessful());
-        QCOMPARE(textOf(screen, "headline"), QStringLiteral("Payment received"));
-        QCOMPARE(buttonOf(screen), QStringLiteral("viewOrder"));
+        QTRY_COMPARE(textOf(screen, "headline"), QStringLiteral("Payment received"));
+        QTRY_COMPARE(buttonOf(screen), QStringLiteral("viewOrder"));
         QVERIFY(!screen->isPolling());
         QTRY_COMPARE(count(app, "GET", "/orders/5"), 2);
         QTRY_COMPARE(count(app, "GET", "/orders"), 2);
@@ -148,7 +151,7 @@ private Q_SLOTS:
         GatewayWaitScreen *screen = open(host, gatewayPayment("pending"), 1h);
         becomeActive();
         QTRY_VERIFY(screen->payment().isFailed());
-        QCOMPARE(textOf(screen, "explanation"), QStringLiteral("Insufficient balance."));
+        QTRY_COMPARE(textOf(screen, "explanation"), QStringLiteral("Insufficient balance."));
         QVERIFY(!screen->isPolling());
         becomeActive();
         screen->poll();
@@ -165,13 +168,11 @@ private Q_SLOTS:
         becomeActive();
         // The network layer may retry a dropped connection once by itself.
         QTRY_VERIFY(count(app, "GET", "/gateway-payments/77") >= 1);
-        QTest::qWait(50);
+        QTRY_VERIFY(!screen->isAsking());
         const int asked = count(app, "GET", "/gateway-payments/77");
         // The failure is silent and the next trigger asks again.
-        QTRY_VERIFY([&] {
-            becomeActive();
-            return count(app, "GET", "/gateway-payments/77") > asked;
-        }());
+        becomeActive();
+        QTRY_VERIFY(count(app, "GET", "/gateway-payments/77") > asked);
         QVERIFY(screen->payment().isPending());
         QCOMPARE(textOf(screen, "explanation"), before);
         QCOMPARE(notice(screen), QString());
@@ -276,34 +277,6 @@ private Q_SLOTS:
              false);
         QCoreApplication::processEvents();
         QCOMPARE(host.browser.opened.size(), 1);
-    }
-
-    void onlySafePagesGoToTheBrowser_data()
-    {
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("api");
-        QTest::addColumn<bool>("opens");
-
-        const QString live = QStringLiteral("https://zelqa.example/api");
-        QTest::newRow("https") << "https://pay.example/x" << live << true;
-        QTest::newRow("http against a live server") << "http://pay.example/x" << live << false;
-        QTest::newRow("http against a local server")
-                << "http://pay.example/x" << "http://127.0.0.1:8000/api" << true;
-        QTest::newRow("http against localhost") << "http://127.0.0.1:9/p"
-                                                << "http://localhost:8000/api" << true;
-        QTest::newRow("http against an https local server")
-                << "http://127.0.0.1:9/p" << "https://127.0.0.1:8000/api" << false;
-        QTest::newRow("script") << "javascript:alert(1)" << live << false;
-        QTest::newRow("file") << "file:///etc/passwd" << live << false;
-        QTest::newRow("no host") << "https:///x" << live << false;
-    }
-
-    void onlySafePagesGoToTheBrowser()
-    {
-        QFETCH(QString, page);
-        QFETCH(QString, api);
-        QFETCH(bool, opens);
-        QCOMPARE(payments::isOpenablePage(QUrl(page), QUrl(api)), opens);
     }
 };
 

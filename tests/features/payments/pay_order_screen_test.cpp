@@ -100,8 +100,9 @@ private Q_SLOTS:
         QVERIFY(single);
         QCOMPARE(single->tabs(), QList<Tab>{Tab::card});
         QVERIFY(!single->tabBar()->isVisible());
-        QCOMPARE(single->findChild<QLabel *>(QStringLiteral("summaryAmount"))->text(),
-                 QStringLiteral("TZS 30,000"));
+        auto *amount = single->findChild<QLabel *>(QStringLiteral("summaryAmount"));
+        QCOMPARE(amount->text(), QStringLiteral("TZS 30,000"));
+        QCOMPARE(amount->font().weight(), QFont::Bold);
 
         PayOrderScreen *several = open(app, host,
                                        {{"mobile", Json::array({kAzam})},
@@ -169,6 +170,14 @@ private Q_SLOTS:
         tab->chooseGateway(QStringLiteral("azampay"));
         tab->chooseGateway(QStringLiteral("selcom"));
         QVERIFY(!tab->chosenNetwork());
+        // So does tapping the chosen gateway's chip again.
+        network->setCurrentIndex(1);
+        QVERIFY(tab->chosenNetwork());
+        QTest::mouseClick(selcom, Qt::LeftButton);
+        QCOMPARE(tab->chosenGateway(), QStringLiteral("selcom"));
+        QVERIFY(selcom->isChecked());
+        QVERIFY(!tab->chosenNetwork());
+        QCOMPARE(network->currentIndex(), -1);
 
         network->setCurrentIndex(0);
         app.server.on(QStringLiteral("POST"), QStringLiteral("/orders/5/payments/mobile"),

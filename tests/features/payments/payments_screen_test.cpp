@@ -1,8 +1,8 @@
-#include "features/payments/payment_list_model.h"
 #include "features/payments/payments_screen.h"
 #include "payment_fixture.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
+#include "widgets/record_list_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QListView>
@@ -33,15 +33,13 @@ private Q_SLOTS:
         QAbstractItemModel *model = screen->list()->model();
         QAbstractItemModelTester tester(model);
         QCOMPARE(model->rowCount(), 2);
-        const auto at = [model](int row, int role) {
-            return model->index(row, 0).data(role).toString();
-        };
-        QCOMPARE(at(0, Qt::DisplayRole), QStringLiteral("Order ORD-12"));
-        QCOMPARE(at(0, PaymentListModel::DetailRole), QStringLiteral("M-Pesa · 2 days ago"));
-        QCOMPARE(at(0, PaymentListModel::AmountRole), QStringLiteral("TZS 30,000"));
-        QCOMPARE(at(1, Qt::DisplayRole), QStringLiteral("Payment"));
-        QCOMPARE(at(1, PaymentListModel::DetailRole), QStringLiteral("PayPal"));
-        QCOMPARE(at(1, PaymentListModel::StatusRole), QStringLiteral("pending"));
+        const auto at = [model](int row) { return *recordAt<Payment>(model->index(row, 0)); };
+        QCOMPARE(at(0).title, QStringLiteral("Order ORD-12"));
+        QCOMPARE(PaymentsScreen::detailOf(at(0)), QStringLiteral("M-Pesa · 2 days ago"));
+        QCOMPARE(at(0).amountLabel, QStringLiteral("TZS 30,000"));
+        QCOMPARE(at(1).title, QStringLiteral("Payment"));
+        QCOMPARE(PaymentsScreen::detailOf(at(1)), QStringLiteral("PayPal"));
+        QCOMPARE(at(1).status, QStringLiteral("pending"));
         QCOMPARE(screen->title(), QStringLiteral("Payments"));
     }
 

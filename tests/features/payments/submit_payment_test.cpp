@@ -4,6 +4,7 @@
 #include "features/payments/proof_picture.h"
 #include "features/payments/submit_payment_screen.h"
 #include "payment_fixture.h"
+#include "support/test_images.h"
 #include "support/test_registry.h"
 #include "widgets/network_image.h"
 #include "widgets/quib/quib_button.h"
@@ -40,6 +41,12 @@ QString writeImage(const QTemporaryDir &dir, const QString &name, int width, int
 QuibCard *tile(QWidget *screen, const char *code)
 {
     return screen->findChild<QuibCard *>(QStringLiteral("method:") + QLatin1String(code));
+}
+
+/// The chosen method's code, "<none>" while none is chosen.
+QString chosen(const SubmitPaymentScreen *screen)
+{
+    return screen->chosenMethod().value_or(QStringLiteral("<none>"));
 }
 
 } // namespace
@@ -121,7 +128,7 @@ private Q_SLOTS:
         pressSubmit(screen);
         QCOMPARE(screen->errorText(), QStringLiteral("Choose the payment method you used."));
         QTest::mouseClick(tile(screen, "bank"), Qt::LeftButton);
-        QCOMPARE(screen->chosenMethod(), QStringLiteral("bank"));
+        QCOMPARE(chosen(screen), QStringLiteral("bank"));
         pressSubmit(screen);
         QCOMPARE(screen->errorText(), QStringLiteral("Attach a screenshot of your payment."));
         QCOMPARE(app.server.requestCount(), before);
@@ -142,6 +149,80 @@ private Q_SLOTS:
         screen->chooseMethod(QStringLiteral("bank"));
         QTRY_VERIFY(!tile(screen, "mpesa")->findChild<QLabel *>(QStringLiteral("payTo")));
         QVERIFY(!tile(screen, "bank")->findChild<NetworkImage *>());
+    }
+
+    void qrPictureKeepsItsShape_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("shown");
+
+        QTest::newRow("wide") << QSize(320, 160) << QSize(320, 160);
+        QTest::newRow("tall") << QSize(90, 180) << QSize(80, 160);
+        QTest::newRow("large square") << QSize(600, 600) << QSize(160, 160);
+    }
+
+    void qrPictureKeepsItsShape()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, shown);
+        TestApp app;
+        Host host;
+        const QString path =
+                QStringLiteral("/qr-%1x%2.png").arg(picture.width()).arg(picture.height());
+        app.server.on(QStringLiteral("GET"), path, FakeReply::raw(pngBytes(picture), "image/png"));
+        const Json methods = Json::array({{{"code", "lipa"},
+                                           {"name", "Lipa Namba"},
+                                           {"qr_image_url", app.server.url(path).toStdString()}}});
+        SubmitPaymentScreen *screen = open(app, host, methods);
+        QVERIFY(screen);
+        screen->chooseMethod(QStringLiteral("lipa"));
+        NetworkImage *qr = nullptr;
+        QTRY_VERIFY((qr = tile(screen, "lipa")->findChild<NetworkImage *>(
+                             QStringLiteral("qrImage"))));
+        QTRY_VERIFY(qr->state() == NetworkImage::State::ready);
+        QTRY_COMPARE(qr->size(), shown);
+    }
+
+    // A method the server sends without a code is still a choice, and its code is "".
+    void methodWithoutCodeIsSentEmpty_data()
+    {
+        QTest::addColumn<Json>("method");
+
+        QTest::newRow("no code") << Json{{"name", "Cash at the office"}};
+        QTest::newRow("empty code") << Json{{"code", ""}, {"name", "Cash at the office"}};
+    }
+
+    void methodWithoutCodeIsSentEmpty()
+    {
+        QFETCH(Json, method);
+        method["instructions"] = "Bring the order number.";
+        TestApp app;
+        Host host;
+        SubmitPaymentScreen *screen = open(app, host, Json::array({method, kMethods[1]}));
+        QVERIFY(screen);
+        QTemporaryDir dir;
+        QVERIFY(screen->useProofPicture(writeImage(dir, QStringLiteral("shot.png"), 40, 30)));
+        pressSubmit(screen);
+        QCOMPARE(screen->errorText(), QStringLiteral("Choose the payment method you used."));
+
+        QTest::mouseClick(tile(screen, ""), Qt::LeftButton);
+        QCOMPARE(chosen(screen), QString());
+        // Chosen, its tile opens.
+        QTRY_VERIFY([&] {
+            const auto texts = tile(screen, "")->findChildren<QLabel *>();
+            return std::any_of(texts.begin(), texts.end(), [](const QLabel *label) {
+                return label->text() == QStringLiteral("Bring the order number.");
+            });
+        }());
+        app.server.on(QStringLiteral("POST"), QStringLiteral("/orders/5/payments"),
+                      FakeReply::json({{"data", {{"id", 12}}}}, 201));
+        pressSubmit(screen);
+        QTRY_COMPARE(count(app, "POST", "/orders/5/payments"), 1);
+        const RecordedRequest sent =
+                app.server.requests(QStringLiteral("POST"), QStringLiteral("/orders/5/payments"))
+                        .constFirst();
+        QVERIFY(sent.part(QStringLiteral("payment_method")));
+        QCOMPARE(sent.part(QStringLiteral("payment_method"))->content, QByteArray());
     }
 
     void noMethodsConfigured()
@@ -233,7 +314,7 @@ private Q_SLOTS:
         pressSubmit(screen);
         QTRY_COMPARE(screen->errorText(), QStringLiteral("The payment proof is too large."));
         QVERIFY(!screen->isBusy());
-        QCOMPARE(screen->chosenMethod(), QStringLiteral("bank"));
+        QCOMPARE(chosen(screen), QStringLiteral("bank"));
         QCOMPARE(reference->text(), QStringLiteral("QWE123"));
         QVERIFY(QFile::exists(screen->proofPath()));
         QCOMPARE(notice(screen), QString());

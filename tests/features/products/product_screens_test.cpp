@@ -3,16 +3,16 @@
 #include "features/orders/orders_repository.h"
 #include "features/products/product_card_delegate.h"
 #include "features/products/product_detail_screen.h"
-#include "features/products/product_list_model.h"
 #include "features/products/products_screen.h"
 #include "support/test_app.h"
+#include "support/test_images.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
 #include "widgets/network_image.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
+#include "widgets/record_list_model.h"
 
-#include <QBuffer>
 #include <algorithm>
 #include <QImage>
 #include <QLabel>
@@ -22,17 +22,6 @@
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-QByteArray pngBytes()
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 const Json kPlans = Json::array({
     { { "id", 9 }, { "name", "Monthly" }, { "duration", "1 month" }, { "price", 25000 },
@@ -104,7 +93,7 @@ private Q_SLOTS:
         TestApp app;
         app.saveToken(QStringLiteral("t0k3n"));
         const QString picture = app.server.url(QStringLiteral("/img/writer.png"));
-        app.server.on("GET", "/img/writer.png", FakeReply::raw(pngBytes(), "image/png"));
+        app.server.on("GET", "/img/writer.png", FakeReply::raw(pngBytes({ 8, 8 }), "image/png"));
         app.server.on("GET", "/products",
             FakeReply::json({ { "data",
                 { { { "id", 3 }, { "name", "Writer Pro" }, { "slug", "writer-pro" },
@@ -122,10 +111,10 @@ private Q_SLOTS:
 
         QTRY_VERIFY(screen->list());
         QListView *list = screen->list();
-        auto *model = qobject_cast<ProductListModel *>(list->model());
-        QVERIFY(model);
+        QAbstractItemModel *model = list->model();
         QCOMPARE(model->rowCount(), 2);
-        QCOMPARE(ProductCardDelegate::planCountText(model->at(1)), QStringLiteral("0 plan(s)"));
+        QCOMPARE(ProductCardDelegate::planCountText(*recordAt<Product>(model->index(1, 0))),
+            QStringLiteral("0 plan(s)"));
 
         // The picture comes without the API's token.
         QTRY_COMPARE(NetworkImageCache::instance().state(picture), NetworkImageCache::State::ready);

@@ -1,0 +1,15 @@
+#include "models/stat_card.h"
+
+#include "core/json.h"
+
+#include <nlohmann/json.hpp>
+
+StatCard StatCard::fromJson(const Json &json)
+{
+    const Json &obj = json::object(json);
+    StatCard card;
+    card.label = json::text(obj, "label");
+    card.value = json::textForm(obj, "value");
+    card.hint = json::optionalText(obj, "hint");
+    return card;
+}

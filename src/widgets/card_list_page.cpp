@@ -1,0 +1,69 @@
+#include "widgets/card_list_page.h"
+
+#include "theme/app_theme.h"
+#include "widgets/card_delegate.h"
+#include "widgets/surface_page.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+CardListPage::CardListPage(const QString &title, QWidget *parent)
+    : PageScaffold(title, parent)
+    , m_list(new CardListView)
+    , m_empty(new QLabel)
+{
+    auto *column = new QWidget;
+    m_layout = new QVBoxLayout(column);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    setBody(new SurfacePage(column));
+
+    m_empty->setObjectName(QStringLiteral("emptyText"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    AppTheme::setTextRole(m_empty, AppTheme::TextRole::bodyMedium);
+    // Both wait hidden until the view shows one of them.
+    m_list->setParent(column);
+    m_list->hide();
+    m_empty->setParent(column);
+    m_empty->hide();
+}
+
+CardListPage::~CardListPage() = default;
+
+CardListView *CardListPage::list() const
+{
+    return m_view && m_view->body() == m_list ? m_list : nullptr;
+}
+
+void CardListPage::setFooter(QWidget *footer)
+{
+    m_layout->addWidget(footer);
+}
+
+void CardListPage::setUp(QAbstractItemModel *model, const QString &name, const QString &emptyText,
+    CardDelegate *delegate)
+{
+    m_model = model;
+    m_list->setObjectName(name);
+    m_list->setModel(model);
+    delegate->setParent(m_list);
+    m_list->setItemDelegate(delegate);
+    m_empty->setText(emptyText);
+}
+
+void CardListPage::install(AsyncValueViewBase *view)
+{
+    m_view = view;
+    view->keep(m_list);
+    view->keep(m_empty);
+    m_layout->insertWidget(0, view, 1);
+    if (QWidget *refresh = view->makeRefreshButton(this)) {
+        addAction(refresh);
+    }
+}
+
+QWidget *CardListPage::shownBody() const
+{
+    return m_model->rowCount() > 0 ? static_cast<QWidget *>(m_list) : m_empty;
+}

@@ -1,0 +1,33 @@
+#include "widgets/scroll_column.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+ScrollColumn::ScrollColumn(QWidget *content, int maxWidth, QMargins margins, QWidget *parent)
+    : QScrollArea(parent), m_content(content)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+
+    auto *inner = new QWidget;
+    inner->setAutoFillBackground(false);
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(margins);
+    column->setSpacing(0);
+    content->setAutoFillBackground(false);
+    if (maxWidth < kFullWidth) {
+        auto *row = new QHBoxLayout;
+        // The side stretches take only what the capped content leaves, keeping it centred.
+        content->setMaximumWidth(maxWidth);
+        row->addStretch(1);
+        row->addWidget(content, 1000);
+        row->addStretch(1);
+        column->addLayout(row);
+    } else {
+        column->addWidget(content);
+    }
+    column->addStretch(1);
+    setWidget(inner);
+}

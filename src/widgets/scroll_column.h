@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QMargins>
+#include <QScrollArea>
+
+/// A page's content as one column in a vertical scroll area over the page's own background:
+/// margins around it, at most a given width and centred, spare height below it.
+class ScrollColumn : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kFullWidth = QWIDGETSIZE_MAX;
+    static constexpr QMargins kMargins{16, 16, 16, 16};
+    /// A page of one record ends in a wider gap, clear of the window's edge.
+    static constexpr QMargins kRecordMargins{16, 16, 16, 24};
+
+    /// Takes `content`.
+    explicit ScrollColumn(QWidget *content, int maxWidth = kFullWidth,
+                          QMargins margins = kMargins, QWidget *parent = nullptr);
+
+    [[nodiscard]] QWidget *content() const { return m_content; }
+
+private:
+    QWidget *m_content;
+};

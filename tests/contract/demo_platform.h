@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/providers/provider_container.h"
+
+#include <QProcess>
+#include <QString>
+
+/// The demo platform server of tools/dev_server in a child process on a free port, and a
+/// provider container whose API client talks to it with an in-memory token store.
+class DemoPlatform
+{
+public:
+    /// Returns once the server listens; throws std::runtime_error when it does not start.
+    DemoPlatform();
+    ~DemoPlatform();
+    DemoPlatform(const DemoPlatform &) = delete;
+    DemoPlatform &operator=(const DemoPlatform &) = delete;
+
+    /// "http://127.0.0.1:PORT".
+    [[nodiscard]] const QString &origin() const { return m_origin; }
+    /// Later requests carry `token` (none when empty), as after a sign-in or sign-out.
+    void useToken(const QString &token);
+
+    ProviderContainer container;
+
+private:
+    QProcess m_server;
+    QString m_origin;
+};
