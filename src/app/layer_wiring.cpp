@@ -3,7 +3,7 @@
 #include "app/navigator.h"
 #include "core/action_runner.h"
 #include "core/notifications/notification_center.h"
-#include "features/notifications/notifications_repository.h"
+#include "data/notifications_repository.h"
 #include "widgets/notice.h"
 
 namespace layer_wiring {

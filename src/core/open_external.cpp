@@ -41,6 +41,10 @@ bool isOpenable(const QUrl &url, LinkPolicy policy)
         return isWebAddress(url);
     case LinkPolicy::webOrMail:
         return isWebAddress(url) || open_external::isMailAddress(url);
+    case LinkPolicy::webOrCalendar:
+        return isWebAddress(url)
+            || (url.isValid() && !url.host().isEmpty()
+                && url.scheme().compare(QLatin1String("webcal"), Qt::CaseInsensitive) == 0);
     case LinkPolicy::paymentPage:
         // Card details never travel in the clear, except to a server on this machine.
         return isWebAddress(url)

@@ -8,6 +8,8 @@ enum class LinkPolicy {
     web,
     /// A web address, or a mailto: address.
     webOrMail,
+    /// A web address, or a webcal: address with a host (a calendar entry to subscribe to).
+    webOrCalendar,
     /// A page where the member types payment details: https with a host; plain http only to
     /// this machine (development and test servers).
     paymentPage,

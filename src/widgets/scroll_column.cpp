@@ -12,7 +12,6 @@ ScrollColumn::ScrollColumn(QWidget *content, int maxWidth, QMargins margins, QWi
     viewport()->setAutoFillBackground(false);
 
     auto *inner = new QWidget;
-    inner->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(margins);
     column->setSpacing(0);
@@ -30,4 +29,6 @@ ScrollColumn::ScrollColumn(QWidget *content, int maxWidth, QMargins margins, QWi
     }
     column->addStretch(1);
     setWidget(inner);
+    // setWidget() makes the column fill itself; the page's own colour is to show through.
+    inner->setAutoFillBackground(false);
 }

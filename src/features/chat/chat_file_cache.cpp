@@ -1,7 +1,7 @@
 #include "features/chat/chat_file_cache.h"
 
-#include "core/api_client.h"
 #include "core/await_signal.h"
+#include "data/chat_repository.h"
 #include "features/chat/chat_temp_files.h"
 
 #include <QPointer>
@@ -9,7 +9,7 @@
 const ServiceProvider<ChatFileCache> chatFileProvider([](ProviderContainer &c) {
     // The first use of attachments in this process: copies left by earlier runs can go.
     removeStaleChatTempDirs();
-    return std::make_unique<ChatFileCache>(c.read(apiClientProvider));
+    return std::make_unique<ChatFileCache>(c.read(chatRepositoryProvider));
 });
 
 /// One fetch in flight, awaited by everyone who asks for the same id meanwhile.
@@ -26,8 +26,8 @@ Q_SIGNALS:
     void finished();
 };
 
-ChatFileCache::ChatFileCache(ApiClient &api, QObject *parent)
-    : QObject(parent), m_api(api), m_bytes(kDefaultLimit)
+ChatFileCache::ChatFileCache(ChatRepository &repository, QObject *parent)
+    : QObject(parent), m_repository(repository), m_bytes(kDefaultLimit)
 {
 }
 
@@ -84,16 +84,16 @@ std::shared_ptr<ChatFileCache::Fetch> ChatFileCache::start(qint64 id)
 {
     auto fetch = std::make_shared<Fetch>();
     m_inFlight.insert(id, fetch);
-    run(this, m_api, id, fetch);
+    run(this, m_repository, id, fetch);
     return fetch;
 }
 
 QCoro::Task<> ChatFileCache::run(
-    QPointer<ChatFileCache> self, ApiClient &api, qint64 id, std::shared_ptr<Fetch> fetch)
+    QPointer<ChatFileCache> self, ChatRepository &repository, qint64 id,
+    std::shared_ptr<Fetch> fetch)
 {
     try {
-        fetch->bytes = co_await api.getBytes(
-            QStringLiteral("/chat/messages/") + QString::number(id) + QStringLiteral("/file"));
+        fetch->bytes = co_await repository.file(id);
     } catch (...) {
         fetch->error = std::current_exception();
     }

@@ -12,7 +12,7 @@
 #include <exception>
 #include <memory>
 
-class ApiClient;
+class ChatRepository;
 
 /// The bytes of chat attachments, shared by the bubbles, the image viewer and the player.
 ///
@@ -27,7 +27,7 @@ public:
     static constexpr qint64 kDefaultLimit = 64LL * 1024 * 1024;
     static constexpr std::chrono::milliseconds kDefaultRetryAfter { std::chrono::minutes(1) };
 
-    explicit ChatFileCache(ApiClient &api, QObject *parent = nullptr);
+    explicit ChatFileCache(ChatRepository &repository, QObject *parent = nullptr);
     ~ChatFileCache() override;
 
     /// The file of message `id`: from memory, from the fetch in flight, or one new fetch.
@@ -63,11 +63,11 @@ private:
     };
 
     std::shared_ptr<Fetch> start(qint64 id);
-    static QCoro::Task<> run(QPointer<ChatFileCache> self, ApiClient &api, qint64 id,
-        std::shared_ptr<Fetch> fetch);
+    static QCoro::Task<> run(QPointer<ChatFileCache> self, ChatRepository &repository,
+        qint64 id, std::shared_ptr<Fetch> fetch);
     void finish(qint64 id, const Fetch &fetch);
 
-    ApiClient &m_api;
+    ChatRepository &m_repository;
     QCache<qint64, QByteArray> m_bytes;
     QHash<qint64, Failure> m_failures;
     QHash<qint64, std::shared_ptr<Fetch>> m_inFlight;

@@ -1,8 +1,8 @@
 #include "features/dashboard/user_dashboard_screen.h"
 
+#include "data/dashboard_repository.h"
 #include "features/auth/auth_controller.h"
 #include "features/auth/verify_email_banner.h"
-#include "features/dashboard/dashboard_repository.h"
 #include "features/notifications/notification_bell.h"
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"

@@ -1,7 +1,7 @@
 #include "features/notifications/notification_bell.h"
 
 #include "app/navigator.h"
-#include "features/notifications/notifications_repository.h"
+#include "data/notifications_repository.h"
 #include "features/notifications/notifications_screen.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"

@@ -2,8 +2,8 @@
 
 #include "app/navigator.h"
 #include "core/action_runner.h"
+#include "data/notifications_repository.h"
 #include "features/notifications/notification_row_delegate.h"
-#include "features/notifications/notifications_repository.h"
 #include "features/orders/order_detail_screen.h"
 
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "core/action_runner.h"
 #include "core/format.h"
 #include "core/open_external.h"
-#include "features/orders/orders_repository.h"
+#include "data/orders_repository.h"
 #include "features/payments/pay_order_routes.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"

@@ -1,8 +1,8 @@
 #include "features/orders/orders_screen.h"
 
 #include "app/navigator.h"
+#include "data/orders_repository.h"
 #include "features/orders/order_detail_screen.h"
-#include "features/orders/orders_repository.h"
 #include "widgets/amount_card_delegate.h"
 
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "features/payments/card_tab.h"
 
-#include "data/member_api.h"
+#include "data/payments_repository.h"
 #include "features/auth/auth_controller.h"
-#include "widgets/labels.h"
 #include "widgets/form_field.h"
+#include "widgets/labels.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QLabel>

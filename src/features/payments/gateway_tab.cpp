@@ -3,7 +3,7 @@
 #include "app/navigator.h"
 #include "core/action_runner.h"
 #include "core/log.h"
-#include "data/member_api.h"
+#include "data/payments_repository.h"
 #include "features/payments/gateway_wait_screen.h"
 #include "features/payments/payment_ui.h"
 #include "widgets/quib/quib_card.h"

@@ -4,7 +4,7 @@
 #include "core/api_exception.h"
 #include "core/log.h"
 #include "core/poller.h"
-#include "data/member_api.h"
+#include "data/payments_repository.h"
 #include "features/payments/payment_page_link.h"
 #include "features/payments/payment_refresh.h"
 #include "theme/icons.h"

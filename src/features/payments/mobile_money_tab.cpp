@@ -1,6 +1,6 @@
 #include "features/payments/mobile_money_tab.h"
 
-#include "data/member_api.h"
+#include "data/payments_repository.h"
 #include "features/payments/payment_ui.h"
 #include "theme/theme_colors.h"
 #include "widgets/form_field.h"

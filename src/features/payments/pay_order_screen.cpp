@@ -1,6 +1,6 @@
 #include "features/payments/pay_order_screen.h"
 
-#include "data/member_api.h"
+#include "data/payments_repository.h"
 #include "features/payments/card_tab.h"
 #include "features/payments/mobile_money_tab.h"
 #include "features/payments/paypal_tab.h"

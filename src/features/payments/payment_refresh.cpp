@@ -1,7 +1,7 @@
 #include "features/payments/payment_refresh.h"
 
-#include "data/member_api.h"
-#include "features/orders/orders_repository.h"
+#include "data/orders_repository.h"
+#include "data/payments_repository.h"
 
 namespace payments {
 

@@ -1,6 +1,6 @@
 #include "features/payments/payments_screen.h"
 
-#include "data/member_api.h"
+#include "data/payments_repository.h"
 #include "widgets/amount_card_delegate.h"
 
 PaymentsScreen::PaymentsScreen(QWidget *parent)

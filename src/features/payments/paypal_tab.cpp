@@ -1,8 +1,8 @@
 #include "features/payments/paypal_tab.h"
 
-#include "data/member_api.h"
-#include "widgets/labels.h"
+#include "data/payments_repository.h"
 #include "theme/theme_colors.h"
+#include "widgets/labels.h"
 #include "widgets/spinner.h"
 
 #include <QAbstractButton>

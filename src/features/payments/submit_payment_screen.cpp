@@ -3,7 +3,7 @@
 #include "app/navigator.h"
 #include "core/action_runner.h"
 #include "core/api_exception.h"
-#include "data/member_api.h"
+#include "data/payments_repository.h"
 #include "features/payments/payment_refresh.h"
 #include "features/payments/payment_ui.h"
 #include "features/payments/proof_picture.h"

@@ -9,10 +9,7 @@ namespace account_page {
 
 QWidget *body(QWidget *content, int maxWidth)
 {
-    auto *scroll = new ScrollColumn(content, maxWidth);
-    // setWidget() made the column fill itself: the frame's page colour is to show through.
-    scroll->widget()->setAutoFillBackground(false);
-    return scroll;
+    return new ScrollColumn(content, maxWidth);
 }
 
 QuibCard *rowsCard(const QList<QWidget *> &rows)

@@ -2,8 +2,8 @@
 
 #include "app/navigator.h"
 #include "core/action_runner.h"
+#include "data/orders_repository.h"
 #include "features/orders/order_detail_screen.h"
-#include "features/orders/orders_repository.h"
 #include "features/payments/pay_order_routes.h"
 #include "widgets/notice.h"
 

@@ -1,7 +1,7 @@
 #include "features/research_tools/tool_detail_screen.h"
 
 #include "data/currency_repository.h"
-#include "data/member_api.h"
+#include "data/tools_repository.h"
 #include "features/research_tools/buy_tool_button.h"
 #include "theme/app_theme.h"
 #include "widgets/async_value_view.h"

@@ -1,7 +1,7 @@
 #include "features/research_tools/tools_screen.h"
 
 #include "app/navigator.h"
-#include "data/member_api.h"
+#include "data/tools_repository.h"
 #include "features/research_tools/tool_card_delegate.h"
 #include "features/research_tools/tool_detail_screen.h"
 

@@ -1,6 +1,6 @@
 #include "features/scholarships/scholarship_detail_screen.h"
 
-#include "data/member_api.h"
+#include "data/scholarships_repository.h"
 #include "features/orders/order_detail_screen.h"
 #include "features/scholarships/scholarship_deadline_badge.h"
 #include "theme/app_theme.h"

@@ -1,7 +1,7 @@
 #include "features/scholarships/scholarships_screen.h"
 
 #include "app/navigator.h"
-#include "data/member_api.h"
+#include "data/scholarships_repository.h"
 #include "features/scholarships/scholarship_card_delegate.h"
 #include "features/scholarships/scholarship_detail_screen.h"
 

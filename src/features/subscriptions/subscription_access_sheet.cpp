@@ -2,7 +2,7 @@
 
 #include "core/action_runner.h"
 #include "core/providers/provider_container.h"
-#include "data/member_api.h"
+#include "data/subscriptions_repository.h"
 #include "theme/theme_colors.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/labels.h"

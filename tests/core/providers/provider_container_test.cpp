@@ -39,6 +39,7 @@ struct Filter
 };
 
 int g_computations = 0;
+int g_finished = 0; // computations past their delay
 std::chrono::milliseconds g_delay = 0ms;
 bool g_fail = false;
 
@@ -49,6 +50,7 @@ QCoro::Task<int> slowNumber(int value)
     if (g_delay > 0ms) {
         co_await QCoro::sleepFor(g_delay);
     }
+    ++g_finished;
     if (fail) {
         throw std::runtime_error("load failed");
     }
@@ -105,6 +107,7 @@ private Q_SLOTS:
     void init()
     {
         g_computations = 0;
+        g_finished = 0;
         g_delay = 0ms;
         g_fail = false;
     }
@@ -268,7 +271,7 @@ private Q_SLOTS:
         c.invalidate(numberProvider); // the second computation finishes first
         waitSettled<int>(c, numberProvider);
         QCOMPARE(c.read(numberProvider).value(), 2);
-        QTest::qWait(300);
+        QTRY_COMPARE(g_finished, 2); // the first, slower computation has come back too
         QCOMPARE(c.read(numberProvider).value(), 2);
     }
 

@@ -1,4 +1,5 @@
 #include "core/api_exception.h"
+#include "data/chat_repository.h"
 #include "features/chat/chat_file_cache.h"
 #include "support/run_task.h"
 #include "support/test_app.h"
@@ -39,7 +40,7 @@ private Q_SLOTS:
     {
         TestApp app;
         serve(app, 5, 10, 200ms);
-        ChatFileCache cache(app.api());
+        ChatFileCache cache(app.container.read(chatRepositoryProvider));
 
         auto first = cache.bytes(5);
         auto second = cache.bytes(5);
@@ -61,7 +62,7 @@ private Q_SLOTS:
         for (const qint64 id : { 1, 2, 3 }) {
             serve(app, id, 100);
         }
-        ChatFileCache cache(app.api());
+        ChatFileCache cache(app.container.read(chatRepositoryProvider));
         cache.setLimit(250);
 
         runTask(cache.bytes(1));
@@ -84,7 +85,7 @@ private Q_SLOTS:
     {
         TestApp app;
         serve(app, 8, 300);
-        ChatFileCache cache(app.api());
+        ChatFileCache cache(app.container.read(chatRepositoryProvider));
         cache.setLimit(250);
         QCOMPARE(runTask(cache.bytes(8)).size(), qsizetype(300));
         QVERIFY(!cache.cached(8));
@@ -96,7 +97,7 @@ private Q_SLOTS:
         TestApp app;
         app.server.on(QStringLiteral("GET"), filePath(7),
             FakeReply::json({ { "message", "Not found." } }, 404));
-        ChatFileCache cache(app.api());
+        ChatFileCache cache(app.container.read(chatRepositoryProvider));
         cache.setRetryAfter(400ms);
 
         auto first = cache.bytes(7);

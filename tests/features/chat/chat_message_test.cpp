@@ -1,5 +1,5 @@
 #include "core/json.h"
-#include "features/chat/chat_repository.h"
+#include "data/chat_repository.h"
 #include "models/chat_message.h"
 #include "support/test_registry.h"
 

@@ -1,4 +1,4 @@
-#include "data/member_api.h"
+#include "data/subscriptions_repository.h"
 #include "features/subscriptions/subscription_access_sheet.h"
 #include "features/subscriptions/subscription_card_delegate.h"
 #include "features/subscriptions/subscriptions_screen.h"
@@ -6,8 +6,8 @@
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
 #include "widgets/bottom_sheet.h"
-#include "widgets/record_list_model.h"
 #include "widgets/quib/quib_button.h"
+#include "widgets/record_list_model.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

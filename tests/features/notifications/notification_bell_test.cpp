@@ -1,6 +1,6 @@
 #include "app/navigator.h"
+#include "data/notifications_repository.h"
 #include "features/notifications/notification_bell.h"
-#include "features/notifications/notifications_repository.h"
 #include "features/notifications/notifications_screen.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"

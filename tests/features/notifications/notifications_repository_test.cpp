@@ -1,5 +1,5 @@
 #include "core/json.h"
-#include "features/notifications/notifications_repository.h"
+#include "data/notifications_repository.h"
 #include "support/run_task.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"

@@ -1,6 +1,6 @@
 #include "app/navigator.h"
+#include "data/notifications_repository.h"
 #include "features/notifications/notification_row_delegate.h"
-#include "features/notifications/notifications_repository.h"
 #include "features/notifications/notifications_screen.h"
 #include "features/orders/order_detail_screen.h"
 #include "support/test_app.h"
@@ -142,6 +142,8 @@ private Q_SLOTS:
         QVERIFY(order);
         QCOMPARE(order->orderId(), qint64(41));
         QCOMPARE(order->title(), QStringLiteral("Order"));
+        // The order opens as soon as the reload starts; its request may still be on the way.
+        QTRY_COMPARE(count(app, "GET", "/notifications"), 2);
         QList<RecordedRequest> requests = app.server.requests();
         requests.removeIf([](const RecordedRequest &r) { return !r.path.startsWith(u"/notif"); });
         QCOMPARE(requests.size(), 3); // list, mark read, list again

@@ -1,6 +1,6 @@
 #include "app/navigator.h"
+#include "data/orders_repository.h"
 #include "features/orders/order_detail_screen.h"
-#include "features/orders/orders_repository.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"

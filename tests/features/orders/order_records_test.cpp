@@ -1,6 +1,6 @@
 #include "core/api_exception.h"
 #include "core/json.h"
-#include "features/orders/orders_repository.h"
+#include "data/orders_repository.h"
 #include "models/order.h"
 #include "support/run_task.h"
 #include "support/test_app.h"

@@ -1,5 +1,5 @@
-#include "data/member_api.h"
-#include "features/orders/orders_repository.h"
+#include "data/orders_repository.h"
+#include "data/payments_repository.h"
 #include "features/payments/gateway_wait_screen.h"
 #include "payment_fixture.h"
 #include "support/test_registry.h"

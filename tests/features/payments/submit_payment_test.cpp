@@ -1,5 +1,5 @@
-#include "data/member_api.h"
-#include "features/orders/orders_repository.h"
+#include "data/orders_repository.h"
+#include "data/payments_repository.h"
 #include "features/payments/pay_order_screen.h"
 #include "features/payments/proof_picture.h"
 #include "features/payments/submit_payment_screen.h"

@@ -1,6 +1,6 @@
 #include "app/navigator.h"
+#include "data/orders_repository.h"
 #include "features/orders/order_detail_screen.h"
-#include "features/orders/orders_repository.h"
 #include "features/products/product_card_delegate.h"
 #include "features/products/product_detail_screen.h"
 #include "features/products/products_screen.h"

@@ -1,4 +1,4 @@
-#include "features/dashboard/dashboard_repository.h"
+#include "data/dashboard_repository.h"
 
 #include "core/api_client.h"
 #include "core/json.h"

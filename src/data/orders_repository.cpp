@@ -1,4 +1,4 @@
-#include "features/orders/orders_repository.h"
+#include "data/orders_repository.h"
 
 #include "core/api_client.h"
 #include "core/json.h"

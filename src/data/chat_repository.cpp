@@ -1,4 +1,4 @@
-#include "features/chat/chat_repository.h"
+#include "data/chat_repository.h"
 
 #include "core/json.h"
 
@@ -53,4 +53,11 @@ QCoro::Task<ChatMessage> ChatRepository::sendFile(
     }
     const Json reply = co_await m_api.post(kChatPath, std::move(form));
     co_return json::dataRecord<ChatMessage>(reply);
+}
+
+QCoro::Task<QByteArray> ChatRepository::file(qint64 messageId)
+{
+    co_return co_await m_api.getBytes(
+        kChatPath + QStringLiteral("/messages/") + QString::number(messageId)
+        + QStringLiteral("/file"));
 }

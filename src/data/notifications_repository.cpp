@@ -1,4 +1,4 @@
-#include "features/notifications/notifications_repository.h"
+#include "data/notifications_repository.h"
 
 #include "core/api_client.h"
 #include "core/json.h"

@@ -1,4 +1,4 @@
-#include "features/products/products_repository.h"
+#include "data/products_repository.h"
 
 #include "core/api_client.h"
 #include "core/json.h"

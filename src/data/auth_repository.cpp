@@ -1,4 +1,4 @@
-#include "features/auth/auth_repository.h"
+#include "data/auth_repository.h"
 
 #include "core/api_client.h"
 #include "core/api_exception.h"

@@ -33,6 +33,8 @@ public:
     /// `body` as its caption when not empty; `progress` follows the upload.
     QCoro::Task<ChatMessage> sendFile(
         QString path, QString type, QString body, MultipartForm::Progress progress = {});
+    /// The raw bytes of the file attached to message `messageId`.
+    QCoro::Task<QByteArray> file(qint64 messageId);
 
 private:
     ApiClient &m_api;
