@@ -10,7 +10,8 @@
 CardListPage::CardListPage(const QString &title, QWidget *parent)
     : PageScaffold(title, parent)
     , m_list(new CardListView)
-    , m_empty(new QLabel)
+    , m_emptyText(new QLabel)
+    , m_empty(m_emptyText)
 {
     auto *column = new QWidget;
     m_layout = new QVBoxLayout(column);
@@ -18,10 +19,10 @@ CardListPage::CardListPage(const QString &title, QWidget *parent)
     m_layout->setSpacing(0);
     setBody(new SurfacePage(column));
 
-    m_empty->setObjectName(QStringLiteral("emptyText"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setWordWrap(true);
-    AppTheme::setTextRole(m_empty, AppTheme::TextRole::bodyMedium);
+    m_emptyText->setObjectName(QStringLiteral("emptyText"));
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    m_emptyText->setWordWrap(true);
+    AppTheme::setTextRole(m_emptyText, AppTheme::TextRole::bodyMedium);
     // Both wait hidden until the view shows one of them.
     m_list->setParent(column);
     m_list->hide();
@@ -42,14 +43,21 @@ void CardListPage::setFooter(QWidget *footer)
 }
 
 void CardListPage::setUp(QAbstractItemModel *model, const QString &name, const QString &emptyText,
-    CardDelegate *delegate)
+    QWidget *emptyState, CardDelegate *delegate)
 {
     m_model = model;
     m_list->setObjectName(name);
     m_list->setModel(model);
     delegate->setParent(m_list);
     m_list->setItemDelegate(delegate);
-    m_empty->setText(emptyText);
+    m_emptyText->setText(emptyText);
+    if (emptyState) {
+        delete m_emptyText;
+        m_emptyText = nullptr;
+        m_empty = emptyState;
+        m_empty->setParent(m_list->parentWidget());
+        m_empty->hide();
+    }
 }
 
 void CardListPage::install(AsyncValueViewBase *view)

@@ -50,6 +50,8 @@ protected:
         QString name;
         /// Shown centred when there are no records.
         QString emptyText;
+        /// Shown instead of the centred text when there are no records; the page takes it.
+        QWidget *emptyState = nullptr;
         /// Paints the rows; the list takes it.
         CardDelegate *delegate = nullptr;
         /// The row's text for assistive tools.
@@ -84,7 +86,7 @@ protected:
                 }
             });
         }
-        setUp(model, cards.name, cards.emptyText, cards.delegate);
+        setUp(model, cards.name, cards.emptyText, cards.emptyState, cards.delegate);
         install(new AsyncValueView<V>(
             provider,
             [this, model, select](const V &value) {
@@ -96,14 +98,15 @@ protected:
 
 private:
     void setUp(QAbstractItemModel *model, const QString &name, const QString &emptyText,
-        CardDelegate *delegate);
+        QWidget *emptyState, CardDelegate *delegate);
     void install(AsyncValueViewBase *view);
-    /// The list, or the empty text when there are no rows.
+    /// The list, or the empty state when there are no rows.
     [[nodiscard]] QWidget *shownBody() const;
 
     QVBoxLayout *m_layout;
     CardListView *m_list;
-    QLabel *m_empty;
+    QLabel *m_emptyText;
+    QWidget *m_empty;
     QAbstractItemModel *m_model = nullptr;
     AsyncValueViewBase *m_view = nullptr;
 };

@@ -27,6 +27,17 @@ constexpr Tab kTabs[] = {
     { "completed", "Past", "No past classes yet." },
 };
 
+/// `note` at the top of the list's area, at the list's margin, rather than stretched over it.
+QWidget *topAligned(QWidget *note)
+{
+    auto *area = new QWidget;
+    auto *layout = new QVBoxLayout(area);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(note);
+    layout->addStretch(1);
+    return area;
+}
+
 } // namespace rooms_screen
 
 RoomList::RoomList(const QString &tab, const QString &emptyText, QWidget *parent)
@@ -37,6 +48,7 @@ RoomList::RoomList(const QString &tab, const QString &emptyText, QWidget *parent
     watchList(roomsProvider(tab),
         Cards<RoomCard> { .name = QStringLiteral("roomList"),
             .emptyText = emptyText,
+            .emptyState = rooms_screen::topAligned(new EmptyNote(emptyText)),
             .delegate = new RoomTileDelegate,
             .text = [](const RoomCard &room) { return room.title; },
             .open

@@ -91,10 +91,21 @@ private Q_SLOTS:
         RoomList *list = screen.list(index);
         QVERIFY(list);
         QTRY_COMPARE(list->view().shown(), AsyncValueViewBase::Shown::data);
-        QCOMPARE(named<QLabel>(*list, "emptyText")->text(), emptyText);
-        QCOMPARE(app.server.lastRequest().queryValue(QStringLiteral("tab")), key);
-        // Only the tabs shown so far have loaded.
-        QCOMPARE(app.server.requestCount(), index == 0 ? 1 : 2);
+        QCOMPARE(named<QLabel>(*list, "emptyNoteText")->text(), emptyText);
+        // Only the tabs shown so far have loaded: the first one and this one, whose requests
+        // may reach the server in either order.
+        QTRY_COMPARE(app.server.requestCount(), index == 0 ? 1 : 2);
+        QStringList asked;
+        for (const RecordedRequest &request : app.server.requests()) {
+            asked << request.queryValue(QStringLiteral("tab"));
+        }
+        QStringList expected { QStringLiteral("live") };
+        if (index != 0) {
+            expected << key;
+        }
+        asked.sort();
+        expected.sort();
+        QCOMPARE(asked, expected);
     }
 
     void aClassOpensItsDetail()

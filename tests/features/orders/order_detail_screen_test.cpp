@@ -262,7 +262,7 @@ private Q_SLOTS:
         QTRY_VERIFY(shown.find<QuibButton>("downloadReceipt"));
         shown.find<QuibButton>("downloadReceipt")->click();
         QTRY_COMPARE(count(app, "GET", "/orders/7/receipt-url"), 1);
-        QTest::qWait(50);
+        QTRY_VERIFY(!shown.find<QuibButton>("downloadReceipt")->isBusy()); // reply handled
         QVERIFY(browser.urls.isEmpty());
     }
 
