@@ -1,6 +1,7 @@
 #include "core/app_update.h"
 
 #include "core/await_signal.h"
+#include "core/delete_later.h"
 #include "core/config.h"
 #include "core/json.h"
 #include "core/open_external.h"
@@ -8,7 +9,6 @@
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 
-#include <QCoro/QCoroNetworkReply>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,7 +56,8 @@ QWidget *shownWindow(const AppUpdate::Options &options)
 /// The manifest's body; nothing for any failure or a status other than 2xx.
 QCoro::Task<std::optional<QByteArray>> fetchManifest(AppUpdate::Options options)
 {
-    QNetworkAccessManager network;
+    // Let go from the event loop: the reply may still be inside its own signal when this ends.
+    const LaterPtr<QNetworkAccessManager> network(new QNetworkAccessManager);
     QNetworkRequest request { QUrl(options.manifestUrl) };
     request.setRawHeader("Accept", "application/json");
     request.setHeader(QNetworkRequest::UserAgentHeader, AppConfig::userAgent());
@@ -64,7 +65,7 @@ QCoro::Task<std::optional<QByteArray>> fetchManifest(AppUpdate::Options options)
     // Qt restarts this limit with every byte that moves: it is the receive timeout.
     request.setTransferTimeout(int(options.receiveTimeout.count()));
 
-    QNetworkReply *reply = network.get(request);
+    QNetworkReply *reply = network->get(request);
     QTimer connectLimit;
     connectLimit.setSingleShot(true);
     // Queued: aborting finishes the reply, and the coroutine must not resume inside this timer.
@@ -75,7 +76,9 @@ QCoro::Task<std::optional<QByteArray>> fetchManifest(AppUpdate::Options options)
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &connectLimit, &QTimer::stop);
     connectLimit.start(options.connectTimeout);
 
-    co_await reply;
+    if (!reply->isFinished()) {
+        co_await awaitSignal(reply, &QNetworkReply::finished);
+    }
     connectLimit.stop();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

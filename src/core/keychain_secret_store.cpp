@@ -3,17 +3,14 @@
 #include "core/await_signal.h"
 #include "core/config.h"
 
+#include "core/delete_later.h"
+
 #include <qt6keychain/keychain.h>
 #include <stdexcept>
 
 namespace {
-struct DeleteLater
-{
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
-
 template<typename JobType>
-using JobPtr = std::unique_ptr<JobType, DeleteLater>;
+using JobPtr = LaterPtr<JobType>;
 
 template<typename JobType>
 JobPtr<JobType> makeJob(const QString &service, const QString &key)
