@@ -1,0 +1,1 @@
+#include "core/media/media_room.h"

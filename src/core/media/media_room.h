@@ -1,0 +1,147 @@
+#pragma once
+
+// The real-time media room of a live class: audio, video and screen sharing. The live class
+// screen knows only this interface; an engine (or the scripted room of tests and of builds
+// without media) implements it. One room serves one join.
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+/// A failure of the media room: connecting, or switching a local device or the share.
+class MediaRoomError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class MediaSourceKind { Camera, ScreenShare, Other };
+
+/// A track that a video view can show. Owned by the room; a view holds it only through the
+/// shared pointer so a track that ends leaves the view blank, not dangling.
+class MediaVideoTrack
+{
+public:
+    virtual ~MediaVideoTrack() = default;
+    /// Stable while the track lives; views compare tracks by it.
+    [[nodiscard]] virtual QString trackId() const = 0;
+};
+
+struct MediaAudioPublication
+{
+    QString trackId;
+    bool muted = false;
+};
+
+struct MediaVideoPublication
+{
+    QString trackId;
+    MediaSourceKind source = MediaSourceKind::Other;
+    bool muted = false;
+    /// Present only once the track can be shown (subscribed, first frame known).
+    std::shared_ptr<MediaVideoTrack> track;
+};
+
+/// A snapshot of one participant; the room hands out fresh ones after every change.
+struct MediaParticipant
+{
+    QString identity;
+    QString name;
+    bool isSpeaking = false;
+    QList<MediaAudioPublication> audio;
+    QList<MediaVideoPublication> video;
+};
+
+struct MediaIceServer
+{
+    QStringList urls;
+    std::optional<QString> username;
+    std::optional<QString> credential;
+};
+
+struct MediaConnectOptions
+{
+    /// In the order the join reply lists them.
+    QList<MediaIceServer> iceServers;
+    /// True sends everything through the relays; false lets every transport be tried.
+    bool relayOnly = false;
+    bool autoSubscribe = true;
+};
+
+struct ScreenShareOptions
+{
+    QSize captureSize{1920, 1080};
+    int captureFps = 15;
+    int maxBitrate = 2'500'000;
+    int maxFps = 15;
+    bool captureAudio = false;
+};
+
+/// Shows one video track, fitting it inside or covering its area.
+class MediaVideoView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Fit { Contain, Cover };
+
+    using QWidget::QWidget;
+    /// Nothing shows the view's background.
+    virtual void setTrack(std::shared_ptr<MediaVideoTrack> track) = 0;
+    virtual void setFit(Fit fit) = 0;
+};
+
+/// Notifies on the UI thread. `changed()` is coalesced: many changes in one turn of the event
+/// loop give one signal. `disconnected()` comes once when the server, the network or
+/// `disconnectFromRoom()` ends a connected session.
+class MediaRoom : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    /// Fails with MediaRoomError. The token and ICE credentials must never reach a log.
+    virtual QCoro::Task<> connectToRoom(QString url, QString token, MediaConnectOptions options) = 0;
+    /// Both may be called any number of times, in any state.
+    virtual QCoro::Task<> disconnectFromRoom() = 0;
+    virtual QCoro::Task<> dispose() = 0;
+
+    /// Stable order (the order participants joined in).
+    [[nodiscard]] virtual QList<MediaParticipant> remoteParticipants() const = 0;
+    /// None before the room is connected.
+    [[nodiscard]] virtual std::optional<MediaParticipant> localParticipant() const = 0;
+
+    [[nodiscard]] virtual bool isMicrophoneEnabled() const = 0;
+    [[nodiscard]] virtual bool isCameraEnabled() const = 0;
+    [[nodiscard]] virtual bool isScreenShareEnabled() const = 0;
+
+    /// Each fails with MediaRoomError and then changes nothing.
+    virtual QCoro::Task<> setMicrophoneEnabled(bool enabled) = 0;
+    virtual QCoro::Task<> setCameraEnabled(bool enabled) = 0;
+    virtual QCoro::Task<> startScreenShare(QString sourceId, ScreenShareOptions options) = 0;
+    virtual QCoro::Task<> stopScreenShare() = 0;
+
+    /// Asks the member for a screen or window; nothing when cancelled or none exists.
+    virtual QCoro::Task<std::optional<QString>> pickCaptureSource(QWidget *parent) = 0;
+    [[nodiscard]] virtual MediaVideoView *createVideoView(QWidget *parent) = 0;
+
+Q_SIGNALS:
+    void changed();
+    void disconnected();
+};
+
+/// Makes one room per join; a ServiceProvider holds the application's factory.
+class MediaRoomFactory
+{
+public:
+    virtual ~MediaRoomFactory() = default;
+    [[nodiscard]] virtual std::unique_ptr<MediaRoom> createRoom() = 0;
+};
