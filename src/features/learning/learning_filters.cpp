@@ -83,8 +83,9 @@ ChoiceChips::ChoiceChips(
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->viewport()->setAutoFillBackground(false);
-    row->setAutoFillBackground(false);
     scroll->setWidget(row);
+    // setWidget() makes the row fill itself; the page's colour is to show through.
+    row->setAutoFillBackground(false);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);

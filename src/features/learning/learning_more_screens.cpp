@@ -55,14 +55,10 @@ LearningSearchScreen::LearningSearchScreen(QWidget *parent)
     layout->addWidget(learning_filters::header(m_search));
     layout->addWidget(m_results, 1);
     setBody(new SurfacePage(column));
+    // The page takes the focus when it opens; the field is where it goes.
+    setFocusProxy(m_search);
     connect(m_search, &QLineEdit::textChanged, this, &LearningSearchScreen::onTextChanged);
     onTextChanged(QString());
-}
-
-void LearningSearchScreen::showEvent(QShowEvent *event)
-{
-    PageScaffold::showEvent(event);
-    m_search->setFocus();
 }
 
 void LearningSearchScreen::onTextChanged(const QString &text)

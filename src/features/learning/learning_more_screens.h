@@ -24,9 +24,6 @@ public:
     /// The results area: the prompt, the spinner, the results, or a failure with "Retry".
     [[nodiscard]] AsyncValueViewBase &results() const { return *m_results; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void onTextChanged(const QString &text);
     /// Searches for the query as the newest search.

@@ -47,14 +47,18 @@ class LearningSearchTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // Four requests per change of the field, none for an empty field; the classes are asked
-    // for once per search, without the query.
+    // The field has the focus on opening. Four requests per change of the field, none for an
+    // empty field; the classes are asked for once per search, without the query.
     void everyChangeSearchesAgain()
     {
         TestApp app;
         answerNothingBut(app.server, Json::array());
-        LearningSearchScreen screen;
-        screen.show();
+        AppWindow window;
+        auto *page = new LearningSearchScreen;
+        window.navigator.open(page);
+        LearningSearchScreen &screen = *page;
+        QVERIFY(QTest::qWaitForWindowActive(&window.navigator));
+        QTRY_VERIFY(screen.searchField()->hasFocus());
         QCOMPARE(prompt(screen), QStringLiteral("Type something to search your learning library."));
         QCOMPARE(app.server.requestCount(), 0);
 
