@@ -24,6 +24,21 @@ Json course(Json extra)
     return value;
 }
 
+/// A course page on screen, showing `detail` once loaded.
+struct ShownCourse
+{
+    explicit ShownCourse(const Json &detail)
+    {
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/learning/courses/ai"),
+            FakeReply::json({ { "data", detail } }));
+        screen = std::make_unique<CourseDetailScreen>(QStringLiteral("ai"), QStringLiteral("AI"));
+        screen->show();
+    }
+
+    TestApp app;
+    std::unique_ptr<CourseDetailScreen> screen;
+};
+
 QuibButton *button(QWidget &screen, const char *name)
 {
     return screen.findChild<QuibButton *>(QLatin1String(name));
@@ -65,12 +80,9 @@ private Q_SLOTS:
         QFETCH(Json, detail);
         QFETCH(QString, label);
 
-        TestApp app;
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/learning/courses/ai"),
-            FakeReply::json({ { "data", detail } }));
-        CourseDetailScreen screen(QStringLiteral("ai"), QStringLiteral("AI"));
-        screen.show();
-        QTRY_COMPARE(screen.view().shown(), AsyncValueViewBase::Shown::data);
+        ShownCourse shown(detail);
+        QTRY_COMPARE(shown.screen->view().shown(), AsyncValueViewBase::Shown::data);
+        CourseDetailScreen &screen = *shown.screen;
         QuibButton *join = button(screen, "joinCourse");
         QuibButton *next = button(screen, "nextLesson");
         QCOMPARE(join || next, !label.isEmpty());
@@ -99,12 +111,9 @@ private Q_SLOTS:
         QFETCH(Json, detail);
         QFETCH(QString, done);
 
-        TestApp app;
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/learning/courses/ai"),
-            FakeReply::json({ { "data", detail } }));
-        CourseDetailScreen screen(QStringLiteral("ai"), QStringLiteral("AI"));
-        screen.show();
-        QTRY_COMPARE(screen.view().shown(), AsyncValueViewBase::Shown::data);
+        ShownCourse shown(detail);
+        QTRY_COMPARE(shown.screen->view().shown(), AsyncValueViewBase::Shown::data);
+        CourseDetailScreen &screen = *shown.screen;
         auto *bar = screen.findChild<ProgressLine *>(QStringLiteral("courseProgress"));
         QCOMPARE(bar != nullptr, !done.isEmpty());
         if (bar) {
@@ -147,12 +156,9 @@ private Q_SLOTS:
         QFETCH(QStringList, lessons);
         QFETCH(QStringList, notes);
 
-        TestApp app;
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/learning/courses/ai"),
-            FakeReply::json({ { "data", detail } }));
-        CourseDetailScreen screen(QStringLiteral("ai"), QStringLiteral("AI"));
-        screen.show();
-        QTRY_COMPARE(screen.view().shown(), AsyncValueViewBase::Shown::data);
+        ShownCourse shown(detail);
+        QTRY_COMPARE(shown.screen->view().shown(), AsyncValueViewBase::Shown::data);
+        CourseDetailScreen &screen = *shown.screen;
         QCOMPARE(sectionTitles(screen), capitals(sections));
         QCOMPARE(tileNames<LessonTile>(screen), lessons);
         QCOMPARE(learning_pages::notes(screen), notes);

@@ -18,6 +18,14 @@ using namespace learning_pages;
 
 const Json kNone = { { "data", Json::array() } };
 
+/// Answers `path` with an empty list; returns it.
+QString answerNothing(TestApp &app, const char *path)
+{
+    const QString answered = QLatin1String(path);
+    app.server.on(QStringLiteral("GET"), answered, FakeReply::json(kNone));
+    return answered;
+}
+
 QStringList asked(const FakeServer &server, const QString &path)
 {
     QStringList queries;
@@ -50,11 +58,9 @@ private Q_SLOTS:
     void courseListAsksOnlyForNewFilters()
     {
         TestApp app;
-        app.server.on(
-            QStringLiteral("GET"), QStringLiteral("/learning/courses"), FakeReply::json(kNone));
+        const QString path = answerNothing(app, "/learning/courses");
         CoursesScreen screen;
         screen.show();
-        const QString path = QStringLiteral("/learning/courses");
         settle(screen);
 
         QTest::keyClicks(screen.searchField(), QStringLiteral("  ai "));
@@ -87,11 +93,9 @@ private Q_SLOTS:
         QFETCH(QString, last);
 
         TestApp app;
-        app.server.on(
-            QStringLiteral("GET"), QStringLiteral("/learning/videos"), FakeReply::json(kNone));
+        const QString path = answerNothing(app, "/learning/videos");
         LessonsScreen screen;
         screen.show();
-        const QString path = QStringLiteral("/learning/videos");
         settle(screen);
         for (const int chip : chips) {
             screen.chips()->chip(chip)->click();
@@ -141,8 +145,7 @@ private Q_SLOTS:
     void instructorSearchFollowsTheTrimmedText()
     {
         TestApp app;
-        app.server.on(
-            QStringLiteral("GET"), QStringLiteral("/learning/instructors"), FakeReply::json(kNone));
+        const QString path = answerNothing(app, "/learning/instructors");
         InstructorsScreen screen;
         screen.show();
         settle(screen);
@@ -150,7 +153,6 @@ private Q_SLOTS:
             QTest::keyClick(screen.searchField(), key.toLatin1());
             settle(screen);
         }
-        const QString path = QStringLiteral("/learning/instructors");
         QCOMPARE(asked(app.server, path), QStringList({ "", "q=a", "q=ab", "q=ab%20c" }));
         QCOMPARE(screen.search(), QStringLiteral("ab c"));
         QVERIFY(!screen.findChild<QLabel *>(QStringLiteral("emptyNoteText")));
