@@ -76,6 +76,8 @@ private Q_SLOTS:
             app.server.requests(QStringLiteral("GET"), QStringLiteral("/learning/courses"))) {
             courses << r.rawQuery;
         }
+        // Requests sent together may reach the server in any order.
+        courses.sort();
         QCOMPARE(courses, QStringList({ "q=a", "q=ai", "q=ai", "q=x" }));
         for (const auto &r :
             app.server.requests(QStringLiteral("GET"), QStringLiteral("/learning/rooms"))) {
@@ -159,6 +161,7 @@ private Q_SLOTS:
         QTRY_COMPARE(screen.results().shown(), Shown::error);
         QCOMPARE(screen.results().errorText(), QStringLiteral("Too many searches at once."));
 
+        QTRY_COMPARE(app.server.requestCount(), 8); // "a" and "ai"
         answerNothingBut(app.server, Json::array());
         app.server.clearRequests();
         auto *retry = screen.findChild<QuibButton *>(QStringLiteral("retry"));
