@@ -1,6 +1,7 @@
 #include "core/format.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -86,6 +87,14 @@ QString serverMonth(const QDate &value)
 QString serverTime(const QTime &value)
 {
     return value.toString(u"HH:mm");
+}
+
+QString hoursMinutes(qint64 seconds)
+{
+    seconds = std::max<qint64>(seconds, 0);
+    const qint64 hours = seconds / 3600;
+    const QString minutes = QString::number(seconds % 3600 / 60) + u'm';
+    return hours == 0 ? minutes : QString::number(hours) + QStringLiteral("h ") + minutes;
 }
 
 QString grouped(qint64 value)

@@ -25,6 +25,10 @@ namespace format {
 [[nodiscard]] QString serverMonth(const QDate &value);
 [[nodiscard]] QString serverTime(const QTime &value);
 
+/// A length of time in whole hours and minutes, left-over seconds dropped: "59m", "1h 2m";
+/// a negative length reads as none ("0m").
+[[nodiscard]] QString hoursMinutes(qint64 seconds);
+
 /// Digits grouped in threes by commas, "-" before the first digit: "1,234,567", "-1,500".
 [[nodiscard]] QString grouped(qint64 value);
 

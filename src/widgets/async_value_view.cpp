@@ -160,7 +160,13 @@ AsyncValueViewBase::AsyncValueViewBase(Refresh onRefresh, QWidget *parent)
     m_layout->setSpacing(0);
     // A click into the view gives it the focus, so F5 reaches it.
     setFocusPolicy(Qt::ClickFocus);
-    if (m_onRefresh) {
+    setRefresh(std::move(m_onRefresh));
+}
+
+void AsyncValueViewBase::setRefresh(Refresh onRefresh)
+{
+    m_onRefresh = std::move(onRefresh);
+    if (m_onRefresh && !m_shortcut) {
         m_shortcut = new QShortcut(this);
         QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Refresh);
         if (!keys.contains(QKeySequence(Qt::Key_F5))) {

@@ -65,6 +65,8 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    /// Replaces the refresh action; the refresh buttons and F5 run the new one from now on.
+    void setRefresh(Refresh onRefresh);
 
 private:
     class BusyBar;
@@ -111,6 +113,18 @@ public:
           m_provider(provider),
           m_build(adapt(std::move(build)))
     {
+        m_subscription = m_container->listen(m_provider, [this] { sync(); });
+        sync();
+    }
+
+    /// Follows `provider` from now on (another key of the same family: a new search or
+    /// month), with its refresh action; the one followed so far is let go. Shows the new
+    /// provider's state at once, the spinner while it loads.
+    void watch(const AsyncProvider<T> &provider, Refresh onRefresh)
+    {
+        m_provider = provider;
+        setRefresh(std::move(onRefresh));
+        m_kind = Kind::none;
         m_subscription = m_container->listen(m_provider, [this] { sync(); });
         sync();
     }

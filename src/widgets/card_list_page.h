@@ -42,6 +42,9 @@ public:
     /// Puts `footer` under the list's area, for a list that loads further pages ("Load more");
     /// it stays in every state, so its owner decides when it shows.
     void setFooter(QWidget *footer);
+    /// Puts `header` above the list's area, for the search field and filters of the list; it
+    /// stays in every state.
+    void setHeader(QWidget *header);
 
 protected:
     template <typename T> struct Cards
@@ -96,6 +99,14 @@ protected:
             refreshOf(provider)));
     }
 
+    /// Lists what `provider` gives from now on, in place of the provider of the same value
+    /// type given to watchList() (another search or filter of the same records), in the same
+    /// list and model.
+    template <typename V> void rewatchList(const AsyncProvider<V> &provider)
+    {
+        static_cast<AsyncValueView<V> *>(m_view)->watch(provider, refreshOf(provider));
+    }
+
 private:
     void setUp(QAbstractItemModel *model, const QString &name, const QString &emptyText,
         QWidget *emptyState, CardDelegate *delegate);
@@ -104,6 +115,7 @@ private:
     [[nodiscard]] QWidget *shownBody() const;
 
     QVBoxLayout *m_layout;
+    QWidget *m_header = nullptr;
     CardListView *m_list;
     QLabel *m_emptyText;
     QWidget *m_empty;

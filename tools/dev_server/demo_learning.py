@@ -107,7 +107,8 @@ ROOMS = [
 
 STATUS_LABELS = {"live": "Live", "scheduled": "Scheduled", "ended": "Ended",
                  "cancelled": "Cancelled"}
-TABS = {"live": ("live",), "upcoming": ("scheduled",), "completed": ("ended", "cancelled")}
+TABS = {"live": ("live",), "upcoming": ("scheduled",), "completed": ("ended", "cancelled"),
+        "all": ("live", "scheduled", "ended", "cancelled")}
 STARTED = time.time()
 
 

@@ -1,6 +1,8 @@
 #include "features/learning/learning_routes.h"
 
 #include "app/navigator.h"
+#include "features/learning/course_detail_screen.h"
+#include "features/learning/learning_home_screen.h"
 #include "features/learning/room_detail_screen.h"
 #include "models/learning.h"
 #include "widgets/page_scaffold.h"
@@ -32,8 +34,7 @@ void openPlaceholder(const char *kind, const QString &title)
 
 void openCourse(const QString &slug, const QString &title)
 {
-    Q_UNUSED(slug);
-    openPlaceholder("course", title);
+    open(new CourseDetailScreen(slug, title));
 }
 
 void openLesson(const QString &slug, const QString &title)
@@ -49,7 +50,7 @@ void openRoom(const QString &slug, const QString &title)
 
 void openInstructor(const InstructorCard &instructor)
 {
-    openPlaceholder("instructor", instructor.name);
+    open(new InstructorDetailScreen(instructor));
 }
 
 void openLiveClass(const QString &slug, const QString &title)

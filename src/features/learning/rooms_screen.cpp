@@ -1,6 +1,7 @@
 #include "features/learning/rooms_screen.h"
 
 #include "data/learning_api.h"
+#include "features/learning/learning_filters.h"
 #include "features/learning/learning_routes.h"
 #include "features/learning/learning_widgets.h"
 
@@ -27,17 +28,6 @@ constexpr Tab kTabs[] = {
     { "completed", "Past", "No past classes yet." },
 };
 
-/// `note` at the top of the list's area, at the list's margin, rather than stretched over it.
-QWidget *topAligned(QWidget *note)
-{
-    auto *area = new QWidget;
-    auto *layout = new QVBoxLayout(area);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->addWidget(note);
-    layout->addStretch(1);
-    return area;
-}
-
 } // namespace rooms_screen
 
 RoomList::RoomList(const QString &tab, const QString &emptyText, QWidget *parent)
@@ -48,7 +38,7 @@ RoomList::RoomList(const QString &tab, const QString &emptyText, QWidget *parent
     watchList(roomsProvider(tab),
         Cards<RoomCard> { .name = QStringLiteral("roomList"),
             .emptyText = emptyText,
-            .emptyState = rooms_screen::topAligned(new EmptyNote(emptyText)),
+            .emptyState = learning_filters::topAligned(new EmptyNote(emptyText)),
             .delegate = new RoomTileDelegate,
             .text = [](const RoomCard &room) { return room.title; },
             .open

@@ -2,7 +2,7 @@
 
 #include "features/chat/chat_screen.h"
 #include "features/dashboard/user_dashboard_screen.h"
-#include "features/learning/rooms_screen.h"
+#include "features/learning/learning_home_screen.h"
 #include "features/notifications/notifications_screen.h"
 #include "features/orders/orders_screen.h"
 #include "features/payments/payments_screen.h"
@@ -35,7 +35,7 @@ std::function<QWidget *()> screenFor(const QString &key, const QString &label)
         {QStringLiteral("products"), [] { return new ProductsScreen; }},
         {QStringLiteral("tools"), [] { return new ToolsScreen; }},
         {QStringLiteral("scholarships"), [] { return new ScholarshipsScreen; }},
-        {QStringLiteral("learning"), [] { return new RoomsScreen; }},
+        {QStringLiteral("learning"), [] { return new LearningHomeScreen; }},
         {QStringLiteral("subscriptions"), [] { return new SubscriptionsScreen; }},
         {QStringLiteral("orders"), [] { return new OrdersScreen(QStringLiteral("My Orders")); }},
         {QStringLiteral("payments"), [] { return new PaymentsScreen; }},

@@ -102,6 +102,28 @@ private Q_SLOTS:
         QCOMPARE(format::time(QTime(21, 5), u"HH:mm"), QStringLiteral("21:05"));
     }
 
+    void hoursAndMinutes_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("none") << qint64(0) << "0m";
+        QTest::newRow("under a minute") << qint64(59) << "0m";
+        QTest::newRow("under an hour") << qint64(3599) << "59m";
+        QTest::newRow("an hour") << qint64(3600) << "1h 0m";
+        QTest::newRow("seconds dropped") << qint64(3725) << "1h 2m";
+        QTest::newRow("past a day") << qint64(25 * 3600 + 61) << "25h 1m";
+        QTest::newRow("negative") << qint64(-3725) << "0m";
+    }
+
+    void hoursAndMinutes()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(QString, expected);
+
+        QCOMPARE(format::hoursMinutes(seconds), expected);
+    }
+
     void wholeShillings_data()
     {
         QTest::addColumn<qint64>("amount");

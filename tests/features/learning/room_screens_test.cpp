@@ -1,7 +1,6 @@
 #include "app/navigator.h"
 #include "features/learning/room_detail_screen.h"
 #include "features/learning/rooms_screen.h"
-#include "features/shell/destinations.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
@@ -242,27 +241,6 @@ private Q_SLOTS:
         QCOMPARE(notice != nullptr, !opened);
         if (notice) {
             QCOMPARE(notice->text(), QStringLiteral("Could not open your calendar app."));
-        }
-    }
-
-    // Until the learning home exists, both the members' and the admins' learning entry show
-    // the class list.
-    void learningDestinationsShowTheClassList()
-    {
-        TestApp app;
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/learning/rooms"),
-            FakeReply::json({ { "data", Json::array() } }));
-        for (const bool admin : { false, true }) {
-            AppUser user;
-            user.isAdmin = admin;
-            const QList<Destination> table = destinationsFor(user);
-            const auto learning = std::find_if(table.begin(), table.end(),
-                [](const Destination &d) { return d.key == u"learning"; });
-            QVERIFY(learning != table.end());
-            QCOMPARE(learning->label,
-                admin ? QStringLiteral("Learning library") : QStringLiteral("Learning"));
-            const std::unique_ptr<QWidget> screen(learning->screen());
-            QVERIFY(qobject_cast<RoomsScreen *>(screen.get()));
         }
     }
 
