@@ -108,14 +108,9 @@ LiveControlBar::LiveControlBar(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setAutoFillBackground(true);
-    QPalette ground = palette();
-    ground.setColor(QPalette::Window, ThemeColors::liveTile);
-    setPalette(ground);
     viewport()->setAutoFillBackground(false);
 
     auto *row = new QWidget;
-    row->setAutoFillBackground(false);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 10, 12, 8);
     layout->setSpacing(6);
@@ -130,6 +125,11 @@ LiveControlBar::LiveControlBar(QWidget *parent)
     }
     layout->addStretch(1);
     setWidget(row);
+    // The dark strip under the controls; the theme's style sheet would keep a palette's.
+    row->setObjectName(QStringLiteral("liveControlRow"));
+    row->setAttribute(Qt::WA_StyledBackground);
+    row->setStyleSheet(QStringLiteral("#liveControlRow { background-color: %1; }")
+                           .arg(ThemeColors::liveTile.name()));
     setFixedHeight(
         layout->contentsMargins().top() + LiveRoundButton().sizeHint().height()
         + layout->contentsMargins().bottom());

@@ -18,15 +18,15 @@ LiveMessageView::LiveMessageView(QWidget *parent)
     m_spinner->setColor(ThemeColors::onLive);
     m_text->setObjectName(QStringLiteral("liveMessageText"));
     m_text->setAlignment(Qt::AlignCenter);
-    m_text->setMaximumWidth(420);
     m_action->setObjectName(QStringLiteral("liveMessageAction"));
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setContentsMargins(48, 24, 48, 24);
     layout->setSpacing(16);
     layout->addStretch(1);
     layout->addWidget(m_spinner, 0, Qt::AlignHCenter);
-    layout->addWidget(m_text, 0, Qt::AlignHCenter);
+    // Full width, so a wrapped text gets the height of all its lines.
+    layout->addWidget(m_text);
     layout->addWidget(m_action, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 }

@@ -148,11 +148,12 @@ LiveParticipantStrip::LiveParticipantStrip(QWidget *parent)
     setWidgetResizable(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
-    m_row->setAutoFillBackground(false);
     m_layout->setContentsMargins(8, 4, 8, 4);
     m_layout->setSpacing(8);
     m_layout->addStretch(1);
     setWidget(m_row);
+    // After setWidget(), which turns it on: the room's black shows through.
+    m_row->setAutoFillBackground(false);
 }
 
 void LiveParticipantStrip::setParticipants(const QList<MediaParticipant> &remote,
