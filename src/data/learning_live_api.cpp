@@ -123,8 +123,8 @@ QCoro::Task<LiveBoardState> LearningRepository::updateBoard(QString slug,
 QCoro::Task<> LearningRepository::addBoardStroke(
     QString slug, QString colour, std::vector<qint64> points, QString uid, qint64 width)
 {
-    const Json body = { { "uid", uid.toStdString() }, { "c", colour.toStdString() },
-        { "w", width }, { "p", points } };
+    const Json body = { { "uid", uid.toStdString() }, { "c", colour.toStdString() }, { "w", width },
+        { "p", points } };
     co_await m_api.post(roomPath(slug, QStringLiteral("board/strokes")), body);
 }
 

@@ -181,7 +181,8 @@ LiveGuests LiveGuests::fromJson(const Json &json)
 LiveBoardState LiveBoardState::fromJson(const Json &json)
 {
     const Json &obj = json::object(json);
-    return LiveBoardState { json::strictBool(obj, "active"), json::strictBool(obj, "all_can_draw") };
+    return LiveBoardState { json::strictBool(obj, "active"),
+        json::strictBool(obj, "all_can_draw") };
 }
 
 LiveBoardStroke LiveBoardStroke::fromJson(const Json &json)
@@ -240,9 +241,8 @@ LiveRoomFeed LiveRoomFeed::fromJson(const Json &json)
     feed.participants = json::listOf<LiveParticipant>(obj, "participants");
     feed.polls = json::listOf<LivePoll>(obj, "polls");
     feed.materials = json::listOf<LiveMaterial>(obj, "materials");
-    feed.board = inSection(obj, "board", [](const Json &board) {
-        return LiveBoardState::fromJson(board);
-    });
+    feed.board = inSection(
+        obj, "board", [](const Json &board) { return LiveBoardState::fromJson(board); });
     feed.handRaised = json::strictBool(obj, "hand_raised");
     feed.isManager = json::strictBool(obj, "is_manager");
     inSection(obj, "room", [&feed](const Json &room) {

@@ -71,116 +71,126 @@ const Row kRows[] = {
             runTask(s.learning().leave(kLiveSlug));
             QVERIFY(!me(runTask(s.learning().liveFeed(kLiveSlug))));
         } },
-    { "join, a class that is not live", [](Session &s) {
-         s.asMember();
-         QCOMPARE(apiError(s.learning().join(QStringLiteral("thesis-clinic"))).statusCode(), 422);
-     } },
-    { "sendLiveMessage, chat and question", [](Session &s) {
-         s.asMember();
-         runTask(s.learning().join(kLiveSlug));
-         const LiveRoomMessage chat = runTask(
-             s.learning().sendLiveMessage(kLiveSlug, QStringLiteral("Hello"), QStringLiteral("chat")));
-         QCOMPARE(chat.body, QStringLiteral("Hello"));
-         QVERIFY(!chat.isQuestion());
-         const LiveRoomMessage question = runTask(s.learning().sendLiveMessage(
-             kLiveSlug, QStringLiteral("Why?"), QStringLiteral("question")));
-         QVERIFY(question.isQuestion());
-         const LiveRoomFeed feed = runTask(s.learning().liveFeed(kLiveSlug));
-         QCOMPARE(feed.questions().back().body, QStringLiteral("Why?"));
-         QCOMPARE(feed.chatMessages().back().body, QStringLiteral("Hello"));
-         QCOMPARE(apiError(s.learning().sendLiveMessage(kLiveSlug, QString(), QStringLiteral("chat")))
-                      .statusCode(),
-             422);
-     } },
-    { "setHand, up and down", [](Session &s) {
-         s.asMember();
-         runTask(s.learning().join(kLiveSlug));
-         runTask(s.learning().setHand(kLiveSlug, true));
-         const LiveRoomFeed up = runTask(s.learning().liveFeed(kLiveSlug));
-         QVERIFY(up.handRaised && me(up)->handRaised());
-         runTask(s.learning().setHand(kLiveSlug, false));
-         QVERIFY(!runTask(s.learning().liveFeed(kLiveSlug)).handRaised);
-     } },
-    { "createPoll, votePoll and closePoll", [](Session &s) {
-         s.asAdmin();
-         const auto created = runTask(s.learning().createPoll(
-             kLiveSlug, QStringLiteral("Ready?"), { QStringLiteral("Yes"), QStringLiteral("No") }));
-         const LivePoll poll = created.back();
-         QCOMPARE(poll.options, QStringList({ "Yes", "No" }));
-         QVERIFY(poll.isOpen);
-         s.asMember();
-         QCOMPARE(apiError(s.learning().closePoll(kLiveSlug, poll.id)).statusCode(), 403);
-         const auto voted = runTask(s.learning().votePoll(kLiveSlug, poll.id, 1));
-         const auto mine = std::find_if(voted.begin(), voted.end(),
-             [&](const LivePoll &p) { return p.id == poll.id; });
-         QCOMPARE(mine->myVote, qint64(1));
-         QCOMPARE(mine->votesFor(1), qint64(1));
-         s.asAdmin();
-         const auto closed = runTask(s.learning().closePoll(kLiveSlug, poll.id));
-         QVERIFY(!std::find_if(closed.begin(), closed.end(), [&](const LivePoll &p) {
-             return p.id == poll.id;
-         })->isOpen);
-     } },
-    { "moderateRoom, every action", [](Session &s) {
-         s.asAdmin();
-         for (const Json &body : { Json { { "action", "lock" }, { "locked", true } },
-                  Json { { "action", "lock" }, { "locked", false } },
-                  Json { { "action", "lower_hands" } },
-                  Json { { "action", "mute_all" }, { "kind", "audio" } },
-                  Json { { "action", "recording" }, { "recording", true } },
-                  Json { { "action", "recording" }, { "recording", false } },
-                  Json { { "action", "extend" }, { "minutes", 15 } } }) {
-             runTask(s.learning().moderateRoom(kLiveSlug, body));
-         }
-     } },
-    { "hostAction, people, guests and breakouts", [](Session &s) {
-         s.asMember();
-         runTask(s.learning().join(kLiveSlug));
-         const QString person
-             = u"participants/" + QString::number(s.member.user.id) + u'/';
-         QCOMPARE(apiError(s.learning().hostAction(kLiveSlug, person + u"lower-hand")).statusCode(),
-             403);
-         s.asAdmin();
-         auto &learning = s.learning();
-         QVERIFY(!runTask(learning.hostAction(
-                              kLiveSlug, person + u"permissions", Json { { "screen", true } }))
-                      .isEmpty());
-         runTask(learning.hostAction(kLiveSlug, person + u"mute", Json { { "kind", "video" } }));
-         runTask(learning.hostAction(kLiveSlug, person + u"lower-hand"));
-         runTask(learning.hostAction(kLiveSlug, person + u"remove"));
-         const LiveRoomFeed feed = runTask(learning.liveFeed(kLiveSlug));
-         QVERIFY(feed.isManager);
-         for (const LiveGuest &guest : feed.guests->waiting) {
-             runTask(learning.hostAction(
-                 kLiveSlug, u"guests/" + QString::number(guest.userId) + u"/deny"));
-         }
-         QCOMPARE(runTask(learning.hostAction(kLiveSlug, QStringLiteral("guests/admit-all"))),
-             QStringLiteral("0 guests let in."));
-         runTask(learning.hostAction(kLiveSlug, QStringLiteral("guest-link"),
-             Json { { "enabled", true }, { "waiting_room", false } }));
-         QVERIFY(runTask(learning.liveFeed(kLiveSlug)).guests->link);
-         runTask(learning.hostAction(
-             kLiveSlug, QStringLiteral("guest-link"), Json { { "enabled", false } }));
-         runTask(learning.hostAction(
-             kLiveSlug, QStringLiteral("breakouts"), Json { { "count", 2 }, { "shuffle", true } }));
-         runTask(learning.hostAction(kLiveSlug, QStringLiteral("breakouts/open")));
-         QVERIFY(runTask(learning.liveFeed(kLiveSlug)).breakoutsOpen);
-         runTask(learning.hostAction(kLiveSlug, QStringLiteral("breakouts/close")));
-     } },
-    { "board, updateBoard, addBoardStroke and deleteBoardStroke", [](Session &s) {
-         s.asAdmin();
-         auto &learning = s.learning();
-         const LiveBoardState open = runTask(learning.updateBoard(kLiveSlug, true, false, true));
-         QVERIFY(open.active && !open.allCanDraw);
-         runTask(learning.addBoardStroke(
-             kLiveSlug, QStringLiteral("#dc2626"), { 10, 20, 300, 400 }, QStringLiteral("1"), 8));
-         const LiveBoardFeed board = runTask(learning.board(kLiveSlug));
-         QCOMPARE(board.strokes.size(), 1u);
-         QCOMPARE(board.strokes[0].points, (std::vector<qint64> { 10, 20, 300, 400 }));
-         runTask(learning.deleteBoardStroke(kLiveSlug, board.strokes[0].id));
-         QVERIFY(runTask(learning.board(kLiveSlug)).strokes.empty());
-         QVERIFY(!runTask(learning.updateBoard(kLiveSlug, false, std::nullopt, std::nullopt)).active);
-     } },
+    { "join, a class that is not live",
+        [](Session &s) {
+            s.asMember();
+            QCOMPARE(
+                apiError(s.learning().join(QStringLiteral("thesis-clinic"))).statusCode(), 422);
+        } },
+    { "sendLiveMessage, chat and question",
+        [](Session &s) {
+            s.asMember();
+            runTask(s.learning().join(kLiveSlug));
+            const LiveRoomMessage chat = runTask(s.learning().sendLiveMessage(
+                kLiveSlug, QStringLiteral("Hello"), QStringLiteral("chat")));
+            QCOMPARE(chat.body, QStringLiteral("Hello"));
+            QVERIFY(!chat.isQuestion());
+            const LiveRoomMessage question = runTask(s.learning().sendLiveMessage(
+                kLiveSlug, QStringLiteral("Why?"), QStringLiteral("question")));
+            QVERIFY(question.isQuestion());
+            const LiveRoomFeed feed = runTask(s.learning().liveFeed(kLiveSlug));
+            QCOMPARE(feed.questions().back().body, QStringLiteral("Why?"));
+            QCOMPARE(feed.chatMessages().back().body, QStringLiteral("Hello"));
+            QCOMPARE(
+                apiError(s.learning().sendLiveMessage(kLiveSlug, QString(), QStringLiteral("chat")))
+                    .statusCode(),
+                422);
+        } },
+    { "setHand, up and down",
+        [](Session &s) {
+            s.asMember();
+            runTask(s.learning().join(kLiveSlug));
+            runTask(s.learning().setHand(kLiveSlug, true));
+            const LiveRoomFeed up = runTask(s.learning().liveFeed(kLiveSlug));
+            QVERIFY(up.handRaised && me(up)->handRaised());
+            runTask(s.learning().setHand(kLiveSlug, false));
+            QVERIFY(!runTask(s.learning().liveFeed(kLiveSlug)).handRaised);
+        } },
+    { "createPoll, votePoll and closePoll",
+        [](Session &s) {
+            s.asAdmin();
+            const auto created = runTask(s.learning().createPoll(kLiveSlug,
+                QStringLiteral("Ready?"), { QStringLiteral("Yes"), QStringLiteral("No") }));
+            const LivePoll poll = created.back();
+            QCOMPARE(poll.options, QStringList({ "Yes", "No" }));
+            QVERIFY(poll.isOpen);
+            s.asMember();
+            QCOMPARE(apiError(s.learning().closePoll(kLiveSlug, poll.id)).statusCode(), 403);
+            const auto voted = runTask(s.learning().votePoll(kLiveSlug, poll.id, 1));
+            const auto mine = std::find_if(
+                voted.begin(), voted.end(), [&](const LivePoll &p) { return p.id == poll.id; });
+            QCOMPARE(mine->myVote, qint64(1));
+            QCOMPARE(mine->votesFor(1), qint64(1));
+            s.asAdmin();
+            const auto closed = runTask(s.learning().closePoll(kLiveSlug, poll.id));
+            QVERIFY(!std::find_if(closed.begin(), closed.end(), [&](const LivePoll &p) {
+                return p.id == poll.id;
+            })->isOpen);
+        } },
+    { "moderateRoom, every action",
+        [](Session &s) {
+            s.asAdmin();
+            for (const Json &body : { Json { { "action", "lock" }, { "locked", true } },
+                     Json { { "action", "lock" }, { "locked", false } },
+                     Json { { "action", "lower_hands" } },
+                     Json { { "action", "mute_all" }, { "kind", "audio" } },
+                     Json { { "action", "recording" }, { "recording", true } },
+                     Json { { "action", "recording" }, { "recording", false } },
+                     Json { { "action", "extend" }, { "minutes", 15 } } }) {
+                runTask(s.learning().moderateRoom(kLiveSlug, body));
+            }
+        } },
+    { "hostAction, people, guests and breakouts",
+        [](Session &s) {
+            s.asMember();
+            runTask(s.learning().join(kLiveSlug));
+            const QString person = u"participants/" + QString::number(s.member.user.id) + u'/';
+            QCOMPARE(
+                apiError(s.learning().hostAction(kLiveSlug, person + u"lower-hand")).statusCode(),
+                403);
+            s.asAdmin();
+            auto &learning = s.learning();
+            QVERIFY(!runTask(learning.hostAction(
+                                 kLiveSlug, person + u"permissions", Json { { "screen", true } }))
+                         .isEmpty());
+            runTask(learning.hostAction(kLiveSlug, person + u"mute", Json { { "kind", "video" } }));
+            runTask(learning.hostAction(kLiveSlug, person + u"lower-hand"));
+            runTask(learning.hostAction(kLiveSlug, person + u"remove"));
+            const LiveRoomFeed feed = runTask(learning.liveFeed(kLiveSlug));
+            QVERIFY(feed.isManager);
+            for (const LiveGuest &guest : feed.guests->waiting) {
+                runTask(learning.hostAction(
+                    kLiveSlug, u"guests/" + QString::number(guest.userId) + u"/deny"));
+            }
+            QCOMPARE(runTask(learning.hostAction(kLiveSlug, QStringLiteral("guests/admit-all"))),
+                QStringLiteral("0 guests let in."));
+            runTask(learning.hostAction(kLiveSlug, QStringLiteral("guest-link"),
+                Json { { "enabled", true }, { "waiting_room", false } }));
+            QVERIFY(runTask(learning.liveFeed(kLiveSlug)).guests->link);
+            runTask(learning.hostAction(
+                kLiveSlug, QStringLiteral("guest-link"), Json { { "enabled", false } }));
+            runTask(learning.hostAction(kLiveSlug, QStringLiteral("breakouts"),
+                Json { { "count", 2 }, { "shuffle", true } }));
+            runTask(learning.hostAction(kLiveSlug, QStringLiteral("breakouts/open")));
+            QVERIFY(runTask(learning.liveFeed(kLiveSlug)).breakoutsOpen);
+            runTask(learning.hostAction(kLiveSlug, QStringLiteral("breakouts/close")));
+        } },
+    { "board, updateBoard, addBoardStroke and deleteBoardStroke",
+        [](Session &s) {
+            s.asAdmin();
+            auto &learning = s.learning();
+            const LiveBoardState open = runTask(learning.updateBoard(kLiveSlug, true, false, true));
+            QVERIFY(open.active && !open.allCanDraw);
+            runTask(learning.addBoardStroke(kLiveSlug, QStringLiteral("#dc2626"),
+                { 10, 20, 300, 400 }, QStringLiteral("1"), 8));
+            const LiveBoardFeed board = runTask(learning.board(kLiveSlug));
+            QCOMPARE(board.strokes.size(), 1u);
+            QCOMPARE(board.strokes[0].points, (std::vector<qint64> { 10, 20, 300, 400 }));
+            runTask(learning.deleteBoardStroke(kLiveSlug, board.strokes[0].id));
+            QVERIFY(runTask(learning.board(kLiveSlug)).strokes.empty());
+            QVERIFY(!runTask(learning.updateBoard(kLiveSlug, false, std::nullopt, std::nullopt))
+                         .active);
+        } },
 };
 
 class LiveClassContractTest : public QObject
@@ -193,8 +203,7 @@ private Q_SLOTS:
         try {
             m_session = std::make_unique<Session>();
             auto &auth = m_session->platform.container.read(authRepositoryProvider);
-            m_session->member
-                = runTask(auth.login(QStringLiteral("amina@example.com"), kPassword));
+            m_session->member = runTask(auth.login(QStringLiteral("amina@example.com"), kPassword));
             m_session->admin = runTask(auth.login(QStringLiteral("admin@example.com"), kPassword));
         } catch (const std::exception &error) {
             QFAIL(error.what());

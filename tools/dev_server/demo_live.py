@@ -18,6 +18,17 @@ MEDIA_ADDRESS = "wss://127.0.0.1:9/rtc"
 RIGHTS = ("audio", "video", "screen")
 
 
+def new_person(user_id, name, role, rights, hand=None, guest=False):
+    """One person in a class, as the server keeps them."""
+    return {"user_id": user_id, "name": name, "role": role, "rights": rights, "hand": hand,
+            "breakout": None, "guest": guest}
+
+
+def admitted(guest):
+    return new_person(guest["user_id"], guest["name"], "guest", {r: False for r in RIGHTS},
+                      guest=True)
+
+
 class LiveClass:
     """One class's side channel; people are keyed by user id."""
 
@@ -25,15 +36,11 @@ class LiveClass:
         host = find(INSTRUCTORS, "id", room["host"])
         now = time.time()
         self.people = {
-            room["host"]: {"user_id": room["host"], "name": host["name"], "role": "host",
-                           "rights": {r: True for r in RIGHTS}, "hand": None, "breakout": None,
-                           "guest": False},
-            901: {"user_id": 901, "name": "Halima Said", "role": "student",
-                  "rights": {"audio": True, "video": False, "screen": False},
-                  "hand": now - 40, "breakout": None, "guest": False},
-            902: {"user_id": 902, "name": "Joseph Mwita", "role": "student",
-                  "rights": {"audio": False, "video": False, "screen": False}, "hand": None,
-                  "breakout": None, "guest": False},
+            room["host"]: new_person(room["host"], host["name"], "host",
+                                     {r: True for r in RIGHTS}),
+            901: new_person(901, "Halima Said", "student",
+                            {"audio": True, "video": False, "screen": False}, hand=now - 40),
+            902: new_person(902, "Joseph Mwita", "student", {r: False for r in RIGHTS}),
         }
         self.messages = [
             {"type": "chat", "body": "Welcome everyone, we start in a minute.",
@@ -159,10 +166,9 @@ def live_join(store, req, slug):
     host = manages(req.member, room)
     if live.locked and not host and me["id"] not in live.people:
         raise ApiError(423, "The host has locked this class.")
-    live.people.setdefault(me["id"], {
-        "user_id": me["id"], "name": me["name"], "role": "host" if host else "student",
-        "rights": {"audio": True, "video": True, "screen": host}, "hand": None,
-        "breakout": None, "guest": False})
+    live.people.setdefault(me["id"], new_person(
+        me["id"], me["name"], "host" if host else "student",
+        {"audio": True, "video": True, "screen": host}))
     live.changed()
     return 200, {"config": {
         "server_url": MEDIA_ADDRESS, "token": secrets.token_urlsafe(24),
@@ -333,9 +339,7 @@ def live_guest(store, req, slug, user_id, action):
         raise ApiError(404, "This guest is no longer waiting.")
     live.guests["waiting"].remove(guest)
     if action == "admit":
-        live.people[guest["user_id"]] = {
-            "user_id": guest["user_id"], "name": guest["name"], "role": "guest",
-            "rights": {r: False for r in RIGHTS}, "hand": None, "breakout": None, "guest": True}
+        live.people[guest["user_id"]] = admitted(guest)
     live.changed()
     return 200, {"message": f"{guest['name']} was let in." if action == "admit"
                  else f"{guest['name']} was turned away."}
@@ -345,9 +349,7 @@ def live_guest(store, req, slug, user_id, action):
 def live_admit_all(store, req, slug):
     live = managed_class(store, req, slug)
     for guest in live.guests["waiting"]:
-        live.people[guest["user_id"]] = {
-            "user_id": guest["user_id"], "name": guest["name"], "role": "guest",
-            "rights": {r: False for r in RIGHTS}, "hand": None, "breakout": None, "guest": True}
+        live.people[guest["user_id"]] = admitted(guest)
     count = len(live.guests["waiting"])
     live.guests["waiting"] = []
     live.changed()

@@ -61,8 +61,8 @@ void ScriptedVideoView::paintEvent(QPaintEvent *)
 MediaScript MediaScript::noMedia()
 {
     MediaScript script;
-    script.failing = { QStringLiteral("microphone"), QStringLiteral("camera"),
-        QStringLiteral("share") };
+    script.failing
+        = { QStringLiteral("microphone"), QStringLiteral("camera"), QStringLiteral("share") };
     return script;
 }
 
@@ -173,14 +173,12 @@ std::optional<MediaParticipant> ScriptedMediaRoom::localParticipant() const
         me.audio << MediaAudioPublication { QStringLiteral("microphone"), false };
     }
     if (m_camera) {
-        me.video << MediaVideoPublication {
-            QStringLiteral("camera"), MediaSourceKind::Camera, false, m_cameraTrack
-        };
+        me.video << MediaVideoPublication { QStringLiteral("camera"), MediaSourceKind::Camera,
+            false, m_cameraTrack };
     }
     if (m_sharing) {
-        me.video << MediaVideoPublication {
-            QStringLiteral("screen"), MediaSourceKind::ScreenShare, false, m_shareTrack
-        };
+        me.video << MediaVideoPublication { QStringLiteral("screen"), MediaSourceKind::ScreenShare,
+            false, m_shareTrack };
     }
     return me;
 }

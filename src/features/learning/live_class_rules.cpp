@@ -11,8 +11,8 @@ bool showable(const MediaVideoPublication &publication)
     return publication.track && !publication.muted;
 }
 
-LiveControl panelControl(LiveControlKind kind, const char *icon, const char *label,
-    const LiveControlState &state)
+LiveControl panelControl(
+    LiveControlKind kind, const char *icon, const char *label, const LiveControlState &state)
 {
     const bool open = state.panelOpen && panelOf(kind) == state.tab;
     return LiveControl { kind, QLatin1String(icon), QLatin1String(label),
@@ -153,8 +153,8 @@ QList<LiveControl> liveControls(const LiveControlState &state)
             state.cameraOn ? QStringLiteral("Stop video") : QStringLiteral("Start video"),
             Tone::plain, idle };
     }
-    const bool screenRight = feed && feed->mayShareScreen ? *feed->mayShareScreen
-                                                          : config && config->mayShareScreen;
+    const bool screenRight
+        = feed && feed->mayShareScreen ? *feed->mayShareScreen : config && config->mayShareScreen;
     if (screenRight || (config && config->moderator) || (feed && feed->isManager)
         || state.sharing) {
         controls << LiveControl { Kind::share,

@@ -57,9 +57,9 @@ QString switchFailure(LiveControlKind kind, bool turningOn)
 {
     switch (kind) {
     case LiveControlKind::microphone:
-        return turningOn
-            ? QStringLiteral("Microphone could not be turned on. Allow microphone access for Zelqa.")
-            : QStringLiteral("Microphone could not be turned off.");
+        return turningOn ? QStringLiteral(
+                   "Microphone could not be turned on. Allow microphone access for Zelqa.")
+                         : QStringLiteral("Microphone could not be turned off.");
     case LiveControlKind::camera:
         return turningOn
             ? QStringLiteral("Camera could not be turned on. Allow camera access for Zelqa.")
@@ -126,7 +126,8 @@ LiveClassScreen::LiveClassScreen(
     : PageScaffold(title, parent)
     , m_slug(std::move(slug))
     , m_repo(providers().read(learningRepositoryProvider))
-    , m_feedPoller(new Poller(feedInterval, [this] { return loadFeed(true); }, this))
+    , m_feedPoller(new Poller(
+          feedInterval, [this] { return loadFeed(true); }, this))
     , m_pages(new QStackedWidget)
     , m_message(new LiveMessageView)
     , m_roomView(new QWidget)
@@ -173,9 +174,7 @@ QCoro::Task<> LiveClassScreen::join()
     using namespace live_class_screen;
     const QPointer<LiveClassScreen> self(this);
     const quint64 generation = m_generation;
-    const auto current = [&self, generation] {
-        return self && self->m_generation == generation;
-    };
+    const auto current = [&self, generation] { return self && self->m_generation == generation; };
     LearningRepository *repo = &m_repo;
     const QString slug = m_slug;
 
@@ -345,6 +344,15 @@ QCoro::Task<> LiveClassScreen::loadBoard()
     }
 }
 
+actions::Options LiveClassScreen::busyAction(QString failure, bool showServerMessage)
+{
+    return { .setBusy = [this](bool busy) { setBusy(busy); },
+        .onError =
+            [this, failure, showServerMessage](const QString &message, const ApiException *api) {
+                showNotice(this, api && showServerMessage ? message : failure);
+            } };
+}
+
 void LiveClassScreen::setBusy(bool busy)
 {
     m_busy = busy;
@@ -370,10 +378,7 @@ void LiveClassScreen::toggleDevice(LiveControlKind kind)
                 co_await room->setCameraEnabled(turnOn);
             }
         },
-        { .setBusy = [this](bool busy) { setBusy(busy); },
-            .onError = [this, failure](const QString &, const ApiException *) {
-                showNotice(this, failure);
-            } });
+        busyAction(failure, false));
 }
 
 void LiveClassScreen::toggleMicrophone()
@@ -409,10 +414,7 @@ void LiveClassScreen::toggleShare()
             }
             co_await room->startScreenShare(*source, live_class_screen::shareOptions());
         },
-        { .setBusy = [this](bool busy) { setBusy(busy); },
-            .onError = [this, failure](const QString &, const ApiException *) {
-                showNotice(this, failure);
-            } });
+        busyAction(failure, false));
 }
 
 void LiveClassScreen::toggleHand()
@@ -431,10 +433,7 @@ void LiveClassScreen::toggleHand()
                 co_await self->loadFeed(true);
             }
         },
-        { .setBusy = [this](bool busy) { setBusy(busy); },
-            .onError = [this](const QString &message, const ApiException *api) {
-                showNotice(this, api ? message : QStringLiteral("Could not update your hand status."));
-            } });
+        busyAction(QStringLiteral("Could not update your hand status."), true));
 }
 
 void LiveClassScreen::openPanel(LivePanelTab tab)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/action_runner.h"
 #include "features/learning/live_class_rules.h"
 #include "models/live_class.h"
 #include "widgets/page_scaffold.h"
@@ -77,6 +78,9 @@ private:
     void dropRoomLinks();
     void toggleDevice(LiveControlKind kind);
     void setBusy(bool busy);
+    /// Sets the busy flag around an action; a failure shows `failure`, or the server's own
+    /// message when `showServerMessage` and the server sent one.
+    [[nodiscard]] actions::Options busyAction(QString failure, bool showServerMessage);
     void onControl(LiveControlKind kind);
 
     void render();

@@ -16,9 +16,8 @@ constexpr int kGap = 4;
 
 const LiveControlKind kOrder[] = { LiveControlKind::microphone, LiveControlKind::camera,
     LiveControlKind::share, LiveControlKind::chat, LiveControlKind::questions,
-    LiveControlKind::hand, LiveControlKind::polls, LiveControlKind::files,
-    LiveControlKind::board, LiveControlKind::host, LiveControlKind::people,
-    LiveControlKind::leave };
+    LiveControlKind::hand, LiveControlKind::polls, LiveControlKind::files, LiveControlKind::board,
+    LiveControlKind::host, LiveControlKind::people, LiveControlKind::leave };
 
 QFont labelFont()
 {
@@ -94,8 +93,8 @@ void LiveRoundButton::paintEvent(QPaintEvent *)
 
     const QFont font = labelFont();
     painter.setFont(font);
-    painter.setPen(m_control.tone == LiveControlTone::selected ? ThemeColors::onLive
-                                                               : ThemeColors::liveMuted);
+    painter.setPen(
+        m_control.tone == LiveControlTone::selected ? ThemeColors::onLive : ThemeColors::liveMuted);
     const QRect label(0, kDisc + kGap, width(), height() - kDisc - kGap);
     painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop,
         QFontMetrics(font).elidedText(m_control.label, Qt::ElideRight, width()));
@@ -130,8 +129,7 @@ LiveControlBar::LiveControlBar(QWidget *parent)
     row->setAttribute(Qt::WA_StyledBackground);
     row->setStyleSheet(QStringLiteral("#liveControlRow { background-color: %1; }")
                            .arg(ThemeColors::liveTile.name()));
-    setFixedHeight(
-        layout->contentsMargins().top() + LiveRoundButton().sizeHint().height()
+    setFixedHeight(layout->contentsMargins().top() + LiveRoundButton().sizeHint().height()
         + layout->contentsMargins().bottom());
 }
 

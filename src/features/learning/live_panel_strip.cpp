@@ -89,7 +89,7 @@ void LivePanelStrip::setFeed(const LiveRoomFeed *feed)
 {
     m_hasFeed = feed != nullptr;
     m_counts->setText(feed ? QString::number(feed->hands) + QStringLiteral(" hands · ")
-                               + QString::number(feed->questionsOpen) + QStringLiteral(" open")
+                + QString::number(feed->questionsOpen) + QStringLiteral(" open")
                            : QString());
     if (feed) {
         for (const auto &[tab, panel] : m_panels) {
@@ -128,6 +128,5 @@ void LivePanelStrip::showBody()
     }
     const auto panel = m_panels.find(m_tab);
     m_body->setCurrentWidget(
-        panel != m_panels.end() && panel->second ? static_cast<QWidget *>(panel->second)
-                                                 : m_empty);
+        panel != m_panels.end() && panel->second ? static_cast<QWidget *>(panel->second) : m_empty);
 }

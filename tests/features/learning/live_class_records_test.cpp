@@ -52,7 +52,9 @@ const std::map<QString, Reader> &readers()
                                        shown(f.guests->link))
                                    .arg(f.guests->waiting.size())
                              : QStringLiteral("no guests"),
-                    QStringLiteral("breakouts %1/%2").arg(yes(f.breakoutsOpen)).arg(f.breakoutCount),
+                    QStringLiteral("breakouts %1/%2")
+                        .arg(yes(f.breakoutsOpen))
+                        .arg(f.breakoutCount),
                     QStringLiteral("screen ") + shown(f.mayShareScreen) }
                     .join(u'|');
             } },
@@ -97,11 +99,11 @@ const std::map<QString, Reader> &readers()
         { "person",
             [](const Json &o) -> QString {
                 const LiveParticipant p = LiveParticipant::fromJson(o);
-                const QString rights = p.permissions
-                    ? yes(p.permissions->audio) + u'/' + yes(p.permissions->video) + u'/'
-                        + yes(p.permissions->screen)
-                    : QStringLiteral("absent");
-                return QStringList { p.name, p.role, rights, QStringLiteral("hand ") + yes(p.handRaised()) }
+                const QString rights = p.permissions ? yes(p.permissions->audio) + u'/'
+                        + yes(p.permissions->video) + u'/' + yes(p.permissions->screen)
+                                                     : QStringLiteral("absent");
+                return QStringList { p.name, p.role, rights,
+                    QStringLiteral("hand ") + yes(p.handRaised()) }
                     .join(u'|');
             } },
         { "material",
@@ -143,7 +145,8 @@ private Q_SLOTS:
         row("feed parts null", "feed",
             R"({"room":null,"counts":null,"board":null,"me":null,"breakouts":null})", defaults);
         row("feed chat off only", "feed", R"({"room":{"chat_enabled":false}})",
-            QString(defaults).replace(QStringLiteral("chat yes/yes"), QStringLiteral("chat no/yes")));
+            QString(defaults).replace(
+                QStringLiteral("chat yes/yes"), QStringLiteral("chat no/yes")));
         row("feed guests as text", "feed", R"({"guests":"on"})", defaults);
         row("feed guests as number", "feed", R"({"guests":3})", defaults);
         row("feed guests empty", "feed", R"({"guests":{}})",
@@ -155,7 +158,8 @@ private Q_SLOTS:
             QString(defaults).replace(QStringLiteral("no guests"),
                 QStringLiteral("guests yes/no/https://g.example/1/2")));
         row("feed own screen right", "feed", R"({"me":{"permissions":{"screen":true}}})",
-            QString(defaults).replace(QStringLiteral("screen absent"), QStringLiteral("screen yes")));
+            QString(defaults).replace(
+                QStringLiteral("screen absent"), QStringLiteral("screen yes")));
         row("feed rights without screen", "feed", R"({"me":{"permissions":{"audio":true}}})",
             defaults);
         row("feed full", "feed",
@@ -199,8 +203,7 @@ private Q_SLOTS:
                 "screen":true},"moderator":true})",
             "all||yes/no/yes/yes");
         row("config without token", "config", R"({"server_url":"wss:\/\/m"})", kFails);
-        row("config token as number", "config", R"({"server_url":"wss:\/\/m","token":5})",
-            kFails);
+        row("config token as number", "config", R"({"server_url":"wss:\/\/m","token":5})", kFails);
         row("config without address", "config", R"({"token":"t"})", kFails);
         row("config audio as 1", "config",
             R"({"server_url":"wss:\/\/m","token":"t","permissions":{"audio":1}})", kFails);

@@ -40,7 +40,8 @@ const std::map<QString, Call> &calls()
             [](LearningRepository &r) { return dropResult(r.closePoll("ai-hour", 7)); } },
         { "moderate",
             [](LearningRepository &r) {
-                return r.moderateRoom("ai-hour", Json { { "action", "extend" }, { "minutes", 15 } });
+                return r.moderateRoom(
+                    "ai-hour", Json { { "action", "extend" }, { "minutes", 15 } });
             } },
         { "host action without body",
             [](LearningRepository &r) {
@@ -48,8 +49,8 @@ const std::map<QString, Call> &calls()
             } },
         { "host action with body",
             [](LearningRepository &r) {
-                return dropResult(r.hostAction(
-                    "ai-hour", "participants/5/mute", Json { { "kind", "audio" } }));
+                return dropResult(
+                    r.hostAction("ai-hour", "participants/5/mute", Json { { "kind", "audio" } }));
             } },
         { "board", [](LearningRepository &r) { return dropResult(r.board("ai-hour")); } },
         { "board clear only",
@@ -64,7 +65,8 @@ const std::map<QString, Call> &calls()
             [](LearningRepository &r) {
                 return r.addBoardStroke("ai-hour", "#dc2626", { 1, 2, 30, 40 }, "17000001234", 8);
             } },
-        { "delete stroke", [](LearningRepository &r) { return r.deleteBoardStroke("ai-hour", 9); } },
+        { "delete stroke",
+            [](LearningRepository &r) { return r.deleteBoardStroke("ai-hour", 9); } },
     };
     return all;
 }
@@ -92,11 +94,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rawPath");
         QTest::addColumn<QByteArray>("body");
 
-        const auto row = [](const char *call, const char *method, const QString &path,
-                             const char *body = "") {
-            QTest::newRow(call) << QString::fromLatin1(call) << QString::fromLatin1(method)
-                                << path << QByteArray(body);
-        };
+        const auto row
+            = [](const char *call, const char *method, const QString &path, const char *body = "") {
+                  QTest::newRow(call) << QString::fromLatin1(call) << QString::fromLatin1(method)
+                                      << path << QByteArray(body);
+              };
         const auto at = [](const char *rest) -> QString {
             return QStringLiteral("/api/learning/rooms/ai-hour/") + QLatin1String(rest);
         };
@@ -150,10 +152,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("expected");
 
-        const auto row = [](const char *name, const char *call, const char *reply,
-                             const QString &expected) {
-            QTest::newRow(name) << QString::fromLatin1(call) << QByteArray(reply) << expected;
-        };
+        const auto row
+            = [](const char *name, const char *call, const char *reply, const QString &expected) {
+                  QTest::newRow(name) << QString::fromLatin1(call) << QByteArray(reply) << expected;
+              };
         row("host message", "host", R"({"message":"Halima was muted."})", "Halima was muted.");
         row("host empty object", "host", "{}", "Done.");
         row("host null message", "host", R"({"message":null})", "Done.");
@@ -179,8 +181,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
 
         TestApi api;
-        api.server.onPrefix(QStringLiteral("*"), QStringLiteral("/"),
-            [reply](const RecordedRequest &) {
+        api.server.onPrefix(
+            QStringLiteral("*"), QStringLiteral("/"), [reply](const RecordedRequest &) {
                 return reply.isEmpty() ? FakeReply::empty(200)
                                        : FakeReply::raw(reply, "application/json");
             });

@@ -75,23 +75,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("local");
         QTest::addColumn<QString>("shown");
 
-        QTest::newRow("a share beats a speaker's camera")
-            << "ana*=cam bob=screen" << "" << "bob screen";
-        QTest::newRow("the first of two shares") << "ana=screen bob=screen" << "" << "ana screen";
-        QTest::newRow("speakers first") << "ana=cam bob*=cam" << "" << "bob cam";
-        QTest::newRow("in order among speakers") << "ana*=cam bob*=cam" << "" << "ana cam";
-        QTest::newRow("a muted share is passed over")
-            << "ana=screen-muted,cam" << "" << "ana cam";
-        QTest::newRow("a share not yet shown is passed over")
-            << "ana=screen-dark bob=other" << "" << "bob other";
-        QTest::newRow("nothing to show") << "ana= bob=cam-muted" << "" << "none";
-        QTest::newRow("a remote camera over the member's share")
-            << "ana=cam" << "me=screen" << "ana cam";
-        QTest::newRow("the member's camera when no one else shows anything")
-            << "ana=cam-muted" << "me=cam" << "me cam";
-        QTest::newRow("the member's share over their camera")
-            << "" << "me=cam,screen" << "me screen";
-        QTest::newRow("no one at all") << "" << "" << "none";
+        QTest::newRow("a share beats a speaker's camera") << "ana*=cam bob=screen"
+                                                          << ""
+                                                          << "bob screen";
+        QTest::newRow("the first of two shares") << "ana=screen bob=screen"
+                                                 << ""
+                                                 << "ana screen";
+        QTest::newRow("speakers first") << "ana=cam bob*=cam"
+                                        << ""
+                                        << "bob cam";
+        QTest::newRow("in order among speakers") << "ana*=cam bob*=cam"
+                                                 << ""
+                                                 << "ana cam";
+        QTest::newRow("a muted share is passed over") << "ana=screen-muted,cam"
+                                                      << ""
+                                                      << "ana cam";
+        QTest::newRow("a share not yet shown is passed over") << "ana=screen-dark bob=other"
+                                                              << ""
+                                                              << "bob other";
+        QTest::newRow("nothing to show") << "ana= bob=cam-muted"
+                                         << ""
+                                         << "none";
+        QTest::newRow("a remote camera over the member's share") << "ana=cam"
+                                                                 << "me=screen"
+                                                                 << "ana cam";
+        QTest::newRow("the member's camera when no one else shows anything") << "ana=cam-muted"
+                                                                             << "me=cam"
+                                                                             << "me cam";
+        QTest::newRow("the member's share over their camera") << ""
+                                                              << "me=cam,screen"
+                                                              << "me screen";
+        QTest::newRow("no one at all") << ""
+                                       << ""
+                                       << "none";
     }
 
     void theStageShowsOneVideo()
@@ -146,24 +162,30 @@ private Q_SLOTS:
         const QString rest = QStringLiteral("Chat,Q&A,Raise,Polls,Files,Board,2 here,Leave");
 
         QTest::newRow("no rights, no feed") << noRights << none << "" << rest;
-        QTest::newRow("microphone and camera off")
-            << talk << none << "" << "Unmute,Start video," + rest;
-        QTest::newRow("microphone on") << talk << none << "mic" << "Mute,Start video," + rest;
-        QTest::newRow("camera on") << talk << none << "cam" << "Unmute,Stop video," + rest;
-        QTest::newRow("screen right from the config")
-            << screen << none << "" << "Share screen," + rest;
+        QTest::newRow("microphone and camera off") << talk << none << ""
+                                                   << "Unmute,Start video," + rest;
+        QTest::newRow("microphone on") << talk << none << "mic"
+                                       << "Mute,Start video," + rest;
+        QTest::newRow("camera on") << talk << none << "cam"
+                                   << "Unmute,Stop video," + rest;
+        QTest::newRow("screen right from the config") << screen << none << ""
+                                                      << "Share screen," + rest;
         QTest::newRow("the feed takes the right away")
             << screen << QByteArray(R"({"me":{"permissions":{"screen":false}}})") << ""
             << QString(rest).replace(QStringLiteral("2 here"), QStringLiteral("0 here"));
         QTest::newRow("the feed grants it")
-            << noRights << QByteArray(R"({"me":{"permissions":{"screen":true}},"counts":{"participants":12}})")
-            << "" << "Share screen," + QString(rest).replace(QStringLiteral("2 here"), QStringLiteral("12 here"));
-        QTest::newRow("a moderator may share") << moderator << none << "" << "Share screen," + rest;
+            << noRights
+            << QByteArray(R"({"me":{"permissions":{"screen":true}},"counts":{"participants":12}})")
+            << ""
+            << "Share screen,"
+                + QString(rest).replace(QStringLiteral("2 here"), QStringLiteral("12 here"));
+        QTest::newRow("a moderator may share") << moderator << none << ""
+                                               << "Share screen," + rest;
         QTest::newRow("a manager may share and host")
             << noRights << QByteArray(R"({"is_manager":true,"counts":{"participants":3}})") << ""
             << "Share screen,Chat,Q&A,Raise,Polls,Files,Board,Host,3 here,Leave";
-        QTest::newRow("sharing without the right")
-            << noRights << none << "share" << "Stop sharing," + rest;
+        QTest::newRow("sharing without the right") << noRights << none << "share"
+                                                   << "Stop sharing," + rest;
         QTest::newRow("hand up")
             << noRights << QByteArray(R"({"hand_raised":true,"counts":{"participants":2}})") << ""
             << QString(rest).replace(QStringLiteral("Raise"), QStringLiteral("Lower"));
@@ -227,16 +249,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("dialled");
 
-        QTest::newRow("wss") << "wss://media.example/rtc" << "wss://media.example/rtc";
-        QTest::newRow("https becomes wss")
-            << "https://media.example:7880" << "wss://media.example:7880";
-        QTest::newRow("capitals") << "HTTPS://Media.Example/x?room=1" << "wss://media.example/x?room=1";
-        QTest::newRow("ws") << "ws://media.example" << "none";
-        QTest::newRow("http") << "http://media.example" << "none";
-        QTest::newRow("no host") << "wss:///rtc" << "none";
-        QTest::newRow("no scheme") << "media.example" << "none";
-        QTest::newRow("other scheme") << "file:///etc/passwd" << "none";
-        QTest::newRow("empty") << "" << "none";
+        QTest::newRow("wss") << "wss://media.example/rtc"
+                             << "wss://media.example/rtc";
+        QTest::newRow("https becomes wss") << "https://media.example:7880"
+                                           << "wss://media.example:7880";
+        QTest::newRow("capitals") << "HTTPS://Media.Example/x?room=1"
+                                  << "wss://media.example/x?room=1";
+        QTest::newRow("ws") << "ws://media.example"
+                            << "none";
+        QTest::newRow("http") << "http://media.example"
+                              << "none";
+        QTest::newRow("no host") << "wss:///rtc"
+                                 << "none";
+        QTest::newRow("no scheme") << "media.example"
+                                   << "none";
+        QTest::newRow("other scheme") << "file:///etc/passwd"
+                                      << "none";
+        QTest::newRow("empty") << ""
+                               << "none";
     }
 
     void onlySecureMediaAddressesAreDialled()

@@ -6,9 +6,11 @@
 #include "features/learning/live_panel_strip.h"
 #include "features/learning/live_participant_strip.h"
 #include "features/learning/live_stage.h"
+#include "features/learning/room_detail_screen.h"
 #include "support/log_capture.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
+#include "widgets/quib/quib_button.h"
 
 #include <QLabel>
 #include <QTest>
@@ -37,7 +39,8 @@ Json joinReply(Json config = Json::object())
 
 Json feedReply(Json extra = Json::object())
 {
-    Json feed = { { "counts", { { "participants", 3 }, { "hands", 1 }, { "questions_open", 2 } } } };
+    Json feed
+        = { { "counts", { { "participants", 3 }, { "hands", 1 }, { "questions_open", 2 } } } };
     feed.update(extra);
     return feed;
 }
@@ -294,13 +297,38 @@ private Q_SLOTS:
         QCOMPARE(messageOf(*screen), kEndedText);
         QVERIFY(offersTryAgain(*screen));
 
-        QTest::mouseClick(screen->findChild<QWidget *>(QStringLiteral("liveMessageAction")),
-            Qt::LeftButton);
+        QTest::mouseClick(
+            screen->findChild<QWidget *>(QStringLiteral("liveMessageAction")), Qt::LeftButton);
         QTRY_VERIFY(screen->isInClass() && !screen->hasEnded());
         QCOMPARE(live.count("POST", kJoin), 2);
         QCOMPARE(live.media->roomCount(), 2);
         QVERIFY(live.media->log(0).disposed);
         QCOMPARE(live.count("POST", kLeave), 1);
+    }
+
+    void theClassDetailJoinsTheClass()
+    {
+        LiveClass live;
+        live.app.server.on(QStringLiteral("GET"), QStringLiteral("/learning/rooms/ai-hour"),
+            FakeReply::json({ { "data",
+                { { "slug", "ai-hour" }, { "title", "AI Office Hours" }, { "status", "live" },
+                    { "is_live", true }, { "can_join", true } } } }));
+        Navigator navigator;
+        setAppNavigator(&navigator);
+        navigator.setRoot(new RoomDetailScreen(QStringLiteral("ai-hour"), QStringLiteral("AI")));
+        navigator.resize(900, 700);
+        navigator.show();
+        QTRY_VERIFY(navigator.findChild<QuibButton *>(QStringLiteral("joinLiveClass")));
+        QTest::mouseClick(
+            navigator.findChild<QuibButton *>(QStringLiteral("joinLiveClass")), Qt::LeftButton);
+        auto *screen = qobject_cast<LiveClassScreen *>(navigator.top());
+        QVERIFY(screen);
+        QCOMPARE(screen->slug(), QStringLiteral("ai-hour"));
+        QCOMPARE(screen->title(), QStringLiteral("AI Office Hours"));
+        QTRY_VERIFY(screen->isInClass());
+        navigator.pop();
+        QTRY_COMPARE(live.count("POST", kLeave), 1);
+        setAppNavigator(nullptr);
     }
 
     void leavingTellsTheServerOnce_data()
@@ -318,8 +346,8 @@ private Q_SLOTS:
         Navigator navigator;
         setAppNavigator(&navigator);
         navigator.setRoot(new QWidget);
-        auto *screen = new LiveClassScreen(
-            QStringLiteral("ai-hour"), QStringLiteral("AI Office Hours"), 1h);
+        auto *screen
+            = new LiveClassScreen(QStringLiteral("ai-hour"), QStringLiteral("AI Office Hours"), 1h);
         navigator.open(screen);
         navigator.resize(900, 700);
         navigator.show();
@@ -363,12 +391,13 @@ private Q_SLOTS:
         LiveClass live;
         auto screen = live.enter();
         const auto which = LiveControlKind(kind);
-        const QString device
-            = which == LiveControlKind::microphone ? QStringLiteral("microphone") : QStringLiteral("camera");
-        const QString offLabel
-            = which == LiveControlKind::microphone ? QStringLiteral("Unmute") : QStringLiteral("Start video");
-        const QString onLabel
-            = which == LiveControlKind::microphone ? QStringLiteral("Mute") : QStringLiteral("Stop video");
+        const QString device = which == LiveControlKind::microphone ? QStringLiteral("microphone")
+                                                                    : QStringLiteral("camera");
+        const QString offLabel = which == LiveControlKind::microphone
+            ? QStringLiteral("Unmute")
+            : QStringLiteral("Start video");
+        const QString onLabel = which == LiveControlKind::microphone ? QStringLiteral("Mute")
+                                                                     : QStringLiteral("Stop video");
         if (turnOnFirst) {
             QTest::mouseClick(control(*screen, which), Qt::LeftButton);
             QTRY_COMPARE(labelOf(*screen, which), onLabel);
@@ -457,8 +486,8 @@ private Q_SLOTS:
             QVERIFY(!options.captureAudio);
         }
         // With no one else showing video, the member's own share takes the stage.
-        auto *stage = qobject_cast<ScriptedVideoView *>(
-            screen->findChild<LiveStage *>()->videoView());
+        auto *stage
+            = qobject_cast<ScriptedVideoView *>(screen->findChild<LiveStage *>()->videoView());
         QTRY_COMPARE(stage->track() != nullptr, shared);
         if (shared) {
             live.media->latest()->script().failing = { QStringLiteral("share") };
@@ -475,8 +504,8 @@ private Q_SLOTS:
         LiveClass live(script);
         auto screen = live.enter();
         auto *strip = screen->findChild<LiveParticipantStrip *>();
-        auto *stage = qobject_cast<ScriptedVideoView *>(
-            screen->findChild<LiveStage *>()->videoView());
+        auto *stage
+            = qobject_cast<ScriptedVideoView *>(screen->findChild<LiveStage *>()->videoView());
         QTRY_COMPARE(strip->tiles().size(), 2);
         LiveParticipantTile *ana = strip->tiles().first();
         QCOMPARE(ana->displayName(), QStringLiteral("ANA"));
@@ -484,8 +513,8 @@ private Q_SLOTS:
         QVERIFY(strip->tiles().last()->isMuted());
         QCOMPARE(stage->track()->trackId(), QStringLiteral("ana cam"));
 
-        live.media->latest()->setRemoteParticipants(
-            { person(QStringLiteral("ana"), false, true), person(QStringLiteral("bob"), true, true) });
+        live.media->latest()->setRemoteParticipants({ person(QStringLiteral("ana"), false, true),
+            person(QStringLiteral("bob"), true, true) });
         QTRY_COMPARE(strip->tiles().size(), 3);
         QCOMPARE(strip->tiles().first(), ana);
         QVERIFY(strip->tiles()[1]->isSpeaking());
@@ -503,7 +532,8 @@ private Q_SLOTS:
         QTest::mouseClick(control(*screen, LiveControlKind::chat), Qt::LeftButton);
         QVERIFY(panels->isVisibleTo(screen.get()));
         QCOMPARE(panels->title(), QStringLiteral("Class chat"));
-        QCOMPARE(control(*screen, LiveControlKind::chat)->control().tone, LiveControlTone::selected);
+        QCOMPARE(
+            control(*screen, LiveControlKind::chat)->control().tone, LiveControlTone::selected);
         QTest::mouseClick(control(*screen, LiveControlKind::polls), Qt::LeftButton);
         QCOMPARE(panels->title(), QStringLiteral("Polls"));
         QCOMPARE(control(*screen, LiveControlKind::chat)->control().tone, LiveControlTone::plain);
@@ -575,8 +605,8 @@ private Q_SLOTS:
         LiveClass live;
         std::atomic<int> reads { 0 };
         std::atomic<bool> releaseFirst { false };
-        live.app.server.on(QStringLiteral("GET"), kFeed,
-            [&reads, &releaseFirst](const RecordedRequest &) {
+        live.app.server.on(
+            QStringLiteral("GET"), kFeed, [&reads, &releaseFirst](const RecordedRequest &) {
                 const int read = ++reads;
                 if (read == 1) {
                     for (int i = 0; i < 2000 && !releaseFirst; ++i) {
@@ -606,7 +636,8 @@ private Q_SLOTS:
         QCOMPARE(screen->findChild<LiveParticipantStrip *>()->tiles().size(), 1);
         screen->toggleMicrophone();
         QTRY_COMPARE(noticeOf(*screen),
-            QStringLiteral("Microphone could not be turned on. Allow microphone access for Zelqa."));
+            QStringLiteral(
+                "Microphone could not be turned on. Allow microphone access for Zelqa."));
         QTRY_VERIFY(!screen->isBusy());
         screen->toggleShare();
         QTRY_VERIFY(!screen->isBusy());
