@@ -5,6 +5,7 @@
 
 #include "core/providers/provider_container.h"
 #include "models/learning.h"
+#include "models/live_class.h"
 
 #include <QCoro/QCoroTask>
 #include <QHashFunctions>
@@ -46,6 +47,35 @@ public:
     QCoro::Task<std::vector<InstructorCard>> instructors(QString search);
     /// `month` is "yyyy-MM"; it is sent even when empty.
     QCoro::Task<LearningCalendar> calendar(QString month);
+
+    // The live class's side channel under "/learning/rooms/<slug>/"; replies have no envelope.
+    // Every result that is read is parsed, so a reply that does not parse fails the call.
+
+    /// The reply's "config" object.
+    QCoro::Task<LiveJoinConfig> join(QString slug);
+    /// Tells the server the member left; the reply is not read.
+    QCoro::Task<> leave(QString slug);
+    QCoro::Task<LiveRoomFeed> liveFeed(QString slug);
+    /// `type` is "chat" or "question"; yields the created message.
+    QCoro::Task<LiveRoomMessage> sendLiveMessage(QString slug, QString text, QString type);
+    QCoro::Task<> setHand(QString slug, bool raised);
+    /// These three yield the reply's "polls".
+    QCoro::Task<std::vector<LivePoll>> createPoll(
+        QString slug, QString question, QStringList options);
+    QCoro::Task<std::vector<LivePoll>> votePoll(QString slug, qint64 pollId, qint64 option);
+    QCoro::Task<std::vector<LivePoll>> closePoll(QString slug, qint64 pollId);
+    QCoro::Task<> moderateRoom(QString slug, Json body);
+    /// POSTs `body` (an empty object when none) to `path` under the class; yields the reply's
+    /// "message", or "Done." when the reply is no object or has none.
+    QCoro::Task<QString> hostAction(QString slug, QString path);
+    QCoro::Task<QString> hostAction(QString slug, QString path, Json body);
+    QCoro::Task<LiveBoardFeed> board(QString slug);
+    /// Sends only the switches that are given.
+    QCoro::Task<LiveBoardState> updateBoard(QString slug, std::optional<bool> active,
+        std::optional<bool> allCanDraw, std::optional<bool> clear);
+    QCoro::Task<> addBoardStroke(
+        QString slug, QString colour, std::vector<qint64> points, QString uid, qint64 width);
+    QCoro::Task<> deleteBoardStroke(QString slug, qint64 strokeId);
 
 private:
     ApiClient &m_api;

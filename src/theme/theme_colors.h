@@ -80,6 +80,14 @@ struct ThemeColors
     // Presence dot (support online); offline uses hint.
     static constexpr QColor online = theme_detail::rgb(0x22C55E);
 
+    // The live class: a dark room around the video.
+    static constexpr QColor liveBackground = theme_detail::rgb(0x000000);
+    static constexpr QColor onLive = theme_detail::rgb(0xFFFFFF);
+    static constexpr QColor liveMuted = theme_detail::rgb(0xD1D5DB);
+    static constexpr QColor liveTile = theme_detail::rgb(0x1F2937);
+    static constexpr QColor liveControl = theme_detail::rgb(0x374151);
+    static constexpr QColor liveRaisedHand = theme_detail::rgb(0xB45309);
+
     // PayPal's own button colours.
     static constexpr QColor paypalFill = theme_detail::rgb(0xFFC439);
     static constexpr QColor paypalText = theme_detail::rgb(0x003087);

@@ -89,6 +89,15 @@ void PageScaffold::setAppBarVisible(bool visible)
     m_appBar->setVisible(visible);
 }
 
+void PageScaffold::setAppBarColors(const QColor &background, const QColor &foreground)
+{
+    m_appBar->setStyleSheet(
+            QStringLiteral("*[role=\"appBar\"] { background-color: %1; border: none; }")
+                    .arg(background.name()));
+    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(foreground.name()));
+    m_back->setIcon(Icons::icon(u"arrow_back", foreground));
+}
+
 void PageScaffold::showEvent(QShowEvent *event)
 {
     // Only a page pushed above the first one can go back.

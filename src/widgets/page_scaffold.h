@@ -27,6 +27,9 @@ public:
     QToolButton *addIconAction(const QString &iconName, const QString &toolTip);
     /// Hides the app bar (a page that brings its own header).
     void setAppBarVisible(bool visible);
+    /// Paints the app bar in `background` with its title and back arrow in `foreground`, for a
+    /// page that is not on the theme's light ground.
+    void setAppBarColors(const QColor &background, const QColor &foreground);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -145,3 +145,11 @@ public:
     virtual ~MediaRoomFactory() = default;
     [[nodiscard]] virtual std::unique_ptr<MediaRoom> createRoom() = 0;
 };
+
+/// The factory this build ships: the media engine's, or the fixed "no media" room's.
+[[nodiscard]] std::unique_ptr<MediaRoomFactory> createMediaRoomFactory();
+
+template <typename T> class ServiceProvider;
+
+/// The application's factory, made by createMediaRoomFactory(); tests override it.
+extern const ServiceProvider<MediaRoomFactory> mediaRoomFactoryProvider;

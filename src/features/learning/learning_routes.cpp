@@ -3,6 +3,7 @@
 #include "app/navigator.h"
 #include "features/learning/course_detail_screen.h"
 #include "features/learning/learning_home_screen.h"
+#include "features/learning/live_class_screen.h"
 #include "features/learning/room_detail_screen.h"
 #include "models/learning.h"
 #include "widgets/page_scaffold.h"
@@ -55,8 +56,7 @@ void openInstructor(const InstructorCard &instructor)
 
 void openLiveClass(const QString &slug, const QString &title)
 {
-    Q_UNUSED(slug);
-    openPlaceholder("liveClass", title);
+    open(new LiveClassScreen(slug, title));
 }
 
 void openRecording(const RoomRecording &recording, const QString &title)

@@ -1,0 +1,21 @@
+// The build without a media engine: the class's side channel works, the media room is empty.
+
+#include "core/media/scripted_media_room.h"
+
+namespace no_media_room_factory {
+
+class NoMediaRoomFactory : public MediaRoomFactory
+{
+public:
+    [[nodiscard]] std::unique_ptr<MediaRoom> createRoom() override
+    {
+        return std::make_unique<ScriptedMediaRoom>(MediaScript::noMedia());
+    }
+};
+
+} // namespace no_media_room_factory
+
+std::unique_ptr<MediaRoomFactory> createMediaRoomFactory()
+{
+    return std::make_unique<no_media_room_factory::NoMediaRoomFactory>();
+}

@@ -1,0 +1,279 @@
+#include "models/live_class.h"
+
+#include "core/json.h"
+
+#include <nlohmann/json.hpp>
+
+namespace live_class_records {
+
+// An object the reply may leave out: missing or null reads as an empty object; another type
+// fails. Failures inside it name it as their place.
+template <typename Read> auto inSection(const Json &obj, std::string_view key, Read read)
+{
+    static const Json kEmpty = Json::object();
+    const Json *section = json::optionalObject(obj, key);
+    try {
+        return read(section ? *section : kEmpty);
+    } catch (const JsonParseError &e) {
+        throw e.inside(key);
+    }
+}
+
+// A poll's votes are keyed by the option's index written in decimal; anything else ("-1",
+// "x", "1.5", a number too large) says nothing about an option and is left out.
+std::optional<qint64> optionIndex(const std::string &key)
+{
+    if (key.empty() || key.size() > 18) {
+        return std::nullopt;
+    }
+    qint64 index = 0;
+    for (const char c : key) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        index = index * 10 + (c - '0');
+    }
+    return index;
+}
+
+} // namespace live_class_records
+
+LiveIceServer LiveIceServer::fromJson(const Json &json)
+{
+    const Json &obj = json::object(json);
+    LiveIceServer server;
+    const auto urls = obj.find("urls");
+    if (urls != obj.end() && urls->is_array()) {
+        for (const Json &url : *urls) {
+            server.urls << json::textForm(url);
+        }
+    } else {
+        server.urls << json::textForm(obj, "urls");
+    }
+    server.username = json::optionalText(obj, "username");
+    server.credential = json::optionalText(obj, "credential");
+    return server;
+}
+
+LiveJoinConfig LiveJoinConfig::fromJson(const Json &json)
+{
+    const Json &obj = json::object(json);
+    LiveJoinConfig config;
+    config.serverUrl = json::requiredText(obj, "server_url");
+    config.token = json::requiredText(obj, "token");
+    config.iceServers = json::listOf<LiveIceServer>(obj, "ice_servers");
+    const auto policy = obj.find("ice_transport_policy");
+    config.relayOnly = policy != obj.end() && policy->is_string() && *policy == "relay";
+    live_class_records::inSection(obj, "permissions", [&config](const Json &rights) {
+        config.mayPublishAudio = json::strictBool(rights, "audio");
+        config.mayPublishVideo = json::strictBool(rights, "video");
+        config.mayShareScreen = json::strictBool(rights, "screen");
+        return 0;
+    });
+    config.moderator = json::strictBool(obj, "moderator");
+    return config;
+}
+
+LiveRoomMessage LiveRoomMessage::fromJson(const Json &json)
+{
+    const Json &obj = json::object(json);
+    LiveRoomMessage message;
+    message.type = json::text(obj, "type", QStringLiteral("chat"));
+    message.body = json::text(obj, "body");
+    message.user = json::optionalRecord<LiveRoomUser>(obj, "user")
+                       .value_or(LiveRoomUser::fromJson(Json::object()));
+    message.isHost = json::strictBool(obj, "is_host");
+    message.isAnswered = json::strictBool(obj, "is_answered");
+    return message;
+}
+
+LiveParticipant LiveParticipant::fromJson(const Json &json)
+{
+    const Json &obj = json::object(json);
+    LiveParticipant person;
+    person.userId = json::integer(obj, "user_id");
+    person.name = json::text(obj, "name", QStringLiteral("Participant"));
+    person.role = json::text(obj, "role", QStringLiteral("student"));
+    person.isMe = json::strictBool(obj, "is_me");
+    person.isGuest = json::strictBool(obj, "is_guest");
+    person.handRaisedAt = json::dateTime(obj, "hand_raised_at");
+    person.breakout = json::optionalInteger(obj, "breakout");
+    if (const Json *rights = json::optionalObject(obj, "permissions")) {
+        person.permissions = LiveRights { json::isTrue(*rights, "audio"),
+            json::isTrue(*rights, "video"), json::isTrue(*rights, "screen") };
+    }
+    return person;
+}
+
+qint64 LivePoll::votesFor(qint64 option) const
+{
+    const auto found = results.find(option);
+    return found == results.end() ? 0 : found->second;
+}
+
+LivePoll LivePoll::fromJson(const Json &json)
+{
+    const Json &obj = json::object(json);
+    LivePoll poll;
+    poll.id = json::integer(obj, "id");
+    poll.question = json::text(obj, "question", QStringLiteral("Poll"));
+    const auto options = obj.find("options");
+    if (options != obj.end() && !options->is_null()) {
+        if (!options->is_array()) {
+            throw JsonParseError("options", "expected a list");
+        }
+        for (const Json &option : *options) {
+            poll.options << json::textForm(option);
+        }
+    }
+    live_class_records::inSection(obj, "results", [&poll](const Json &results) {
+        for (const auto &[key, votes] : results.items()) {
+            const qint64 count = json::integer(results, key);
+            if (const std::optional<qint64> index = live_class_records::optionIndex(key)) {
+                poll.results[*index] = count;
+            }
+        }
+        return 0;
+    });
+    poll.total = json::integer(obj, "total");
+    poll.isOpen = json::strictBool(obj, "is_open");
+    poll.myVote = json::optionalInteger(obj, "my_vote");
+    return poll;
+}
+
+QString LiveMaterial::displayName() const
+{
+    if (!title.isEmpty()) {
+        return title;
+    }
+    return originalName.value_or(QStringLiteral("Material"));
+}
+
+LiveMaterial LiveMaterial::fromJson(const Json &json)
+{
+    const Json &obj = json::object(json);
+    LiveMaterial material;
+    material.title = json::text(obj, "title");
+    material.originalName = json::optionalText(obj, "original_name");
+    material.mime = json::optionalText(obj, "mime");
+    material.downloadUrl = json::optionalText(obj, "download_url");
+    return material;
+}
+
+LiveGuest LiveGuest::fromJson(const Json &json)
+{
+    const Json &obj = json::object(json);
+    return LiveGuest { json::integer(obj, "user_id"),
+        json::text(obj, "name", QStringLiteral("Guest")) };
+}
+
+LiveGuests LiveGuests::fromJson(const Json &json)
+{
+    const Json &obj = json::object(json);
+    LiveGuests guests;
+    guests.enabled = json::strictBool(obj, "enabled");
+    guests.waitingRoom = json::strictBool(obj, "waiting_room", true);
+    guests.link = json::optionalText(obj, "link");
+    guests.waiting = json::listOf<LiveGuest>(obj, "waiting");
+    return guests;
+}
+
+LiveBoardState LiveBoardState::fromJson(const Json &json)
+{
+    const Json &obj = json::object(json);
+    return LiveBoardState { json::strictBool(obj, "active"),
+        json::strictBool(obj, "all_can_draw") };
+}
+
+LiveBoardStroke LiveBoardStroke::fromJson(const Json &json)
+{
+    const Json &obj = json::object(json);
+    LiveBoardStroke stroke;
+    stroke.id = json::integer(obj, "id");
+    stroke.userId = json::integer(obj, "user_id");
+    stroke.colour = json::text(obj, "c", QStringLiteral("#111827"));
+    stroke.width = json::integer(obj, "w");
+    const auto points = obj.find("p");
+    if (points != obj.end() && !points->is_null()) {
+        if (!points->is_array()) {
+            throw JsonParseError("p", "expected a list");
+        }
+        stroke.points.reserve(points->size());
+        for (std::size_t i = 0; i < points->size(); ++i) {
+            const Json holder = { { "v", (*points)[i] } };
+            try {
+                stroke.points.push_back(json::integer(holder, "v"));
+            } catch (const JsonParseError &) {
+                throw JsonParseError("p[" + std::to_string(i) + "]", "expected a number");
+            }
+        }
+    }
+    return stroke;
+}
+
+LiveBoardFeed LiveBoardFeed::fromJson(const Json &json)
+{
+    return LiveBoardFeed { json::listOf<LiveBoardStroke>(json::object(json), "strokes") };
+}
+
+std::vector<LiveRoomMessage> LiveRoomFeed::questions() const
+{
+    std::vector<LiveRoomMessage> chosen;
+    std::copy_if(messages.begin(), messages.end(), std::back_inserter(chosen),
+        [](const LiveRoomMessage &message) { return message.isQuestion(); });
+    return chosen;
+}
+
+std::vector<LiveRoomMessage> LiveRoomFeed::chatMessages() const
+{
+    std::vector<LiveRoomMessage> chosen;
+    std::copy_if(messages.begin(), messages.end(), std::back_inserter(chosen),
+        [](const LiveRoomMessage &message) { return !message.isQuestion(); });
+    return chosen;
+}
+
+LiveRoomFeed LiveRoomFeed::fromJson(const Json &json)
+{
+    using live_class_records::inSection;
+    const Json &obj = json::object(json);
+    LiveRoomFeed feed;
+    feed.messages = json::listOf<LiveRoomMessage>(obj, "messages");
+    feed.participants = json::listOf<LiveParticipant>(obj, "participants");
+    feed.polls = json::listOf<LivePoll>(obj, "polls");
+    feed.materials = json::listOf<LiveMaterial>(obj, "materials");
+    feed.board = inSection(
+        obj, "board", [](const Json &board) { return LiveBoardState::fromJson(board); });
+    feed.handRaised = json::strictBool(obj, "hand_raised");
+    feed.isManager = json::strictBool(obj, "is_manager");
+    inSection(obj, "room", [&feed](const Json &room) {
+        feed.chatEnabled = json::strictBool(room, "chat_enabled", true);
+        feed.questionsEnabled = json::strictBool(room, "questions_enabled", true);
+        return 0;
+    });
+    inSection(obj, "counts", [&feed](const Json &counts) {
+        feed.participantCount = json::integer(counts, "participants");
+        feed.hands = json::integer(counts, "hands");
+        feed.questionsOpen = json::integer(counts, "questions_open");
+        return 0;
+    });
+    const auto guests = obj.find("guests");
+    if (guests != obj.end() && guests->is_object()) {
+        feed.guests = json::optionalRecord<LiveGuests>(obj, "guests");
+    }
+    inSection(obj, "breakouts", [&feed](const Json &breakouts) {
+        feed.breakoutsOpen = json::strictBool(breakouts, "open");
+        feed.breakoutCount = json::integer(breakouts, "count");
+        return 0;
+    });
+    inSection(obj, "me", [&feed](const Json &me) {
+        if (const Json *rights = json::optionalObject(me, "permissions")) {
+            try {
+                feed.mayShareScreen = json::optionalStrictBool(*rights, "screen");
+            } catch (const JsonParseError &e) {
+                throw e.inside("permissions");
+            }
+        }
+        return 0;
+    });
+    return feed;
+}

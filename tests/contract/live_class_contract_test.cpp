@@ -1,0 +1,245 @@
+// The live class's side channel against the demo platform server: every call the client makes
+// gets an answer the client reads. Each row joins and changes what it needs itself.
+
+#include "contract/demo_platform.h"
+#include "core/api_exception.h"
+#include "core/media/media_address.h"
+#include "data/auth_repository.h"
+#include "data/learning_api.h"
+#include "support/run_task.h"
+#include "support/test_registry.h"
+
+#include <QTest>
+#include <algorithm>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+namespace live_class_contract {
+
+const QString kLiveSlug = QStringLiteral("ai-office-hours");
+const QString kPassword = QStringLiteral("demo1234");
+
+struct Session
+{
+    DemoPlatform platform;
+    SignIn member;
+    SignIn admin;
+
+    LearningRepository &learning() { return platform.container.read(learningRepositoryProvider); }
+    void asMember() { platform.useToken(member.token); }
+    void asAdmin() { platform.useToken(admin.token); }
+};
+
+template <typename T> ApiException apiError(QCoro::Task<T> task)
+{
+    try {
+        runTask(std::move(task));
+    } catch (const ApiException &error) {
+        return error;
+    }
+    throw std::runtime_error("the call succeeded where an error reply was expected");
+}
+
+const LiveParticipant *me(const LiveRoomFeed &feed)
+{
+    const auto found = std::find_if(feed.participants.begin(), feed.participants.end(),
+        [](const LiveParticipant &p) { return p.isMe; });
+    return found == feed.participants.end() ? nullptr : &*found;
+}
+
+struct Row
+{
+    const char *name;
+    void (*run)(Session &);
+};
+
+const Row kRows[] = {
+    { "join, liveFeed and leave, member",
+        [](Session &s) {
+            s.asMember();
+            const LiveJoinConfig config = runTask(s.learning().join(kLiveSlug));
+            QVERIFY(mediaServerAddress(config.serverUrl));
+            QVERIFY(!config.token.isEmpty());
+            QVERIFY(!config.iceServers.empty());
+            QVERIFY(config.mayPublishAudio && !config.moderator);
+            const LiveRoomFeed feed = runTask(s.learning().liveFeed(kLiveSlug));
+            QVERIFY(me(feed));
+            QVERIFY(!feed.isManager);
+            QCOMPARE(feed.participantCount, qint64(feed.participants.size()));
+            QVERIFY(!feed.polls.empty() && !feed.materials.empty() && feed.guests);
+            QVERIFY(feed.mayShareScreen.has_value());
+            runTask(s.learning().leave(kLiveSlug));
+            QVERIFY(!me(runTask(s.learning().liveFeed(kLiveSlug))));
+        } },
+    { "join, a class that is not live",
+        [](Session &s) {
+            s.asMember();
+            QCOMPARE(
+                apiError(s.learning().join(QStringLiteral("thesis-clinic"))).statusCode(), 422);
+        } },
+    { "sendLiveMessage, chat and question",
+        [](Session &s) {
+            s.asMember();
+            runTask(s.learning().join(kLiveSlug));
+            const LiveRoomMessage chat = runTask(s.learning().sendLiveMessage(
+                kLiveSlug, QStringLiteral("Hello"), QStringLiteral("chat")));
+            QCOMPARE(chat.body, QStringLiteral("Hello"));
+            QVERIFY(!chat.isQuestion());
+            const LiveRoomMessage question = runTask(s.learning().sendLiveMessage(
+                kLiveSlug, QStringLiteral("Why?"), QStringLiteral("question")));
+            QVERIFY(question.isQuestion());
+            const LiveRoomFeed feed = runTask(s.learning().liveFeed(kLiveSlug));
+            QCOMPARE(feed.questions().back().body, QStringLiteral("Why?"));
+            QCOMPARE(feed.chatMessages().back().body, QStringLiteral("Hello"));
+            QCOMPARE(
+                apiError(s.learning().sendLiveMessage(kLiveSlug, QString(), QStringLiteral("chat")))
+                    .statusCode(),
+                422);
+        } },
+    { "setHand, up and down",
+        [](Session &s) {
+            s.asMember();
+            runTask(s.learning().join(kLiveSlug));
+            runTask(s.learning().setHand(kLiveSlug, true));
+            const LiveRoomFeed up = runTask(s.learning().liveFeed(kLiveSlug));
+            QVERIFY(up.handRaised && me(up)->handRaised());
+            runTask(s.learning().setHand(kLiveSlug, false));
+            QVERIFY(!runTask(s.learning().liveFeed(kLiveSlug)).handRaised);
+        } },
+    { "createPoll, votePoll and closePoll",
+        [](Session &s) {
+            s.asAdmin();
+            const auto created = runTask(s.learning().createPoll(kLiveSlug,
+                QStringLiteral("Ready?"), { QStringLiteral("Yes"), QStringLiteral("No") }));
+            const LivePoll poll = created.back();
+            QCOMPARE(poll.options, QStringList({ "Yes", "No" }));
+            QVERIFY(poll.isOpen);
+            s.asMember();
+            QCOMPARE(apiError(s.learning().closePoll(kLiveSlug, poll.id)).statusCode(), 403);
+            const auto voted = runTask(s.learning().votePoll(kLiveSlug, poll.id, 1));
+            const auto mine = std::find_if(
+                voted.begin(), voted.end(), [&](const LivePoll &p) { return p.id == poll.id; });
+            QCOMPARE(mine->myVote, qint64(1));
+            QCOMPARE(mine->votesFor(1), qint64(1));
+            s.asAdmin();
+            const auto closed = runTask(s.learning().closePoll(kLiveSlug, poll.id));
+            QVERIFY(!std::find_if(closed.begin(), closed.end(), [&](const LivePoll &p) {
+                return p.id == poll.id;
+            })->isOpen);
+        } },
+    { "moderateRoom, every action",
+        [](Session &s) {
+            s.asAdmin();
+            for (const Json &body : { Json { { "action", "lock" }, { "locked", true } },
+                     Json { { "action", "lock" }, { "locked", false } },
+                     Json { { "action", "lower_hands" } },
+                     Json { { "action", "mute_all" }, { "kind", "audio" } },
+                     Json { { "action", "recording" }, { "recording", true } },
+                     Json { { "action", "recording" }, { "recording", false } },
+                     Json { { "action", "extend" }, { "minutes", 15 } } }) {
+                runTask(s.learning().moderateRoom(kLiveSlug, body));
+            }
+        } },
+    { "hostAction, people, guests and breakouts",
+        [](Session &s) {
+            s.asMember();
+            runTask(s.learning().join(kLiveSlug));
+            const QString person = u"participants/" + QString::number(s.member.user.id) + u'/';
+            QCOMPARE(
+                apiError(s.learning().hostAction(kLiveSlug, person + u"lower-hand")).statusCode(),
+                403);
+            s.asAdmin();
+            auto &learning = s.learning();
+            QVERIFY(!runTask(learning.hostAction(
+                                 kLiveSlug, person + u"permissions", Json { { "screen", true } }))
+                         .isEmpty());
+            runTask(learning.hostAction(kLiveSlug, person + u"mute", Json { { "kind", "video" } }));
+            runTask(learning.hostAction(kLiveSlug, person + u"lower-hand"));
+            runTask(learning.hostAction(kLiveSlug, person + u"remove"));
+            const LiveRoomFeed feed = runTask(learning.liveFeed(kLiveSlug));
+            QVERIFY(feed.isManager);
+            for (const LiveGuest &guest : feed.guests->waiting) {
+                runTask(learning.hostAction(
+                    kLiveSlug, u"guests/" + QString::number(guest.userId) + u"/deny"));
+            }
+            QCOMPARE(runTask(learning.hostAction(kLiveSlug, QStringLiteral("guests/admit-all"))),
+                QStringLiteral("0 guests let in."));
+            runTask(learning.hostAction(kLiveSlug, QStringLiteral("guest-link"),
+                Json { { "enabled", true }, { "waiting_room", false } }));
+            QVERIFY(runTask(learning.liveFeed(kLiveSlug)).guests->link);
+            runTask(learning.hostAction(
+                kLiveSlug, QStringLiteral("guest-link"), Json { { "enabled", false } }));
+            runTask(learning.hostAction(kLiveSlug, QStringLiteral("breakouts"),
+                Json { { "count", 2 }, { "shuffle", true } }));
+            runTask(learning.hostAction(kLiveSlug, QStringLiteral("breakouts/open")));
+            QVERIFY(runTask(learning.liveFeed(kLiveSlug)).breakoutsOpen);
+            runTask(learning.hostAction(kLiveSlug, QStringLiteral("breakouts/close")));
+        } },
+    { "board, updateBoard, addBoardStroke and deleteBoardStroke",
+        [](Session &s) {
+            s.asAdmin();
+            auto &learning = s.learning();
+            const LiveBoardState open = runTask(learning.updateBoard(kLiveSlug, true, false, true));
+            QVERIFY(open.active && !open.allCanDraw);
+            runTask(learning.addBoardStroke(kLiveSlug, QStringLiteral("#dc2626"),
+                { 10, 20, 300, 400 }, QStringLiteral("1"), 8));
+            const LiveBoardFeed board = runTask(learning.board(kLiveSlug));
+            QCOMPARE(board.strokes.size(), 1u);
+            QCOMPARE(board.strokes[0].points, (std::vector<qint64> { 10, 20, 300, 400 }));
+            runTask(learning.deleteBoardStroke(kLiveSlug, board.strokes[0].id));
+            QVERIFY(runTask(learning.board(kLiveSlug)).strokes.empty());
+            QVERIFY(!runTask(learning.updateBoard(kLiveSlug, false, std::nullopt, std::nullopt))
+                         .active);
+        } },
+};
+
+class LiveClassContractTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        try {
+            m_session = std::make_unique<Session>();
+            auto &auth = m_session->platform.container.read(authRepositoryProvider);
+            m_session->member = runTask(auth.login(QStringLiteral("amina@example.com"), kPassword));
+            m_session->admin = runTask(auth.login(QStringLiteral("admin@example.com"), kPassword));
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+    }
+
+    void cleanupTestCase() { m_session.reset(); }
+
+    void calls_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(kRows)); ++i) {
+            QTest::newRow(kRows[i].name) << i;
+        }
+    }
+
+    void calls()
+    {
+        QFETCH(int, index);
+        try {
+            kRows[index].run(*m_session);
+        } catch (const ApiException &error) {
+            QFAIL(qPrintable(QStringLiteral("ApiException %1: %2")
+                                 .arg(error.statusCode().value_or(0))
+                                 .arg(error.message())));
+        } catch (const std::exception &error) {
+            QFAIL(error.what());
+        }
+    }
+
+private:
+    std::unique_ptr<Session> m_session;
+};
+
+ZELQA_TEST(LiveClassContractTest);
+
+} // namespace live_class_contract
+
+#include "live_class_contract_test.moc"
