@@ -47,6 +47,8 @@ QToolButton *controlButton(const QString &icon, const QString &tip, const QStrin
     return button;
 }
 
+LessonVideo::Driver standardDriver(LessonVideo::Driver driver, const QString &slug);
+
 } // namespace lesson_video
 
 QString formatLessonTime(qint64 seconds)
@@ -61,39 +63,52 @@ QString formatLessonTime(qint64 seconds)
     return minutes + u':' + rest;
 }
 
-LessonVideo::Timing LessonVideo::Timing::standard()
+LessonVideo::Driver lesson_video::standardDriver(LessonVideo::Driver driver, const QString &slug)
 {
-    Timing timing;
-    timing.now = [] {
-        static QElapsedTimer clock = [] {
-            QElapsedTimer started;
-            started.start();
-            return started;
-        }();
-        return clock.elapsed();
-    };
-    timing.repeat = [](std::function<void()> tick) -> std::unique_ptr<QObject> {
-        auto timer = std::make_unique<QTimer>();
-        timer->setInterval(lesson_video::kBeaconInterval);
-        QObject::connect(timer.get(), &QTimer::timeout, std::move(tick));
-        timer->start();
-        return timer;
-    };
-    return timing;
+    if (!driver.now) {
+        driver.now = [] {
+            static QElapsedTimer clock = [] {
+                QElapsedTimer started;
+                started.start();
+                return started;
+            }();
+            return clock.elapsed();
+        };
+    }
+    if (!driver.repeat) {
+        driver.repeat = [](std::function<void()> tick) -> std::unique_ptr<QObject> {
+            auto timer = std::make_unique<QTimer>();
+            timer->setInterval(kBeaconInterval);
+            QObject::connect(timer.get(), &QTimer::timeout, std::move(tick));
+            timer->start();
+            return timer;
+        };
+    }
+    using Beacon = LessonVideo::Beacon;
+    if (!driver.send) {
+        // Read once: the repository outlives every page.
+        LearningRepository *repo = &providers().read(learningRepositoryProvider);
+        driver.send = [repo, slug](const Beacon &beacon) {
+            actions::runInBackground(QStringLiteral("progress beacon"), [repo, slug, beacon] {
+                return repo->reportProgress(
+                    slug, beacon.duration, beacon.event, beacon.position, beacon.watched);
+            });
+        };
+    }
+    return driver;
 }
 
 LessonVideo::LessonVideo(
-    LessonDetail lesson, std::function<void()> onEnd, Timing timing, QWidget *parent)
+    LessonDetail lesson, std::function<void()> onEnd, Driver driver, QWidget *parent)
     : QWidget(parent)
     , m_lesson(std::move(lesson))
     , m_onEnd(std::move(onEnd))
-    , m_timing(std::move(timing))
-    , m_repo(providers().read(learningRepositoryProvider))
+    , m_driver(lesson_video::standardDriver(std::move(driver), m_lesson.lesson.slug))
     , m_layout(new QVBoxLayout(this))
 {
     using lesson_video::kPanelHeight;
     setObjectName(QStringLiteral("lessonVideo"));
-    m_lastBeaconAt = m_timing.now();
+    m_lastBeaconAt = m_driver.now();
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
 
@@ -281,7 +296,7 @@ void LessonVideo::onPlayerChanged()
         beacon(m_started ? QStringLiteral("seek") : QStringLiteral("start"));
         m_started = true;
         if (!m_ticker) {
-            m_ticker = m_timing.repeat([this] { onBeaconTick(); });
+            m_ticker = m_driver.repeat([this] { onBeaconTick(); });
         }
     } else if (!playing && m_wasPlaying) {
         beacon(isAtEnd() ? QStringLiteral("ended") : QStringLiteral("pause"));
@@ -309,9 +324,7 @@ void LessonVideo::beacon(const QString &event)
         return;
     }
     const VideoPlayerValue &value = m_player->value();
-    const qint64 position = value.positionMs / 1000;
-    const qint64 duration = value.durationMs / 1000;
-    const qint64 now = m_timing.now();
+    const qint64 now = m_driver.now();
     // Time spent stopped is not watching.
     const bool resumesAfterStop = event == u"seek"
         && (m_lastEvent == u"pause" || m_lastEvent == u"ended");
@@ -320,10 +333,7 @@ void LessonVideo::beacon(const QString &event)
         : std::clamp<qint64>((now - m_lastBeaconAt) / 1000, 0, lesson_video::kMaxWatchedSeconds);
     m_lastBeaconAt = now;
     m_lastEvent = event;
-    actions::runInBackground(QStringLiteral("progress beacon"),
-        [repo = &m_repo, slug = m_lesson.lesson.slug, duration, event, position, watched] {
-            return repo->reportProgress(slug, duration, event, position, watched);
-        });
+    m_driver.send({ event, value.positionMs / 1000, value.durationMs / 1000, watched });
 }
 
 bool LessonVideo::isAtEnd() const

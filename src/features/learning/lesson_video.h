@@ -9,7 +9,6 @@
 #include <memory>
 
 class LearningMediaPanel;
-class LearningRepository;
 class QAbstractButton;
 class QActionGroup;
 class QLabel;
@@ -34,22 +33,36 @@ class LessonVideo : public QWidget
     Q_OBJECT
 
 public:
-    /// Where the video reads the time and how it repeats its beacon; tests pass their own.
-    struct Timing
+    /// One progress report, as it goes to the server.
+    struct Beacon
     {
-        /// Milliseconds on a clock that never goes back.
-        std::function<qint64()> now;
-        /// Calls `tick` at every beacon interval until the returned object is destroyed.
-        std::function<std::unique_ptr<QObject>(std::function<void()> tick)> repeat;
+        QString event;
+        /// Whole seconds.
+        qint64 position = 0;
+        /// Whole seconds; the server is not told below 1.
+        qint64 duration = 0;
+        qint64 watched = 0;
 
-        /// The steady clock and a beacon every 15 seconds.
-        [[nodiscard]] static Timing standard();
+        friend bool operator==(const Beacon &, const Beacon &) = default;
+    };
+
+    /// Where the video reads the time, how it repeats its beacon and where beacons go; each
+    /// one left empty is the standard one.
+    struct Driver
+    {
+        /// Milliseconds on a clock that never goes back (the steady clock).
+        std::function<qint64()> now;
+        /// Calls `tick` at every beacon interval until the returned object is destroyed (a
+        /// timer of 15 seconds).
+        std::function<std::unique_ptr<QObject>(std::function<void()> tick)> repeat;
+        /// Sends a beacon without waiting for it (the repository, failures dropped).
+        std::function<void(const Beacon &)> send;
     };
 
     enum class Shown { loading, failed, ready };
 
     /// `onEnd` runs once, the first time playback reaches the end.
-    LessonVideo(LessonDetail lesson, std::function<void()> onEnd, Timing timing = Timing::standard(),
+    LessonVideo(LessonDetail lesson, std::function<void()> onEnd, Driver driver = {},
         QWidget *parent = nullptr);
     ~LessonVideo() override;
 
@@ -82,8 +95,7 @@ private:
 
     LessonDetail m_lesson;
     std::function<void()> m_onEnd;
-    Timing m_timing;
-    LearningRepository &m_repo;
+    Driver m_driver;
 
     std::unique_ptr<VideoPlayer> m_player;
     VideoSource m_source;
