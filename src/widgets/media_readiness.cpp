@@ -45,10 +45,10 @@ std::optional<bool> mediaPreparation(const QMediaPlayer &player)
     if (player.error() != QMediaPlayer::NoError) {
         return false;
     }
+    // Over the network the player reports buffering before the media has loaded; only a
+    // loaded player takes a seek.
     switch (player.mediaStatus()) {
     case QMediaPlayer::LoadedMedia:
-    case QMediaPlayer::BufferingMedia:
-    case QMediaPlayer::BufferedMedia:
     case QMediaPlayer::EndOfMedia:
         return true;
     case QMediaPlayer::InvalidMedia:

@@ -7,8 +7,8 @@
 class QMediaPlayer;
 class QObject;
 
-/// Whether `player` has loaded its media (true) or given up on it (false); nothing while it
-/// is still loading.
+/// Whether `player`, given its source just now, has loaded its media (true) or given up on it
+/// (false); nothing while it is still loading or buffering towards the first load.
 [[nodiscard]] std::optional<bool> mediaPreparation(const QMediaPlayer &player);
 
 /// Ends with true once `player` has loaded its media; false when it gave up on it, when

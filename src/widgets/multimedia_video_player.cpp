@@ -108,8 +108,9 @@ void MultimediaVideoPlayer::update()
     next.buffering = status == QMediaPlayer::LoadingMedia
         || status == QMediaPlayer::BufferingMedia || status == QMediaPlayer::StalledMedia;
     next.ended = status == QMediaPlayer::EndOfMedia;
-    next.positionMs = m_media->position();
     next.durationMs = m_media->duration();
+    // Some back ends rewind when the media ends; the end is where playback stopped.
+    next.positionMs = next.ended && next.durationMs > 0 ? next.durationMs : m_media->position();
     QSize frame = m_lastFrame.isValid() ? m_lastFrame.size() : QSize();
     if (frame.isEmpty()) {
         frame = m_media->metaData().value(QMediaMetaData::Resolution).toSize();
