@@ -1,5 +1,6 @@
 #include "widgets/video_player.h"
 
+#include "core/log.h"
 #include "core/open_external.h"
 #include "widgets/multimedia_video_player.h"
 
@@ -37,4 +38,18 @@ std::unique_ptr<VideoPlayer> openWebVideo(const QString &address)
         return nullptr;
     }
     return providers().read(videoPlayerFactoryProvider).create(url);
+}
+
+QCoro::Task<bool> loadVideo(VideoPlayer *player)
+{
+    if (!player) {
+        co_return false;
+    }
+    try {
+        co_await player->initialize();
+    } catch (const std::exception &error) {
+        zLog() << "video not loaded: " << error.what();
+        co_return false;
+    }
+    co_return true;
 }

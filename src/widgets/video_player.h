@@ -89,6 +89,11 @@ public:
 
 extern const ServiceProvider<VideoPlayerFactory> videoPlayerFactoryProvider;
 
+/// Initialises `player`; true when the video loaded. No player, or one that fails or is
+/// released meanwhile, is false: the screen then offers its way out, and has nothing else to
+/// tell.
+QCoro::Task<bool> loadVideo(VideoPlayer *player);
+
 /// A player for `address` when it is an absolute http or https address; nothing otherwise,
 /// so no other scheme (files, streams, data) ever reaches the media back end.
 [[nodiscard]] std::unique_ptr<VideoPlayer> openWebVideo(const QString &address);

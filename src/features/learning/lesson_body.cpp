@@ -262,24 +262,31 @@ void LessonBody::replaceComments(std::vector<LessonComment> comments)
     showComments();
 }
 
+void LessonBody::run(actions::Work work, std::function<void(LessonBody &, bool)> busy)
+{
+    if (!m_noticeOwner) {
+        return;
+    }
+    actions::Options options;
+    if (busy) {
+        options.setBusy = [self = QPointer<LessonBody>(this), busy](bool on) {
+            if (self) {
+                busy(*self, on);
+            }
+        };
+    }
+    actions::run(m_noticeOwner, std::move(work), std::move(options));
+}
+
 void LessonBody::postComment()
 {
     const QString text = m_composer->text().trimmed();
-    if (text.isEmpty() || m_posting || !m_noticeOwner) {
+    if (text.isEmpty() || m_posting) {
         return;
     }
-    QPointer<LessonBody> self = this;
-    ProviderContainer *container = &providers();
-    actions::Options options;
-    options.setBusy = [self](bool busy) {
-        if (self) {
-            self->m_posting = busy;
-            self->m_composer->setSending(busy);
-        }
-    };
-    actions::run(
-        m_noticeOwner,
-        [self, container, repo = &m_repo, slug = m_lesson.lesson.slug, text]() -> QCoro::Task<> {
+    run(
+        [self = QPointer<LessonBody>(this), container = &providers(), repo = &m_repo,
+            slug = m_lesson.lesson.slug, text]() -> QCoro::Task<> {
             co_await repo->comment(slug, text);
             if (self) {
                 self->m_composer->clear();
@@ -289,26 +296,17 @@ void LessonBody::postComment()
                 self->replaceComments(fresh.comments);
             }
         },
-        std::move(options));
+        [](LessonBody &body, bool busy) {
+            body.m_posting = busy;
+            body.m_composer->setSending(busy);
+        });
 }
 
 void LessonBody::toggleComplete()
 {
-    if (!m_noticeOwner) {
-        return;
-    }
-    QPointer<LessonBody> self = this;
-    ProviderContainer *container = &providers();
-    actions::Options options;
-    options.setBusy = [self](bool busy) {
-        if (self) {
-            self->m_complete->setBusy(busy);
-        }
-    };
-    actions::run(
-        m_noticeOwner,
-        [self, container, repo = &m_repo, slug = m_lesson.lesson.slug,
-            completed = !m_completed]() -> QCoro::Task<> {
+    run(
+        [self = QPointer<LessonBody>(this), container = &providers(), repo = &m_repo,
+            slug = m_lesson.lesson.slug, completed = !m_completed]() -> QCoro::Task<> {
             co_await repo->setCompleted(slug, completed);
             if (self) {
                 self->m_completed = completed;
@@ -317,22 +315,17 @@ void LessonBody::toggleComplete()
             // Also when the page has closed: the learning home shows the new progress.
             container->invalidate(learningHomeProvider);
         },
-        std::move(options));
+        [](LessonBody &body, bool busy) { body.m_complete->setBusy(busy); });
 }
 
 void LessonBody::deleteComment(qint64 id)
 {
-    if (!m_noticeOwner) {
-        return;
-    }
-    QPointer<LessonBody> self = this;
-    ProviderContainer *container = &providers();
-    actions::run(m_noticeOwner,
-        [self, container, repo = &m_repo, slug = m_lesson.lesson.slug, id]() -> QCoro::Task<> {
-            co_await repo->deleteComment(slug, id);
-            const LessonDetail fresh = co_await container->refresh(lessonDetailProvider(slug));
-            if (self) {
-                self->replaceComments(fresh.comments);
-            }
-        });
+    run([self = QPointer<LessonBody>(this), container = &providers(), repo = &m_repo,
+            slug = m_lesson.lesson.slug, id]() -> QCoro::Task<> {
+        co_await repo->deleteComment(slug, id);
+        const LessonDetail fresh = co_await container->refresh(lessonDetailProvider(slug));
+        if (self) {
+            self->replaceComments(fresh.comments);
+        }
+    });
 }

@@ -2,7 +2,9 @@
 
 #include "models/learning.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
+#include <functional>
 #include <QWidget>
 #include <vector>
 
@@ -40,6 +42,10 @@ public:
     [[nodiscard]] LessonVideo *video() const { return m_video; }
 
 private:
+    /// Runs a member's action, its failures shown on the notice owner's window; `busy` is
+    /// told when it starts and ends while this body lives.
+    void run(std::function<QCoro::Task<>()> work,
+        std::function<void(LessonBody &, bool)> busy = {});
     void postComment();
     void toggleComplete();
     void deleteComment(qint64 id);

@@ -238,34 +238,25 @@ QCoro::Task<> LessonVideo::load(QPointer<LessonVideo> self, VideoSource source, 
 {
     const quint64 ticket = ++self->m_loads;
     self->m_source = std::move(source);
-    self->m_failed = false;
     std::unique_ptr<VideoPlayer> created = openWebVideo(self->m_source.url);
     VideoPlayer *player = created.get();
     self->adopt(std::move(created));
     self->markQuality();
-    if (!player) {
-        self->m_failed = true;
-        self->showState();
+    self->m_failed = !player;
+    self->showState();
+    const bool loaded = co_await loadVideo(player);
+    if (!self || self->m_loads != ticket) {
         co_return;
     }
-    self->showState();
-    try {
-        co_await player->initialize();
-        if (!self || self->m_loads != ticket) {
-            co_return;
-        }
+    if (loaded) {
         if (startSecond > 0) {
             player->seekTo(startSecond * 1000);
         }
         connect(player, &VideoPlayer::changed, self.data(), &LessonVideo::onPlayerChanged);
-        self->showState();
-    } catch (const std::exception &) {
-        // Not reported to the server: the member sees the way out to the browser.
-        if (self && self->m_loads == ticket) {
-            self->m_failed = true;
-            self->showState();
-        }
     }
+    // Not reported to the server: the member sees the way out to the browser.
+    self->m_failed = !loaded;
+    self->showState();
 }
 
 void LessonVideo::adopt(std::unique_ptr<VideoPlayer> player)

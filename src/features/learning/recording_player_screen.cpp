@@ -76,23 +76,18 @@ QCoro::Task<> RecordingPlayerScreen::load(QPointer<RecordingPlayerScreen> self)
 {
     self->m_player = openWebVideo(self->m_recording.streamUrl);
     VideoPlayer *player = self->m_player.get();
-    if (!player) {
-        self->m_failed = true;
-        self->showState();
+    self->m_failed = !player;
+    self->showState();
+    const bool loaded = co_await loadVideo(player);
+    if (!self) {
         co_return;
     }
-    self->showState();
-    try {
-        co_await player->initialize();
-        if (self) {
-            self->showReady();
-        }
-    } catch (const std::exception &) {
-        // No message: the way out to the browser says enough.
-        if (self) {
-            self->m_failed = true;
-            self->showState();
-        }
+    // No message on a failure: the way out to the browser says enough.
+    if (loaded) {
+        self->showReady();
+    } else {
+        self->m_failed = true;
+        self->showState();
     }
 }
 
