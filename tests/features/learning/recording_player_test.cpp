@@ -14,7 +14,7 @@ namespace recording_player_test {
 RoomRecording recording(const QString &address)
 {
     RoomRecording value;
-    value.title = QStringLiteral("Part 1");
+    value.title = QStringLiteral("Session 1");
     value.streamUrl = address;
     return value;
 }
