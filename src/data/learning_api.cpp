@@ -114,6 +114,37 @@ QCoro::Task<> LearningRepository::deleteComment(QString lessonSlug, qint64 comme
     co_await m_api.del(path);
 }
 
+QCoro::Task<LessonComment> LearningRepository::comment(
+    QString lessonSlug, QString body, std::optional<qint64> parentId)
+{
+    const QString path = learning_api::slugPath(u"videos", lessonSlug, u"/comments");
+    Json request = { { "body", body.toStdString() } };
+    if (parentId) {
+        request["parent_id"] = *parentId;
+    }
+    co_return json::dataRecord<LessonComment>(co_await m_api.post(path, std::move(request)));
+}
+
+QCoro::Task<> LearningRepository::setCompleted(QString lessonSlug, bool completed)
+{
+    const QString path = learning_api::slugPath(u"videos", lessonSlug, u"/complete");
+    Json body = { { "completed", completed } };
+    co_await m_api.post(path, std::move(body));
+}
+
+QCoro::Task<> LearningRepository::reportProgress(
+    QString lessonSlug, qint64 duration, QString event, qint64 position, qint64 watched)
+{
+    const QString path = learning_api::slugPath(u"videos", lessonSlug, u"/progress");
+    Json beacon = { { "position", position } };
+    if (duration >= 1) {
+        beacon["duration"] = duration;
+    }
+    beacon["event"] = event.toStdString();
+    beacon["watched"] = std::clamp<qint64>(watched, 0, 600);
+    co_await m_api.post(path, std::move(beacon));
+}
+
 QCoro::Task<std::vector<RoomCard>> LearningRepository::rooms(QString tab)
 {
     const ApiClient::Query query { { QStringLiteral("tab"), tab } };

@@ -31,6 +31,15 @@ public:
     QCoro::Task<LearningProgressDashboard> progressDashboard();
     QCoro::Task<LessonDetail> lesson(QString slug);
     QCoro::Task<> deleteComment(QString lessonSlug, qint64 commentId);
+    /// A reply to the comment `parentId` when given, else a comment of its own.
+    QCoro::Task<LessonComment> comment(
+        QString lessonSlug, QString body, std::optional<qint64> parentId = std::nullopt);
+    /// The reply is not read.
+    QCoro::Task<> setCompleted(QString lessonSlug, bool completed);
+    /// One progress beacon: "duration" is left out below 1 second, and `watched` goes out
+    /// clamped to 0..600.
+    QCoro::Task<> reportProgress(QString lessonSlug, qint64 duration, QString event,
+        qint64 position, qint64 watched);
 
     /// The classes of one tab ("live", "upcoming", "completed"), in the server's order.
     QCoro::Task<std::vector<RoomCard>> rooms(QString tab);

@@ -131,6 +131,7 @@ class MemberLearning:
         self.enrolled = {}  # course slug -> enrolment time
         self.progress = {}  # lesson slug -> (percent, completed)
         self.attended = {}  # room slug -> seconds
+        self.positions = {}  # lesson slug -> the second the player reported last
 
 
 class Learning:
@@ -332,6 +333,7 @@ class Learning:
         return chosen
 
     def lesson(self, slug, member, origin):
+        import demo_lessons  # it reads this module's catalogue
         course = course_of_lesson(slug)
         if course is None:
             raise ApiError(404, "Lesson not found.")
@@ -339,7 +341,7 @@ class Learning:
         enrolled = course["slug"] in self.of(member).enrolled
         detail = self.lesson_card(lesson, member)
         detail.update(
-            can_play=enrolled, resume_at=self.of(member).progress.get(slug, (0, False))[0] * 6,
+            can_play=enrolled, resume_at=demo_lessons.resume_second(self.of(member), slug),
             sources=[{"label": q, "url": f"{origin}/media/lessons/{slug}-{q}.mp4"}
                      for q in ("720p", "360p")] if enrolled else [],
             resources=lesson["resources"],

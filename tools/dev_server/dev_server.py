@@ -25,6 +25,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
 import demo_api  # noqa: E402
 import demo_live  # noqa: E402,F401  (registers its routes)
+import demo_lessons  # noqa: E402
 from demo_store import ApiError, Store, media, public, tzs  # noqa: E402
 
 MAX_BODY_BYTES = 80 * 1024 * 1024
@@ -129,6 +130,22 @@ class Handler(BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def reply_ranged(self, body, content_type):
+        """The bytes, or the one range of them the request asks for (players seek so)."""
+        match = re.fullmatch(r"bytes=(\d*)-(\d*)", self.headers.get("Range") or "")
+        if not match or not (match.group(1) or match.group(2)):
+            return self.reply(200, body, content_type, [("Accept-Ranges", "bytes")])
+        if match.group(1):
+            first = int(match.group(1))
+            last = min(int(match.group(2)), len(body) - 1) if match.group(2) else len(body) - 1
+        else:  # the last N bytes
+            first, last = max(0, len(body) - int(match.group(2))), len(body) - 1
+        if first >= len(body) or first > last:
+            return self.reply(416, b"", content_type, [("Content-Range", f"bytes */{len(body)}")])
+        return self.reply(206, body[first:last + 1], content_type,
+                          [("Accept-Ranges", "bytes"),
+                           ("Content-Range", f"bytes {first}-{last}/{len(body)}")])
+
     def handle_any(self, method):
         try:
             url = urlsplit(self.path)
@@ -197,6 +214,9 @@ class Handler(BaseHTTPRequestHandler):
         """Pages and files the client loads without a token or hands to the browser."""
         if method != "GET":
             raise ApiError(405, "Method not allowed.")
+        video = demo_lessons.clip(path)
+        if video:
+            return self.reply_ranged(video, "video/mp4")
         picture = media(path)
         if picture:
             return self.reply(200, picture[0], picture[1],

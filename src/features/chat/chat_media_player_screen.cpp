@@ -1,24 +1,21 @@
 #include "features/chat/chat_media_player_screen.h"
 
 #include "core/api_exception.h"
-#include "core/await_signal.h"
 #include "core/log.h"
 #include "core/providers/provider_container.h"
 #include "features/chat/chat_file_cache.h"
 #include "features/chat/chat_temp_files.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
+#include "widgets/media_readiness.h"
+#include "widgets/seek_bar.h"
 #include "widgets/spinner.h"
 
-#include <optional>
 #include <QAudioOutput>
 #include <QFile>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMediaPlayer>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QStackedLayout>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -56,180 +53,7 @@ QLabel *whiteLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-/// Whether the player has loaded its media (true) or given up on it (false); nothing while
-/// it is still loading.
-std::optional<bool> preparation(const QMediaPlayer &player)
-{
-    if (player.error() != QMediaPlayer::NoError) {
-        return false;
-    }
-    switch (player.mediaStatus()) {
-    case QMediaPlayer::LoadedMedia:
-    case QMediaPlayer::BufferingMedia:
-    case QMediaPlayer::BufferedMedia:
-    case QMediaPlayer::EndOfMedia:
-        return true;
-    case QMediaPlayer::InvalidMedia:
-        return false;
-    default:
-        return std::nullopt;
-    }
-}
-
-/// Emits `settled` once, when the player's preparation has an outcome. Once only: an awaited
-/// signal that fires twice would resume a coroutine that has already finished.
-class PlayerWatch : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit PlayerWatch(QMediaPlayer *player) : QObject(player)
-    {
-        const auto check = [this, player] {
-            if (!m_outcome) {
-                m_outcome = preparation(*player);
-                if (m_outcome) {
-                    Q_EMIT settled();
-                }
-            }
-        };
-        connect(player, &QMediaPlayer::mediaStatusChanged, this, check);
-        connect(player, &QMediaPlayer::errorOccurred, this, check);
-    }
-
-    [[nodiscard]] bool prepared() const { return m_outcome.value_or(false); }
-
-Q_SIGNALS:
-    void settled();
-
-private:
-    std::optional<bool> m_outcome;
-};
-
-/// Ends with true once `player` has loaded its media, false when it gave up on it or when
-/// `page` went first (a player still loading must not hold the wait).
-QCoro::Task<bool> whenPrepared(QMediaPlayer *player, const QObject *page)
-{
-    if (const auto now = preparation(*player)) {
-        co_return *now;
-    }
-    QPointer<PlayerWatch> watch = new PlayerWatch(player);
-    QObject::connect(page, &QObject::destroyed, watch.data(), &QObject::deleteLater);
-    co_await awaitSignal(watch.data(), &PlayerWatch::settled);
-    if (!watch) {
-        co_return false;
-    }
-    const bool prepared = watch->prepared();
-    watch->deleteLater();
-    co_return prepared;
-}
-
 } // namespace
-
-/// The playback position over the buffered range; dragging or clicking seeks, and so do the
-/// arrow keys (five seconds).
-class ChatSeekBar : public QWidget
-{
-public:
-    std::function<void(qint64)> onSeek;
-
-    explicit ChatSeekBar(QWidget *parent) : QWidget(parent)
-    {
-        setFixedHeight(24);
-        setMinimumWidth(120);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        setAccessibleName(QStringLiteral("Playback position"));
-    }
-
-    void setDuration(qint64 ms)
-    {
-        m_duration = ms;
-        update();
-    }
-    void setPosition(qint64 ms)
-    {
-        if (!m_dragging) {
-            m_position = ms;
-            update();
-        }
-    }
-    void setBuffered(double fraction)
-    {
-        m_buffered = std::clamp(fraction, 0.0, 1.0);
-        update();
-    }
-    [[nodiscard]] qint64 position() const { return m_position; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF track(kThumb, height() / 2.0 - 2, width() - 2 * kThumb, 4);
-        const auto bar = [&](double fraction, const QColor &color) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(color);
-            painter.drawRoundedRect(
-                QRectF(track.topLeft(), QSizeF(track.width() * fraction, track.height())), 2, 2);
-        };
-        bar(1.0, ThemeColors::withOpacity(ThemeColors::onPrimary, 0.24));
-        bar(m_buffered, ThemeColors::withOpacity(ThemeColors::onPrimary, 0.45));
-        const double played = m_duration > 0 ? double(m_position) / double(m_duration) : 0.0;
-        bar(std::clamp(played, 0.0, 1.0), ThemeColors::onPrimary);
-        const QPointF thumb(track.left() + track.width() * std::clamp(played, 0.0, 1.0),
-            height() / 2.0);
-        painter.setBrush(ThemeColors::onPrimary);
-        painter.drawEllipse(thumb, kThumb / 2.0 + (hasFocus() ? 2 : 0), kThumb / 2.0 + (hasFocus() ? 2 : 0));
-    }
-
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && m_duration > 0) {
-            m_dragging = true;
-            seekTo(event->position().x());
-        }
-    }
-    void mouseMoveEvent(QMouseEvent *event) override
-    {
-        if (m_dragging) {
-            seekTo(event->position().x());
-        }
-    }
-    void mouseReleaseEvent(QMouseEvent *) override { m_dragging = false; }
-
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (m_duration > 0 && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
-            const qint64 step = event->key() == Qt::Key_Left ? -5000 : 5000;
-            emitSeek(std::clamp<qint64>(m_position + step, 0, m_duration));
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-
-private:
-    static constexpr int kThumb = 12;
-
-    void seekTo(qreal x)
-    {
-        const double fraction = std::clamp((x - kThumb) / std::max(1.0, width() - 2.0 * kThumb), 0.0, 1.0);
-        emitSeek(qint64(fraction * double(m_duration)));
-    }
-    void emitSeek(qint64 ms)
-    {
-        m_position = ms;
-        update();
-        if (onSeek) {
-            onSeek(ms);
-        }
-    }
-
-    qint64 m_duration = 0;
-    qint64 m_position = 0;
-    double m_buffered = 0;
-    bool m_dragging = false;
-};
 
 ChatMediaPlayerScreen::ChatMediaPlayerScreen(ChatMessage message, QWidget *parent)
     : ChatDarkPage(message.fileName.value_or(message.type == QLatin1String("video")
@@ -280,7 +104,7 @@ ChatMediaPlayerScreen::ChatMediaPlayerScreen(ChatMessage message, QWidget *paren
     auto *controlsColumn = new QVBoxLayout(controls);
     controlsColumn->setContentsMargins(0, 0, 0, 0);
     controlsColumn->setSpacing(4);
-    m_seek = new ChatSeekBar(controls);
+    m_seek = new SeekBar(controls);
     controlsColumn->addWidget(m_seek);
     auto *times = new QHBoxLayout;
     times->setContentsMargins(kSeekInset, 0, kSeekInset, 0);
@@ -350,7 +174,7 @@ QCoro::Task<> ChatMediaPlayerScreen::open(
             auto *player = new QMediaPlayer;
             player->setAudioOutput(new QAudioOutput(player));
             player->setSource(QUrl::fromLocalFile(path));
-            const bool prepared = co_await whenPrepared(player, self);
+            const bool prepared = co_await whenMediaReady(player, self);
             if (!self || !prepared) {
                 player->deleteLater();
             }
@@ -400,7 +224,8 @@ void ChatMediaPlayerScreen::adopt(QMediaPlayer *player)
     if (m_video) {
         player->setVideoOutput(m_video);
     }
-    m_seek->onSeek = [player](qint64 ms) { player->setPosition(ms); };
+    connect(m_seek, &SeekBar::seekRequested, player, &QMediaPlayer::setPosition);
+    connect(m_seek, &SeekBar::scrubbed, this, &ChatMediaPlayerScreen::showTimes);
     connect(player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) {
         m_seek->setDuration(ms);
         showTimes();
@@ -452,4 +277,3 @@ void ChatMediaPlayerScreen::showTimes()
     m_duration->setText(clock(m_player->duration()));
 }
 
-#include "chat_media_player_screen.moc"

@@ -8,13 +8,13 @@
 #include <memory>
 
 class ChatFileCache;
-class ChatSeekBar;
 class QLabel;
 class QMediaPlayer;
 class QStackedLayout;
 class QTemporaryDir;
 class QToolButton;
 class QVideoWidget;
+class SeekBar;
 class Spinner;
 
 /// Plays a chat message's video or voice note on a full-window black page, from a copy of the
@@ -58,7 +58,7 @@ private:
     QLabel *m_error;
     QWidget *m_ready;
     QVideoWidget *m_video = nullptr;
-    ChatSeekBar *m_seek;
+    SeekBar *m_seek;
     QLabel *m_position;
     QLabel *m_duration;
     QToolButton *m_play;

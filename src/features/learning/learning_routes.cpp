@@ -4,6 +4,8 @@
 #include "features/learning/course_detail_screen.h"
 #include "features/learning/learning_home_screen.h"
 #include "features/learning/live_class_screen.h"
+#include "features/learning/lesson_player_screen.h"
+#include "features/learning/recording_player_screen.h"
 #include "features/learning/room_detail_screen.h"
 #include "models/learning.h"
 #include "widgets/page_scaffold.h"
@@ -40,8 +42,7 @@ void openCourse(const QString &slug, const QString &title)
 
 void openLesson(const QString &slug, const QString &title)
 {
-    Q_UNUSED(slug);
-    openPlaceholder("lesson", title);
+    open(new LessonPlayerScreen(slug, title));
 }
 
 void openRoom(const QString &slug, const QString &title)
@@ -61,8 +62,7 @@ void openLiveClass(const QString &slug, const QString &title)
 
 void openRecording(const RoomRecording &recording, const QString &title)
 {
-    Q_UNUSED(recording);
-    openPlaceholder("recording", title);
+    open(new RecordingPlayerScreen(recording, title));
 }
 
 } // namespace learning_routes
