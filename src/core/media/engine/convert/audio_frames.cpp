@@ -28,10 +28,9 @@ qint16 sampleFrom(const char *at, QAudioFormat::SampleFormat format)
         return qint16((int(quint8(*at)) - 128) * 256);
     case QAudioFormat::Int32:
         return qint16(load<qint32>(at) >> 16);
-    case QAudioFormat::Float: {
-        const float value = std::clamp(load<float>(at), -1.0f, 1.0f);
-        return qint16(std::lround(value * 32767.0f));
-    }
+    case QAudioFormat::Float:
+        // Full scale is 32768 both ways, so 16-bit samples pass through floats unchanged.
+        return qint16(std::clamp(std::lround(load<float>(at) * 32768.0f), -32768L, 32767L));
     case QAudioFormat::Int16:
     default:
         return load<qint16>(at);

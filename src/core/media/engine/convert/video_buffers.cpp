@@ -19,6 +19,18 @@ PlaneView plane(const QVideoFrame &frame, int index, int rows)
     return PlaneView { frame.bits(index), stride, stride * rows };
 }
 
+/// The library reads every row of every plane: a frame whose memory holds less (Qt gives odd
+/// heights of I420 one chroma row too few) must not reach it as it is.
+std::optional<FrameView> ifWhole(const QVideoFrame &frame, FrameView view, QList<int> qtPlanes)
+{
+    for (qsizetype i = 0; i < view.planes.size(); ++i) {
+        if (view.planes[i].size > frame.mappedBytes(qtPlanes[i])) {
+            return std::nullopt;
+        }
+    }
+    return view;
+}
+
 } // namespace video_buffers
 
 int libraryBufferType(PixelLayout layout)
@@ -47,29 +59,36 @@ std::optional<FrameView> viewOfMappedFrame(const QVideoFrame &frame)
     const int chromaRows = (size.height() + 1) / 2;
     using video_buffers::plane;
     switch (frame.pixelFormat()) {
+    using video_buffers::ifWhole;
     case QVideoFrameFormat::Format_RGBA8888:
     case QVideoFrameFormat::Format_RGBX8888:
-        return video_buffers::packed(PixelLayout::Rgba, size, frame.bits(0), frame.bytesPerLine(0));
+        return ifWhole(frame, FrameView { PixelLayout::Rgba, size, { plane(frame, 0, size.height()) } }, { 0 });
     case QVideoFrameFormat::Format_BGRA8888:
     case QVideoFrameFormat::Format_BGRA8888_Premultiplied:
     case QVideoFrameFormat::Format_BGRX8888:
-        return video_buffers::packed(PixelLayout::Bgra, size, frame.bits(0), frame.bytesPerLine(0));
+        return ifWhole(frame, FrameView { PixelLayout::Bgra, size, { plane(frame, 0, size.height()) } }, { 0 });
     case QVideoFrameFormat::Format_ARGB8888:
     case QVideoFrameFormat::Format_ARGB8888_Premultiplied:
     case QVideoFrameFormat::Format_XRGB8888:
-        return video_buffers::packed(PixelLayout::Argb, size, frame.bits(0), frame.bytesPerLine(0));
+        return ifWhole(frame, FrameView { PixelLayout::Argb, size, { plane(frame, 0, size.height()) } }, { 0 });
     case QVideoFrameFormat::Format_YUV420P:
-        return FrameView { PixelLayout::I420, size,
-                           { plane(frame, 0, size.height()), plane(frame, 1, chromaRows),
-                             plane(frame, 2, chromaRows) } };
+        return ifWhole(frame,
+                       FrameView { PixelLayout::I420, size,
+                                   { plane(frame, 0, size.height()), plane(frame, 1, chromaRows),
+                                     plane(frame, 2, chromaRows) } },
+                       { 0, 1, 2 });
     case QVideoFrameFormat::Format_YV12:
         // The same planes with V before U.
-        return FrameView { PixelLayout::I420, size,
-                           { plane(frame, 0, size.height()), plane(frame, 2, chromaRows),
-                             plane(frame, 1, chromaRows) } };
+        return ifWhole(frame,
+                       FrameView { PixelLayout::I420, size,
+                                   { plane(frame, 0, size.height()), plane(frame, 2, chromaRows),
+                                     plane(frame, 1, chromaRows) } },
+                       { 0, 2, 1 });
     case QVideoFrameFormat::Format_NV12:
-        return FrameView { PixelLayout::Nv12, size,
-                           { plane(frame, 0, size.height()), plane(frame, 1, chromaRows) } };
+        return ifWhole(frame,
+                       FrameView { PixelLayout::Nv12, size,
+                                   { plane(frame, 0, size.height()), plane(frame, 1, chromaRows) } },
+                       { 0, 1 });
     default:
         return std::nullopt;
     }

@@ -118,7 +118,8 @@ proto::FfiResponse FfiClient::request(const proto::FfiRequest &message)
     }
     const QByteArray answer = m_transport->request(QByteArray::fromStdString(message.SerializeAsString()));
     proto::FfiResponse response;
-    if (!response.ParseFromArray(answer.constData(), int(answer.size()))) {
+    // Partial: a required field the library leaves out costs that field, not the answer.
+    if (!response.ParsePartialFromArray(answer.constData(), int(answer.size()))) {
         throw MediaRoomError("The media library's answer could not be read.");
     }
     return response;
@@ -208,7 +209,7 @@ QString FfiClient::scrub(const QString &text) const
 void FfiClient::deliver(const QByteArray &eventBytes)
 {
     proto::FfiEvent event;
-    if (!event.ParseFromArray(eventBytes.constData(), int(eventBytes.size()))) {
+    if (!event.ParsePartialFromArray(eventBytes.constData(), int(eventBytes.size()))) {
         zLog() << "media: an event of the media library could not be read";
         return;
     }

@@ -115,10 +115,13 @@ QCoro::Task<> EngineRoom::connectToRoom(QString url, QString token, MediaConnect
     zLog() << "media: connecting to " << loggableUrl(*address);
 
     QPointer<EngineRoom> self(this);
+    // g++ 12 destroys the temporaries of a co_await expression twice: each task is made first.
+    FfiClient::ArrivalHook adoptConnection
+        = [self](proto::FfiEvent &event) { return self && self->adopt(event); };
+    auto connecting = client->call(request, engine_room::kConnectLimit, std::move(adoptConnection));
     proto::FfiEvent answer;
     try {
-        answer = co_await client->call(request, engine_room::kConnectLimit,
-                                       [self](proto::FfiEvent &event) { return self && self->adopt(event); });
+        answer = co_await std::move(connecting);
     } catch (const MediaRoomError &error) {
         zLog() << "media: " << error.what();
         if (self) {
@@ -138,7 +141,8 @@ QCoro::Task<> EngineRoom::connectToRoom(QString url, QString token, MediaConnect
     }
     if (m_leaveWhenConnected) {
         // Left while still connecting: the fresh session goes at once.
-        co_await disconnectFromRoom();
+        auto leaving = disconnectFromRoom();
+        co_await std::move(leaving);
         throw MediaRoomError(engine_room::kConnectText);
     }
 }
@@ -182,7 +186,8 @@ QCoro::Task<> EngineRoom::disconnectFromRoom()
     leave.mutable_disconnect()->set_reason(proto::CLIENT_INITIATED);
     QPointer<EngineRoom> self(this);
     try {
-        co_await m_client->call(leave, engine_room::kLeaveLimit);
+        auto leaving = m_client->call(leave, engine_room::kLeaveLimit);
+        co_await std::move(leaving);
     } catch (const MediaRoomError &error) {
         zLog() << "media: " << error.what();
     }
@@ -194,7 +199,8 @@ QCoro::Task<> EngineRoom::disconnectFromRoom()
 QCoro::Task<> EngineRoom::dispose()
 {
     QPointer<EngineRoom> self(this);
-    co_await disconnectFromRoom();
+    auto leaving = disconnectFromRoom();
+    co_await std::move(leaving);
     if (self && m_phase != Phase::Connecting) {
         endSession(false);
     }
@@ -352,8 +358,9 @@ QCoro::Task<> EngineRoom::turnMicrophoneOn()
     auto source = std::make_unique<LocalAudioSource>(m_client, format.sampleRate(),
                                                      format.channelCount());
     QPointer<EngineRoom> self(this);
-    std::shared_ptr<LocalTrack> track = co_await publishLocalTrack(
-        m_client, m_state->localHandle(), source->handle(), { LocalSource::Microphone });
+    auto publishing = publishLocalTrack(m_client, m_state->localHandle(), source->handle(),
+                                        PublishSettings { LocalSource::Microphone });
+    std::shared_ptr<LocalTrack> track = co_await std::move(publishing);
     if (!self || !self->connected()) {
         throw MediaRoomError("The room closed meanwhile.");
     }
@@ -413,8 +420,9 @@ QCoro::Task<> EngineRoom::turnCameraOn()
         throw MediaRoomError("The room closed meanwhile.");
     }
     auto source = std::make_unique<LocalVideoSource>(m_client, capture->resolution(), false);
-    std::shared_ptr<LocalTrack> track = co_await publishLocalTrack(
-        m_client, m_state->localHandle(), source->handle(), { LocalSource::Camera });
+    auto publishing = publishLocalTrack(m_client, m_state->localHandle(), source->handle(),
+                                        PublishSettings { LocalSource::Camera });
+    std::shared_ptr<LocalTrack> track = co_await std::move(publishing);
     if (!self || !self->connected()) {
         throw MediaRoomError("The room closed meanwhile.");
     }
@@ -519,8 +527,9 @@ QCoro::Task<> EngineRoom::startScreenShare(QString sourceId, ScreenShareOptions 
         auto source = std::make_unique<LocalVideoSource>(m_client, first.size(), true);
         PublishSettings settings { LocalSource::ScreenShare, quint64(options.maxBitrate),
                                    double(options.maxFps) };
-        std::shared_ptr<LocalTrack> track = co_await publishLocalTrack(
-            m_client, m_state->localHandle(), source->handle(), settings);
+        auto publishing
+            = publishLocalTrack(m_client, m_state->localHandle(), source->handle(), settings);
+        std::shared_ptr<LocalTrack> track = co_await std::move(publishing);
         if (!self || !self->connected() || self->m_screen) {
             throw MediaRoomError("The room closed meanwhile.");
         }
@@ -556,7 +565,9 @@ QCoro::Task<> EngineRoom::stopScreenShare()
     screen->capture->stop();
     scheduleChanged();
     if (connected()) {
-        co_await unpublishLocalTrack(m_client, m_state->localHandle(), screen->track->sid);
+        auto unpublishing
+            = unpublishLocalTrack(m_client, m_state->localHandle(), screen->track->sid);
+        co_await std::move(unpublishing);
     }
 }
 

@@ -119,15 +119,18 @@ QCoro::Task<std::shared_ptr<LocalTrack>> publishLocalTrack(
         options->mutable_video_encoding()->set_max_framerate(*settings.maxFramerate);
     }
     QPointer<FfiClient> owner(client);
-    const proto::FfiEvent answer = co_await client->call(
-        publish, local_publication::kPublishLimit, [local, owner](proto::FfiEvent &event) {
-            const auto &published = event.publish_track();
-            if (published.has_publication()) {
-                local->publication = FfiHandle(owner, published.publication().handle().id());
-                local->sid = QString::fromStdString(published.publication().info().sid());
-            }
-            return true;
-        });
+    FfiClient::ArrivalHook takePublication = [local, owner](proto::FfiEvent &event) {
+        const auto &published = event.publish_track();
+        if (published.has_publication()) {
+            local->publication = FfiHandle(owner, published.publication().handle().id());
+            local->sid = QString::fromStdString(published.publication().info().sid());
+        }
+        return true;
+    };
+    // Made before it is awaited: g++ 12 destroys a co_await expression's temporaries twice.
+    auto publishing
+        = client->call(publish, local_publication::kPublishLimit, std::move(takePublication));
+    const proto::FfiEvent answer = co_await std::move(publishing);
     if (!answer.publish_track().has_publication()) {
         const QString why = owner ? owner->scrub(QString::fromStdString(answer.publish_track().error()))
                                   : QString();
@@ -144,7 +147,8 @@ QCoro::Task<> unpublishLocalTrack(FfiClient *client, quint64 participant, QStrin
     unpublish->set_track_sid(sid.toStdString());
     unpublish->set_stop_on_unpublish(true);
     try {
-        const proto::FfiEvent answer = co_await client->call(request, local_publication::kPublishLimit);
+        auto unpublishing = client->call(request, local_publication::kPublishLimit);
+        const proto::FfiEvent answer = co_await std::move(unpublishing);
         if (answer.unpublish_track().has_error()) {
             zLog() << "media: a track could not be unpublished";
         }

@@ -15,8 +15,8 @@ if (!nodeRoot || !outDir) {
 }
 const requireFrom = (name) => require(require.resolve(name, { paths: [nodeRoot] }));
 const { proto2 } = requireFrom('@bufbuild/protobuf');
-const protoDir = path.dirname(requireFrom.length && require.resolve(
-    '@livekit/rtc-ffi-bindings/proto/ffi_pb.js', { paths: [nodeRoot] }));
+const protoDir = path.dirname(
+    require.resolve('@livekit/rtc-ffi-bindings/proto/ffi_pb.js', { paths: [nodeRoot] }));
 
 const PACKAGE = 'livekit.proto';
 const SCALARS = {

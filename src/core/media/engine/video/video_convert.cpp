@@ -64,8 +64,22 @@ ConvertedFrame convertFrame(FfiClient *client, const FrameView &frame, PixelLayo
 
 QImage imageOfFrame(FfiClient *client, const FrameView &frame)
 {
-    if (frame.layout == PixelLayout::Rgba && !frame.planes.isEmpty()) {
-        return imageFromRgba(frame.planes.front().data, frame.size, frame.planes.front().stride);
+    if (frame.planes.isEmpty()) {
+        return {};
+    }
+    const PlaneView &packed = frame.planes.front();
+    if (frame.layout == PixelLayout::Rgba) {
+        return imageFromRgba(packed.data, frame.size, packed.stride);
+    }
+    if (frame.layout == PixelLayout::Bgra && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        return QImage(packed.data, frame.size.width(), frame.size.height(), packed.stride,
+                      QImage::Format_RGB32)
+            .copy();
+    }
+    if (frame.layout == PixelLayout::Argb) {
+        // The library turns ARGB into nothing but I420.
+        const ConvertedFrame i420 = convertFrame(client, frame, PixelLayout::I420);
+        return imageOfFrame(client, i420.view);
     }
     const ConvertedFrame rgba = convertFrame(client, frame, PixelLayout::Rgba);
     return imageFromRgba(rgba.view.planes.value(0).data, rgba.view.size,
