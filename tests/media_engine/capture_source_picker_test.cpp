@@ -2,6 +2,7 @@
 #include "support/test_registry.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
@@ -22,11 +23,6 @@ QCoro::Task<> ask(QWidget *parent, Answer *answer)
 {
     answer->chosen = co_await CaptureSourcePicker::ask(parent);
     answer->done = true;
-}
-
-CaptureSourcePicker *openPicker(QWidget *window)
-{
-    return window->findChild<CaptureSourcePicker *>();
 }
 
 } // namespace
@@ -54,36 +50,47 @@ private Q_SLOTS:
 
     void cancelAnswersNothing()
     {
-        QWidget window;
-        window.show();
-        Answer answer;
-        auto asking = ask(&window, &answer);
-        QTRY_VERIFY(openPicker(&window));
-        CaptureSourcePicker *picker = openPicker(&window);
+        CaptureSourcePicker *picker = openPicker();
+        QVERIFY(picker);
         auto *list = picker->findChild<QListWidget *>("captureSources");
         QCOMPARE(list->count(), QGuiApplication::screens().size());
         list->setCurrentRow(0);
         picker->reject();
-        QTRY_VERIFY(answer.done);
-        QVERIFY(!answer.chosen);
+        QTRY_VERIFY(m_answer.done);
+        QVERIFY(!m_answer.chosen);
     }
 
     void sharingAnswersTheChosenScreen()
     {
-        QWidget window;
-        window.show();
-        Answer answer;
-        auto asking = ask(&window, &answer);
-        QTRY_VERIFY(openPicker(&window));
-        CaptureSourcePicker *picker = openPicker(&window);
+        CaptureSourcePicker *picker = openPicker();
+        QVERIFY(picker);
         auto *share = picker->findChild<QPushButton *>("shareSource");
         QVERIFY(!share->isEnabled());
         picker->findChild<QListWidget *>("captureSources")->setCurrentRow(0);
         QVERIFY(share->isEnabled());
         share->click();
-        QTRY_VERIFY(answer.done);
-        QCOMPARE(answer.chosen, "screen:" + QGuiApplication::screens().front()->name());
+        QTRY_VERIFY(m_answer.done);
+        QCOMPARE(m_answer.chosen, "screen:" + QGuiApplication::screens().front()->name());
     }
+
+private:
+    /// Asks over a fresh window and waits for the picker to open.
+    CaptureSourcePicker *openPicker()
+    {
+        m_window = std::make_unique<QWidget>();
+        m_window->show();
+        m_answer = Answer();
+        m_asking = ask(m_window.get(), &m_answer);
+        QDeadlineTimer deadline(5000);
+        while (!m_window->findChild<CaptureSourcePicker *>() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return m_window->findChild<CaptureSourcePicker *>();
+    }
+
+    std::unique_ptr<QWidget> m_window;
+    Answer m_answer;
+    std::optional<QCoro::Task<>> m_asking;
 };
 
 ZELQA_TEST(CaptureSourcePickerTest);

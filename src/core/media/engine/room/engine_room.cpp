@@ -178,6 +178,11 @@ QCoro::Task<> EngineRoom::disconnectFromRoom()
     if (m_phase != Phase::Connected) {
         co_return;
     }
+    if (!m_client) {
+        // The library is gone, and the session with it.
+        endSession(true);
+        co_return;
+    }
     m_phase = Phase::Leaving;
     releaseLocalMedia();
     scheduleChanged();
@@ -325,33 +330,67 @@ bool EngineRoom::isScreenShareEnabled() const
     return m_screen.has_value();
 }
 
-QCoro::Task<> EngineRoom::setMicrophoneEnabled(bool enabled)
+QCoro::Task<> EngineRoom::switchDevice(bool enabled, bool isOn, const char *failure,
+                                       std::function<void()> turnOff,
+                                       std::function<QCoro::Task<>()> turnOn)
 {
-    if (enabled == isMicrophoneEnabled()) {
+    if (enabled == isOn) {
         co_return;
     }
     if (!connected()) {
-        throw MediaRoomError(engine_room::kMicrophoneText);
+        throw MediaRoomError(failure);
     }
+    QPointer<EngineRoom> self(this);
     try {
-        if (!enabled) {
-            muteLocalTrack(m_client, *m_microphone->track, true);
-            m_microphone->capture->stop();
-        } else if (m_microphone) {
-            m_microphone->capture->start();
-            muteLocalTrack(m_client, *m_microphone->track, false);
+        if (enabled) {
+            auto starting = turnOn();
+            co_await std::move(starting);
         } else {
-            co_await turnMicrophoneOn();
+            turnOff();
         }
     } catch (const MediaRoomError &error) {
-        zLog() << "media: microphone: " << error.what();
-        throw MediaRoomError(engine_room::kMicrophoneText);
+        zLog() << "media: " << error.what();
+        throw MediaRoomError(failure);
     }
-    scheduleChanged();
+    if (self) {
+        scheduleChanged();
+    }
+}
+
+QCoro::Task<> EngineRoom::setMicrophoneEnabled(bool enabled)
+{
+    return switchDevice(
+        enabled, isMicrophoneEnabled(), engine_room::kMicrophoneText,
+        [this] {
+            muteLocalTrack(m_client, *m_microphone->track, true);
+            m_microphone->capture->stop();
+        },
+        [this] { return turnMicrophoneOn(); });
+}
+
+QCoro::Task<> EngineRoom::setCameraEnabled(bool enabled)
+{
+    return switchDevice(
+        enabled, isCameraEnabled(), engine_room::kCameraText,
+        [this] {
+            muteLocalTrack(m_client, *m_camera->track, true);
+            m_camera->capture->stop();
+        },
+        [this] { return turnCameraOn(); });
 }
 
 QCoro::Task<> EngineRoom::turnMicrophoneOn()
 {
+    if (m_microphone) {
+        try {
+            m_microphone->capture->start();
+            muteLocalTrack(m_client, *m_microphone->track, false);
+        } catch (const MediaRoomError &) {
+            m_microphone->capture->stop();
+            throw;
+        }
+        co_return;
+    }
     auto capture = std::make_unique<MicrophoneCapture>(QMediaDevices::defaultAudioInput());
     capture->start();
     const QAudioFormat format = capture->format();
@@ -378,42 +417,24 @@ QCoro::Task<> EngineRoom::turnMicrophoneOn()
     m_microphone = Microphone { std::move(capture), std::move(source), std::move(track) };
 }
 
-QCoro::Task<> EngineRoom::setCameraEnabled(bool enabled)
-{
-    if (enabled == isCameraEnabled()) {
-        co_return;
-    }
-    if (!connected()) {
-        throw MediaRoomError(engine_room::kCameraText);
-    }
-    QPointer<EngineRoom> self(this);
-    try {
-        if (!enabled) {
-            muteLocalTrack(m_client, *m_camera->track, true);
-            m_camera->capture->stop();
-        } else if (m_camera) {
-            co_await m_camera->capture->start();
-            if (self && m_camera) {
-                muteLocalTrack(m_client, *m_camera->track, false);
-            }
-        } else {
-            co_await turnCameraOn();
-        }
-    } catch (const MediaRoomError &error) {
-        zLog() << "media: camera: " << error.what();
-        throw MediaRoomError(engine_room::kCameraText);
-    }
-    if (self) {
-        scheduleChanged();
-    }
-}
-
 QCoro::Task<> EngineRoom::turnCameraOn()
 {
+    QPointer<EngineRoom> self(this);
+    if (m_camera) {
+        co_await m_camera->capture->start();
+        if (self && m_camera) {
+            try {
+                muteLocalTrack(m_client, *m_camera->track, false);
+            } catch (const MediaRoomError &) {
+                m_camera->capture->stop();
+                throw;
+            }
+        }
+        co_return;
+    }
     if (QMediaDevices::videoInputs().isEmpty()) {
         throw MediaRoomError("There is no camera.");
     }
-    QPointer<EngineRoom> self(this);
     auto capture = std::make_unique<CameraCapture>(QMediaDevices::defaultVideoInput());
     co_await capture->start();
     if (!self || !self->connected()) {
