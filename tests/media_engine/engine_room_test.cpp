@@ -17,10 +17,10 @@ namespace proto = livekit::proto;
 using media_engine::EngineRoom;
 using media_engine::FfiClient;
 using media_engine::FfiHandle;
-using media_test::follow;
-using media_test::Outcome;
 using media_test::failureOf;
+using media_test::follow;
 using media_test::kConnectText;
+using media_test::Outcome;
 
 namespace {
 
@@ -43,7 +43,8 @@ public:
             response.mutable_disconnect()->set_async_id(nextAsync++);
             break;
         case proto::FfiRequest::kNewVideoStream:
-            response.mutable_new_video_stream()->mutable_stream()->mutable_handle()->set_id(handle());
+            response.mutable_new_video_stream()->mutable_stream()->mutable_handle()->set_id(
+                handle());
             break;
         default:
             response.mutable_ready_for_room_event();
@@ -61,7 +62,7 @@ public:
     [[nodiscard]] int count(proto::FfiRequest::MessageCase kind) const
     {
         return int(std::count_if(requests.begin(), requests.end(),
-                                 [kind](const auto &r) { return r.message_case() == kind; }));
+            [kind](const auto &r) { return r.message_case() == kind; }));
     }
 
     QList<proto::FfiRequest> requests;
@@ -83,8 +84,8 @@ void owned(proto::FfiOwnedHandle *handle, FakeLibrary &library)
     handle->set_id(library.handle());
 }
 
-void participant(proto::OwnedParticipant *out, FakeLibrary &library, const char *identity,
-                 const char *name)
+void participant(
+    proto::OwnedParticipant *out, FakeLibrary &library, const char *identity, const char *name)
 {
     owned(out->mutable_handle(), library);
     out->mutable_info()->set_identity(identity);
@@ -92,7 +93,7 @@ void participant(proto::OwnedParticipant *out, FakeLibrary &library, const char 
 }
 
 void publication(proto::OwnedTrackPublication *out, FakeLibrary &library, const char *sid,
-                 proto::TrackKind kind, proto::TrackSource source)
+    proto::TrackKind kind, proto::TrackSource source)
 {
     owned(out->mutable_handle(), library);
     out->mutable_info()->set_sid(sid);
@@ -111,9 +112,10 @@ proto::FfiEvent connected(FakeLibrary &library, quint64 asyncId)
     participant(result->mutable_local_participant(), library, "me", "Me");
     auto *amina = result->add_participants();
     participant(amina->mutable_participant(), library, "amina", "Amina");
-    publication(amina->add_publications(), library, "TR_cam", proto::KIND_VIDEO, proto::SOURCE_CAMERA);
-    publication(amina->add_publications(), library, "TR_mic", proto::KIND_AUDIO,
-                proto::SOURCE_MICROPHONE);
+    publication(
+        amina->add_publications(), library, "TR_cam", proto::KIND_VIDEO, proto::SOURCE_CAMERA);
+    publication(
+        amina->add_publications(), library, "TR_mic", proto::KIND_AUDIO, proto::SOURCE_MICROPHONE);
     return event;
 }
 
@@ -211,65 +213,73 @@ private Q_SLOTS:
         };
         const QList<Step> steps {
             { "joined and published, in one turn: one signal",
-              [&] {
-                  auto joined = roomEvent();
-                  participant(joined.mutable_room_event()->mutable_participant_connected()->mutable_info(),
-                              *m_library, "baraka", "Baraka");
-                  auto published = roomEvent();
-                  auto *track = published.mutable_room_event()->mutable_track_published();
-                  track->set_participant_identity("baraka");
-                  publication(track->mutable_publication(), *m_library, "TR_scr", proto::KIND_VIDEO,
-                              proto::SOURCE_SCREENSHARE);
-                  return QList { joined, published };
-              },
-              "Amina{TR_cam,TR_mic} Baraka{TR_scr}" },
+                [&] {
+                    auto joined = roomEvent();
+                    participant(joined.mutable_room_event()
+                                    ->mutable_participant_connected()
+                                    ->mutable_info(),
+                        *m_library, "baraka", "Baraka");
+                    auto published = roomEvent();
+                    auto *track = published.mutable_room_event()->mutable_track_published();
+                    track->set_participant_identity("baraka");
+                    publication(track->mutable_publication(), *m_library, "TR_scr",
+                        proto::KIND_VIDEO, proto::SOURCE_SCREENSHARE);
+                    return QList { joined, published };
+                },
+                "Amina{TR_cam,TR_mic} Baraka{TR_scr}" },
             { "subscribed: opens a stream, nothing to show yet",
-              [&] {
-                  auto event = roomEvent();
-                  auto *subscribed = event.mutable_room_event()->mutable_track_subscribed();
-                  subscribed->set_participant_identity("baraka");
-                  owned(subscribed->mutable_track()->mutable_handle(), *m_library);
-                  subscribed->mutable_track()->mutable_info()->set_sid("TR_scr");
-                  return QList { event };
-              },
-              "Amina{TR_cam,TR_mic} Baraka{TR_scr}" },
+                [&] {
+                    auto event = roomEvent();
+                    auto *subscribed = event.mutable_room_event()->mutable_track_subscribed();
+                    subscribed->set_participant_identity("baraka");
+                    owned(subscribed->mutable_track()->mutable_handle(), *m_library);
+                    subscribed->mutable_track()->mutable_info()->set_sid("TR_scr");
+                    return QList { event };
+                },
+                "Amina{TR_cam,TR_mic} Baraka{TR_scr}" },
             { "first frame: the track shows",
-              [&] {
-                  proto::FfiEvent event;
-                  auto *stream = event.mutable_video_stream_event();
-                  stream->set_stream_handle(m_library->issued.last());
-                  auto *buffer = stream->mutable_frame_received()->mutable_buffer();
-                  owned(buffer->mutable_handle(), *m_library);
-                  buffer->mutable_info()->set_type(proto::RGBA);
-                  buffer->mutable_info()->set_width(3);
-                  buffer->mutable_info()->set_height(2);
-                  buffer->mutable_info()->set_stride(16);
-                  buffer->mutable_info()->set_data_ptr(reinterpret_cast<quint64>(pixels.constData()));
-                  return QList { event };
-              },
-              "Amina{TR_cam,TR_mic} Baraka{TR_scr+shown}" },
+                [&] {
+                    proto::FfiEvent event;
+                    auto *stream = event.mutable_video_stream_event();
+                    stream->set_stream_handle(m_library->issued.last());
+                    auto *buffer = stream->mutable_frame_received()->mutable_buffer();
+                    owned(buffer->mutable_handle(), *m_library);
+                    buffer->mutable_info()->set_type(proto::RGBA);
+                    buffer->mutable_info()->set_width(3);
+                    buffer->mutable_info()->set_height(2);
+                    buffer->mutable_info()->set_stride(16);
+                    buffer->mutable_info()->set_data_ptr(
+                        reinterpret_cast<quint64>(pixels.constData()));
+                    return QList { event };
+                },
+                "Amina{TR_cam,TR_mic} Baraka{TR_scr+shown}" },
             { "muted",
-              [&] {
-                  auto event = roomEvent();
-                  event.mutable_room_event()->mutable_track_muted()->set_participant_identity("baraka");
-                  event.mutable_room_event()->mutable_track_muted()->set_track_sid("TR_scr");
-                  return QList { event };
-              },
-              "Amina{TR_cam,TR_mic} Baraka{TR_scr+shown+muted}" },
+                [&] {
+                    auto event = roomEvent();
+                    event.mutable_room_event()->mutable_track_muted()->set_participant_identity(
+                        "baraka");
+                    event.mutable_room_event()->mutable_track_muted()->set_track_sid("TR_scr");
+                    return QList { event };
+                },
+                "Amina{TR_cam,TR_mic} Baraka{TR_scr+shown+muted}" },
             { "speaking",
-              [&] {
-                  auto event = roomEvent();
-                  event.mutable_room_event()->mutable_active_speakers_changed()->add_participant_identities("amina");
-                  return QList { event };
-              },
-              "Amina*{TR_cam,TR_mic} Baraka{TR_scr+shown+muted}" },
+                [&] {
+                    auto event = roomEvent();
+                    event.mutable_room_event()
+                        ->mutable_active_speakers_changed()
+                        ->add_participant_identities("amina");
+                    return QList { event };
+                },
+                "Amina*{TR_cam,TR_mic} Baraka{TR_scr+shown+muted}" },
             { "left",
-              [&] {
-                  auto event = roomEvent();
-                  event.mutable_room_event()->mutable_participant_disconnected()->set_participant_identity("amina");
-                  return QList { event };
-              },
-              "Baraka{TR_scr+shown+muted}" },
+                [&] {
+                    auto event = roomEvent();
+                    event.mutable_room_event()
+                        ->mutable_participant_disconnected()
+                        ->set_participant_identity("amina");
+                    return QList { event };
+                },
+                "Baraka{TR_scr+shown+muted}" },
         };
         for (const Step &step : steps) {
             const int before = changed.count();
@@ -280,7 +290,8 @@ private Q_SLOTS:
             QVERIFY2(describe(*room) == step.room, step.what);
         }
         const auto stage = room->remoteParticipants().front().video.front().track;
-        const QImage frame = std::static_pointer_cast<media_engine::EngineVideoTrack>(stage)->frame();
+        const QImage frame
+            = std::static_pointer_cast<media_engine::EngineVideoTrack>(stage)->frame();
         QCOMPARE(frame.size(), QSize(3, 2));
         QCOMPARE(frame.pixelColor(0, 0), QColor(Qt::red));
 
@@ -356,10 +367,12 @@ private Q_SLOTS:
         EngineRoom room(optionsFor(m_client.get()));
         MediaConnectOptions options;
         options.relayOnly = true;
-        options.iceServers = { { { "turn:a.example:3478", "turns:a.example:5349" }, "user", "pass" },
-                               { { "stun:b.example" }, std::nullopt, std::nullopt } };
+        options.iceServers
+            = { { { "turn:a.example:3478", "turns:a.example:5349" }, "user", "pass" },
+                  { { "stun:b.example" }, std::nullopt, std::nullopt } };
         Outcome outcome;
-        auto connecting = follow(room.connectToRoom("https://media.example/", "token", options), &outcome);
+        auto connecting
+            = follow(room.connectToRoom("https://media.example/", "token", options), &outcome);
         const proto::ConnectRequest request = m_library->requests.first().connect();
         QCOMPARE(request.url(), "wss://media.example/");
         QCOMPARE(request.token(), "token");

@@ -63,14 +63,16 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("planeMarks");
         QTest::addColumn<QList<int>>("planeRows");
 
-        QTest::newRow("I420, odd width") << QVideoFrameFormat::Format_YUV420P << QSize(5, 4) << true
-                                         << PixelLayout::I420 << QList { 1, 2, 3 } << QList { 4, 2, 2 };
+        QTest::newRow("I420, odd width")
+            << QVideoFrameFormat::Format_YUV420P << QSize(5, 4) << true << PixelLayout::I420
+            << QList { 1, 2, 3 } << QList { 4, 2, 2 };
         // Qt keeps one chroma row too few for an odd height: the library would read past it.
         QTest::newRow("I420, odd height: through an image")
             << QVideoFrameFormat::Format_YUV420P << QSize(5, 3) << false << PixelLayout::I420
             << QList<int> {} << QList<int> {};
-        QTest::newRow("YV12: V before U") << QVideoFrameFormat::Format_YV12 << QSize(6, 4) << true
-                                          << PixelLayout::I420 << QList { 1, 3, 2 } << QList { 4, 2, 2 };
+        QTest::newRow("YV12: V before U")
+            << QVideoFrameFormat::Format_YV12 << QSize(6, 4) << true << PixelLayout::I420
+            << QList { 1, 3, 2 } << QList { 4, 2, 2 };
         QTest::newRow("NV12, odd size") << QVideoFrameFormat::Format_NV12 << QSize(7, 5) << true
                                         << PixelLayout::Nv12 << QList { 1, 2 } << QList { 5, 3 };
         QTest::newRow("BGRA") << QVideoFrameFormat::Format_BGRA8888 << QSize(3, 2) << true
@@ -81,10 +83,12 @@ private Q_SLOTS:
                               << PixelLayout::Rgba << QList { 1 } << QList { 1 };
         QTest::newRow("XRGB") << QVideoFrameFormat::Format_XRGB8888 << QSize(2, 9) << true
                               << PixelLayout::Argb << QList { 1 } << QList { 9 };
-        QTest::newRow("ABGR: through an image") << QVideoFrameFormat::Format_ABGR8888 << QSize(2, 2)
-                                                << false << PixelLayout::Rgba << QList<int> {} << QList<int> {};
-        QTest::newRow("YUYV: through an image") << QVideoFrameFormat::Format_YUYV << QSize(4, 2)
-                                                << false << PixelLayout::Rgba << QList<int> {} << QList<int> {};
+        QTest::newRow("ABGR: through an image")
+            << QVideoFrameFormat::Format_ABGR8888 << QSize(2, 2) << false << PixelLayout::Rgba
+            << QList<int> {} << QList<int> {};
+        QTest::newRow("YUYV: through an image")
+            << QVideoFrameFormat::Format_YUYV << QSize(4, 2) << false << PixelLayout::Rgba
+            << QList<int> {} << QList<int> {};
     }
 
     void mappedFramesAsTheLibraryReadsThem()
@@ -121,11 +125,16 @@ private Q_SLOTS:
         QTest::addColumn<QImage::Format>("format");
         QTest::addColumn<PixelLayout>("layout");
         QTest::addColumn<QImage::Format>("afterwards");
-        QTest::newRow("RGBA kept") << QImage::Format_RGBA8888 << PixelLayout::Rgba << QImage::Format_RGBA8888;
-        QTest::newRow("ARGB32 read as BGRA") << QImage::Format_ARGB32 << PixelLayout::Bgra << QImage::Format_ARGB32;
-        QTest::newRow("RGB32 read as BGRA") << QImage::Format_RGB32 << PixelLayout::Bgra << QImage::Format_RGB32;
-        QTest::newRow("RGB888 converted") << QImage::Format_RGB888 << PixelLayout::Rgba << QImage::Format_RGBA8888;
-        QTest::newRow("indexed converted") << QImage::Format_Indexed8 << PixelLayout::Rgba << QImage::Format_RGBA8888;
+        QTest::newRow("RGBA kept")
+            << QImage::Format_RGBA8888 << PixelLayout::Rgba << QImage::Format_RGBA8888;
+        QTest::newRow("ARGB32 read as BGRA")
+            << QImage::Format_ARGB32 << PixelLayout::Bgra << QImage::Format_ARGB32;
+        QTest::newRow("RGB32 read as BGRA")
+            << QImage::Format_RGB32 << PixelLayout::Bgra << QImage::Format_RGB32;
+        QTest::newRow("RGB888 converted")
+            << QImage::Format_RGB888 << PixelLayout::Rgba << QImage::Format_RGBA8888;
+        QTest::newRow("indexed converted")
+            << QImage::Format_Indexed8 << PixelLayout::Rgba << QImage::Format_RGBA8888;
     }
 
     void imagesAsTheLibraryReadsThem()
@@ -157,13 +166,15 @@ private Q_SLOTS:
         }
         const uchar red[4] = { 255, 0, 0, 255 };
         std::memcpy(bytes.data() + 16 + 8, red, 4);
-        const QImage image = imageFromRgba(reinterpret_cast<const uchar *>(bytes.constData()), QSize(3, 2), 16);
+        const QImage image
+            = imageFromRgba(reinterpret_cast<const uchar *>(bytes.constData()), QSize(3, 2), 16);
         bytes.fill(0);
         QCOMPARE(image.size(), QSize(3, 2));
         QCOMPARE(image.pixelColor(2, 1), QColor(Qt::red));
         QCOMPARE(image.pixelColor(0, 1), QColor(0x55, 0x55, 0x55));
         // Rows narrower than the frame claims are refused, not read past.
-        QVERIFY(imageFromRgba(reinterpret_cast<const uchar *>(bytes.constData()), QSize(5, 2), 16).isNull());
+        QVERIFY(imageFromRgba(reinterpret_cast<const uchar *>(bytes.constData()), QSize(5, 2), 16)
+                    .isNull());
     }
 
     void screenFramesFitWithin_data()
@@ -215,13 +226,20 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("chunks");
         QTest::addColumn<int>("frames");
         // 48 kHz mono 16-bit: 960 bytes a frame.
-        QTest::newRow("one frame exactly") << QAudioFormat::Int16 << 48000 << 1 << QList { 960 } << 1;
-        QTest::newRow("a frame and a half, then the rest") << QAudioFormat::Int16 << 48000 << 1 << QList { 1440, 480 } << 2;
-        QTest::newRow("split inside a sample") << QAudioFormat::Int16 << 48000 << 1 << QList { 481, 479 } << 1;
-        QTest::newRow("stereo float, in small pieces") << QAudioFormat::Float << 48000 << 2 << QList<int>(30, 256) << 2;
-        QTest::newRow("44.1 kHz stereo: 441 samples a channel") << QAudioFormat::Int16 << 44100 << 2 << QList { 1764 * 3 } << 3;
-        QTest::newRow("8-bit, short of a frame") << QAudioFormat::UInt8 << 16000 << 1 << QList { 159 } << 0;
-        QTest::newRow("32-bit, one frame") << QAudioFormat::Int32 << 16000 << 1 << QList { 640 } << 1;
+        QTest::newRow("one frame exactly")
+            << QAudioFormat::Int16 << 48000 << 1 << QList { 960 } << 1;
+        QTest::newRow("a frame and a half, then the rest")
+            << QAudioFormat::Int16 << 48000 << 1 << QList { 1440, 480 } << 2;
+        QTest::newRow("split inside a sample")
+            << QAudioFormat::Int16 << 48000 << 1 << QList { 481, 479 } << 1;
+        QTest::newRow("stereo float, in small pieces")
+            << QAudioFormat::Float << 48000 << 2 << QList<int>(30, 256) << 2;
+        QTest::newRow("44.1 kHz stereo: 441 samples a channel")
+            << QAudioFormat::Int16 << 44100 << 2 << QList { 1764 * 3 } << 3;
+        QTest::newRow("8-bit, short of a frame")
+            << QAudioFormat::UInt8 << 16000 << 1 << QList { 159 } << 0;
+        QTest::newRow("32-bit, one frame")
+            << QAudioFormat::Int32 << 16000 << 1 << QList { 640 } << 1;
     }
 
     void capturedSoundBecomesTenMillisecondFrames()
@@ -255,7 +273,8 @@ private Q_SLOTS:
         QTest::newRow("32-bit") << QAudioFormat::Int32 << samples;
         QTest::newRow("float") << QAudioFormat::Float << samples;
         // 8 bits keep the high byte only.
-        QTest::newRow("8-bit") << QAudioFormat::UInt8 << QList<qint16> { 0, 256, -256, 32512, -32768 };
+        QTest::newRow("8-bit") << QAudioFormat::UInt8
+                               << QList<qint16> { 0, 256, -256, 32512, -32768 };
     }
 
     void samplesConvertToAndFrom16Bits()
@@ -274,7 +293,8 @@ private Q_SLOTS:
     {
         const float loud[] = { 1.5f, -2.0f, 0.5f };
         const QByteArray bytes(reinterpret_cast<const char *>(loud), sizeof loud);
-        QCOMPARE(samplesOf(toInt16Samples(bytes, QAudioFormat::Float)), (QList<qint16> { 32767, -32768, 16384 }));
+        QCOMPARE(samplesOf(toInt16Samples(bytes, QAudioFormat::Float)),
+            (QList<qint16> { 32767, -32768, 16384 }));
     }
 };
 

@@ -35,8 +35,8 @@ QByteArray pattern(std::initializer_list<uchar> bytes)
 }
 
 /// `first`, `second`, `third` are R, G, B for the packed layouts and Y, U, V for the others.
-SyntheticFrame syntheticFrame(PixelLayout layout, QSize size, int padding, uchar first,
-                              uchar second, uchar third)
+SyntheticFrame syntheticFrame(
+    PixelLayout layout, QSize size, int padding, uchar first, uchar second, uchar third)
 {
     struct Plane
     {
@@ -49,22 +49,25 @@ SyntheticFrame syntheticFrame(PixelLayout layout, QSize size, int padding, uchar
     QList<Plane> planes;
     switch (layout) {
     case PixelLayout::Rgba:
-        planes = { { size.width() * 4 + padding, size.height(), pattern({ first, second, third, 255 }) } };
+        planes = { { size.width() * 4 + padding, size.height(),
+            pattern({ first, second, third, 255 }) } };
         break;
     case PixelLayout::Bgra:
-        planes = { { size.width() * 4 + padding, size.height(), pattern({ third, second, first, 255 }) } };
+        planes = { { size.width() * 4 + padding, size.height(),
+            pattern({ third, second, first, 255 }) } };
         break;
     case PixelLayout::Argb:
-        planes = { { size.width() * 4 + padding, size.height(), pattern({ 255, first, second, third }) } };
+        planes = { { size.width() * 4 + padding, size.height(),
+            pattern({ 255, first, second, third }) } };
         break;
     case PixelLayout::I420:
         planes = { { size.width() + padding, size.height(), QByteArray(1, char(first)) },
-                   { chromaWidth + padding, chromaRows, QByteArray(1, char(second)) },
-                   { chromaWidth + padding, chromaRows, QByteArray(1, char(third)) } };
+            { chromaWidth + padding, chromaRows, QByteArray(1, char(second)) },
+            { chromaWidth + padding, chromaRows, QByteArray(1, char(third)) } };
         break;
     case PixelLayout::Nv12:
         planes = { { size.width() + padding, size.height(), QByteArray(1, char(first)) },
-                   { chromaWidth * 2 + padding, chromaRows, pattern({ second, third }) } };
+            { chromaWidth * 2 + padding, chromaRows, pattern({ second, third }) } };
         break;
     }
     SyntheticFrame frame;
@@ -80,11 +83,13 @@ SyntheticFrame syntheticFrame(PixelLayout layout, QSize size, int padding, uchar
         const int used = plane.stride - padding;
         for (int row = 0; row < plane.rows; ++row) {
             for (int at = 0; at < used; ++at) {
-                frame.memory[offset + row * plane.stride + at] = plane.pattern[at % plane.pattern.size()];
+                frame.memory[offset + row * plane.stride + at]
+                    = plane.pattern[at % plane.pattern.size()];
             }
         }
-        frame.view.planes.append(PlaneView { reinterpret_cast<const uchar *>(frame.memory.constData()) + offset,
-                                             plane.stride, plane.stride * plane.rows });
+        frame.view.planes.append(
+            PlaneView { reinterpret_cast<const uchar *>(frame.memory.constData()) + offset,
+                plane.stride, plane.stride * plane.rows });
         offset += qsizetype(plane.stride) * plane.rows;
     }
     return frame;
@@ -102,8 +107,8 @@ int largestDifference(const QImage &a, const QImage &b)
         for (int x = 0; x < a.width(); ++x) {
             const QColor p = a.pixelColor(x, y);
             const QColor q = b.pixelColor(x, y);
-            largest = std::max({ largest, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
-                                 std::abs(p.blue() - q.blue()) });
+            largest = std::max({ largest, std::abs(p.red() - q.red()),
+                std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue()) });
         }
     }
     return largest;
@@ -147,11 +152,12 @@ private Q_SLOTS:
         LogCapture logs;
         EngineRoom room(EngineRoom::Options { {}, true });
         MediaConnectOptions options;
-        options.iceServers = { { { "turn:127.0.0.1:3478" }, "ice-user-secret", "ice-pass-secret" } };
+        options.iceServers
+            = { { { "turn:127.0.0.1:3478" }, "ice-user-secret", "ice-pass-secret" } };
         Outcome outcome;
         auto connecting = follow(
             room.connectToRoom(QStringLiteral("ws://127.0.0.1:%1/?probe=query-secret").arg(port),
-                               "token-secret", options),
+                "token-secret", options),
             &outcome);
         QTRY_VERIFY_WITH_TIMEOUT(outcome.done, 60000);
         QVERIFY(outcome.error);
@@ -193,7 +199,8 @@ private Q_SLOTS:
         const QImage image = rgbaImage(client, frame.view);
         QCOMPARE(image.size(), size);
         const QColor expected = image.pixelColor(0, 0);
-        if (layout == PixelLayout::Rgba || layout == PixelLayout::Bgra || layout == PixelLayout::Argb) {
+        if (layout == PixelLayout::Rgba || layout == PixelLayout::Bgra
+            || layout == PixelLayout::Argb) {
             // ARGB is read back through I420, at a small loss.
             QImage colour(1, 1, QImage::Format_RGBA8888);
             colour.fill(QColor(180, 90, 40));
@@ -222,7 +229,7 @@ private Q_SLOTS:
         const QImage back = imageOfFrame(client, i420.view);
         QCOMPARE(back.size(), original.size());
         QVERIFY2(largestDifference(original, back) <= 12,
-                 qPrintable(QString::number(largestDifference(original, back))));
+            qPrintable(QString::number(largestDifference(original, back))));
     }
 };
 

@@ -16,13 +16,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("given");
         QTest::addColumn<bool>("testBuild");
         QTest::addColumn<QString>("connected");
-        QTest::newRow("wss as it is") << "wss://media.example/rtc" << false << "wss://media.example/rtc";
-        QTest::newRow("https becomes wss") << "https://media.example:7443" << false << "wss://media.example:7443";
-        QTest::newRow("scheme in capitals") << "HTTPS://media.example" << false << "wss://media.example";
+        QTest::newRow("wss as it is")
+            << "wss://media.example/rtc" << false << "wss://media.example/rtc";
+        QTest::newRow("https becomes wss")
+            << "https://media.example:7443" << false << "wss://media.example:7443";
+        QTest::newRow("scheme in capitals")
+            << "HTTPS://media.example" << false << "wss://media.example";
         QTest::newRow("plain ws refused") << "ws://media.example" << false << "";
-        QTest::newRow("plain ws to this machine, outside tests") << "ws://127.0.0.1:7880" << false << "";
-        QTest::newRow("plain ws to this machine in tests") << "ws://127.0.0.1:7880" << true << "ws://127.0.0.1:7880";
-        QTest::newRow("plain ws to localhost in tests") << "ws://localhost:7880" << true << "ws://localhost:7880";
+        QTest::newRow("plain ws to this machine, outside tests")
+            << "ws://127.0.0.1:7880" << false << "";
+        QTest::newRow("plain ws to this machine in tests")
+            << "ws://127.0.0.1:7880" << true << "ws://127.0.0.1:7880";
+        QTest::newRow("plain ws to localhost in tests")
+            << "ws://localhost:7880" << true << "ws://localhost:7880";
         QTest::newRow("plain ws elsewhere, even in tests") << "ws://10.0.0.5:7880" << true << "";
         QTest::newRow("plain http") << "http://media.example" << true << "";
         QTest::newRow("no host") << "wss://" << false << "";
@@ -45,11 +51,14 @@ private Q_SLOTS:
         QTest::newRow("address query")
             << "connecting to wss://m.example/rtc?access_token=abc&auto_subscribe=1 now"
             << "connecting to wss://m.example/rtc now";
-        QTest::newRow("fragment") << "open https://m.example/x#key=1" << "open https://m.example/x";
-        QTest::newRow("token parameter alone") << "retrying with token=abc.def" << "retrying with token=<secret>";
+        QTest::newRow("fragment") << "open https://m.example/x#key=1"
+                                  << "open https://m.example/x";
+        QTest::newRow("token parameter alone") << "retrying with token=abc.def"
+                                               << "retrying with token=<secret>";
         QTest::newRow("signed token") << "bad token eyJhbGciOi.eyJzdWIiOiJ4In0.c2ln here"
                                       << "bad token <secret> here";
-        QTest::newRow("a known secret") << "turn user ice-user failed" << "turn user <secret> failed";
+        QTest::newRow("a known secret") << "turn user ice-user failed"
+                                        << "turn user <secret> failed";
         QTest::newRow("plain line untouched") << "signal connection failed: refused"
                                               << "signal connection failed: refused";
     }
@@ -64,7 +73,7 @@ private Q_SLOTS:
     void addressesAreLoggedWithoutQueryOrUser()
     {
         QCOMPARE(loggableUrl("wss://me:pw@m.example:443/rtc?access_token=abc#x"),
-                 QStringLiteral("wss://m.example:443/rtc"));
+            QStringLiteral("wss://m.example:443/rtc"));
     }
 };
 

@@ -40,8 +40,7 @@ QCameraFormat preferredFormat(const QCameraDevice &device)
 CameraCapture::CameraCapture(QCameraDevice device, QObject *parent)
     : QObject(parent)
     , m_device(std::move(device))
-{
-}
+{ }
 
 CameraCapture::~CameraCapture()
 {

@@ -65,7 +65,7 @@ CaptureSourcePicker::CaptureSourcePicker(const QList<CaptureSource> &sources, QW
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_list, &QListWidget::itemSelectionChanged, this,
-            [this] { m_share->setEnabled(!m_list->selectedItems().isEmpty()); });
+        [this] { m_share->setEnabled(!m_list->selectedItems().isEmpty()); });
     connect(m_list, &QListWidget::itemActivated, this, [this] { accept(); });
 }
 

@@ -30,7 +30,8 @@ QString screenTitle(const QScreen *screen, qsizetype index, qsizetype count)
     if (count == 1) {
         return QStringLiteral("Entire screen");
     }
-    return screen->model().isEmpty() ? number : number + QStringLiteral(" (") + screen->model() + ')';
+    return screen->model().isEmpty() ? number
+                                     : number + QStringLiteral(" (") + screen->model() + ')';
 }
 
 } // namespace capture_sources
@@ -46,9 +47,9 @@ QList<CaptureSource> listCaptureSources(QSize thumbnailSize)
         if (picture.isNull()) {
             continue;
         }
-        sources.append(CaptureSource {
-            id, capture_sources::screenTitle(screens[i], i, screens.size()),
-            picture.scaled(thumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation) });
+        sources.append(
+            CaptureSource { id, capture_sources::screenTitle(screens[i], i, screens.size()),
+                picture.scaled(thumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation) });
     }
     for (const X11Window &window : otherApplicationsWindows()) {
         const QString id = capture_sources::kWindow + QString::number(window.id);
@@ -56,8 +57,7 @@ QList<CaptureSource> listCaptureSources(QSize thumbnailSize)
         if (picture.isNull()) {
             continue;
         }
-        sources.append(CaptureSource {
-            id, window.title,
+        sources.append(CaptureSource { id, window.title,
             picture.scaled(thumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation) });
     }
     return sources;

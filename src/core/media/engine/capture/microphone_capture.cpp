@@ -4,6 +4,8 @@
 
 #include <QAudioSource>
 
+#include <algorithm>
+
 namespace media_engine {
 
 namespace microphone_capture {
@@ -31,8 +33,7 @@ MicrophoneCapture::MicrophoneCapture(QAudioDevice device, QObject *parent)
     : QObject(parent)
     , m_device(std::move(device))
     , m_format(microphone_capture::captureFormat(m_device))
-{
-}
+{ }
 
 MicrophoneCapture::~MicrophoneCapture()
 {

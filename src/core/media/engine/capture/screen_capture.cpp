@@ -4,6 +4,8 @@
 #include "core/media/engine/convert/video_buffers.h"
 #include "core/media/media_room.h"
 
+#include <algorithm>
+
 namespace media_engine {
 
 ScreenCapture::ScreenCapture(QString sourceId, int framesPerSecond, QSize maxSize, QObject *parent)

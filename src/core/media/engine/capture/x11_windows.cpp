@@ -28,8 +28,8 @@ struct Ewmh
 QString titleOf(Ewmh &ewmh, xcb_window_t window)
 {
     xcb_ewmh_get_utf8_strings_reply_t name {};
-    if (xcb_ewmh_get_wm_name_reply(&ewmh.connection, xcb_ewmh_get_wm_name(&ewmh.connection, window),
-                                   &name, nullptr)) {
+    if (xcb_ewmh_get_wm_name_reply(
+            &ewmh.connection, xcb_ewmh_get_wm_name(&ewmh.connection, window), &name, nullptr)) {
         QString title = QString::fromUtf8(name.strings, qsizetype(name.strings_len));
         xcb_ewmh_get_utf8_strings_reply_wipe(&name);
         if (!title.isEmpty()) {
@@ -37,15 +37,14 @@ QString titleOf(Ewmh &ewmh, xcb_window_t window)
         }
     }
     // Older applications name their window in Latin-1 only.
-    xcb_get_property_reply_t *legacy = xcb_get_property_reply(
-        ewmh.connection.connection,
-        xcb_get_property(ewmh.connection.connection, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
-                         0, 1024),
+    xcb_get_property_reply_t *legacy = xcb_get_property_reply(ewmh.connection.connection,
+        xcb_get_property(
+            ewmh.connection.connection, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 1024),
         nullptr);
     QString title;
     if (legacy) {
         title = QString::fromLatin1(static_cast<const char *>(xcb_get_property_value(legacy)),
-                                    xcb_get_property_value_length(legacy));
+            xcb_get_property_value_length(legacy));
         free(legacy);
     }
     return title;
@@ -54,8 +53,8 @@ QString titleOf(Ewmh &ewmh, xcb_window_t window)
 bool isOurs(Ewmh &ewmh, xcb_window_t window)
 {
     uint32_t pid = 0;
-    return xcb_ewmh_get_wm_pid_reply(&ewmh.connection, xcb_ewmh_get_wm_pid(&ewmh.connection, window),
-                                     &pid, nullptr)
+    return xcb_ewmh_get_wm_pid_reply(
+               &ewmh.connection, xcb_ewmh_get_wm_pid(&ewmh.connection, window), &pid, nullptr)
         && pid == uint32_t(getpid());
 }
 
@@ -75,9 +74,8 @@ QList<X11Window> otherApplicationsWindows()
     ewmh.ready = true;
 
     xcb_ewmh_get_windows_reply_t clients {};
-    if (!xcb_ewmh_get_client_list_reply(&ewmh.connection,
-                                        xcb_ewmh_get_client_list(&ewmh.connection, 0), &clients,
-                                        nullptr)) {
+    if (!xcb_ewmh_get_client_list_reply(
+            &ewmh.connection, xcb_ewmh_get_client_list(&ewmh.connection, 0), &clients, nullptr)) {
         return {};
     }
     QList<WId> ours;

@@ -1,6 +1,5 @@
 #include "core/media/engine/convert/audio_frames.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -71,8 +70,8 @@ QByteArray toInt16Samples(QByteArrayView bytes, QAudioFormat::SampleFormat forma
     const qsizetype count = bytes.size() / width;
     QByteArray samples(count * qsizetype(sizeof(qint16)), Qt::Uninitialized);
     for (qsizetype i = 0; i < count; ++i) {
-        audio_frames::store(samples.data() + i * 2,
-                            audio_frames::sampleFrom(bytes.data() + i * width, format));
+        audio_frames::store(
+            samples.data() + i * 2, audio_frames::sampleFrom(bytes.data() + i * width, format));
     }
     return samples;
 }
@@ -83,8 +82,8 @@ QByteArray fromInt16Samples(QByteArrayView samples, QAudioFormat::SampleFormat f
     const qsizetype count = samples.size() / 2;
     QByteArray bytes(count * width, Qt::Uninitialized);
     for (qsizetype i = 0; i < count; ++i) {
-        audio_frames::writeSample(bytes.data() + i * width,
-                                  audio_frames::load<qint16>(samples.data() + i * 2), format);
+        audio_frames::writeSample(
+            bytes.data() + i * width, audio_frames::load<qint16>(samples.data() + i * 2), format);
     }
     return bytes;
 }
@@ -92,16 +91,15 @@ QByteArray fromInt16Samples(QByteArrayView samples, QAudioFormat::SampleFormat f
 AudioFrameCutter::AudioFrameCutter(const QAudioFormat &input)
     : m_input(input)
     , m_samplesPerChannel(std::max(input.sampleRate() / 100, 1))
-{
-}
+{ }
 
 QList<QByteArray> AudioFrameCutter::push(QByteArrayView bytes)
 {
     const int width = std::max(m_input.bytesPerSample(), 1);
     m_partialSample.append(bytes.data(), bytes.size());
     const qsizetype whole = m_partialSample.size() - m_partialSample.size() % width;
-    m_samples.append(toInt16Samples(QByteArrayView(m_partialSample).first(whole),
-                                    m_input.sampleFormat()));
+    m_samples.append(
+        toInt16Samples(QByteArrayView(m_partialSample).first(whole), m_input.sampleFormat()));
     m_partialSample.remove(0, whole);
 
     const qsizetype frameBytes

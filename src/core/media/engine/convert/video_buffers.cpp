@@ -59,36 +59,39 @@ std::optional<FrameView> viewOfMappedFrame(const QVideoFrame &frame)
     const int chromaRows = (size.height() + 1) / 2;
     using video_buffers::plane;
     switch (frame.pixelFormat()) {
-    using video_buffers::ifWhole;
+        using video_buffers::ifWhole;
     case QVideoFrameFormat::Format_RGBA8888:
     case QVideoFrameFormat::Format_RGBX8888:
-        return ifWhole(frame, FrameView { PixelLayout::Rgba, size, { plane(frame, 0, size.height()) } }, { 0 });
+        return ifWhole(frame,
+            FrameView { PixelLayout::Rgba, size, { plane(frame, 0, size.height()) } }, { 0 });
     case QVideoFrameFormat::Format_BGRA8888:
     case QVideoFrameFormat::Format_BGRA8888_Premultiplied:
     case QVideoFrameFormat::Format_BGRX8888:
-        return ifWhole(frame, FrameView { PixelLayout::Bgra, size, { plane(frame, 0, size.height()) } }, { 0 });
+        return ifWhole(frame,
+            FrameView { PixelLayout::Bgra, size, { plane(frame, 0, size.height()) } }, { 0 });
     case QVideoFrameFormat::Format_ARGB8888:
     case QVideoFrameFormat::Format_ARGB8888_Premultiplied:
     case QVideoFrameFormat::Format_XRGB8888:
-        return ifWhole(frame, FrameView { PixelLayout::Argb, size, { plane(frame, 0, size.height()) } }, { 0 });
+        return ifWhole(frame,
+            FrameView { PixelLayout::Argb, size, { plane(frame, 0, size.height()) } }, { 0 });
     case QVideoFrameFormat::Format_YUV420P:
         return ifWhole(frame,
-                       FrameView { PixelLayout::I420, size,
-                                   { plane(frame, 0, size.height()), plane(frame, 1, chromaRows),
-                                     plane(frame, 2, chromaRows) } },
-                       { 0, 1, 2 });
+            FrameView { PixelLayout::I420, size,
+                { plane(frame, 0, size.height()), plane(frame, 1, chromaRows),
+                    plane(frame, 2, chromaRows) } },
+            { 0, 1, 2 });
     case QVideoFrameFormat::Format_YV12:
         // The same planes with V before U.
         return ifWhole(frame,
-                       FrameView { PixelLayout::I420, size,
-                                   { plane(frame, 0, size.height()), plane(frame, 2, chromaRows),
-                                     plane(frame, 1, chromaRows) } },
-                       { 0, 2, 1 });
+            FrameView { PixelLayout::I420, size,
+                { plane(frame, 0, size.height()), plane(frame, 2, chromaRows),
+                    plane(frame, 1, chromaRows) } },
+            { 0, 2, 1 });
     case QVideoFrameFormat::Format_NV12:
         return ifWhole(frame,
-                       FrameView { PixelLayout::Nv12, size,
-                                   { plane(frame, 0, size.height()), plane(frame, 1, chromaRows) } },
-                       { 0, 1 });
+            FrameView { PixelLayout::Nv12, size,
+                { plane(frame, 0, size.height()), plane(frame, 1, chromaRows) } },
+            { 0, 1 });
     default:
         return std::nullopt;
     }
@@ -112,8 +115,8 @@ FrameView viewOfImage(QImage &image)
         image.convertTo(QImage::Format_RGBA8888);
         break;
     }
-    return video_buffers::packed(PixelLayout::Rgba, image.size(), image.constBits(),
-                                 int(image.bytesPerLine()));
+    return video_buffers::packed(
+        PixelLayout::Rgba, image.size(), image.constBits(), int(image.bytesPerLine()));
 }
 
 void describeFrame(const FrameView &view, livekit::proto::VideoBufferInfo *info)

@@ -59,8 +59,8 @@ template <typename Drop> void forEachOwnedHandle(const Message &message, const D
         if (field->is_repeated()) {
             const int count = message.GetReflection()->FieldSize(message, field);
             for (int i = 0; i < count; ++i) {
-                forEachOwnedHandle(message.GetReflection()->GetRepeatedMessage(message, field, i),
-                                   drop);
+                forEachOwnedHandle(
+                    message.GetReflection()->GetRepeatedMessage(message, field, i), drop);
             }
         } else {
             forEachOwnedHandle(message.GetReflection()->GetMessage(message, field), drop);
@@ -82,8 +82,7 @@ struct FfiClient::Pending
 FfiClient::FfiClient(std::unique_ptr<FfiTransport> transport, QObject *parent)
     : QObject(parent)
     , m_transport(std::move(transport))
-{
-}
+{ }
 
 FfiClient::~FfiClient()
 {
@@ -116,7 +115,8 @@ proto::FfiResponse FfiClient::request(const proto::FfiRequest &message)
     if (!m_transport) {
         throw MediaRoomError("The media library is closed.");
     }
-    const QByteArray answer = m_transport->request(QByteArray::fromStdString(message.SerializeAsString()));
+    const QByteArray answer
+        = m_transport->request(QByteArray::fromStdString(message.SerializeAsString()));
     proto::FfiResponse response;
     // Partial: a required field the library leaves out costs that field, not the answer.
     if (!response.ParsePartialFromArray(answer.constData(), int(answer.size()))) {
@@ -144,8 +144,8 @@ QCoro::Task<proto::FfiEvent> FfiClient::call(
             // A late answer is then nobody's, and its handles are dropped on arrival.
             self->m_pending.erase(*id);
         }
-        throw MediaRoomError(self ? "The media library did not answer in time."
-                                  : "The media library is closed.");
+        throw MediaRoomError(
+            self ? "The media library did not answer in time." : "The media library is closed.");
     }
     co_return std::move(*pending->event);
 }
@@ -224,7 +224,8 @@ void FfiClient::route(proto::FfiEvent &event)
         log(event);
         return;
     case proto::FfiEvent::kPanic:
-        zLog() << "media: the media library failed: " << scrub(QString::fromStdString(event.panic().message()));
+        zLog() << "media: the media library failed: "
+               << scrub(QString::fromStdString(event.panic().message()));
         return;
     case proto::FfiEvent::kRoomEvent:
         handle = event.room_event().room_handle();
@@ -283,7 +284,7 @@ void FfiClient::log(const proto::FfiEvent &event) const
         if (record.level() <= proto::LOG_WARN) {
             zLog() << "media: "
                    << scrub(QString::fromStdString(record.target()) + QStringLiteral(": ")
-                            + QString::fromStdString(record.message()));
+                          + QString::fromStdString(record.message()));
         }
     }
 }

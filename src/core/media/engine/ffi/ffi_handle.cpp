@@ -23,8 +23,7 @@ FfiHandle::FfiHandle(FfiClient *client, quint64 id)
 FfiHandle::FfiHandle(FfiHandle &&other) noexcept
     : m_client(std::move(other.m_client))
     , m_id(std::exchange(other.m_id, 0))
-{
-}
+{ }
 
 FfiHandle &FfiHandle::operator=(FfiHandle &&other) noexcept
 {

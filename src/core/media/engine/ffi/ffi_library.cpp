@@ -17,8 +17,8 @@ struct FfiLibrary::Entry
 {
     using Callback = void (*)(const std::uint8_t *, std::size_t);
     void (*initialize)(Callback, bool, const char *, const char *) = nullptr;
-    std::uint64_t (*request)(const std::uint8_t *, std::size_t, const std::uint8_t **,
-                             std::size_t *)
+    std::uint64_t (*request)(
+        const std::uint8_t *, std::size_t, const std::uint8_t **, std::size_t *)
         = nullptr;
     bool (*dropHandle)(std::uint64_t) = nullptr;
     void (*dispose)() = nullptr;
@@ -102,8 +102,7 @@ std::unique_ptr<FfiLibrary> FfiLibrary::load(FfiClient *client)
 
 FfiLibrary::FfiLibrary(const Entry *entry)
     : m_entry(entry)
-{
-}
+{ }
 
 FfiLibrary::~FfiLibrary()
 {
@@ -120,9 +119,9 @@ QByteArray FfiLibrary::request(const QByteArray &request)
 {
     const std::uint8_t *data = nullptr;
     std::size_t size = 0;
-    const std::uint64_t answer = m_entry->request(
-        reinterpret_cast<const std::uint8_t *>(request.constData()), std::size_t(request.size()),
-        &data, &size);
+    const std::uint64_t answer
+        = m_entry->request(reinterpret_cast<const std::uint8_t *>(request.constData()),
+            std::size_t(request.size()), &data, &size);
     if (answer == 0 || !data) {
         throw MediaRoomError("The media library refused a request.");
     }

@@ -211,7 +211,6 @@ QCoro::Task<> EngineRoom::dispose()
     }
 }
 
-
 void EngineRoom::endSession(bool notify)
 {
     const bool wasInSession = m_phase == Phase::Connected || m_phase == Phase::Leaving;
@@ -234,7 +233,8 @@ void EngineRoom::endSession(bool notify)
     if (wasInSession && notify && !m_disconnectedSent) {
         m_disconnectedSent = true;
         // From the event loop: the screen may let go of the room in its slot.
-        QMetaObject::invokeMethod(this, [this] { Q_EMIT disconnected(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT disconnected(); }, Qt::QueuedConnection);
     }
 }
 
@@ -299,18 +299,19 @@ std::optional<MediaParticipant> EngineRoom::localParticipant() const
     me.name = m_state->localName();
     me.isSpeaking = m_state->isSpeaking(me.identity);
     if (m_microphone) {
-        me.audio.append(MediaAudioPublication { m_microphone->track->sid, m_microphone->track->muted });
+        me.audio.append(
+            MediaAudioPublication { m_microphone->track->sid, m_microphone->track->muted });
     }
     const auto shown = [](const Video &video) {
         return video.preview->hasFrame() && !video.track->muted ? video.preview : nullptr;
     };
     if (m_camera) {
         me.video.append(MediaVideoPublication { m_camera->track->sid, MediaSourceKind::Camera,
-                                                m_camera->track->muted, shown(*m_camera) });
+            m_camera->track->muted, shown(*m_camera) });
     }
     if (m_screen) {
-        me.video.append(MediaVideoPublication { m_screen->track->sid, MediaSourceKind::ScreenShare,
-                                                false, shown(*m_screen) });
+        me.video.append(MediaVideoPublication {
+            m_screen->track->sid, MediaSourceKind::ScreenShare, false, shown(*m_screen) });
     }
     return me;
 }
@@ -331,8 +332,7 @@ bool EngineRoom::isScreenShareEnabled() const
 }
 
 QCoro::Task<> EngineRoom::switchDevice(bool enabled, bool isOn, const char *failure,
-                                       std::function<void()> turnOff,
-                                       std::function<QCoro::Task<>()> turnOn)
+    std::function<void()> turnOff, std::function<QCoro::Task<>()> turnOn)
 {
     if (enabled == isOn) {
         co_return;
@@ -394,11 +394,11 @@ QCoro::Task<> EngineRoom::turnMicrophoneOn()
     auto capture = std::make_unique<MicrophoneCapture>(QMediaDevices::defaultAudioInput());
     capture->start();
     const QAudioFormat format = capture->format();
-    auto source = std::make_unique<LocalAudioSource>(m_client, format.sampleRate(),
-                                                     format.channelCount());
+    auto source
+        = std::make_unique<LocalAudioSource>(m_client, format.sampleRate(), format.channelCount());
     QPointer<EngineRoom> self(this);
     auto publishing = publishLocalTrack(m_client, m_state->localHandle(), source->handle(),
-                                        PublishSettings { LocalSource::Microphone });
+        PublishSettings { LocalSource::Microphone });
     std::shared_ptr<LocalTrack> track = co_await std::move(publishing);
     if (!self || !self->connected()) {
         throw MediaRoomError("The room closed meanwhile.");
@@ -412,8 +412,9 @@ QCoro::Task<> EngineRoom::turnMicrophoneOn()
         }
     });
     // Queued: the device is not let go of inside its own signal.
-    connect(capture.get(), &MicrophoneCapture::lost, this, [this] { turnOffAfterLoss(false); },
-            Qt::QueuedConnection);
+    connect(
+        capture.get(), &MicrophoneCapture::lost, this, [this] { turnOffAfterLoss(false); },
+        Qt::QueuedConnection);
     m_microphone = Microphone { std::move(capture), std::move(source), std::move(track) };
 }
 
@@ -442,14 +443,15 @@ QCoro::Task<> EngineRoom::turnCameraOn()
     }
     auto source = std::make_unique<LocalVideoSource>(m_client, capture->resolution(), false);
     auto publishing = publishLocalTrack(m_client, m_state->localHandle(), source->handle(),
-                                        PublishSettings { LocalSource::Camera });
+        PublishSettings { LocalSource::Camera });
     std::shared_ptr<LocalTrack> track = co_await std::move(publishing);
     if (!self || !self->connected()) {
         throw MediaRoomError("The room closed meanwhile.");
     }
     connect(capture.get(), &CameraCapture::frame, this, &EngineRoom::sendCameraFrame);
-    connect(capture.get(), &CameraCapture::lost, this, [this] { turnOffAfterLoss(true); },
-            Qt::QueuedConnection);
+    connect(
+        capture.get(), &CameraCapture::lost, this, [this] { turnOffAfterLoss(true); },
+        Qt::QueuedConnection);
     Camera camera;
     camera.source = std::move(source);
     camera.track = std::move(track);
@@ -542,12 +544,12 @@ QCoro::Task<> EngineRoom::startScreenShare(QString sourceId, ScreenShareOptions 
     }
     QPointer<EngineRoom> self(this);
     try {
-        auto capture = std::make_unique<ScreenCapture>(
-            sourceId, options.captureFps, options.captureSize);
+        auto capture
+            = std::make_unique<ScreenCapture>(sourceId, options.captureFps, options.captureSize);
         const QImage first = capture->start();
         auto source = std::make_unique<LocalVideoSource>(m_client, first.size(), true);
         PublishSettings settings { LocalSource::ScreenShare, quint64(options.maxBitrate),
-                                   double(options.maxFps) };
+            double(options.maxFps) };
         auto publishing
             = publishLocalTrack(m_client, m_state->localHandle(), source->handle(), settings);
         std::shared_ptr<LocalTrack> track = co_await std::move(publishing);

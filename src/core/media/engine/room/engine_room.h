@@ -103,7 +103,7 @@ private:
     /// Turns a device of the user's on or off; any failure becomes `failure`, which the user
     /// reads, and changes nothing.
     QCoro::Task<> switchDevice(bool enabled, bool isOn, const char *failure,
-                               std::function<void()> turnOff, std::function<QCoro::Task<>()> turnOn);
+        std::function<void()> turnOff, std::function<QCoro::Task<>()> turnOn);
     QCoro::Task<> turnMicrophoneOn();
     QCoro::Task<> turnCameraOn();
     void turnOffAfterLoss(bool camera);

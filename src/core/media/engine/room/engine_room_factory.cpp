@@ -4,8 +4,7 @@ namespace media_engine {
 
 EngineRoomFactory::EngineRoomFactory(EngineRoom::Options options)
     : m_options(std::move(options))
-{
-}
+{ }
 
 std::unique_ptr<MediaRoom> EngineRoomFactory::createRoom()
 {

@@ -7,6 +7,8 @@
 
 #include "ffi.pb.h"
 
+#include <algorithm>
+
 namespace media_engine {
 
 namespace proto = livekit::proto;
@@ -40,7 +42,8 @@ LocalVideoSource::LocalVideoSource(FfiClient *client, QSize resolution, bool scr
     source->mutable_resolution()->set_width(quint32(std::max(resolution.width(), 1)));
     source->mutable_resolution()->set_height(quint32(std::max(resolution.height(), 1)));
     source->set_is_screencast(screencast);
-    m_source = FfiHandle(client, client->request(request).new_video_source().source().handle().id());
+    m_source
+        = FfiHandle(client, client->request(request).new_video_source().source().handle().id());
 }
 
 void LocalVideoSource::push(const FrameView &frame, qint64 timestampUs)
@@ -71,7 +74,8 @@ LocalAudioSource::LocalAudioSource(FfiClient *client, int sampleRate, int channe
     options->set_echo_cancellation(true);
     options->set_noise_suppression(true);
     options->set_auto_gain_control(true);
-    m_source = FfiHandle(client, client->request(request).new_audio_source().source().handle().id());
+    m_source
+        = FfiHandle(client, client->request(request).new_audio_source().source().handle().id());
 }
 
 void LocalAudioSource::push(const QByteArray &frame)
@@ -105,8 +109,9 @@ QCoro::Task<std::shared_ptr<LocalTrack>> publishLocalTrack(
         video->set_source_handle(source);
     }
     const proto::FfiResponse created = client->request(create);
-    local->track = FfiHandle(client, audio ? created.create_audio_track().track().handle().id()
-                                           : created.create_video_track().track().handle().id());
+    local->track = FfiHandle(client,
+        audio ? created.create_audio_track().track().handle().id()
+              : created.create_video_track().track().handle().id());
 
     proto::FfiRequest publish;
     auto *request = publish.mutable_publish_track();
@@ -132,8 +137,9 @@ QCoro::Task<std::shared_ptr<LocalTrack>> publishLocalTrack(
         = client->call(publish, local_publication::kPublishLimit, std::move(takePublication));
     const proto::FfiEvent answer = co_await std::move(publishing);
     if (!answer.publish_track().has_publication()) {
-        const QString why = owner ? owner->scrub(QString::fromStdString(answer.publish_track().error()))
-                                  : QString();
+        const QString why = owner
+            ? owner->scrub(QString::fromStdString(answer.publish_track().error()))
+            : QString();
         throw MediaRoomError("The track could not be published: " + why.toStdString());
     }
     co_return local;

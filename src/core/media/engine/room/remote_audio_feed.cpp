@@ -7,6 +7,8 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 
+#include <algorithm>
+
 #include "ffi.pb.h"
 
 namespace media_engine {
@@ -82,9 +84,9 @@ void RemoteAudioFeed::onFfiEvent(proto::FfiEvent &event)
     }
     const proto::AudioFrameBufferInfo &info = frame.info();
     const auto bytes = qsizetype(info.samples_per_channel()) * info.num_channels() * 2;
-    const QByteArray played = fromInt16Samples(
-        QByteArrayView(reinterpret_cast<const char *>(info.data_ptr()), bytes),
-        m_format.sampleFormat());
+    const QByteArray played
+        = fromInt16Samples(QByteArrayView(reinterpret_cast<const char *>(info.data_ptr()), bytes),
+            m_format.sampleFormat());
     // A full buffer means the output fell behind: skip this frame rather than add delay.
     if (m_sink->bytesFree() >= played.size()) {
         m_output->write(played);

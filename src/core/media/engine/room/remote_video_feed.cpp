@@ -30,7 +30,7 @@ int degreesOf(proto::VideoRotation rotation)
 } // namespace remote_video_feed
 
 RemoteVideoFeed::RemoteVideoFeed(FfiClient *client, quint64 trackHandle, const QString &trackSid,
-                                 std::function<void()> firstFrame)
+    std::function<void()> firstFrame)
     : m_client(client)
     , m_track(std::make_shared<EngineVideoTrack>(trackSid))
     , m_firstFrame(std::move(firstFrame))
@@ -73,7 +73,7 @@ void RemoteVideoFeed::onFfiEvent(proto::FfiEvent &event)
     }
     const int stride = int(info.has_stride() ? info.stride() : info.width() * 4);
     QImage image = imageFromRgba(reinterpret_cast<const uchar *>(info.data_ptr()),
-                                 QSize(int(info.width()), int(info.height())), stride);
+        QSize(int(info.width()), int(info.height())), stride);
     if (image.isNull()) {
         return;
     }

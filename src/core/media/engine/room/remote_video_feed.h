@@ -20,7 +20,7 @@ public:
     /// Throws MediaRoomError when the stream cannot be opened. `firstFrame` runs once, when the
     /// track first has something to show.
     RemoteVideoFeed(FfiClient *client, quint64 trackHandle, const QString &trackSid,
-                    std::function<void()> firstFrame);
+        std::function<void()> firstFrame);
     ~RemoteVideoFeed() override;
     RemoteVideoFeed(const RemoteVideoFeed &) = delete;
     RemoteVideoFeed &operator=(const RemoteVideoFeed &) = delete;

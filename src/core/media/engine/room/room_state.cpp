@@ -38,8 +38,7 @@ MediaSourceKind sourceKind(proto::TrackSource source)
 RoomState::RoomState(FfiClient *client, std::function<void()> redraw)
     : m_client(client)
     , m_redraw(std::move(redraw))
-{
-}
+{ }
 
 RoomState::~RoomState() = default;
 
@@ -68,13 +67,13 @@ void RoomState::clear()
 RoomState::Participant *RoomState::find(const std::string &identity)
 {
     const QString wanted = room_state::text(identity);
-    const auto found = std::find_if(m_remotes.begin(), m_remotes.end(),
-                                    [&](const auto &p) { return p->identity == wanted; });
+    const auto found = std::find_if(
+        m_remotes.begin(), m_remotes.end(), [&](const auto &p) { return p->identity == wanted; });
     return found == m_remotes.end() ? nullptr : found->get();
 }
 
-RoomState::Publication *RoomState::findPublication(const std::string &identity,
-                                                   const std::string &sid)
+RoomState::Publication *RoomState::findPublication(
+    const std::string &identity, const std::string &sid)
 {
     Participant *participant = find(identity);
     if (!participant) {
@@ -115,8 +114,8 @@ void RoomState::addPublication(Participant &participant, const proto::OwnedTrack
     publication->muted = owned.info().muted();
     auto &list = participant.publications;
     list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const auto &p) { return p->sid == publication->sid; }),
-               list.end());
+                   [&](const auto &p) { return p->sid == publication->sid; }),
+        list.end());
     list.push_back(std::move(publication));
 }
 
@@ -157,8 +156,7 @@ RoomState::Outcome RoomState::applyRoomEvent(proto::RoomEvent &event)
         const auto &unpublished = event.track_unpublished();
         if (Participant *participant = find(unpublished.participant_identity())) {
             const QString sid = room_state::text(unpublished.publication_sid());
-            std::erase_if(participant->publications,
-                          [&](const auto &p) { return p->sid == sid; });
+            std::erase_if(participant->publications, [&](const auto &p) { return p->sid == sid; });
         }
         return Outcome::Changed;
     }
@@ -182,7 +180,8 @@ RoomState::Outcome RoomState::applyRoomEvent(proto::RoomEvent &event)
         const bool muted = event.has_track_muted();
         const auto &identity = muted ? event.track_muted().participant_identity()
                                      : event.track_unmuted().participant_identity();
-        const auto &sid = muted ? event.track_muted().track_sid() : event.track_unmuted().track_sid();
+        const auto &sid
+            = muted ? event.track_muted().track_sid() : event.track_unmuted().track_sid();
         if (Publication *publication = findPublication(identity, sid)) {
             publication->muted = muted;
         }
@@ -195,10 +194,11 @@ RoomState::Outcome RoomState::applyRoomEvent(proto::RoomEvent &event)
         }
         return Outcome::Changed;
     case proto::RoomEvent::kParticipantNameChanged:
-        if (Participant *participant = find(event.participant_name_changed().participant_identity())) {
+        if (Participant *participant
+            = find(event.participant_name_changed().participant_identity())) {
             participant->name = room_state::text(event.participant_name_changed().name());
         } else if (room_state::text(event.participant_name_changed().participant_identity())
-                   == m_local.identity) {
+            == m_local.identity) {
             m_local.name = room_state::text(event.participant_name_changed().name());
         }
         return Outcome::Changed;
@@ -235,8 +235,8 @@ bool RoomState::subscribe(proto::RoomEvent &event)
     const quint64 track = publication->track.id();
     try {
         if (publication->video) {
-            publication->videoFeed = std::make_unique<RemoteVideoFeed>(
-                m_client, track, publication->sid, m_redraw);
+            publication->videoFeed
+                = std::make_unique<RemoteVideoFeed>(m_client, track, publication->sid, m_redraw);
         } else {
             publication->audioFeed = std::make_unique<RemoteAudioFeed>(m_client, track);
         }
@@ -257,11 +257,12 @@ QList<MediaParticipant> RoomState::remoteParticipants() const
         participant.isSpeaking = m_speaking.contains(remote->identity);
         for (const auto &publication : remote->publications) {
             if (publication->video) {
-                participant.video.append(MediaVideoPublication {
-                    publication->sid, publication->source, publication->muted,
+                participant.video.append(MediaVideoPublication { publication->sid,
+                    publication->source, publication->muted,
                     publication->videoFeed ? publication->videoFeed->shownTrack() : nullptr });
             } else {
-                participant.audio.append(MediaAudioPublication { publication->sid, publication->muted });
+                participant.audio.append(
+                    MediaAudioPublication { publication->sid, publication->muted });
             }
         }
         participants.append(std::move(participant));

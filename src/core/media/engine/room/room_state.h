@@ -48,7 +48,10 @@ public:
     [[nodiscard]] quint64 localHandle() const { return m_local.handle.id(); }
     [[nodiscard]] QString localIdentity() const { return m_local.identity; }
     [[nodiscard]] QString localName() const { return m_local.name; }
-    [[nodiscard]] bool isSpeaking(const QString &identity) const { return m_speaking.contains(identity); }
+    [[nodiscard]] bool isSpeaking(const QString &identity) const
+    {
+        return m_speaking.contains(identity);
+    }
     /// In the order they joined.
     [[nodiscard]] QList<MediaParticipant> remoteParticipants() const;
 
@@ -75,7 +78,8 @@ private:
     [[nodiscard]] Participant *find(const std::string &identity);
     [[nodiscard]] Publication *findPublication(const std::string &identity, const std::string &sid);
     void addParticipant(const livekit::proto::OwnedParticipant &owned);
-    void addPublication(Participant &participant, const livekit::proto::OwnedTrackPublication &owned);
+    void addPublication(
+        Participant &participant, const livekit::proto::OwnedTrackPublication &owned);
     Outcome applyRoomEvent(livekit::proto::RoomEvent &event);
     bool subscribe(livekit::proto::RoomEvent &event);
 

@@ -4,8 +4,7 @@ namespace media_engine {
 
 EngineVideoTrack::EngineVideoTrack(QString trackId)
     : m_trackId(std::move(trackId))
-{
-}
+{ }
 
 void EngineVideoTrack::setFrame(QImage frame)
 {

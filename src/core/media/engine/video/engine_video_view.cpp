@@ -28,7 +28,7 @@ void EngineVideoView::setTrack(std::shared_ptr<MediaVideoTrack> track)
     m_track = std::move(engineTrack);
     if (m_track) {
         m_frames = connect(m_track->notifier(), &VideoFrameSignal::frameChanged, this,
-                           qOverload<>(&QWidget::update));
+            qOverload<>(&QWidget::update));
     }
     update();
 }
@@ -46,8 +46,8 @@ QRectF EngineVideoView::targetRect(QSize frame, const QRect &area, Fit fit)
     if (frame.isEmpty() || area.isEmpty()) {
         return {};
     }
-    const QSizeF scaled = QSizeF(frame).scaled(
-        QSizeF(area.size()), fit == Fit::Cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+    const QSizeF scaled = QSizeF(frame).scaled(QSizeF(area.size()),
+        fit == Fit::Cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
     QRectF target(QPointF(), scaled);
     target.moveCenter(QRectF(area).center());
     return target;
@@ -66,4 +66,3 @@ void EngineVideoView::paintEvent(QPaintEvent *)
 }
 
 } // namespace media_engine
-

@@ -42,7 +42,7 @@ ConvertedFrame convertFrame(FfiClient *client, const FrameView &frame, PixelLayo
     const proto::VideoConvertResponse &converted = response.video_convert();
     if (!converted.has_buffer()) {
         throw MediaRoomError("The frame could not be converted: "
-                             + client->scrub(QString::fromStdString(converted.error())).toStdString());
+            + client->scrub(QString::fromStdString(converted.error())).toStdString());
     }
     ConvertedFrame result;
     result.buffer = FfiHandle(client, converted.buffer().handle().id());
@@ -51,13 +51,14 @@ ConvertedFrame convertFrame(FfiClient *client, const FrameView &frame, PixelLayo
     result.view.size = QSize(int(info.width()), int(info.height()));
     if (info.components_size() > 0) {
         for (const auto &component : info.components()) {
-            result.view.planes.append(PlaneView { reinterpret_cast<const uchar *>(component.data_ptr()),
-                                                  int(component.stride()), int(component.size()) });
+            result.view.planes.append(
+                PlaneView { reinterpret_cast<const uchar *>(component.data_ptr()),
+                    int(component.stride()), int(component.size()) });
         }
     } else {
         const int stride = int(info.has_stride() ? info.stride() : info.width() * 4);
         result.view.planes.append(PlaneView { reinterpret_cast<const uchar *>(info.data_ptr()),
-                                              stride, stride * int(info.height()) });
+            stride, stride * int(info.height()) });
     }
     return result;
 }
@@ -73,7 +74,7 @@ QImage imageOfFrame(FfiClient *client, const FrameView &frame)
     }
     if (frame.layout == PixelLayout::Bgra && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
         return QImage(packed.data, frame.size.width(), frame.size.height(), packed.stride,
-                      QImage::Format_RGB32)
+            QImage::Format_RGB32)
             .copy();
     }
     if (frame.layout == PixelLayout::Argb) {
@@ -82,8 +83,8 @@ QImage imageOfFrame(FfiClient *client, const FrameView &frame)
         return imageOfFrame(client, i420.view);
     }
     const ConvertedFrame rgba = convertFrame(client, frame, PixelLayout::Rgba);
-    return imageFromRgba(rgba.view.planes.value(0).data, rgba.view.size,
-                         rgba.view.planes.value(0).stride);
+    return imageFromRgba(
+        rgba.view.planes.value(0).data, rgba.view.size, rgba.view.planes.value(0).stride);
 }
 
 } // namespace media_engine

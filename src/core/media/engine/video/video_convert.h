@@ -16,8 +16,8 @@ struct ConvertedFrame
 
 /// `frame` in `layout`, converted by the library (its converters beat QVideoFrame::toImage
 /// by far). Throws MediaRoomError when the library cannot convert between the two.
-[[nodiscard]] ConvertedFrame convertFrame(FfiClient *client, const FrameView &frame,
-                                          PixelLayout layout);
+[[nodiscard]] ConvertedFrame convertFrame(
+    FfiClient *client, const FrameView &frame, PixelLayout layout);
 /// A copy of `frame` as an image, for showing the user their own camera.
 [[nodiscard]] QImage imageOfFrame(FfiClient *client, const FrameView &frame);
 
