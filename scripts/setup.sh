@@ -12,12 +12,20 @@ packages=(
     # run time: fonts, media back end, secure store
     fonts-roboto fonts-material-design-icons-iconfont
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    # the live-class media engine: protobuf for the media library's messages, xcb-ewmh for
+    # the list of windows to share (the library itself comes from npm, below)
+    protobuf-compiler libprotobuf-dev libxcb-ewmh-dev
     # the demo platform server (tools/dev_server)
     python3
     # tests and benchmarks
     libcpp-httplib-dev libbenchmark-dev dbus dbus-x11 gnome-keyring
     xvfb xauth
 )
+
+# Node and npm from any source will do (they only fetch the media library and read its schema).
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -33,4 +41,10 @@ if ((${#missing[@]})); then
     export DEBIAN_FRONTEND=noninteractive
     "${sudo_cmd[@]}" apt-get update -qq
     "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The media library's npm packages, into the build folder of scripts/test.sh; another build
+# folder fetches its own when CMake first configures it.
+if [[ $(uname -s) == Linux && $(uname -m) == x86_64 ]]; then
+    "$(dirname "$0")/fetch_media_packages.sh" "$(dirname "$0")/../build/media-npm"
 fi

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+namespace media_engine {
+
+/// A screen or window the user can share.
+struct CaptureSource
+{
+    /// "screen:<name>" or "window:<id>".
+    QString id;
+    QString title;
+    QImage thumbnail;
+};
+
+/// The screens that can be grabbed here, then, on X11, the other applications' windows, each
+/// with a thumbnail that fits `thumbnailSize`. On Wayland no window is offered, and a screen
+/// only where the compositor lets the client grab it.
+[[nodiscard]] QList<CaptureSource> listCaptureSources(QSize thumbnailSize);
+/// A picture of the source, at its own size; null when it is gone or cannot be grabbed.
+[[nodiscard]] QImage grabCaptureSource(const QString &id);
+
+} // namespace media_engine

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/media/engine/room/engine_room.h"
+
+namespace media_engine {
+
+/// Makes engine rooms, all with the same options.
+class EngineRoomFactory final : public MediaRoomFactory
+{
+public:
+    explicit EngineRoomFactory(EngineRoom::Options options);
+    [[nodiscard]] std::unique_ptr<MediaRoom> createRoom() override;
+
+private:
+    EngineRoom::Options m_options;
+};
+
+} // namespace media_engine
+
+/// The application's room factory: engine rooms on the loaded media library.
+std::unique_ptr<MediaRoomFactory> createMediaRoomFactory();
