@@ -42,6 +42,11 @@ void CardListPage::setFooter(QWidget *footer)
     m_layout->addWidget(footer);
 }
 
+void CardListPage::addHeader(QWidget *header)
+{
+    m_layout->insertWidget(m_headers++, header);
+}
+
 void CardListPage::setUp(QAbstractItemModel *model, const QString &name, const QString &emptyText,
     QWidget *emptyState, CardDelegate *delegate)
 {
@@ -65,7 +70,7 @@ void CardListPage::install(AsyncValueViewBase *view)
     m_view = view;
     view->keep(m_list);
     view->keep(m_empty);
-    m_layout->insertWidget(0, view, 1);
+    m_layout->insertWidget(m_headers, view, 1);
     if (QWidget *refresh = view->makeRefreshButton(this)) {
         addAction(refresh);
     }
