@@ -111,6 +111,7 @@ void AdminFormScaffold::setOnDelete(AdminDeletion deletion)
         connect(m_form, &FormFrame::busyChanged, m_delete,
                 [this](bool busy) { m_delete->setEnabled(!busy); });
         m_delete->setEnabled(!isBusy());
+        m_delete->show(); // also when the page is on screen already
     }
 }
 
