@@ -161,16 +161,20 @@ void FormFrame::releaseFocus()
 
 void FormFrame::run(actions::Work work)
 {
-    actions::run(this, std::move(work),
-        { .setBusy =
-                [this](bool busy) {
-                    setBusy(busy);
-                    if (busy) {
-                        clearFailure();
-                    }
-                },
-            .onError = [this](const QString &message,
-                           const ApiException *api) { showFailure(message, api); } });
+    actions::run(this, std::move(work), actionOptions());
+}
+
+actions::Options FormFrame::actionOptions()
+{
+    return { .setBusy =
+                 [this](bool busy) {
+                     setBusy(busy);
+                     if (busy) {
+                         clearFailure();
+                     }
+                 },
+        .onError = [this](const QString &message,
+                       const ApiException *api) { showFailure(message, api); } };
 }
 
 void FormFrame::setBusy(bool busy)

@@ -82,6 +82,8 @@ public:
     /// Runs `work` as the form's action: busy meanwhile, and its failure where the options say.
     /// The failure shown there before is cleared as it starts.
     void run(actions::Work work);
+    /// What run() gives the action runner, for an action that asks something first.
+    [[nodiscard]] actions::Options actionOptions();
 
     void setBusy(bool busy);
     [[nodiscard]] bool isBusy() const;

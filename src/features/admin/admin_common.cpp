@@ -145,3 +145,29 @@ QCoro::Task<std::optional<QString>> promptAdminText(QWidget *context, QString in
                                               .confirmLabel = QStringLiteral("Save"),
                                               .confirmVariant = QuibVariant::primary});
 }
+
+void runConfirmed(QWidget *owner, AdminConfirm confirm, actions::Work work,
+                  actions::Options options)
+{
+    QPointer<QWidget> self(owner);
+    actions::run(owner, [self, confirm, work, options]() -> QCoro::Task<> {
+        const bool yes = co_await confirmAdminAction(self, confirm.confirmLabel, confirm.message,
+                                                     confirm.title, confirm.variant);
+        if (yes && self) {
+            actions::run(self, work, options);
+        }
+    });
+}
+
+void runWithReason(QWidget *owner, QString confirmLabel, QString title, ReasonPrompt prompt,
+                   std::function<QCoro::Task<>(QString reason)> work, actions::Options options)
+{
+    QPointer<QWidget> self(owner);
+    actions::run(owner, [self, confirmLabel, title, prompt, work, options]() -> QCoro::Task<> {
+        const std::optional<QString> reason
+                = co_await promptReason(self, confirmLabel, title, prompt);
+        if (reason && self) {
+            actions::run(self, [work, reason = *reason] { return work(reason); }, options);
+        }
+    });
+}

@@ -13,18 +13,25 @@
 //     const std::optional<QString> reason = co_await promptReason(this, tr("Reject"),
 //         tr("Reject payment?"), {.hint = tr("Reason (optional)"), .required = false});
 //
+//     // Or, for an action: ask, then run it busy (only once confirmed) through the runner.
+//     runConfirmed(this, {.title = tr("Suspend user?"), .message = ..., .confirmLabel =
+//                  tr("Suspend"), .variant = QuibVariant::danger}, [=]() -> QCoro::Task<> {...},
+//                  {.setBusy = [this](bool busy) { setBusy(busy); }});
+//
 //     // A detail card: one AdminRow per fact; a status line passes an empty value and a badge.
 //     column->addWidget(new AdminRow(tr("Email"), user.email));
 //     column->addWidget(new AdminRow(tr("Status"), QString(), new QuibStatusBadge(user.status)));
 //
 //     // Filter chips over a state cell: see AdminListPage::addFilterBar().
 
+#include "core/action_runner.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/admin_row.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -56,3 +63,23 @@ QCoro::Task<std::optional<QString>> promptReason(QWidget *context, QString confi
 /// Edits an order's payment instructions, starting from `initial`: "Save" gives the text with
 /// the blanks around it removed (empty clears them); nothing when cancelled or dismissed.
 QCoro::Task<std::optional<QString>> promptAdminText(QWidget *context, QString initial);
+
+/// What confirmAdminAction() asks.
+struct AdminConfirm
+{
+    QString title;
+    QString message;
+    QString confirmLabel;
+    QuibVariant variant = QuibVariant::primary;
+};
+
+/// Asks `confirm` over `owner`, then, on yes, runs `work` through the action runner with
+/// `options`: the busy flag is set only once the user said yes.
+void runConfirmed(QWidget *owner, AdminConfirm confirm, actions::Work work,
+                  actions::Options options = {});
+
+/// Asks for a reason with promptReason(), then, unless cancelled, runs `work` with it (the
+/// empty text when the prompt does not require one and none was typed).
+void runWithReason(QWidget *owner, QString confirmLabel, QString title, ReasonPrompt prompt,
+                   std::function<QCoro::Task<>(QString reason)> work,
+                   actions::Options options = {});

@@ -117,27 +117,21 @@ void AdminFormScaffold::setOnDelete(AdminDeletion deletion)
 
 void AdminFormScaffold::deleteRecord()
 {
-    if (isBusy() || m_asking || !m_deletion.work) {
+    if (isBusy() || !m_deletion.work) {
         return;
     }
-    m_asking = true;
-    QPointer<AdminFormScaffold> self(this);
-    actions::run(this, [self, deletion = m_deletion]() -> QCoro::Task<> {
-        std::optional<QString> reason;
-        if (deletion.askReason) {
-            reason = co_await promptReason(self, deletion.confirmLabel, deletion.title);
-        } else if (co_await confirmAdminAction(self, deletion.confirmLabel, deletion.message,
-                                               deletion.title, QuibVariant::danger)) {
-            reason = QString();
-        }
-        if (!self) {
-            co_return;
-        }
-        self->m_asking = false;
-        if (reason && !self->isBusy()) {
-            self->m_form->run([work = deletion.work, reason = *reason] { return work(reason); });
-        }
-    });
+    // Busy and failing as a save does, once the user agreed.
+    if (m_deletion.askReason) {
+        runWithReason(this, m_deletion.confirmLabel, m_deletion.title, {}, m_deletion.work,
+                      m_form->actionOptions());
+        return;
+    }
+    runConfirmed(this,
+                 {.title = m_deletion.title,
+                  .message = m_deletion.message,
+                  .confirmLabel = m_deletion.confirmLabel,
+                  .variant = QuibVariant::danger},
+                 [work = m_deletion.work] { return work(QString()); }, m_form->actionOptions());
 }
 
 bool AdminFormScaffold::isBusy() const

@@ -69,5 +69,4 @@ private:
     actions::Work m_save;
     AdminDeletion m_deletion;
     QToolButton *m_delete = nullptr;
-    bool m_asking = false;
 };
