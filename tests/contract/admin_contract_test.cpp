@@ -1,6 +1,7 @@
 // The admin repository against the demo platform server: a reply the server sends that the
 // client cannot read, or a request the server does not answer, fails its row here.
 
+#include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
 #include "core/api_exception.h"
 #include "data/admin_api.h"
@@ -46,16 +47,7 @@ struct AdminSession
     }
 };
 
-template<typename T>
-ApiException apiError(QCoro::Task<T> task)
-{
-    try {
-        runTask(std::move(task));
-    } catch (const ApiException &error) {
-        return error;
-    }
-    throw std::runtime_error("the call succeeded where an error reply was expected");
-}
+using contract_rows::apiError;
 
 struct Row
 {
@@ -199,15 +191,7 @@ private Q_SLOTS:
     void calls()
     {
         QFETCH(int, index);
-        try {
-            kRows[index].run(*m_session);
-        } catch (const ApiException &error) {
-            QFAIL(qPrintable(QStringLiteral("ApiException %1: %2")
-                                     .arg(error.statusCode().value_or(0))
-                                     .arg(error.message())));
-        } catch (const std::exception &error) {
-            QFAIL(error.what());
-        }
+        contract_rows::run([&] { kRows[index].run(*m_session); });
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "core/json.h"
 #include "data/admin_api.h"
 #include "models/admin.h"
+#include "support/shown_values.h"
 #include "support/test_registry.h"
 
 #include <QTest>
@@ -10,17 +11,8 @@
 
 namespace admin_records_test {
 
-const QString kFails = QStringLiteral("<fails>");
-
-QString shown(const std::optional<QString> &value)
-{
-    return value ? *value : QStringLiteral("absent");
-}
-
-QString shown(const std::optional<qint64> &value)
-{
-    return value ? QString::number(*value) : QStringLiteral("absent");
-}
+using shown_values::kFails;
+using shown_values::shown;
 
 QString shown(const CountMap &counts)
 {

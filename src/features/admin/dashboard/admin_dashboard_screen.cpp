@@ -5,6 +5,7 @@
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
+#include "widgets/divider.h"
 #include "widgets/labels.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_page.h"
@@ -32,15 +33,6 @@ QWidget *receiptBadge(QWidget *parent)
                                  .arg(ThemeColors::navIndicator.name())
                                  .arg(kBadge / 2));
     return badge;
-}
-
-QWidget *divider(QWidget *parent)
-{
-    auto *line = new QWidget(parent);
-    line->setProperty("role", QStringLiteral("divider"));
-    line->setAttribute(Qt::WA_StyledBackground);
-    line->setFixedHeight(1);
-    return line;
 }
 
 } // namespace admin_dashboard_screen
@@ -80,17 +72,11 @@ QWidget *AdminDashboardScreen::build(const DashboardData &data, AsyncValueViewBa
         column->addSpacing(24);
         column->addWidget(new QuibSectionLabel(QStringLiteral("Latest orders"), content));
         column->addSpacing(10);
-        auto *list = new QWidget;
-        auto *rows = new QVBoxLayout(list);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(0);
-        for (std::size_t i = 0; i < data.recent.size(); ++i) {
-            if (i > 0) {
-                rows->addWidget(divider(list));
-            }
-            rows->addWidget(makeRecentRow(data.recent[i]));
+        QList<QWidget *> rows;
+        for (const RecentItem &item : data.recent) {
+            rows << makeRecentRow(item);
         }
-        auto *card = new QuibCard(list, 0, {}, false, content);
+        QuibCard *card = dividedCard(rows);
         card->setObjectName(QStringLiteral("latestOrders"));
         column->addWidget(card);
     }
