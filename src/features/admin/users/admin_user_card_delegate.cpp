@@ -63,8 +63,9 @@ void AdminUserCardDelegate::paintRecord(QPainter &painter, const QRect &content,
     }
 
     const int left = avatar.right() + 1 + kGap;
-    const QFont nameFont = titleFont(QFont::Bold);
-    const QFontMetrics nameMetrics(nameFont);
+    // Measured with the painter's own metrics, so what is cut is what is drawn.
+    painter.setFont(titleFont(QFont::Bold));
+    const QFontMetrics nameMetrics = painter.fontMetrics();
     const int linesHeight = nameMetrics.height() + kLineGap + QFontMetrics(smallFont()).height();
     const int top = content.center().y() - linesHeight / 2;
 
@@ -77,11 +78,12 @@ void AdminUserCardDelegate::paintRecord(QPainter &painter, const QRect &content,
         room -= int(adminBadge.deviceIndependentSize().width()) + 8;
     }
     const QString name = nameMetrics.elidedText(user.name, Qt::ElideRight, qMax(0, room));
-    const QRect nameArea(left, top, nameMetrics.horizontalAdvance(name), nameMetrics.height());
-    drawElided(painter, nameArea, nameFont, C::onSurface, name);
+    const QRect nameArea(left, top, qMax(0, room), nameMetrics.height());
+    painter.setPen(C::onSurface);
+    painter.drawText(nameArea, Qt::AlignLeft | Qt::AlignVCenter, name);
     if (!adminBadge.isNull()) {
         const int badgeHeight = int(adminBadge.deviceIndependentSize().height());
-        painter.drawPixmap(QPoint(nameArea.right() + 1 + 8,
+        painter.drawPixmap(QPoint(left + nameMetrics.horizontalAdvance(name) + 8,
                                   nameArea.center().y() - badgeHeight / 2 + 1),
                            adminBadge);
     }
