@@ -42,10 +42,9 @@ void CardListPage::setFooter(QWidget *footer)
     m_layout->addWidget(footer);
 }
 
-void CardListPage::setHeader(QWidget *header)
+void CardListPage::addHeader(QWidget *header)
 {
-    m_header = header;
-    m_layout->insertWidget(0, header);
+    m_layout->insertWidget(m_headers++, header);
 }
 
 void CardListPage::setUp(QAbstractItemModel *model, const QString &name, const QString &emptyText,
@@ -71,7 +70,7 @@ void CardListPage::install(AsyncValueViewBase *view)
     m_view = view;
     view->keep(m_list);
     view->keep(m_empty);
-    m_layout->insertWidget(m_header ? m_layout->indexOf(m_header) + 1 : 0, view, 1);
+    m_layout->insertWidget(m_headers, view, 1);
     if (QWidget *refresh = view->makeRefreshButton(this)) {
         addAction(refresh);
     }

@@ -42,9 +42,9 @@ public:
     /// Puts `footer` under the list's area, for a list that loads further pages ("Load more");
     /// it stays in every state, so its owner decides when it shows.
     void setFooter(QWidget *footer);
-    /// Puts `header` above the list's area, for the search field and filters of the list; it
-    /// stays in every state.
-    void setHeader(QWidget *header);
+    /// Puts `header` above the list's area, under the earlier headers (filters, a search
+    /// field); it stays in every state.
+    void addHeader(QWidget *header);
 
 protected:
     template <typename T> struct Cards
@@ -115,7 +115,7 @@ private:
     [[nodiscard]] QWidget *shownBody() const;
 
     QVBoxLayout *m_layout;
-    QWidget *m_header = nullptr;
+    int m_headers = 0;
     CardListView *m_list;
     QLabel *m_emptyText;
     QWidget *m_empty;

@@ -63,6 +63,22 @@ FormField::FormField(const QString &caption, QLineEdit *line, QPlainTextEdit *ar
     layout->addWidget(m_error);
 }
 
+void FormField::setHelp(const QString &text)
+{
+    if (!m_help) {
+        m_help = new QLabel(this);
+        m_help->setObjectName(QStringLiteral("help"));
+        m_help->setTextFormat(Qt::PlainText);
+        m_help->setWordWrap(true);
+        m_help->setContentsMargins(0, 4, 0, 0);
+        quib::styleText(m_help, 12, QFont::Normal, ThemeColors::hint);
+        auto *column = static_cast<QVBoxLayout *>(layout());
+        column->insertWidget(column->indexOf(m_error), m_help);
+    }
+    m_help->setText(text);
+    m_help->setVisible(!text.isEmpty());
+}
+
 QWidget *FormField::editor() const
 {
     return m_line ? static_cast<QWidget *>(m_line) : m_area;

@@ -30,6 +30,10 @@ public:
     [[nodiscard]] QString text() const;
     void setText(const QString &text);
 
+    /// A small light-grey line under the input (what the field is for); empty hides it.
+    void setHelp(const QString &text);
+    [[nodiscard]] QLabel *helpLabel() const { return m_help; }
+
     void setError(const QString &text);
     void clearError();
     [[nodiscard]] QString error() const;
@@ -56,6 +60,7 @@ private:
     QLabel *m_caption;
     QLineEdit *m_line;
     QPlainTextEdit *m_area;
+    QLabel *m_help = nullptr;
     QLabel *m_error;
     QAction *m_eye = nullptr;
     int m_minLines = 1;

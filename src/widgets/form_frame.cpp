@@ -42,7 +42,7 @@ FormFrame::FormFrame(Options options, QWidget *parent)
     m_fieldLayout->setContentsMargins(0, 0, 0, 0);
     m_fieldLayout->setSpacing(kFormFieldGap);
     if (m_options.fieldsInCard) {
-        layout->addWidget(new QuibCard(fields, 20, {}, false, this));
+        layout->addWidget(new QuibCard(fields, m_options.cardPadding, {}, false, this));
     } else {
         layout->addWidget(fields);
     }
@@ -63,13 +63,15 @@ FormFrame::FormFrame(Options options, QWidget *parent)
     slotLayout->addWidget(m_errorText);
     m_errorSlot->hide();
     layout->addWidget(m_errorSlot);
-    layout->addSpacing(kFormButtonGap);
 
     m_submit = new QuibButton(
         m_options.submitLabel, [this] { submit(); }, m_options.submitVariant, m_options.submitIcon,
         false, true, this);
     m_submit->setObjectName(QStringLiteral("submit"));
-    layout->addWidget(m_submit);
+    if (!m_options.buttonApart) {
+        layout->addSpacing(kFormButtonGap);
+        layout->addWidget(m_submit);
+    }
 }
 
 FormFrame::~FormFrame() = default;
@@ -91,6 +93,11 @@ FormField *FormFrame::add(FormField *field, const QString &key, QList<FieldRule>
     m_fieldLayout->addWidget(field);
     m_fields.append({ field, std::move(rules) });
     return field;
+}
+
+void FormFrame::addWidget(QWidget *widget)
+{
+    m_fieldLayout->addWidget(widget);
 }
 
 FormField *FormFrame::field(const QString &key) const
@@ -154,21 +161,29 @@ void FormFrame::releaseFocus()
 
 void FormFrame::run(actions::Work work)
 {
-    actions::run(this, std::move(work),
-        { .setBusy =
-                [this](bool busy) {
-                    setBusy(busy);
-                    if (busy) {
-                        clearFailure();
-                    }
-                },
-            .onError = [this](const QString &message,
-                           const ApiException *api) { showFailure(message, api); } });
+    actions::run(this, std::move(work), actionOptions());
+}
+
+actions::Options FormFrame::actionOptions()
+{
+    return { .setBusy =
+                 [this](bool busy) {
+                     setBusy(busy);
+                     if (busy) {
+                         clearFailure();
+                     }
+                 },
+        .onError = [this](const QString &message,
+                       const ApiException *api) { showFailure(message, api); } };
 }
 
 void FormFrame::setBusy(bool busy)
 {
+    if (busy == m_submit->isBusy()) {
+        return;
+    }
     m_submit->setBusy(busy);
+    Q_EMIT busyChanged(busy);
 }
 
 bool FormFrame::isBusy() const

@@ -44,6 +44,11 @@ public:
         QString submitIcon;
         /// The fields in a card of their own, the button below it.
         bool fieldsInCard = false;
+        /// Inside that card, around the fields.
+        int cardPadding = 20;
+        /// The owner places submitButton() itself (a bar under a scrolling page); the frame
+        /// ends with its error slot.
+        bool buttonApart = false;
         ErrorStyle errorStyle = ErrorStyle::box;
         Failures failures;
     };
@@ -56,6 +61,9 @@ public:
     /// A field of `minLines` to `maxLines` lines.
     FormField *addTextArea(const QString &key, const QString &caption, int minLines, int maxLines,
         QList<FieldRule> rules = {});
+    /// Any other control (a drop-down, a switch, a picture) below the earlier fields; it has
+    /// no rules of its own.
+    void addWidget(QWidget *widget);
     /// Null for a key the form does not have.
     [[nodiscard]] FormField *field(const QString &key) const;
 
@@ -74,6 +82,8 @@ public:
     /// Runs `work` as the form's action: busy meanwhile, and its failure where the options say.
     /// The failure shown there before is cleared as it starts.
     void run(actions::Work work);
+    /// What run() gives the action runner, for an action that asks something first.
+    [[nodiscard]] actions::Options actionOptions();
 
     void setBusy(bool busy);
     [[nodiscard]] bool isBusy() const;
@@ -83,6 +93,9 @@ public:
     [[nodiscard]] QString error() const;
 
     [[nodiscard]] QuibButton *submitButton() const { return m_submit; }
+
+Q_SIGNALS:
+    void busyChanged(bool busy);
 
 private:
     struct Entry

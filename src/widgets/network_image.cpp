@@ -141,14 +141,24 @@ QPixmap NetworkImageCache::covering(const QString &url, QSize size, qreal dpr)
     if (QPixmapCache::find(key, &pixmap)) {
         return pixmap;
     }
+    pixmap = cover(source, size, dpr);
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
+QPixmap NetworkImageCache::cover(const QImage &source, QSize size, qreal dpr)
+{
+    if (source.isNull() || size.isEmpty()) {
+        return {};
+    }
+    const QSize target = (QSizeF(size) * dpr).toSize();
     const QImage scaled
         = source.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     const QRect crop(QPoint((scaled.width() - target.width()) / 2,
                          (scaled.height() - target.height()) / 2),
         target);
-    pixmap = QPixmap::fromImage(scaled.copy(crop));
+    QPixmap pixmap = QPixmap::fromImage(scaled.copy(crop));
     pixmap.setDevicePixelRatio(dpr);
-    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 

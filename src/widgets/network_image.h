@@ -52,6 +52,9 @@ public:
     /// unless ready. Kept in the pixmap cache, so list rows may ask for it on every paint.
     [[nodiscard]] QPixmap covering(const QString &url, QSize size, qreal dpr);
 
+    /// `source` scaled to cover `size` (logical pixels) for `dpr` and cropped to it, centred.
+    [[nodiscard]] static QPixmap cover(const QImage &source, QSize size, qreal dpr);
+
     /// Decodes `bytes` through QImageReader under its allocation limit; null when it cannot.
     [[nodiscard]] static QImage decode(const QByteArray &bytes);
 

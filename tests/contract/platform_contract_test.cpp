@@ -1,6 +1,7 @@
 // The real repositories against the demo platform server: a reply the server sends that the
 // client cannot read, or a request the server does not answer, fails its row here.
 
+#include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
 #include "core/api_exception.h"
 #include "data/account_repository.h"
@@ -92,16 +93,7 @@ struct Session
     }
 };
 
-/// The error reply a call is expected to end in.
-template <typename T> ApiException apiError(QCoro::Task<T> task)
-{
-    try {
-        runTask(std::move(task));
-    } catch (const ApiException &error) {
-        return error;
-    }
-    throw std::runtime_error("the call succeeded where an error reply was expected");
-}
+using contract_rows::apiError;
 
 struct Call
 {
@@ -622,18 +614,12 @@ private Q_SLOTS:
         QFETCH(int, index);
         const Call &call = kCalls[index];
         Session &s = *m_session;
-        try {
+        contract_rows::run([&] {
             s.platform.useToken(call.role == Role::Member ? s.member.token
                     : call.role == Role::Admin            ? s.admin.token
                                                           : QString());
             call.run(s);
-        } catch (const ApiException &error) {
-            QFAIL(qPrintable(QStringLiteral("ApiException %1: %2")
-                                 .arg(error.statusCode().value_or(0))
-                                 .arg(error.message())));
-        } catch (const std::exception &error) {
-            QFAIL(error.what());
-        }
+        });
     }
 
 private:

@@ -62,6 +62,8 @@ private:
 
 // ---- provider kinds ---------------------------------------------------------------------
 
+enum class Lifetime { AutoDispose, KeepAlive };
+
 template<typename T>
 class ServiceProvider
 {
@@ -79,12 +81,18 @@ template<typename T>
 class StateProvider
 {
 public:
-    explicit StateProvider(T initial) : m_initial(std::move(initial)) { }
+    /// An auto-disposed cell goes once nothing listens, and starts again from `initial`.
+    explicit StateProvider(T initial, Lifetime lifetime = Lifetime::KeepAlive)
+        : m_initial(std::move(initial)), m_lifetime(lifetime)
+    {
+    }
     [[nodiscard]] ProviderKey key() const { return {this, nullptr}; }
     [[nodiscard]] const T &initial() const { return m_initial; }
+    [[nodiscard]] bool autoDispose() const { return m_lifetime == Lifetime::AutoDispose; }
 
 private:
     T m_initial;
+    Lifetime m_lifetime;
 };
 
 template<typename N>
@@ -99,8 +107,6 @@ public:
 private:
     Factory m_factory;
 };
-
-enum class Lifetime { AutoDispose, KeepAlive };
 
 /// One asynchronous value: a FutureProvider, or one member of a FutureFamily.
 template<typename T>
@@ -183,8 +189,8 @@ template<typename T>
 class StateElement final : public ProviderElementBase
 {
 public:
-    StateElement(ProviderContainer &container, ProviderKey key, T initial)
-        : ProviderElementBase(container, std::move(key), false), m_value(std::move(initial))
+    StateElement(ProviderContainer &container, ProviderKey key, T initial, bool autoDispose)
+        : ProviderElementBase(container, std::move(key), autoDispose), m_value(std::move(initial))
     {
     }
     [[nodiscard]] const T &value() const { return m_value; }
@@ -266,6 +272,13 @@ public:
     const T &read(const StateProvider<T> &provider);
     template<typename T>
     void set(const StateProvider<T> &provider, T value);
+    /// The value a cell starts with in this container: its override, else its own.
+    template<typename T>
+    [[nodiscard]] const T &initialOf(const StateProvider<T> &provider) const
+    {
+        const T *overridden = overrideOf<T>(&provider);
+        return overridden ? *overridden : provider.initial();
+    }
     template<typename T, typename F>
     void update(const StateProvider<T> &provider, F &&change);
     template<typename N>
@@ -402,12 +415,16 @@ T &ProviderContainer::read(const ServiceProvider<T> &provider)
 template<typename T>
 const T &ProviderContainer::read(const StateProvider<T> &provider)
 {
-    return element<StateElement<T>>(provider.key(), [&] {
-               const T *initial = overrideOf<T>(&provider);
-               return std::make_shared<StateElement<T>>(*this, provider.key(),
-                                                        initial ? *initial : provider.initial());
-           })
-            .value();
+    bool created = false;
+    auto &el = element<StateElement<T>>(provider.key(), [&] {
+        created = true;
+        return std::make_shared<StateElement<T>>(*this, provider.key(), initialOf(provider),
+                                                 provider.autoDispose());
+    });
+    if (created && el.autoDispose()) {
+        scheduleDisposal(provider.key()); // kept only if someone starts listening
+    }
+    return el.value();
 }
 
 template<typename T>

@@ -5,6 +5,7 @@
 #include "core/api_exception.h"
 #include "core/log.h"
 #include "core/notifications/notification_center.h"
+#include "core/providers/session_state.h"
 #include "core/storage.h"
 #include "core/with_timeout.h"
 
@@ -189,6 +190,9 @@ QCoro::Task<> AuthController::forceLogout()
 void AuthController::becomeSignedIn(AppUser user)
 {
     ++m_session;
+    // Filters and searches of the last session go before any screen of this one reads them.
+    // Not at sign-out: the old screens still watch them then, and would reload without a token.
+    session_state::resetAll(m_container);
     setState(AuthState{AuthStatus::authenticated, std::move(user), std::nullopt, false});
     actions::runInBackground(QStringLiteral("notification start"), [this]() -> QCoro::Task<> {
         co_await m_container.read(notificationCenterProvider).start();

@@ -7,6 +7,7 @@
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
+#include "widgets/divider.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_page.h"
@@ -70,15 +71,6 @@ QWidget *makeRecentTile(const RecentItem &item)
         layout->addWidget(new QuibStatusBadge(*status, row), 0, Qt::AlignVCenter);
     }
     return row;
-}
-
-QWidget *makeDivider(QWidget *parent)
-{
-    auto *divider = new QWidget(parent);
-    divider->setProperty("role", QStringLiteral("divider"));
-    divider->setAttribute(Qt::WA_StyledBackground);
-    divider->setFixedHeight(1);
-    return divider;
 }
 
 /// The light grey page behind the dashboard.

@@ -32,7 +32,7 @@ CoursesScreen::CoursesScreen(QWidget *parent)
         key.search = m_search->text().trimmed();
         filterBy(key);
     });
-    setHeader(learning_filters::header(m_search, m_chips));
+    addHeader(learning_filters::header(m_search, m_chips));
 
     auto *note = new EmptyNote(courses_screen::emptyTextFor(m_key));
     m_emptyText = qobject_cast<QLabel *>(note->child());

@@ -139,7 +139,7 @@ InstructorsScreen::InstructorsScreen(QWidget *parent)
     : CardListPage(QStringLiteral("Instructors"), parent)
     , m_search(learning_filters::searchField(QStringLiteral("Search instructors")))
 {
-    setHeader(learning_filters::header(m_search));
+    addHeader(learning_filters::header(m_search));
     watchList(instructorsProvider(m_text),
         Cards<InstructorCard> { .name = QStringLiteral("instructorList"),
             .delegate = new InstructorTileDelegate,

@@ -46,7 +46,7 @@ LessonsScreen::LessonsScreen(QWidget *parent)
         key.search = m_search->text().trimmed();
         filterBy(key);
     });
-    setHeader(learning_filters::header(m_search, m_chips));
+    addHeader(learning_filters::header(m_search, m_chips));
 
     watchList(lessonsProvider(m_key),
         Cards<LessonCard> { .name = QStringLiteral("lessonList"),

@@ -8,6 +8,7 @@
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
+#include "widgets/divider.h"
 #include "widgets/labels.h"
 #include "widgets/surface_page.h"
 
@@ -41,15 +42,6 @@ protected:
                          fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
     }
 };
-
-QWidget *divider(QWidget *parent)
-{
-    auto *line = new QWidget(parent);
-    line->setProperty("role", QStringLiteral("divider"));
-    line->setAttribute(Qt::WA_StyledBackground);
-    line->setFixedHeight(1);
-    return line;
-}
 
 } // namespace
 
@@ -90,7 +82,7 @@ PayOrderScreen::PayOrderScreen(qint64 orderId, QString title, QString amountLabe
     m_tabBar->setElideMode(Qt::ElideNone);
     barLine->addWidget(m_tabBar, 1, Qt::AlignLeft);
     barLayout->addLayout(barLine);
-    barLayout->addWidget(divider(barRow));
+    barLayout->addWidget(makeDivider(barRow));
     tabsLayout->addWidget(barRow);
 
     // The order being paid: its title and the amount as the server states it now.
@@ -111,7 +103,7 @@ PayOrderScreen::PayOrderScreen(qint64 orderId, QString title, QString amountLabe
     m_summaryAmount->setWordWrap(false);
     summaryRow->addWidget(m_summaryAmount);
     tabsLayout->addWidget(summary);
-    tabsLayout->addWidget(divider(m_tabsPage));
+    tabsLayout->addWidget(makeDivider(m_tabsPage));
 
     m_pages = new QStackedWidget(m_tabsPage);
     tabsLayout->addWidget(m_pages, 1);

@@ -6,7 +6,7 @@
 #include "data/payments_repository.h"
 #include "features/payments/payment_refresh.h"
 #include "features/payments/payment_ui.h"
-#include "features/payments/proof_picture.h"
+#include "core/scaled_picture.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
@@ -20,7 +20,6 @@
 
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -152,14 +151,8 @@ private:
     QImage m_image;
 };
 
-QString imageNameFilter()
-{
-    QStringList patterns;
-    for (const QByteArray &format : QImageReader::supportedImageFormats()) {
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    }
-    return QStringLiteral("Images (") + patterns.join(u' ') + QLatin1Char(')');
-}
+// The proof is read by people: wider screenshots are scaled down to this many pixels.
+constexpr int kProofMaxWidth = 1600;
 
 } // namespace
 
@@ -411,7 +404,7 @@ void SubmitPaymentScreen::chooseMethod(const QString &code)
 
 bool SubmitPaymentScreen::useProofPicture(const QString &path)
 {
-    std::unique_ptr<ProofPicture> picture = ProofPicture::prepare(path);
+    std::unique_ptr<ScaledPicture> picture = ScaledPicture::prepare(path, kProofMaxWidth);
     if (!picture) {
         setError(QStringLiteral("That picture could not be opened. Choose another one."));
         return false;
@@ -430,7 +423,7 @@ void SubmitPaymentScreen::pickProof()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setNameFilter(imageNameFilter());
+    dialog->setNameFilter(ScaledPicture::nameFilter());
     // A cancelled choice changes nothing.
     connect(dialog, &QFileDialog::fileSelected, this,
             [this](const QString &file) { useProofPicture(file); });
@@ -487,7 +480,7 @@ void SubmitPaymentScreen::submit()
     const QString code = *m_chosen;
     const QString reference = m_reference.trimmed();
     const QString note = m_note.trimmed();
-    const std::shared_ptr<ProofPicture> proof = m_proof;
+    const std::shared_ptr<ScaledPicture> proof = m_proof;
     actions::run(
             this,
             [self, container, orderId, code, reference, note, proof] {
@@ -503,7 +496,7 @@ void SubmitPaymentScreen::submit()
 QCoro::Task<> SubmitPaymentScreen::upload(QPointer<SubmitPaymentScreen> self,
                                           ProviderContainer *container, qint64 orderId,
                                           QString code, QString reference, QString note,
-                                          std::shared_ptr<ProofPicture> proof)
+                                          std::shared_ptr<ScaledPicture> proof)
 {
     // `proof` keeps the upload copy on disk until the request is done, even if the screen goes.
     // Named, not a temporary inside the co_await: g++ 12 destroys those twice.

@@ -11,7 +11,7 @@
 
 class AsyncValueViewBase;
 class ProviderContainer;
-class ProofPicture;
+class ScaledPicture;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -52,7 +52,7 @@ private:
     static QCoro::Task<> upload(QPointer<SubmitPaymentScreen> self,
                                 ProviderContainer *container, qint64 orderId, QString code,
                                 QString reference, QString note,
-                                std::shared_ptr<ProofPicture> proof);
+                                std::shared_ptr<ScaledPicture> proof);
     QWidget *build(const std::vector<PaymentMethod> &methods, AsyncValueViewBase &view);
     void renderMethods();
     void renderProof();
@@ -69,7 +69,7 @@ private:
     std::optional<QString> m_chosen;
     QString m_reference;
     QString m_note;
-    std::shared_ptr<ProofPicture> m_proof;
+    std::shared_ptr<ScaledPicture> m_proof;
     bool m_busy = false;
     QString m_error;
 

@@ -1,5 +1,7 @@
 #include "features/shell/destinations.h"
 
+#include "features/admin/dashboard/admin_dashboard_screen.h"
+#include "features/admin/users/admin_users_screen.h"
 #include "features/chat/chat_screen.h"
 #include "features/dashboard/user_dashboard_screen.h"
 #include "features/learning/learning_home_screen.h"
@@ -43,6 +45,8 @@ std::function<QWidget *()> screenFor(const QString &key, const QString &label)
         {QStringLiteral("notifications"), [] { return new NotificationsScreen; }},
         {QStringLiteral("profile"), [] { return new ProfileScreen; }},
         {QStringLiteral("help"), [] { return new HelpScreen; }},
+        {QStringLiteral("admin-dashboard"), [] { return new AdminDashboardScreen; }},
+        {QStringLiteral("admin-users"), [] { return new AdminUsersScreen; }},
     };
     return screens.value(key, placeholder(label));
 }

@@ -1,6 +1,7 @@
 #include "core/api_exception.h"
 #include "core/json.h"
 #include "models/learning.h"
+#include "support/shown_values.h"
 #include "support/test_registry.h"
 
 #include <QTest>
@@ -11,23 +12,8 @@
 
 namespace learning_records_test {
 
-const QString kFails = QStringLiteral("<fails>");
-
-QString shown(const std::optional<QString> &value)
-{
-    return value ? *value : QStringLiteral("absent");
-}
-
-QString shown(const std::optional<qint64> &value)
-{
-    return value ? QString::number(*value) : QStringLiteral("absent");
-}
-
-QString shown(const std::optional<bool> &value)
-{
-    return value ? (*value ? QStringLiteral("true") : QStringLiteral("false"))
-                 : QStringLiteral("absent");
-}
+using shown_values::kFails;
+using shown_values::shown;
 
 QString shown(const std::optional<NamedRef> &value)
 {

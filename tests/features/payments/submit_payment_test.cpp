@@ -1,7 +1,6 @@
 #include "data/orders_repository.h"
 #include "data/payments_repository.h"
 #include "features/payments/pay_order_screen.h"
-#include "features/payments/proof_picture.h"
 #include "features/payments/submit_payment_screen.h"
 #include "payment_fixture.h"
 #include "support/test_images.h"
@@ -29,14 +28,6 @@ const Json kMethods = Json::array(
           {"account_number", "555 111"},
           {"qr_image_url", "http://127.0.0.1:1/qr.png"}},
          {{"code", "bank"}, {"name", "Bank transfer"}, {"instructions", "Use the order number."}}});
-
-QString writeImage(const QTemporaryDir &dir, const QString &name, int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor(40, 120, 200));
-    const QString path = dir.filePath(name);
-    return image.save(path) ? path : QString();
-}
 
 QuibCard *tile(QWidget *screen, const char *code)
 {
@@ -81,43 +72,6 @@ private:
     }
 
 private Q_SLOTS:
-    void proofPictureIsScaled_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QSize>("source");
-        QTest::addColumn<QString>("sent");
-        QTest::addColumn<QSize>("size");
-
-        QTest::newRow("wide photo") << "shot.jpeg" << QSize(3200, 1000) << "shot.jpg"
-                                    << QSize(1600, 500);
-        QTest::newRow("png stays png") << "screen.png" << QSize(2000, 4000) << "screen.png"
-                                       << QSize(1600, 3200);
-        QTest::newRow("narrow stays as it is") << "small.bmp" << QSize(800, 600) << "small.jpg"
-                                               << QSize(800, 600);
-    }
-
-    void proofPictureIsScaled()
-    {
-        QFETCH(QString, name);
-        QFETCH(QSize, source);
-        QFETCH(QString, sent);
-        QFETCH(QSize, size);
-        QTemporaryDir dir;
-        const QString path = writeImage(dir, name, source.width(), source.height());
-        QVERIFY(!path.isEmpty());
-        QString copy;
-        {
-            const auto picture = ProofPicture::prepare(path);
-            QVERIFY(picture);
-            copy = picture->path();
-            QCOMPARE(QFileInfo(copy).fileName(), sent);
-            QCOMPARE(QImage(copy).size(), size);
-            QCOMPARE(QFileInfo(copy).dir().entryList(QDir::Files).size(), 1);
-        }
-        QVERIFY(!QFile::exists(copy)); // the private copy goes with it
-        QVERIFY(!ProofPicture::prepare(dir.filePath(QStringLiteral("missing.png"))));
-    }
-
     void validationComesFirst()
     {
         TestApp app;

@@ -1,4 +1,4 @@
-#include "features/payments/proof_picture.h"
+#include "core/scaled_picture.h"
 
 #include "core/log.h"
 
@@ -7,8 +7,9 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QStringList>
 
-std::unique_ptr<ProofPicture> ProofPicture::prepare(const QString &source)
+std::unique_ptr<ScaledPicture> ScaledPicture::prepare(const QString &source, int maxWidth)
 {
     // The reader keeps its allocation limit: a hostile file cannot claim the memory.
     QImageReader reader(source);
@@ -16,21 +17,21 @@ std::unique_ptr<ProofPicture> ProofPicture::prepare(const QString &source)
     const bool isPng = reader.format() == "png";
     QImage image = reader.read();
     if (image.isNull()) {
-        zLog() << "proof picture not readable: " << reader.errorString();
+        zLog() << "picture not readable: " << reader.errorString();
         return nullptr;
     }
-    if (image.width() > kMaxWidth) {
-        image = image.scaledToWidth(kMaxWidth, Qt::SmoothTransformation);
+    if (image.width() > maxWidth) {
+        image = image.scaledToWidth(maxWidth, Qt::SmoothTransformation);
     }
 
-    std::unique_ptr<ProofPicture> picture(new ProofPicture);
+    std::unique_ptr<ScaledPicture> picture(new ScaledPicture);
     if (!picture->m_dir.isValid()) {
-        zLog() << "proof picture: no temporary folder";
+        zLog() << "picture: no temporary folder";
         return nullptr;
     }
     QString base = QFileInfo(source).completeBaseName();
     if (base.isEmpty()) {
-        base = QStringLiteral("payment-proof");
+        base = QStringLiteral("picture");
     }
     const QString suffix = isPng ? QStringLiteral(".png") : QStringLiteral(".jpg");
     picture->m_path = picture->m_dir.filePath(base + suffix);
@@ -47,11 +48,20 @@ std::unique_ptr<ProofPicture> ProofPicture::prepare(const QString &source)
         }
     }
     if (!writer.write(image)) {
-        zLog() << "proof picture not written: " << writer.errorString();
+        zLog() << "picture not written: " << writer.errorString();
         return nullptr;
     }
     picture->m_size = image.size();
     return picture;
 }
 
-ProofPicture::~ProofPicture() = default;
+QString ScaledPicture::nameFilter()
+{
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats()) {
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    }
+    return QStringLiteral("Images (") + patterns.join(u' ') + QLatin1Char(')');
+}
+
+ScaledPicture::~ScaledPicture() = default;

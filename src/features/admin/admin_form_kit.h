@@ -1,0 +1,34 @@
+#pragma once
+
+// The pieces of the admin console's create and edit pages. A form is its wiring: the scaffold
+// owns the page, the rules, the busy save and delete, their prompt and their failure.
+//
+//     PlanFormScreen::PlanFormScreen(std::optional<Plan> plan, QWidget *parent)
+//         : AdminFormScaffold(plan ? tr("Edit plan") : tr("New plan"), tr("Save"), {}, parent)
+//     {
+//         using namespace form_rules;
+//         addField(QStringLiteral("name"), tr("Name"), {filled(tr("Required"))});
+//         auto *status = new StatusDropdown(m_status, [this](const QString &s) { m_status = s; },
+//                                           {QStringLiteral("draft"), QStringLiteral("published")});
+//         addInput(tr("Status"), status);
+//         addWidget(new FeaturedSwitch(m_featured, [this](bool on) { m_featured = on; }));
+//         addWidget(new ImageUploadField(tr("Picture"), plan ? plan->imageUrl : std::nullopt,
+//                                        [id](QString path) { return upload(id, path); }));
+//         setOnSave([self = QPointer(this), ...]() -> QCoro::Task<> {
+//             co_await repository.savePlan(...); // read the fields before the first co_await
+//             container->invalidate(plansProvider);
+//             if (self) { showNotice(self, tr("Saved.")); appNavigator().popPage(self); }
+//         });
+//         if (plan) {
+//             setOnDelete({.title = tr("Delete plan?"), .message = tr("This cannot be undone."),
+//                          .work = [id = plan->id](QString) -> QCoro::Task<> { ... }});
+//         }
+//     }
+//
+// pickAdminDate() (admin_date_dialog.h) asks for a day between two dates.
+
+#include "features/admin/admin_date_dialog.h"
+#include "features/admin/admin_form_fields.h"
+#include "features/admin/admin_form_scaffold.h"
+#include "features/admin/image_upload_field.h"
+#include "widgets/form_rules.h"

@@ -1,0 +1,140 @@
+#include "features/admin/admin_form_scaffold.h"
+
+#include "features/admin/admin_common.h"
+#include "features/admin/admin_form_fields.h"
+#include "theme/icons.h"
+#include "theme/theme_colors.h"
+#include "widgets/form_field.h"
+#include "widgets/quib/quib_button.h"
+#include "widgets/scroll_column.h"
+#include "widgets/surface_page.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace admin_form_scaffold {
+
+// Forms read best in a column of their own on a wide window.
+constexpr int kMaxWidth = 720;
+
+} // namespace admin_form_scaffold
+
+AdminFormScaffold::AdminFormScaffold(const QString &title, const QString &submitLabel,
+                                     FormFrame::Failures failures, QWidget *parent)
+    : PageScaffold(title, parent),
+      m_form(new FormFrame({.submitLabel = submitLabel,
+                            .fieldsInCard = true,
+                            .cardPadding = 16,
+                            .buttonApart = true,
+                            .errorStyle = FormFrame::ErrorStyle::box,
+                            .failures = std::move(failures)}))
+{
+    using admin_form_scaffold::kMaxWidth;
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new ScrollColumn(m_form, kMaxWidth, ScrollColumn::kRecordMargins), 1);
+
+    // Outside the scrolling page, so the button is always in reach.
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("adminFormBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(
+            QStringLiteral("#adminFormBar { background-color: %1; border-top: 1px solid %2; }")
+                    .arg(ThemeColors::background.name(), ThemeColors::outlineVariant.name()));
+    auto *barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(16, 12, 16, 12);
+    QuibButton *submit = m_form->submitButton();
+    submit->setMaximumWidth(kMaxWidth);
+    barRow->addWidget(submit);
+    column->addWidget(bar);
+    setBody(new SurfacePage(page));
+}
+
+AdminFormScaffold::~AdminFormScaffold() = default;
+
+FormField *AdminFormScaffold::addField(const QString &key, const QString &caption,
+                                       QList<FieldRule> rules, const QString &help)
+{
+    FormField *field = m_form->addField(key, caption, std::move(rules));
+    if (!help.isEmpty()) {
+        field->setHelp(help);
+    }
+    return field;
+}
+
+FormField *AdminFormScaffold::addTextArea(const QString &key, const QString &caption,
+                                          int minLines, int maxLines, QList<FieldRule> rules,
+                                          const QString &help)
+{
+    FormField *field = m_form->addTextArea(key, caption, minLines, maxLines, std::move(rules));
+    if (!help.isEmpty()) {
+        field->setHelp(help);
+    }
+    return field;
+}
+
+LabeledInput *AdminFormScaffold::addInput(const QString &label, QWidget *field,
+                                          const QString &help)
+{
+    auto *input = new LabeledInput(label, field, help);
+    m_form->addWidget(input);
+    return input;
+}
+
+void AdminFormScaffold::addWidget(QWidget *widget)
+{
+    m_form->addWidget(widget);
+}
+
+void AdminFormScaffold::setOnSave(actions::Work save)
+{
+    m_save = std::move(save);
+    m_form->setOnSubmit([this] {
+        if (m_save) {
+            m_form->run(m_save);
+        }
+    });
+}
+
+void AdminFormScaffold::setOnDelete(AdminDeletion deletion)
+{
+    m_deletion = std::move(deletion);
+    if (!m_delete) {
+        m_delete = addIconAction(QStringLiteral("delete_outline"), QStringLiteral("Delete"));
+        m_delete->setObjectName(QStringLiteral("deleteRecord"));
+        m_delete->setIcon(Icons::icon(u"delete_outline", ThemeColors::danger));
+        connect(m_delete, &QToolButton::clicked, this, &AdminFormScaffold::deleteRecord);
+        connect(m_form, &FormFrame::busyChanged, m_delete,
+                [this](bool busy) { m_delete->setEnabled(!busy); });
+        m_delete->setEnabled(!isBusy());
+        m_delete->show(); // also when the page is on screen already
+    }
+}
+
+void AdminFormScaffold::deleteRecord()
+{
+    if (isBusy() || !m_deletion.work) {
+        return;
+    }
+    // Busy and failing as a save does, once the user agreed.
+    if (m_deletion.askReason) {
+        runWithReason(this, m_deletion.confirmLabel, m_deletion.title, {}, m_deletion.work,
+                      m_form->actionOptions());
+        return;
+    }
+    runConfirmed(this,
+                 {.title = m_deletion.title,
+                  .message = m_deletion.message,
+                  .confirmLabel = m_deletion.confirmLabel,
+                  .variant = QuibVariant::danger},
+                 [work = m_deletion.work] { return work(QString()); }, m_form->actionOptions());
+}
+
+bool AdminFormScaffold::isBusy() const
+{
+    return m_form->isBusy();
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "features/admin/admin_filter_bar.h"
+#include "models/admin_list.h"
+#include "widgets/card_list_page.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AdminSearchField;
+class QuibButton;
+
+/// A list screen of the admin console: filter chips and a search box bound to state cells
+/// above the cards, and lists the server pages, with "Load more" under them. A screen is its
+/// wiring; the page owns the paging, the busy "Load more", the empty, error and refresh states:
+///
+///     AdminOrdersScreen::AdminOrdersScreen(QWidget *parent)
+///         : AdminListPage(QStringLiteral("Orders"), parent)
+///     {
+///         addFilterBar(adminOrderFilterProvider,
+///                      {{std::nullopt, tr("All")}, {QStringLiteral("pending"), tr("Pending")}});
+///         addSearchField(adminOrderSearchProvider, tr("Search orders")); // on Enter
+///         watchPages(adminOrdersProvider,
+///                    [](ProviderContainer &c, qint64 page) {
+///                        return c.read(adminRepositoryProvider).orders(
+///                            c.read(adminOrderFilterProvider), std::nullopt, std::nullopt,
+///                            c.read(adminOrderSearchProvider), page);
+///                    },
+///                    {.name = QStringLiteral("orderList"), .emptyText = tr("No orders."),
+///                     .delegate = new AdminOrderDelegate, .text = ..., .open = ...});
+///     }
+///
+/// An unpaged list (a provider of a std::vector) uses watchList() as any CardListPage does.
+class AdminListPage : public CardListPage
+{
+    Q_OBJECT
+
+public:
+    ~AdminListPage() override;
+
+    /// "Load more": shown while the last page loaded is not the server's last.
+    [[nodiscard]] QuibButton *loadMoreButton() const { return m_loadMore; }
+    /// Loads the page after the last one shown, unless one is on its way or none is left.
+    void loadMore();
+
+protected:
+    explicit AdminListPage(const QString &title, QWidget *parent = nullptr);
+
+    /// Chips over `cell`: a tap stores the chip's key, which reloads the lists watching it.
+    AdminFilterBar *addFilterBar(const StateProvider<AdminFilterKey> &cell,
+                                 AdminFilterOptions options);
+    /// A search box over `cell`, filled with what it holds; it stores the trimmed text after
+    /// `debounce` without typing, or on Enter when there is none.
+    AdminSearchField *addSearchField(const StateProvider<QString> &cell, const QString &hint,
+                                     std::optional<std::chrono::milliseconds> debounce = {});
+
+    /// Loads page `page` (2 and on) of the list, with the filters the first page was asked with.
+    template<typename T>
+    using NextPage = std::function<QCoro::Task<AdminList<T>>(ProviderContainer &, qint64 page)>;
+
+    /// Lists the first page `provider` gives, and further pages from `nextPage` on "Load more".
+    /// A new first page (a filter changed, a refresh) drops the pages added to the one before,
+    /// and any page that arrives after it.
+    template<typename T>
+    void watchPages(const AsyncProvider<AdminList<T>> &provider, NextPage<T> nextPage,
+                    Cards<T> cards)
+    {
+        watchList(provider, &AdminList<T>::data, std::move(cards));
+        auto *model = static_cast<RecordListModel<T> *>(this->model());
+        auto held = std::make_shared<AsyncValue<AdminList<T>>>();
+        m_readFirst = [provider, held]() -> std::optional<FirstPage> {
+            const AsyncValue<AdminList<T>> &value = providers().read(provider);
+            // Held, so the address of the page shown is not reused for another meanwhile.
+            *held = value.hasValue() ? value : AsyncValue<AdminList<T>>();
+            if (!value.hasValue()) {
+                return std::nullopt;
+            }
+            return FirstPage{{value.value().currentPage, value.value().lastPage},
+                             value.valueOrNull()};
+        };
+        m_fetch = [next = std::move(nextPage), model](qint64 page) {
+            return fetchPage<T>(next, model, page);
+        };
+        m_pageWatch = providers().listen(provider, [this] { syncPages(); });
+        syncPages();
+    }
+
+private:
+    struct PageCounts
+    {
+        qint64 current = 1;
+        qint64 last = 1;
+    };
+    struct FirstPage
+    {
+        PageCounts counts;
+        /// Tells one first page from the next.
+        const void *identity = nullptr;
+    };
+    /// A further page, fetched: its counts and how it joins the rows shown.
+    struct FetchedPage
+    {
+        PageCounts counts;
+        std::function<void()> append;
+    };
+
+    // Static, with its arguments in the coroutine: the page may close while it waits.
+    template<typename T>
+    static QCoro::Task<FetchedPage> fetchPage(NextPage<T> next, RecordListModel<T> *model,
+                                              qint64 page)
+    {
+        AdminList<T> loaded = co_await next(providers(), page);
+        auto rows = std::make_shared<const std::vector<T>>(std::move(loaded.data));
+        co_return FetchedPage{{loaded.currentPage, loaded.lastPage},
+                              [model, rows] { model->append(*rows); }};
+    }
+
+    void syncPages();
+    void showLoadMore();
+
+    std::function<std::optional<FirstPage>()> m_readFirst;
+    std::function<QCoro::Task<FetchedPage>(qint64 page)> m_fetch;
+    ProviderSubscription m_pageWatch;
+    const void *m_firstShown = nullptr;
+    /// How far the rows on screen reach; nothing while no first page is shown.
+    std::optional<PageCounts> m_counts;
+    /// Goes up with every new first page; a page fetched for an older one is dropped.
+    quint64 m_generation = 0;
+    /// The generation a "Load more" runs for, while one runs.
+    std::optional<quint64> m_fetchingFor;
+    QWidget *m_footer;
+    QuibButton *m_loadMore;
+    std::vector<ProviderSubscription> m_cells;
+};

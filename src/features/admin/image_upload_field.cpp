@@ -1,0 +1,195 @@
+#include "features/admin/image_upload_field.h"
+
+#include "core/action_runner.h"
+#include "core/await_signal.h"
+#include "core/scaled_picture.h"
+#include "theme/theme_colors.h"
+#include "widgets/labels.h"
+#include "widgets/network_image.h"
+#include "widgets/quib/quib_button.h"
+
+#include <QFileDialog>
+#include <QImageReader>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace image_upload_field {
+
+constexpr qreal kRadius = 8;
+
+QCoro::Task<std::optional<QString>> chooseWithDialog(QWidget *parent)
+{
+    QPointer<QFileDialog> dialog(new QFileDialog(parent ? parent->window() : nullptr,
+                                                 QStringLiteral("Choose an image")));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setNameFilter(ScaledPicture::nameFilter());
+    const int result = co_await awaitDialog(dialog);
+    if (!dialog) {
+        co_return std::nullopt; // went with its window
+    }
+    const QStringList files = dialog->selectedFiles();
+    delete dialog.data();
+    if (result != QDialog::Accepted || files.isEmpty()) {
+        co_return std::nullopt;
+    }
+    co_return files.first();
+}
+
+} // namespace image_upload_field
+
+/// The chosen picture, cropped to fill the preview's box.
+class ImageUploadField::Preview : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    void setImage(const QImage &image)
+    {
+        m_image = image;
+        setVisible(!image.isNull());
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const qreal dpr = devicePixelRatioF();
+        NetworkImage::paintRounded(painter, rect(),
+                                   NetworkImageCache::cover(m_image, size(), dpr),
+                                   image_upload_field::kRadius);
+    }
+
+private:
+    QImage m_image;
+};
+
+ImageUploadField::ImageUploadField(const QString &label, const std::optional<QString> &currentUrl,
+                                   Upload onPicked, QWidget *parent)
+    : QWidget(parent),
+      m_onPicked(std::move(onPicked)),
+      m_chooser(&image_upload_field::chooseWithDialog),
+      m_hasUrl(currentUrl.has_value()),
+      m_local(new Preview(this))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8); // hidden parts take no room, nor their gaps
+    QLabel *caption = labels::styled(label, {13, QFont::Medium, ThemeColors::body}, this);
+    caption->setObjectName(QStringLiteral("caption"));
+    column->addWidget(caption);
+
+    if (currentUrl) {
+        m_remote = new NetworkImage(*currentUrl, this);
+        m_remote->setObjectName(QStringLiteral("currentImage"));
+        m_remote->setFixedHeight(kPreviewHeight);
+        m_remote->setCornerRadius(image_upload_field::kRadius);
+        // An address that cannot be loaded leaves no trace.
+        m_remote->setHiddenOnFailure(true);
+        column->addWidget(m_remote);
+    }
+    m_local->setObjectName(QStringLiteral("chosenImage"));
+    m_local->setFixedHeight(kPreviewHeight);
+    m_local->hide();
+    column->addWidget(m_local);
+
+    m_button = new QuibButton(QString(), [this] { pick(); }, QuibVariant::secondary,
+                              QStringLiteral("image_outlined"), false, false, this);
+    m_button->setObjectName(QStringLiteral("chooseImage"));
+    column->addWidget(m_button, 0, Qt::AlignLeft);
+
+    m_errorLabel = labels::styled(QString(), {12, QFont::Normal, ThemeColors::error}, this);
+    m_errorLabel->setObjectName(QStringLiteral("uploadError"));
+    column->addWidget(m_errorLabel);
+    refresh();
+}
+
+ImageUploadField::~ImageUploadField() = default;
+
+void ImageUploadField::setChooser(Chooser chooser)
+{
+    m_chooser = std::move(chooser);
+}
+
+void ImageUploadField::pick()
+{
+    if (m_busy || m_choosing) {
+        return;
+    }
+    m_choosing = true;
+    QPointer<ImageUploadField> self(this);
+    // No busy flag while the user chooses: only an upload makes the field busy.
+    actions::run(this, [self, chooser = m_chooser]() -> QCoro::Task<> {
+        std::optional<QString> chosen;
+        try {
+            chosen = co_await chooser(self);
+        } catch (...) {
+            if (self) {
+                self->m_choosing = false;
+            }
+            throw;
+        }
+        if (!self) {
+            co_return;
+        }
+        self->m_choosing = false;
+        if (chosen) {
+            self->upload(*chosen);
+        }
+    });
+}
+
+void ImageUploadField::upload(const QString &source)
+{
+    const std::shared_ptr<ScaledPicture> picture = ScaledPicture::prepare(source, m_maxWidth);
+    QImage image;
+    if (picture) {
+        QImageReader reader(picture->path());
+        image = reader.read();
+    }
+    if (image.isNull()) {
+        setError(QStringLiteral("That picture could not be opened. Choose another one."));
+        return;
+    }
+    // The picture, the busy flag and the cleared error show together.
+    m_chosen = image;
+    m_error.clear();
+    actions::run(
+            this,
+            // The copy stays on disk until the upload is over, even if the form goes first.
+            [upload = m_onPicked, picture]() -> QCoro::Task<> { co_await upload(picture->path()); },
+            {.setBusy = [this](bool busy) { setBusy(busy); },
+             .onError = [this](const QString &message, const ApiException *) {
+                 setError(message);
+             }});
+}
+
+void ImageUploadField::setBusy(bool busy)
+{
+    m_busy = busy;
+    refresh();
+}
+
+void ImageUploadField::setError(const QString &text)
+{
+    m_error = text;
+    refresh();
+}
+
+void ImageUploadField::refresh()
+{
+    m_local->setImage(m_chosen);
+    // A chosen picture takes the current one's place for good.
+    if (m_remote) {
+        m_remote->setVisible(m_chosen.isNull() && m_remote->state() != NetworkImage::State::failed);
+    }
+    const bool preview = !m_chosen.isNull() || m_hasUrl;
+    m_button->setText(preview ? QStringLiteral("Replace image") : QStringLiteral("Upload image"));
+    m_button->setBusy(m_busy);
+    m_errorLabel->setText(m_error);
+    m_errorLabel->setVisible(!m_error.isEmpty());
+}

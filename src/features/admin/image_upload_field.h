@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class NetworkImage;
+class QLabel;
+class QuibButton;
+
+/// A picture of an admin form that is uploaded as soon as it is chosen, through the caller's
+/// action: the caption, a preview 140 pixels high (the picture chosen here, else the one at
+/// the current address, loaded without the API's token), the button "Upload image" or
+/// "Replace image", and the last upload's failure in red.
+///
+/// The chosen picture is scaled down to the maximum width (1600 pixels unless set otherwise)
+/// into a private copy whose path the upload gets; the copy is removed once the upload ends.
+/// A chosen picture stays in the preview even when its upload fails. Every failure is caught:
+/// an ApiException shows its message, any other failure the action runner's text.
+class ImageUploadField : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// Uploads the picture at the local `path`; fails with ApiException when refused.
+    using Upload = std::function<QCoro::Task<>(QString path)>;
+    /// Asks for a picture file; nothing when the user cancels.
+    using Chooser = std::function<QCoro::Task<std::optional<QString>>(QWidget *parent)>;
+
+    static constexpr int kPreviewHeight = 140;
+    static constexpr int kMaxWidth = 1600;
+
+    ImageUploadField(const QString &label, const std::optional<QString> &currentUrl,
+                     Upload onPicked, QWidget *parent = nullptr);
+    ~ImageUploadField() override;
+
+    void setMaxWidth(int pixels) { m_maxWidth = pixels; }
+    /// Replaces the file dialog (tests choose without one).
+    void setChooser(Chooser chooser);
+
+    /// What the button does: choose, then upload; nothing while an upload runs.
+    void pick();
+
+    [[nodiscard]] bool isBusy() const { return m_busy; }
+    /// The last failure's text; empty when the last upload went through.
+    [[nodiscard]] const QString &error() const { return m_error; }
+    /// The picture chosen last, as uploaded; null before one is chosen.
+    [[nodiscard]] const QImage &chosen() const { return m_chosen; }
+    [[nodiscard]] QuibButton *button() const { return m_button; }
+
+private:
+    class Preview;
+
+    void upload(const QString &source);
+    void setBusy(bool busy);
+    void setError(const QString &text);
+    void refresh();
+
+    Upload m_onPicked;
+    Chooser m_chooser;
+    int m_maxWidth = kMaxWidth;
+    bool m_hasUrl;
+    bool m_busy = false;
+    bool m_choosing = false;
+    QString m_error;
+    QImage m_chosen;
+    NetworkImage *m_remote = nullptr;
+    Preview *m_local;
+    QuibButton *m_button;
+    QLabel *m_errorLabel;
+};

@@ -1,0 +1,25 @@
+#include "features/admin/users/admin_users_screen.h"
+
+#include "app/navigator.h"
+#include "data/admin_api.h"
+#include "features/admin/users/admin_user_card_delegate.h"
+#include "features/admin/users/admin_user_detail_screen.h"
+
+AdminUsersScreen::AdminUsersScreen(QWidget *parent)
+    : AdminListPage(QStringLiteral("Users"), parent),
+      m_search(addSearchField(adminUsersSearchProvider, QStringLiteral("Search name or email"),
+                              kSearchPause))
+{
+    watchList(adminUsersProvider,
+              Cards<AdminUser>{.name = QStringLiteral("userList"),
+                               .emptyText = QStringLiteral("No users found."),
+                               .delegate = new AdminUserCardDelegate,
+                               .text = [](const AdminUser &user) {
+                                   return user.name + QStringLiteral(", ") + user.email;
+                               },
+                               .open = [](const AdminUser &user) {
+                                   if (hasAppNavigator()) {
+                                       appNavigator().open(new AdminUserDetailScreen(user.id));
+                                   }
+                               }});
+}

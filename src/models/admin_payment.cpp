@@ -1,0 +1,31 @@
+#include "models/admin_payment.h"
+
+#include "core/json.h"
+
+AdminProof AdminProof::fromJson(const Json &json)
+{
+    (void)json::requiredId(json);
+    return {.path = json::text(json, "path"), .caption = json::optionalText(json, "caption")};
+}
+
+AdminPayment AdminPayment::fromJson(const Json &json)
+{
+    AdminPayment payment;
+    payment.id = json::requiredId(json);
+    payment.title = json::text(json, "title", payment.title);
+    payment.customerName = json::text(json, "customer_name", payment.customerName);
+    payment.amountLabel = json::text(json, "amount_label");
+    payment.method = json::text(json, "method");
+    payment.status = json::text(json, "status", payment.status);
+    payment.createdAgo = json::optionalText(json, "created_ago");
+    payment.reference = json::optionalText(json, "reference");
+    payment.adminNote = json::optionalText(json, "admin_note");
+    if (const Json *customer = json::optionalObject(json, "customer")) {
+        payment.email = json::optionalText(*customer, "email");
+    }
+    if (const Json *order = json::optionalObject(json, "order")) {
+        payment.orderNumber = json::optionalText(*order, "order_number");
+    }
+    payment.proofs = json::listOf<AdminProof>(json, "proofs");
+    return payment;
+}
