@@ -42,6 +42,13 @@ void CardListPage::setFooter(QWidget *footer)
     m_layout->addWidget(footer);
 }
 
+void CardListPage::setHeader(QWidget *header)
+{
+    delete m_header;
+    m_header = header;
+    m_layout->insertWidget(0, header);
+}
+
 void CardListPage::setUp(QAbstractItemModel *model, const QString &name, const QString &emptyText,
     QWidget *emptyState, CardDelegate *delegate)
 {
@@ -65,7 +72,7 @@ void CardListPage::install(AsyncValueViewBase *view)
     m_view = view;
     view->keep(m_list);
     view->keep(m_empty);
-    m_layout->insertWidget(0, view, 1);
+    m_layout->insertWidget(m_header ? 1 : 0, view, 1);
     if (QWidget *refresh = view->makeRefreshButton(this)) {
         addAction(refresh);
     }

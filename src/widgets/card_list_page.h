@@ -42,6 +42,9 @@ public:
     /// Puts `footer` under the list's area, for a list that loads further pages ("Load more");
     /// it stays in every state, so its owner decides when it shows.
     void setFooter(QWidget *footer);
+    /// Puts `header` above the list's area (a note on what is listed); it stays in every state,
+    /// so its owner decides when it shows.
+    void setHeader(QWidget *header);
 
 protected:
     template <typename T> struct Cards
@@ -109,4 +112,5 @@ private:
     QWidget *m_empty;
     QAbstractItemModel *m_model = nullptr;
     AsyncValueViewBase *m_view = nullptr;
+    QWidget *m_header = nullptr;
 };

@@ -506,3 +506,6 @@ def demo_accounts():
         f"  admin:  admin@example.com  password: {PASSWORD}",
         f"  e-mail codes (registration, verification): {EMAIL_CODE}",
     ]
+
+
+import demo_research  # noqa: E402,F401  (its routes register themselves)

@@ -8,6 +8,8 @@
 #include "features/payments/payments_screen.h"
 #include "features/products/products_screen.h"
 #include "features/profile/profile_screen.h"
+#include "features/research/my_research_screen.h"
+#include "features/research/research_screen.h"
 #include "features/research_tools/tools_screen.h"
 #include "features/scholarships/scholarships_screen.h"
 #include "features/subscriptions/subscriptions_screen.h"
@@ -35,6 +37,8 @@ std::function<QWidget *()> screenFor(const QString &key, const QString &label)
         {QStringLiteral("products"), [] { return new ProductsScreen; }},
         {QStringLiteral("tools"), [] { return new ToolsScreen; }},
         {QStringLiteral("scholarships"), [] { return new ScholarshipsScreen; }},
+        {QStringLiteral("research"), [] { return new ResearchScreen; }},
+        {QStringLiteral("my-research"), [] { return new MyResearchScreen; }},
         {QStringLiteral("learning"), [] { return new RoomsScreen; }},
         {QStringLiteral("subscriptions"), [] { return new SubscriptionsScreen; }},
         {QStringLiteral("orders"), [] { return new OrdersScreen(QStringLiteral("My Orders")); }},
