@@ -1,6 +1,7 @@
 #include "core/api_exception.h"
 #include "core/json.h"
 #include "models/learning.h"
+#include "support/record_text.h"
 #include "support/test_registry.h"
 
 #include <QTest>
@@ -11,17 +12,8 @@
 
 namespace learning_records_test {
 
-const QString kFails = QStringLiteral("<fails>");
-
-QString shown(const std::optional<QString> &value)
-{
-    return value ? *value : QStringLiteral("absent");
-}
-
-QString shown(const std::optional<qint64> &value)
-{
-    return value ? QString::number(*value) : QStringLiteral("absent");
-}
+using record_text::kFails;
+using record_text::shown;
 
 QString shown(const std::optional<bool> &value)
 {

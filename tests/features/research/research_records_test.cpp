@@ -1,5 +1,6 @@
 #include "core/json.h"
 #include "models/research.h"
+#include "support/record_text.h"
 #include "support/test_registry.h"
 
 #include <QTest>
@@ -9,17 +10,8 @@
 
 namespace research_records_test {
 
-const QString kFails = QStringLiteral("<fails>");
-
-QString shown(const std::optional<QString> &value)
-{
-    return value ? *value : QStringLiteral("absent");
-}
-
-QString shown(const std::optional<qint64> &value)
-{
-    return value ? QString::number(*value) : QStringLiteral("absent");
-}
+using record_text::kFails;
+using record_text::shown;
 
 QString shown(const std::vector<qint64> &ids)
 {
