@@ -3,9 +3,14 @@
 #include "core/open_external.h"
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
+#include "widgets/markdown_style.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
@@ -72,7 +77,6 @@ public:
         colours.setColor(QPalette::Base, Qt::transparent);
         colours.setColor(QPalette::Text, ThemeColors::body);
         colours.setColor(QPalette::Link, ThemeColors::primary);
-        colours.setColor(QPalette::Dark, ThemeColors::outline); // horizontal rules
         setPalette(colours);
         setFont(AppTheme::textFont(AppTheme::TextRole::bodyLarge));
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -86,6 +90,7 @@ public:
             doc->setDocumentMargin(0);
             doc->setDefaultFont(inPoints(font()));
             doc->setMarkdown(markdown, kFeatures);
+            styleMarkdown(*doc, inPoints(font()));
         }
         m_measuredWidth = -1;
         updateGeometry();
@@ -112,6 +117,24 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override { return { 0, 0 }; }
 
 protected:
+    // Qt paints a rule in a palette colour that a style sheet leaves empty, and gives the
+    // rule no width when the Markdown reader made it: each is drawn here instead.
+    void paintEvent(QPaintEvent *event) override
+    {
+        QTextBrowser::paintEvent(event);
+        QPainter painter(viewport());
+        painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+        painter.setPen(QPen(ThemeColors::outline, 1));
+        QAbstractTextDocumentLayout *layout = document()->documentLayout();
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+            if (block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) {
+                const QRectF box = layout->blockBoundingRect(block);
+                const qreal y = std::floor(box.center().y()) + 0.5;
+                painter.drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
+            }
+        }
+    }
+
     // The page around it scrolls, never the text.
     void wheelEvent(QWheelEvent *event) override { event->ignore(); }
 

@@ -1,7 +1,8 @@
+#include "support/link_recorder.h"
 #include "support/test_registry.h"
+#include "theme/theme_colors.h"
 #include "widgets/markdown_view.h"
 
-#include <QDesktopServices>
 #include <QImage>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -11,22 +12,9 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace markdown_view_test {
-
-/// Stands in for the browser: records every address handed to the system.
-class LinkRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { opened << url; }
-};
-
-const char *const kSchemes[] = { "http", "https", "file", "javascript", "ftp" };
 
 // Clicks the link whose text is `text`, as a member would.
 bool clickLink(MarkdownView &view, const QString &text)
@@ -66,20 +54,9 @@ class MarkdownViewTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        m_links.opened.clear();
-        for (const char *scheme : kSchemes) {
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), &m_links, "open");
-        }
-    }
+    void init() { m_links.emplace(); }
 
-    void cleanup()
-    {
-        for (const char *scheme : kSchemes) {
-            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-        }
-    }
+    void cleanup() { m_links.reset(); }
 
     void rawHtmlShowsAsText()
     {
@@ -118,6 +95,27 @@ private Q_SLOTS:
         QVERIFY(!hasRed(view.grab().toImage()));
     }
 
+    // A rule spans the width between the paragraphs around it, also under a style sheet
+    // (which the application always has).
+    void horizontalRulesAreDrawn()
+    {
+        MarkdownView view(QStringLiteral("above\n\n---\n\nbelow"));
+        view.setStyleSheet(QStringLiteral("QTextBrowser { background-color: white; }"));
+        view.resize(300, view.heightForWidth(300));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QImage image = view.grab().toImage();
+        int longest = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            int run = 0;
+            for (int x = 0; x < image.width(); ++x) {
+                run = image.pixelColor(x, y) == ThemeColors::outline ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        QVERIFY2(longest > image.width() * 3 / 4, qPrintable(QString::number(longest)));
+    }
+
     void onlyWebLinksReachTheBrowser_data()
     {
         QTest::addColumn<QString>("markdown");
@@ -150,7 +148,7 @@ private Q_SLOTS:
         QVERIFY(isLink || opened.isEmpty());
         const QList<QUrl> expected
             = opened.isEmpty() ? QList<QUrl> {} : QList<QUrl> { QUrl(opened) };
-        QCOMPARE(m_links.opened, expected);
+        QCOMPARE(m_links->opened, expected);
     }
 
     void inertLinksDoNothing()
@@ -161,7 +159,7 @@ private Q_SLOTS:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QVERIFY(clickLink(view, QStringLiteral("the data")));
-        QVERIFY(m_links.opened.isEmpty());
+        QVERIFY(m_links->opened.isEmpty());
     }
 
     // Views stacked in one column each take the height their text needs at the column's
@@ -189,7 +187,7 @@ private Q_SLOTS:
     }
 
 private:
-    LinkRecorder m_links;
+    std::optional<LinkRecorder> m_links;
 };
 
 ZELQA_TEST(MarkdownViewTest);
