@@ -3,6 +3,7 @@
 #include "data/research_api.h"
 #include "features/research/research_card_delegates.h"
 #include "features/research/research_routes.h"
+#include "features/research/research_widgets.h"
 #include "theme/app_theme.h"
 #include "widgets/labels.h"
 
@@ -20,6 +21,15 @@ std::vector<CategoryPaperRow> rowsOf(const ResearchCategoryPage &page)
     return rows;
 }
 
+// Centred and grey, as the list's own empty text is not.
+QLabel *emptyNote()
+{
+    QLabel *note = research_ui::greyLine(QStringLiteral("Nothing here yet."));
+    note->setObjectName(QStringLiteral("emptyText"));
+    note->setAlignment(Qt::AlignCenter);
+    return note;
+}
+
 } // namespace research_category_screen
 
 ResearchCategoryScreen::ResearchCategoryScreen(QString slug, const QString &name, QWidget *parent)
@@ -31,6 +41,7 @@ ResearchCategoryScreen::ResearchCategoryScreen(QString slug, const QString &name
     watchList(page, &research_category_screen::rowsOf,
         Cards<CategoryPaperRow> { .name = QStringLiteral("researchPaperList"),
             .emptyText = QStringLiteral("Nothing here yet."),
+            .emptyState = research_category_screen::emptyNote(),
             .delegate = new ResearchPaperDelegate,
             .text = [](const CategoryPaperRow &row) { return row.paper.title; },
             .open
