@@ -104,14 +104,22 @@ void ResearchReaderScreen::showChapter()
     m_blocks.clear();
     m_checks.clear();
     m_shown.reset();
-    delete m_refresh;
-    delete m_view;
+    // The move may come from a button inside the old view: it goes once the click is over,
+    // and whatever it still receives meanwhile builds nothing of this chapter's.
+    for (QWidget *old : { static_cast<QWidget *>(m_refresh), static_cast<QWidget *>(m_view) }) {
+        if (old) {
+            old->hide();
+            old->deleteLater();
+        }
+    }
 
     const AsyncProvider<ResearchChapterContent> chapter
         = researchChapterProvider({ m_chapterId, m_slug });
     auto *view = watchAsync(
         m_holder, chapter,
-        [this](const ResearchChapterContent &content) { return buildBody(content); },
+        [this, shown = m_chapterShown](const ResearchChapterContent &content) {
+            return shown == m_chapterShown ? buildBody(content) : new QWidget;
+        },
         refreshOf(chapter));
     m_view = view;
     m_holderLayout->addWidget(view);
