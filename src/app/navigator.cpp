@@ -129,4 +129,13 @@ void setAppNavigator(Navigator *navigator)
     g_appNavigator = navigator;
 }
 
+void openOnAppNavigator(QWidget *page)
+{
+    if (hasAppNavigator()) {
+        appNavigator().open(page);
+    } else {
+        delete page;
+    }
+}
+
 #include "navigator.moc"

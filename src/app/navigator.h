@@ -59,3 +59,5 @@ private:
 /// Whether the application window (and so its navigator) exists.
 [[nodiscard]] bool hasAppNavigator();
 void setAppNavigator(Navigator *navigator);
+/// Shows `page` on top of the application's navigator; without one (no window) it is deleted.
+void openOnAppNavigator(QWidget *page);

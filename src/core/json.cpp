@@ -356,6 +356,35 @@ QStringList textList(const Json &obj, std::string_view key)
     return texts;
 }
 
+std::vector<qint64> integerList(const Json &obj, std::string_view key)
+{
+    const Json *value = find(obj, key);
+    if (!value) {
+        return {};
+    }
+    if (!value->is_array()) {
+        fail(key, "a list", *value);
+    }
+    std::vector<qint64> numbers;
+    numbers.reserve(value->size());
+    for (const Json &entry : *value) {
+        try {
+            numbers.push_back(toInteger(entry, {}));
+        } catch (const JsonParseError &error) {
+            throw error.inside(key, numbers.size());
+        }
+    }
+    return numbers;
+}
+
+std::vector<qint64> requiredIntegerList(const Json &obj, std::string_view key)
+{
+    if (!find(obj, key)) {
+        throw JsonParseError(std::string(key), "missing");
+    }
+    return integerList(obj, key);
+}
+
 const Json &dataObject(const Json &reply)
 {
     return requiredObject(reply, "data");

@@ -124,6 +124,11 @@ namespace json {
 [[nodiscard]] std::vector<const Json *> objectsOf(const Json &list, std::string_view where);
 /// A list of texts; missing or null gives none; a non-list or a non-text entry fails.
 [[nodiscard]] QStringList textList(const Json &obj, std::string_view key);
+/// A list of numbers, each read as an integer; missing or null gives none; a non-list or a
+/// non-number entry fails.
+[[nodiscard]] std::vector<qint64> integerList(const Json &obj, std::string_view key);
+/// As integerList, but missing or null fails too.
+[[nodiscard]] std::vector<qint64> requiredIntegerList(const Json &obj, std::string_view key);
 
 template <typename T> [[nodiscard]] T record(const Json &obj, std::string_view key)
 {

@@ -1,5 +1,6 @@
 #include "widgets/placeholder_page.h"
 
+#include "widgets/page_scaffold.h"
 #include "widgets/quib/quib_page.h"
 
 #include <QVBoxLayout>
@@ -13,4 +14,12 @@ PlaceholderPage::PlaceholderPage(const QString &label, QWidget *parent)
     layout->setContentsMargins(24, 24, 24, 24);
     layout->addWidget(new QuibPageHeader(label, tr("This area is coming soon."), this));
     layout->addStretch(1);
+}
+
+PageScaffold *placeholderScreen(const QString &kind, const QString &title)
+{
+    auto *page = new PageScaffold(title);
+    page->setObjectName(kind + QStringLiteral("Placeholder"));
+    page->setBody(new PlaceholderPage(title));
+    return page;
 }

@@ -16,3 +16,9 @@ public:
 private:
     QString m_label;
 };
+
+class PageScaffold;
+
+/// A page of the navigator for an item whose screen is not built yet: titled `title`, named
+/// `kind` + "Placeholder", saying the area is coming.
+[[nodiscard]] PageScaffold *placeholderScreen(const QString &kind, const QString &title);

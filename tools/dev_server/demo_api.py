@@ -509,3 +509,4 @@ def demo_accounts():
 
 
 import demo_lessons  # noqa: E402,F401  (registers its routes)
+import demo_research  # noqa: E402,F401  (its routes register themselves)

@@ -262,6 +262,7 @@ class Store:
         member = self.add_user("Amina Mushi", "amina@example.com", PASSWORD, verified_at=None)
         admin = self.add_user("Juma Kessy", "admin@example.com", PASSWORD,
                               verified_at=now - 90 * DAY, is_admin=True)
+        member.user["can_write_research"] = True  # she has papers of her own in review
         self._seed_member(member, now)
         self._seed_admin(admin, now)
         self.learning.seed(member, now)

@@ -8,29 +8,16 @@
 #include "features/learning/recording_player_screen.h"
 #include "features/learning/room_detail_screen.h"
 #include "models/learning.h"
-#include "widgets/page_scaffold.h"
 #include "widgets/placeholder_page.h"
 
 namespace learning_routes {
 
 namespace {
 
-void open(QWidget *page)
-{
-    if (hasAppNavigator()) {
-        appNavigator().open(page);
-    } else {
-        delete page;
-    }
-}
-
 // Until its screen exists an item opens a page titled with its name.
 void openPlaceholder(const char *kind, const QString &title)
 {
-    auto *page = new PageScaffold(title);
-    page->setObjectName(QLatin1String(kind) + QStringLiteral("Placeholder"));
-    page->setBody(new PlaceholderPage(title));
-    open(page);
+    openOnAppNavigator(placeholderScreen(QLatin1String(kind), title));
 }
 
 } // namespace
@@ -47,7 +34,7 @@ void openLesson(const QString &slug, const QString &title)
 
 void openRoom(const QString &slug, const QString &title)
 {
-    open(new RoomDetailScreen(slug, title));
+    openOnAppNavigator(new RoomDetailScreen(slug, title));
 }
 
 void openInstructor(const InstructorCard &instructor)

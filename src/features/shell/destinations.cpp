@@ -10,6 +10,8 @@
 #include "features/payments/payments_screen.h"
 #include "features/products/products_screen.h"
 #include "features/profile/profile_screen.h"
+#include "features/research/my_research_screen.h"
+#include "features/research/research_screen.h"
 #include "features/research_tools/tools_screen.h"
 #include "features/scholarships/scholarships_screen.h"
 #include "features/subscriptions/subscriptions_screen.h"
@@ -38,6 +40,8 @@ std::function<QWidget *()> screenFor(const QString &key, const QString &label)
         {QStringLiteral("tools"), [] { return new ToolsScreen; }},
         {QStringLiteral("scholarships"), [] { return new ScholarshipsScreen; }},
         {QStringLiteral("learning"), [] { return new LearningHomeScreen; }},
+        {QStringLiteral("research"), [] { return new ResearchScreen; }},
+        {QStringLiteral("my-research"), [] { return new MyResearchScreen; }},
         {QStringLiteral("subscriptions"), [] { return new SubscriptionsScreen; }},
         {QStringLiteral("orders"), [] { return new OrdersScreen(QStringLiteral("My Orders")); }},
         {QStringLiteral("payments"), [] { return new PaymentsScreen; }},

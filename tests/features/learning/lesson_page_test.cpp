@@ -5,7 +5,7 @@
 #include "features/learning/lesson_player_screen.h"
 #include "features/learning/lesson_video.h"
 #include "features/learning/scripted_video_player.h"
-#include "support/browser_recorder.h"
+#include "support/link_recorder.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
@@ -239,7 +239,7 @@ private Q_SLOTS:
         QFETCH(Json, resource);
         QFETCH(QString, opens);
 
-        BrowserRecorder browser;
+        LinkRecorder browser;
         resource["title"] = "Slides";
         resource["size_label"] = "1.2 MB";
         Page page(lesson({ { "resources", { resource } } }));

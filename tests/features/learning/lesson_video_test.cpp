@@ -1,6 +1,6 @@
 #include "features/learning/lesson_video.h"
 #include "features/learning/scripted_video_player.h"
-#include "support/browser_recorder.h"
+#include "support/link_recorder.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 
@@ -317,7 +317,7 @@ private Q_SLOTS:
         QFETCH(bool, loads);
         QFETCH(bool, reachesPlayer);
 
-        BrowserRecorder browser;
+        LinkRecorder browser;
         TestApp app;
         ScriptedPlayerFactory &players = ScriptedPlayerFactory::install(app.container);
         players.prepare = [loads](ScriptedVideoPlayer &p) {

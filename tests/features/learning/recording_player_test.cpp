@@ -1,6 +1,6 @@
 #include "features/learning/recording_player_screen.h"
 #include "features/learning/scripted_video_player.h"
-#include "support/browser_recorder.h"
+#include "support/link_recorder.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/video_surface.h"
@@ -41,7 +41,7 @@ private Q_SLOTS:
         QFETCH(QString, address);
         QFETCH(bool, offersBrowser);
 
-        BrowserRecorder browser;
+        LinkRecorder browser;
         TestApp app;
         ScriptedPlayerFactory &players = ScriptedPlayerFactory::install(app.container);
         players.prepare = [](ScriptedVideoPlayer &p) { p.load = ScriptedVideoPlayer::Load::fail; };

@@ -1,33 +1,21 @@
 #include "app/navigator.h"
 #include "features/learning/room_detail_screen.h"
 #include "features/learning/rooms_screen.h"
+#include "features/shell/destinations.h"
+#include "support/link_recorder.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
 #include "widgets/quib/quib_button.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QListView>
 #include <QTabBar>
 #include <QTest>
 #include <QUrl>
+#include <optional>
 
 namespace room_screens_test {
-
-/// Stands in for the browser and the calendar: records every address handed to them.
-class LinkRecorder : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { opened << url; }
-};
-
-const char *const kSchemes[] = { "http", "https", "webcal", "file", "javascript" };
 
 Json room(Json extra)
 {
@@ -46,20 +34,9 @@ class RoomScreensTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        m_links.opened.clear();
-        for (const char *scheme : kSchemes) {
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), &m_links, "open");
-        }
-    }
+    void init() { m_links.emplace(); }
 
-    void cleanup()
-    {
-        for (const char *scheme : kSchemes) {
-            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-        }
-    }
+    void cleanup() { m_links.reset(); }
 
     void eachTabAsksForItsClassesAndSaysWhenThereAreNone_data()
     {
@@ -236,7 +213,7 @@ private Q_SLOTS:
         QTRY_VERIFY(named<QuibButton>(screen, "addToCalendar"));
         QTest::mouseClick(named<QuibButton>(screen, "addToCalendar"), Qt::LeftButton);
 
-        QCOMPARE(m_links.opened, opened ? QList<QUrl> { QUrl(address) } : QList<QUrl> {});
+        QCOMPARE(m_links->opened, opened ? QList<QUrl> { QUrl(address) } : QList<QUrl> {});
         QLabel *notice = named<QLabel>(screen, "noticeText");
         QCOMPARE(notice != nullptr, !opened);
         if (notice) {
@@ -245,7 +222,7 @@ private Q_SLOTS:
     }
 
 private:
-    LinkRecorder m_links;
+    std::optional<LinkRecorder> m_links;
 };
 
 ZELQA_TEST(RoomScreensTest);

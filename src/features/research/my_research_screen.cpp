@@ -1,0 +1,36 @@
+#include "features/research/my_research_screen.h"
+
+#include "data/research_api.h"
+#include "features/research/research_card_delegates.h"
+#include "features/research/research_routes.h"
+#include "features/research/research_widgets.h"
+#include "widgets/corner_pin.h"
+#include "widgets/quib/quib_button.h"
+
+MyResearchScreen::MyResearchScreen(QWidget *parent)
+    : CardListPage(QStringLiteral("My Research"), parent)
+{
+    const QString empty = QStringLiteral("You have no research yet. Tap New research to start.");
+    watchList(myResearchProvider,
+        Cards<MyResearchRow> { .name = QStringLiteral("myResearchList"),
+            .emptyText = empty,
+            .emptyState
+            = research_ui::atListTop(research_ui::noteCard(empty, QStringLiteral("emptyNote"))),
+            .delegate = new MyResearchDelegate,
+            .text = [](const MyResearchRow &row) { return row.title; },
+            .open =
+                [](const MyResearchRow &row) {
+                    // A row the server sent without an id has nothing to open.
+                    if (row.id != 0) {
+                        research_routes::openEditor(row.id);
+                    }
+                } });
+
+    m_newResearch = new QuibButton(
+        QStringLiteral("New research"), [this] { research_routes::startNewResearch(this); },
+        QuibVariant::primary, QStringLiteral("add"));
+    m_newResearch->setObjectName(QStringLiteral("newResearch"));
+    pinToCorner(m_newResearch, body());
+}
+
+MyResearchScreen::~MyResearchScreen() = default;

@@ -1,0 +1,40 @@
+#include "features/research/research_routes.h"
+
+#include "app/navigator.h"
+#include "features/research/research_category_screen.h"
+#include "features/research/research_detail_screen.h"
+#include "features/research/research_reader_screen.h"
+#include "widgets/placeholder_page.h"
+
+namespace research_routes {
+
+void openCategory(const QString &slug, const QString &name)
+{
+    openOnAppNavigator(new ResearchCategoryScreen(slug, name));
+}
+
+void openDetail(const QString &slug)
+{
+    openOnAppNavigator(new ResearchDetailScreen(slug));
+}
+
+void openReader(const QString &slug, qint64 chapterId)
+{
+    openOnAppNavigator(new ResearchReaderScreen(slug, chapterId));
+}
+
+void openEditor(qint64 researchId)
+{
+    Q_UNUSED(researchId);
+    openOnAppNavigator(
+        placeholderScreen(QStringLiteral("researchEditor"), QStringLiteral("Edit research")));
+}
+
+void startNewResearch(QWidget *anywhere)
+{
+    Q_UNUSED(anywhere);
+    openOnAppNavigator(
+        placeholderScreen(QStringLiteral("newResearch"), QStringLiteral("New research")));
+}
+
+} // namespace research_routes
