@@ -8,28 +8,17 @@
 #include "features/learning/recording_player_screen.h"
 #include "features/learning/room_detail_screen.h"
 #include "models/learning.h"
-#include "widgets/placeholder_page.h"
 
 namespace learning_routes {
 
-namespace {
-
-// Until its screen exists an item opens a page titled with its name.
-void openPlaceholder(const char *kind, const QString &title)
-{
-    openOnAppNavigator(placeholderScreen(QLatin1String(kind), title));
-}
-
-} // namespace
-
 void openCourse(const QString &slug, const QString &title)
 {
-    open(new CourseDetailScreen(slug, title));
+    openOnAppNavigator(new CourseDetailScreen(slug, title));
 }
 
 void openLesson(const QString &slug, const QString &title)
 {
-    open(new LessonPlayerScreen(slug, title));
+    openOnAppNavigator(new LessonPlayerScreen(slug, title));
 }
 
 void openRoom(const QString &slug, const QString &title)
@@ -39,17 +28,17 @@ void openRoom(const QString &slug, const QString &title)
 
 void openInstructor(const InstructorCard &instructor)
 {
-    open(new InstructorDetailScreen(instructor));
+    openOnAppNavigator(new InstructorDetailScreen(instructor));
 }
 
 void openLiveClass(const QString &slug, const QString &title)
 {
-    open(new LiveClassScreen(slug, title));
+    openOnAppNavigator(new LiveClassScreen(slug, title));
 }
 
 void openRecording(const RoomRecording &recording, const QString &title)
 {
-    open(new RecordingPlayerScreen(recording, title));
+    openOnAppNavigator(new RecordingPlayerScreen(recording, title));
 }
 
 } // namespace learning_routes

@@ -1,7 +1,6 @@
 #pragma once
 
-// The one place that opens a learning item. Items whose screen is not built yet open a page
-// that says so under the item's name.
+// The one place that opens a learning item.
 
 #include <QString>
 
