@@ -83,9 +83,15 @@ void CardDelegate::paint(
     } else {
         paintCard(*painter, card, cardDelegateHovered(option), cardDelegateFocused(option));
     }
-    paintContent(
-        *painter, card.adjusted(m_frame.padX, m_frame.padY, -m_frame.padX, -m_frame.padY), index);
+    paintContent(*painter, contentRect(option.rect, index), index);
     painter->restore();
+}
+
+QRect CardDelegate::contentRect(const QRect &rowRect, const QModelIndex &index) const
+{
+    const Edges edges = edgesOf(index);
+    return rowRect.adjusted(edges.side + m_frame.padX, edges.top + m_frame.padY,
+        -edges.side - m_frame.padX, -edges.bottom - m_frame.padY);
 }
 
 void CardDelegate::paintCard(QPainter &painter, const QRectF &card, bool hovered, bool focused)

@@ -75,6 +75,9 @@ protected:
     virtual void paintContent(
         QPainter &painter, const QRect &content, const QModelIndex &index) const = 0;
 
+    /// Where paintContent() paints for `index`'s row at `rowRect` (the option's rect), to tell
+    /// which part of a row the pointer is on.
+    [[nodiscard]] QRect contentRect(const QRect &rowRect, const QModelIndex &index) const;
     /// Repaints the list this delegate paints (its parent), e.g. when pictures arrive.
     void repaintRows() const;
     /// The widget `make` returns, drawn at its size hint; made once per key and pixel ratio.

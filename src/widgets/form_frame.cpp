@@ -70,6 +70,10 @@ FormFrame::FormFrame(Options options, QWidget *parent)
         false, true, this);
     m_submit->setObjectName(QStringLiteral("submit"));
     layout->addWidget(m_submit);
+    m_buttonLayout = new QVBoxLayout;
+    m_buttonLayout->setContentsMargins(0, 0, 0, 0);
+    m_buttonLayout->setSpacing(0);
+    layout->addLayout(m_buttonLayout);
 }
 
 FormFrame::~FormFrame() = default;
@@ -91,6 +95,27 @@ FormField *FormFrame::add(FormField *field, const QString &key, QList<FieldRule>
     m_fieldLayout->addWidget(field);
     m_fields.append({ field, std::move(rules) });
     return field;
+}
+
+void FormFrame::addRow(QWidget *row)
+{
+    m_fieldLayout->addWidget(row);
+}
+
+QuibButton *FormFrame::addButton(const QString &label, QuibVariant variant, const QString &icon,
+    std::function<void()> onPressed)
+{
+    std::function<void()> action = [this, onPressed = std::move(onPressed)] {
+        if (!isBusy() && !m_locked) {
+            onPressed();
+        }
+    };
+    auto *button = new QuibButton(
+        label, m_locked ? std::function<void()>() : action, variant, icon, false, true, this);
+    m_buttons.append({ button, std::move(action) });
+    m_buttonLayout->addSpacing(12);
+    m_buttonLayout->addWidget(button);
+    return button;
 }
 
 FormField *FormFrame::field(const QString &key) const
@@ -117,7 +142,7 @@ void FormFrame::setOnSubmit(std::function<void()> onSubmit)
 void FormFrame::submit()
 {
     // The messages of the submission before stay while its action runs.
-    if (isBusy() || !validate()) {
+    if (isBusy() || m_locked || !validate()) {
         return;
     }
     if (m_onSubmit) {
@@ -169,6 +194,15 @@ void FormFrame::run(actions::Work work)
 void FormFrame::setBusy(bool busy)
 {
     m_submit->setBusy(busy);
+}
+
+void FormFrame::setLocked(bool locked)
+{
+    m_locked = locked;
+    m_submit->setOnPressed(locked ? std::function<void()>() : [this] { submit(); });
+    for (const auto &[button, action] : std::as_const(m_buttons)) {
+        button->setOnPressed(locked ? std::function<void()>() : action);
+    }
 }
 
 bool FormFrame::isBusy() const

@@ -24,6 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 
 import demo_api  # noqa: E402
+import demo_studio  # noqa: E402,F401  (its routes register themselves)
 from demo_store import ApiError, Store, media, public, tzs  # noqa: E402
 
 MAX_BODY_BYTES = 80 * 1024 * 1024

@@ -10,6 +10,7 @@
 #include "features/profile/profile_screen.h"
 #include "features/research_tools/tools_screen.h"
 #include "features/scholarships/scholarships_screen.h"
+#include "features/studio/studio_screen.h"
 #include "features/subscriptions/subscriptions_screen.h"
 #include "features/support/help_screen.h"
 #include "widgets/placeholder_page.h"
@@ -36,6 +37,7 @@ std::function<QWidget *()> screenFor(const QString &key, const QString &label)
         {QStringLiteral("tools"), [] { return new ToolsScreen; }},
         {QStringLiteral("scholarships"), [] { return new ScholarshipsScreen; }},
         {QStringLiteral("learning"), [] { return new RoomsScreen; }},
+        {QStringLiteral("studio"), [] { return new StudioScreen; }},
         {QStringLiteral("subscriptions"), [] { return new SubscriptionsScreen; }},
         {QStringLiteral("orders"), [] { return new OrdersScreen(QStringLiteral("My Orders")); }},
         {QStringLiteral("payments"), [] { return new PaymentsScreen; }},
