@@ -65,17 +65,20 @@ StudioRepository::StudioRepository(ApiClient &api, std::function<void()> homeCha
 
 QCoro::Task<StudioHome> StudioRepository::home()
 {
-    co_return json::dataRecord<StudioHome>(co_await m_api.get(QStringLiteral("/studio")));
+    const Json reply = co_await m_api.get(QStringLiteral("/studio"));
+    co_return json::dataRecord<StudioHome>(reply);
 }
 
 QCoro::Task<StudioRoom> StudioRepository::room(qint64 id)
 {
-    co_return json::dataRecord<StudioRoom>(co_await m_api.get(studio_api::roomPath(id)));
+    const Json reply = co_await m_api.get(studio_api::roomPath(id));
+    co_return json::dataRecord<StudioRoom>(reply);
 }
 
 QCoro::Task<StudioVideo> StudioRepository::video(qint64 id)
 {
-    co_return json::dataRecord<StudioVideo>(co_await m_api.get(studio_api::videoPath(id)));
+    const Json reply = co_await m_api.get(studio_api::videoPath(id));
+    co_return json::dataRecord<StudioVideo>(reply);
 }
 
 QCoro::Task<> StudioRepository::startRoom(QString slug)
@@ -90,14 +93,19 @@ QCoro::Task<> StudioRepository::endRoom(QString slug)
 
 QCoro::Task<QString> StudioRepository::cancelRoom(qint64 id)
 {
-    const Json reply = co_await m_api.post(studio_api::roomPath(id, u"/cancel"), Json::object());
+    Json empty = Json::object();
+    const Json reply = co_await m_api.post(studio_api::roomPath(id, u"/cancel"), std::move(empty));
     co_return studio_api::message(reply, QStringLiteral("Class cancelled."));
 }
 
 QCoro::Task<QString> StudioRepository::saveRoom(std::optional<qint64> id, Json body)
 {
-    const Json reply = id ? co_await m_api.put(studio_api::roomPath(*id), std::move(body))
-                          : co_await m_api.post(QStringLiteral("/studio/rooms"), std::move(body));
+    Json reply;
+    if (id) {
+        reply = co_await m_api.put(studio_api::roomPath(*id), std::move(body));
+    } else {
+        reply = co_await m_api.post(QStringLiteral("/studio/rooms"), std::move(body));
+    }
     co_return studio_api::message(reply, QStringLiteral("Saved."));
 }
 
@@ -179,7 +187,8 @@ QCoro::Task<QString> StudioRepository::submitLesson(std::optional<qint64> id, Le
     if (file) {
         token = co_await uploadVideo(*file, std::move(onProgress));
     }
-    const QString text = co_await saveVideo(id, form.body(token, publishNew));
+    Json body = form.body(token, publishNew);
+    const QString text = co_await saveVideo(id, std::move(body));
     if (m_homeChanged) {
         m_homeChanged();
     }

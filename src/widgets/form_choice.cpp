@@ -4,6 +4,7 @@
 #include "widgets/quib/quib_text.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -21,6 +22,8 @@ FormChoice::FormChoice(const QString &caption, QWidget *parent)
     layout->addWidget(m_caption);
     layout->addSpacing(6);
     m_box->setAccessibleName(caption);
+    m_box->setFocusPolicy(Qt::StrongFocus);
+    m_box->installEventFilter(this);
     layout->addWidget(m_box);
     // Only the user's picks are reported, not the entries the form selects itself.
     connect(m_box, &QComboBox::activated, this, [this](int index) {
@@ -28,6 +31,17 @@ FormChoice::FormChoice(const QString &caption, QWidget *parent)
             m_onChosen(m_box->itemData(index));
         }
     });
+}
+
+bool FormChoice::eventFilter(QObject *watched, QEvent *event)
+{
+    // Scrolling the form over a dropdown scrolls the form; the entry changes only by wheel
+    // once the dropdown has the focus.
+    if (watched == m_box && event->type() == QEvent::Wheel && !m_box->hasFocus()) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FormChoice::setEntries(const QString &none, const Entries &entries)

@@ -31,6 +31,9 @@ public:
 
     [[nodiscard]] QComboBox *box() const { return m_box; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QLabel *m_caption;
     QComboBox *m_box;

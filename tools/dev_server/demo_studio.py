@@ -59,12 +59,13 @@ class Studio:
         self._seed(now)
 
     def _seed(self, now):
+        # Oldest first: each new class goes to the top.
         for title, status, start, minutes, course in (
-                ("Research Methods Live Q&A", "live", now - 15 * MINUTE, 60, 1),
-                ("Writing a Strong Abstract", "scheduled", now + 2 * DAY + 2 * HOUR, 90, 2),
-                ("Statistics Refresher", "draft", None, 45, None),
+                ("Ethics Review Clinic", "cancelled", now - 2 * DAY, 30, None),
                 ("Reference Managers in Practice", "completed", now - 5 * DAY, 60, None),
-                ("Ethics Review Clinic", "cancelled", now - 2 * DAY, 30, None)):
+                ("Statistics Refresher", "draft", None, 45, None),
+                ("Writing a Strong Abstract", "scheduled", now + 2 * DAY + 2 * HOUR, 90, 2),
+                ("Research Methods Live Q&A", "live", now - 15 * MINUTE, 60, 1)):
             room = self.new_room({"title": title, "duration_minutes": minutes,
                                   "learning_course_id": course, "access": "public"})
             room["status"] = status

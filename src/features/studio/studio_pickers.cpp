@@ -32,20 +32,16 @@ QDialog *pickerDialog(QWidget *over, const QString &name, const QString &title, 
     return dialog;
 }
 
-/// Opens `dialog` and ends with `read()` of it when accepted; the dialog goes afterwards.
-template <typename T, typename Read>
-QCoro::Task<std::optional<T>> answerOf(QDialog *dialog, Read read)
+/// The answer of a dialog that has finished with `result`, when it was accepted; the dialog
+/// goes afterwards.
+template <typename T>
+std::optional<T> answerOf(const QPointer<QDialog> &dialog, int result, const T &answer)
 {
-    const QPointer<QDialog> guard(dialog);
-    const int result = co_await awaitDialog(dialog);
-    std::optional<T> answer;
-    if (guard) {
-        if (result == QDialog::Accepted) {
-            answer = read();
-        }
-        guard->deleteLater();
+    if (!dialog) {
+        return std::nullopt;
     }
-    co_return answer;
+    dialog->deleteLater();
+    return result == QDialog::Accepted ? std::optional<T>(answer) : std::nullopt;
 }
 
 } // namespace
@@ -59,13 +55,15 @@ QCoro::Task<std::optional<QDate>> pickDate(QWidget *over, std::optional<QDate> h
     calendar->setDateRange(range.first, range.last);
     calendar->setSelectedDate(studio_form::pickerStart(held, range, now.date()));
     calendar->setGridVisible(false);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     QDialog *dialog = pickerDialog(
         over, QStringLiteral("classDatePicker"), QStringLiteral("Pick date"), calendar);
     // A double click (or Enter) on a day takes it.
     QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
-    const QPointer<QCalendarWidget> input(calendar);
-    co_return co_await answerOf<QDate>(
-        dialog, [input] { return input ? input->selectedDate() : QDate(); });
+    const QPointer<QDialog> guard(dialog);
+    const int result = co_await awaitDialog(dialog);
+    // The calendar goes with its dialog.
+    co_return answerOf(guard, result, guard ? calendar->selectedDate() : QDate());
 }
 
 QCoro::Task<std::optional<QTime>> pickTime(QWidget *over, std::optional<QTime> held)
@@ -75,8 +73,9 @@ QCoro::Task<std::optional<QTime>> pickTime(QWidget *over, std::optional<QTime> h
     edit->setDisplayFormat(QStringLiteral("HH:mm"));
     QDialog *dialog = pickerDialog(
         over, QStringLiteral("classTimePicker"), QStringLiteral("Pick time"), edit);
-    const QPointer<QTimeEdit> input(edit);
-    co_return co_await answerOf<QTime>(dialog, [input] { return input ? input->time() : QTime(); });
+    const QPointer<QDialog> guard(dialog);
+    const int result = co_await awaitDialog(dialog);
+    co_return answerOf(guard, result, guard ? edit->time() : QTime());
 }
 
 } // namespace studio_pickers
