@@ -185,7 +185,8 @@ QCoro::Task<QString> StudioRepository::submitLesson(std::optional<qint64> id, Le
 {
     std::optional<QString> token;
     if (file) {
-        token = co_await uploadVideo(*file, std::move(onProgress));
+        QCoro::Task<QString> upload = uploadVideo(*file, std::move(onProgress));
+        token = co_await std::move(upload);
     }
     Json body = form.body(token, publishNew);
     const QString text = co_await saveVideo(id, std::move(body));

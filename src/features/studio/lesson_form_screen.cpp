@@ -199,14 +199,17 @@ void LessonFormScreen::save(bool publish)
                   -> QCoro::Task<> {
         // The upload and the save go on when the form has closed; their outcome then shows
         // in the main window.
+        StudioRepository::Progress onProgress = [self](double fraction) {
+            if (self) {
+                self->showProgress(fraction);
+            }
+        };
+        // Made outside the co_await: g++ 12 destroys a closure made inside one twice.
+        QCoro::Task<QString> saving
+            = repo->submitLesson(id, values, file, publishNew, std::move(onProgress));
         QString failure;
         try {
-            const QString text = co_await repo->submitLesson(id, values, file, publishNew,
-                [self](double fraction) {
-                    if (self) {
-                        self->showProgress(fraction);
-                    }
-                });
+            const QString text = co_await std::move(saving);
             if (self) {
                 self->finish(text);
             } else {
