@@ -8,6 +8,7 @@
 #include "widgets/quib/quib_text.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -199,9 +200,21 @@ void FormFrame::setBusy(bool busy)
 void FormFrame::setLocked(bool locked)
 {
     m_locked = locked;
-    m_submit->setOnPressed(locked ? std::function<void()>() : [this] { submit(); });
-    for (const auto &[button, action] : std::as_const(m_buttons)) {
+    // The kit's buttons keep their colours when they cannot be pressed; here they would promise
+    // a save that cannot happen, so they fade.
+    const auto lock = [locked](QuibButton *button, const std::function<void()> &action) {
         button->setOnPressed(locked ? std::function<void()>() : action);
+        if (locked) {
+            auto *faded = new QGraphicsOpacityEffect(button);
+            faded->setOpacity(0.45);
+            button->setGraphicsEffect(faded);
+        } else {
+            button->setGraphicsEffect(nullptr);
+        }
+    };
+    lock(m_submit, [this] { submit(); });
+    for (const auto &[button, action] : std::as_const(m_buttons)) {
+        lock(button, action);
     }
 }
 

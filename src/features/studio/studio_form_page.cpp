@@ -29,7 +29,8 @@ StudioFormPage::StudioFormPage(const QString &title, const QString &submitLabel,
     m_reload->setObjectName(QStringLiteral("reload"));
     m_reload->hide();
     layout->addWidget(m_reload);
-    m_stack->addWidget(new ScrollColumn(column, 720));
+    m_scroll = new ScrollColumn(column, 720);
+    m_stack->addWidget(m_scroll);
     m_stack->addWidget(makeSpinnerPage());
     setBody(m_stack);
 }
@@ -75,6 +76,11 @@ void StudioFormPage::setLoadFailed(bool failed)
     }
     m_form->setLocked(failed);
     m_reload->setVisible(failed);
+    if (failed) {
+        // Once the form is laid out again: the error and "Reload" sit below its fields.
+        QMetaObject::invokeMethod(
+            this, [this] { m_scroll->ensureWidgetVisible(m_reload); }, Qt::QueuedConnection);
+    }
 }
 
 void StudioFormPage::runAction(std::function<QCoro::Task<>()> action)

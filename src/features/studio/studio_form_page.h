@@ -6,6 +6,7 @@
 #include <functional>
 
 class FormFrame;
+class QScrollArea;
 class QStackedWidget;
 class QuibButton;
 
@@ -39,6 +40,7 @@ private:
     void setLoadFailed(bool failed);
 
     QStackedWidget *m_stack;
+    QScrollArea *m_scroll;
     FormFrame *m_form;
     QuibButton *m_reload;
     std::function<QCoro::Task<>()> m_load;
