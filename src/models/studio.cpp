@@ -52,6 +52,12 @@ std::shared_ptr<const Json> kept(const Json &obj)
     return std::make_shared<const Json>(obj);
 }
 
+const Json &keptOrEmpty(const std::shared_ptr<const Json> &kept)
+{
+    static const Json empty = Json::object();
+    return kept ? *kept : empty;
+}
+
 bool sameJson(const std::shared_ptr<const Json> &a, const std::shared_ptr<const Json> &b)
 {
     if (a == b) {
@@ -164,8 +170,7 @@ StudioRoom StudioRoom::fromJson(const Json &json)
 
 const Json &StudioRoom::json() const
 {
-    static const Json empty = Json::object();
-    return m_json ? *m_json : empty;
+    return studio_records::keptOrEmpty(m_json);
 }
 
 bool operator==(const StudioRoom &a, const StudioRoom &b)
@@ -198,8 +203,7 @@ StudioVideo StudioVideo::fromJson(const Json &json)
 
 const Json &StudioVideo::json() const
 {
-    static const Json empty = Json::object();
-    return m_json ? *m_json : empty;
+    return studio_records::keptOrEmpty(m_json);
 }
 
 bool operator==(const StudioVideo &a, const StudioVideo &b)

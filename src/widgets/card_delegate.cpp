@@ -164,6 +164,15 @@ QPixmap CardDelegate::statusBadge(const QString &status, qreal dpr) const
         [&status] { return std::make_unique<QuibStatusBadge>(status); });
 }
 
+QPixmap CardDelegate::badge(const QString &text, QuibAppearance appearance, qreal dpr) const
+{
+    if (text.isEmpty()) {
+        return {};
+    }
+    return widgetPicture(QStringLiteral("badge|%1|").arg(int(appearance)) + text, dpr,
+        [&] { return std::make_unique<QuibBadge>(text, appearance); });
+}
+
 qreal CardDelegate::pixelRatio(const QPainter &painter)
 {
     return painter.device() ? painter.device()->devicePixelRatioF() : 1.0;

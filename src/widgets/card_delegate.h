@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+enum class QuibAppearance;
+
 /// Paints the rows of a card list: each row a card (white, border, radius, faint shadow, with
 /// hover and keyboard-focus feedback) with the list's margin around it, or a flat row with a
 /// divider above it. A subclass measures and paints only what is inside, reading its record
@@ -85,6 +87,8 @@ protected:
         const QString &key, qreal dpr, const std::function<std::unique_ptr<QWidget>()> &make) const;
     /// QuibStatusBadge of `status` as a picture.
     [[nodiscard]] QPixmap statusBadge(const QString &status, qreal dpr) const;
+    /// QuibBadge of `text` in `appearance` as a picture; null for an empty text.
+    [[nodiscard]] QPixmap badge(const QString &text, QuibAppearance appearance, qreal dpr) const;
 
     [[nodiscard]] static qreal pixelRatio(const QPainter &painter);
     /// The list tile's title font at `weight`.

@@ -1,12 +1,14 @@
 #include "contract/demo_platform.h"
 
 #include "core/api_client.h"
+#include "core/api_exception.h"
 #include "core/storage.h"
 #include "support/memory_secret_store.h"
 #include "support/run_task.h"
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QTest>
 #include <stdexcept>
 
 namespace {
@@ -65,4 +67,18 @@ void DemoPlatform::useToken(const QString &token)
 {
     TokenStorage &tokens = container.read(tokenStorageProvider);
     runTask(token.isEmpty() ? tokens.clear() : tokens.write(token));
+}
+
+void runContractRow(const std::function<void()> &row)
+{
+    try {
+        row();
+    } catch (const ApiException &error) {
+        QTest::qFail(qPrintable(QStringLiteral("ApiException %1: %2")
+                                    .arg(error.statusCode().value_or(0))
+                                    .arg(error.message())),
+            __FILE__, __LINE__);
+    } catch (const std::exception &error) {
+        QTest::qFail(error.what(), __FILE__, __LINE__);
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <functional>
 
 /// The demo platform server of tools/dev_server in a child process on a free port, and a
 /// provider container whose API client talks to it with an in-memory token store.
@@ -27,3 +28,7 @@ private:
     QProcess m_server;
     QString m_origin;
 };
+
+/// Runs one row of a contract test: an exception of the client or of a reply fails the test
+/// function with what went wrong (and the status of an error reply).
+void runContractRow(const std::function<void()> &row);

@@ -622,18 +622,12 @@ private Q_SLOTS:
         QFETCH(int, index);
         const Call &call = kCalls[index];
         Session &s = *m_session;
-        try {
+        runContractRow([&] {
             s.platform.useToken(call.role == Role::Member ? s.member.token
                     : call.role == Role::Admin            ? s.admin.token
                                                           : QString());
             call.run(s);
-        } catch (const ApiException &error) {
-            QFAIL(qPrintable(QStringLiteral("ApiException %1: %2")
-                                 .arg(error.statusCode().value_or(0))
-                                 .arg(error.message())));
-        } catch (const std::exception &error) {
-            QFAIL(error.what());
-        }
+        });
     }
 
 private:

@@ -164,15 +164,7 @@ private Q_SLOTS:
     void rows()
     {
         QFETCH(int, index);
-        try {
-            kRows[index].run(*m_session);
-        } catch (const ApiException &error) {
-            QFAIL(qPrintable(QStringLiteral("ApiException %1: %2")
-                                 .arg(error.statusCode().value_or(0))
-                                 .arg(error.message())));
-        } catch (const std::exception &error) {
-            QFAIL(error.what());
-        }
+        runContractRow([&] { kRows[index].run(*m_session); });
     }
 
 private:

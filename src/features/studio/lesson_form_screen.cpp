@@ -109,14 +109,8 @@ LessonFormScreen::LessonFormScreen(StudioHome home, std::optional<qint64> videoI
     show(m_held);
     if (m_videoId) {
         StudioRepository *repo = &providers().read(studioRepositoryProvider);
-        const QPointer<LessonFormScreen> self(this);
-        startLoad([repo, self, id = *m_videoId]() -> QCoro::Task<> {
-            const StudioVideo video = co_await repo->video(id);
-            const LessonForm values = LessonForm::fromVideo(video);
-            if (self) {
-                self->show(values);
-            }
-        });
+        loadItem<LessonFormScreen, StudioVideo, LessonForm>(
+            this, [repo, id = *m_videoId] { return repo->video(id); }, &LessonForm::fromVideo);
     }
 }
 

@@ -17,6 +17,7 @@ class QuibCard;
 class LessonFormScreen : public StudioFormPage
 {
     Q_OBJECT
+    friend class StudioFormPage; // its loadItem() shows what it read
 
 public:
     LessonFormScreen(StudioHome home, std::optional<qint64> videoId, QWidget *parent = nullptr);

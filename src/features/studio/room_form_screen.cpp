@@ -29,6 +29,23 @@ QCheckBox *makeSwitch(const QString &label, const char *name, bool &held)
 
 } // namespace room_form_screen
 
+// Asks `picker` for a new value of `held`, starting from the one held.
+template <typename T>
+void RoomFormScreen::pick(
+    QCoro::Task<std::optional<T>> (*picker)(QWidget *, std::optional<T>), std::optional<T> RoomForm::*held)
+{
+    const QPointer<RoomFormScreen> self(this);
+    actions::run(this, [self, picker, held, current = m_held.*held]() -> QCoro::Task<> {
+        QCoro::Task<std::optional<T>> asking = picker(self, current);
+        const std::optional<T> picked = co_await std::move(asking);
+        // Dismissed, the picker changes nothing.
+        if (self && picked) {
+            self->m_held.*held = picked;
+            self->showButtons();
+        }
+    });
+}
+
 RoomFormScreen::RoomFormScreen(StudioHome home, std::optional<qint64> roomId, QWidget *parent)
     : StudioFormPage(roomId ? QStringLiteral("Edit class") : QStringLiteral("New class"),
         QStringLiteral("Schedule & notify learners"), parent)
@@ -62,11 +79,13 @@ RoomFormScreen::RoomFormScreen(StudioHome home, std::optional<qint64> roomId, QW
     auto *whenRow = new QHBoxLayout(when);
     whenRow->setContentsMargins(0, 0, 0, 0);
     whenRow->setSpacing(12);
-    m_date = new QuibButton(QString(), [this] { pickDate(); }, QuibVariant::secondary,
-        QStringLiteral("calendar_today"), false, true, when);
+    m_date = new QuibButton(
+        QString(), [this] { pick(&studio_pickers::pickDate, &RoomForm::date); },
+        QuibVariant::secondary, QStringLiteral("calendar_today"), false, true, when);
     m_date->setObjectName(QStringLiteral("pickDate"));
-    m_time = new QuibButton(QString(), [this] { pickTime(); }, QuibVariant::secondary,
-        QStringLiteral("schedule"), false, true, when);
+    m_time = new QuibButton(
+        QString(), [this] { pick(&studio_pickers::pickTime, &RoomForm::time); },
+        QuibVariant::secondary, QStringLiteral("schedule"), false, true, when);
     m_time->setObjectName(QStringLiteral("pickTime"));
     whenRow->addWidget(m_date);
     whenRow->addWidget(m_time);
@@ -106,15 +125,8 @@ RoomFormScreen::RoomFormScreen(StudioHome home, std::optional<qint64> roomId, QW
     show(m_held);
     if (m_roomId) {
         StudioRepository *repo = &providers().read(studioRepositoryProvider);
-        const QPointer<RoomFormScreen> self(this);
-        startLoad([repo, self, id = *m_roomId]() -> QCoro::Task<> {
-            const StudioRoom room = co_await repo->room(id);
-            // Applied only once the whole class reads, so a failure leaves the start values.
-            const RoomForm values = RoomForm::fromRoom(room);
-            if (self) {
-                self->show(values);
-            }
-        });
+        loadItem<RoomFormScreen, StudioRoom, RoomForm>(
+            this, [repo, id = *m_roomId] { return repo->room(id); }, &RoomForm::fromRoom);
     }
 }
 
@@ -166,30 +178,6 @@ void RoomFormScreen::setCategory(std::optional<qint64> categoryId)
     }
     studio_form::showCourses(
         *m_course, QStringLiteral("None"), m_home.options, categoryId, m_held.courseId);
-}
-
-void RoomFormScreen::pickDate()
-{
-    const QPointer<RoomFormScreen> self(this);
-    actions::run(this, [self, held = m_held.date]() -> QCoro::Task<> {
-        const std::optional<QDate> picked = co_await studio_pickers::pickDate(self, held);
-        if (self && picked) {
-            self->m_held.date = picked;
-            self->showButtons();
-        }
-    });
-}
-
-void RoomFormScreen::pickTime()
-{
-    const QPointer<RoomFormScreen> self(this);
-    actions::run(this, [self, held = m_held.time]() -> QCoro::Task<> {
-        const std::optional<QTime> picked = co_await studio_pickers::pickTime(self, held);
-        if (self && picked) {
-            self->m_held.time = picked;
-            self->showButtons();
-        }
-    });
 }
 
 void RoomFormScreen::save(const QString &action)

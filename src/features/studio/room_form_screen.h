@@ -15,6 +15,7 @@ class QCheckBox;
 class RoomFormScreen : public StudioFormPage
 {
     Q_OBJECT
+    friend class StudioFormPage; // its loadItem() shows what it read
 
 public:
     RoomFormScreen(StudioHome home, std::optional<qint64> roomId, QWidget *parent = nullptr);
@@ -30,8 +31,9 @@ private:
     void show(const RoomForm &values);
     void showButtons();
     void setCategory(std::optional<qint64> categoryId);
-    void pickDate();
-    void pickTime();
+    template <typename T>
+    void pick(QCoro::Task<std::optional<T>> (*picker)(QWidget *, std::optional<T>),
+        std::optional<T> RoomForm::*held);
     void save(const QString &action);
 
     StudioHome m_home;

@@ -201,36 +201,30 @@ StudioRoomDelegate::StudioRoomDelegate(OnAction onAction, QObject *parent)
     , m_onAction(std::move(onAction))
 { }
 
-QPixmap StudioRoomDelegate::badge(const StudioRoom &room, qreal dpr) const
+QPixmap StudioRoomDelegate::roomBadge(const StudioRoom &room, qreal dpr) const
 {
-    const QString text = studio_cards::roomBadgeText(room);
-    if (text.isEmpty()) {
-        return {};
-    }
-    const QuibAppearance appearance = studio_cards::roomBadgeAppearance(room);
-    return widgetPicture(QStringLiteral("badge|%1|").arg(int(appearance)) + text, dpr,
-        [&] { return std::make_unique<QuibBadge>(text, appearance); });
+    return badge(studio_cards::roomBadgeText(room), studio_cards::roomBadgeAppearance(room), dpr);
 }
 
 QList<std::pair<studio_cards::RoomAction, QRect>> StudioRoomDelegate::buttonRects(
     const StudioRoom &room, const QRect &rowRect, const QModelIndex &index) const
 {
     return studio_delegates::roomLayout(room, contentRect(rowRect, index),
-        studio_delegates::logicalSize(badge(room, 1.0)))
+        studio_delegates::logicalSize(roomBadge(room, 1.0)))
         .buttons;
 }
 
 int StudioRoomDelegate::recordHeight(const StudioRoom &room, int width) const
 {
     return studio_delegates::roomLayout(
-        room, QRect(0, 0, width, 0), studio_delegates::logicalSize(badge(room, 1.0)))
+        room, QRect(0, 0, width, 0), studio_delegates::logicalSize(roomBadge(room, 1.0)))
         .height;
 }
 
 void StudioRoomDelegate::paintRecord(
     QPainter &painter, const QRect &content, const StudioRoom &room) const
 {
-    const QPixmap picture = badge(room, pixelRatio(painter));
+    const QPixmap picture = roomBadge(room, pixelRatio(painter));
     const auto l
         = studio_delegates::roomLayout(room, content, studio_delegates::logicalSize(picture));
     drawLines(painter, l.titleTop, l.title, titleFont(), ThemeColors::onSurface);
@@ -273,25 +267,23 @@ StudioVideoDelegate::StudioVideoDelegate(QObject *parent)
     learning_tiles::onPictureArrival(this, [this] { repaintRows(); });
 }
 
-QPixmap StudioVideoDelegate::badge(const StudioVideo &video, qreal dpr) const
+QPixmap StudioVideoDelegate::videoBadge(const StudioVideo &video, qreal dpr) const
 {
-    const QString text = studio_cards::videoBadgeText(video);
-    const QuibAppearance appearance = studio_cards::videoBadgeAppearance(video);
-    return widgetPicture(QStringLiteral("badge|%1|").arg(int(appearance)) + text, dpr,
-        [&] { return std::make_unique<QuibBadge>(text, appearance); });
+    return badge(
+        studio_cards::videoBadgeText(video), studio_cards::videoBadgeAppearance(video), dpr);
 }
 
 int StudioVideoDelegate::recordHeight(const StudioVideo &video, int width) const
 {
     return studio_delegates::videoLayout(
-        video, QRect(0, 0, width, 0), studio_delegates::logicalSize(badge(video, 1.0)))
+        video, QRect(0, 0, width, 0), studio_delegates::logicalSize(videoBadge(video, 1.0)))
         .height;
 }
 
 void StudioVideoDelegate::paintRecord(
     QPainter &painter, const QRect &content, const StudioVideo &video) const
 {
-    const QPixmap picture = badge(video, pixelRatio(painter));
+    const QPixmap picture = videoBadge(video, pixelRatio(painter));
     const auto l
         = studio_delegates::videoLayout(video, content, studio_delegates::logicalSize(picture));
     const bool hasPicture = video.thumbnailUrl && !video.thumbnailUrl->isEmpty();

@@ -29,7 +29,7 @@ protected:
         const QModelIndex &index) override;
 
 private:
-    [[nodiscard]] QPixmap badge(const StudioRoom &room, qreal dpr) const;
+    [[nodiscard]] QPixmap roomBadge(const StudioRoom &room, qreal dpr) const;
 
     OnAction m_onAction;
 };
@@ -46,5 +46,5 @@ protected:
         QPainter &painter, const QRect &content, const StudioVideo &video) const override;
 
 private:
-    [[nodiscard]] QPixmap badge(const StudioVideo &video, qreal dpr) const;
+    [[nodiscard]] QPixmap videoBadge(const StudioVideo &video, qreal dpr) const;
 };

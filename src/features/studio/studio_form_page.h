@@ -3,6 +3,7 @@
 #include "widgets/page_scaffold.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <functional>
 
 class FormFrame;
@@ -28,6 +29,23 @@ protected:
     /// Runs `load` under the spinner; its failure shows with "Reload", which runs it again.
     /// `load` applies what it read itself, only while the page exists.
     void startLoad(std::function<QCoro::Task<>()> load);
+    /// Loads the item into `page`: `read` fetches its record, `values` reads the form's values
+    /// from it (failing the load when it cannot), and the page's show() puts them in while the
+    /// page exists.
+    template <typename Page, typename Record, typename Values>
+    void loadItem(Page *page, std::function<QCoro::Task<Record>()> read,
+        Values (*values)(const Record &))
+    {
+        const QPointer<Page> self(page);
+        startLoad([self, read, values]() -> QCoro::Task<> {
+            const Record record = co_await read();
+            // Applied only once the whole item reads, so a failure leaves the start values.
+            const Values shown = values(record);
+            if (self) {
+                self->show(shown);
+            }
+        });
+    }
     /// Runs a save or publish action: busy meanwhile, the error text cleared as it starts
     /// and set from its failure.
     void runAction(std::function<QCoro::Task<>()> action);

@@ -23,40 +23,11 @@ namespace lesson_form_test {
 
 using namespace studio_test;
 
-/// A lesson form on the navigator, for a new lesson or lesson 9 loaded from `loaded`.
-struct LessonFormHost
+struct LessonFormHost : FormHost<LessonFormScreen>
 {
-    LessonFormHost(TestApp &app, std::optional<Json> loaded)
-    {
-        if (loaded) {
-            app.server.on(QStringLiteral("GET"), QStringLiteral("/studio/videos/9"), data(*loaded));
-        }
-        setAppNavigator(&navigator);
-        navigator.setRoot(new QWidget);
-        form = new LessonFormScreen(StudioHome::fromJson(home()),
-            loaded ? std::optional<qint64>(9) : std::nullopt);
-        navigator.open(form);
-        navigator.resize(800, 900);
-        navigator.show();
-        QVERIFY(QTest::qWaitFor([&] { return !form->isLoading(); }, 5000));
-        // The form was hidden under the spinner: lay it out before clicking at its buttons.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    }
-    ~LessonFormHost() { setAppNavigator(nullptr); }
-
-    template <typename W> W *find(const char *name) const
-    {
-        return form->findChild<W *>(QLatin1String(name));
-    }
-    void press(const char *button) const
-    {
-        QTest::mouseClick(button == QByteArrayView("primary") ? form->form()->submitButton()
-                                                             : find<QuibButton>(button),
-            Qt::LeftButton);
-    }
-
-    Navigator navigator;
-    QPointer<LessonFormScreen> form;
+    LessonFormHost(TestApp &app, const std::optional<Json> &loaded)
+        : FormHost(app, QStringLiteral("/studio/videos/9"), 9, loaded)
+    { }
 };
 
 /// A video file of `size` bytes.

@@ -38,58 +38,11 @@ QStringList entries(FormChoice *choice)
     return labels;
 }
 
-/// A class form on the navigator, for a new class or class 5 loaded from `loaded`.
-struct RoomFormHost
+struct RoomFormHost : FormHost<RoomFormScreen>
 {
-    RoomFormHost(TestApp &app, std::optional<Json> loaded)
-    {
-        if (loaded) {
-            app.server.on(QStringLiteral("GET"), QStringLiteral("/studio/rooms/5"), data(*loaded));
-        }
-        setAppNavigator(&navigator);
-        navigator.setRoot(new QWidget);
-        form = new RoomFormScreen(StudioHome::fromJson(home()),
-            loaded ? std::optional<qint64>(5) : std::nullopt);
-        navigator.open(form);
-        navigator.resize(800, 900);
-        navigator.show();
-        QVERIFY(QTest::qWaitFor([&] { return !form->isLoading(); }, 5000));
-        // The form was hidden under the spinner: lay it out before clicking at its buttons.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    }
-    ~RoomFormHost() { setAppNavigator(nullptr); }
-
-    template <typename W> W *find(const char *name) const
-    {
-        return form->findChild<W *>(QLatin1String(name));
-    }
-    [[nodiscard]] QuibButton *primary() const { return form->form()->submitButton(); }
-
-    /// Answers the picker dialog `name` once it shows: `edit` changes it, then it is accepted
-    /// (or dismissed without `edit`).
-    template <typename Input>
-    bool answerPicker(const char *name, const std::function<void(Input *)> &edit) const
-    {
-        QDialog *dialog = nullptr;
-        if (!QTest::qWaitFor(
-                [&] {
-                    dialog = navigator.findChild<QDialog *>(QLatin1String(name));
-                    return dialog && dialog->isVisible();
-                },
-                3000)) {
-            return false;
-        }
-        if (edit) {
-            edit(dialog->findChild<Input *>());
-            dialog->accept();
-        } else {
-            dialog->reject();
-        }
-        return true;
-    }
-
-    Navigator navigator;
-    QPointer<RoomFormScreen> form;
+    RoomFormHost(TestApp &app, const std::optional<Json> &loaded)
+        : FormHost(app, QStringLiteral("/studio/rooms/5"), 5, loaded)
+    { }
 };
 
 class RoomFormTest : public QObject

@@ -2,11 +2,22 @@
 
 // Replies shaped like the platform's studio answers, and what the studio tests look at.
 
+#include "app/navigator.h"
+#include "models/studio.h"
 #include "support/fake_server.h"
+#include "support/test_app.h"
+#include "widgets/form_frame.h"
+#include "widgets/quib/quib_button.h"
 
+#include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QPointer>
+#include <QTest>
 #include <QWidget>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace studio_test {
 
@@ -70,5 +81,67 @@ inline FakeReply invalid(const QString &message, const Json &errors)
 {
     return FakeReply::json({ { "message", message.toStdString() }, { "errors", errors } }, 422);
 }
+
+/// A studio form on the navigator, for a new item or, with `loaded`, item `id` answered from
+/// `path`; once it has loaded.
+template <typename Form> struct FormHost
+{
+    FormHost(TestApp &app, const QString &path, qint64 id, const std::optional<Json> &loaded)
+    {
+        if (loaded) {
+            app.server.on(QStringLiteral("GET"), path, data(*loaded));
+        }
+        setAppNavigator(&navigator);
+        navigator.setRoot(new QWidget);
+        form = new Form(StudioHome::fromJson(home()), loaded ? std::optional<qint64>(id) : std::nullopt);
+        navigator.open(form);
+        navigator.resize(800, 900);
+        navigator.show();
+        QVERIFY(QTest::qWaitFor([&] { return !form->isLoading(); }, 5000));
+        // The form was hidden under the spinner: lay it out before clicking at its buttons.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    ~FormHost() { setAppNavigator(nullptr); }
+    FormHost(const FormHost &) = delete;
+    FormHost &operator=(const FormHost &) = delete;
+
+    template <typename W> W *find(const char *name) const
+    {
+        return form->template findChild<W *>(QLatin1String(name));
+    }
+    [[nodiscard]] QuibButton *primary() const { return form->form()->submitButton(); }
+    /// Clicks "primary" (the submit button) or the button of that name.
+    void press(const char *button) const
+    {
+        QTest::mouseClick(button == QByteArrayView("primary") ? primary() : find<QuibButton>(button),
+            Qt::LeftButton);
+    }
+
+    /// Answers the dialog `name` once it shows: `edit` changes its input, then it is accepted
+    /// (or dismissed without `edit`).
+    template <typename Input>
+    bool answerPicker(const char *name, const std::function<void(Input *)> &edit) const
+    {
+        QDialog *dialog = nullptr;
+        if (!QTest::qWaitFor(
+                [&] {
+                    dialog = navigator.findChild<QDialog *>(QLatin1String(name));
+                    return dialog && dialog->isVisible();
+                },
+                3000)) {
+            return false;
+        }
+        if (edit) {
+            edit(dialog->findChild<Input *>());
+            dialog->accept();
+        } else {
+            dialog->reject();
+        }
+        return true;
+    }
+
+    Navigator navigator;
+    QPointer<Form> form;
+};
 
 } // namespace studio_test
