@@ -7,8 +7,11 @@
 #include "features/learning/learning_widgets.h"
 #include "features/studio/studio_delegates.h"
 #include "features/studio/studio_routes.h"
+#include "widgets/card_list_view.h"
 #include "widgets/floating_button.h"
 #include "widgets/notice.h"
+
+#include <QMenu>
 
 using studio_cards::RoomAction;
 
@@ -29,6 +32,32 @@ StudioClassesTab::StudioClassesTab(QWidget *parent)
             .delegate = new StudioRoomDelegate(
                 [this](const StudioRoom &room, RoomAction action) { trigger(room, action); }),
             .text = [](const StudioRoom &room) { return room.title; } });
+    // The card's buttons again as a menu, for the keyboard (menu key) and a right click.
+    auto *list = findChild<CardListView *>(QStringLiteral("studioRoomList"));
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this,
+        [this, list](const QPoint &at) { showActionMenu(list, at); });
+}
+
+void StudioClassesTab::showActionMenu(CardListView *list, QPoint at)
+{
+    QModelIndex index = list->indexAt(at);
+    if (!index.isValid()) {
+        index = list->currentIndex();
+        at = list->visualRect(index).center();
+    }
+    const StudioRoom *shown = recordAt<StudioRoom>(index);
+    if (!shown || m_busy) {
+        return;
+    }
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("roomActions"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const RoomAction action : studio_cards::roomActions(*shown)) {
+        connect(menu->addAction(studio_cards::actionLabel(action)), &QAction::triggered, this,
+            [this, room = *shown, action] { trigger(room, action); });
+    }
+    menu->popup(list->viewport()->mapToGlobal(at));
 }
 
 void StudioClassesTab::trigger(const StudioRoom &room, RoomAction action)

@@ -3,6 +3,8 @@
 #include "features/studio/studio_cards.h"
 #include "features/studio/studio_tab.h"
 
+class CardListView;
+
 /// The studio's "Classes": the user's classes with the actions each allows, and "New class"
 /// when the user may host.
 class StudioClassesTab : public StudioTab
@@ -22,6 +24,8 @@ public:
 
 private:
     void openRoomForm(std::optional<qint64> roomId);
+    /// The actions of the class at `at` (else of the current one) as a menu.
+    void showActionMenu(CardListView *list, QPoint at);
 
     bool m_busy = false;
 };

@@ -14,6 +14,7 @@
 #include "widgets/floating_button.h"
 
 #include <QListView>
+#include <QMenu>
 #include <QTabBar>
 #include <QTest>
 
@@ -255,6 +256,29 @@ private Q_SLOTS:
         QCOMPARE(studio.reloads > 0, reloads);
         QVERIFY(!studio.classes()->isBusy());
         QCOMPARE(studio.navigator.depth(), 1); // a failed start opens nothing
+    }
+
+    void theActionsAreAlsoAMenuForTheKeyboard()
+    {
+        TestApp app;
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/studio"),
+            data(home(Json::array({ room({ { "status", "scheduled" }, { "can_cancel", true } }) }))));
+        app.server.on(QStringLiteral("POST"), QStringLiteral("/studio/rooms/5/cancel"),
+            FakeReply::json(Json::object()));
+        Studio studio(app);
+        QListView *list = studio.classes()->list();
+        list->setCurrentIndex(list->model()->index(0, 0));
+        // As the menu key asks: at no row, for the current one.
+        Q_EMIT list->customContextMenuRequested(QPoint(-1, -1));
+        auto *menu = studio.classes()->findChild<QMenu *>(QStringLiteral("roomActions"));
+        QVERIFY(menu);
+        QStringList labels;
+        for (const QAction *action : menu->actions()) {
+            labels << action->text();
+        }
+        QCOMPARE(labels, QStringList({ "Recordings & more", "Cancel" }));
+        menu->actions().last()->trigger();
+        QTRY_COMPARE(studio_test::notice(studio.classes()), QStringLiteral("Class cancelled."));
     }
 
     void goLiveReloadsOnceTheClassHasClosed()
