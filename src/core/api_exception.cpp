@@ -52,6 +52,11 @@ QString anyFieldError(const ApiException &error)
     return found.isEmpty() ? error.message() : found;
 }
 
+QString formErrorText(const ApiException *error)
+{
+    return error ? anyFieldError(*error) : QStringLiteral("Something went wrong. Try again.");
+}
+
 QString describeError(const std::exception_ptr &error)
 {
     try {

@@ -43,6 +43,10 @@ private:
 /// The first message of any field, in reply order, else the exception's message.
 [[nodiscard]] QString anyFieldError(const ApiException &error);
 
+/// The text a form shows for a failure: anyFieldError() of an ApiException; for any other
+/// failure (null) "Something went wrong. Try again.".
+[[nodiscard]] QString formErrorText(const ApiException *error);
+
 /// The text a screen shows for a failure: an ApiException's message, otherwise
 /// "Something went wrong. Please try again." (details of other failures are not for members).
 [[nodiscard]] QString describeError(const std::exception_ptr &error);

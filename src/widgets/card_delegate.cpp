@@ -83,9 +83,15 @@ void CardDelegate::paint(
     } else {
         paintCard(*painter, card, cardDelegateHovered(option), cardDelegateFocused(option));
     }
-    paintContent(
-        *painter, card.adjusted(m_frame.padX, m_frame.padY, -m_frame.padX, -m_frame.padY), index);
+    paintContent(*painter, contentRect(option.rect, index), index);
     painter->restore();
+}
+
+QRect CardDelegate::contentRect(const QRect &rowRect, const QModelIndex &index) const
+{
+    const Edges edges = edgesOf(index);
+    return rowRect.adjusted(edges.side + m_frame.padX, edges.top + m_frame.padY,
+        -edges.side - m_frame.padX, -edges.bottom - m_frame.padY);
 }
 
 void CardDelegate::paintCard(QPainter &painter, const QRectF &card, bool hovered, bool focused)
@@ -156,6 +162,15 @@ QPixmap CardDelegate::statusBadge(const QString &status, qreal dpr) const
 {
     return widgetPicture(QStringLiteral("status|") + status, dpr,
         [&status] { return std::make_unique<QuibStatusBadge>(status); });
+}
+
+QPixmap CardDelegate::badge(const QString &text, QuibAppearance appearance, qreal dpr) const
+{
+    if (text.isEmpty()) {
+        return {};
+    }
+    return widgetPicture(QStringLiteral("badge|%1|").arg(int(appearance)) + text, dpr,
+        [&] { return std::make_unique<QuibBadge>(text, appearance); });
 }
 
 qreal CardDelegate::pixelRatio(const QPainter &painter)

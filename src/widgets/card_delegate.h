@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+enum class QuibAppearance;
+
 /// Paints the rows of a card list: each row a card (white, border, radius, faint shadow, with
 /// hover and keyboard-focus feedback) with the list's margin around it, or a flat row with a
 /// divider above it. A subclass measures and paints only what is inside, reading its record
@@ -75,6 +77,9 @@ protected:
     virtual void paintContent(
         QPainter &painter, const QRect &content, const QModelIndex &index) const = 0;
 
+    /// Where paintContent() paints for `index`'s row at `rowRect` (the option's rect), to tell
+    /// which part of a row the pointer is on.
+    [[nodiscard]] QRect contentRect(const QRect &rowRect, const QModelIndex &index) const;
     /// Repaints the list this delegate paints (its parent), e.g. when pictures arrive.
     void repaintRows() const;
     /// The widget `make` returns, drawn at its size hint; made once per key and pixel ratio.
@@ -82,6 +87,8 @@ protected:
         const QString &key, qreal dpr, const std::function<std::unique_ptr<QWidget>()> &make) const;
     /// QuibStatusBadge of `status` as a picture.
     [[nodiscard]] QPixmap statusBadge(const QString &status, qreal dpr) const;
+    /// QuibBadge of `text` in `appearance` as a picture; null for an empty text.
+    [[nodiscard]] QPixmap badge(const QString &text, QuibAppearance appearance, qreal dpr) const;
 
     [[nodiscard]] static qreal pixelRatio(const QPainter &painter);
     /// The list tile's title font at `weight`.

@@ -8,6 +8,7 @@
 #include "widgets/quib/quib_text.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -72,6 +73,10 @@ FormFrame::FormFrame(Options options, QWidget *parent)
         layout->addSpacing(kFormButtonGap);
         layout->addWidget(m_submit);
     }
+    m_buttonLayout = new QVBoxLayout;
+    m_buttonLayout->setContentsMargins(0, 0, 0, 0);
+    m_buttonLayout->setSpacing(0);
+    layout->addLayout(m_buttonLayout);
 }
 
 FormFrame::~FormFrame() = default;
@@ -100,6 +105,22 @@ void FormFrame::addWidget(QWidget *widget)
     m_fieldLayout->addWidget(widget);
 }
 
+QuibButton *FormFrame::addButton(const QString &label, QuibVariant variant, const QString &icon,
+    std::function<void()> onPressed)
+{
+    std::function<void()> action = [this, onPressed = std::move(onPressed)] {
+        if (!isBusy() && !m_locked) {
+            onPressed();
+        }
+    };
+    auto *button = new QuibButton(
+        label, m_locked ? std::function<void()>() : action, variant, icon, false, true, this);
+    m_buttons.append({ button, std::move(action) });
+    m_buttonLayout->addSpacing(12);
+    m_buttonLayout->addWidget(button);
+    return button;
+}
+
 FormField *FormFrame::field(const QString &key) const
 {
     for (const Entry &entry : m_fields) {
@@ -124,7 +145,7 @@ void FormFrame::setOnSubmit(std::function<void()> onSubmit)
 void FormFrame::submit()
 {
     // The messages of the submission before stay while its action runs.
-    if (isBusy() || !validate()) {
+    if (isBusy() || m_locked || !validate()) {
         return;
     }
     if (m_onSubmit) {
@@ -184,6 +205,27 @@ void FormFrame::setBusy(bool busy)
     }
     m_submit->setBusy(busy);
     Q_EMIT busyChanged(busy);
+}
+
+void FormFrame::setLocked(bool locked)
+{
+    m_locked = locked;
+    // The kit's buttons keep their colours when they cannot be pressed; here they would promise
+    // a save that cannot happen, so they fade.
+    const auto lock = [locked](QuibButton *button, const std::function<void()> &action) {
+        button->setOnPressed(locked ? std::function<void()>() : action);
+        if (locked) {
+            auto *faded = new QGraphicsOpacityEffect(button);
+            faded->setOpacity(0.45);
+            button->setGraphicsEffect(faded);
+        } else {
+            button->setGraphicsEffect(nullptr);
+        }
+    };
+    lock(m_submit, [this] { submit(); });
+    for (const auto &[button, action] : std::as_const(m_buttons)) {
+        lock(button, action);
+    }
 }
 
 bool FormFrame::isBusy() const

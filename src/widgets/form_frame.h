@@ -64,6 +64,10 @@ public:
     /// Any other control (a drop-down, a switch, a picture) below the earlier fields; it has
     /// no rules of its own.
     void addWidget(QWidget *widget);
+    /// A further full-width button under the submit button; pressing it does nothing while
+    /// the form is busy.
+    QuibButton *addButton(const QString &label, QuibVariant variant, const QString &icon,
+        std::function<void()> onPressed);
     /// Null for a key the form does not have.
     [[nodiscard]] FormField *field(const QString &key) const;
 
@@ -87,6 +91,10 @@ public:
 
     void setBusy(bool busy);
     [[nodiscard]] bool isBusy() const;
+    /// A locked form's buttons are disabled and it does not submit (an item that could not be
+    /// loaded is not to be saved over).
+    void setLocked(bool locked);
+    [[nodiscard]] bool isLocked() const { return m_locked; }
     /// Shows `text` in the error slot; an empty text hides it.
     void setError(const QString &text);
     /// The text of the error slot; empty while it is hidden.
@@ -111,8 +119,12 @@ private:
     Options m_options;
     QList<Entry> m_fields;
     QVBoxLayout *m_fieldLayout = nullptr;
+    QVBoxLayout *m_buttonLayout = nullptr;
     QWidget *m_errorSlot = nullptr;
     QLabel *m_errorText = nullptr;
     QuibButton *m_submit = nullptr;
+    /// The further buttons with what they do.
+    QList<std::pair<QuibButton *, std::function<void()>>> m_buttons;
     std::function<void()> m_onSubmit;
+    bool m_locked = false;
 };

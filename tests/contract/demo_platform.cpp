@@ -1,12 +1,14 @@
 #include "contract/demo_platform.h"
 
 #include "core/api_client.h"
+#include "core/api_exception.h"
 #include "core/storage.h"
 #include "support/memory_secret_store.h"
 #include "support/run_task.h"
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QTest>
 #include <stdexcept>
 
 namespace {
@@ -66,3 +68,4 @@ void DemoPlatform::useToken(const QString &token)
     TokenStorage &tokens = container.read(tokenStorageProvider);
     runTask(token.isEmpty() ? tokens.clear() : tokens.write(token));
 }
+

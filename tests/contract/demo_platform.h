@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <functional>
 
 /// The demo platform server of tools/dev_server in a child process on a free port, and a
 /// provider container whose API client talks to it with an in-memory token store.

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QVBoxLayout>
 
 SectionHeader::SectionHeader(
     const QString &title, const QString &actionLabel, std::function<void()> action, QWidget *parent)
@@ -34,6 +35,16 @@ EmptyNote::EmptyNote(const QString &text, QWidget *parent)
         labels::styled(text, { 13, QFont::Normal, ThemeColors::secondary }), 20, {}, false, parent)
 {
     child()->setObjectName(QStringLiteral("emptyNoteText"));
+}
+
+QWidget *EmptyNote::atTop(const QString &text)
+{
+    auto *area = new QWidget;
+    auto *layout = new QVBoxLayout(area);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(new EmptyNote(text));
+    layout->addStretch(1);
+    return area;
 }
 
 LearningThumb::LearningThumb(

@@ -33,6 +33,10 @@ class EmptyNote : public QuibCard
 
 public:
     explicit EmptyNote(const QString &text, QWidget *parent = nullptr);
+
+    /// A card list's empty state: the note at the top of the list's area, at the list's
+    /// margin, rather than stretched over it.
+    [[nodiscard]] static QWidget *atTop(const QString &text);
 };
 
 /// A course or lesson picture of a fixed size (see learning_tiles::paintThumb).

@@ -1,12 +1,7 @@
 #pragma once
 
 #include "widgets/card_list_page.h"
-#include "widgets/page_scaffold.h"
-
-#include <QList>
-
-class QStackedWidget;
-class QTabBar;
+#include "widgets/tabbed_lists_page.h"
 
 /// One tab of the class list: the classes the server files under `tab`, as tiles.
 class RoomList : public CardListPage
@@ -23,22 +18,13 @@ private:
 };
 
 /// "Live classes": the classes live now, upcoming and past, a tab each.
-class RoomsScreen : public PageScaffold
+class RoomsScreen : public TabbedListsPage
 {
     Q_OBJECT
 
 public:
     explicit RoomsScreen(QWidget *parent = nullptr);
 
-    [[nodiscard]] QTabBar *tabs() const { return m_tabs; }
     /// The list of tab `index`, made when the tab is first shown; null before.
     [[nodiscard]] RoomList *list(int index) const;
-
-private:
-    void showTab(int index);
-
-    QTabBar *m_tabs;
-    QStackedWidget *m_pages;
-    QList<RoomList *> m_lists;
-    QList<QWidget *> m_refreshButtons;
 };

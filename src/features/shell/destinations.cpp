@@ -14,6 +14,7 @@
 #include "features/research/research_screen.h"
 #include "features/research_tools/tools_screen.h"
 #include "features/scholarships/scholarships_screen.h"
+#include "features/studio/studio_screen.h"
 #include "features/subscriptions/subscriptions_screen.h"
 #include "features/support/help_screen.h"
 #include "widgets/placeholder_page.h"
@@ -42,6 +43,7 @@ std::function<QWidget *()> screenFor(const QString &key, const QString &label)
         {QStringLiteral("learning"), [] { return new LearningHomeScreen; }},
         {QStringLiteral("research"), [] { return new ResearchScreen; }},
         {QStringLiteral("my-research"), [] { return new MyResearchScreen; }},
+        {QStringLiteral("studio"), [] { return new StudioScreen; }},
         {QStringLiteral("subscriptions"), [] { return new SubscriptionsScreen; }},
         {QStringLiteral("orders"), [] { return new OrdersScreen(QStringLiteral("My Orders")); }},
         {QStringLiteral("payments"), [] { return new PaymentsScreen; }},

@@ -1,0 +1,299 @@
+#include "features/studio/studio_delegates.h"
+
+#include "features/learning/learning_tile_painters.h"
+#include "theme/app_theme.h"
+#include "theme/icons.h"
+#include "theme/theme_colors.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace studio_delegates {
+
+using C = ThemeColors;
+using studio_cards::ActionStyle;
+using studio_cards::RoomAction;
+
+constexpr int kButtonHeight = 34;
+constexpr int kButtonPadX = 12;
+constexpr int kButtonIcon = 16;
+constexpr int kButtonIconGap = 6;
+constexpr int kButtonGap = 8;
+constexpr int kButtonsTop = 12;
+constexpr int kBadgeGap = 10;
+constexpr int kLineGap = 4;
+constexpr int kThumbWidth = 80;
+constexpr int kThumbHeight = 48;
+constexpr int kThumbGap = 12;
+
+QColor grey()
+{
+    return AppTheme::textColor(AppTheme::TextRole::tileSubtitle);
+}
+
+qreal ratio(const QPainter &painter)
+{
+    return painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+}
+
+QSize logicalSize(const QPixmap &pixmap)
+{
+    return pixmap.isNull() ? QSize() : pixmap.deviceIndependentSize().toSize();
+}
+
+// The fonts of the card delegates' tiles.
+QFont titleFont()
+{
+    QFont font = AppTheme::textFont(AppTheme::TextRole::tileTitle);
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+QFont smallFont()
+{
+    return AppTheme::textFont(AppTheme::TextRole::tileSubtitle);
+}
+
+QFont buttonFont()
+{
+    QFont font = AppTheme::textFont(AppTheme::TextRole::tileTitle);
+    font.setWeight(QFont::DemiBold);
+    font.setPixelSize(13);
+    return font;
+}
+
+QSize buttonSize(RoomAction action)
+{
+    const int text
+        = QFontMetrics(buttonFont()).horizontalAdvance(studio_cards::actionLabel(action));
+    const bool icon = !studio_cards::actionIcon(action).isEmpty();
+    return { 2 * kButtonPadX + text + (icon ? kButtonIcon + kButtonIconGap : 0), kButtonHeight };
+}
+
+void paintButton(QPainter &painter, const QRect &box, RoomAction action)
+{
+    const ActionStyle style = studio_cards::actionStyle(action);
+    QColor foreground = C::primary;
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    switch (style) {
+    case ActionStyle::filled:
+        painter.fillPath(shape, C::primary);
+        foreground = C::onPrimary;
+        break;
+    case ActionStyle::outlined:
+        painter.setPen(QPen(C::outline, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(shape);
+        break;
+    case ActionStyle::dangerText:
+        foreground = C::danger;
+        break;
+    }
+    int x = box.left() + kButtonPadX;
+    const QString icon = studio_cards::actionIcon(action);
+    if (!icon.isEmpty()) {
+        const QRect iconBox(x, box.center().y() - kButtonIcon / 2 + 1, kButtonIcon, kButtonIcon);
+        painter.drawPixmap(iconBox, Icons::pixmap(icon, foreground, kButtonIcon, ratio(painter)));
+        x += kButtonIcon + kButtonIconGap;
+    }
+    painter.setFont(buttonFont());
+    painter.setPen(foreground);
+    painter.drawText(QRect(x, box.top(), box.right() - x + 1, box.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, studio_cards::actionLabel(action));
+}
+
+/// Where the parts of a class card stand inside its content.
+struct RoomLayout
+{
+    QStringList title;
+    QPoint titleTop;
+    QPoint badgeTopLeft;
+    QStringList line;
+    QPoint lineTop;
+    QList<std::pair<RoomAction, QRect>> buttons;
+    int height = 0;
+};
+
+RoomLayout roomLayout(const StudioRoom &room, const QRect &content, QSize badge)
+{
+    RoomLayout l;
+    const QFont title = titleFont();
+    const int titleLine = QFontMetrics(title).lineSpacing();
+    const int badgeRoom = badge.isEmpty() ? 0 : badge.width() + kBadgeGap;
+    l.title = CardDelegate::wrappedLines(
+        room.title, title, std::max(1, content.width() - badgeRoom), 2);
+    const int titleHeight = std::max(1, int(l.title.size())) * titleLine;
+    // The badge sits on the title's first line.
+    const int firstLine = std::max(titleLine, badge.height());
+    l.titleTop = QPoint(content.left(), content.top() + (firstLine - titleLine) / 2);
+    l.badgeTopLeft
+        = QPoint(content.right() - badge.width() + 1, content.top() + (firstLine - badge.height()) / 2);
+    int y = l.titleTop.y() + std::max(titleHeight, firstLine);
+
+    const QString line = studio_cards::roomLine(room);
+    if (!line.isEmpty()) {
+        const QFont small = smallFont();
+        l.line = CardDelegate::wrappedLines(line, small, std::max(1, content.width()), 2);
+        y += kLineGap;
+        l.lineTop = QPoint(content.left(), y);
+        y += int(l.line.size()) * QFontMetrics(small).lineSpacing();
+    }
+
+    y += kButtonsTop;
+    int x = content.left();
+    for (const RoomAction action : studio_cards::roomActions(room)) {
+        const QSize size = buttonSize(action);
+        if (x > content.left() && x + size.width() > content.right() + 1) {
+            x = content.left();
+            y += kButtonHeight + kButtonGap;
+        }
+        l.buttons.append({ action, QRect(QPoint(x, y), size) });
+        x += size.width() + kButtonGap;
+    }
+    y += kButtonHeight;
+    l.height = y - content.top();
+    return l;
+}
+
+/// Where the parts of a video card stand inside its content.
+struct VideoLayout
+{
+    QRect thumb;
+    QStringList title;
+    QPoint titleTop;
+    QString line;
+    QRect lineBox;
+    QPoint badgeTopLeft;
+    int height = 0;
+};
+
+VideoLayout videoLayout(const StudioVideo &video, const QRect &content, QSize badge)
+{
+    VideoLayout l;
+    const QFont title = titleFont();
+    const QFontMetrics small(smallFont());
+    const int left = content.left() + kThumbWidth + kThumbGap;
+    const int right = content.right() - (badge.isEmpty() ? 0 : badge.width() + kBadgeGap);
+    const int width = std::max(1, right - left + 1);
+    l.title = CardDelegate::wrappedLines(video.title, title, width, 2);
+    l.line = studio_cards::videoLine(video);
+    int textHeight = std::max(1, int(l.title.size())) * QFontMetrics(title).lineSpacing();
+    if (!l.line.isEmpty()) {
+        textHeight += kLineGap + small.height();
+    }
+    l.height = std::max({ kThumbHeight, textHeight, badge.height() });
+    const int middle = content.top() + std::max(content.height(), l.height) / 2;
+    l.thumb = QRect(content.left(), middle - kThumbHeight / 2, kThumbWidth, kThumbHeight);
+    l.titleTop = QPoint(left, middle - textHeight / 2);
+    l.lineBox = QRect(left, l.titleTop.y() + textHeight - small.height(), width, small.height());
+    l.badgeTopLeft = QPoint(content.right() - badge.width() + 1, middle - badge.height() / 2);
+    return l;
+}
+
+} // namespace studio_delegates
+
+// ---- classes --------------------------------------------------------------------------------
+
+StudioRoomDelegate::StudioRoomDelegate(OnAction onAction, QObject *parent)
+    : RecordCardDelegate<StudioRoom>(Frame {}, parent)
+    , m_onAction(std::move(onAction))
+{ }
+
+QPixmap StudioRoomDelegate::roomBadge(const StudioRoom &room, qreal dpr) const
+{
+    return badge(studio_cards::roomBadgeText(room), studio_cards::roomBadgeAppearance(room), dpr);
+}
+
+QList<std::pair<studio_cards::RoomAction, QRect>> StudioRoomDelegate::buttonRects(
+    const StudioRoom &room, const QRect &rowRect, const QModelIndex &index) const
+{
+    return studio_delegates::roomLayout(room, contentRect(rowRect, index),
+        studio_delegates::logicalSize(roomBadge(room, 1.0)))
+        .buttons;
+}
+
+int StudioRoomDelegate::recordHeight(const StudioRoom &room, int width) const
+{
+    return studio_delegates::roomLayout(
+        room, QRect(0, 0, width, 0), studio_delegates::logicalSize(roomBadge(room, 1.0)))
+        .height;
+}
+
+void StudioRoomDelegate::paintRecord(
+    QPainter &painter, const QRect &content, const StudioRoom &room) const
+{
+    const QPixmap picture = roomBadge(room, pixelRatio(painter));
+    const auto l
+        = studio_delegates::roomLayout(room, content, studio_delegates::logicalSize(picture));
+    drawLines(painter, l.titleTop, l.title, titleFont(), ThemeColors::onSurface);
+    if (!picture.isNull()) {
+        painter.drawPixmap(l.badgeTopLeft, picture);
+    }
+    drawLines(painter, l.lineTop, l.line, smallFont(), studio_delegates::grey());
+    for (const auto &[action, box] : l.buttons) {
+        studio_delegates::paintButton(painter, box, action);
+    }
+}
+
+bool StudioRoomDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+    const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (event->type() != QEvent::MouseButtonRelease) {
+        return RecordCardDelegate<StudioRoom>::editorEvent(event, model, option, index);
+    }
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const StudioRoom *room = recordAt<StudioRoom>(index);
+    if (!room || mouse->button() != Qt::LeftButton || !m_onAction) {
+        return false;
+    }
+    for (const auto &[action, box] : buttonRects(*room, option.rect, index)) {
+        if (box.contains(mouse->position().toPoint())) {
+            const StudioRoom pressed = *room; // the action may reload the rows
+            m_onAction(pressed, action);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- lesson videos --------------------------------------------------------------------------
+
+StudioVideoDelegate::StudioVideoDelegate(QObject *parent)
+    : RecordCardDelegate<StudioVideo>(Frame {}, parent)
+{
+    // Pictures arrive after the first paint.
+    learning_tiles::onPictureArrival(this, [this] { repaintRows(); });
+}
+
+QPixmap StudioVideoDelegate::videoBadge(const StudioVideo &video, qreal dpr) const
+{
+    return badge(
+        studio_cards::videoBadgeText(video), studio_cards::videoBadgeAppearance(video), dpr);
+}
+
+int StudioVideoDelegate::recordHeight(const StudioVideo &video, int width) const
+{
+    return studio_delegates::videoLayout(
+        video, QRect(0, 0, width, 0), studio_delegates::logicalSize(videoBadge(video, 1.0)))
+        .height;
+}
+
+void StudioVideoDelegate::paintRecord(
+    QPainter &painter, const QRect &content, const StudioVideo &video) const
+{
+    const QPixmap picture = videoBadge(video, pixelRatio(painter));
+    const auto l
+        = studio_delegates::videoLayout(video, content, studio_delegates::logicalSize(picture));
+    const bool hasPicture = video.thumbnailUrl && !video.thumbnailUrl->isEmpty();
+    // A picture that cannot be loaded leaves the plain box; only a lesson without one shows
+    // the film.
+    learning_tiles::paintThumb(
+        painter, l.thumb, video.thumbnailUrl, hasPicture ? QStringView() : QStringView(u"movie"));
+    drawLines(painter, l.titleTop, l.title, titleFont(), ThemeColors::onSurface);
+    if (!l.line.isEmpty()) {
+        drawElided(painter, l.lineBox, smallFont(), studio_delegates::grey(), l.line);
+    }
+    painter.drawPixmap(l.badgeTopLeft, picture);
+}

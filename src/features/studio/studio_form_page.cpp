@@ -1,0 +1,113 @@
+#include "features/studio/studio_form_page.h"
+
+#include "app/navigator.h"
+#include "core/action_runner.h"
+#include "core/api_exception.h"
+#include "widgets/form_frame.h"
+#include "widgets/notice.h"
+#include "widgets/scroll_column.h"
+#include "widgets/spinner.h"
+
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+StudioFormPage::StudioFormPage(const QString &title, const QString &submitLabel, QWidget *parent)
+    : PageScaffold(title, parent)
+    , m_stack(new QStackedWidget)
+    , m_form(new FormFrame({ .submitLabel = submitLabel,
+          .fieldsInCard = true,
+          .errorStyle = FormFrame::ErrorStyle::text }))
+{
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(m_form);
+    m_reload = new QuibButton(
+        QStringLiteral("Reload"), [this] { startLoad(m_load); }, QuibVariant::ghost,
+        QStringLiteral("refresh"), false, true, column);
+    m_reload->setObjectName(QStringLiteral("reload"));
+    m_reload->hide();
+    layout->addWidget(m_reload);
+    m_scroll = new ScrollColumn(column, 720);
+    m_stack->addWidget(m_scroll);
+    m_stack->addWidget(makeSpinnerPage());
+    setBody(m_stack);
+}
+
+bool StudioFormPage::isLoading() const
+{
+    return m_stack->currentIndex() == 1;
+}
+
+void StudioFormPage::startLoad(std::function<QCoro::Task<>()> load)
+{
+    if (!load) {
+        return;
+    }
+    m_load = load;
+    m_stack->setCurrentIndex(1);
+    const QPointer<StudioFormPage> self(this);
+    actions::run(
+        this,
+        [load, self]() -> QCoro::Task<> {
+            co_await load();
+            if (self) {
+                self->setLoadFailed(false);
+            }
+        },
+        { .setBusy =
+                [this](bool busy) {
+                    if (!busy) {
+                        m_stack->setCurrentIndex(0);
+                    }
+                },
+            .onError =
+                [this](const QString &, const ApiException *api) {
+                    m_form->setError(formErrorText(api));
+                    setLoadFailed(true);
+                } });
+}
+
+void StudioFormPage::setLoadFailed(bool failed)
+{
+    if (!failed) {
+        m_form->setError(QString());
+    }
+    m_form->setLocked(failed);
+    m_reload->setVisible(failed);
+    if (failed) {
+        // Once the form is laid out again: the error and "Reload" sit below its fields.
+        QMetaObject::invokeMethod(
+            this, [this] { m_scroll->ensureWidgetVisible(m_reload); }, Qt::QueuedConnection);
+    }
+}
+
+void StudioFormPage::runAction(std::function<QCoro::Task<>()> action)
+{
+    actions::run(this, std::move(action),
+        { .setBusy =
+                [this](bool busy) {
+                    m_form->setBusy(busy);
+                    if (busy) {
+                        m_form->setError(QString());
+                    }
+                },
+            .onError = [this](const QString &,
+                           const ApiException *api) { m_form->setError(formErrorText(api)); } });
+}
+
+void StudioFormPage::finish(const QString &text)
+{
+    showNotice(this, text);
+    if (hasAppNavigator()) {
+        appNavigator().popPage(this);
+    }
+}
+
+void StudioFormPage::noticeInWindow(const QString &text)
+{
+    if (hasAppNavigator()) {
+        showNotice(&appNavigator(), text);
+    }
+}

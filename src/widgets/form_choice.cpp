@@ -1,0 +1,73 @@
+#include "widgets/form_choice.h"
+
+#include "theme/theme_colors.h"
+#include "widgets/quib/quib_text.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+FormChoice::FormChoice(const QString &caption, QWidget *parent)
+    : QWidget(parent)
+    , m_caption(new QLabel(caption, this))
+    , m_box(new QComboBox(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_caption->setTextFormat(Qt::PlainText);
+    quib::styleText(m_caption, 13, QFont::Medium, ThemeColors::body);
+    m_caption->setBuddy(m_box);
+    layout->addWidget(m_caption);
+    layout->addSpacing(6);
+    m_box->setAccessibleName(caption);
+    m_box->setFocusPolicy(Qt::StrongFocus);
+    m_box->installEventFilter(this);
+    layout->addWidget(m_box);
+    // Only the user's picks are reported, not the entries the form selects itself.
+    connect(m_box, &QComboBox::activated, this, [this](int index) {
+        if (m_onChosen) {
+            m_onChosen(m_box->itemData(index));
+        }
+    });
+}
+
+bool FormChoice::eventFilter(QObject *watched, QEvent *event)
+{
+    // Scrolling the form over a dropdown scrolls the form; the entry changes only by wheel
+    // once the dropdown has the focus.
+    if (watched == m_box && event->type() == QEvent::Wheel && !m_box->hasFocus()) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FormChoice::setEntries(const QString &none, const Entries &entries)
+{
+    m_box->clear();
+    if (!none.isEmpty()) {
+        m_box->addItem(none, QVariant());
+    }
+    for (const auto &[label, value] : entries) {
+        m_box->addItem(label, value);
+    }
+    m_box->setCurrentIndex(m_box->count() > 0 ? 0 : -1);
+}
+
+void FormChoice::select(const QVariant &value)
+{
+    const int found = value.isValid() ? m_box->findData(value) : -1;
+    m_box->setCurrentIndex(found >= 0 ? found : (m_box->count() > 0 ? 0 : -1));
+}
+
+QVariant FormChoice::value() const
+{
+    return m_box->currentData();
+}
+
+void FormChoice::setOnChosen(std::function<void(const QVariant &)> onChosen)
+{
+    m_onChosen = std::move(onChosen);
+}
