@@ -78,14 +78,20 @@ void CardDelegate::paint(
     painter->setRenderHint(QPainter::Antialiasing);
     if (m_frame.flat) {
         const QRect divider(option.rect.left(), option.rect.top(), option.rect.width(), edges.top);
-        paintFlatRow(
-            *painter, card, divider, cardDelegateHovered(option), cardDelegateFocused(option));
+        paintFlatRow(*painter, card, divider, cardDelegateHovered(option),
+            cardDelegateFocused(option), m_frame.onDark);
     } else {
         paintCard(*painter, card, cardDelegateHovered(option), cardDelegateFocused(option));
     }
-    paintContent(
-        *painter, card.adjusted(m_frame.padX, m_frame.padY, -m_frame.padX, -m_frame.padY), index);
+    paintContent(*painter, contentRect(option, index), index);
     painter->restore();
+}
+
+QRect CardDelegate::contentRect(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const Edges edges = edgesOf(index);
+    return option.rect.adjusted(edges.side + m_frame.padX, edges.top + m_frame.padY,
+        -edges.side - m_frame.padX, -edges.bottom - m_frame.padY);
 }
 
 void CardDelegate::paintCard(QPainter &painter, const QRectF &card, bool hovered, bool focused)
@@ -109,14 +115,14 @@ void CardDelegate::paintCard(QPainter &painter, const QRectF &card, bool hovered
     }
 }
 
-void CardDelegate::paintFlatRow(
-    QPainter &painter, const QRect &row, const QRect &divider, bool hovered, bool focused)
+void CardDelegate::paintFlatRow(QPainter &painter, const QRect &row, const QRect &divider,
+    bool hovered, bool focused, bool onDark)
 {
     if (!divider.isEmpty()) {
-        painter.fillRect(divider, C::outlineVariant);
+        painter.fillRect(divider, onDark ? C::liveTile : C::outlineVariant);
     }
     if (hovered) {
-        painter.fillRect(row, C::withOpacity(C::onSurface, 0.04));
+        painter.fillRect(row, C::withOpacity(onDark ? C::onLive : C::onSurface, 0.06));
     }
     if (focused) {
         painter.fillRect(row, C::withOpacity(C::primary, 0.06));

@@ -32,6 +32,8 @@ public:
         bool flat = false;
         /// The least height of what is inside.
         int minContentHeight = 0;
+        /// Flat rows on a dark ground: dark dividers and a light hover.
+        bool onDark = false;
     };
 
     /// Around the first and last cards and at both sides.
@@ -50,6 +52,9 @@ public:
         QString text, const QFont &font, int width, int maxLines);
 
 protected:
+    /// Where `index`'s content is painted inside the row of `option`.
+    [[nodiscard]] QRect contentRect(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
     /// A list tile inside a card: a square picture at the start; a column of the title, at
     /// most two lines of description and a block under them; a chevron at the end. All of it
     /// is centred on the card's middle.
@@ -99,8 +104,8 @@ private:
     struct Edges;
     [[nodiscard]] Edges edgesOf(const QModelIndex &index) const;
     static void paintCard(QPainter &painter, const QRectF &card, bool hovered, bool focused);
-    static void paintFlatRow(
-        QPainter &painter, const QRect &row, const QRect &divider, bool hovered, bool focused);
+    static void paintFlatRow(QPainter &painter, const QRect &row, const QRect &divider,
+        bool hovered, bool focused, bool onDark);
 
     Frame m_frame;
     mutable QHash<QString, QPixmap> m_pictures;
