@@ -32,23 +32,12 @@ public:
                 index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
             return {};
         }
-        const T &record = m_records[std::size_t(index.row())];
-        switch (role) {
-        case record_list::RecordRole:
-            return QVariant::fromValue(&record);
-        case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
-            return m_text ? QVariant(m_text(record)) : QVariant();
-        default:
-            return {};
-        }
+        return recordRowData(m_records[std::size_t(index.row())], role, m_text);
     }
 
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override
     {
-        QHash<int, QByteArray> names = QAbstractListModel::roleNames();
-        names.insert(record_list::RecordRole, "record");
-        return names;
+        return recordRoleNames(QAbstractListModel::roleNames());
     }
 
     [[nodiscard]] const std::vector<T> &records() const { return m_records; }

@@ -1,5 +1,6 @@
 #include "features/learning/live/live_action_list.h"
 
+#include "features/learning/live/live_panel_look.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/card_delegate.h"
@@ -17,17 +18,12 @@ constexpr int kGap = 6;
 
 QFont rowFont()
 {
-    QFont font;
-    font.setPixelSize(13);
-    return font;
+    return live_look::font(13);
 }
 
 QFont buttonFont()
 {
-    QFont font;
-    font.setPixelSize(13);
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return live_look::font(13, QFont::DemiBold);
 }
 
 } // namespace live_action_list

@@ -75,6 +75,15 @@ QWidget *switchRow(const QString &title, const QString &subtitle, QCheckBox *tog
     return row;
 }
 
+/// A section of the panel: a column of its parts, 8 pixels apart.
+QVBoxLayout *column(QWidget *section)
+{
+    auto *layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    return layout;
+}
+
 QToolButton *stepButton(const QString &icon, const QString &name, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -162,9 +171,7 @@ QWidget *LiveHostPanel::makeGuests()
 {
     using live_host_panel::switchRow;
     auto *section = new QWidget;
-    auto *column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    QVBoxLayout *column = live_host_panel::column(section);
     column->addWidget(live_look::heading(QStringLiteral("Guests"), section));
     m_guestsOff = live_look::note(
         QStringLiteral("Guest links are turned off for this platform. An admin can turn them on."),
@@ -172,9 +179,7 @@ QWidget *LiveHostPanel::makeGuests()
     column->addWidget(m_guestsOff);
 
     m_guestControls = new QWidget(section);
-    auto *controls = new QVBoxLayout(m_guestControls);
-    controls->setContentsMargins(0, 0, 0, 0);
-    controls->setSpacing(8);
+    QVBoxLayout *controls = live_host_panel::column(m_guestControls);
     m_linkSwitch = new QCheckBox;
     m_linkSwitch->setObjectName(QStringLiteral("liveGuestLink"));
     controls->addWidget(switchRow(QStringLiteral("Guest link"),
@@ -234,9 +239,7 @@ QWidget *LiveHostPanel::makeGuests()
 QWidget *LiveHostPanel::makeBreakouts()
 {
     auto *section = new QWidget;
-    auto *column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    QVBoxLayout *column = live_host_panel::column(section);
     m_breakoutHeading = live_look::heading({}, section);
     m_breakoutHeading->setObjectName(QStringLiteral("liveBreakoutHeading"));
     column->addWidget(m_breakoutHeading);
@@ -248,9 +251,7 @@ QWidget *LiveHostPanel::makeBreakouts()
     column->addWidget(m_bringBack, 0, Qt::AlignLeft);
 
     m_breakoutSetup = new QWidget(section);
-    auto *setup = new QVBoxLayout(m_breakoutSetup);
-    setup->setContentsMargins(0, 0, 0, 0);
-    setup->setSpacing(8);
+    QVBoxLayout *setup = live_host_panel::column(m_breakoutSetup);
     auto *counter = new QHBoxLayout;
     counter->setSpacing(6);
     counter->addWidget(
@@ -304,9 +305,7 @@ QWidget *LiveHostPanel::makeBreakouts()
 QWidget *LiveHostPanel::makePolls()
 {
     auto *section = new QWidget;
-    auto *column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    QVBoxLayout *column = live_host_panel::column(section);
     column->addWidget(live_look::heading(QStringLiteral("New poll"), section));
     m_question = new QLineEdit(section);
     m_question->setObjectName(QStringLiteral("livePollQuestion"));

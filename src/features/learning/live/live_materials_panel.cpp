@@ -16,17 +16,12 @@ constexpr int kIcon = 22;
 
 QFont titleFont()
 {
-    QFont font;
-    font.setPixelSize(14);
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return live_look::font(14, QFont::DemiBold);
 }
 
 QFont detailFont()
 {
-    QFont font;
-    font.setPixelSize(12);
-    return font;
+    return live_look::font(12);
 }
 
 /// A file icon, the name and its detail on one line each, and an "open" icon at the end.
@@ -68,8 +63,7 @@ protected:
 LiveMaterialsPanel::LiveMaterialsPanel(QWidget *parent)
     : LivePanel(parent)
     , m_model([](const LiveMaterial &material) { return material.displayName(); })
-    , m_pages(new QStackedWidget(this))
-    , m_list(new CardListView(m_pages))
+    , m_list(new CardListView)
 {
     setObjectName(QStringLiteral("liveMaterialsPanel"));
     m_list->setObjectName(QStringLiteral("liveMaterialsList"));
@@ -80,11 +74,7 @@ LiveMaterialsPanel::LiveMaterialsPanel(QWidget *parent)
             Q_EMIT openRequested(*material);
         }
     });
-    m_pages->addWidget(live_look::emptyText(QStringLiteral("No materials shared yet."), m_pages));
-    m_pages->addWidget(m_list);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pages);
+    m_pages = live_look::listPages(this, QStringLiteral("No materials shared yet."), m_list);
 }
 
 void LiveMaterialsPanel::setFeed(const LiveRoomFeed &feed)

@@ -26,6 +26,6 @@ Q_SIGNALS:
 
 private:
     PositionalListModel<LiveMaterial> m_model;
-    QStackedWidget *m_pages;
     CardListView *m_list;
+    QStackedWidget *m_pages = nullptr;
 };

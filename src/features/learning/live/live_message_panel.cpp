@@ -19,25 +19,17 @@ constexpr int kMaxBodyLines = 40;
 
 QFont nameFont()
 {
-    QFont font;
-    font.setPixelSize(13);
-    font.setBold(true);
-    return font;
+    return live_look::font(13, QFont::Bold);
 }
 
 QFont bodyFont()
 {
-    QFont font;
-    font.setPixelSize(14);
-    return font;
+    return live_look::font(14);
 }
 
 QFont answeredFont()
 {
-    QFont font;
-    font.setPixelSize(12);
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return live_look::font(12, QFont::DemiBold);
 }
 
 /// One message: the author in bold with the host's badge and "Answered", the text beneath.

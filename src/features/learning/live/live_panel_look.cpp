@@ -5,8 +5,9 @@
 #include "widgets/labels.h"
 
 #include <QLabel>
-#include <QListView>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace live_look {
 
@@ -100,16 +101,24 @@ QPushButton *hostButton(const QString &icon, const QString &label, QWidget *pare
     return button;
 }
 
-void setUpList(QListView *list)
+QFont font(int pixelSize, QFont::Weight weight)
 {
-    list->setFrameShape(QFrame::NoFrame);
-    list->setSelectionMode(QAbstractItemView::NoSelection);
-    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setMouseTracking(true);
-    list->viewport()->setAutoFillBackground(false);
-    list->setResizeMode(QListView::Adjust);
+    QFont made;
+    made.setPixelSize(pixelSize);
+    made.setWeight(weight);
+    return made;
+}
+
+QStackedWidget *listPages(QWidget *panel, const QString &emptyText, QWidget *list)
+{
+    auto *pages = new QStackedWidget(panel);
+    pages->addWidget(live_look::emptyText(emptyText, pages));
+    pages->addWidget(list);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pages, 1);
+    return pages;
 }
 
 } // namespace live_look

@@ -3,11 +3,13 @@
 // The live panels' look on black: one style sheet for everything inside the panel strip, and
 // the few pieces every panel repeats.
 
+#include <QFont>
 #include <QString>
 
 class QLabel;
 class QListView;
 class QPushButton;
+class QStackedWidget;
 class QWidget;
 
 namespace live_look {
@@ -23,7 +25,10 @@ namespace live_look {
 /// An outlined white button with a 16-pixel icon and its label.
 [[nodiscard]] QPushButton *hostButton(
     const QString &icon, const QString &label, QWidget *parent = nullptr);
-/// A list of painted rows on the panel's black: no frame, no selection, smooth scrolling.
-void setUpList(QListView *list);
+/// The application's font at `pixelSize` and `weight`, for painted rows.
+[[nodiscard]] QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
+/// Fills `panel` with two pages: `emptyText` centred, and `list`. The caller shows the one
+/// that fits (index 0 while there is nothing to list).
+QStackedWidget *listPages(QWidget *panel, const QString &emptyText, QWidget *list);
 
 } // namespace live_look

@@ -18,17 +18,12 @@ constexpr int kIcon = 20;
 
 QFont nameFont()
 {
-    QFont font;
-    font.setPixelSize(14);
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return live_look::font(14, QFont::DemiBold);
 }
 
 QFont detailFont()
 {
-    QFont font;
-    font.setPixelSize(12);
-    return font;
+    return live_look::font(12);
 }
 
 } // namespace live_people_panel
@@ -61,9 +56,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(person.isMe ? ThemeColors::primary : ThemeColors::liveControl);
         painter.drawEllipse(avatar);
-        QFont initialFont = nameFont();
-        initialFont.setPixelSize(13);
-        painter.setFont(initialFont);
+        painter.setFont(live_look::font(13, QFont::DemiBold));
         painter.setPen(ThemeColors::onLive);
         painter.drawText(avatar, Qt::AlignCenter, tileInitial(person.name));
 
@@ -98,19 +91,14 @@ private:
 LivePeoplePanel::LivePeoplePanel(QWidget *parent)
     : LivePanel(parent)
     , m_model([](const LiveParticipant &person) { return person.name; })
-    , m_pages(new QStackedWidget(this))
-    , m_list(new CardListView(m_pages))
+    , m_list(new CardListView)
     , m_delegate(new Delegate(m_list))
 {
     setObjectName(QStringLiteral("livePeoplePanel"));
     m_list->setObjectName(QStringLiteral("livePeopleList"));
     m_list->setModel(&m_model);
     m_list->setItemDelegate(m_delegate);
-    m_pages->addWidget(live_look::emptyText(QStringLiteral("No participant list yet."), m_pages));
-    m_pages->addWidget(m_list);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pages);
+    m_pages = live_look::listPages(this, QStringLiteral("No participant list yet."), m_list);
 }
 
 void LivePeoplePanel::setFeed(const LiveRoomFeed &feed)

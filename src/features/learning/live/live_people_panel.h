@@ -31,8 +31,8 @@ private:
     class Delegate;
 
     PositionalListModel<LiveParticipant> m_model;
-    QStackedWidget *m_pages;
     CardListView *m_list;
     Delegate *m_delegate;
+    QStackedWidget *m_pages = nullptr;
     bool m_manager = false;
 };

@@ -23,17 +23,12 @@ constexpr int kRadio = 18;
 
 QFont questionFont()
 {
-    QFont font;
-    font.setPixelSize(14);
-    font.setBold(true);
-    return font;
+    return live_look::font(14, QFont::Bold);
 }
 
 QFont optionFont()
 {
-    QFont font;
-    font.setPixelSize(13);
-    return font;
+    return live_look::font(13);
 }
 
 int questionHeight(const LivePoll &poll, int width)
@@ -167,8 +162,7 @@ private:
 
 LivePollPanel::LivePollPanel(QWidget *parent)
     : LivePanel(parent)
-    , m_pages(new QStackedWidget(this))
-    , m_list(new CardListView(m_pages))
+    , m_list(new CardListView)
     , m_delegate(new Delegate(this, m_list))
 {
     setObjectName(QStringLiteral("livePollPanel"));
@@ -177,11 +171,7 @@ LivePollPanel::LivePollPanel(QWidget *parent)
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setModel(&m_model);
     m_list->setItemDelegate(m_delegate);
-    m_pages->addWidget(live_look::emptyText(QStringLiteral("No polls yet."), m_pages));
-    m_pages->addWidget(m_list);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pages);
+    m_pages = live_look::listPages(this, QStringLiteral("No polls yet."), m_list);
 }
 
 void LivePollPanel::setFeed(const LiveRoomFeed &feed)

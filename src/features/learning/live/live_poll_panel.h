@@ -34,7 +34,7 @@ private:
     class Delegate;
 
     RecordListModel<LivePoll> m_model;
-    QStackedWidget *m_pages;
     CardListView *m_list;
     Delegate *m_delegate;
+    QStackedWidget *m_pages = nullptr;
 };
