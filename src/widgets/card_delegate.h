@@ -53,7 +53,8 @@ public:
 
 protected:
     /// Where `index`'s content is painted inside the row of `option`.
-    [[nodiscard]] QRect contentRect(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    [[nodiscard]] QRect contentRect(
+        const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
     /// A list tile inside a card: a square picture at the start; a column of the title, at
     /// most two lines of description and a block under them; a chevron at the end. All of it

@@ -49,8 +49,8 @@ void SheetRow::paintEvent(QPaintEvent *)
     const QFontMetrics titleMetrics(titleFont);
     const QFont subtitleFont = AppTheme::textFont(AppTheme::TextRole::tileSubtitle);
     const QFontMetrics subtitleMetrics(subtitleFont);
-    const int total = titleMetrics.height()
-        + (m_subtitle.isEmpty() ? 0 : 2 + subtitleMetrics.height());
+    const int total
+        = titleMetrics.height() + (m_subtitle.isEmpty() ? 0 : 2 + subtitleMetrics.height());
     const int top = (height() - total) / 2;
     painter.setFont(titleFont);
     painter.setPen(m_accent.value_or(AppTheme::textColor(AppTheme::TextRole::tileTitle)));
@@ -62,8 +62,8 @@ void SheetRow::paintEvent(QPaintEvent *)
     }
     painter.setFont(subtitleFont);
     painter.setPen(AppTheme::textColor(AppTheme::TextRole::tileSubtitle));
-    painter.drawText(QRect(area.left(), top + titleMetrics.height() + 2, area.width(),
-                         subtitleMetrics.height()),
+    painter.drawText(
+        QRect(area.left(), top + titleMetrics.height() + 2, area.width(), subtitleMetrics.height()),
         Qt::AlignLeft | Qt::AlignVCenter,
         subtitleMetrics.elidedText(m_subtitle, Qt::ElideRight, area.width()));
 }

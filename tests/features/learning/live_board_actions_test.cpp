@@ -66,8 +66,10 @@ struct Board
         screen = live.enter();
         screen->openPanel(LivePanelTab::board);
         panel = qobject_cast<LiveBoardPanel *>(screen->panelStrip()->panel(LivePanelTab::board));
-        if (!QTest::qWaitFor([&] { return screen->boardStrokes().size() == board["strokes"].size()
-                    && screen->feedReadsUnderway() == 0; })) {
+        if (!QTest::qWaitFor([&] {
+                return screen->boardStrokes().size() == board["strokes"].size()
+                    && screen->feedReadsUnderway() == 0;
+            })) {
             qWarning("the board was not read");
         }
     }
@@ -160,7 +162,9 @@ private Q_SLOTS:
         settle(*board.screen);
         QCOMPARE(noticeOf(*board.screen), notice);
         if (deleted.isEmpty()) {
-            QCOMPARE(board.live.app.server.requests(QStringLiteral("DELETE"), kStrokes + u"/2").size(), 0);
+            QCOMPARE(
+                board.live.app.server.requests(QStringLiteral("DELETE"), kStrokes + u"/2").size(),
+                0);
             return;
         }
         QCOMPARE(board.live.count("DELETE", kStrokes + u'/' + deleted), 1);
@@ -222,7 +226,8 @@ private Q_SLOTS:
         QCOMPARE(board.screen->sideChannel()->penWidth(), 32);
         board.screen->openPanel(LivePanelTab::chat);
         board.screen->openPanel(LivePanelTab::board);
-        const auto discs = board.panel->findChildren<QAbstractButton *>(QStringLiteral("liveBoardColour"));
+        const auto discs
+            = board.panel->findChildren<QAbstractButton *>(QStringLiteral("liveBoardColour"));
         discs.at(1)->click();
         QCOMPARE(board.screen->sideChannel()->penColour(), QStringLiteral("#dc2626"));
         QCOMPARE(board.screen->sideChannel()->penWidth(), 32);

@@ -197,10 +197,11 @@ private Q_SLOTS:
         const auto strokes = std::make_shared<const std::vector<LiveBoardStroke>>();
         const LiveBoardPainter before(strokes, stroke("#111827", 8, { 1, 2 }));
         QVERIFY(!LiveBoardPainter(strokes, stroke("#dc2626", 32, { 1, 2 })).shouldRepaint(before));
-        QVERIFY(LiveBoardPainter(strokes, stroke("#111827", 8, { 1, 2, 3, 4 })).shouldRepaint(before));
-        QVERIFY(LiveBoardPainter(std::make_shared<const std::vector<LiveBoardStroke>>(),
-            stroke("#111827", 8, { 1, 2 }))
-                .shouldRepaint(before));
+        QVERIFY(
+            LiveBoardPainter(strokes, stroke("#111827", 8, { 1, 2, 3, 4 })).shouldRepaint(before));
+        QVERIFY(LiveBoardPainter(
+            std::make_shared<const std::vector<LiveBoardStroke>>(), stroke("#111827", 8, { 1, 2 }))
+                    .shouldRepaint(before));
     }
 
     void whoMayDraw_data()
@@ -240,10 +241,9 @@ private Q_SLOTS:
             << QByteArray(R"({"participants":[{"user_id":9,"is_me":true}]})") << none;
         QTest::newRow("a learner not in the list")
             << QByteArray(R"({"participants":[{"user_id":7}]})") << none;
-        QTest::newRow("the first entry marked as the member")
-            << QByteArray(R"({"participants":[{"user_id":8,"is_me":true},
-                {"user_id":7,"is_me":true}]})")
-            << qint64(2);
+        QTest::newRow("the first entry marked as the member") << QByteArray(
+            R"({"participants":[{"user_id":8,"is_me":true},
+                {"user_id":7,"is_me":true}]})") << qint64(2);
         QTest::newRow("a manager, whoever drew it")
             << QByteArray(R"({"is_manager":true,"participants":[{"user_id":8,"is_me":true}]})")
             << qint64(3);

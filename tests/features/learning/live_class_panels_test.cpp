@@ -167,13 +167,14 @@ private Q_SLOTS:
                                        << R"({"type":"chat","body":"Hello"})" << QString();
         QTest::newRow("question") << questions << "Why?" << created << 201
                                   << R"({"type":"question","body":"Why?"})" << QString();
-        QTest::newRow("spaces only") << chat << "   \n " << created << 201 << QString()
-                                     << QString();
+        QTest::newRow("spaces only")
+            << chat << "   \n " << created << 201 << QString() << QString();
         QTest::newRow("refused") << chat << "Hi" << QByteArray(R"({"message":"Chat is off."})")
-                                 << 422 << R"({"type":"chat","body":"Hi"})" << "Chat is off.";
-        QTest::newRow("unreadable reply")
-            << chat << "Hi" << QByteArray(R"({"body":5})") << 201
-            << R"({"type":"chat","body":"Hi"})" << "Could not send your message.";
+                                 << 422 << R"({"type":"chat","body":"Hi"})"
+                                 << "Chat is off.";
+        QTest::newRow("unreadable reply") << chat << "Hi" << QByteArray(R"({"body":5})") << 201
+                                          << R"({"type":"chat","body":"Hi"})"
+                                          << "Could not send your message.";
     }
 
     void sending()
@@ -186,8 +187,8 @@ private Q_SLOTS:
         QFETCH(QString, notice);
 
         LiveClass live;
-        live.app.server.on(QStringLiteral("POST"), kMessages,
-            FakeReply::raw(reply, "application/json", status));
+        live.app.server.on(
+            QStringLiteral("POST"), kMessages, FakeReply::raw(reply, "application/json", status));
         auto screen = live.enter();
         // Typed in the chat, sent from wherever the test says.
         openAndSettle(*screen, LivePanelTab::chat);
@@ -228,7 +229,8 @@ private Q_SLOTS:
         openAndSettle(*screen, LivePanelTab::questions);
         QCOMPARE(composer->hint(), QStringLiteral("Ask a question"));
         QVERIFY(composer->isAvailable());
-        auto *panel = qobject_cast<LiveMessagePanel *>(screen->panelStrip()->panel(LivePanelTab::questions));
+        auto *panel = qobject_cast<LiveMessagePanel *>(
+            screen->panelStrip()->panel(LivePanelTab::questions));
         QCOMPARE(panel->model(true).records().front().body, QStringLiteral("Why?"));
         QCOMPARE(panel->model(false).records().front().body, QStringLiteral("Welcome"));
     }
@@ -245,7 +247,8 @@ private Q_SLOTS:
         live.serveFeed(feedReply({ { "messages", messages } }));
         auto screen = live.enter();
         openAndSettle(*screen, LivePanelTab::chat);
-        auto *panel = qobject_cast<LiveMessagePanel *>(screen->panelStrip()->panel(LivePanelTab::chat));
+        auto *panel
+            = qobject_cast<LiveMessagePanel *>(screen->panelStrip()->panel(LivePanelTab::chat));
         LiveMessageList *list = panel->list(false);
         QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0);
         QTRY_VERIFY(list->isAtBottom());
@@ -277,9 +280,11 @@ private Q_SLOTS:
         QTest::newRow("an open poll") << 0 << polls << 200 << "polls/7/vote" << QString();
         QTest::newRow("a closed poll is inert") << 1 << polls << 200 << QString() << QString();
         QTest::newRow("refused") << 0 << QByteArray(R"({"message":"Closed."})") << 422
-                                 << "polls/7/vote" << "Closed.";
-        QTest::newRow("unreadable reply") << 0 << QByteArray(R"({"polls":{}})") << 200
-                                          << "polls/7/vote" << "Could not submit your poll answer.";
+                                 << "polls/7/vote"
+                                 << "Closed.";
+        QTest::newRow("unreadable reply")
+            << 0 << QByteArray(R"({"polls":{}})") << 200 << "polls/7/vote"
+            << "Could not submit your poll answer.";
     }
 
     void voting()
@@ -302,10 +307,11 @@ private Q_SLOTS:
         }
         auto screen = live.enter();
         openAndSettle(*screen, LivePanelTab::polls);
-        auto *panel = qobject_cast<LivePollPanel *>(screen->panelStrip()->panel(LivePanelTab::polls));
+        auto *panel
+            = qobject_cast<LivePollPanel *>(screen->panelStrip()->panel(LivePanelTab::polls));
         const int reads = live.count("GET", kFeed);
-        QTest::mouseClick(panel->list()->viewport(), Qt::LeftButton, {},
-            panel->optionRect(row, 0).center());
+        QTest::mouseClick(
+            panel->list()->viewport(), Qt::LeftButton, {}, panel->optionRect(row, 0).center());
         QTRY_VERIFY(!screen->isBusy());
 
         if (path.isEmpty()) {
@@ -347,8 +353,8 @@ private Q_SLOTS:
 
         QTest::newRow("a web address") << Json { { "download_url", "https://files.example/a.pdf" } }
                                        << "https://files.example/a.pdf" << QString();
-        QTest::newRow("no address") << Json { { "title", "Slides" } } << QString()
-                                    << "This material is not ready to open.";
+        QTest::newRow("no address")
+            << Json { { "title", "Slides" } } << QString() << "This material is not ready to open.";
         QTest::newRow("an empty address") << Json { { "download_url", "" } } << QString()
                                           << "This material is not ready to open.";
         QTest::newRow("not a web address") << Json { { "download_url", "ftp://files.example/a" } }

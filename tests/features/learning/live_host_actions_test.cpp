@@ -97,7 +97,8 @@ QWidget *personSheet(const QWidget &screen)
 
 void clickPerson(LiveClassScreen &screen, int row)
 {
-    auto *people = qobject_cast<LivePeoplePanel *>(screen.panelStrip()->panel(LivePanelTab::people));
+    auto *people
+        = qobject_cast<LivePeoplePanel *>(screen.panelStrip()->panel(LivePanelTab::people));
     CardListView *list = people->list();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
         list->visualRect(list->model()->index(row, 0)).center());
@@ -116,18 +117,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("notice");
         QTest::addColumn<bool>("readsFeed");
 
-        QTest::newRow("the server's word") << QByteArray(R"({"message":"Guest A is in."})") << 200
-                                           << "Guest A is in." << true;
+        QTest::newRow("the server's word")
+            << QByteArray(R"({"message":"Guest A is in."})") << 200 << "Guest A is in." << true;
         QTest::newRow("an empty body") << QByteArray() << 200 << "Done." << true;
-        QTest::newRow("the first field's first message")
-            << QByteArray(R"({"message":"Invalid.","errors":{"guest":["Gone.","Late."],
-                "user":["No."]}})")
-            << 422 << "Gone." << false;
+        QTest::newRow("the first field's first message") << QByteArray(
+            R"({"message":"Invalid.","errors":{"guest":["Gone.","Late."],
+                "user":["No."]}})") << 422 << "Gone." << false;
         QTest::newRow("a first field without messages")
             << QByteArray(R"({"message":"Invalid.","errors":{"guest":[],"user":["No."]}})") << 422
             << "Invalid." << false;
-        QTest::newRow("an unreadable reply") << QByteArray(R"({"message":5})") << 200
-                                             << "Something went wrong. Try again." << false;
+        QTest::newRow("an unreadable reply")
+            << QByteArray(R"({"message":5})") << 200 << "Something went wrong. Try again." << false;
     }
 
     void hostActionTexts()
@@ -145,7 +145,8 @@ private Q_SLOTS:
         auto screen = live.enter();
         auto *host = openPanel<LiveHostPanel>(*screen, LivePanelTab::host);
         const int reads = live.count("GET", kFeed);
-        pressListButton(host->findChild<LiveActionList *>(QStringLiteral("liveWaitingGuests")), 0, 1);
+        pressListButton(
+            host->findChild<LiveActionList *>(QStringLiteral("liveWaitingGuests")), 0, 1);
         QTRY_COMPARE(noticeOf(*screen), notice);
         settle(*screen);
         QCOMPARE(live.lastBody("POST", roomPath("guests/951/admit")), Json::object());
@@ -161,18 +162,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("body");
 
-        QTest::newRow("camera right on") << "personRight:video" << 0
-                                         << "participants/5/permissions"
+        QTest::newRow("camera right on") << "personRight:video" << 0 << "participants/5/permissions"
                                          << QByteArray(R"({"video":true})");
-        QTest::newRow("screen right on") << "personRight:screen" << 0
-                                         << "participants/5/permissions"
-                                         << QByteArray(R"({"screen":true})");
+        QTest::newRow("screen right on")
+            << "personRight:screen" << 0 << "participants/5/permissions"
+            << QByteArray(R"({"screen":true})");
         QTest::newRow("mute") << "personMute" << 0 << "participants/5/mute"
                               << QByteArray(R"({"kind":"audio"})");
-        QTest::newRow("camera off") << "personCameraOff" << 0 << "participants/5/mute"
-                                    << QByteArray(R"({"kind":"video"})");
-        QTest::newRow("lower hand") << "personLowerHand" << 0 << "participants/5/lower-hand"
-                                    << QByteArray("{}");
+        QTest::newRow("camera off")
+            << "personCameraOff" << 0 << "participants/5/mute" << QByteArray(R"({"kind":"video"})");
+        QTest::newRow("lower hand")
+            << "personLowerHand" << 0 << "participants/5/lower-hand" << QByteArray("{}");
         QTest::newRow("remove, then cancel") << "personRemove" << 1 << QString() << QByteArray();
         QTest::newRow("remove") << "personRemove" << 2 << "participants/5/remove"
                                 << QByteArray("{}");
@@ -187,15 +187,18 @@ private Q_SLOTS:
 
         LiveClass live;
         live.serveFeed(managerFeed());
-        live.app.server.onPrefix(QStringLiteral("POST"), roomPath("participants/"),
-            [](const RecordedRequest &) { return FakeReply::json({ { "message", "Done!" } }); });
+        live.app.server.onPrefix(
+            QStringLiteral("POST"), roomPath("participants/"), [](const RecordedRequest &) {
+                return FakeReply::json({ { "message", "Done!" } });
+            });
         auto screen = live.enter();
         openPanel<LivePeoplePanel>(*screen, LivePanelTab::people);
         clickPerson(*screen, 2);
         QTRY_VERIFY(personSheet(*screen));
         QWidget *sheet = personSheet(*screen);
         for (const char *right : { "audio", "video", "screen" }) {
-            QVERIFY(!sheet->findChild<QCheckBox *>(u"personRight:" + QLatin1String(right))->isChecked());
+            QVERIFY(!sheet->findChild<QCheckBox *>(u"personRight:" + QLatin1String(right))
+                         ->isChecked());
         }
         const int reads = live.count("GET", kFeed);
         sheet->findChild<QAbstractButton *>(choice)->click();
@@ -203,8 +206,8 @@ private Q_SLOTS:
             QTRY_VERIFY(child<QDialog>(*screen, "liveRemoveDialog"));
             auto *ask = child<QDialog>(*screen, "liveRemoveDialog");
             QCOMPARE(ask->windowTitle(), QStringLiteral("Remove Halima?"));
-            ask->findChild<QAbstractButton *>(dialog == 1 ? QStringLiteral("dialogCancel")
-                                                          : QStringLiteral("dialogAccept"))
+            ask->findChild<QAbstractButton *>(
+                   dialog == 1 ? QStringLiteral("dialogCancel") : QStringLiteral("dialogAccept"))
                 ->click();
         }
         if (path.isEmpty()) {
@@ -291,9 +294,8 @@ private Q_SLOTS:
         auto screen = live.enter();
         auto *host = openPanel<LiveHostPanel>(*screen, LivePanelTab::host);
         QStringList seen;
-        const auto visible = [host](const QWidget *widget) {
-            return widget && widget->isVisibleTo(host);
-        };
+        const auto visible
+            = [host](const QWidget *widget) { return widget && widget->isVisibleTo(host); };
         for (auto *label : host->findChildren<QLabel *>()) {
             if (label->text() == u"Guests" && visible(label)) {
                 seen << QStringLiteral("Guests");
@@ -319,12 +321,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("body");
 
-        QTest::newRow("link off") << "liveGuestLink" << "guest-link"
-                                  << QByteArray(R"({"enabled":false})");
-        QTest::newRow("waiting room on") << "liveWaitingRoom" << "guest-link"
-                                         << QByteArray(R"({"enabled":true,"waiting_room":true})");
-        QTest::newRow("let all in") << "liveAdmitAll" << "guests/admit-all" << QByteArray("{}");
-        QTest::newRow("deny the second") << "deny" << "guests/952/deny" << QByteArray("{}");
+        QTest::newRow("link off") << "liveGuestLink"
+                                  << "guest-link" << QByteArray(R"({"enabled":false})");
+        QTest::newRow("waiting room on")
+            << "liveWaitingRoom"
+            << "guest-link" << QByteArray(R"({"enabled":true,"waiting_room":true})");
+        QTest::newRow("let all in") << "liveAdmitAll"
+                                    << "guests/admit-all" << QByteArray("{}");
+        QTest::newRow("deny the second") << "deny"
+                                         << "guests/952/deny" << QByteArray("{}");
     }
 
     void guestActions()
@@ -342,7 +347,8 @@ private Q_SLOTS:
         auto screen = live.enter();
         auto *host = openPanel<LiveHostPanel>(*screen, LivePanelTab::host);
         if (control == u"deny") {
-            pressListButton(host->findChild<LiveActionList *>(QStringLiteral("liveWaitingGuests")), 1, 0);
+            pressListButton(
+                host->findChild<LiveActionList *>(QStringLiteral("liveWaitingGuests")), 1, 0);
         } else {
             host->findChild<QAbstractButton *>(control)->click();
         }
@@ -456,21 +462,23 @@ private Q_SLOTS:
         auto *host = openPanel<LiveHostPanel>(*screen, LivePanelTab::host);
         buttonNamed(*host, QStringLiteral("Lower hands"))->click();
         QTRY_VERIFY(screen->isBusy());
-        for (const char *name : { "liveGuestLink", "liveWaitingRoom", "liveAdmitAll",
-                 "livePublishPoll" }) {
+        for (const char *name :
+            { "liveGuestLink", "liveWaitingRoom", "liveAdmitAll", "livePublishPoll" }) {
             QVERIFY2(!host->findChild<QWidget *>(QLatin1String(name))->isEnabled(), name);
         }
         for (const char *name : { "liveShuffle", "liveOpenRooms", "liveCopyGuestLink" }) {
             QVERIFY2(host->findChild<QWidget *>(QLatin1String(name))->isEnabled(), name);
         }
         QVERIFY(buttonNamed(*host, QStringLiteral("Lock"))->isEnabled());
-        pressListButton(host->findChild<LiveActionList *>(QStringLiteral("liveWaitingGuests")), 0, 1);
+        pressListButton(
+            host->findChild<LiveActionList *>(QStringLiteral("liveWaitingGuests")), 0, 1);
         QCOMPARE(live.count("POST", roomPath("guests/951/admit")), 0);
 
         release = true;
         QTRY_COMPARE(noticeOf(*screen), QStringLiteral("Not allowed."));
         QVERIFY(!screen->isBusy());
-        QCOMPARE(live.lastBody("POST", roomPath("moderate")), Json({ { "action", "lower_hands" } }));
+        QCOMPARE(
+            live.lastBody("POST", roomPath("moderate")), Json({ { "action", "lower_hands" } }));
     }
 
     void moderationBodies()

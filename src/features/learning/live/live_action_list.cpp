@@ -54,8 +54,8 @@ public:
             const int width = m_buttons[i].icon.isEmpty()
                 ? QFontMetrics(buttonFont()).horizontalAdvance(m_buttons[i].text) + 16
                 : kIconButton;
-            place = QRect(right - width + 1, content.center().y() - kIconButton / 2, width,
-                kIconButton);
+            place = QRect(
+                right - width + 1, content.center().y() - kIconButton / 2, width, kIconButton);
             right = place.left() - kGap;
         }
         return place;
@@ -109,8 +109,9 @@ protected:
     {
         using namespace live_action_list;
         const QRect first = buttonAt(content, 0);
-        drawElided(painter, QRect(content.left() + 4, content.top(),
-                                first.left() - kGap - content.left() - 4, content.height()),
+        drawElided(painter,
+            QRect(content.left() + 4, content.top(), first.left() - kGap - content.left() - 4,
+                content.height()),
             rowFont(), ThemeColors::onLive, index.data(Qt::DisplayRole).toString());
         for (std::size_t i = 0; i < m_buttons.size(); ++i) {
             const Button &button = m_buttons[i];
@@ -120,8 +121,8 @@ protected:
                 painter.setOpacity(0.4);
             }
             if (button.icon.isEmpty()) {
-                drawElided(painter, place, buttonFont(), button.colour, button.text,
-                    Qt::AlignCenter);
+                drawElided(
+                    painter, place, buttonFont(), button.colour, button.text, Qt::AlignCenter);
             } else {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(ThemeColors::withOpacity(button.colour, 0.18));
@@ -152,8 +153,8 @@ LiveActionList::LiveActionList(std::vector<Button> buttons, QWidget *parent)
 void LiveActionList::setModel(QAbstractItemModel *model)
 {
     CardListView::setModel(model);
-    for (const auto signal : { &QAbstractItemModel::rowsInserted,
-             &QAbstractItemModel::rowsRemoved }) {
+    for (const auto signal :
+        { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved }) {
         connect(model, signal, this, &LiveActionList::fitRows);
     }
     connect(model, &QAbstractItemModel::modelReset, this, &LiveActionList::fitRows);

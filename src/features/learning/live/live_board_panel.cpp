@@ -86,7 +86,8 @@ LiveBoardPanel::LiveBoardPanel(QWidget *parent)
     , m_colour(live_board::defaultColour())
     , m_managerRow(new QWidget(this))
     , m_openClose(live_look::hostButton(QStringLiteral("visibility"), {}, m_managerRow))
-    , m_clear(live_look::hostButton(QStringLiteral("delete"), QStringLiteral("Clear"), m_managerRow))
+    , m_clear(
+          live_look::hostButton(QStringLiteral("delete"), QStringLiteral("Clear"), m_managerRow))
     , m_allDraw(new QCheckBox(QStringLiteral("All draw"), m_managerRow))
     , m_canvas(new LiveBoardCanvas(this))
 {
@@ -105,9 +106,8 @@ LiveBoardPanel::LiveBoardPanel(QWidget *parent)
     managers->addWidget(m_clear);
     managers->addStretch(1);
     managers->addWidget(m_allDraw);
-    connect(m_openClose, &QPushButton::clicked, this, [this] {
-        Q_EMIT openOrCloseRequested(!(m_feed && m_feed->board.active));
-    });
+    connect(m_openClose, &QPushButton::clicked, this,
+        [this] { Q_EMIT openOrCloseRequested(!(m_feed && m_feed->board.active)); });
     connect(m_clear, &QPushButton::clicked, this, &LiveBoardPanel::clearRequested);
     connect(m_allDraw, &QCheckBox::clicked, this, [this](bool on) {
         // The switch shows the server's state until the next feed.
@@ -119,14 +119,16 @@ LiveBoardPanel::LiveBoardPanel(QWidget *parent)
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("liveBoardBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#liveBoardBar { background-color: %1; border-radius: 10px; }")
-                           .arg(ThemeColors::liveTile.name()));
+    bar->setStyleSheet(
+        QStringLiteral("#liveBoardBar { background-color: %1; border-radius: 10px; }")
+            .arg(ThemeColors::liveTile.name()));
     auto *tools = new QHBoxLayout(bar);
     tools->setContentsMargins(8, 3, 8, 3);
     tools->setSpacing(4);
     for (const QString &colour : live_board::penColours()) {
         auto *disc = new ColourDisc(colour, bar);
-        connect(disc, &QAbstractButton::clicked, this, [this, colour] { Q_EMIT colourChosen(colour); });
+        connect(
+            disc, &QAbstractButton::clicked, this, [this, colour] { Q_EMIT colourChosen(colour); });
         m_discs.push_back(disc);
         tools->addWidget(disc);
     }
@@ -192,8 +194,8 @@ void LiveBoardPanel::setPen(const QString &colour, int width)
         disc->setChosen(disc->colour() == colour);
     }
     const bool erasing = colour == live_board::eraserColour();
-    m_eraser->setIcon(Icons::icon(u"auto_fix_normal",
-        erasing ? ThemeColors::liveEraserOn : ThemeColors::onLive, 20));
+    m_eraser->setIcon(Icons::icon(
+        u"auto_fix_normal", erasing ? ThemeColors::liveEraserOn : ThemeColors::onLive, 20));
     m_width->setCurrentIndex(m_width->findData(width));
 }
 
@@ -208,11 +210,11 @@ void LiveBoardPanel::render()
     const bool active = m_feed && m_feed->board.active;
     m_managerRow->setVisible(manager);
     m_openClose->setText(active ? QStringLiteral("Close") : QStringLiteral("Open"));
-    m_openClose->setIcon(Icons::icon(
-        active ? u"visibility_off" : u"visibility", ThemeColors::onLive, 16));
+    m_openClose->setIcon(
+        Icons::icon(active ? u"visibility_off" : u"visibility", ThemeColors::onLive, 16));
     m_allDraw->setChecked(m_feed && m_feed->board.allCanDraw);
-    for (QWidget *control : { static_cast<QWidget *>(m_openClose),
-             static_cast<QWidget *>(m_clear), static_cast<QWidget *>(m_allDraw) }) {
+    for (QWidget *control : { static_cast<QWidget *>(m_openClose), static_cast<QWidget *>(m_clear),
+             static_cast<QWidget *>(m_allDraw) }) {
         control->setEnabled(!m_busy);
     }
     m_undo->setEnabled(mayUndo());

@@ -3,10 +3,10 @@
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QAbstractTextDocumentLayout>
 #include <QToolButton>
 
 namespace live_composer {
@@ -22,7 +22,7 @@ QString sendButtonSheet(bool available)
         .arg(kButton / 2)
         .arg((available ? ThemeColors::overlay(ThemeColors::primary, ThemeColors::onLive, 0.12)
                         : ThemeColors::liveControl)
-                .name());
+                 .name());
 }
 
 } // namespace live_composer

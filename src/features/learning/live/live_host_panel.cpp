@@ -50,14 +50,13 @@ QWidget *divider(QWidget *parent)
     auto *line = new QWidget(parent);
     line->setFixedHeight(1);
     line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(
-        QStringLiteral("background-color: %1;").arg(ThemeColors::liveTile.name()));
+    line->setStyleSheet(QStringLiteral("background-color: %1;").arg(ThemeColors::liveTile.name()));
     return line;
 }
 
 /// A switch with its title and subtitle on the left.
-QWidget *switchRow(const QString &title, const QString &subtitle, QCheckBox *toggle,
-    QWidget *parent)
+QWidget *switchRow(
+    const QString &title, const QString &subtitle, QCheckBox *toggle, QWidget *parent)
 {
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
@@ -116,8 +115,8 @@ LiveHostPanel::LiveHostPanel(Actions actions, QWidget *parent)
     , m_openPolls([](const LivePoll &poll) { return poll.question; })
 {
     setObjectName(QStringLiteral("liveHostPanel"));
-    m_pages->addWidget(live_look::emptyText(
-        QStringLiteral("Host controls are only for room managers."), m_pages));
+    m_pages->addWidget(
+        live_look::emptyText(QStringLiteral("Host controls are only for room managers."), m_pages));
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -159,9 +158,8 @@ QWidget *LiveHostPanel::makeModeration()
         QPushButton *button = live_look::hostButton(
             QLatin1String(entry.icon), QString::fromUtf8(entry.label), section);
         // Never inert while busy: a second room-wide action may follow at once.
-        connect(button, &QPushButton::clicked, this, [this, body = entry.body] {
-            m_actions.moderate(Json::parse(body));
-        });
+        connect(button, &QPushButton::clicked, this,
+            [this, body = entry.body] { m_actions.moderate(Json::parse(body)); });
         flow->addWidget(button);
     }
     return section;
@@ -220,14 +218,14 @@ QWidget *LiveHostPanel::makeGuests()
 
     m_waitingList = new LiveActionList(
         { { QStringLiteral("close"), {}, QStringLiteral("Deny"), ThemeColors::danger, true },
-            { QStringLiteral("check"), {}, QStringLiteral("Let in"), ThemeColors::success,
-                true } },
+            { QStringLiteral("check"), {}, QStringLiteral("Let in"), ThemeColors::success, true } },
         m_guestControls);
     m_waitingList->setObjectName(QStringLiteral("liveWaitingGuests"));
     m_waitingList->setModel(&m_waiting);
     connect(m_waitingList, &LiveActionList::buttonPressed, this, [this](int row, int button) {
         const qint64 guest = m_waiting.records().at(std::size_t(row)).userId;
-        m_actions.host(button == 0 ? LiveHostPath::denyGuest(guest) : LiveHostPath::admitGuest(guest),
+        m_actions.host(
+            button == 0 ? LiveHostPath::denyGuest(guest) : LiveHostPath::admitGuest(guest),
             Json::object());
     });
     controls->addWidget(m_waitingList);
@@ -254,9 +252,8 @@ QWidget *LiveHostPanel::makeBreakouts()
     QVBoxLayout *setup = live_host_panel::column(m_breakoutSetup);
     auto *counter = new QHBoxLayout;
     counter->setSpacing(6);
-    counter->addWidget(
-        labels::styled(QStringLiteral("Rooms"), { 14, QFont::Normal, ThemeColors::onLive },
-            m_breakoutSetup));
+    counter->addWidget(labels::styled(
+        QStringLiteral("Rooms"), { 14, QFont::Normal, ThemeColors::onLive }, m_breakoutSetup));
     m_fewer = live_host_panel::stepButton(
         QStringLiteral("remove"), QStringLiteral("liveFewerRooms"), m_breakoutSetup);
     m_fewer->setToolTip(QStringLiteral("Fewer rooms"));
@@ -267,10 +264,9 @@ QWidget *LiveHostPanel::makeBreakouts()
     m_more = live_host_panel::stepButton(
         QStringLiteral("add"), QStringLiteral("liveMoreRooms"), m_breakoutSetup);
     m_more->setToolTip(QStringLiteral("More rooms"));
-    connect(m_fewer, &QToolButton::clicked, this,
-        [this] { setBreakoutCount(m_breakoutCount - 1); });
-    connect(m_more, &QToolButton::clicked, this,
-        [this] { setBreakoutCount(m_breakoutCount + 1); });
+    connect(
+        m_fewer, &QToolButton::clicked, this, [this] { setBreakoutCount(m_breakoutCount - 1); });
+    connect(m_more, &QToolButton::clicked, this, [this] { setBreakoutCount(m_breakoutCount + 1); });
     counter->addWidget(m_fewer);
     counter->addWidget(m_breakoutLabel);
     counter->addWidget(m_more);
@@ -283,8 +279,8 @@ QWidget *LiveHostPanel::makeBreakouts()
         QStringLiteral("shuffle"), QStringLiteral("Shuffle people"), m_breakoutSetup);
     shuffle->setObjectName(QStringLiteral("liveShuffle"));
     connect(shuffle, &QPushButton::clicked, this, [this] {
-        m_actions.host(LiveHostPath::breakouts(),
-            Json { { "count", m_breakoutCount }, { "shuffle", true } });
+        m_actions.host(
+            LiveHostPath::breakouts(), Json { { "count", m_breakoutCount }, { "shuffle", true } });
     });
     QPushButton *open = live_look::hostButton(
         QStringLiteral("meeting_room"), QStringLiteral("Open rooms"), m_breakoutSetup);
@@ -295,9 +291,9 @@ QWidget *LiveHostPanel::makeBreakouts()
     buttons->addWidget(open);
     buttons->addStretch(1);
     setup->addLayout(buttons);
-    setup->addWidget(live_look::note(
-        QStringLiteral("Shuffle first, then open. You can move people on the web."),
-        m_breakoutSetup));
+    setup->addWidget(
+        live_look::note(QStringLiteral("Shuffle first, then open. You can move people on the web."),
+            m_breakoutSetup));
     column->addWidget(m_breakoutSetup);
     return section;
 }
@@ -326,7 +322,8 @@ QWidget *LiveHostPanel::makePolls()
     m_publish->setCursor(Qt::PointingHandCursor);
     connect(m_publish, &QPushButton::clicked, this, [this] {
         // The server judges the question and the options; the fields keep their text.
-        m_actions.createPoll(m_question->text().trimmed(), livePollOptions(m_options->toPlainText()));
+        m_actions.createPoll(
+            m_question->text().trimmed(), livePollOptions(m_options->toPlainText()));
     });
     column->addWidget(m_publish, 0, Qt::AlignLeft);
 
@@ -334,9 +331,8 @@ QWidget *LiveHostPanel::makePolls()
         { { {}, QStringLiteral("Close"), {}, ThemeColors::focusOnPrimary, false } }, section);
     m_openPollList->setObjectName(QStringLiteral("liveOpenPolls"));
     m_openPollList->setModel(&m_openPolls);
-    connect(m_openPollList, &LiveActionList::buttonPressed, this, [this](int row, int) {
-        m_actions.closePoll(m_openPolls.at(row).id);
-    });
+    connect(m_openPollList, &LiveActionList::buttonPressed, this,
+        [this](int row, int) { m_actions.closePoll(m_openPolls.at(row).id); });
     column->addWidget(m_openPollList);
     return section;
 }

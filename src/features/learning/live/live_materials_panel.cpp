@@ -29,8 +29,8 @@ class MaterialDelegate : public RecordCardDelegate<LiveMaterial>
 {
 public:
     explicit MaterialDelegate(QObject *parent)
-        : RecordCardDelegate({ .gap = 1, .padX = 16, .padY = 10, .flat = true, .onDark = true },
-              parent)
+        : RecordCardDelegate(
+            { .gap = 1, .padX = 16, .padY = 10, .flat = true, .onDark = true }, parent)
     { }
 
 protected:
@@ -52,8 +52,8 @@ protected:
         drawElided(painter, QRect(left, content.top(), width, titleHeight), titleFont(),
             ThemeColors::onLive, material.displayName());
         drawElided(painter,
-            QRect(left, content.top() + titleHeight + 2, width,
-                QFontMetrics(detailFont()).height()),
+            QRect(
+                left, content.top() + titleHeight + 2, width, QFontMetrics(detailFont()).height()),
             detailFont(), ThemeColors::hint, LiveMaterialsPanel::detailOf(material));
     }
 };

@@ -5,8 +5,8 @@
 LiveMessageList::LiveMessageList(QWidget *parent)
     : CardListView(parent)
 {
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
-        [this] { m_stick = isAtBottom(); });
+    connect(
+        verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { m_stick = isAtBottom(); });
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
         if (m_stick) {
             scrollToBottom();

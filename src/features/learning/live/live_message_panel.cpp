@@ -37,8 +37,8 @@ class MessageDelegate : public RecordCardDelegate<LiveRoomMessage>
 {
 public:
     explicit MessageDelegate(QObject *parent)
-        : RecordCardDelegate({ .gap = 0, .padX = 16, .padY = 6, .flat = true, .onDark = true },
-              parent)
+        : RecordCardDelegate(
+            { .gap = 0, .padX = 16, .padY = 6, .flat = true, .onDark = true }, parent)
     { }
 
 protected:
@@ -155,8 +155,8 @@ void LiveMessagePanel::renderComposer()
 {
     const bool open = m_questions ? m_questionsEnabled : m_chatEnabled;
     if (m_questions) {
-        m_composer->setHint(open ? QStringLiteral("Ask a question")
-                                 : QStringLiteral("Questions are disabled"));
+        m_composer->setHint(
+            open ? QStringLiteral("Ask a question") : QStringLiteral("Questions are disabled"));
     } else {
         m_composer->setHint(
             open ? QStringLiteral("Message the class") : QStringLiteral("Chat is disabled"));

@@ -62,13 +62,12 @@ QToolTip { color: @ink; background-color: @tile; border: none; }
         { "@ground", C::liveBackground },
     };
     for (const auto &[token, colour] : tokens) {
-        const QString value = colour.alpha() == 255
-            ? colour.name()
-            : QStringLiteral("rgba(%1, %2, %3, %4)")
-                  .arg(colour.red())
-                  .arg(colour.green())
-                  .arg(colour.blue())
-                  .arg(colour.alpha());
+        const QString value = colour.alpha() == 255 ? colour.name()
+                                                    : QStringLiteral("rgba(%1, %2, %3, %4)")
+                                                          .arg(colour.red())
+                                                          .arg(colour.green())
+                                                          .arg(colour.blue())
+                                                          .arg(colour.alpha());
         sheet.replace(QLatin1String(token), value);
     }
     return sheet;

@@ -34,8 +34,8 @@ class LivePeoplePanel::Delegate : public RecordCardDelegate<LiveParticipant>
 {
 public:
     explicit Delegate(QObject *parent)
-        : RecordCardDelegate({ .gap = 0, .padX = 16, .padY = 6, .flat = true, .onDark = true },
-              parent)
+        : RecordCardDelegate(
+            { .gap = 0, .padX = 16, .padY = 6, .flat = true, .onDark = true }, parent)
     { }
 
     void setManager(bool manager) { m_manager = manager; }
@@ -44,8 +44,8 @@ protected:
     [[nodiscard]] int recordHeight(const LiveParticipant &, int) const override
     {
         using namespace live_people_panel;
-        return std::max(kAvatar,
-            QFontMetrics(nameFont()).height() + 1 + QFontMetrics(detailFont()).height());
+        return std::max(
+            kAvatar, QFontMetrics(nameFont()).height() + 1 + QFontMetrics(detailFont()).height());
     }
 
     void paintRecord(
@@ -76,8 +76,7 @@ protected:
         const int nameHeight = QFontMetrics(nameFont()).height();
         const int detailHeight = QFontMetrics(detailFont()).height();
         const int top = text.top() + (text.height() - nameHeight - 1 - detailHeight) / 2;
-        const QString name
-            = person.isMe ? person.name + QStringLiteral(" (you)") : person.name;
+        const QString name = person.isMe ? person.name + QStringLiteral(" (you)") : person.name;
         drawElided(painter, QRect(left, top, text.width(), nameHeight), nameFont(),
             ThemeColors::onLive, name);
         drawElided(painter, QRect(left, top + nameHeight + 1, text.width(), detailHeight),

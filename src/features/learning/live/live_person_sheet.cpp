@@ -55,7 +55,8 @@ QWidget *switchRow(const RightSwitch &entry, bool on, QWidget *sheet)
     auto *row = new QWidget(sheet);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 6, 16, 6);
-    auto *label = labels::text(QString::fromLatin1(entry.label), AppTheme::TextRole::bodyLarge, row);
+    auto *label
+        = labels::text(QString::fromLatin1(entry.label), AppTheme::TextRole::bodyLarge, row);
     auto *toggle = new QCheckBox(row);
     toggle->setObjectName(QStringLiteral("personRight:") + QLatin1String(entry.right));
     toggle->setProperty("variant", QStringLiteral("switch"));
@@ -63,10 +64,11 @@ QWidget *switchRow(const RightSwitch &entry, bool on, QWidget *sheet)
     toggle->setChecked(on);
     layout->addWidget(label, 1);
     layout->addWidget(toggle);
-    QObject::connect(toggle, &QCheckBox::clicked, toggle, [toggle, right = entry.right](bool value) {
-        BottomSheet::closeSheetOf(toggle,
-            encode({ LivePersonChoice::Kind::right, QString::fromLatin1(right), value }));
-    });
+    QObject::connect(
+        toggle, &QCheckBox::clicked, toggle, [toggle, right = entry.right](bool value) {
+            BottomSheet::closeSheetOf(toggle,
+                encode({ LivePersonChoice::Kind::right, QString::fromLatin1(right), value }));
+        });
     return row;
 }
 

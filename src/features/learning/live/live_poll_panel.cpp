@@ -33,8 +33,8 @@ QFont optionFont()
 
 int questionHeight(const LivePoll &poll, int width)
 {
-    const auto lines = CardDelegate::wrappedLines(poll.question, questionFont(), width,
-        kQuestionLines);
+    const auto lines
+        = CardDelegate::wrappedLines(poll.question, questionFont(), width, kQuestionLines);
     return std::max<int>(1, int(lines.size())) * QFontMetrics(questionFont()).lineSpacing();
 }
 
@@ -60,8 +60,8 @@ class LivePollPanel::Delegate : public RecordCardDelegate<LivePoll>
 {
 public:
     explicit Delegate(LivePollPanel *panel, QObject *parent)
-        : RecordCardDelegate({ .gap = 1, .padX = 16, .padY = 10, .flat = true, .onDark = true },
-              parent)
+        : RecordCardDelegate(
+            { .gap = 1, .padX = 16, .padY = 10, .flat = true, .onDark = true }, parent)
         , m_panel(panel)
     { }
 
@@ -73,7 +73,8 @@ public:
         const QStyleOptionViewItem &option, const QModelIndex &index, int which) const
     {
         const LivePoll *poll = recordAt<LivePoll>(index);
-        return poll ? live_poll_panel::optionBox(*poll, contentRect(option, index), which) : QRect();
+        return poll ? live_poll_panel::optionBox(*poll, contentRect(option, index), which)
+                    : QRect();
     }
 
     bool editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
@@ -133,8 +134,8 @@ private:
             QPainterPath clip;
             clip.addRoundedRect(frame, 8, 8);
             painter.setClipPath(clip);
-            painter.fillRect(QRectF(frame.left(), frame.top(), frame.width() * share,
-                                 frame.height()),
+            painter.fillRect(
+                QRectF(frame.left(), frame.top(), frame.width() * share, frame.height()),
                 chosen ? ThemeColors::livePollChosen : ThemeColors::liveTile);
             painter.setClipping(false);
         }
@@ -150,8 +151,8 @@ private:
         const int countWidth = QFontMetrics(optionFont()).horizontalAdvance(count);
         const QRect countRect(box.right() - 12 - countWidth, box.top(), countWidth, box.height());
         drawElided(painter, countRect, optionFont(), ThemeColors::liveMuted, count);
-        const QRect text(radio.right() + 10, box.top(), countRect.left() - radio.right() - 20,
-            box.height());
+        const QRect text(
+            radio.right() + 10, box.top(), countRect.left() - radio.right() - 20, box.height());
         drawElided(painter, text, optionFont(), ThemeColors::onLive, poll.options[index]);
         painter.restore();
     }

@@ -23,9 +23,8 @@ const QString kSomethingWrong = QStringLiteral("Something went wrong. Try again.
 /// The server's message, or `fixed` for any other failure.
 FailureText serverOr(QString fixed)
 {
-    return [fixed = std::move(fixed)](const QString &message, const ApiException *api) {
-        return api ? message : fixed;
-    };
+    return [fixed = std::move(fixed)](
+               const QString &message, const ApiException *api) { return api ? message : fixed; };
 }
 
 /// The first message of the first field the server named, else its message; `fixed` for any
@@ -70,8 +69,8 @@ std::pair<LiveHostPath, Json> hostActionFor(const LivePersonChoice &choice, qint
 using live_side_channel::firstFieldOr;
 using live_side_channel::serverOr;
 
-LiveSideChannel::LiveSideChannel(QWidget *owner, LearningRepository &repo, QString slug,
-    std::chrono::milliseconds feedInterval)
+LiveSideChannel::LiveSideChannel(
+    QWidget *owner, LearningRepository &repo, QString slug, std::chrono::milliseconds feedInterval)
     : QObject(owner)
     , m_owner(owner)
     , m_repo(repo)
@@ -157,8 +156,8 @@ QCoro::Task<> LiveSideChannel::loadBoard()
         LiveBoardFeed board = co_await repo->board(slug);
         if (self && m_generation == generation && ticket > m_boardReadApplied) {
             m_boardReadApplied = ticket;
-            m_strokes = std::make_shared<const std::vector<LiveBoardStroke>>(
-                std::move(board.strokes));
+            m_strokes
+                = std::make_shared<const std::vector<LiveBoardStroke>>(std::move(board.strokes));
             Q_EMIT boardChanged();
         }
     } catch (const std::exception &error) {
@@ -231,8 +230,7 @@ void LiveSideChannel::sendMessage(const QString &text, bool question)
     }
     const QPointer<LiveSideChannel> self(this);
     const QString type = question ? QStringLiteral("question") : QStringLiteral("chat");
-    actions::run(
-        m_owner,
+    actions::run(m_owner,
         [self, repo = &m_repo, slug = m_slug, body, type]() -> QCoro::Task<> {
             co_await repo->sendLiveMessage(slug, body, type);
             if (self) {
@@ -252,8 +250,7 @@ void LiveSideChannel::sendMessage(const QString &text, bool question)
 void LiveSideChannel::vote(qint64 pollId, qint64 option)
 {
     runBusy(
-        [self = QPointer(this), repo = &m_repo, slug = m_slug, pollId,
-            option]() -> QCoro::Task<> {
+        [self = QPointer(this), repo = &m_repo, slug = m_slug, pollId, option]() -> QCoro::Task<> {
             co_await repo->votePoll(slug, pollId, option);
             if (self) {
                 co_await self->loadFeed(true);
@@ -359,8 +356,7 @@ void LiveSideChannel::addBoardStroke(std::vector<qint64> points)
         return;
     }
     const QPointer<LiveSideChannel> self(this);
-    actions::run(
-        m_owner,
+    actions::run(m_owner,
         [self, repo = &m_repo, slug = m_slug, colour = m_penColour, width = m_penWidth,
             points = std::move(points), uid = live_side_channel::strokeUid()]() -> QCoro::Task<> {
             co_await repo->addBoardStroke(slug, colour, points, uid, width);

@@ -82,8 +82,8 @@ public:
     /// Posts a stroke of at least two points, then reads the board. Holds no busy flag.
     void addBoardStroke(std::vector<qint64> points);
     void undoBoardStroke();
-    void setBoard(std::optional<bool> active, std::optional<bool> allCanDraw,
-        std::optional<bool> clear);
+    void setBoard(
+        std::optional<bool> active, std::optional<bool> allCanDraw, std::optional<bool> clear);
     void setPenColour(const QString &colour);
     void setPenWidth(int width);
 
