@@ -146,6 +146,18 @@ QCoro::Task<std::optional<QString>> promptAdminText(QWidget *context, QString in
                                               .confirmVariant = QuibVariant::primary});
 }
 
+QCoro::Task<std::optional<QString>> promptText(QWidget *context, TextPrompt prompt)
+{
+    co_return co_await admin_common::askText(context,
+                                             {.title = prompt.title,
+                                              .initial = prompt.initial,
+                                              .hint = prompt.hint,
+                                              .minLines = prompt.minLines,
+                                              .maxLines = prompt.maxLines,
+                                              .confirmLabel = prompt.confirmLabel,
+                                              .confirmVariant = QuibVariant::primary});
+}
+
 void runConfirmed(QWidget *owner, AdminConfirm confirm, actions::Work work,
                   actions::Options options)
 {
