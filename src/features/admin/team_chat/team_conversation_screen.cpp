@@ -159,7 +159,7 @@ QCoro::Task<> TeamConversationScreen::fetch()
         self->m_after = std::max(self->m_after.value_or(message.id), message.id);
         self->place(message, false, next);
     }
-    self->show(std::move(next));
+    self->showMessages(std::move(next));
     if (!fetched.messages.empty()) {
         chat_list::jumpToEnd(self->m_list);
     }
@@ -180,7 +180,7 @@ void TeamConversationScreen::place(const TeamMessage &message, bool replace,
     into.insert(at, message);
 }
 
-void TeamConversationScreen::show(std::vector<TeamMessage> messages)
+void TeamConversationScreen::showMessages(std::vector<TeamMessage> messages)
 {
     m_model->apply(messages);
 }
@@ -189,7 +189,7 @@ void TeamConversationScreen::replace(const TeamMessage &message)
 {
     std::vector<TeamMessage> next = messages();
     place(message, true, next);
-    show(std::move(next));
+    showMessages(std::move(next));
 }
 
 void TeamConversationScreen::sendText()

@@ -67,7 +67,7 @@ private:
     /// Puts `message` in id order, in place of one with its id when `replace`, else only
     /// when its id is new.
     void place(const TeamMessage &message, bool replace, std::vector<TeamMessage> &into) const;
-    void show(std::vector<TeamMessage> messages);
+    void showMessages(std::vector<TeamMessage> messages);
     void replace(const TeamMessage &message);
     void sendPicture(const QString &path);
     void setSending(bool sending);
