@@ -198,29 +198,18 @@ void TeamConversationScreen::sendText()
     if (text.isEmpty() || m_sending) {
         return;
     }
-    setSending(true);
-    QPointer<TeamConversationScreen> self(this);
     TeamChatApi *api = &providers().read(teamChatApiProvider);
-    const qint64 chatId = m_chatId;
-    actions::run(
-            this,
-            [self, api, chatId, text]() -> QCoro::Task<> {
+    runOnMessage(
+            [api, chatId = m_chatId, text,
+             composer = QPointer<ChatComposer>(m_composer)]() -> QCoro::Task<TeamMessage> {
                 TeamMessage sent = co_await api->sendText(chatId, text);
-                if (!self) {
-                    co_return;
-                }
                 // What was typed since stays.
-                if (self->m_composer->text().trimmed() == text) {
-                    self->m_composer->clear();
+                if (composer && composer->text().trimmed() == text) {
+                    composer->clear();
                 }
-                self->replace(sent);
-                chat_list::jumpToEnd(self->m_list);
+                co_return sent;
             },
-            {.setBusy = [self](bool busy) {
-                if (!busy && self) {
-                    self->setSending(false);
-                }
-            }});
+            true);
 }
 
 void TeamConversationScreen::sendImage()
@@ -244,25 +233,11 @@ void TeamConversationScreen::sendPicture(const QString &path)
         showNotice(this, QStringLiteral("That picture could not be opened. Choose another one."));
         return;
     }
-    setSending(true);
-    QPointer<TeamConversationScreen> self(this);
     TeamChatApi *api = &providers().read(teamChatApiProvider);
-    const qint64 chatId = m_chatId;
-    actions::run(
-            this,
-            // The copy stays on disk until the upload is over.
-            [self, api, chatId, picture]() -> QCoro::Task<> {
-                TeamMessage sent = co_await api->sendImage(chatId, picture->path());
-                if (self) {
-                    self->replace(sent);
-                    chat_list::jumpToEnd(self->m_list);
-                }
-            },
-            {.setBusy = [self](bool busy) {
-                if (!busy && self) {
-                    self->setSending(false);
-                }
-            }});
+    // The copy stays on disk until the upload is over.
+    runOnMessage([api, chatId = m_chatId,
+                  picture]() { return api->sendImage(chatId, picture->path()); },
+                 true);
 }
 
 void TeamConversationScreen::showActions(qint64 messageId)
@@ -316,15 +291,32 @@ void TeamConversationScreen::deleteMessage(qint64 messageId)
     });
 }
 
-void TeamConversationScreen::runOnMessage(std::function<QCoro::Task<TeamMessage>()> call)
+void TeamConversationScreen::runOnMessage(std::function<QCoro::Task<TeamMessage>()> call,
+                                          bool sends)
 {
     QPointer<TeamConversationScreen> self(this);
-    actions::run(this, [self, call = std::move(call)]() -> QCoro::Task<> {
-        TeamMessage changed = co_await call();
-        if (self) {
-            self->replace(changed);
-        }
-    });
+    actions::Options options;
+    if (sends) {
+        setSending(true);
+        options.setBusy = [self](bool busy) {
+            if (!busy && self) {
+                self->setSending(false);
+            }
+        };
+    }
+    actions::run(
+            this,
+            [self, call = std::move(call), sends]() -> QCoro::Task<> {
+                TeamMessage changed = co_await call();
+                if (!self) {
+                    co_return;
+                }
+                self->replace(changed);
+                if (sends) {
+                    chat_list::jumpToEnd(self->m_list);
+                }
+            },
+            std::move(options));
 }
 
 void TeamConversationScreen::setSending(bool sending)

@@ -71,7 +71,9 @@ private:
     void replace(const TeamMessage &message);
     void sendPicture(const QString &path);
     void setSending(bool sending);
-    void runOnMessage(std::function<QCoro::Task<TeamMessage>()> call);
+    /// Runs a request that gives a message back and puts that in place; one that `sends` holds
+    /// the sending flag meanwhile and shows the end afterwards.
+    void runOnMessage(std::function<QCoro::Task<TeamMessage>()> call, bool sends = false);
 
     qint64 m_chatId;
     RecordListModel<TeamMessage> *m_model;
