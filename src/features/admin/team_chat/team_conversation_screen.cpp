@@ -263,8 +263,9 @@ void TeamConversationScreen::showActions(qint64 messageId)
             self->deleteMessage(messageId);
             co_return;
         }
-        const std::optional<QString> text = co_await promptText(
-                self, {.title = QStringLiteral("Edit message"), .initial = body, .minLines = 1});
+        // Named: g++ 12 destroys a braced temporary inside a co_await twice.
+        TextPrompt prompt{.title = QStringLiteral("Edit message"), .initial = body, .minLines = 2};
+        const std::optional<QString> text = co_await promptText(self, std::move(prompt));
         if (self && text && !text->isEmpty()) {
             self->editMessage(messageId, *text);
         }
