@@ -3,6 +3,7 @@
 #include "features/notifications/notification_bell.h"
 #include "theme/theme_colors.h"
 #include "widgets/count_pill.h"
+#include "widgets/text_advance.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -55,7 +56,7 @@ void ConversationCardDelegate::paintRecord(QPainter &painter, const QRect &conte
     int endWidth = 0;
     const QFont timeFont = smallFont();
     if (conversation.updatedAgo) {
-        endWidth = QFontMetrics(timeFont).horizontalAdvance(*conversation.updatedAgo);
+        endWidth = textAdvance(timeFont, *conversation.updatedAgo);
     }
     const QString pill = unreadText(conversation.unread);
     const int pillWidth = pill.isEmpty() ? 0 : count_pill::width(pill);

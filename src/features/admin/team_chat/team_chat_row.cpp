@@ -4,6 +4,7 @@
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/count_pill.h"
+#include "widgets/text_advance.h"
 
 #include <QPainter>
 
@@ -80,7 +81,7 @@ void TeamChatRow::paintEvent(QPaintEvent *)
     int right = width() - 1;
     int end = 0;
     if (m_chat.lastAt) {
-        end = lineMetrics.horizontalAdvance(*m_chat.lastAt);
+        end = textAdvance(lineFont(), *m_chat.lastAt);
         painter.setFont(lineFont());
         painter.setPen(C::secondary);
         painter.drawText(QRect(right - end + 1, first.top(), end, first.height()),
