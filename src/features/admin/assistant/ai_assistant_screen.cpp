@@ -186,6 +186,7 @@ void AiAssistantScreen::showConversation(qint64 id, const QString &title,
     for (const AiMessage &message : messages) {
         appendBubble(message);
     }
+    m_intro->setVisible(m_messages.empty());
     // A load that works ends a failed start.
     if (m_failed) {
         m_failed = false;

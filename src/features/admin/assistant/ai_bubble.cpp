@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
 #include "widgets/markdown_view.h"
+#include "widgets/text_advance.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,10 +64,16 @@ AiBubble::AiBubble(const AiMessage &message, QWidget *parent)
 void AiBubble::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const int widest = int((width() - 24) * kWidthShare);
+    const int widest = std::max(0, int((width() - 24) * kWidthShare));
     if (m_markdown) {
-        m_frame->setFixedWidth(std::max(0, widest));
-    } else {
-        m_frame->setMaximumWidth(std::max(0, widest));
+        m_frame->setFixedWidth(widest);
+        return;
     }
+    // A short message keeps to one line; a long one wraps at the widest a bubble may be.
+    int natural = 0;
+    for (const QString &line : m_message.content.split(u'\n')) {
+        natural = std::max(natural, textAdvance(m_label->font(), line));
+    }
+    const QMargins padding = m_frame->layout()->contentsMargins();
+    m_frame->setFixedWidth(std::min(widest, natural + padding.left() + padding.right() + 2));
 }

@@ -256,6 +256,8 @@ private Q_SLOTS:
         screen.deleteConversation(4);
         QTRY_COMPARE(screen.openId(), std::optional<qint64>(2));
         QCOMPARE(screen.title(), QStringLiteral("Payments"));
+        QVERIFY(screen.messages().empty());
+        QVERIFY(!screen.introduction()->isHidden()); // shown again for an empty conversation
         QCOMPARE(count(app, "GET", kBase), 2);
     }
 };
