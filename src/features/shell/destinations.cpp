@@ -1,6 +1,8 @@
 #include "features/shell/destinations.h"
 
 #include "features/admin/dashboard/admin_dashboard_screen.h"
+#include "features/admin/notes/admin_notes_screen.h"
+#include "features/admin/tasks/admin_tasks_screen.h"
 #include "features/admin/users/admin_users_screen.h"
 #include "features/chat/chat_screen.h"
 #include "features/dashboard/user_dashboard_screen.h"
@@ -47,6 +49,8 @@ std::function<QWidget *()> screenFor(const QString &key, const QString &label)
         {QStringLiteral("help"), [] { return new HelpScreen; }},
         {QStringLiteral("admin-dashboard"), [] { return new AdminDashboardScreen; }},
         {QStringLiteral("admin-users"), [] { return new AdminUsersScreen; }},
+        {QStringLiteral("admin-tasks"), [] { return new AdminTasksScreen; }},
+        {QStringLiteral("admin-notes"), [] { return new AdminNotesScreen; }},
     };
     return screens.value(key, placeholder(label));
 }
