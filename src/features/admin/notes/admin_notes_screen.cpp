@@ -27,10 +27,14 @@ QCoro::Task<> editNote(QPointer<AdminNotesScreen> board, ProviderContainer *cont
 {
     QString body = note ? note->body : QString();
     QString color = note ? note->color : QStringLiteral("yellow");
+    QString failure;
     // Until the server takes it or the sheet is dismissed: a failure gives back what was typed.
     while (board) {
-        const QVariant result =
-                co_await BottomSheet::open(board, new TeamNoteEditor(note.has_value(), body, color));
+        auto editing = BottomSheet::open(board, new TeamNoteEditor(note.has_value(), body, color));
+        if (!failure.isEmpty()) {
+            showNotice(board, failure); // over the sheet, which would hide it
+        }
+        const QVariant result = co_await std::move(editing);
         const QStringList typed = result.toStringList();
         if (!board || typed.size() != 2) {
             co_return;
@@ -45,9 +49,7 @@ QCoro::Task<> editNote(QPointer<AdminNotesScreen> board, ProviderContainer *cont
                 co_await notes.add(body, color);
             }
         } catch (const ApiException &error) {
-            if (board) {
-                showNotice(board, error.message());
-            }
+            failure = error.message();
             continue;
         }
         container->invalidate(teamNotesProvider);

@@ -34,14 +34,14 @@ QCoro::Task<> save(QPointer<AdminTaskFormScreen> self, ProviderContainer *contai
     AdminTasksRepository &repository = container->read(adminTasksRepositoryProvider);
     if (id) {
         co_await repository.update(*id, draft);
-        if (self) {
+        if (self && hasAppNavigator()) {
             showNotice(self, QStringLiteral("Task updated."));
             appNavigator().popPage(self);
         }
         co_return;
     }
     const std::optional<qint64> created = co_await repository.create(draft);
-    if (!self) {
+    if (!self || !hasAppNavigator()) {
         co_return;
     }
     showNotice(self, QStringLiteral("Task created."));

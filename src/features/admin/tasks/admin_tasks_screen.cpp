@@ -103,7 +103,11 @@ void AdminTasksScreen::showViews()
             ? m_viewOptions
             : admin_tasks_screen::viewOptions(page.valueOrNull());
     if (!m_viewBar || options != m_viewOptions) {
-        delete m_viewBar;
+        if (m_viewBar) {
+            // Not deleted at once: its chip's click may be what changed the list.
+            m_viewBar->hide();
+            m_viewBar->deleteLater();
+        }
         m_viewOptions = options;
         m_viewBar = new AdminFilterBar(std::move(options), view,
                                        [container = &container](const AdminFilterKey &key) {
