@@ -74,11 +74,9 @@ TeamNoteCard::TeamNoteCard(TeamNote note, bool expanded, Actions actions, QWidge
     if (isLong(m_note.body)) {
         auto *fold = new QPushButton(this);
         fold->setObjectName(QStringLiteral("noteFold"));
-        fold->setFlat(true);
+        fold->setProperty("variant", QStringLiteral("text"));
         fold->setCursor(Qt::PointingHandCursor);
-        fold->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: 600;"
-                                           " border: none; padding: 2px 0; text-align: left; }")
-                                    .arg(ThemeColors::primary.name()));
+        fold->setAutoDefault(false);
         connect(fold, &QPushButton::clicked, this, [this] {
             setExpanded(!m_expanded);
             if (m_actions.expanded) {
