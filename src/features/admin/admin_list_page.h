@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 class AdminSearchField;
 class QuibButton;
@@ -60,18 +61,20 @@ protected:
                                      std::optional<std::chrono::milliseconds> debounce = {});
 
     /// Loads page `page` (2 and on) of the list, with the filters the first page was asked with.
-    template<typename T>
-    using NextPage = std::function<QCoro::Task<AdminList<T>>(ProviderContainer &, qint64 page)>;
+    /// `Page` is AdminList<T>, or a page of the same shape that carries more (counts, rights).
+    template<typename T, typename Page = AdminList<T>>
+    using NextPage = std::function<QCoro::Task<Page>(ProviderContainer &, qint64 page)>;
 
     /// Lists the first page `provider` gives, and further pages from `nextPage` on "Load more".
     /// A new first page (a filter changed, a refresh) drops the pages added to the one before,
     /// and any page that arrives after it. The first page may be an AdminList that carries
-    /// more (counts per filter, say).
+    /// more (counts per filter, say). An empty first page offers no further one.
     template<typename T, typename Page = AdminList<T>>
         requires std::derived_from<Page, AdminList<T>>
-    void watchPages(const AsyncProvider<Page> &provider, NextPage<T> nextPage, Cards<T> cards)
+    void watchPages(const AsyncProvider<Page> &provider,
+                    std::type_identity_t<NextPage<T, Page>> nextPage, Cards<T> cards)
     {
-        watchList(provider, &AdminList<T>::data, std::move(cards));
+        watchList(provider, &Page::data, std::move(cards));
         auto *model = static_cast<RecordListModel<T> *>(this->model());
         auto held = std::make_shared<AsyncValue<Page>>();
         m_readFirst = [provider, held]() -> std::optional<FirstPage> {
@@ -81,11 +84,12 @@ protected:
             if (!value.hasValue()) {
                 return std::nullopt;
             }
-            return FirstPage{{value.value().currentPage, value.value().lastPage},
-                             value.valueOrNull()};
+            const qint64 last = value.value().data.empty() ? value.value().currentPage
+                                                           : value.value().lastPage;
+            return FirstPage{{value.value().currentPage, last}, value.valueOrNull()};
         };
         m_fetch = [next = std::move(nextPage), model](qint64 page) {
-            return fetchPage<T>(next, model, page);
+            return fetchPage<T, Page>(next, model, page);
         };
         m_pageWatch = providers().listen(provider, [this] { syncPages(); });
         syncPages();
@@ -111,11 +115,11 @@ private:
     };
 
     // Static, with its arguments in the coroutine: the page may close while it waits.
-    template<typename T>
-    static QCoro::Task<FetchedPage> fetchPage(NextPage<T> next, RecordListModel<T> *model,
+    template<typename T, typename Page>
+    static QCoro::Task<FetchedPage> fetchPage(NextPage<T, Page> next, RecordListModel<T> *model,
                                               qint64 page)
     {
-        AdminList<T> loaded = co_await next(providers(), page);
+        Page loaded = co_await next(providers(), page);
         auto rows = std::make_shared<const std::vector<T>>(std::move(loaded.data));
         co_return FetchedPage{{loaded.currentPage, loaded.lastPage},
                               [model, rows] { model->append(*rows); }};

@@ -3,6 +3,7 @@
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 
+#include <QAction>
 #include <QTimer>
 
 AdminSearchField::AdminSearchField(const QString &hint, OnSearch onSearch,
@@ -14,6 +15,9 @@ AdminSearchField::AdminSearchField(const QString &hint, OnSearch onSearch,
     setPlaceholderText(hint);
     setAccessibleName(hint);
     setClearButtonEnabled(true);
+    if (auto *clear = findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"))) {
+        clear->setToolTip(QStringLiteral("Clear search"));
+    }
     addAction(Icons::icon(u"search", ThemeColors::hint, 20), QLineEdit::LeadingPosition);
 
     if (debounce) {

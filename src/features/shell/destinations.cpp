@@ -3,6 +3,8 @@
 #include "features/admin/assistant/ai_assistant_screen.h"
 #include "features/admin/conversations/admin_chat_screen.h"
 #include "features/admin/dashboard/admin_dashboard_screen.h"
+#include "features/admin/notes/admin_notes_screen.h"
+#include "features/admin/tasks/admin_tasks_screen.h"
 #include "features/admin/team_chat/team_chat_screen.h"
 #include "features/admin/users/admin_users_screen.h"
 #include "features/chat/chat_screen.h"
@@ -59,6 +61,8 @@ std::function<QWidget *()> screenFor(const QString &key, const QString &label)
         {QStringLiteral("admin-chat"), [] { return new AdminChatScreen; }},
         {QStringLiteral("team-chat"), [] { return new TeamChatScreen; }},
         {QStringLiteral("ai-assistant"), [] { return new AiAssistantScreen; }},
+        {QStringLiteral("admin-tasks"), [] { return new AdminTasksScreen; }},
+        {QStringLiteral("admin-notes"), [] { return new AdminNotesScreen; }},
     };
     return screens.value(key, placeholder(label));
 }

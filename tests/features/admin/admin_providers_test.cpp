@@ -23,16 +23,14 @@ private Q_SLOTS:
         QTRY_COMPARE(app.server.requestCount(), 2);
         app.container.set(adminOrderTypeProvider, std::optional(QStringLiteral("renewal")));
         app.container.set(adminOrderSearchProvider, QStringLiteral("ORD"));
-        // The reload for the type alone may still be on its way: requests sent together
-        // reach the server in any order.
-        const auto asked = [&app] {
+        // Requests sent one after the other may reach the server in either order.
+        auto asked = [&app](const char *query) {
             const QList<RecordedRequest> sent = app.server.requests();
-            return std::any_of(sent.begin(), sent.end(), [](const RecordedRequest &request) {
-                return request.rawQuery
-                        == QLatin1String("status=paid&type=renewal&search=ORD&page=1");
+            return std::any_of(sent.begin(), sent.end(), [query](const RecordedRequest &r) {
+                return r.rawQuery == QLatin1String(query);
             });
         };
-        QTRY_VERIFY(asked());
+        QTRY_VERIFY(asked("status=paid&type=renewal&search=ORD&page=1"));
     }
 
     void reportPeriodStartsAgainOnceNothingWatchesIt()

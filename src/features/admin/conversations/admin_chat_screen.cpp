@@ -73,11 +73,6 @@ QWidget *periodSheet(const std::optional<QString> &current)
     return sheet;
 }
 
-AdminList<AdminConversation> rowsOf(AdminInbox inbox)
-{
-    return std::move(static_cast<AdminList<AdminConversation> &>(inbox));
-}
-
 } // namespace admin_chat_screen
 
 AdminChatScreen::AdminChatScreen(QWidget *parent)
@@ -132,12 +127,12 @@ AdminChatScreen::AdminChatScreen(QWidget *parent)
 
     watchPages<AdminConversation>(
             adminConversationsProvider,
-            [](ProviderContainer &c, qint64 page) -> QCoro::Task<AdminList<AdminConversation>> {
-                AdminRepository &repository = c.read(adminRepositoryProvider);
-                AdminInbox inbox = co_await repository.conversations(
-                        c.read(adminChatStatusProvider).value_or(QStringLiteral("all")),
-                        c.read(adminChatPeriodProvider), c.read(adminChatSearchProvider), page);
-                co_return rowsOf(std::move(inbox));
+            [](ProviderContainer &c, qint64 page) {
+                return c.read(adminRepositoryProvider)
+                        .conversations(
+                                c.read(adminChatStatusProvider).value_or(QStringLiteral("all")),
+                                c.read(adminChatPeriodProvider), c.read(adminChatSearchProvider),
+                                page);
             },
             {.name = QStringLiteral("conversationList"),
              .emptyState = m_empty,

@@ -1,0 +1,291 @@
+#include "features/admin/tasks/admin_task_detail_screen.h"
+
+#include "app/navigator.h"
+#include "data/admin_tasks_api.h"
+#include "features/admin/admin_common.h"
+#include "features/admin/tasks/admin_task_form_screen.h"
+#include "features/admin/tasks/admin_task_text.h"
+#include "features/admin/tasks/task_pages.h"
+#include "features/chat/chat_composer.h"
+#include "theme/theme_colors.h"
+#include "widgets/async_value_view.h"
+#include "widgets/flow_layout.h"
+#include "widgets/labels.h"
+#include "widgets/notice.h"
+#include "widgets/quib/quib_badge.h"
+#include "widgets/quib/quib_card.h"
+#include "widgets/quib/quib_text.h"
+#include "widgets/scroll_column.h"
+#include "widgets/surface_page.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLayout>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace admin_task_detail_screen {
+
+constexpr int kMaxWidth = 900;
+
+const std::pair<const char *, const char *> kStatuses[] = {{"todo", "To do"},
+                                                           {"in_progress", "In progress"},
+                                                           {"done", "Done"},
+                                                           {"cancelled", "Cancelled"}};
+
+void addSection(QVBoxLayout *column, const QString &label, QWidget *parent)
+{
+    column->addSpacing(16);
+    column->addWidget(new QuibSectionLabel(label, parent));
+    column->addSpacing(4);
+}
+
+QWidget *badges(const AdminTaskRow &task)
+{
+    auto *row = new QWidget;
+    auto *flow = new FlowLayout(6, row);
+    flow->setContentsMargins(0, 0, 0, 0);
+    if (!task.statusLabel.isEmpty()) {
+        flow->addWidget(new QuibBadge(task.statusLabel, task_text::statusAppearance(task.status)));
+    }
+    if (!task.priorityLabel.isEmpty()) {
+        flow->addWidget(
+                new QuibBadge(task.priorityLabel, task_text::priorityAppearance(task.priority)));
+    }
+    if (task.overdue) {
+        flow->addWidget(new QuibBadge(QStringLiteral("Overdue"), QuibAppearance::danger));
+    }
+    return row;
+}
+
+QWidget *facts(const AdminTaskRow &task)
+{
+    auto *rows = new QWidget;
+    auto *column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new AdminRow(
+            QStringLiteral("Given to"),
+            task.assigneeName ? task_text::person(*task.assigneeName, task.assigneeJobTitle)
+                              : QStringLiteral("Nobody yet")));
+    column->addWidget(new AdminRow(QStringLiteral("Given by"),
+                                   task.creatorName.value_or(QStringLiteral("—"))));
+    column->addWidget(new AdminRow(QStringLiteral("Due"),
+                                   task.dueAt ? task_text::due(task.dueAt)
+                                              : QStringLiteral("No due date")));
+    if (task.updatedAgo) {
+        column->addWidget(new AdminRow(QStringLiteral("Last change"), *task.updatedAgo));
+    }
+    auto *card = new QuibCard(rows, 16);
+    card->setObjectName(QStringLiteral("taskFacts"));
+    return card;
+}
+
+QWidget *commentBox(const AdminTaskComment &comment)
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("taskComment"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(
+            QStringLiteral("#taskComment { background-color: %1; border: 1px solid %2;"
+                           " border-radius: 10px; }")
+                    .arg((comment.mine ? ThemeColors::navIndicator : ThemeColors::background)
+                                 .name(),
+                         ThemeColors::outlineVariant.name()));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(4);
+    QStringList header{comment.userName};
+    if (comment.userJobTitle) {
+        header << *comment.userJobTitle;
+    }
+    if (comment.createdAgo) {
+        header << *comment.createdAgo;
+    }
+    column->addWidget(labels::styled(header.join(QStringLiteral(" · ")),
+                                     {12, QFont::Medium, ThemeColors::secondary}, box));
+    QLabel *body = labels::styled(comment.body, {14, QFont::Normal, ThemeColors::onSurface}, box);
+    body->setObjectName(QStringLiteral("commentBody"));
+    body->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    column->addWidget(body);
+    return box;
+}
+
+} // namespace admin_task_detail_screen
+
+AdminTaskDetailScreen::AdminTaskDetailScreen(qint64 taskId, QWidget *parent)
+    : PageScaffold(QStringLiteral("Task"), parent), m_taskId(taskId)
+{
+    m_edit = addIconAction(QStringLiteral("edit"), QStringLiteral("Edit task"));
+    m_edit->setObjectName(QStringLiteral("editTask"));
+    connect(m_edit, &QToolButton::clicked, this, &AdminTaskDetailScreen::editTask);
+    m_delete = addIconAction(QStringLiteral("delete_outline"), QStringLiteral("Delete task"));
+    m_delete->setObjectName(QStringLiteral("deleteTask"));
+    connect(m_delete, &QToolButton::clicked, this, &AdminTaskDetailScreen::deleteTask);
+    m_edit->hide();
+    m_delete->hide();
+
+    m_view = watchAsync(
+            this, adminTaskProvider(taskId),
+            [this](const AdminTaskRow &task) { return build(task); },
+            refreshOf(adminTaskProvider(taskId)));
+    if (QWidget *refresh = m_view->makeRefreshButton(this)) {
+        addAction(refresh);
+    }
+
+    // Outside the loaded view, so what is typed stays while the task reloads.
+    m_composer = new ChatComposer;
+    m_composer->setObjectName(QStringLiteral("taskComposer"));
+    m_composer->attachButton()->hide();
+    m_composer->field()->setPlaceholderText(QStringLiteral("Write a comment"));
+    m_composer->field()->setAccessibleName(QStringLiteral("Comment"));
+    m_composer->sendButton()->setToolTip(QStringLiteral("Send comment"));
+    m_composer->sendButton()->setAccessibleName(QStringLiteral("Send comment"));
+    m_composer->setVisible(m_shown.has_value());
+    connect(m_composer, &ChatComposer::sendRequested, this, &AdminTaskDetailScreen::sendComment);
+
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_view, 1);
+    column->addWidget(m_composer);
+    setBody(new SurfacePage(page));
+}
+
+QWidget *AdminTaskDetailScreen::build(const AdminTaskRow &task)
+{
+    using namespace admin_task_detail_screen;
+    m_shown = task;
+    m_edit->setVisible(task.canEdit);
+    m_delete->setVisible(task.canEdit);
+    m_composer->show();
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto *title = new QuibTitle(task.title, content);
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    column->addWidget(title);
+    column->addWidget(badges(task));
+    column->addSpacing(4);
+    column->addWidget(facts(task));
+
+    if (task.description && !task.description->isEmpty()) {
+        QLabel *text = labels::styled(*task.description,
+                                      {14, QFont::Normal, ThemeColors::body}, content);
+        text->setObjectName(QStringLiteral("taskDescription"));
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        column->addWidget(new QuibCard(text, 16));
+    }
+
+    m_statusChips = nullptr;
+    if (task.canMove) {
+        addSection(column, QStringLiteral("Move it along"), content);
+        AdminFilterOptions options;
+        for (const auto &[key, label] : kStatuses) {
+            options.append({QLatin1String(key), QLatin1String(label)});
+        }
+        m_statusChips = new AdminFilterBar(
+                options, task.status, [this, options](const AdminFilterKey &key) {
+                    for (const auto &[option, label] : options) {
+                        if (option == key) {
+                            setStatus(*key, label);
+                        }
+                    }
+                });
+        m_statusChips->setObjectName(QStringLiteral("taskStatusChips"));
+        // In line with the cards above it.
+        m_statusChips->widget()->layout()->setContentsMargins(0, 6, 0, 6);
+        column->addWidget(m_statusChips);
+    }
+
+    addSection(column,
+               QStringLiteral("Comments (") + QString::number(task.comments.size()) + u')',
+               content);
+    if (task.comments.empty()) {
+        column->addWidget(labels::styled(QStringLiteral("No comments yet."),
+                                         {14, QFont::Normal, ThemeColors::secondary}, content));
+    }
+    for (const AdminTaskComment &comment : task.comments) {
+        column->addWidget(commentBox(comment));
+    }
+    return new ScrollColumn(content, kMaxWidth, ScrollColumn::kRecordMargins);
+}
+
+void AdminTaskDetailScreen::setStatus(const QString &status, const QString &label)
+{
+    ProviderContainer *container = &providers();
+    QPointer<AdminTaskDetailScreen> self(this);
+    // Unguarded: each choice sends its own request.
+    actions::run(this, [self, container, id = m_taskId, status, label]() -> QCoro::Task<> {
+        co_await container->read(adminTasksRepositoryProvider).setStatus(id, status);
+        container->invalidate(adminTaskProvider(id));
+        if (self) {
+            showNotice(self, QStringLiteral("Task marked as ") + label.toLower() + u'.');
+        }
+    });
+}
+
+void AdminTaskDetailScreen::sendComment()
+{
+    const QString text = m_composer->text().trimmed();
+    if (text.isEmpty() || m_sending) {
+        return;
+    }
+    ProviderContainer *container = &providers();
+    QPointer<AdminTaskDetailScreen> self(this);
+    actions::run(
+            this,
+            [self, container, id = m_taskId, text]() -> QCoro::Task<> {
+                co_await container->read(adminTasksRepositoryProvider).comment(id, text);
+                if (self) {
+                    self->m_composer->clear();
+                }
+                container->invalidate(adminTaskProvider(id));
+            },
+            {.setBusy = [this](bool busy) { setSending(busy); }});
+}
+
+void AdminTaskDetailScreen::setSending(bool sending)
+{
+    m_sending = sending;
+    m_composer->setSending(sending);
+}
+
+void AdminTaskDetailScreen::editTask()
+{
+    if (!m_shown) {
+        return;
+    }
+    task_pages::open(new AdminTaskFormScreen(*m_shown),
+                     [container = QPointer<ProviderContainer>(&providers()), id = m_taskId] {
+                         if (container) {
+                             container->invalidate(adminTaskProvider(id));
+                         }
+                     });
+}
+
+void AdminTaskDetailScreen::deleteTask()
+{
+    ProviderContainer *container = &providers();
+    QPointer<AdminTaskDetailScreen> self(this);
+    runConfirmed(this,
+                 {.title = QStringLiteral("Delete task"),
+                  .message = QStringLiteral(
+                          "Delete this task and its comments? This cannot be undone."),
+                  .confirmLabel = QStringLiteral("Delete"),
+                  .variant = QuibVariant::danger},
+                 [self, container, id = m_taskId]() -> QCoro::Task<> {
+                     co_await container->read(adminTasksRepositoryProvider).remove(id);
+                     if (self) {
+                         showNotice(self, QStringLiteral("Task deleted."));
+                         if (hasAppNavigator()) {
+                             appNavigator().popPage(self);
+                         }
+                     }
+                 });
+}
