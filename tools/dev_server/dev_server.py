@@ -27,6 +27,7 @@ import demo_api  # noqa: E402
 import demo_live  # noqa: E402,F401  (registers its routes)
 import demo_lessons  # noqa: E402
 import demo_admin  # noqa: E402,F401  (registers its routes)
+import demo_admin_vault  # noqa: E402,F401  (registers its routes)
 from demo_store import ApiError, Store, media, public, tzs  # noqa: E402
 
 MAX_BODY_BYTES = 80 * 1024 * 1024
