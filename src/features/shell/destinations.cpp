@@ -1,6 +1,7 @@
 #include "features/shell/destinations.h"
 
 #include "features/admin/dashboard/admin_dashboard_screen.h"
+#include "features/admin/settings/admin_settings_screen.h"
 #include "features/admin/users/admin_users_screen.h"
 #include "features/chat/chat_screen.h"
 #include "features/dashboard/user_dashboard_screen.h"
@@ -47,6 +48,7 @@ std::function<QWidget *()> screenFor(const QString &key, const QString &label)
         {QStringLiteral("help"), [] { return new HelpScreen; }},
         {QStringLiteral("admin-dashboard"), [] { return new AdminDashboardScreen; }},
         {QStringLiteral("admin-users"), [] { return new AdminUsersScreen; }},
+        {QStringLiteral("admin-system"), [] { return new AdminSettingsScreen; }},
     };
     return screens.value(key, placeholder(label));
 }
