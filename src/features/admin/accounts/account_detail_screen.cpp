@@ -30,17 +30,16 @@ void addSection(QVBoxLayout *column, const QString &label, QWidget *parent)
     column->addSpacing(4);
 }
 
-QWidget *titleRow(const VaultAccount &account)
+/// `text` (taken) with a badge of `status` at its end.
+QWidget *withStatus(QLabel *text, const QString &status)
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    auto *title = new QuibTitle(account.name, row);
-    title->setTextFormat(Qt::PlainText);
-    title->setWordWrap(true);
-    layout->addWidget(title, 1);
-    layout->addWidget(new QuibStatusBadge(account.status, row), 0, Qt::AlignVCenter);
+    text->setParent(row);
+    layout->addWidget(text, 1);
+    layout->addWidget(new QuibStatusBadge(status, row), 0, Qt::AlignVCenter);
     return row;
 }
 
@@ -63,13 +62,8 @@ QuibCard *factsCard(const VaultAccount &account, QWidget *parent)
 
 QuibCard *useCard(const VaultAccountUse &use, QWidget *parent)
 {
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    layout->addWidget(
-        labels::styled(use.user, { 14, QFont::Medium, ThemeColors::onSurface }, row), 1);
-    layout->addWidget(new QuibStatusBadge(use.status, row), 0, Qt::AlignVCenter);
+    QWidget *row = withStatus(
+        labels::styled(use.user, { 14, QFont::Medium, ThemeColors::onSurface }), use.status);
     auto *card = new QuibCard(row, QMargins(16, 10, 16, 10), {}, false, parent);
     card->setObjectName(QStringLiteral("accountUse"));
     return card;
@@ -117,7 +111,7 @@ QWidget *AccountDetailScreen::build(const VaultAccount &account)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    column->addWidget(titleRow(account));
+    column->addWidget(withStatus(new QuibTitle(account.name), account.status));
     column->addSpacing(8);
     column->addWidget(factsCard(account, content));
 

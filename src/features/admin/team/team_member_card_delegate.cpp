@@ -1,6 +1,6 @@
 #include "features/admin/team/team_member_card_delegate.h"
 
-#include "features/admin/users/admin_user_card_delegate.h"
+#include "features/admin/admin_person_card.h"
 #include "theme/theme_colors.h"
 #include "widgets/quib/quib_badge.h"
 
@@ -31,7 +31,7 @@ int TeamMemberCardDelegate::recordHeight(const TeamMember &, int) const
     using team_member_card_delegate::kLineGap;
     const int lines
         = QFontMetrics(titleFont()).height() + 2 * (kLineGap + QFontMetrics(smallFont()).height());
-    return qMax(kAvatar, lines);
+    return qMax(admin_person_card::kAvatar, lines);
 }
 
 void TeamMemberCardDelegate::paintRecord(
@@ -41,28 +41,17 @@ void TeamMemberCardDelegate::paintRecord(
     using C = ThemeColors;
     const qreal dpr = pixelRatio(painter);
 
-    const QRect avatar(content.left(), content.center().y() - kAvatar / 2, kAvatar, kAvatar);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(C::chipSelected);
-    painter.drawEllipse(avatar);
     QFont initialFont = titleFont(QFont::Bold);
     initialFont.setPixelSize(16);
-    painter.setFont(initialFont);
-    painter.setPen(C::navSelected);
-    painter.drawText(avatar, Qt::AlignCenter, AdminUserCardDelegate::initialOf(member.name));
+    const QRect avatar = admin_person_card::paintAvatar(painter, content, member.name, initialFont);
 
     const QuibAppearance roleLook
         = member.isSuperAdmin ? QuibAppearance::info : QuibAppearance::neutral;
-    const QPixmap role
-        = widgetPicture(QStringLiteral("role|%1|%2").arg(int(roleLook)).arg(member.roleLabel), dpr,
-            [&] { return std::make_unique<QuibBadge>(member.roleLabel, roleLook); });
-    int right = content.right();
-    if (!member.roleLabel.isEmpty()) {
-        const QSize size = role.deviceIndependentSize().toSize();
-        right -= size.width();
-        painter.drawPixmap(QPoint(right + 1, content.center().y() - size.height() / 2), role);
-        right -= kGap;
-    }
+    const int right = member.roleLabel.isEmpty()
+        ? content.right()
+        : admin_person_card::paintEndBadge(painter, content,
+            widgetPicture(QStringLiteral("role|%1|%2").arg(int(roleLook)).arg(member.roleLabel),
+                dpr, [&] { return std::make_unique<QuibBadge>(member.roleLabel, roleLook); }));
 
     const int left = avatar.right() + 1 + kGap;
     const QFontMetrics small(smallFont());
@@ -72,23 +61,13 @@ void TeamMemberCardDelegate::paintRecord(
     int y = content.center().y() - linesHeight / 2;
 
     QPixmap you;
-    int room = right - left + 1;
     if (member.isSelf) {
         you = widgetPicture(QStringLiteral("teamYou"), dpr, [] {
             return std::make_unique<QuibBadge>(QStringLiteral("You"), QuibAppearance::neutral);
         });
-        room -= int(you.deviceIndependentSize().width()) + 8;
     }
-    const QString name = nameMetrics.elidedText(member.name, Qt::ElideRight, qMax(0, room));
-    const QRect nameArea(left, y, qMax(0, room), nameMetrics.height());
-    painter.setPen(C::onSurface);
-    painter.drawText(nameArea, Qt::AlignLeft | Qt::AlignVCenter, name);
-    if (!you.isNull()) {
-        const int badgeHeight = int(you.deviceIndependentSize().height());
-        painter.drawPixmap(QPoint(left + nameMetrics.horizontalAdvance(name) + 8,
-                               nameArea.center().y() - badgeHeight / 2 + 1),
-            you);
-    }
+    admin_person_card::paintName(
+        painter, QRect(left, y, right - left + 1, nameMetrics.height()), member.name, you);
     y += nameMetrics.height() + kLineGap;
     const int width = right - left + 1;
     drawElided(

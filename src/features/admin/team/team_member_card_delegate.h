@@ -11,8 +11,6 @@ class TeamMemberCardDelegate : public RecordCardDelegate<TeamMember>
     Q_OBJECT
 
 public:
-    static constexpr int kAvatar = 40;
-
     explicit TeamMemberCardDelegate(QObject *parent = nullptr);
 
     /// "Super admin · full access", else the number of permissions ("1 permissions" too).
