@@ -8,8 +8,8 @@ neither the lists nor the log ever carry them. The signed-in admin is the team's
 import time
 from datetime import date, timedelta
 
-from demo_api import check, route, text
-from demo_store import DAY, EMAIL_PATTERN, PRODUCTS, ApiError, Store, find
+from demo_api import check, new_account, route, text
+from demo_store import DAY, PRODUCTS, ApiError, Store, find
 
 EXPIRING_DAYS = 7
 STATUSES = ("available", "assigned", "suspended", "maintenance", "expired", "archived")
@@ -265,18 +265,8 @@ def team(store, req):
 
 @route("POST", "/admin/team", "admin")
 def team_create(store, req):
-    body = req.body
-    name, email = text(body, "name"), text(body, "email").lower()
-    password = body.get("password") if isinstance(body.get("password"), str) else ""
-    check([
-        ("name", bool(name), "The name field is required."),
-        ("email", bool(EMAIL_PATTERN.match(email)), "The email must be a valid email address."),
-        ("email", store.account_by_email(email) is None, "The email has already been taken."),
-        ("password", len(password) >= 8, "The password must be at least 8 characters."),
-        ("password", body.get("password_confirmation") == password,
-         "The password confirmation does not match."),
-    ])
-    role, permissions = _role_and_permissions(body)
+    name, email, password = new_account(store, req.body)
+    role, permissions = _role_and_permissions(req.body)
     member = store.add_user(name, email, password, verified_at=req.now, is_admin=True)
     store.team[member.user["id"]] = {"role": role, "permissions": permissions}
     return 201, {"message": "Admin added."}
