@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 
 namespace credentials_input {
 
@@ -33,6 +34,7 @@ CredentialsInput::CredentialsInput(QWidget *parent)
         + int(m_shown->document()->documentMargin() * 2) + frame.top() + frame.bottom() + 2);
     m_shown->hide();
     m_toggle->setObjectName(QStringLiteral("credentialsToggle"));
+    m_toggle->setProperty("variant", QStringLiteral("outlined"));
     m_toggle->setCheckable(true);
     m_toggle->setText(QStringLiteral("Show"));
     m_toggle->setAutoDefault(false);
@@ -84,6 +86,7 @@ void CredentialsInput::setTextShown(bool shown)
     const bool focused = m_masked->hasFocus() || m_shown->hasFocus();
     if (shown) {
         m_shown->setPlainText(m_masked->text());
+        m_shown->moveCursor(QTextCursor::End);
         m_masked->clear();
     } else {
         m_masked->setText(m_shown->toPlainText());
