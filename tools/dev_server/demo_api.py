@@ -56,9 +56,8 @@ def login(store, req):
     return sign_in_reply(store, member)
 
 
-@route("POST", "/register", "public")
-def register(store, req):
-    body = req.body
+def new_account(store, body):
+    """The name, e-mail and password of a new account, checked as the platform checks them."""
     name, email = text(body, "name"), text(body, "email").lower()
     password = body.get("password") if isinstance(body.get("password"), str) else ""
     check([
@@ -69,6 +68,12 @@ def register(store, req):
         ("password", body.get("password_confirmation") == password,
          "The password confirmation does not match."),
     ])
+    return name, email, password
+
+
+@route("POST", "/register", "public")
+def register(store, req):
+    name, email, password = new_account(store, req.body)
     store.pending_registrations[email] = {"name": name, "email": email, "password": password}
     return 200, {"message": f"We sent a 6-digit code to {email}."}
 

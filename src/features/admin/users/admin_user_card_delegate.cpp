@@ -1,5 +1,6 @@
 #include "features/admin/users/admin_user_card_delegate.h"
 
+#include "features/admin/admin_person_card.h"
 #include "theme/theme_colors.h"
 #include "widgets/quib/quib_badge.h"
 
@@ -20,12 +21,7 @@ AdminUserCardDelegate::AdminUserCardDelegate(QObject *parent)
 
 QString AdminUserCardDelegate::initialOf(const QString &name)
 {
-    if (name.isEmpty()) {
-        return QStringLiteral("?");
-    }
-    // A letter outside the basic plane is two code units.
-    const qsizetype length = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
-    return name.left(length).toUpper();
+    return admin_person_card::initialOf(name);
 }
 
 int AdminUserCardDelegate::recordHeight(const AdminUser &, int) const
@@ -43,50 +39,28 @@ void AdminUserCardDelegate::paintRecord(QPainter &painter, const QRect &content,
     using C = ThemeColors;
     const qreal dpr = pixelRatio(painter);
 
-    const QRect avatar(content.left(), content.center().y() - kAvatar / 2, kAvatar, kAvatar);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(C::chipSelected);
-    painter.drawEllipse(avatar);
     QFont initialFont = titleFont(QFont::Bold);
     initialFont.setPixelSize(16);
-    painter.setFont(initialFont);
-    painter.setPen(C::navSelected);
-    painter.drawText(avatar, Qt::AlignCenter, initialOf(user.name));
+    const QRect avatar = admin_person_card::paintAvatar(painter, content, user.name, initialFont);
 
-    int right = content.right();
-    if (user.isSuspended()) {
-        const QPixmap badge = statusBadge(user.status, dpr);
-        const QSize size = badge.deviceIndependentSize().toSize();
-        right -= size.width();
-        painter.drawPixmap(QPoint(right + 1, content.center().y() - size.height() / 2), badge);
-        right -= kGap;
-    }
+    const int right = user.isSuspended()
+            ? admin_person_card::paintEndBadge(painter, content, statusBadge(user.status, dpr))
+            : content.right();
 
     const int left = avatar.right() + 1 + kGap;
-    // Measured with the painter's own metrics, so what is cut is what is drawn.
     painter.setFont(titleFont(QFont::Bold));
     const QFontMetrics nameMetrics = painter.fontMetrics();
     const int linesHeight = nameMetrics.height() + kLineGap + QFontMetrics(smallFont()).height();
     const int top = content.center().y() - linesHeight / 2;
 
     QPixmap adminBadge;
-    int room = right - left + 1;
     if (user.isAdmin) {
         adminBadge = widgetPicture(QStringLiteral("adminBadge"), dpr, [] {
             return std::make_unique<QuibBadge>(QStringLiteral("Admin"), QuibAppearance::info);
         });
-        room -= int(adminBadge.deviceIndependentSize().width()) + 8;
     }
-    const QString name = nameMetrics.elidedText(user.name, Qt::ElideRight, qMax(0, room));
-    const QRect nameArea(left, top, qMax(0, room), nameMetrics.height());
-    painter.setPen(C::onSurface);
-    painter.drawText(nameArea, Qt::AlignLeft | Qt::AlignVCenter, name);
-    if (!adminBadge.isNull()) {
-        const int badgeHeight = int(adminBadge.deviceIndependentSize().height());
-        painter.drawPixmap(QPoint(left + nameMetrics.horizontalAdvance(name) + 8,
-                                  nameArea.center().y() - badgeHeight / 2 + 1),
-                           adminBadge);
-    }
+    admin_person_card::paintName(painter, QRect(left, top, right - left + 1, nameMetrics.height()),
+                                 user.name, adminBadge);
     drawElided(painter,
                QRect(left, top + nameMetrics.height() + kLineGap, right - left + 1,
                      QFontMetrics(smallFont()).height()),

@@ -1,0 +1,84 @@
+#include "features/admin/accounts/account_form_values.h"
+
+#include "data/admin_accounts_api.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace account_form {
+
+QDate firstDay()
+{
+    return { 2020, 1, 1 };
+}
+
+QDate lastDay()
+{
+    return { 2100, 1, 1 };
+}
+
+QStringList currencies()
+{
+    return { QStringLiteral("TZS"), QStringLiteral("USD"), QStringLiteral("CNY"),
+        QStringLiteral("EUR"), QStringLiteral("GBP"), QStringLiteral("KES") };
+}
+
+QStringList statuses(bool editing)
+{
+    if (editing) {
+        return { QStringLiteral("available"), QStringLiteral("assigned"),
+            QStringLiteral("suspended"), QStringLiteral("maintenance"), QStringLiteral("expired"),
+            QStringLiteral("archived") };
+    }
+    return { QStringLiteral("available"), QStringLiteral("suspended"),
+        QStringLiteral("maintenance"), QStringLiteral("archived") };
+}
+
+QString costText(std::optional<double> cost)
+{
+    if (!cost || !std::isfinite(*cost)) {
+        return {};
+    }
+    const QString twoDecimals = QString::number(*cost, 'f', 2);
+    if (twoDecimals.toDouble() == *cost) {
+        return twoDecimals;
+    }
+    return QString::number(*cost, 'f', QLocale::FloatingPointShortest);
+}
+
+std::optional<double> readCost(const QString &typed)
+{
+    QString text = typed;
+    text.remove(u',');
+    text = text.trimmed();
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+QString startingCurrency(const VaultAccount *account)
+{
+    if (!account) {
+        return QStringLiteral("USD");
+    }
+    const QString stored = account->costCurrency.value_or(QString());
+    return stored.isEmpty() ? QStringLiteral("TZS") : stored;
+}
+
+QDate boughtOnStart(std::optional<QDate> boughtOn, QDate today)
+{
+    return boughtOn.value_or(today);
+}
+
+QDate endsOnStart(std::optional<QDate> endsOn, std::optional<QDate> boughtOn, QDate today)
+{
+    if (endsOn) {
+        return *endsOn;
+    }
+    return boughtOn.value_or(today).addDays(kPlanDays);
+}
+
+} // namespace account_form

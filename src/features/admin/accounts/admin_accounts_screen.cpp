@@ -1,0 +1,54 @@
+#include "features/admin/accounts/admin_accounts_screen.h"
+
+#include "app/navigator.h"
+#include "data/admin_accounts_api.h"
+#include "features/admin/accounts/account_detail_screen.h"
+#include "features/admin/accounts/account_form_screen.h"
+#include "features/admin/accounts/vault_account_card_delegate.h"
+#include "features/admin/ai_plans/ai_plans_screen.h"
+#include "widgets/floating_action_button.h"
+
+#include <QToolButton>
+
+AdminAccountsScreen::AdminAccountsScreen(QWidget *parent)
+    : AdminListPage(QStringLiteral("Shared accounts"), parent)
+    , m_plans(addIconAction(QStringLiteral("insights"), QStringLiteral("AI plans we bought")))
+{
+    m_plans->setObjectName(QStringLiteral("openPlans"));
+    connect(m_plans, &QToolButton::clicked, this, [] {
+        if (hasAppNavigator()) {
+            appNavigator().open(new AiPlansScreen);
+        }
+    });
+    m_filters = addFilterBar(vaultStatusFilterProvider,
+        { { std::nullopt, QStringLiteral("All") },
+            { QStringLiteral("available"), QStringLiteral("Available") },
+            { QStringLiteral("assigned"), QStringLiteral("Assigned") },
+            { QStringLiteral("suspended"), QStringLiteral("Suspended") },
+            { QStringLiteral("maintenance"), QStringLiteral("Maintenance") },
+            { QStringLiteral("archived"), QStringLiteral("Archived") } });
+    watchList(vaultAccountsProvider,
+        Cards<VaultAccount> { .name = QStringLiteral("accountList"),
+            .emptyText = QStringLiteral("No accounts here."),
+            .delegate = new VaultAccountCardDelegate,
+            .text = [](const VaultAccount &account) -> QString {
+                return account.name + QStringLiteral(", ")
+                    + VaultAccountCardDelegate::productLine(account);
+            },
+            .open =
+                [](const VaultAccount &account) {
+                    if (hasAppNavigator()) {
+                        appNavigator().open(new AccountDetailScreen(account.id));
+                    }
+                } });
+    setFooter(FloatingActionButton::room());
+    m_new = new FloatingActionButton(
+        QStringLiteral("New"), QStringLiteral("add"),
+        [] {
+            if (hasAppNavigator()) {
+                appNavigator().open(new AccountFormScreen(std::nullopt));
+            }
+        },
+        body());
+    m_new->setObjectName(QStringLiteral("newAccount"));
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "data/admin_accounts_api.h"
+#include "widgets/card_delegate.h"
+
+/// Paints a shared account of the vault list: the name in bold over the product (with
+/// " · no credentials" when the server holds none), and the status badge at the end.
+class VaultAccountCardDelegate : public RecordCardDelegate<VaultAccount>
+{
+    Q_OBJECT
+
+public:
+    explicit VaultAccountCardDelegate(QObject *parent = nullptr);
+
+    /// The grey line under the name.
+    [[nodiscard]] static QString productLine(const VaultAccount &account);
+
+protected:
+    [[nodiscard]] int recordHeight(const VaultAccount &account, int width) const override;
+    void paintRecord(
+        QPainter &painter, const QRect &content, const VaultAccount &account) const override;
+};

@@ -1,0 +1,143 @@
+#include "features/admin/ai_plans/ai_plans_screen.h"
+
+#include "app/navigator.h"
+#include "core/action_runner.h"
+#include "data/admin_accounts_api.h"
+#include "features/admin/accounts/account_detail_screen.h"
+#include "features/admin/accounts/account_form_screen.h"
+#include "features/admin/admin_filter_bar.h"
+#include "features/admin/ai_plans/plan_card_delegate.h"
+#include "features/admin/ai_plans/plan_summary.h"
+#include "features/admin/ai_plans/plan_texts.h"
+#include "theme/theme_colors.h"
+#include "widgets/floating_action_button.h"
+#include "widgets/labels.h"
+#include "widgets/quib/quib_card.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace ai_plans_screen {
+
+struct FilterOption
+{
+    const char *word;
+    const char *label;
+    qint64 AiPlansPage::*count;
+};
+
+const FilterOption kFilters[] = {
+    { "all", "All", &AiPlansPage::total },
+    { "expiring", "Ending soon", &AiPlansPage::expiring },
+    { "expired", "Ended", &AiPlansPage::expired },
+    { "active", "Running", &AiPlansPage::active },
+    { "unknown", "No end date", &AiPlansPage::unknown },
+};
+
+AdminFilterOptions filterOptions()
+{
+    AdminFilterOptions options;
+    for (const FilterOption &option : kFilters) {
+        options.append({ QString::fromLatin1(option.word), QString::fromLatin1(option.label) });
+    }
+    return options;
+}
+
+QWidget *emptyState()
+{
+    auto *text = labels::styled(
+        QStringLiteral("No plans here yet. Open an account and fill in \"Plan we bought\" "
+                       "(bought on and ends on)."),
+        { 14, QFont::Normal, ThemeColors::secondary });
+    text->setObjectName(QStringLiteral("noPlans"));
+    auto *holder = new QWidget;
+    auto *column = new QVBoxLayout(holder);
+    column->setContentsMargins(16, 12, 16, 16);
+    column->addWidget(new QuibCard(text, 16));
+    column->addStretch(1);
+    return holder;
+}
+
+} // namespace ai_plans_screen
+
+AiPlansScreen::AiPlansScreen(QWidget *parent)
+    : CardListPage(QStringLiteral("AI plans we bought"), parent)
+    , m_filters(new AdminFilterBar(ai_plans_screen::filterOptions(), m_filter,
+          [this](const AdminFilterKey &key) { setFilter(key.value_or(QStringLiteral("all"))); }))
+    , m_summary(new PlanSummary)
+{
+    addHeader(m_filters);
+    m_summary->setObjectName(QStringLiteral("planSummary"));
+    m_summary->hide();
+    addHeader(m_summary);
+    watchList(aiPlansProvider(m_filter), &AiPlansPage::accounts,
+        Cards<VaultAccount> { .name = QStringLiteral("planList"),
+            .emptyState = ai_plans_screen::emptyState(),
+            .delegate = new PlanCardDelegate,
+            .text = [](const VaultAccount &account) -> QString {
+                return account.product + QStringLiteral(", ") + plan_texts::badgeFor(account).text;
+            },
+            .open =
+                [](const VaultAccount &account) {
+                    openThenReload(new AccountDetailScreen(account.id));
+                } });
+    setFooter(FloatingActionButton::room());
+    m_add = new FloatingActionButton(
+        QStringLiteral("Add a plan"), QStringLiteral("add"),
+        [] { openThenReload(new AccountFormScreen(std::nullopt)); }, body());
+    m_add->setObjectName(QStringLiteral("addPlan"));
+    m_watch = providers().listen(aiPlansProvider(m_filter), [this] { sync(); });
+    sync();
+}
+
+AiPlansScreen::~AiPlansScreen() = default;
+
+void AiPlansScreen::setFilter(const QString &word)
+{
+    m_filters->setSelected(word);
+    if (word == m_filter) {
+        return;
+    }
+    m_filter = word;
+    rewatchList(aiPlansProvider(word));
+    m_watch = providers().listen(aiPlansProvider(word), [this] { sync(); });
+    sync();
+}
+
+void AiPlansScreen::sync()
+{
+    using ai_plans_screen::kFilters;
+    const AsyncValue<AiPlansPage> &value = providers().read(aiPlansProvider(m_filter));
+    const AiPlansPage *page = value.valueOrNull();
+    // The counts are those of the page at hand, kept while it reloads.
+    const QList<QAbstractButton *> &chips = m_filters->chips();
+    for (qsizetype i = 0; i < chips.size() && i < qsizetype(std::size(kFilters)); ++i) {
+        QString label = QString::fromLatin1(kFilters[i].label);
+        if (page) {
+            label += QStringLiteral(" (") + QString::number(page->*kFilters[i].count) + u')';
+        }
+        chips[i]->setText(label);
+    }
+    const bool summarised = page && m_filter == QLatin1String("all");
+    if (summarised) {
+        m_summary->setPage(*page);
+    }
+    m_summary->setVisible(summarised);
+}
+
+void AiPlansScreen::openThenReload(QWidget *page)
+{
+    if (!hasAppNavigator()) {
+        delete page;
+        return;
+    }
+    QPointer<ProviderContainer> container(&providers());
+    actions::runInBackground(QStringLiteral("plan page"), [page, container]() -> QCoro::Task<> {
+        co_await appNavigator().push(page);
+        if (container) {
+            container->invalidate(aiPlansProvider);
+        }
+    });
+}

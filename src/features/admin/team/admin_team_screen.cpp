@@ -1,0 +1,54 @@
+#include "features/admin/team/admin_team_screen.h"
+
+#include "app/navigator.h"
+#include "data/admin_team_api.h"
+#include "features/admin/team/team_member_card_delegate.h"
+#include "features/admin/team/team_member_form_screen.h"
+#include "widgets/floating_action_button.h"
+
+namespace admin_team_screen {
+
+/// Opens the form over the loaded list, for `member` or a new admin.
+void openForm(std::optional<TeamMember> member)
+{
+    const AsyncValue<TeamData> &value = providers().read(adminTeamProvider);
+    if (!value.hasValue() || !hasAppNavigator()) {
+        return;
+    }
+    appNavigator().open(new TeamMemberFormScreen(value.value(), std::move(member)));
+}
+
+} // namespace admin_team_screen
+
+AdminTeamScreen::AdminTeamScreen(QWidget *parent)
+    : CardListPage(QStringLiteral("Team"), parent)
+{
+    using admin_team_screen::openForm;
+    watchList(adminTeamProvider, &TeamData::members,
+        Cards<TeamMember> { .name = QStringLiteral("teamList"),
+            .delegate = new TeamMemberCardDelegate,
+            .text = [](const TeamMember &member) -> QString {
+                return member.name + QStringLiteral(", ") + member.email;
+            },
+            .open =
+                [](const TeamMember &member) {
+                    // One's own access is not changed from here.
+                    if (!member.isSelf) {
+                        openForm(member);
+                    }
+                } });
+    setFooter(FloatingActionButton::room());
+    m_add = new FloatingActionButton(
+        QStringLiteral("Add admin"), QStringLiteral("person_add"), [] { openForm(std::nullopt); },
+        body());
+    m_add->setObjectName(QStringLiteral("addAdmin"));
+    m_watch = providers().listen(adminTeamProvider, [this] { sync(); });
+    sync();
+}
+
+AdminTeamScreen::~AdminTeamScreen() = default;
+
+void AdminTeamScreen::sync()
+{
+    m_add->setVisible(providers().read(adminTeamProvider).hasValue());
+}

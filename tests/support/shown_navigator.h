@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/navigator.h"
+#include "widgets/bottom_sheet.h"
+#include "widgets/quib/quib_button.h"
+
+#include <QLabel>
+#include <QTest>
+#include <algorithm>
+
+/// The application's navigator on screen with a first page, for screens that open and close
+/// others and show notices. Declare it after the TestApp, so it goes first.
+struct ShownNavigator
+{
+    ShownNavigator()
+    {
+        setAppNavigator(&navigator);
+        navigator.setRoot(new QWidget);
+        navigator.resize(900, 900);
+        navigator.show();
+    }
+    ~ShownNavigator() { setAppNavigator(nullptr); }
+    ShownNavigator(const ShownNavigator &) = delete;
+    ShownNavigator &operator=(const ShownNavigator &) = delete;
+
+    [[nodiscard]] bool noticeShown(const QString &text) const
+    {
+        const auto labels = navigator.findChildren<QLabel *>(QStringLiteral("noticeText"));
+        return std::any_of(
+            labels.begin(), labels.end(), [&](QLabel *label) { return label->text() == text; });
+    }
+
+    /// The prompt sheet that is open, or null.
+    [[nodiscard]] BottomSheet *sheet() const { return navigator.findChild<BottomSheet *>(); }
+
+    /// Presses `button` ("adminPromptConfirm", "adminPromptCancel") of the open prompt and
+    /// waits for it to close.
+    void answer(const char *button)
+    {
+        QTRY_VERIFY(sheet());
+        QTest::mouseClick(sheet()->findChild<QuibButton *>(QLatin1String(button)), Qt::LeftButton);
+        QTRY_VERIFY(!sheet());
+    }
+
+    Navigator navigator;
+};
