@@ -622,7 +622,10 @@ QCoro::Task<Json> ApiClient::del(QString path, Json body)
 
 QCoro::Task<QByteArray> ApiClient::getBytes(QString path)
 {
-    auto outcome = co_await send("GET", std::move(path), {}, Body {});
+    // Named first: g++ 12 destroys a braced temporary inside a co_await twice.
+    Query noQuery;
+    Body noBody;
+    auto outcome = co_await send("GET", std::move(path), std::move(noQuery), std::move(noBody));
     if (outcome.status < 200 || outcome.status >= 300) {
         throw ApiException(requestFailed(outcome.status), outcome.status);
     }

@@ -10,8 +10,10 @@
 //         co_return;
 //     }
 //     // A reason: nothing means cancelled; a text (empty when not required) means go ahead.
+//     // The prompt is named first: g++ 12 destroys a braced temporary inside a co_await twice.
+//     const ReasonPrompt optional{.hint = tr("Reason (optional)"), .required = false};
 //     const std::optional<QString> reason = co_await promptReason(this, tr("Reject"),
-//         tr("Reject payment?"), {.hint = tr("Reason (optional)"), .required = false});
+//         tr("Reject payment?"), optional);
 //
 //     // Or, for an action: ask, then run it busy (only once confirmed) through the runner.
 //     runConfirmed(this, {.title = tr("Suspend user?"), .message = ..., .confirmLabel =

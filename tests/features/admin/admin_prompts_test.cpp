@@ -29,9 +29,9 @@ QCoro::Task<> ask(QWidget *window, Kind kind, QuibVariant variant, Outcome &outc
         break;
     case Kind::reason:
     case Kind::optionalReason: {
+        const ReasonPrompt prompt{.required = kind == Kind::reason, .variant = variant};
         const std::optional<QString> text = co_await promptReason(
-                window, QStringLiteral("Reject"), QStringLiteral("Reject payment?"),
-                {.required = kind == Kind::reason, .variant = variant});
+                window, QStringLiteral("Reject"), QStringLiteral("Reject payment?"), prompt);
         outcome.value = text ? QVariant(*text) : QVariant(QStringLiteral("<nothing>"));
         break;
     }
