@@ -4,6 +4,7 @@
 // instructors, categories, progress and the calendar, with the providers the screens watch.
 
 #include "core/providers/provider_container.h"
+#include "data/live_host_path.h"
 #include "models/learning.h"
 #include "models/live_class.h"
 
@@ -76,8 +77,8 @@ public:
     QCoro::Task<> moderateRoom(QString slug, Json body);
     /// POSTs `body` (an empty object when none) to `path` under the class; yields the reply's
     /// "message", or "Done." when the reply is no object or has none.
-    QCoro::Task<QString> hostAction(QString slug, QString path);
-    QCoro::Task<QString> hostAction(QString slug, QString path, Json body);
+    QCoro::Task<QString> hostAction(QString slug, LiveHostPath path);
+    QCoro::Task<QString> hostAction(QString slug, LiveHostPath path, Json body);
     QCoro::Task<LiveBoardFeed> board(QString slug);
     /// Sends only the switches that are given.
     QCoro::Task<LiveBoardState> updateBoard(QString slug, std::optional<bool> active,

@@ -84,14 +84,14 @@ QCoro::Task<> LearningRepository::moderateRoom(QString slug, Json body)
     co_await m_api.post(roomPath(slug, QStringLiteral("moderate")), std::move(body));
 }
 
-QCoro::Task<QString> LearningRepository::hostAction(QString slug, QString path)
+QCoro::Task<QString> LearningRepository::hostAction(QString slug, LiveHostPath path)
 {
     co_return co_await hostAction(std::move(slug), std::move(path), Json::object());
 }
 
-QCoro::Task<QString> LearningRepository::hostAction(QString slug, QString path, Json body)
+QCoro::Task<QString> LearningRepository::hostAction(QString slug, LiveHostPath path, Json body)
 {
-    const Json reply = co_await m_api.post(roomPath(slug, path), std::move(body));
+    const Json reply = co_await m_api.post(roomPath(slug, path.text()), std::move(body));
     if (!reply.is_object()) {
         co_return QStringLiteral("Done.");
     }

@@ -87,6 +87,8 @@ struct ThemeColors
     static constexpr QColor liveTile = theme_detail::rgb(0x1F2937);
     static constexpr QColor liveControl = theme_detail::rgb(0x374151);
     static constexpr QColor liveRaisedHand = theme_detail::rgb(0xB45309);
+    static constexpr QColor livePollChosen = theme_detail::rgb(0x3730A3);
+    static constexpr QColor liveEraserOn = theme_detail::rgb(0xF59E0B);
 
     // PayPal's own button colours.
     static constexpr QColor paypalFill = theme_detail::rgb(0xFFC439);

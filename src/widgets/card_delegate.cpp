@@ -78,8 +78,8 @@ void CardDelegate::paint(
     painter->setRenderHint(QPainter::Antialiasing);
     if (m_frame.flat) {
         const QRect divider(option.rect.left(), option.rect.top(), option.rect.width(), edges.top);
-        paintFlatRow(
-            *painter, card, divider, cardDelegateHovered(option), cardDelegateFocused(option));
+        paintFlatRow(*painter, card, divider, cardDelegateHovered(option),
+            cardDelegateFocused(option), m_frame.onDark);
     } else {
         paintCard(*painter, card, cardDelegateHovered(option), cardDelegateFocused(option));
     }
@@ -115,14 +115,14 @@ void CardDelegate::paintCard(QPainter &painter, const QRectF &card, bool hovered
     }
 }
 
-void CardDelegate::paintFlatRow(
-    QPainter &painter, const QRect &row, const QRect &divider, bool hovered, bool focused)
+void CardDelegate::paintFlatRow(QPainter &painter, const QRect &row, const QRect &divider,
+    bool hovered, bool focused, bool onDark)
 {
     if (!divider.isEmpty()) {
-        painter.fillRect(divider, C::outlineVariant);
+        painter.fillRect(divider, onDark ? C::liveTile : C::outlineVariant);
     }
     if (hovered) {
-        painter.fillRect(row, C::withOpacity(C::onSurface, 0.04));
+        painter.fillRect(row, C::withOpacity(onDark ? C::onLive : C::onSurface, 0.06));
     }
     if (focused) {
         painter.fillRect(row, C::withOpacity(C::primary, 0.06));

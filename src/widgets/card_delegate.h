@@ -34,6 +34,8 @@ public:
         bool flat = false;
         /// The least height of what is inside.
         int minContentHeight = 0;
+        /// Flat rows on a dark ground: dark dividers and a light hover.
+        bool onDark = false;
     };
 
     /// Around the first and last cards and at both sides.
@@ -106,8 +108,8 @@ private:
     struct Edges;
     [[nodiscard]] Edges edgesOf(const QModelIndex &index) const;
     static void paintCard(QPainter &painter, const QRectF &card, bool hovered, bool focused);
-    static void paintFlatRow(
-        QPainter &painter, const QRect &row, const QRect &divider, bool hovered, bool focused);
+    static void paintFlatRow(QPainter &painter, const QRect &row, const QRect &divider,
+        bool hovered, bool focused, bool onDark);
 
     Frame m_frame;
     mutable QHash<QString, QPixmap> m_pictures;

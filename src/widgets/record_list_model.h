@@ -18,6 +18,29 @@ enum Role {
 
 } // namespace record_list
 
+/// What a list of records answers for `role` in `record`'s row: the record itself, or its text.
+template <typename T>
+[[nodiscard]] QVariant recordRowData(
+    const T &record, int role, const std::function<QString(const T &)> &text)
+{
+    switch (role) {
+    case record_list::RecordRole:
+        return QVariant::fromValue(&record);
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return text ? QVariant(text(record)) : QVariant();
+    default:
+        return {};
+    }
+}
+
+/// The role names of a list of records: the model's own and "record".
+[[nodiscard]] inline QHash<int, QByteArray> recordRoleNames(QHash<int, QByteArray> names)
+{
+    names.insert(record_list::RecordRole, "record");
+    return names;
+}
+
 /// The record of `index`'s row, or null when its model lists no records of type `T`.
 template <typename T> [[nodiscard]] const T *recordAt(const QModelIndex &index)
 {
@@ -49,23 +72,12 @@ public:
                 index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
             return {};
         }
-        const T &record = at(index.row());
-        switch (role) {
-        case record_list::RecordRole:
-            return QVariant::fromValue(&record);
-        case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
-            return m_text ? QVariant(m_text(record)) : QVariant();
-        default:
-            return {};
-        }
+        return recordRowData(at(index.row()), role, m_text);
     }
 
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override
     {
-        QHash<int, QByteArray> names = QAbstractListModel::roleNames();
-        names.insert(record_list::RecordRole, "record");
-        return names;
+        return recordRoleNames(QAbstractListModel::roleNames());
     }
 
     [[nodiscard]] const std::vector<T> &records() const { return m_records; }

@@ -144,36 +144,37 @@ const Row kRows[] = {
         [](Session &s) {
             s.asMember();
             runTask(s.learning().join(kLiveSlug));
-            const QString person = u"participants/" + QString::number(s.member.user.id) + u'/';
-            QCOMPARE(
-                apiError(s.learning().hostAction(kLiveSlug, person + u"lower-hand")).statusCode(),
+            const qint64 person = s.member.user.id;
+            QCOMPARE(apiError(s.learning().hostAction(kLiveSlug, LiveHostPath::lowerHand(person)))
+                         .statusCode(),
                 403);
             s.asAdmin();
             auto &learning = s.learning();
-            QVERIFY(!runTask(learning.hostAction(
-                                 kLiveSlug, person + u"permissions", Json { { "screen", true } }))
+            QVERIFY(!runTask(learning.hostAction(kLiveSlug, LiveHostPath::personRights(person),
+                                 Json { { "screen", true } }))
                          .isEmpty());
-            runTask(learning.hostAction(kLiveSlug, person + u"mute", Json { { "kind", "video" } }));
-            runTask(learning.hostAction(kLiveSlug, person + u"lower-hand"));
-            runTask(learning.hostAction(kLiveSlug, person + u"remove"));
+            runTask(learning.hostAction(
+                kLiveSlug, LiveHostPath::mutePerson(person), Json { { "kind", "video" } }));
+            runTask(learning.hostAction(kLiveSlug, LiveHostPath::lowerHand(person)));
+            runTask(learning.hostAction(kLiveSlug, LiveHostPath::removePerson(person)));
             const LiveRoomFeed feed = runTask(learning.liveFeed(kLiveSlug));
             QVERIFY(feed.isManager);
-            for (const LiveGuest &guest : feed.guests->waiting) {
-                runTask(learning.hostAction(
-                    kLiveSlug, u"guests/" + QString::number(guest.userId) + u"/deny"));
-            }
-            QCOMPARE(runTask(learning.hostAction(kLiveSlug, QStringLiteral("guests/admit-all"))),
+            const std::vector<LiveGuest> waiting = feed.guests->waiting;
+            QCOMPARE(waiting.size(), 2u);
+            runTask(learning.hostAction(kLiveSlug, LiveHostPath::admitGuest(waiting[0].userId)));
+            runTask(learning.hostAction(kLiveSlug, LiveHostPath::denyGuest(waiting[1].userId)));
+            QCOMPARE(runTask(learning.hostAction(kLiveSlug, LiveHostPath::admitAllGuests())),
                 QStringLiteral("0 guests let in."));
-            runTask(learning.hostAction(kLiveSlug, QStringLiteral("guest-link"),
+            runTask(learning.hostAction(kLiveSlug, LiveHostPath::guestLink(),
                 Json { { "enabled", true }, { "waiting_room", false } }));
             QVERIFY(runTask(learning.liveFeed(kLiveSlug)).guests->link);
             runTask(learning.hostAction(
-                kLiveSlug, QStringLiteral("guest-link"), Json { { "enabled", false } }));
-            runTask(learning.hostAction(kLiveSlug, QStringLiteral("breakouts"),
+                kLiveSlug, LiveHostPath::guestLink(), Json { { "enabled", false } }));
+            runTask(learning.hostAction(kLiveSlug, LiveHostPath::breakouts(),
                 Json { { "count", 2 }, { "shuffle", true } }));
-            runTask(learning.hostAction(kLiveSlug, QStringLiteral("breakouts/open")));
+            runTask(learning.hostAction(kLiveSlug, LiveHostPath::openBreakouts()));
             QVERIFY(runTask(learning.liveFeed(kLiveSlug)).breakoutsOpen);
-            runTask(learning.hostAction(kLiveSlug, QStringLiteral("breakouts/close")));
+            runTask(learning.hostAction(kLiveSlug, LiveHostPath::closeBreakouts()));
         } },
     { "board, updateBoard, addBoardStroke and deleteBoardStroke",
         [](Session &s) {

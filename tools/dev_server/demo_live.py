@@ -65,7 +65,8 @@ class LiveClass:
         self.locked = False
         self.recording = False
         self.guests = {"enabled": True, "waiting_room": True, "link": None,
-                       "waiting": [{"user_id": 951, "name": "Guest from Dodoma"}]}
+                       "waiting": [{"user_id": 951, "name": "Guest from Dodoma"},
+                                   {"user_id": 952, "name": "Guest from Mwanza"}]}
         self.breakouts = {"open": False, "count": 0}
         self.cursor = 0
         self.next_id = 2

@@ -15,6 +15,7 @@
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/sheet_row.h"
 #include "widgets/notice.h"
 #include "widgets/quib/quib_text.h"
 #include "widgets/spinner.h"
@@ -87,62 +88,6 @@ QString filterFor(const AttachKind &kind)
         + QLatin1Char(')');
 }
 
-/// One entry of the attach sheet: icon, title and the formats and limit.
-class AttachRow : public QAbstractButton
-{
-public:
-    AttachRow(const AttachKind &kind, QWidget *parent) : QAbstractButton(parent), m_kind(kind)
-    {
-        setText(QString::fromUtf8(kind.title));
-        setAccessibleName(text());
-        setAccessibleDescription(QString::fromUtf8(kind.subtitle));
-        setObjectName(QStringLiteral("attach:") + QLatin1String(kind.word));
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        setAttribute(Qt::WA_Hover);
-        setFixedHeight(64);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-        if (isDown()) {
-            painter.fillRect(rect(), ThemeColors::withOpacity(ThemeColors::onSurface, 0.10));
-        } else if (underMouse() || hasFocus()) {
-            painter.fillRect(rect(), ThemeColors::withOpacity(ThemeColors::onSurface, 0.05));
-        }
-        const QRect icon(16, (height() - 24) / 2, 24, 24);
-        Icons::icon(QString::fromLatin1(m_kind.icon), ThemeColors::primary, 24).paint(&painter, icon);
-
-        const int left = icon.right() + 17;
-        const QRect area(left, 0, width() - left - 16, height());
-        const QFont titleFont = AppTheme::textFont(AppTheme::TextRole::tileTitle);
-        const QFont subtitleFont = AppTheme::textFont(AppTheme::TextRole::tileSubtitle);
-        const QFontMetrics titleMetrics(titleFont);
-        const QFontMetrics subtitleMetrics(subtitleFont);
-        const int total = titleMetrics.height() + 2 + subtitleMetrics.height();
-        const int top = (height() - total) / 2;
-        painter.setFont(titleFont);
-        painter.setPen(AppTheme::textColor(AppTheme::TextRole::tileTitle));
-        painter.drawText(QRect(area.left(), top, area.width(), titleMetrics.height()),
-            Qt::AlignLeft | Qt::AlignVCenter,
-            titleMetrics.elidedText(text(), Qt::ElideRight, area.width()));
-        painter.setFont(subtitleFont);
-        painter.setPen(AppTheme::textColor(AppTheme::TextRole::tileSubtitle));
-        painter.drawText(QRect(area.left(), top + titleMetrics.height() + 2, area.width(),
-                             subtitleMetrics.height()),
-            Qt::AlignLeft | Qt::AlignVCenter,
-            subtitleMetrics.elidedText(QString::fromUtf8(m_kind.subtitle), Qt::ElideRight,
-                area.width()));
-    }
-
-private:
-    const AttachKind &m_kind;
-};
-
 QWidget *makeAttachSheet()
 {
     auto *sheet = new QWidget;
@@ -151,7 +96,9 @@ QWidget *makeAttachSheet()
     layout->setContentsMargins(0, 0, 0, 12);
     layout->setSpacing(0);
     for (const AttachKind &kind : kKinds) {
-        auto *row = new AttachRow(kind, sheet);
+        auto *row = new SheetRow(QString::fromLatin1(kind.icon), QString::fromUtf8(kind.title),
+            QString::fromUtf8(kind.subtitle), std::nullopt, sheet);
+        row->setObjectName(QStringLiteral("attach:") + QLatin1String(kind.word));
         QObject::connect(row, &QAbstractButton::clicked, row, [row, word = kind.word] {
             BottomSheet::closeSheetOf(row, QString::fromLatin1(word));
         });

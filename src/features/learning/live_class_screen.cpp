@@ -6,9 +6,16 @@
 #include "core/log.h"
 #include "core/media/media_address.h"
 #include "core/media/media_room.h"
-#include "core/poller.h"
 #include "core/providers/provider_container.h"
 #include "data/learning_api.h"
+#include "features/learning/live/live_board_panel.h"
+#include "features/learning/live/live_composer.h"
+#include "features/learning/live/live_host_panel.h"
+#include "features/learning/live/live_materials_panel.h"
+#include "features/learning/live/live_message_panel.h"
+#include "features/learning/live/live_people_panel.h"
+#include "features/learning/live/live_poll_panel.h"
+#include "features/learning/live/live_side_channel.h"
 #include "features/learning/live_control_bar.h"
 #include "features/learning/live_message_view.h"
 #include "features/learning/live_panel_strip.h"
@@ -19,6 +26,7 @@
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <nlohmann/json.hpp>
 
 namespace live_class_screen {
 
@@ -27,7 +35,6 @@ const QString kConnectionText = QStringLiteral(
 const QString kEndedText = QStringLiteral("The class has ended or you were disconnected.");
 const QString kJoiningText = QStringLiteral("Joining the class...");
 const QString kTryAgain = QStringLiteral("Try again");
-const QString kFeedFailure = QStringLiteral("Could not load live class updates.");
 
 MediaConnectOptions connectOptions(const LiveJoinConfig &config)
 {
@@ -126,14 +133,16 @@ LiveClassScreen::LiveClassScreen(
     : PageScaffold(title, parent)
     , m_slug(std::move(slug))
     , m_repo(providers().read(learningRepositoryProvider))
-    , m_feedPoller(new Poller(
-          feedInterval, [this] { return loadFeed(true); }, this))
+    , m_side(new LiveSideChannel(this, m_repo, m_slug, feedInterval))
     , m_pages(new QStackedWidget)
     , m_message(new LiveMessageView)
     , m_roomView(new QWidget)
     , m_stage(new LiveStage)
     , m_strip(new LiveParticipantStrip)
     , m_panels(new LivePanelStrip)
+    , m_composer(new LiveComposer)
+    , m_messages(new LiveMessagePanel(m_composer))
+    , m_board(new LiveBoardPanel)
     , m_controls(new LiveControlBar)
 {
     setObjectName(QStringLiteral("liveClassScreen"));
@@ -146,7 +155,7 @@ LiveClassScreen::LiveClassScreen(
     room->addWidget(m_strip);
     room->addWidget(m_panels);
     room->addWidget(m_controls);
-    m_panels->hide();
+    makePanels();
 
     m_pages->addWidget(m_message);
     m_pages->addWidget(m_roomView);
@@ -159,8 +168,81 @@ LiveClassScreen::LiveClassScreen(
         renderPanels();
         renderControls();
     });
+    connect(m_side, &LiveSideChannel::feedChanged, this, [this] {
+        m_panels->setFeed(&*m_side->feed());
+        renderControls();
+    });
+    connect(m_side, &LiveSideChannel::busyChanged, this, [this](bool busy) {
+        m_panels->setBusy(busy);
+        renderControls();
+    });
 
     join();
+}
+
+void LiveClassScreen::makePanels()
+{
+    LiveSideChannel *side = m_side;
+    m_panels->setPanel(LivePanelTab::chat, m_messages);
+    m_panels->setPanel(LivePanelTab::questions, m_messages);
+    connect(m_composer, &LiveComposer::submitted, this, &LiveClassScreen::sendPanelMessage);
+    connect(side, &LiveSideChannel::sendingChanged, m_messages, &LiveMessagePanel::setSending);
+    connect(side, &LiveSideChannel::messageSent, m_composer, &LiveComposer::clear);
+
+    auto *polls = new LivePollPanel;
+    m_panels->setPanel(LivePanelTab::polls, polls);
+    connect(polls, &LivePollPanel::voteRequested, side, &LiveSideChannel::vote);
+
+    auto *materials = new LiveMaterialsPanel;
+    m_panels->setPanel(LivePanelTab::materials, materials);
+    connect(materials, &LiveMaterialsPanel::openRequested, side, &LiveSideChannel::openMaterial);
+
+    m_panels->setPanel(LivePanelTab::board, m_board);
+    connect(m_board, &LiveBoardPanel::strokeFinished, side, &LiveSideChannel::addBoardStroke);
+    connect(m_board, &LiveBoardPanel::undoRequested, side, &LiveSideChannel::undoBoardStroke);
+    connect(m_board, &LiveBoardPanel::colourChosen, side, &LiveSideChannel::setPenColour);
+    connect(m_board, &LiveBoardPanel::widthChosen, side, &LiveSideChannel::setPenWidth);
+    connect(m_board, &LiveBoardPanel::openOrCloseRequested, side,
+        [side](bool active) { side->setBoard(active, std::nullopt, std::nullopt); });
+    connect(m_board, &LiveBoardPanel::clearRequested, side,
+        [side] { side->setBoard(std::nullopt, std::nullopt, true); });
+    connect(m_board, &LiveBoardPanel::allDrawRequested, side,
+        [side](bool all) { side->setBoard(std::nullopt, all, std::nullopt); });
+    connect(side, &LiveSideChannel::boardChanged, m_board,
+        [this, side] { m_board->setStrokes(side->boardStrokes()); });
+    connect(side, &LiveSideChannel::penChanged, m_board,
+        [this, side] { m_board->setPen(side->penColour(), side->penWidth()); });
+
+    m_panels->setPanel(LivePanelTab::host,
+        new LiveHostPanel({ .moderate = [side](const Json &body) { side->moderate(body); },
+            .host = [side](const LiveHostPath &path, const Json &body) { side->host(path, body); },
+            .createPoll = [side](const QString &question,
+                              const QStringList &options) { side->createPoll(question, options); },
+            .closePoll = [side](qint64 poll) { side->closePoll(poll); } }));
+
+    auto *people = new LivePeoplePanel;
+    m_panels->setPanel(LivePanelTab::people, people);
+    connect(people, &LivePeoplePanel::personChosen, side, &LiveSideChannel::personActions);
+}
+
+bool LiveClassScreen::isBusy() const
+{
+    return m_side->isBusy();
+}
+
+const std::optional<LiveRoomFeed> &LiveClassScreen::feed() const
+{
+    return m_side->feed();
+}
+
+int LiveClassScreen::feedReadsUnderway() const
+{
+    return m_side->feedReadsUnderway();
+}
+
+const std::vector<LiveBoardStroke> &LiveClassScreen::boardStrokes() const
+{
+    return *m_side->boardStrokes();
 }
 
 LiveClassScreen::~LiveClassScreen()
@@ -236,7 +318,7 @@ QCoro::Task<> LiveClassScreen::join()
                 m_config->token.clear();
                 m_stage->attach(*m_room);
                 render();
-                startFeedPolling();
+                m_side->startPolling();
                 co_return;
             }
         } catch (const std::exception &error) {
@@ -261,7 +343,7 @@ QCoro::Task<> LiveClassScreen::join()
 
 QCoro::Task<> LiveClassScreen::hangUp()
 {
-    m_feedPoller->stop();
+    m_side->stop();
     ++m_generation;
     live_class_screen::stopConnecting(m_connecting);
     m_connecting = nullptr;
@@ -281,88 +363,9 @@ void LiveClassScreen::dropRoomLinks()
     QObject::disconnect(m_roomDropped);
 }
 
-void LiveClassScreen::startFeedPolling()
-{
-    m_feedPoller->stop();
-    m_feedPoller->start();
-    loadFeed(false);
-}
-
-QCoro::Task<> LiveClassScreen::loadFeed(bool silent)
-{
-    const QPointer<LiveClassScreen> self(this);
-    const quint64 generation = m_generation;
-    const quint64 ticket = ++m_feedReadsSent;
-    ++m_feedReadsUnderway;
-    LearningRepository *repo = &m_repo;
-    const QString slug = m_slug;
-    std::optional<QString> failure;
-    try {
-        LiveRoomFeed feed = co_await repo->liveFeed(slug);
-        if (self) {
-            --m_feedReadsUnderway;
-        }
-        // Reads overlap: one that left before the newest shown must not undo it.
-        if (self && self->m_generation == generation && ticket > self->m_feedReadApplied) {
-            m_feedReadApplied = ticket;
-            m_feed = std::move(feed);
-            renderPanels();
-            renderControls();
-        }
-        co_return;
-    } catch (const ApiException &error) {
-        failure = error.message();
-    } catch (const std::exception &error) {
-        zLog() << "live class updates unreadable: " << error.what();
-        failure = live_class_screen::kFeedFailure;
-    } catch (...) {
-        failure = live_class_screen::kFeedFailure;
-    }
-    if (self) {
-        --m_feedReadsUnderway;
-    }
-    if (!silent && self) {
-        showNotice(self, *failure);
-    }
-}
-
-QCoro::Task<> LiveClassScreen::loadBoard()
-{
-    const QPointer<LiveClassScreen> self(this);
-    const quint64 generation = m_generation;
-    LearningRepository *repo = &m_repo;
-    const QString slug = m_slug;
-    try {
-        LiveBoardFeed board = co_await repo->board(slug);
-        if (self && self->m_generation == generation) {
-            m_boardStrokes = std::move(board.strokes);
-        }
-    } catch (const std::exception &error) {
-        zLog() << "board read failed: " << error.what();
-    } catch (...) {
-        zLog() << "board read failed";
-    }
-}
-
-actions::Options LiveClassScreen::busyAction(QString failure, bool showServerMessage)
-{
-    return { .setBusy = [this](bool busy) { setBusy(busy); },
-        .onError =
-            [this, failure, showServerMessage](const QString &message, const ApiException *api) {
-                showNotice(this, api && showServerMessage ? message : failure);
-            } };
-}
-
-void LiveClassScreen::setBusy(bool busy)
-{
-    m_busy = busy;
-    m_panels->setBusy(busy);
-    renderControls();
-}
-
 void LiveClassScreen::toggleDevice(LiveControlKind kind)
 {
-    if (!m_room || !m_room->localParticipant() || m_busy) {
+    if (!m_room || !m_room->localParticipant() || m_side->isBusy()) {
         return;
     }
     MediaRoom *room = m_room.get();
@@ -378,7 +381,7 @@ void LiveClassScreen::toggleDevice(LiveControlKind kind)
                 co_await room->setCameraEnabled(turnOn);
             }
         },
-        busyAction(failure, false));
+        m_side->busyAction([failure](const QString &, const ApiException *) { return failure; }));
 }
 
 void LiveClassScreen::toggleMicrophone()
@@ -393,7 +396,7 @@ void LiveClassScreen::toggleCamera()
 
 void LiveClassScreen::toggleShare()
 {
-    if (!m_room || !m_room->localParticipant() || m_busy) {
+    if (!m_room || !m_room->localParticipant() || m_side->isBusy()) {
         return;
     }
     MediaRoom *room = m_room.get();
@@ -414,26 +417,19 @@ void LiveClassScreen::toggleShare()
             }
             co_await room->startScreenShare(*source, live_class_screen::shareOptions());
         },
-        busyAction(failure, false));
+        m_side->busyAction([failure](const QString &, const ApiException *) { return failure; }));
 }
 
 void LiveClassScreen::toggleHand()
 {
-    if (m_busy) {
-        return;
+    if (!m_side->isBusy()) {
+        m_side->toggleHand();
     }
-    const bool raise = !(m_feed && m_feed->handRaised);
-    const QPointer<LiveClassScreen> self(this);
-    LearningRepository *repo = &m_repo;
-    actions::run(
-        this,
-        [self, repo, slug = m_slug, raise]() -> QCoro::Task<> {
-            co_await repo->setHand(slug, raise);
-            if (self) {
-                co_await self->loadFeed(true);
-            }
-        },
-        busyAction(QStringLiteral("Could not update your hand status."), true));
+}
+
+void LiveClassScreen::sendPanelMessage()
+{
+    m_side->sendMessage(m_composer->text(), m_panelTab == LivePanelTab::questions);
 }
 
 void LiveClassScreen::openPanel(LivePanelTab tab)
@@ -446,9 +442,9 @@ void LiveClassScreen::openPanel(LivePanelTab tab)
     }
     renderPanels();
     renderControls();
-    loadFeed(true);
+    m_side->loadFeed(true);
     if (tab == LivePanelTab::board) {
-        loadBoard();
+        m_side->loadBoard();
     }
 }
 
@@ -542,13 +538,13 @@ void LiveClassScreen::renderControls()
     }
     LiveControlState state;
     state.config = m_config ? &*m_config : nullptr;
-    state.feed = m_feed ? &*m_feed : nullptr;
+    state.feed = m_side->feed() ? &*m_side->feed() : nullptr;
     state.microphoneOn = m_room->isMicrophoneEnabled();
     state.cameraOn = m_room->isCameraEnabled();
     state.sharing = m_room->isScreenShareEnabled();
     state.mediaPeople
         = int(m_room->remoteParticipants().size()) + (m_room->localParticipant() ? 1 : 0);
-    state.busy = m_busy;
+    state.busy = m_side->isBusy();
     state.panelOpen = m_panelOpen;
     state.tab = m_panelTab;
     m_controls->setControls(liveControls(state));
@@ -556,7 +552,5 @@ void LiveClassScreen::renderControls()
 
 void LiveClassScreen::renderPanels()
 {
-    m_panels->setVisible(m_panelOpen);
-    m_panels->setTab(m_panelTab);
-    m_panels->setFeed(m_feed ? &*m_feed : nullptr);
+    m_panels->showPanel(m_panelOpen, m_panelTab);
 }

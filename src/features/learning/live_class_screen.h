@@ -14,13 +14,16 @@
 #include <vector>
 
 class LearningRepository;
+class LiveBoardPanel;
+class LiveComposer;
 class LiveControlBar;
+class LiveMessagePanel;
 class LiveMessageView;
 class LivePanelStrip;
 class LiveParticipantStrip;
+class LiveSideChannel;
 class LiveStage;
 class MediaRoom;
-class Poller;
 class QStackedWidget;
 
 /// One live class, full screen on black: it joins the class's media room and keeps the class's
@@ -44,26 +47,30 @@ public:
     [[nodiscard]] bool isInClass() const { return m_room != nullptr; }
     [[nodiscard]] bool hasEnded() const { return m_ended; }
     [[nodiscard]] const std::optional<QString> &errorText() const { return m_errorText; }
-    [[nodiscard]] bool isBusy() const { return m_busy; }
-    [[nodiscard]] const std::optional<LiveRoomFeed> &feed() const { return m_feed; }
+    [[nodiscard]] bool isBusy() const;
+    [[nodiscard]] const std::optional<LiveRoomFeed> &feed() const;
     /// Feed reads sent and not yet answered.
-    [[nodiscard]] int feedReadsUnderway() const { return m_feedReadsUnderway; }
+    [[nodiscard]] int feedReadsUnderway() const;
     [[nodiscard]] bool isPanelOpen() const { return m_panelOpen; }
     [[nodiscard]] LivePanelTab panelTab() const { return m_panelTab; }
-    [[nodiscard]] const std::vector<LiveBoardStroke> &boardStrokes() const
-    {
-        return m_boardStrokes;
-    }
-    /// Where the live panels plug in.
+    [[nodiscard]] const std::vector<LiveBoardStroke> &boardStrokes() const;
+    /// The live panels under the stage.
     [[nodiscard]] LivePanelStrip *panelStrip() const { return m_panels; }
+    /// The side channel: the feed, the board and the panels' actions.
+    [[nodiscard]] LiveSideChannel *sideChannel() const { return m_side; }
+    /// The message field shared by the chat and the questions.
+    [[nodiscard]] LiveComposer *composer() const { return m_composer; }
 
     // The member's actions, as the control bar and the message's button call them.
     void toggleMicrophone();
     void toggleCamera();
     void toggleShare();
     void toggleHand();
-    /// Opens `tab`'s panel, or closes it when it is the open one; then reads the feed.
+    /// Opens `tab`'s panel, or closes it when it is the open one; then reads the feed (and for
+    /// the board, the board).
     void openPanel(LivePanelTab tab);
+    /// Sends the composer's text as a question from the questions panel, else as chat.
+    void sendPanelMessage();
     void leave();
     void tryAgain();
 
@@ -72,16 +79,11 @@ private:
     /// Stops the feed, lets go of the room and the leave owed, and returns the task that
     /// releases them; it touches nothing of the screen.
     QCoro::Task<> hangUp();
-    QCoro::Task<> loadFeed(bool silent);
-    QCoro::Task<> loadBoard();
-    void startFeedPolling();
     void dropRoomLinks();
     void toggleDevice(LiveControlKind kind);
-    void setBusy(bool busy);
-    /// Sets the busy flag around an action; a failure shows `failure`, or the server's own
-    /// message when `showServerMessage` and the server sent one.
-    [[nodiscard]] actions::Options busyAction(QString failure, bool showServerMessage);
     void onControl(LiveControlKind kind);
+    /// Makes the panels and ties them to the side channel.
+    void makePanels();
 
     void render();
     void renderMedia();
@@ -90,7 +92,7 @@ private:
 
     QString m_slug;
     LearningRepository &m_repo;
-    Poller *m_feedPoller;
+    LiveSideChannel *m_side;
 
     std::unique_ptr<MediaRoom> m_room;
     /// A room that is still connecting; the join owns it.
@@ -103,15 +105,8 @@ private:
     /// Goes up at every hang-up: work begun before it drops what it brings.
     quint64 m_generation = 0;
 
-    std::optional<LiveRoomFeed> m_feed;
-    quint64 m_feedReadsSent = 0;
-    quint64 m_feedReadApplied = 0;
-    int m_feedReadsUnderway = 0;
-    std::vector<LiveBoardStroke> m_boardStrokes;
-
     std::optional<QString> m_errorText;
     bool m_ended = false;
-    bool m_busy = false;
     bool m_panelOpen = false;
     bool m_rejoining = false;
     LivePanelTab m_panelTab = LivePanelTab::chat;
@@ -122,5 +117,8 @@ private:
     LiveStage *m_stage;
     LiveParticipantStrip *m_strip;
     LivePanelStrip *m_panels;
+    LiveComposer *m_composer;
+    LiveMessagePanel *m_messages;
+    LiveBoardPanel *m_board;
     LiveControlBar *m_controls;
 };

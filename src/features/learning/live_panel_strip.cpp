@@ -1,5 +1,6 @@
 #include "features/learning/live_panel_strip.h"
 
+#include "features/learning/live/live_panel_look.h"
 #include "models/live_class.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
@@ -11,6 +12,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <set>
 
 LivePanelStrip::LivePanelStrip(QWidget *parent)
     : QWidget(parent)
@@ -22,6 +24,7 @@ LivePanelStrip::LivePanelStrip(QWidget *parent)
 {
     setObjectName(QStringLiteral("livePanelStrip"));
     setFixedHeight(kHeight);
+    setStyleSheet(live_look::panelStyleSheet());
     m_title->setObjectName(QStringLiteral("livePanelTitle"));
     m_title->setWordWrap(false);
     m_counts->setObjectName(QStringLiteral("livePanelCounts"));
@@ -65,24 +68,37 @@ LivePanelStrip::LivePanelStrip(QWidget *parent)
     layout->addLayout(header);
     layout->addWidget(m_body, 1);
 
-    setTab(m_tab);
+    m_title->setText(livePanelTitle(m_tab));
+    hide();
 }
 
 void LivePanelStrip::setPanel(LivePanelTab tab, LivePanel *panel)
 {
-    if (LivePanel *earlier = m_panels[tab]) {
-        delete earlier;
-    }
     m_panels[tab] = panel;
-    m_body->addWidget(panel);
+    if (m_body->indexOf(panel) < 0) {
+        m_body->addWidget(panel);
+    }
     showBody();
 }
 
-void LivePanelStrip::setTab(LivePanelTab tab)
+LivePanel *LivePanelStrip::panel(LivePanelTab tab) const
 {
+    const auto found = m_panels.find(tab);
+    return found == m_panels.end() ? nullptr : found->second;
+}
+
+void LivePanelStrip::showPanel(bool open, LivePanelTab tab)
+{
+    if (m_open && (!open || tab != m_tab)) {
+        if (LivePanel *leaving = panel(m_tab)) {
+            leaving->discardDraft();
+        }
+    }
+    m_open = open;
     m_tab = tab;
     m_title->setText(livePanelTitle(tab));
     showBody();
+    setVisible(open);
 }
 
 void LivePanelStrip::setFeed(const LiveRoomFeed *feed)
@@ -92,8 +108,10 @@ void LivePanelStrip::setFeed(const LiveRoomFeed *feed)
                 + QString::number(feed->questionsOpen) + QStringLiteral(" open")
                            : QString());
     if (feed) {
+        // A panel serving two tabs is told once.
+        std::set<LivePanel *> told;
         for (const auto &[tab, panel] : m_panels) {
-            if (panel) {
+            if (panel && told.insert(panel).second) {
                 panel->setFeed(*feed);
             }
         }
@@ -103,8 +121,9 @@ void LivePanelStrip::setFeed(const LiveRoomFeed *feed)
 
 void LivePanelStrip::setBusy(bool busy)
 {
+    std::set<LivePanel *> told;
     for (const auto &[tab, panel] : m_panels) {
-        if (panel) {
+        if (panel && told.insert(panel).second) {
             panel->setBusy(busy);
         }
     }
@@ -126,7 +145,9 @@ void LivePanelStrip::showBody()
         m_body->setCurrentWidget(m_spinner);
         return;
     }
-    const auto panel = m_panels.find(m_tab);
-    m_body->setCurrentWidget(
-        panel != m_panels.end() && panel->second ? static_cast<QWidget *>(panel->second) : m_empty);
+    LivePanel *shown = panel(m_tab);
+    if (shown) {
+        shown->showTab(m_tab);
+    }
+    m_body->setCurrentWidget(shown ? static_cast<QWidget *>(shown) : m_empty);
 }

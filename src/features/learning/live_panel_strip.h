@@ -9,8 +9,8 @@ class QLabel;
 class QStackedWidget;
 struct LiveRoomFeed;
 
-/// The body of one live panel. The strip hands it every feed read and the screen's busy flag;
-/// its actions go through the screen.
+/// The body of one live panel. It lives as long as the screen: the strip hands it every feed
+/// read and the screen's busy flag, and it updates what it shows in place.
 class LivePanel : public QWidget
 {
     Q_OBJECT
@@ -20,6 +20,11 @@ public:
 
     virtual void setFeed(const LiveRoomFeed &feed) = 0;
     virtual void setBusy(bool busy) { Q_UNUSED(busy); }
+    /// The strip now shows this panel for `tab` (one panel may serve two tabs).
+    virtual void showTab(LivePanelTab tab) { Q_UNUSED(tab); }
+    /// The panel went out of view (another tab, or the strip closed): what was typed into its
+    /// own fields or drawn and not yet sent goes.
+    virtual void discardDraft() { }
 };
 
 /// The strip below the stage that shows one live panel at a time: a header with the panel's
@@ -34,14 +39,18 @@ public:
 
     explicit LivePanelStrip(QWidget *parent = nullptr);
 
-    /// Takes `panel` as the body of `tab`, replacing an earlier one.
+    /// Takes `panel` as the body of `tab`; the same panel may serve several tabs.
     void setPanel(LivePanelTab tab, LivePanel *panel);
-    void setTab(LivePanelTab tab);
+    /// Shows the strip open on `tab`, or hides it. The panel that leaves the view drops its
+    /// draft.
+    void showPanel(bool open, LivePanelTab tab);
     /// Null while no feed has been read.
     void setFeed(const LiveRoomFeed *feed);
     void setBusy(bool busy);
 
+    [[nodiscard]] bool isOpen() const { return m_open; }
     [[nodiscard]] LivePanelTab tab() const { return m_tab; }
+    [[nodiscard]] LivePanel *panel(LivePanelTab tab) const;
     [[nodiscard]] QString title() const;
     /// Empty until a feed is known.
     [[nodiscard]] QString counts() const;
@@ -53,6 +62,7 @@ private:
     void showBody();
 
     LivePanelTab m_tab = LivePanelTab::chat;
+    bool m_open = false;
     bool m_hasFeed = false;
     QLabel *m_title;
     QLabel *m_counts;

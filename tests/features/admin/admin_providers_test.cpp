@@ -5,6 +5,7 @@
 #include "support/test_registry.h"
 
 #include <QTest>
+#include <algorithm>
 
 class AdminProvidersTest : public QObject
 {
@@ -22,8 +23,16 @@ private Q_SLOTS:
         QTRY_COMPARE(app.server.requestCount(), 2);
         app.container.set(adminOrderTypeProvider, std::optional(QStringLiteral("renewal")));
         app.container.set(adminOrderSearchProvider, QStringLiteral("ORD"));
-        QTRY_VERIFY(app.server.lastRequest().rawQuery
-                    == QLatin1String("status=paid&type=renewal&search=ORD&page=1"));
+        // The reload for the type alone may still be on its way: requests sent together
+        // reach the server in any order.
+        const auto asked = [&app] {
+            const QList<RecordedRequest> sent = app.server.requests();
+            return std::any_of(sent.begin(), sent.end(), [](const RecordedRequest &request) {
+                return request.rawQuery
+                        == QLatin1String("status=paid&type=renewal&search=ORD&page=1");
+            });
+        };
+        QTRY_VERIFY(asked());
     }
 
     void reportPeriodStartsAgainOnceNothingWatchesIt()

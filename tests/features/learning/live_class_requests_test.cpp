@@ -45,12 +45,12 @@ const std::map<QString, Call> &calls()
             } },
         { "host action without body",
             [](LearningRepository &r) {
-                return dropResult(r.hostAction("ai-hour", "participants/5/lower-hand"));
+                return dropResult(r.hostAction("ai-hour", LiveHostPath::lowerHand(5)));
             } },
         { "host action with body",
             [](LearningRepository &r) {
-                return dropResult(
-                    r.hostAction("ai-hour", "participants/5/mute", Json { { "kind", "audio" } }));
+                return dropResult(r.hostAction(
+                    "ai-hour", LiveHostPath::mutePerson(5), Json { { "kind", "audio" } }));
             } },
         { "board", [](LearningRepository &r) { return dropResult(r.board("ai-hour")); } },
         { "board clear only",
@@ -146,6 +146,35 @@ private Q_SLOTS:
         }
     }
 
+    // The only shapes a host action can take; ids are written in decimal.
+    void hostPathShapes_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+
+        const auto row = [](const char *expected, const LiveHostPath &path) {
+            QTest::newRow(expected) << path.text() << QString::fromLatin1(expected);
+        };
+        row("participants/5/permissions", LiveHostPath::personRights(5));
+        row("participants/5/mute", LiveHostPath::mutePerson(5));
+        row("participants/5/lower-hand", LiveHostPath::lowerHand(5));
+        row("participants/12345678901/remove", LiveHostPath::removePerson(12345678901));
+        row("guests/7/admit", LiveHostPath::admitGuest(7));
+        row("guests/-7/deny", LiveHostPath::denyGuest(-7));
+        row("guests/admit-all", LiveHostPath::admitAllGuests());
+        row("guest-link", LiveHostPath::guestLink());
+        row("breakouts", LiveHostPath::breakouts());
+        row("breakouts/open", LiveHostPath::openBreakouts());
+        row("breakouts/close", LiveHostPath::closeBreakouts());
+    }
+
+    void hostPathShapes()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        QCOMPARE(path, expected);
+    }
+
     void replyShapes_data()
     {
         QTest::addColumn<QString>("call");
@@ -190,7 +219,7 @@ private Q_SLOTS:
         QString got;
         try {
             if (call == u"host") {
-                got = runTask(repository.hostAction("r1", "guests/admit-all"));
+                got = runTask(repository.hostAction("r1", LiveHostPath::admitAllGuests()));
             } else if (call == u"join") {
                 got = runTask(repository.join("r1")).serverUrl;
             } else {

@@ -1,14 +1,11 @@
 #include "app/navigator.h"
-#include "core/media/scripted_media_room.h"
-#include "features/learning/live_class_screen.h"
-#include "features/learning/live_control_bar.h"
+#include "features/learning/live_class_fixture.h"
 #include "features/learning/live_message_view.h"
 #include "features/learning/live_panel_strip.h"
 #include "features/learning/live_participant_strip.h"
 #include "features/learning/live_stage.h"
 #include "features/learning/room_detail_screen.h"
 #include "support/log_capture.h"
-#include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/quib/quib_button.h"
 
@@ -20,30 +17,15 @@
 namespace live_class_screen_test {
 
 using namespace std::chrono_literals;
+using namespace live_class_fixture;
 
-const QString kJoin = QStringLiteral("/learning/rooms/ai-hour/join");
-const QString kFeed = QStringLiteral("/learning/rooms/ai-hour/feed");
-const QString kLeave = QStringLiteral("/learning/rooms/ai-hour/leave");
-const QString kHand = QStringLiteral("/learning/rooms/ai-hour/hand");
+const QString kJoin = roomPath("join");
+const QString kFeed = roomPath("feed");
+const QString kLeave = roomPath("leave");
+const QString kHand = roomPath("hand");
 const QString kConnectionText = QStringLiteral(
     "Could not connect to the live class. Check your internet connection and try again.");
 const QString kEndedText = QStringLiteral("The class has ended or you were disconnected.");
-
-Json joinReply(Json config = Json::object())
-{
-    Json full = { { "server_url", "https://media.example/rtc" }, { "token", "tok-123" },
-        { "permissions", { { "audio", true }, { "video", true }, { "screen", true } } } };
-    full.update(config);
-    return { { "config", full } };
-}
-
-Json feedReply(Json extra = Json::object())
-{
-    Json feed
-        = { { "counts", { { "participants", 3 }, { "hands", 1 }, { "questions_open", 2 } } } };
-    feed.update(extra);
-    return feed;
-}
 
 MediaParticipant person(const QString &identity, bool speaking = false, bool camera = false)
 {
@@ -58,53 +40,6 @@ MediaParticipant person(const QString &identity, bool speaking = false, bool cam
     return someone;
 }
 
-/// The application with a scripted media service and a class the server lets the member join.
-struct LiveClass
-{
-    explicit LiveClass(MediaScript script = {})
-    {
-        auto owned = std::make_shared<std::unique_ptr<ScriptedMediaRoomFactory>>(
-            std::make_unique<ScriptedMediaRoomFactory>(std::move(script)));
-        media = owned->get();
-        app.container.overrideWith(mediaRoomFactoryProvider,
-            [owned](ProviderContainer &) -> std::unique_ptr<MediaRoomFactory> {
-                return std::move(*owned);
-            });
-        app.server.on(QStringLiteral("POST"), kJoin, FakeReply::json(joinReply()));
-        app.server.on(QStringLiteral("GET"), kFeed, FakeReply::json(feedReply()));
-        app.server.on(QStringLiteral("POST"), kLeave, FakeReply::json({ { "message", "Bye." } }));
-        app.server.on(QStringLiteral("POST"), kHand, FakeReply::json(Json::object()));
-    }
-
-    [[nodiscard]] int count(const char *method, const QString &path) const
-    {
-        return int(app.server.requests(QLatin1String(method), path).size());
-    }
-
-    /// The feed is read at once after joining and then only when a test asks.
-    [[nodiscard]] std::unique_ptr<LiveClassScreen> open() const
-    {
-        auto screen = std::make_unique<LiveClassScreen>(
-            QStringLiteral("ai-hour"), QStringLiteral("AI Office Hours"), 1h);
-        screen->resize(900, 700);
-        screen->show();
-        return screen;
-    }
-
-    /// Opens the class and waits until the member is in it with the first feed read.
-    [[nodiscard]] std::unique_ptr<LiveClassScreen> enter() const
-    {
-        auto screen = open();
-        if (!QTest::qWaitFor([&] { return screen->isInClass() && screen->feed().has_value(); })) {
-            qWarning("the class was not entered");
-        }
-        return screen;
-    }
-
-    TestApp app;
-    ScriptedMediaRoomFactory *media = nullptr;
-};
-
 QString messageOf(const LiveClassScreen &screen)
 {
     return screen.findChild<LiveMessageView *>()->text();
@@ -114,23 +49,6 @@ bool offersTryAgain(const LiveClassScreen &screen)
 {
     auto *button = screen.findChild<QWidget *>(QStringLiteral("liveMessageAction"));
     return button && button->isVisibleTo(&screen);
-}
-
-QString noticeOf(const LiveClassScreen &screen)
-{
-    auto *notice = screen.findChild<QLabel *>(QStringLiteral("noticeText"));
-    return notice ? notice->text() : QString();
-}
-
-LiveRoundButton *control(const LiveClassScreen &screen, LiveControlKind kind)
-{
-    return screen.findChild<LiveControlBar *>()->button(kind);
-}
-
-QString labelOf(const LiveClassScreen &screen, LiveControlKind kind)
-{
-    LiveRoundButton *button = control(screen, kind);
-    return button->isVisibleTo(&screen) ? button->control().label : QStringLiteral("hidden");
 }
 
 class LiveClassScreenTest : public QObject
