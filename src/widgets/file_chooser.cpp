@@ -6,12 +6,13 @@
 #include <QPointer>
 
 QCoro::Task<QString> chooseLocalFile(
-    QWidget *anywhere, QString title, QString nameFilter, QString objectName)
+    QWidget *anywhere, QString title, QString nameFilter, QString objectName, bool hidePatterns)
 {
     QPointer<QFileDialog> dialog = new QFileDialog(anywhere->window(), title);
     dialog->setObjectName(objectName);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setOption(QFileDialog::HideNameFilterDetails, hidePatterns);
     dialog->setNameFilter(nameFilter);
     dialog->setWindowModality(Qt::WindowModal);
     const int result = co_await awaitDialog(dialog);
