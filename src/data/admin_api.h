@@ -8,6 +8,8 @@
 #include "core/providers/provider_container.h"
 #include "core/providers/session_state.h"
 #include "models/admin.h"
+#include "models/admin_conversation.h"
+#include "models/chat_message.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -92,6 +94,18 @@ public:
     /// "active" or "suspended".
     QCoro::Task<> setUserStatus(qint64 id, QString status);
 
+    // The support inbox (admin_inbox_api.cpp). "period" is sent only when set and "search"
+    // only when not empty; "status" and "page" always.
+    QCoro::Task<AdminInbox> conversations(QString status, std::optional<QString> period,
+                                          QString search, qint64 page = 1);
+    /// The messages of a conversation, oldest first.
+    QCoro::Task<std::vector<ChatMessage>> conversation(qint64 id);
+    /// The admin's reply as stored.
+    QCoro::Task<ChatMessage> replyToConversation(qint64 id, QString text);
+    /// The settings at the reply's top level: "enabled", "minutes" and "message".
+    QCoro::Task<AutoReplySettings> autoReply();
+    QCoro::Task<> saveAutoReply(bool enabled, QString message, qint64 minutes);
+
 private:
     ApiClient &m_api;
 };
@@ -127,3 +141,13 @@ extern const SessionStateProvider<QString> adminUsersSearchProvider;
 extern const FutureProvider<std::vector<AdminUser>> adminUsersProvider;
 /// Keyed by the user's id.
 extern const FutureFamily<AdminUser, qint64> adminUserProvider;
+
+// The support inbox's filters, kept while the session lasts.
+/// "all", "unread", "awaiting", "replied" or "online"; always one of them.
+extern const SessionStateProvider<std::optional<QString>> adminChatStatusProvider;
+/// "today", "7d" or "30d"; absent for any time.
+extern const SessionStateProvider<std::optional<QString>> adminChatPeriodProvider;
+/// Trimmed before it is stored.
+extern const SessionStateProvider<QString> adminChatSearchProvider;
+/// The inbox's first page under the three filters above.
+extern const FutureProvider<AdminInbox> adminConversationsProvider;

@@ -122,28 +122,41 @@ QCoro::Task<bool> confirmAdminAction(QWidget *context, QString confirmLabel, QSt
 QCoro::Task<std::optional<QString>> promptReason(QWidget *context, QString confirmLabel,
                                                  QString title, ReasonPrompt prompt)
 {
-    co_return co_await admin_common::askText(
-            context,
-            {.title = title,
-             .hint = prompt.hint,
-             .minLines = 3,
-             .maxLines = 5,
-             .confirmLabel = confirmLabel,
-             .confirmVariant = prompt.variant == QuibVariant::danger ? QuibVariant::danger
-                                                                    : QuibVariant::primary,
-             .required = prompt.required});
+    // Named: g++ 12 destroys a braced temporary inside a co_await twice.
+    admin_common::TextSheet sheet{
+            .title = title,
+            .hint = prompt.hint,
+            .minLines = 3,
+            .maxLines = 5,
+            .confirmLabel = confirmLabel,
+            .confirmVariant = prompt.variant == QuibVariant::danger ? QuibVariant::danger
+                                                                   : QuibVariant::primary,
+            .required = prompt.required};
+    co_return co_await admin_common::askText(context, std::move(sheet));
 }
 
 QCoro::Task<std::optional<QString>> promptAdminText(QWidget *context, QString initial)
 {
-    co_return co_await admin_common::askText(context,
-                                             {.title = QStringLiteral("Edit payment instructions"),
-                                              .initial = initial,
-                                              .hint = QStringLiteral("Shown to the customer"),
-                                              .minLines = 3,
-                                              .maxLines = 6,
-                                              .confirmLabel = QStringLiteral("Save"),
-                                              .confirmVariant = QuibVariant::primary});
+    admin_common::TextSheet sheet{.title = QStringLiteral("Edit payment instructions"),
+                                  .initial = initial,
+                                  .hint = QStringLiteral("Shown to the customer"),
+                                  .minLines = 3,
+                                  .maxLines = 6,
+                                  .confirmLabel = QStringLiteral("Save"),
+                                  .confirmVariant = QuibVariant::primary};
+    co_return co_await admin_common::askText(context, std::move(sheet));
+}
+
+QCoro::Task<std::optional<QString>> promptText(QWidget *context, TextPrompt prompt)
+{
+    admin_common::TextSheet sheet{.title = prompt.title,
+                                  .initial = prompt.initial,
+                                  .hint = prompt.hint,
+                                  .minLines = prompt.minLines,
+                                  .maxLines = prompt.maxLines,
+                                  .confirmLabel = prompt.confirmLabel,
+                                  .confirmVariant = QuibVariant::primary};
+    co_return co_await admin_common::askText(context, std::move(sheet));
 }
 
 void runConfirmed(QWidget *owner, AdminConfirm confirm, actions::Work work,

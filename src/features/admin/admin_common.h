@@ -64,6 +64,23 @@ QCoro::Task<std::optional<QString>> promptReason(QWidget *context, QString confi
 /// the blanks around it removed (empty clears them); nothing when cancelled or dismissed.
 QCoro::Task<std::optional<QString>> promptAdminText(QWidget *context, QString initial);
 
+/// How promptText() asks.
+struct TextPrompt
+{
+    QString title;
+    /// The field's text at first.
+    QString initial;
+    /// Shown in the empty field.
+    QString hint;
+    int minLines = 3;
+    int maxLines = 5;
+    QString confirmLabel = QStringLiteral("Save");
+};
+
+/// Asks for a text in a sheet as `prompt` says: nothing when cancelled or dismissed, otherwise
+/// the text with the blanks around it removed (which may be empty).
+QCoro::Task<std::optional<QString>> promptText(QWidget *context, TextPrompt prompt);
+
 /// What confirmAdminAction() asks.
 struct AdminConfirm
 {

@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <chrono>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,18 +65,19 @@ protected:
 
     /// Lists the first page `provider` gives, and further pages from `nextPage` on "Load more".
     /// A new first page (a filter changed, a refresh) drops the pages added to the one before,
-    /// and any page that arrives after it.
-    template<typename T>
-    void watchPages(const AsyncProvider<AdminList<T>> &provider, NextPage<T> nextPage,
-                    Cards<T> cards)
+    /// and any page that arrives after it. The first page may be an AdminList that carries
+    /// more (counts per filter, say).
+    template<typename T, typename Page = AdminList<T>>
+        requires std::derived_from<Page, AdminList<T>>
+    void watchPages(const AsyncProvider<Page> &provider, NextPage<T> nextPage, Cards<T> cards)
     {
         watchList(provider, &AdminList<T>::data, std::move(cards));
         auto *model = static_cast<RecordListModel<T> *>(this->model());
-        auto held = std::make_shared<AsyncValue<AdminList<T>>>();
+        auto held = std::make_shared<AsyncValue<Page>>();
         m_readFirst = [provider, held]() -> std::optional<FirstPage> {
-            const AsyncValue<AdminList<T>> &value = providers().read(provider);
+            const AsyncValue<Page> &value = providers().read(provider);
             // Held, so the address of the page shown is not reused for another meanwhile.
-            *held = value.hasValue() ? value : AsyncValue<AdminList<T>>();
+            *held = value.hasValue() ? value : AsyncValue<Page>();
             if (!value.hasValue()) {
                 return std::nullopt;
             }

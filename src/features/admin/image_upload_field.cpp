@@ -110,6 +110,11 @@ ImageUploadField::ImageUploadField(const QString &label, const std::optional<QSt
 
 ImageUploadField::~ImageUploadField() = default;
 
+QCoro::Task<std::optional<QString>> ImageUploadField::choosePicture(QWidget *parent)
+{
+    return image_upload_field::chooseWithDialog(parent);
+}
+
 void ImageUploadField::setChooser(Chooser chooser)
 {
     m_chooser = std::move(chooser);

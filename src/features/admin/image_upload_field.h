@@ -36,6 +36,9 @@ public:
                      Upload onPicked, QWidget *parent = nullptr);
     ~ImageUploadField() override;
 
+    /// The file dialog that asks for a picture, as the field asks by default.
+    [[nodiscard]] static QCoro::Task<std::optional<QString>> choosePicture(QWidget *parent);
+
     void setMaxWidth(int pixels) { m_maxWidth = pixels; }
     /// Replaces the file dialog (tests choose without one).
     void setChooser(Chooser chooser);

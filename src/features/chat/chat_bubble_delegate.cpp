@@ -75,9 +75,15 @@ const ChatMessage &messageAt(const QModelIndex &index)
 } // namespace
 
 ChatBubbleDelegate::ChatBubbleDelegate(QListView *view, ChatThumbnails &thumbnails)
+    : ChatBubbleDelegate(view)
+{
+    m_thumbnails = &thumbnails;
+}
+
+ChatBubbleDelegate::ChatBubbleDelegate(QListView *view)
     : QStyledItemDelegate(view),
       m_view(view),
-      m_thumbnails(thumbnails),
+      m_thumbnails(nullptr),
       m_bodyFont(AppTheme::textFont(AppTheme::TextRole::bodyMedium)),
       m_timeFont(m_bodyFont)
 {
@@ -101,6 +107,16 @@ const ChatBubbleDelegate::Measured &ChatBubbleDelegate::measure(
     return entry;
 }
 
+bool ChatBubbleDelegate::isOwn(const ChatMessage &message) const
+{
+    return m_thumbnails ? !message.fromAdmin : message.fromAdmin;
+}
+
+bool ChatBubbleDelegate::showsFile(const ChatMessage &message) const
+{
+    return m_thumbnails && message.hasFile;
+}
+
 ChatBubbleDelegate::Layout ChatBubbleDelegate::layoutOf(const QModelIndex &index) const
 {
     const ChatMessage &message = messageAt(index);
@@ -110,22 +126,23 @@ ChatBubbleDelegate::Layout ChatBubbleDelegate::layoutOf(const QModelIndex &index
 
     Layout layout;
     layout.wrapWidth = contentMax;
-    if (message.hasFile && ChatAttachmentView::isImage(message)) {
-        layout.state = m_thumbnails.state(message.id);
+    const bool file = showsFile(message);
+    if (file && ChatAttachmentView::isImage(message)) {
+        layout.state = m_thumbnails->state(message.id);
     }
-    const QSize attachment = message.hasFile
+    const QSize attachment = file
         ? ChatAttachmentView::size(message, layout.state, contentMax)
         : QSize();
-    const bool showText = !message.hasFile || !message.body.value_or(QString()).isEmpty();
+    const bool showText = !file || !message.body.value_or(QString()).isEmpty();
     const Measured &measured = measure(message, contentMax);
     const QSize text = showText ? measured.textSize : QSize();
     const QSize time = measured.timeSize;
 
     const int contentWidth = std::max({ attachment.width(), text.width(), time.width(), 1 });
     int y = kRowGap + kPadV;
-    const int left = message.fromAdmin ? kSideMargin : width - kSideMargin - contentWidth - 2 * kPadH;
+    const int left = isOwn(message) ? width - kSideMargin - contentWidth - 2 * kPadH : kSideMargin;
     const int x = left + kPadH;
-    if (message.hasFile) {
+    if (file) {
         layout.attachment = QRect(QPoint(x, y), attachment);
         y += attachment.height() + (showText ? kAttachmentGap : 0);
     }
@@ -162,7 +179,7 @@ void ChatBubbleDelegate::paint(
     QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const ChatMessage &message = messageAt(index);
-    const bool mine = !message.fromAdmin;
+    const bool mine = isOwn(message);
     const Layout layout = layoutOf(index);
     const QPoint origin = option.rect.topLeft();
 
@@ -191,11 +208,11 @@ void ChatBubbleDelegate::paint(
             const QSize cover
                 = (QSizeF(layout.wrapWidth, ChatAttachmentView::kImageHeight) * dpr).toSize();
             if (layout.state != ChatAttachmentView::State::Failed) {
-                thumbnail = m_thumbnails.image(message.id);
+                thumbnail = m_thumbnails->image(message.id);
             }
             // Also asks again for a failed picture once its wait is over.
             if (thumbnail.isNull()) {
-                m_thumbnails.request(message.id, cover);
+                m_thumbnails->request(message.id, cover);
             }
         }
         ChatAttachmentView::paint(

@@ -19,7 +19,11 @@ public:
     static constexpr int kRadius = 12;
     static constexpr int kTailRadius = 2;
 
+    /// The member's view: the member's messages are their own, files are shown.
     ChatBubbleDelegate(QListView *view, ChatThumbnails &thumbnails);
+    /// The support team's view of a conversation: the team's messages are its own; a file is
+    /// not shown, only the message's text and time.
+    explicit ChatBubbleDelegate(QListView *view);
 
     [[nodiscard]] QSize sizeHint(
         const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -59,9 +63,13 @@ private:
 
     [[nodiscard]] Layout layoutOf(const QModelIndex &index) const;
     [[nodiscard]] const Measured &measure(const ChatMessage &message, int contentWidth) const;
+    /// The message sits on the right, in the primary colour.
+    [[nodiscard]] bool isOwn(const ChatMessage &message) const;
+    [[nodiscard]] bool showsFile(const ChatMessage &message) const;
 
     QListView *m_view;
-    ChatThumbnails &m_thumbnails;
+    /// Null in the support team's view.
+    ChatThumbnails *m_thumbnails;
     QFont m_bodyFont;
     QFont m_timeFont;
     mutable QHash<qint64, Measured> m_measured;

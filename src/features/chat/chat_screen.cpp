@@ -8,6 +8,7 @@
 #include "features/chat/chat_attachment.h"
 #include "features/chat/chat_bubble_delegate.h"
 #include "features/chat/chat_composer.h"
+#include "features/chat/chat_list_view.h"
 #include "features/chat/chat_message_model.h"
 #include "features/chat/chat_thumbnails.h"
 #include "theme/app_theme.h"
@@ -28,7 +29,6 @@
 #include <QListView>
 #include <QMimeDatabase>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -191,23 +191,11 @@ ChatScreen::ChatScreen(QWidget *parent)
     quib::styleText(empty, 14, QFont::Normal, ThemeColors::secondary);
     m_body->addWidget(empty);
 
-    m_list = new QListView(m_body);
+    m_list = chat_list::make(m_body);
     m_list->setObjectName(QStringLiteral("chatList"));
     m_list->setModel(m_model);
     m_delegate = new ChatBubbleDelegate(m_list, *m_thumbnails);
     m_list->setItemDelegate(m_delegate);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setUniformItemSizes(false);
-    m_list->setMouseTracking(true);
-    m_list->setSpacing(0);
-    m_list->verticalScrollBar()->setSingleStep(24);
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
     m_body->addWidget(m_list);
@@ -230,8 +218,7 @@ ChatScreen::ChatScreen(QWidget *parent)
             return;
         }
         // A picture that arrives keeps a list shown at its end there.
-        const QScrollBar *bar = m_list->verticalScrollBar();
-        const bool atEnd = bar->value() >= bar->maximum();
+        const bool atEnd = chat_list::isAtEnd(m_list);
         Q_EMIT m_delegate->sizeHintChanged(m_model->index(row));
         if (atEnd) {
             jumpToEnd();
@@ -431,11 +418,7 @@ void ChatScreen::setSending(bool sending)
 
 void ChatScreen::jumpToEnd()
 {
-    QTimer::singleShot(0, m_list, [list = m_list] {
-        if (list->model()->rowCount() > 0) {
-            list->scrollToBottom();
-        }
-    });
+    chat_list::jumpToEnd(m_list);
 }
 
 void ChatScreen::showBody()

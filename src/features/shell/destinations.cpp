@@ -1,6 +1,9 @@
 #include "features/shell/destinations.h"
 
+#include "features/admin/assistant/ai_assistant_screen.h"
+#include "features/admin/conversations/admin_chat_screen.h"
 #include "features/admin/dashboard/admin_dashboard_screen.h"
+#include "features/admin/team_chat/team_chat_screen.h"
 #include "features/admin/users/admin_users_screen.h"
 #include "features/chat/chat_screen.h"
 #include "features/dashboard/user_dashboard_screen.h"
@@ -53,6 +56,9 @@ std::function<QWidget *()> screenFor(const QString &key, const QString &label)
         {QStringLiteral("help"), [] { return new HelpScreen; }},
         {QStringLiteral("admin-dashboard"), [] { return new AdminDashboardScreen; }},
         {QStringLiteral("admin-users"), [] { return new AdminUsersScreen; }},
+        {QStringLiteral("admin-chat"), [] { return new AdminChatScreen; }},
+        {QStringLiteral("team-chat"), [] { return new TeamChatScreen; }},
+        {QStringLiteral("ai-assistant"), [] { return new AiAssistantScreen; }},
     };
     return screens.value(key, placeholder(label));
 }

@@ -1,0 +1,157 @@
+#include "features/admin/conversations/admin_auto_reply_screen.h"
+
+#include "core/action_runner.h"
+#include "data/admin_api.h"
+#include "theme/theme_colors.h"
+#include "widgets/async_value_view.h"
+#include "widgets/form_field.h"
+#include "widgets/form_frame.h"
+#include "widgets/labels.h"
+#include "widgets/notice.h"
+#include "widgets/scroll_column.h"
+#include "widgets/surface_page.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace admin_auto_reply_screen {
+
+// Forms read best in a column of their own on a wide window.
+constexpr int kMaxWidth = 720;
+
+QString counterText(qsizetype length)
+{
+    return QStringLiteral("%1/%2").arg(length).arg(AdminAutoReplyScreen::kMaxMessage);
+}
+
+} // namespace admin_auto_reply_screen
+
+AdminAutoReplyScreen::AdminAutoReplyScreen(QWidget *parent)
+    : PageScaffold(QStringLiteral("Auto-reply"), parent), m_view(new AsyncValueViewBase)
+{
+    setObjectName(QStringLiteral("adminAutoReply"));
+    setBody(new SurfacePage(m_view));
+    m_view->showLoading();
+
+    QPointer<AdminAutoReplyScreen> self(this);
+    AdminRepository *repository = &providers().read(adminRepositoryProvider);
+    actions::runInBackground(QStringLiteral("auto-reply settings"),
+                             [self, repository]() -> QCoro::Task<> {
+                                 std::optional<AutoReplySettings> settings;
+                                 try {
+                                     settings = co_await repository->autoReply();
+                                 } catch (...) {
+                                     if (self) {
+                                         self->m_view->showError(std::current_exception());
+                                     }
+                                     co_return;
+                                 }
+                                 if (self) {
+                                     self->m_view->showData(self->buildForm(*settings));
+                                 }
+                             });
+}
+
+AdminAutoReplyScreen::~AdminAutoReplyScreen() = default;
+
+std::optional<qint64> AdminAutoReplyScreen::minutesFrom(const QString &text)
+{
+    bool ok = false;
+    const qint64 minutes = text.trimmed().toLongLong(&ok, 10);
+    if (!ok || minutes < 1 || minutes > kMaxMinutes) {
+        return std::nullopt;
+    }
+    return minutes;
+}
+
+QWidget *AdminAutoReplyScreen::buildForm(const AutoReplySettings &settings)
+{
+    using namespace admin_auto_reply_screen;
+    using C = ThemeColors;
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(labels::styled(
+            QStringLiteral("When a customer writes and nobody answers within the set time, the "
+                           "system sends them this message once. It is sent only once until "
+                           "someone replies."),
+            {14, QFont::Normal, C::secondary}));
+
+    m_form = new FormFrame({.submitLabel = QStringLiteral("Save"),
+                            .fieldsInCard = true,
+                            .cardPadding = 16,
+                            .errorStyle = FormFrame::ErrorStyle::box});
+    auto *switchRow = new QWidget;
+    auto *row = new QHBoxLayout(switchRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(labels::styled(QStringLiteral("Auto-reply is on"),
+                                  {14, QFont::Medium, C::onSurface}),
+                   1);
+    m_toggle = new QCheckBox;
+    m_toggle->setObjectName(QStringLiteral("enabled"));
+    m_toggle->setProperty("variant", QStringLiteral("switch"));
+    m_toggle->setAccessibleName(QStringLiteral("Auto-reply is on"));
+    m_toggle->setChecked(settings.enabled);
+    row->addWidget(m_toggle, 0, Qt::AlignVCenter);
+    m_form->addWidget(switchRow);
+
+    m_minutes = m_form->addField(
+            QStringLiteral("minutes"), QStringLiteral("Wait this many minutes first"),
+            {{[](const QString &text) { return minutesFrom(text).has_value(); },
+              QStringLiteral("Waiting time must be 1 to 1440 minutes.")}});
+    m_minutes->setHelp(QStringLiteral("1 to 1440 (24 hours)"));
+    m_minutes->input()->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_minutes->setText(QString::number(settings.minutes));
+    m_form->submitOnEnter(m_minutes);
+
+    m_message = m_form->addTextArea(
+            QStringLiteral("message"), QStringLiteral("Message"), 4, 8,
+            {form_rules::filled(QStringLiteral("Write the auto-reply message."))});
+    m_message->setHelp(QStringLiteral("Sent in English. Write {name} where the customer's name "
+                                      "should go."));
+    m_message->helpLabel()->setWordWrap(true);
+    m_message->setText(settings.message.left(kMaxMessage));
+    m_counter = labels::styled(counterText(m_message->text().size()),
+                               {12, QFont::Normal, C::hint});
+    m_counter->setObjectName(QStringLiteral("messageCounter"));
+    m_counter->setAlignment(Qt::AlignRight);
+    m_form->addWidget(m_counter);
+    QPlainTextEdit *area = m_message->textArea();
+    connect(area, &QPlainTextEdit::textChanged, this, [this, area] {
+        const QString text = area->toPlainText();
+        if (text.size() > kMaxMessage) {
+            // Typing or pasting past the limit keeps what fits.
+            QTextCursor cursor = area->textCursor();
+            const int position = std::min<int>(cursor.position(), kMaxMessage);
+            area->setPlainText(text.left(kMaxMessage));
+            cursor.setPosition(position);
+            area->setTextCursor(cursor);
+            return;
+        }
+        m_counter->setText(admin_auto_reply_screen::counterText(text.size()));
+    });
+    m_form->setOnSubmit([this] { save(); });
+    column->addWidget(m_form);
+    return new ScrollColumn(content, kMaxWidth, ScrollColumn::kRecordMargins);
+}
+
+void AdminAutoReplyScreen::save()
+{
+    // Read before the request: the form may change or close while it runs.
+    const bool enabled = m_toggle->isChecked();
+    const QString message = m_message->text().trimmed();
+    const qint64 minutes = minutesFrom(m_minutes->text()).value_or(0);
+    AdminRepository *repository = &providers().read(adminRepositoryProvider);
+    QPointer<AdminAutoReplyScreen> self(this);
+    m_form->run([self, repository, enabled, message, minutes]() -> QCoro::Task<> {
+        co_await repository->saveAutoReply(enabled, message, minutes);
+        if (self) {
+            showNotice(self, QStringLiteral("Auto-reply settings saved."));
+        }
+    });
+}

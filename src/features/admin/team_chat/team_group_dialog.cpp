@@ -1,0 +1,65 @@
+#include "features/admin/team_chat/team_group_dialog.h"
+
+#include "widgets/labels.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+TeamGroupDialog::TeamGroupDialog(const std::vector<TeamColleague> &admins, QWidget *parent)
+    : QDialog(parent), m_name(new QLineEdit)
+{
+    setObjectName(QStringLiteral("newGroup"));
+    setWindowTitle(QStringLiteral("New group"));
+    setModal(true);
+    auto *column = new QVBoxLayout(this);
+    column->setSpacing(12);
+    column->addWidget(labels::bold(QStringLiteral("New group"), AppTheme::TextRole::titleMedium));
+
+    m_name->setObjectName(QStringLiteral("groupName"));
+    m_name->setPlaceholderText(QStringLiteral("Group name"));
+    m_name->setAccessibleName(QStringLiteral("Group name"));
+    column->addWidget(m_name);
+
+    auto *people = new QWidget;
+    auto *peopleColumn = new QVBoxLayout(people);
+    peopleColumn->setContentsMargins(0, 0, 0, 0);
+    peopleColumn->setSpacing(4);
+    for (const TeamColleague &admin : admins) {
+        auto *box = new QCheckBox(admin.name, people);
+        const qint64 id = admin.id;
+        connect(box, &QCheckBox::toggled, this, [this, id](bool ticked) {
+            m_members.removeAll(id);
+            if (ticked) {
+                m_members.append(id);
+            }
+        });
+        peopleColumn->addWidget(box);
+        m_boxes.append(box);
+    }
+    peopleColumn->addStretch(1);
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(people);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setMaximumHeight(320);
+    column->addWidget(scroll, 1);
+
+    auto *buttons = new QDialogButtonBox;
+    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton *create = buttons->addButton(QStringLiteral("Create"), QDialogButtonBox::AcceptRole);
+    create->setObjectName(QStringLiteral("createGroup"));
+    create->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    column->addWidget(buttons);
+    setFixedWidth(kWidth);
+}
+
+QString TeamGroupDialog::name() const
+{
+    return m_name->text().trimmed();
+}

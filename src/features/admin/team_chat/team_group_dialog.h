@@ -1,0 +1,35 @@
+#pragma once
+
+#include "models/team_chat.h"
+
+#include <QDialog>
+#include <QList>
+#include <vector>
+
+class QCheckBox;
+class QLineEdit;
+
+/// "New group": a name and a tick box per colleague. The members come in the order they were
+/// ticked (one ticked again after unticking goes last).
+class TeamGroupDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kWidth = 400;
+
+    explicit TeamGroupDialog(const std::vector<TeamColleague> &admins, QWidget *parent = nullptr);
+
+    /// Without the blanks around it.
+    [[nodiscard]] QString name() const;
+    [[nodiscard]] const QList<qint64> &members() const { return m_members; }
+
+    [[nodiscard]] QLineEdit *nameField() const { return m_name; }
+    /// In the order of the colleagues given.
+    [[nodiscard]] const QList<QCheckBox *> &boxes() const { return m_boxes; }
+
+private:
+    QLineEdit *m_name;
+    QList<QCheckBox *> m_boxes;
+    QList<qint64> m_members;
+};

@@ -1,0 +1,37 @@
+#include "models/admin_conversation.h"
+
+#include "core/json.h"
+
+AdminConversation AdminConversation::fromJson(const Json &json)
+{
+    AdminConversation row;
+    row.id = json::requiredId(json);
+    row.userName = json::text(json, "user_name", row.userName);
+    row.userEmail = json::text(json, "user_email");
+    row.unread = json::integer(json, "unread");
+    row.online = json::isTrue(json, "online");
+    row.lastMessage = json::optionalText(json, "last_message");
+    row.lastFromAdmin = json::isTrue(json, "last_from_admin");
+    row.updatedAgo = json::optionalText(json, "updated_ago");
+    return row;
+}
+
+std::optional<qint64> AdminInbox::countOf(const QString &status) const
+{
+    for (const auto &[key, count] : counts) {
+        if (key == status) {
+            return count;
+        }
+    }
+    return std::nullopt;
+}
+
+AutoReplySettings AutoReplySettings::fromJson(const Json &json)
+{
+    const Json &obj = json::object(json);
+    AutoReplySettings settings;
+    settings.enabled = json::isTrue(obj, "enabled");
+    settings.minutes = json::integer(obj, "minutes", settings.minutes);
+    settings.message = json::text(obj, "message");
+    return settings;
+}
