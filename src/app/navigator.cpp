@@ -1,6 +1,9 @@
 #include "app/navigator.h"
 
+#include "core/action_runner.h"
 #include "core/await_signal.h"
+
+#include <algorithm>
 
 /// Carries the popped result to whoever awaits the page.
 class Navigator::Route : public QObject
@@ -57,12 +60,8 @@ void Navigator::pop(const QVariant &result)
 
 void Navigator::popPage(QWidget *page, const QVariant &result)
 {
-    for (int i = int(m_pages.size()) - 1; i > 0; --i) {
-        QWidget *candidate = m_pages.at(i).page;
-        if (candidate && (candidate == page || candidate->isAncestorOf(page))) {
-            close(i, result);
-            return;
-        }
+    if (const int index = indexHolding(page); index > 0) {
+        close(index, result);
     }
 }
 
@@ -79,6 +78,84 @@ void Navigator::popToFirst()
     while (canPop()) {
         close(int(m_pages.size()) - 1, {});
     }
+}
+
+void Navigator::setLeaveGuard(QWidget *page, LeaveGuard guard)
+{
+    m_guards.removeIf([page](const auto &entry) { return !entry.first || entry.first == page; });
+    m_guards.append({ page, std::move(guard) });
+}
+
+bool Navigator::hasLeaveGuards() const
+{
+    return std::any_of(m_pages.cbegin() + std::min<qsizetype>(1, m_pages.size()), m_pages.cend(),
+        [this](const Entry &entry) { return bool(guardOf(entry.page)); });
+}
+
+QCoro::Task<bool> Navigator::mayLeaveAll()
+{
+    // Taken first: pages may come and go while a guard asks.
+    QList<QPointer<QWidget>> pages;
+    for (qsizetype i = m_pages.size() - 1; i > 0; --i) {
+        pages.append(m_pages.at(i).page);
+    }
+    QPointer<Navigator> self(this);
+    for (const QPointer<QWidget> &page : std::as_const(pages)) {
+        if (!self) {
+            co_return false;
+        }
+        const LeaveGuard guard = page ? guardOf(page) : LeaveGuard();
+        if (!guard) {
+            continue;
+        }
+        const bool letGo = co_await guard();
+        if (!letGo) {
+            co_return false;
+        }
+    }
+    co_return bool(self);
+}
+
+void Navigator::leave(QWidget *page)
+{
+    const int index = indexHolding(page);
+    if (index <= 0) {
+        return;
+    }
+    QPointer<QWidget> target = m_pages.at(index).page;
+    LeaveGuard guard = guardOf(target);
+    if (!guard) {
+        close(index, {});
+        return;
+    }
+    QPointer<Navigator> self(this);
+    actions::run(this, [self, target, guard]() -> QCoro::Task<> {
+        const bool go = co_await guard();
+        if (go && self && target) {
+            self->popPage(target);
+        }
+    });
+}
+
+int Navigator::indexHolding(QWidget *widget) const
+{
+    for (int i = int(m_pages.size()) - 1; i >= 0; --i) {
+        QWidget *candidate = m_pages.at(i).page;
+        if (candidate && widget && (candidate == widget || candidate->isAncestorOf(widget))) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+Navigator::LeaveGuard Navigator::guardOf(QWidget *page) const
+{
+    for (const auto &[guarded, guard] : m_guards) {
+        if (guarded && page && (guarded == page || page->isAncestorOf(guarded))) {
+            return guard;
+        }
+    }
+    return {};
 }
 
 QWidget *Navigator::top() const

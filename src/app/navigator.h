@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVariant>
+#include <functional>
 
 /// The root page stack. The first page is the auth gate; screens push detail pages on it
 /// and may await the result the page pops with.
@@ -33,6 +34,20 @@ public:
     /// Closes every page above the first.
     void popToFirst();
 
+    /// Asked before the user leaves a page: back, Escape, another destination, signing out,
+    /// closing the window. Ends with whether the page may go. The closes above never ask.
+    using LeaveGuard = std::function<QCoro::Task<bool>()>;
+    /// Installs `guard` for `page` for as long as the page lives.
+    void setLeaveGuard(QWidget *page, LeaveGuard guard);
+    /// Whether a page above the first has a guard.
+    [[nodiscard]] bool hasLeaveGuards() const;
+    /// Asks the guards of the pages above the first, the top one first, until one says no;
+    /// true when all let go.
+    QCoro::Task<bool> mayLeaveAll();
+    /// The user leaves the page holding `page` (a back button): it closes once its guard
+    /// lets it go.
+    void leave(QWidget *page);
+
     [[nodiscard]] int depth() const { return int(m_pages.size()); }
     [[nodiscard]] QWidget *top() const;
     [[nodiscard]] bool canPop() const { return m_pages.size() > 1; }
@@ -45,6 +60,8 @@ private:
 
     void add(QWidget *page, Route *route);
     void close(int index, const QVariant &result);
+    [[nodiscard]] int indexHolding(QWidget *widget) const;
+    [[nodiscard]] LeaveGuard guardOf(QWidget *page) const;
 
     struct Entry
     {
@@ -52,6 +69,7 @@ private:
         QPointer<Route> route;
     };
     QList<Entry> m_pages;
+    QList<std::pair<QPointer<QWidget>, LeaveGuard>> m_guards;
 };
 
 /// The navigator of the application window, for the whole process.

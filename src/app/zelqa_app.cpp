@@ -3,8 +3,12 @@
 #include "app/auth_gate.h"
 #include "app/desktop_frame_hook.h"
 #include "app/navigator.h"
+#include "core/action_runner.h"
 
+#include <QCloseEvent>
+#include <QPointer>
 #include <QVBoxLayout>
+#include <utility>
 
 ZelqaApp::ZelqaApp(QWidget *parent) : QWidget(parent), m_navigator(new Navigator)
 {
@@ -22,4 +26,23 @@ ZelqaApp::ZelqaApp(QWidget *parent) : QWidget(parent), m_navigator(new Navigator
 ZelqaApp::~ZelqaApp()
 {
     setAppNavigator(nullptr);
+}
+
+void ZelqaApp::closeEvent(QCloseEvent *event)
+{
+    if (std::exchange(m_pagesLetGo, false) || !m_navigator->hasLeaveGuards()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    QPointer<ZelqaApp> self(this);
+    actions::run(this, [self]() -> QCoro::Task<> {
+        const bool letGo = co_await self->m_navigator->mayLeaveAll();
+        if (letGo && self) {
+            self->m_pagesLetGo = true;
+            // Later: this may still run inside the close being refused.
+            QMetaObject::invokeMethod(
+                self.data(), [window = self.data()] { window->close(); }, Qt::QueuedConnection);
+        }
+    });
 }

@@ -16,6 +16,11 @@ public:
 
     [[nodiscard]] Navigator &navigator() const { return *m_navigator; }
 
+protected:
+    /// Pages with unsaved work are asked first; the window closes once they all let go.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     Navigator *m_navigator;
+    bool m_pagesLetGo = false;
 };

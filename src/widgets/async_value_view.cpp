@@ -6,6 +6,7 @@
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/notice.h"
+#include "widgets/busy_line.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_text.h"
 #include "widgets/spinner.h"
@@ -20,7 +21,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace {
 
@@ -110,54 +110,15 @@ private:
 
 } // namespace
 
-// An indeterminate bar along the view's top edge, for a refresh with no button on screen.
-class AsyncValueViewBase::BusyBar : public QWidget
-{
-public:
-    explicit BusyBar(QWidget *parent) : QWidget(parent), m_animation(new QVariantAnimation(this))
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_animation->setStartValue(0.0);
-        m_animation->setEndValue(1.0);
-        m_animation->setDuration(1200);
-        m_animation->setLoopCount(-1);
-        connect(m_animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
-        hide();
-    }
-
-protected:
-    void showEvent(QShowEvent *event) override
-    {
-        m_animation->start();
-        QWidget::showEvent(event);
-    }
-    void hideEvent(QHideEvent *event) override
-    {
-        m_animation->stop();
-        QWidget::hideEvent(event);
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), C::chipSelected);
-        const double t = m_animation->currentValue().toDouble();
-        const double segment = width() * 0.35;
-        const double x = -segment + t * (width() + segment);
-        painter.fillRect(QRectF(x, 0, segment, height()), C::primary);
-    }
-
-private:
-    QVariantAnimation *m_animation;
-};
-
 AsyncValueViewBase::AsyncValueViewBase(Refresh onRefresh, QWidget *parent)
     : QWidget(parent),
       m_onRefresh(std::move(onRefresh)),
       m_layout(new QVBoxLayout(this)),
-      m_busyBar(new BusyBar(this))
+      m_busyBar(new BusyLine(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    m_busyBar->hide();
     // A click into the view gives it the focus, so F5 reaches it.
     setFocusPolicy(Qt::ClickFocus);
     setRefresh(std::move(m_onRefresh));

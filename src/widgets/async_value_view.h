@@ -10,6 +10,7 @@
 #include <functional>
 #include <type_traits>
 
+class BusyLine;
 class QuibButton;
 class QShortcut;
 class QVBoxLayout;
@@ -69,8 +70,6 @@ protected:
     void setRefresh(Refresh onRefresh);
 
 private:
-    class BusyBar;
-
     void setContent(QWidget *content, Shown shown);
     void setRefreshing(bool refreshing);
     void updateBusyBar();
@@ -84,7 +83,8 @@ private:
     QList<QPointer<QWidget>> m_kept;
     QPointer<QuibButton> m_retry;
     bool m_refreshing = false;
-    BusyBar *m_busyBar;
+    /// Along the view's top edge, for a refresh with no button on screen.
+    BusyLine *m_busyBar;
     QShortcut *m_shortcut = nullptr;
     QList<QPointer<QWidget>> m_refreshButtons;
 };

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -77,6 +78,49 @@ void FormField::setHelp(const QString &text)
     }
     m_help->setText(text);
     m_help->setVisible(!text.isEmpty());
+}
+
+void FormField::setCharacterLimit(int limit)
+{
+    m_limit = limit;
+    if (!m_counter) {
+        m_counter = new QLabel(this);
+        m_counter->setObjectName(QStringLiteral("counter"));
+        m_counter->setTextFormat(Qt::PlainText);
+        m_counter->setAlignment(Qt::AlignRight);
+        m_counter->setContentsMargins(0, 4, 0, 0);
+        quib::styleText(m_counter, 12, QFont::Normal, ThemeColors::hint);
+        auto *column = static_cast<QVBoxLayout *>(layout());
+        column->insertWidget(column->indexOf(m_error), m_counter);
+        if (m_line) {
+            connect(m_line, &QLineEdit::textChanged, this, &FormField::holdToLimit);
+        } else {
+            connect(m_area, &QPlainTextEdit::textChanged, this, &FormField::holdToLimit);
+        }
+    }
+    if (m_line) {
+        m_line->setMaxLength(limit);
+    }
+    holdToLimit();
+}
+
+void FormField::holdToLimit()
+{
+    if (const int excess = m_area ? int(m_area->toPlainText().size()) - m_limit : 0; excess > 0) {
+        // What went in last is what goes: the characters just before the cursor, then any
+        // still beyond the limit at the end.
+        QTextCursor cursor = m_area->textCursor();
+        const int end = cursor.position();
+        cursor.setPosition(std::max(0, end - excess));
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        if (const int left = int(m_area->toPlainText().size()) - m_limit; left > 0) {
+            cursor.movePosition(QTextCursor::End);
+            cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, left);
+            cursor.removeSelectedText();
+        }
+    }
+    m_counter->setText(QStringLiteral("%1/%2").arg(text().size()).arg(m_limit));
 }
 
 QWidget *FormField::editor() const

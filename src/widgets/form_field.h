@@ -34,6 +34,12 @@ public:
     void setHelp(const QString &text);
     [[nodiscard]] QLabel *helpLabel() const { return m_help; }
 
+    /// At most `limit` characters: typing or pasting beyond it is cut off where it went in,
+    /// and a counter ("12/1000") stands at the right under the input.
+    void setCharacterLimit(int limit);
+    /// Null without a limit.
+    [[nodiscard]] QLabel *counterLabel() const { return m_counter; }
+
     void setError(const QString &text);
     void clearError();
     [[nodiscard]] QString error() const;
@@ -56,11 +62,14 @@ private:
     FormField(const QString &caption, QLineEdit *line, QPlainTextEdit *area, QWidget *parent);
     void showText(bool shown);
     void fitHeight();
+    void holdToLimit();
 
     QLabel *m_caption;
     QLineEdit *m_line;
     QPlainTextEdit *m_area;
     QLabel *m_help = nullptr;
+    QLabel *m_counter = nullptr;
+    int m_limit = 0;
     QLabel *m_error;
     QAction *m_eye = nullptr;
     int m_minLines = 1;

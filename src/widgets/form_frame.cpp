@@ -8,7 +8,6 @@
 #include "widgets/quib/quib_text.h"
 
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -210,17 +209,10 @@ void FormFrame::setBusy(bool busy)
 void FormFrame::setLocked(bool locked)
 {
     m_locked = locked;
-    // The kit's buttons keep their colours when they cannot be pressed; here they would promise
-    // a save that cannot happen, so they fade.
+    // Locked buttons would promise a save that cannot happen, so they fade.
     const auto lock = [locked](QuibButton *button, const std::function<void()> &action) {
         button->setOnPressed(locked ? std::function<void()>() : action);
-        if (locked) {
-            auto *faded = new QGraphicsOpacityEffect(button);
-            faded->setOpacity(0.45);
-            button->setGraphicsEffect(faded);
-        } else {
-            button->setGraphicsEffect(nullptr);
-        }
+        setFaded(button, locked);
     };
     lock(m_submit, [this] { submit(); });
     for (const auto &[button, action] : std::as_const(m_buttons)) {

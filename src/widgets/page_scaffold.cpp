@@ -31,8 +31,7 @@ PageScaffold::PageScaffold(const QString &title, QWidget *parent) : QWidget(pare
     m_back->setAccessibleName(tr("Back"));
     m_back->setShortcut(QKeySequence::Back);
     m_back->setVisible(false);
-    connect(m_back, &QToolButton::clicked, this,
-            [this] { appNavigator().popPage(this); });
+    connect(m_back, &QToolButton::clicked, this, [this] { appNavigator().leave(this); });
     bar->addWidget(m_back);
 
     m_title = new QLabel(title, m_appBar);

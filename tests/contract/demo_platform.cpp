@@ -69,3 +69,10 @@ void DemoPlatform::useToken(const QString &token)
     runTask(token.isEmpty() ? tokens.clear() : tokens.write(token));
 }
 
+SignIn DemoPlatform::signIn(const QString &email)
+{
+    SignIn in
+        = runTask(container.read(authRepositoryProvider).login(email, QStringLiteral("demo1234")));
+    useToken(in.token);
+    return in;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
+#include "data/auth_repository.h"
 
 #include <QProcess>
 #include <QString>
@@ -21,6 +22,8 @@ public:
     [[nodiscard]] const QString &origin() const { return m_origin; }
     /// Later requests carry `token` (none when empty), as after a sign-in or sign-out.
     void useToken(const QString &token);
+    /// Signs in one of the demo accounts and uses its token from now on.
+    SignIn signIn(const QString &email);
 
     ProviderContainer container;
 

@@ -3,7 +3,6 @@
 
 #include "contract/demo_platform.h"
 #include "core/api_exception.h"
-#include "data/auth_repository.h"
 #include "data/research_api.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
@@ -23,11 +22,7 @@ private Q_SLOTS:
     {
         try {
             m_platform = std::make_unique<DemoPlatform>();
-            const SignIn member = runTask(
-                m_platform->container.read(authRepositoryProvider)
-                    .login(QStringLiteral("amina@example.com"), QStringLiteral("demo1234")));
-            QVERIFY(member.user.canWriteResearch);
-            m_platform->useToken(member.token);
+            QVERIFY(m_platform->signIn(QStringLiteral("amina@example.com")).user.canWriteResearch);
         } catch (const std::exception &error) {
             QFAIL(error.what());
         }

@@ -1,5 +1,6 @@
 """The demo platform's research library: areas, published papers with chapters and Markdown
-sections, each member's reading marks, and the author's own papers ("My Research").
+sections and each member's reading marks. The author's own papers ("My Research") are kept by
+demo_research_author.
 
 The library is shared by every account; reading marks are kept per account. Amina has read
 part of one paper and writes research of her own, one paper of which came back with a note.
@@ -8,7 +9,7 @@ part of one paper and writes research of her own, one paper of which came back w
 import time
 
 from demo_api import route
-from demo_store import DAY, HOUR, ApiError, ago, day_label, find, validation_error
+from demo_store import DAY, ApiError, ago, day_label, find, validation_error
 
 AREAS = [
     {"slug": "public-health", "name": "Public health",
@@ -124,24 +125,6 @@ PAPERS = [
 # What Amina has read when the demo starts: half of the first paper's introduction.
 SEEDED_MARKS = {"amina@example.com": {"bed-nets-kilombero": {1001, 1002, 1004}}}
 
-MY_RESEARCH = {"amina@example.com": [
-    {"id": 501, "slug": "solar-irrigation-morogoro",
-     "title": "Solar Irrigation Pumps on Morogoro Smallholdings", "category": "Agriculture & food",
-     "status": "changes_requested", "status_label": "Changes requested", "chapters_count": 4,
-     "review_note": "Please add the survey instrument as an appendix and state how the sample "
-                    "was drawn.", "_updated": 2 * HOUR},
-    {"id": 502, "slug": "youth-savings-groups", "title": "Youth Savings Groups in Arusha",
-     "category": None, "status": "draft", "status_label": "Draft", "chapters_count": 1,
-     "review_note": None, "_updated": 3 * DAY},
-    {"id": 503, "slug": "school-meals-attendance",
-     "title": "School Meals and Attendance in Dodoma Primary Schools", "category": "Education",
-     "status": "pending", "status_label": "In review", "chapters_count": 3,
-     "review_note": None, "_updated": 5 * DAY},
-    {"id": 504, "slug": "bed-nets-kilombero-notes", "title": "Field Notes on Bed Net Use",
-     "category": "Public health", "status": "published", "status_label": "Published",
-     "chapters_count": 2, "review_note": None, "_updated": 40 * DAY},
-]}
-
 STARTED = time.time()
 
 
@@ -204,9 +187,8 @@ def research_home(store, req):
 
 @route("GET", "/research/mine")
 def research_mine(store, req):
-    rows = MY_RESEARCH.get(req.member.user["email"], [])
-    return 200, {"data": [dict(row, updated_ago=ago(req.now - row["_updated"], req.now))
-                          for row in rows]}
+    from demo_research_author import mine_rows  # the author's papers are kept there
+    return 200, {"data": mine_rows(store, req.member, req.now)}
 
 
 @route("GET", "/research/category/([^/]+)")

@@ -28,6 +28,7 @@ import demo_live  # noqa: E402,F401  (registers its routes)
 import demo_lessons  # noqa: E402
 import demo_admin  # noqa: E402,F401  (registers its routes)
 import demo_studio  # noqa: E402,F401  (its routes register themselves)
+import demo_research_author  # noqa: E402,F401  (its routes register themselves)
 import demo_admin_chat  # noqa: E402,F401  (registers its routes)
 import demo_admin_tasks  # noqa: E402,F401  (registers its routes)
 import demo_admin_vault  # noqa: E402,F401  (registers its routes)

@@ -2,7 +2,6 @@
 
 #include "core/action_runner.h"
 #include "core/api_exception.h"
-#include "core/await_signal.h"
 #include "core/log.h"
 #include "core/poller.h"
 #include "data/chat_repository.h"
@@ -16,13 +15,13 @@
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/file_chooser.h"
 #include "widgets/sheet_row.h"
 #include "widgets/notice.h"
 #include "widgets/quib/quib_text.h"
 #include "widgets/spinner.h"
 
 #include <QAbstractButton>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -110,24 +109,8 @@ QWidget *makeAttachSheet()
 /// Asks for one local file of `kind`; empty when cancelled.
 QCoro::Task<QString> chooseFile(QWidget *anywhere, const AttachKind &kind)
 {
-    auto *dialog = new QFileDialog(anywhere->window(), QString::fromUtf8(kind.chooserTitle));
-    dialog->setObjectName(QStringLiteral("chatFileChooser"));
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setOption(QFileDialog::HideNameFilterDetails);
-    dialog->setNameFilter(filterFor(kind));
-    dialog->setWindowModality(Qt::WindowModal);
-    QPointer<QFileDialog> guard(dialog);
-    const int result = co_await awaitDialog(dialog);
-    QString path;
-    if (guard) {
-        const QStringList chosen = dialog->selectedFiles();
-        if (result == QDialog::Accepted && !chosen.isEmpty()) {
-            path = chosen.constFirst();
-        }
-        dialog->deleteLater();
-    }
-    co_return path;
+    return chooseLocalFile(anywhere, QString::fromUtf8(kind.chooserTitle), filterFor(kind),
+        QStringLiteral("chatFileChooser"), true);
 }
 
 /// The presence dot under the title.

@@ -25,15 +25,18 @@ AccountDialog::AccountDialog(const QString &title, const QString &text, QWidget 
     heading->setWordWrap(true);
     AppTheme::setTextRole(heading, AppTheme::TextRole::titleLarge);
     layout->addWidget(heading);
-    layout->addSpacing(12);
 
-    auto *message = new QLabel(text, this);
-    message->setObjectName(QStringLiteral("dialogText"));
-    message->setTextFormat(Qt::PlainText);
-    message->setWordWrap(true);
-    message->setMinimumWidth(340);
-    AppTheme::setTextRole(message, AppTheme::TextRole::bodyMedium);
-    layout->addWidget(message);
+    // A dialog made only of its content (a text to type) has no text.
+    if (!text.isEmpty()) {
+        layout->addSpacing(12);
+        auto *message = new QLabel(text, this);
+        message->setObjectName(QStringLiteral("dialogText"));
+        message->setTextFormat(Qt::PlainText);
+        message->setWordWrap(true);
+        message->setMinimumWidth(340);
+        AppTheme::setTextRole(message, AppTheme::TextRole::bodyMedium);
+        layout->addWidget(message);
+    }
 
     m_content = new QVBoxLayout;
     m_content->setContentsMargins(0, 0, 0, 0);

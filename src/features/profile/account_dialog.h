@@ -5,8 +5,9 @@
 
 class QVBoxLayout;
 
-/// The question and message dialogs of the account screens: a title, a text, optional content
-/// beneath it and one or two buttons. ask() shows it without blocking the event loop.
+/// The question and message dialogs of the account screens and the research editor: a title,
+/// a text (none when empty), optional content beneath it and one or two buttons. ask() shows
+/// it without blocking the event loop.
 class AccountDialog : public QDialog
 {
     Q_OBJECT

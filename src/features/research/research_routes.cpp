@@ -3,8 +3,8 @@
 #include "app/navigator.h"
 #include "features/research/research_category_screen.h"
 #include "features/research/research_detail_screen.h"
+#include "features/research/research_editor_screen.h"
 #include "features/research/research_reader_screen.h"
-#include "widgets/placeholder_page.h"
 
 namespace research_routes {
 
@@ -25,16 +25,12 @@ void openReader(const QString &slug, qint64 chapterId)
 
 void openEditor(qint64 researchId)
 {
-    Q_UNUSED(researchId);
-    openOnAppNavigator(
-        placeholderScreen(QStringLiteral("researchEditor"), QStringLiteral("Edit research")));
+    openOnAppNavigator(new ResearchEditorScreen(researchId));
 }
 
 void startNewResearch(QWidget *anywhere)
 {
-    Q_UNUSED(anywhere);
-    openOnAppNavigator(
-        placeholderScreen(QStringLiteral("newResearch"), QStringLiteral("New research")));
+    research_editor::startNewResearch(anywhere);
 }
 
 } // namespace research_routes

@@ -1,7 +1,6 @@
 #pragma once
 
-// The one place that opens a research screen. The author's editor is not built yet: starting
-// a new research and opening one of the author's own open a page that says so.
+// The one place that opens a research screen.
 
 #include <QString>
 

@@ -48,6 +48,21 @@ void popToFirstPage()
     }
 }
 
+// Pages over the shell may hold unsaved work: they are asked before they go.
+void leavePagesThen(QWidget *owner, std::function<void()> then)
+{
+    actions::run(owner, [then = std::move(then)]() -> QCoro::Task<> {
+        if (hasAppNavigator()) {
+            const bool letGo = co_await appNavigator().mayLeaveAll();
+            if (!letGo) {
+                co_return;
+            }
+        }
+        popToFirstPage();
+        then();
+    });
+}
+
 } // namespace
 
 DesktopFrame::DesktopFrame(QWidget *page, QWidget *parent)
@@ -110,17 +125,18 @@ void DesktopFrame::refresh()
 void DesktopFrame::select(int position)
 {
     // Pages pushed over the shell close first, so the chosen destination is what shows.
-    popToFirstPage();
-    providers().set(shellIndexProvider, position);
+    ProviderContainer *container = &providers();
+    leavePagesThen(this, [container, position] { container->set(shellIndexProvider, position); });
 }
 
 void DesktopFrame::signOut()
 {
-    popToFirstPage();
-    ProviderContainer &container = providers();
-    container.set(shellIndexProvider, 0);
-    actions::runInBackground(QStringLiteral("sign-out"),
-        [&container] { return container.read(authControllerProvider).logout(); });
+    ProviderContainer *container = &providers();
+    leavePagesThen(this, [container] {
+        container->set(shellIndexProvider, 0);
+        actions::runInBackground(QStringLiteral("sign-out"),
+            [container] { return container->read(authControllerProvider).logout(); });
+    });
 }
 
 void DesktopFrame::openPublicSite()

@@ -6,6 +6,7 @@
 #include "widgets/spinner.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -239,4 +240,15 @@ bool QuibButton::event(QEvent *event)
         break;
     }
     return QAbstractButton::event(event);
+}
+
+void setFaded(QuibButton *button, bool faded)
+{
+    if (!faded) {
+        button->setGraphicsEffect(nullptr);
+    } else if (!button->graphicsEffect()) {
+        auto *effect = new QGraphicsOpacityEffect(button);
+        effect->setOpacity(0.45);
+        button->setGraphicsEffect(effect);
+    }
 }

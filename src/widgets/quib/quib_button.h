@@ -68,3 +68,7 @@ private:
     bool m_hovered = false;
     Spinner *m_spinner;
 };
+
+/// Fades `button` or shows it in full again. The kit's buttons keep their colours when they
+/// cannot be pressed; one that would otherwise promise an action that cannot happen fades.
+void setFaded(QuibButton *button, bool faded);

@@ -1,14 +1,18 @@
 #include "app/navigator.h"
+#include "core/json.h"
 #include "features/research/my_research_screen.h"
 #include "features/research/research_category_screen.h"
 #include "features/research/research_detail_screen.h"
+#include "features/research/research_editor_screen.h"
 #include "features/research/research_reader_screen.h"
 #include "features/research/research_screen.h"
 #include "features/research/research_texts.h"
 #include "features/shell/destinations.h"
 #include "models/research.h"
+#include "research_fixture.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
+#include "widgets/form_field.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_text.h"
 
@@ -19,29 +23,7 @@
 
 namespace research_screens_test {
 
-/// The application's navigator for one test, with an empty first page.
-struct Screens
-{
-    Screens()
-    {
-        setAppNavigator(&navigator);
-        navigator.setRoot(new QWidget);
-        navigator.resize(700, 900);
-        navigator.show();
-    }
-    ~Screens() { setAppNavigator(nullptr); }
-
-    template <typename W> W *open(W *screen)
-    {
-        navigator.open(screen);
-        return screen;
-    }
-
-    template <typename W> W *top() const { return qobject_cast<W *>(navigator.top()); }
-
-    TestApp app;
-    Navigator navigator;
-};
+using Screens = research_fixture::Pages;
 
 template <typename W> W *named(const QWidget &root, const char *name)
 {
@@ -312,12 +294,28 @@ private Q_SLOTS:
         clickRow(screen->list(), 0);
         QCOMPARE(s.navigator.top(), screen);
         clickRow(screen->list(), 1);
-        QCOMPARE(s.navigator.top()->objectName(), QStringLiteral("researchEditorPlaceholder"));
+        QCOMPARE(s.top<ResearchEditorScreen>()->researchId(), 5);
         s.navigator.pop();
 
+        // A title, then the new draft's editor; the list loads again behind it.
+        s.app.server.on(QStringLiteral("POST"), QStringLiteral("/my-research"),
+            FakeReply::json(research_fixture::draft(), 201));
         QVERIFY(screen->newResearchButton()->isVisible());
         QTest::mouseClick(screen->newResearchButton(), Qt::LeftButton);
-        QCOMPARE(s.navigator.top()->objectName(), QStringLiteral("newResearchPlaceholder"));
+        AccountDialog *ask = s.dialog(QStringLiteral("askTextDialog"));
+        QVERIFY(ask);
+        QCOMPARE(ask->windowTitle(), QStringLiteral("New research"));
+        QCOMPARE(ask->findChild<FormField *>()->captionLabel()->text(),
+            QStringLiteral("Research title"));
+        QVERIFY(s.type(QStringLiteral("askTextDialog"), QStringLiteral(" Maize yields ")));
+        QTRY_VERIFY(s.top<ResearchEditorScreen>());
+        QCOMPARE(s.top<ResearchEditorScreen>()->researchId(), 5);
+        QCOMPARE(s.app.server.requests(QStringLiteral("POST"), QStringLiteral("/my-research"))
+                     .constFirst()
+                     .json(),
+            json::parse(R"({"title":"Maize yields"})"));
+        QTRY_COMPARE(
+            s.app.server.requests(QStringLiteral("GET"), QStringLiteral("/research/mine")).size(), 2);
     }
 
     void shellDestinations()

@@ -7,6 +7,7 @@
 #include "features/shell/shell_index.h"
 #include "features/shell/sidebar.h"
 #include "support/run_task.h"
+#include "support/signed_in_window.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/bottom_sheet.h"
@@ -22,49 +23,10 @@ const Json kMember = { { "id", 3 }, { "name", "Amina Okafor" }, { "email", "amin
 const Json kAdmin
     = { { "id", 1 }, { "name", "Root" }, { "email", "root@example.org" }, { "is_admin", true } };
 
-constexpr int kWide = 1200;
+constexpr int kWide = SignedInWindow::kWide;
 constexpr int kCompact = 800;
 
-/// A signed-in application window against the fake server.
-struct SignedIn
-{
-    explicit SignedIn(TestApp &app, const Json &user, int width = kWide, int index = 0)
-    {
-        // Screens may load anything; a list without items satisfies them all.
-        app.server.onPrefix(QStringLiteral("*"), QStringLiteral("/"), [](const RecordedRequest &) {
-            return FakeReply::json({ { "data", Json::array() } });
-        });
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/user"), FakeReply::json(user));
-        app.server.on(QStringLiteral("POST"), QStringLiteral("/logout"), FakeReply::json({}));
-        app.saveToken(QStringLiteral("t0k3n"));
-        app.container.set(shellIndexProvider, index);
-        // Made only now: the window's gate starts the restore, which reads the token.
-        owned = std::make_unique<ZelqaApp>();
-        window().resize(width, 760);
-        window().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window()));
-        QTRY_VERIFY_WITH_TIMEOUT(shell(), 5000);
-        ok = true;
-    }
-
-    [[nodiscard]] HomeShell *shell() const { return window().findChild<HomeShell *>(); }
-    [[nodiscard]] DesktopFrame *frame() const { return window().findChild<DesktopFrame *>(); }
-    [[nodiscard]] Sidebar *sidebar() const { return frame()->sidebar(); }
-    [[nodiscard]] QString current() const
-    {
-        const HomeShell *s = shell();
-        return s->destinations().at(s->selected()).label;
-    }
-    template <typename W = QAbstractButton> [[nodiscard]] W *child(const QString &name) const
-    {
-        return window().findChild<W *>(name);
-    }
-
-    [[nodiscard]] ZelqaApp &window() const { return *owned; }
-
-    std::unique_ptr<ZelqaApp> owned;
-    bool ok = false;
-};
+using SignedIn = SignedInWindow;
 
 void resize(ZelqaApp &window, int width)
 {

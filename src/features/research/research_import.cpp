@@ -1,0 +1,97 @@
+#include "features/research/research_import.h"
+
+#include "core/api_exception.h"
+#include "data/research_author_api.h"
+#include "features/research/research_editor_screen.h"
+#include "features/research/research_prompts.h"
+#include "widgets/bottom_sheet.h"
+#include "widgets/file_chooser.h"
+#include "widgets/notice.h"
+#include "widgets/sheet_row.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace research_import {
+
+namespace {
+
+const QString kFile = QStringLiteral("file");
+const QString kText = QStringLiteral("text");
+
+QWidget *choiceSheet()
+{
+    auto *sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("importSheet"));
+    auto *layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 12);
+    layout->setSpacing(0);
+    const struct
+    {
+        QString icon, title, subtitle, choice;
+    } rows[] = {
+        { QStringLiteral("upload_file"), QStringLiteral("Import a document"),
+            QStringLiteral("Word (.docx), Markdown or text"), kFile },
+        { QStringLiteral("content_paste"), QStringLiteral("Paste text"),
+            QStringLiteral("\"# Chapter\" and \"## Section\" headings"), kText },
+    };
+    for (const auto &row : rows) {
+        auto *entry = new SheetRow(row.icon, row.title, row.subtitle);
+        entry->setObjectName(QStringLiteral("import:") + row.choice);
+        QObject::connect(entry, &QAbstractButton::clicked, entry,
+            [entry, choice = row.choice] { BottomSheet::closeSheetOf(entry, choice); });
+        layout->addWidget(entry);
+    }
+    return sheet;
+}
+
+} // namespace
+
+void start(ResearchEditorScreen &editor)
+{
+    ProviderContainer *container = &providers();
+    QPointer<ResearchEditorScreen> self(&editor);
+    actions::run(&editor,
+        [container, self, id = editor.researchId()]() -> QCoro::Task<> {
+            const QVariant choice = co_await BottomSheet::open(self, choiceSheet());
+            if (!self || !choice.isValid()) {
+                co_return;
+            }
+            DraftImport source;
+            if (choice.toString() == kFile) {
+                const QString path
+                    = co_await chooseLocalFile(self, QStringLiteral("Import a document"),
+                        QStringLiteral("Documents (*.docx *.md *.markdown *.txt)"),
+                        QStringLiteral("importFileChooser"));
+                if (path.isEmpty()) {
+                    co_return;
+                }
+                source.filePath = path;
+                // Only while the editor is there to show it.
+                source.progress = [self](qint64 sent, qint64 total) {
+                    if (self) {
+                        self->setUploadProgress(double(sent) / double(total));
+                    }
+                };
+            } else {
+                const std::optional<QString> text = co_await research_prompts::askPastedText(self);
+                if (!text || text->trimmed().isEmpty()) {
+                    co_return;
+                }
+                source.text = *text;
+            }
+            if (!self) {
+                co_return;
+            }
+            self->run([container, id, source]() -> QCoro::Task<QString> {
+                const QString message = co_await container->read(researchAuthorRepositoryProvider)
+                                            .importContent(id, source);
+                co_return message;
+            });
+        },
+        { .onError = [&editor](const QString &, const ApiException *api) {
+            showNotice(&editor, formErrorText(api));
+        } });
+}
+
+} // namespace research_import
