@@ -1,6 +1,7 @@
 #include "support/fake_server.h"
 
 #include <QUrl>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <csignal>
 #include <filesystem>
@@ -337,6 +338,13 @@ RecordedRequest FakeServer::lastRequest() const
 {
     const std::lock_guard lock(m_mutex);
     return m_requests.isEmpty() ? RecordedRequest() : m_requests.constLast();
+}
+
+bool FakeServer::receivedQuery(const QString &rawQuery) const
+{
+    const std::lock_guard lock(m_mutex);
+    return std::any_of(m_requests.cbegin(), m_requests.cend(),
+                       [&rawQuery](const RecordedRequest &r) { return r.rawQuery == rawQuery; });
 }
 
 void FakeServer::clearRequests()

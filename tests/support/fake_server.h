@@ -128,6 +128,9 @@ public:
     [[nodiscard]] int requestCount() const;
     /// The newest request; a default one when there is none.
     [[nodiscard]] RecordedRequest lastRequest() const;
+    /// Whether any request carried exactly this query. Requests sent one after the other may
+    /// arrive in either order, so the newest one is not always the one a test waits for.
+    [[nodiscard]] bool receivedQuery(const QString &rawQuery) const;
     void clearRequests();
     /// For handlers (server threads): waits until `count` requests arrived. Never call it on
     /// the test's thread while the client still has to send: that thread runs the client.

@@ -342,7 +342,7 @@ Sidebar::Sidebar(QWidget *parent)
                                         " font-size: 11px; font-weight: 600; }")
                              .arg(C::primary.name(), C::onPrimary.name()));
     badge->setVisible(false);
-    headerRow->addWidget(badge);
+    headerRow->addWidget(badge, 0, Qt::AlignVCenter);
     m_adminBadge = badge;
     layout->addWidget(header);
     layout->addWidget(new Rule(this));

@@ -23,14 +23,8 @@ private Q_SLOTS:
         QTRY_COMPARE(app.server.requestCount(), 2);
         app.container.set(adminOrderTypeProvider, std::optional(QStringLiteral("renewal")));
         app.container.set(adminOrderSearchProvider, QStringLiteral("ORD"));
-        // Requests sent one after the other may reach the server in either order.
-        auto asked = [&app](const char *query) {
-            const QList<RecordedRequest> sent = app.server.requests();
-            return std::any_of(sent.begin(), sent.end(), [query](const RecordedRequest &r) {
-                return r.rawQuery == QLatin1String(query);
-            });
-        };
-        QTRY_VERIFY(asked("status=paid&type=renewal&search=ORD&page=1"));
+        QTRY_VERIFY(app.server.receivedQuery(
+                QStringLiteral("status=paid&type=renewal&search=ORD&page=1")));
     }
 
     void reportPeriodStartsAgainOnceNothingWatchesIt()

@@ -205,10 +205,13 @@ private Q_SLOTS:
         screen.createGroup(QStringLiteral("   "), {1});
         screen.createGroup(QStringLiteral("Support"), {});
         screen.createGroup(QStringLiteral(" Support "), {3, 1});
-        QTRY_COMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/admin/team-chat/groups"))
-                             .size(),
-                     1);
-        QCOMPARE(app.server.lastRequest().json(), (Json{{"name", "Support"}, {"members", {3, 1}}}));
+        const auto posted = [&app] {
+            return app.server.requests(QStringLiteral("POST"),
+                                       QStringLiteral("/admin/team-chat/groups"));
+        };
+        QTRY_COMPARE(posted().size(), 1);
+        // Not the last request: the list's own load may reach the server after the group.
+        QCOMPARE(posted().front().json(), (Json{{"name", "Support"}, {"members", {3, 1}}}));
     }
 
     void closingAChatLoadsTheListAgain()

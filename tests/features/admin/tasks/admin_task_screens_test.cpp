@@ -117,8 +117,7 @@ private Q_SLOTS:
         QTRY_COMPARE(app.container.read(adminTaskViewProvider), QStringLiteral("given"));
         screen->searchField()->setText(QStringLiteral("  bank "));
         QTest::keyClick(screen->searchField(), Qt::Key_Return);
-        QTRY_COMPARE(app.server.lastRequest().rawQuery,
-                     QStringLiteral("view=given&status=done&q=bank&page=1"));
+        QTRY_VERIFY(app.server.receivedQuery(QStringLiteral("view=given&status=done&q=bank&page=1")));
     }
 
     void emptyListOffersNoMore()
