@@ -28,6 +28,7 @@ import demo_live  # noqa: E402,F401  (registers its routes)
 import demo_lessons  # noqa: E402
 import demo_admin  # noqa: E402,F401  (registers its routes)
 import demo_studio  # noqa: E402,F401  (its routes register themselves)
+import demo_studio_extras  # noqa: E402,F401  (its routes register themselves)
 from demo_store import ApiError, Store, media, public, tzs  # noqa: E402
 
 MAX_BODY_BYTES = 80 * 1024 * 1024
