@@ -370,7 +370,8 @@ void AttendeeDelegate::paintRecord(
 {
     const QString length = format::hoursMinutes(row.totalSeconds);
     const QFont bold = titleFont();
-    const int lengthWidth = QFontMetrics(bold).horizontalAdvance(length);
+    // A little slack: the measure rounds, and the text must never be cut.
+    const int lengthWidth = QFontMetrics(bold).horizontalAdvance(length) + 6;
     const QRect end(content.right() - lengthWidth + 1, content.top(), lengthWidth, content.height());
     drawElided(painter, end, bold, ThemeColors::onSurface, length, Qt::AlignRight);
     const int width = std::max(1, end.left() - kLeadGap - content.left());

@@ -62,7 +62,8 @@ MemberPickerSheet::MemberPickerSheet(StudioExtrasRepository &repository, QWidget
             BottomSheet::closeSheetOf(this, QVariant::fromValue(*hit));
         }
     });
-    m_list->setFixedHeight(0);
+    // As tall as the most it shows, so the sheet does not jump as hits come and go.
+    m_list->setFixedHeight(member_picker_sheet::kListHeight);
     column->addWidget(m_list);
     column->addStretch(1);
 
@@ -121,20 +122,7 @@ QCoro::Task<> MemberPickerSheet::collect(
         co_return;
     }
     if (hits) {
-        self->showHits(*hits);
+        self->m_model->apply(*hits);
     }
     self->m_bar->setVisible(false);
-}
-
-void MemberPickerSheet::showHits(const std::vector<MemberHit> &hits)
-{
-    m_model->apply(hits);
-    int height = 0;
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        height += m_list->sizeHintForRow(row);
-        if (height >= member_picker_sheet::kListHeight) {
-            break;
-        }
-    }
-    m_list->setFixedHeight(std::min(height, member_picker_sheet::kListHeight));
 }

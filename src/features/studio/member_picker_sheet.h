@@ -37,7 +37,6 @@ private:
     void search();
     static QCoro::Task<> collect(QPointer<MemberPickerSheet> self,
         QCoro::Task<std::vector<MemberHit>> request, quint64 number);
-    void showHits(const std::vector<MemberHit> &hits);
 
     StudioExtrasRepository &m_repository;
     QLineEdit *m_field;
