@@ -12,8 +12,9 @@ TabbedListsPage::TabbedListsPage(const QString &title, const QString &name, QWid
     : PageScaffold(title, parent)
     , m_tabs(new QTabBar)
     , m_pages(new QStackedWidget)
+    , m_column(new QWidget)
 {
-    auto *column = new QWidget;
+    QWidget *column = m_column;
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -75,4 +76,28 @@ void TabbedListsPage::showTab(int index)
             m_entries[i].refresh->setVisible(i == index);
         }
     }
+}
+
+void TabbedListsPage::clearTabs()
+{
+    const QSignalBlocker quiet(m_tabs);
+    while (m_tabs->count() > 0) {
+        m_tabs->removeTab(0);
+    }
+    for (Tab &tab : m_entries) {
+        if (tab.refresh) {
+            tab.refresh->hide();
+            tab.refresh->deleteLater();
+        }
+    }
+    while (QWidget *page = m_pages->widget(0)) {
+        m_pages->removeWidget(page);
+        page->deleteLater();
+    }
+    m_entries.clear();
+}
+
+void TabbedListsPage::addAboveTabs(QWidget *strip)
+{
+    static_cast<QVBoxLayout *>(m_column->layout())->insertWidget(0, strip);
 }

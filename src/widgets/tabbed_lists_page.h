@@ -31,6 +31,10 @@ public:
 protected:
     void addTab(const QString &label, MakeList make);
     void showTab(int index);
+    /// Removes every tab with its list and refresh button; add the new set, then showTab(0).
+    void clearTabs();
+    /// Puts `strip` above the row of tabs (a progress bar of the whole page).
+    void addAboveTabs(QWidget *strip);
 
 private:
     struct Tab
@@ -42,5 +46,6 @@ private:
 
     QTabBar *m_tabs;
     QStackedWidget *m_pages;
+    QWidget *m_column;
     QList<Tab> m_entries;
 };

@@ -66,8 +66,10 @@ class Studio:
                 ("Statistics Refresher", "draft", None, 45, None),
                 ("Writing a Strong Abstract", "scheduled", now + 2 * DAY + 2 * HOUR, 90, 2),
                 ("Research Methods Live Q&A", "live", now - 15 * MINUTE, 60, 1)):
+            # One past class was for invited members only.
+            access = "private" if title == "Reference Managers in Practice" else "public"
             room = self.new_room({"title": title, "duration_minutes": minutes,
-                                  "learning_course_id": course, "access": "public"})
+                                  "learning_course_id": course, "access": access})
             room["status"] = status
             if start is not None:
                 local = datetime.fromtimestamp(start)

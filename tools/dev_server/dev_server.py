@@ -32,6 +32,7 @@ import demo_research_author  # noqa: E402,F401  (its routes register themselves)
 import demo_admin_chat  # noqa: E402,F401  (registers its routes)
 import demo_admin_tasks  # noqa: E402,F401  (registers its routes)
 import demo_admin_vault  # noqa: E402,F401  (registers its routes)
+import demo_studio_extras  # noqa: E402,F401  (its routes register themselves)
 from demo_store import ApiError, Store, media, public, tzs  # noqa: E402
 
 MAX_BODY_BYTES = 80 * 1024 * 1024

@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "data/studio_api.h"
 #include "features/studio/studio_form_parts.h"
+#include "features/studio/studio_pickers.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/form_choice.h"
@@ -22,8 +23,6 @@
 namespace lesson_form_screen {
 
 const auto kChooseText = QStringLiteral("Choose the video file");
-const auto kVideoFilter
-    = QStringLiteral("Video files (*.mp4 *.m4v *.mov *.webm *.mkv *.avi *.mpg *.mpeg *.3gp)");
 constexpr int kBarSteps = 1000;
 
 } // namespace lesson_form_screen
@@ -176,7 +175,7 @@ void LessonFormScreen::pick()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setNameFilter(lesson_form_screen::kVideoFilter);
+    dialog->setNameFilter(studio_pickers::videoFilter());
     // A cancelled choice keeps the file held before.
     connect(dialog, &QFileDialog::fileSelected, this, &LessonFormScreen::setFile);
     dialog->open();

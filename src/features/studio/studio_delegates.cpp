@@ -1,25 +1,19 @@
 #include "features/studio/studio_delegates.h"
 
 #include "features/learning/learning_tile_painters.h"
+#include "features/studio/card_buttons.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace studio_delegates {
 
-using C = ThemeColors;
 using studio_cards::ActionStyle;
 using studio_cards::RoomAction;
 
-constexpr int kButtonHeight = 34;
-constexpr int kButtonPadX = 12;
-constexpr int kButtonIcon = 16;
-constexpr int kButtonIconGap = 6;
-constexpr int kButtonGap = 8;
 constexpr int kButtonsTop = 12;
 constexpr int kBadgeGap = 10;
 constexpr int kLineGap = 4;
@@ -30,11 +24,6 @@ constexpr int kThumbGap = 12;
 QColor grey()
 {
     return AppTheme::textColor(AppTheme::TextRole::tileSubtitle);
-}
-
-qreal ratio(const QPainter &painter)
-{
-    return painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
 }
 
 QSize logicalSize(const QPixmap &pixmap)
@@ -55,53 +44,20 @@ QFont smallFont()
     return AppTheme::textFont(AppTheme::TextRole::tileSubtitle);
 }
 
-QFont buttonFont()
+card_buttons::Button roomButton(RoomAction action)
 {
-    QFont font = AppTheme::textFont(AppTheme::TextRole::tileTitle);
-    font.setWeight(QFont::DemiBold);
-    font.setPixelSize(13);
-    return font;
-}
-
-QSize buttonSize(RoomAction action)
-{
-    const int text
-        = QFontMetrics(buttonFont()).horizontalAdvance(studio_cards::actionLabel(action));
-    const bool icon = !studio_cards::actionIcon(action).isEmpty();
-    return { 2 * kButtonPadX + text + (icon ? kButtonIcon + kButtonIconGap : 0), kButtonHeight };
-}
-
-void paintButton(QPainter &painter, const QRect &box, RoomAction action)
-{
-    const ActionStyle style = studio_cards::actionStyle(action);
-    QColor foreground = C::primary;
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    switch (style) {
+    card_buttons::Style style = card_buttons::Style::outlined;
+    switch (studio_cards::actionStyle(action)) {
     case ActionStyle::filled:
-        painter.fillPath(shape, C::primary);
-        foreground = C::onPrimary;
+        style = card_buttons::Style::filled;
         break;
     case ActionStyle::outlined:
-        painter.setPen(QPen(C::outline, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(shape);
         break;
     case ActionStyle::dangerText:
-        foreground = C::danger;
+        style = card_buttons::Style::dangerText;
         break;
     }
-    int x = box.left() + kButtonPadX;
-    const QString icon = studio_cards::actionIcon(action);
-    if (!icon.isEmpty()) {
-        const QRect iconBox(x, box.center().y() - kButtonIcon / 2 + 1, kButtonIcon, kButtonIcon);
-        painter.drawPixmap(iconBox, Icons::pixmap(icon, foreground, kButtonIcon, ratio(painter)));
-        x += kButtonIcon + kButtonIconGap;
-    }
-    painter.setFont(buttonFont());
-    painter.setPen(foreground);
-    painter.drawText(QRect(x, box.top(), box.right() - x + 1, box.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, studio_cards::actionLabel(action));
+    return { studio_cards::actionLabel(action), studio_cards::actionIcon(action), style };
 }
 
 /// Where the parts of a class card stand inside its content.
@@ -142,17 +98,16 @@ RoomLayout roomLayout(const StudioRoom &room, const QRect &content, QSize badge)
     }
 
     y += kButtonsTop;
-    int x = content.left();
-    for (const RoomAction action : studio_cards::roomActions(room)) {
-        const QSize size = buttonSize(action);
-        if (x > content.left() && x + size.width() > content.right() + 1) {
-            x = content.left();
-            y += kButtonHeight + kButtonGap;
-        }
-        l.buttons.append({ action, QRect(QPoint(x, y), size) });
-        x += size.width() + kButtonGap;
+    const QList<RoomAction> actions = studio_cards::roomActions(room);
+    QList<card_buttons::Button> buttons;
+    for (const RoomAction action : actions) {
+        buttons.append(roomButton(action));
     }
-    y += kButtonHeight;
+    const QList<QRect> rects = card_buttons::flow(buttons, QPoint(content.left(), y), content.right());
+    for (int i = 0; i < rects.size(); ++i) {
+        l.buttons.append({ actions[i], rects[i] });
+    }
+    y += card_buttons::flowHeight(rects, y);
     l.height = y - content.top();
     return l;
 }
@@ -233,7 +188,7 @@ void StudioRoomDelegate::paintRecord(
     }
     drawLines(painter, l.lineTop, l.line, smallFont(), studio_delegates::grey());
     for (const auto &[action, box] : l.buttons) {
-        studio_delegates::paintButton(painter, box, action);
+        card_buttons::paint(painter, box, studio_delegates::roomButton(action));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QPointer>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -76,6 +77,26 @@ QCoro::Task<std::optional<QTime>> pickTime(QWidget *over, std::optional<QTime> h
     const QPointer<QDialog> guard(dialog);
     const int result = co_await awaitDialog(dialog);
     co_return answerOf(guard, result, guard ? edit->time() : QTime());
+}
+
+QString videoFilter()
+{
+    return QStringLiteral("Video files (*.mp4 *.m4v *.mov *.webm *.mkv *.avi *.mpg *.mpeg *.3gp)");
+}
+
+QCoro::Task<std::optional<QString>> pickFile(QWidget *over, QString name, QString filter)
+{
+    auto *chooser = new QFileDialog(over ? over->window() : nullptr);
+    const QPointer<QDialog> dialog(chooser);
+    chooser->setObjectName(name);
+    chooser->setFileMode(QFileDialog::ExistingFile);
+    chooser->setAcceptMode(QFileDialog::AcceptOpen);
+    if (!filter.isEmpty()) {
+        chooser->setNameFilter(filter);
+    }
+    const int result = co_await awaitDialog(chooser);
+    const QStringList files = dialog ? chooser->selectedFiles() : QStringList();
+    co_return answerOf<QString>(dialog, result, files.value(0));
 }
 
 } // namespace studio_pickers

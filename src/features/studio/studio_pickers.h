@@ -1,9 +1,10 @@
 #pragma once
 
-// The class form's date and time pickers, each a dialog that does not block.
+// The studio's pickers: dates, times and local files, each a dialog that does not block.
 
 #include <QCoro/QCoroTask>
 #include <QDate>
+#include <QString>
 #include <QTime>
 #include <optional>
 
@@ -16,5 +17,10 @@ namespace studio_pickers {
 QCoro::Task<std::optional<QDate>> pickDate(QWidget *over, std::optional<QDate> held);
 /// A time of day, opening on `held` or 10:00; nothing when dismissed.
 QCoro::Task<std::optional<QTime>> pickTime(QWidget *over, std::optional<QTime> held);
+
+/// The file chooser's filter for video files.
+[[nodiscard]] QString videoFilter();
+/// One existing local file, limited by `filter` when given; nothing when dismissed.
+QCoro::Task<std::optional<QString>> pickFile(QWidget *over, QString name, QString filter = {});
 
 } // namespace studio_pickers

@@ -5,8 +5,7 @@
 #include "features/learning/learning_routes.h"
 #include "features/studio/lesson_form_screen.h"
 #include "features/studio/room_form_screen.h"
-#include "widgets/page_scaffold.h"
-#include "widgets/placeholder_page.h"
+#include "features/studio/studio_room_extras_screen.h"
 
 namespace studio_routes {
 
@@ -25,14 +24,9 @@ QCoro::Task<> openLiveClassUntilClosed(QString slug, QString title)
 
 void openRoomExtras(qint64 roomId, const QString &title)
 {
-    Q_UNUSED(roomId);
-    if (!hasAppNavigator()) {
-        return;
+    if (hasAppNavigator()) {
+        appNavigator().open(new StudioRoomExtrasScreen(roomId, title));
     }
-    auto *page = new PageScaffold(title);
-    page->setObjectName(QStringLiteral("roomExtrasPlaceholder"));
-    page->setBody(new PlaceholderPage(title));
-    appNavigator().open(page);
 }
 
 QCoro::Task<> openRoomForm(const StudioHome &home, std::optional<qint64> roomId)

@@ -109,9 +109,13 @@ private Q_SLOTS:
 
         QTest::newRow("none") << qint64(0) << "0m";
         QTest::newRow("under a minute") << qint64(59) << "0m";
+        QTest::newRow("a minute") << qint64(60) << "1m";
         QTest::newRow("under an hour") << qint64(3599) << "59m";
         QTest::newRow("an hour") << qint64(3600) << "1h 0m";
         QTest::newRow("seconds dropped") << qint64(3725) << "1h 2m";
+        QTest::newRow("an hour and a minute") << qint64(3660) << "1h 1m";
+        QTest::newRow("an hour and a half") << qint64(5430) << "1h 30m";
+        QTest::newRow("two hours") << qint64(7325) << "2h 2m";
         QTest::newRow("past a day") << qint64(25 * 3600 + 61) << "25h 1m";
         QTest::newRow("negative") << qint64(-3725) << "0m";
     }

@@ -1,0 +1,176 @@
+#include "features/studio/extras_tabs.h"
+
+#include "core/open_external.h"
+#include "data/studio_extras_api.h"
+#include "features/learning/learning_widgets.h"
+#include "features/studio/studio_room_extras_screen.h"
+#include "widgets/quib/quib_button.h"
+
+#include <QHBoxLayout>
+#include <QUrl>
+
+namespace extras_tabs {
+
+QWidget *buttonRow(QuibButton *button)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(CardDelegate::kMargin, CardDelegate::kMargin, CardDelegate::kMargin, 0);
+    layout->addWidget(button);
+    layout->addStretch(1);
+    return row;
+}
+
+} // namespace extras_tabs
+
+ExtrasListTab::ExtrasListTab(StudioRoomExtrasScreen *page, const QString &buttonName,
+    const QString &label, const QString &icon, std::function<void()> onPressed)
+    : CardListPage(QString())
+    , m_page(page)
+    , m_button(new QuibButton(label, std::move(onPressed), QuibVariant::primary, icon))
+{
+    m_button->setObjectName(buttonName);
+    QWidget *row = extras_tabs::buttonRow(m_button);
+    row->hide();
+    addHeader(row);
+    m_state.busy = page->isBusy();
+    m_button->setEnabled(!m_state.busy);
+    connect(page, &StudioRoomExtrasScreen::busyChanged, this, &ExtrasListTab::setBusy);
+}
+
+void ExtrasListTab::follow(const StudioRoomExtras &extras)
+{
+    m_state.canManage = extras.canManage;
+    m_button->parentWidget()->setVisible(extras.canManage);
+    if (CardListView *shown = list()) {
+        shown->viewport()->update();
+    }
+}
+
+void ExtrasListTab::setBusy(bool busy)
+{
+    m_state.busy = busy;
+    m_button->setEnabled(!busy);
+    if (CardListView *shown = list()) {
+        shown->viewport()->update();
+    }
+}
+
+// ---- recordings -----------------------------------------------------------------------------
+
+RecordingsTab::RecordingsTab(StudioRoomExtrasScreen *page)
+    : ExtrasListTab(page, QStringLiteral("uploadRecording"), QStringLiteral("Upload a recording"),
+        QStringLiteral("upload"), [page] { page->uploadRecording(); })
+{
+    const QString empty
+        = QStringLiteral("No recordings yet. Recordings made during the class appear here when ready.");
+    watchList(
+        studioRoomExtrasProvider(page->roomId()),
+        [this](const StudioRoomExtras &extras) -> const std::vector<StudioRecording> & {
+            follow(extras);
+            return extras.recordings;
+        },
+        Cards<StudioRecording> { .name = QStringLiteral("recordingList"),
+            .emptyText = empty,
+            .emptyState = EmptyNote::atTop(empty),
+            .delegate = new RecordingDelegate(m_state,
+                [this](const StudioRecording &recording, extras_cards::RecordingAction action) {
+                    trigger(recording, action);
+                }),
+            .text = extras_cards::recordingTitle });
+}
+
+void RecordingsTab::trigger(const StudioRecording &recording, extras_cards::RecordingAction action)
+{
+    using extras_cards::RecordingAction;
+    StudioExtrasRepository *repo = &m_page->repo();
+    const qint64 roomId = m_page->roomId();
+    const qint64 id = recording.id;
+    switch (action) {
+    case RecordingAction::watch:
+        openExternal(QUrl(recording.streamUrl.value_or(QString())), LinkPolicy::web);
+        break;
+    case RecordingAction::toggleShare:
+        m_page->run([repo, roomId, id, shared = !recording.shared] {
+            return repo->shareRecording(roomId, id, shared);
+        });
+        break;
+    case RecordingAction::makeLesson:
+        m_page->run([repo, roomId, id] { return repo->publishRecording(roomId, id); });
+        break;
+    case RecordingAction::remove:
+        m_page->deleteRecording(recording);
+        break;
+    }
+}
+
+// ---- materials ------------------------------------------------------------------------------
+
+MaterialsTab::MaterialsTab(StudioRoomExtrasScreen *page)
+    : ExtrasListTab(page, QStringLiteral("addMaterial"), QStringLiteral("Add a file"),
+        QStringLiteral("attach_file"), [page] { page->addMaterial(); })
+{
+    const QString empty
+        = QStringLiteral("No materials yet. Learners see them inside the live class.");
+    StudioExtrasRepository *repo = &page->repo();
+    const qint64 roomId = page->roomId();
+    watchList(
+        studioRoomExtrasProvider(roomId),
+        [this](const StudioRoomExtras &extras) -> const std::vector<StudioMaterial> & {
+            follow(extras);
+            return extras.materials;
+        },
+        Cards<StudioMaterial> { .name = QStringLiteral("materialList"),
+            .emptyText = empty,
+            .emptyState = EmptyNote::atTop(empty),
+            .delegate = new MaterialDelegate(m_state,
+                [page, repo, roomId](const StudioMaterial &material) {
+                    page->run([repo, roomId, id = material.id] {
+                        return repo->deleteMaterial(roomId, id);
+                    });
+                }),
+            .text = [](const StudioMaterial &material) { return material.title; },
+            // Another address (or none) does nothing.
+            .open = [](const StudioMaterial &material) {
+                openExternal(QUrl(material.url.value_or(QString())), LinkPolicy::web);
+            } });
+}
+
+// ---- members --------------------------------------------------------------------------------
+
+MembersTab::MembersTab(StudioRoomExtrasScreen *page)
+    : ExtrasListTab(page, QStringLiteral("inviteMember"), QStringLiteral("Invite a member"),
+        QStringLiteral("person_add"), [page] { page->invite(); })
+{
+    const QString empty = QStringLiteral(
+        "Nobody is invited yet. Only invited members can join this class.");
+    StudioExtrasRepository *repo = &page->repo();
+    const qint64 roomId = page->roomId();
+    PersonDelegate::Options options;
+    options.removable = [this] { return std::pair { m_state.canManage, !m_state.busy }; };
+    options.removeTip = QStringLiteral("Remove invitation");
+    options.onRemove = [page, repo, roomId](const QModelIndex &index) {
+        if (const StudioMember *member = recordAt<StudioMember>(index)) {
+            page->run([repo, roomId, id = member->id] { return repo->removeMember(roomId, id); });
+        }
+    };
+    watchList(
+        studioRoomExtrasProvider(roomId),
+        [this](const StudioRoomExtras &extras) -> const std::vector<StudioMember> & {
+            follow(extras);
+            return extras.members;
+        },
+        Cards<StudioMember> { .name = QStringLiteral("memberList"),
+            .emptyText = empty,
+            .emptyState = EmptyNote::atTop(empty),
+            .delegate = new PersonDelegate(
+                [](const QModelIndex &index) -> std::optional<PersonDelegate::Person> {
+                    const StudioMember *member = recordAt<StudioMember>(index);
+                    if (!member) {
+                        return std::nullopt;
+                    }
+                    return PersonDelegate::Person { member->name, member->email };
+                },
+                std::move(options)),
+            .text = [](const StudioMember &member) { return member.name; } });
+}
