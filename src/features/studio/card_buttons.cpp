@@ -74,6 +74,9 @@ void paint(QPainter &painter, const QRect &box, const Button &button)
         break;
     case Style::text:
         break;
+    case Style::offText:
+        foreground = muted;
+        break;
     case Style::dangerText:
         foreground = button.enabled ? C::danger : muted;
         break;

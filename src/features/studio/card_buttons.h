@@ -13,7 +13,8 @@ class QPainter;
 namespace card_buttons {
 
 /// How a button looks.
-enum class Style { filled, outlined, text, dangerText };
+/// `offText` is a switch that is off: grey, and still pressed like any other.
+enum class Style { filled, outlined, text, offText, dangerText };
 
 struct Button
 {

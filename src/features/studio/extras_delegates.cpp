@@ -48,6 +48,8 @@ card_buttons::Button recordingButton(
     switch (action) {
     case RecordingAction::toggleShare:
         button.icon = recording.shared ? QStringLiteral("toggle_on") : QStringLiteral("toggle_off");
+        // The two icons differ too little at this size to read the switch by them alone.
+        button.style = recording.shared ? Style::text : Style::offText;
         break;
     case RecordingAction::watch:
         button.icon = QStringLiteral("play_arrow");
