@@ -15,15 +15,27 @@ namespace admin_auto_reply_test {
 
 const Json kSettings = {{"enabled", true}, {"minutes", 30}, {"message", "Hello {name}"}};
 
-/// The screen over a server that answers the load with `reply`, once the form is up.
-struct Loaded
+/// A server that answers the load with `reply`. A base, so its answers are in place before
+/// the screen's first request can reach it.
+struct Served
 {
-    explicit Loaded(const Json &reply)
+    explicit Served(const Json &reply)
     {
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/chat/auto-reply"),
                       FakeReply::json(reply));
         app.server.on(QStringLiteral("PUT"), QStringLiteral("/admin/chat/auto-reply"),
                       FakeReply::json({{"message", "Saved."}}));
+    }
+
+    TestApp app;
+};
+
+/// The screen over that server.
+struct Loaded : Served
+{
+    explicit Loaded(const Json &reply)
+        : Served(reply)
+    {
         screen.show();
     }
 
@@ -33,7 +45,6 @@ struct Loaded
                            .size());
     }
 
-    TestApp app;
     AdminAutoReplyScreen screen;
 };
 
