@@ -178,6 +178,11 @@ qreal CardDelegate::pixelRatio(const QPainter &painter)
     return painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
 }
 
+QSize CardDelegate::logicalSize(const QPixmap &picture)
+{
+    return picture.isNull() ? QSize() : picture.deviceIndependentSize().toSize();
+}
+
 QFont CardDelegate::titleFont(QFont::Weight weight)
 {
     QFont font = AppTheme::textFont(AppTheme::TextRole::tileTitle);
@@ -188,6 +193,11 @@ QFont CardDelegate::titleFont(QFont::Weight weight)
 QFont CardDelegate::smallFont()
 {
     return AppTheme::textFont(AppTheme::TextRole::tileSubtitle);
+}
+
+QColor CardDelegate::smallColor()
+{
+    return AppTheme::textColor(AppTheme::TextRole::tileSubtitle);
 }
 
 void CardDelegate::drawElided(QPainter &painter, const QRect &area, const QFont &font,
@@ -272,8 +282,7 @@ void CardDelegate::paintTile(QPainter &painter, const Tile &tile, const QString 
 {
     drawElided(painter, tile.title, titleFont(), AppTheme::textColor(AppTheme::TextRole::tileTitle),
         title);
-    drawLines(painter, tile.descriptionTop, tile.description, smallFont(),
-        AppTheme::textColor(AppTheme::TextRole::tileSubtitle));
+    drawLines(painter, tile.descriptionTop, tile.description, smallFont(), smallColor());
     painter.drawPixmap(
         tile.chevron, Icons::pixmap(u"chevron_right", C::hint, kTileChevron, pixelRatio(painter)));
 }

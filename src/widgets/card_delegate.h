@@ -53,6 +53,17 @@ public:
     [[nodiscard]] static QStringList wrappedLines(
         QString text, const QFont &font, int width, int maxLines);
 
+    // Public so that the layout helpers beside a delegate measure with what it paints.
+    [[nodiscard]] static qreal pixelRatio(const QPainter &painter);
+    /// The size of `picture` in logical pixels; empty for a null one.
+    [[nodiscard]] static QSize logicalSize(const QPixmap &picture);
+    /// The list tile's title font at `weight`.
+    [[nodiscard]] static QFont titleFont(QFont::Weight weight = QFont::Bold);
+    /// The list tile's subtitle font: small muted lines.
+    [[nodiscard]] static QFont smallFont();
+    /// The colour of those small muted lines.
+    [[nodiscard]] static QColor smallColor();
+
 protected:
     /// A list tile inside a card: a square picture at the start; a column of the title, at
     /// most two lines of description and a block under them; a chevron at the end. All of it
@@ -92,11 +103,6 @@ protected:
     /// QuibBadge of `text` in `appearance` as a picture; null for an empty text.
     [[nodiscard]] QPixmap badge(const QString &text, QuibAppearance appearance, qreal dpr) const;
 
-    [[nodiscard]] static qreal pixelRatio(const QPainter &painter);
-    /// The list tile's title font at `weight`.
-    [[nodiscard]] static QFont titleFont(QFont::Weight weight = QFont::Bold);
-    /// The list tile's subtitle font: small muted lines.
-    [[nodiscard]] static QFont smallFont();
     /// `text` on one line of `area`, vertically centred, cut with an ellipsis.
     static void drawElided(QPainter &painter, const QRect &area, const QFont &font,
         const QColor &color, const QString &text, Qt::Alignment align = Qt::AlignLeft);

@@ -5,7 +5,6 @@
 #include "contract/demo_platform.h"
 #include "data/admin_api.h"
 #include "data/ai_assistant_api.h"
-#include "data/auth_repository.h"
 #include "data/team_chat_api.h"
 #include "support/run_task.h"
 #include "support/test_images.h"
@@ -29,11 +28,7 @@ struct ChatSession
 
 using contract_rows::apiError;
 
-struct Row
-{
-    const char *name;
-    void (*run)(ChatSession &);
-};
+using Row = contract_rows::Row<ChatSession>;
 
 const Row kRows[] = {
     {"inbox pages, counts and filters",
@@ -132,32 +127,16 @@ class AdminChatContractTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        try {
+        contract_rows::run([&] {
             m_session = std::make_unique<ChatSession>();
-            const SignIn in = runTask(m_session->platform.container.read(authRepositoryProvider)
-                                              .login(QStringLiteral("admin@example.com"),
-                                                     QStringLiteral("demo1234")));
-            m_session->platform.useToken(in.token);
-        } catch (const std::exception &error) {
-            QFAIL(error.what());
-        }
+            m_session->platform.signIn(kDemoAdmin);
+        });
     }
 
     void cleanupTestCase() { m_session.reset(); }
 
-    void calls_data()
-    {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i < int(std::size(kRows)); ++i) {
-            QTest::newRow(kRows[i].name) << i;
-        }
-    }
-
-    void calls()
-    {
-        QFETCH(int, index);
-        contract_rows::run([&] { kRows[index].run(*m_session); });
-    }
+    void calls_data() { contract_rows::addRows(kRows); }
+    void calls() { contract_rows::runRow(kRows, *m_session); }
 
 private:
     std::unique_ptr<ChatSession> m_session;

@@ -4,7 +4,6 @@
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
 #include "data/admin_tasks_api.h"
-#include "data/auth_repository.h"
 #include "data/team_notes_api.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
@@ -46,11 +45,7 @@ struct TeamSession
 
 using contract_rows::apiError;
 
-struct Row
-{
-    const char *name;
-    void (*run)(TeamSession &);
-};
+using Row = contract_rows::Row<TeamSession>;
 
 const Row kRows[] = {
     {"tasks: views, counts and pages",
@@ -148,32 +143,16 @@ class AdminTasksContractTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        try {
+        contract_rows::run([&] {
             m_session = std::make_unique<admin_tasks_contract::TeamSession>();
-            const SignIn in = runTask(m_session->platform.container.read(authRepositoryProvider)
-                                              .login(QStringLiteral("admin@example.com"),
-                                                     QStringLiteral("demo1234")));
-            m_session->platform.useToken(in.token);
-        } catch (const std::exception &error) {
-            QFAIL(error.what());
-        }
+            m_session->platform.signIn(kDemoAdmin);
+        });
     }
 
     void cleanupTestCase() { m_session.reset(); }
 
-    void calls_data()
-    {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i < int(std::size(admin_tasks_contract::kRows)); ++i) {
-            QTest::newRow(admin_tasks_contract::kRows[i].name) << i;
-        }
-    }
-
-    void calls()
-    {
-        QFETCH(int, index);
-        contract_rows::run([&] { admin_tasks_contract::kRows[index].run(*m_session); });
-    }
+    void calls_data() { contract_rows::addRows(admin_tasks_contract::kRows); }
+    void calls() { contract_rows::runRow(admin_tasks_contract::kRows, *m_session); }
 
 private:
     std::unique_ptr<admin_tasks_contract::TeamSession> m_session;

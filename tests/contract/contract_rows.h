@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QTest>
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 
@@ -35,6 +36,32 @@ inline void run(const std::function<void()> &row)
     } catch (const std::exception &error) {
         QFAIL(error.what());
     }
+}
+
+/// One named row of a table; `run` checks one call against the session `S` the table shares.
+template<typename S>
+struct Row
+{
+    const char *name;
+    void (*run)(S &);
+};
+
+/// The data rows of a table, one per entry, named after it; `runRow` finds its entry by them.
+template<typename R, std::size_t N>
+void addRows(const R (&rows)[N])
+{
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < N; ++i) {
+        QTest::newRow(rows[i].name) << int(i);
+    }
+}
+
+/// Runs the entry of the current data row against `session`.
+template<typename R, std::size_t N, typename S>
+void runRow(const R (&rows)[N], S &session)
+{
+    QFETCH(int, index);
+    run([&] { rows[index].run(session); });
 }
 
 } // namespace contract_rows

@@ -7,6 +7,10 @@
 #include <QString>
 #include <functional>
 
+/// Demo accounts of the server; their password is the one `DemoPlatform::signIn` uses.
+inline const QString kDemoMember = QStringLiteral("amina@example.com");
+inline const QString kDemoAdmin = QStringLiteral("admin@example.com");
+
 /// The demo platform server of tools/dev_server in a child process on a free port, and a
 /// provider container whose API client talks to it with an in-memory token store.
 class DemoPlatform

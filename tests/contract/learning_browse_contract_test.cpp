@@ -1,8 +1,8 @@
 // The learning search against the demo platform: the one list it asks for that no other
 // screen does, every class under the tab "all".
 
+#include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
-#include "data/auth_repository.h"
 #include "data/learning_api.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
@@ -20,15 +20,10 @@ class LearningBrowseContractTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        try {
+        contract_rows::run([&] {
             m_platform = std::make_unique<DemoPlatform>();
-            const SignIn in = runTask(
-                m_platform->container.read(authRepositoryProvider)
-                    .login(QStringLiteral("amina@example.com"), QStringLiteral("demo1234")));
-            m_platform->useToken(in.token);
-        } catch (const std::exception &error) {
-            QFAIL(error.what());
-        }
+            m_platform->signIn(kDemoMember);
+        });
     }
 
     void cleanupTestCase() { m_platform.reset(); }

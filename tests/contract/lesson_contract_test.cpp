@@ -1,10 +1,10 @@
 // The lesson actions of the learning repository against the demo platform server, and the
 // videos it serves for lessons and recordings played by the real player.
 
+#include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
 #include "core/api_client.h"
 #include "core/api_exception.h"
-#include "data/auth_repository.h"
 #include "data/learning_api.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
@@ -40,15 +40,10 @@ class LessonContractTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        try {
+        contract_rows::run([&] {
             m_platform = std::make_unique<DemoPlatform>();
-            const SignIn member = runTask(m_platform->container.read(authRepositoryProvider)
-                                              .login(QStringLiteral("amina@example.com"),
-                                                  QStringLiteral("demo1234")));
-            m_platform->useToken(member.token);
-        } catch (const std::exception &error) {
-            QFAIL(error.what());
-        }
+            m_platform->signIn(kDemoMember);
+        });
     }
 
     void cleanupTestCase() { m_platform.reset(); }

@@ -1,10 +1,10 @@
 // The live class's side channel against the demo platform server: every call the client makes
 // gets an answer the client reads. Each row joins and changes what it needs itself.
 
+#include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
 #include "core/api_exception.h"
 #include "core/media/media_address.h"
-#include "data/auth_repository.h"
 #include "data/learning_api.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
@@ -17,7 +17,6 @@
 namespace live_class_contract {
 
 const QString kLiveSlug = QStringLiteral("ai-office-hours");
-const QString kPassword = QStringLiteral("demo1234");
 
 struct Session
 {
@@ -30,15 +29,7 @@ struct Session
     void asAdmin() { platform.useToken(admin.token); }
 };
 
-template <typename T> ApiException apiError(QCoro::Task<T> task)
-{
-    try {
-        runTask(std::move(task));
-    } catch (const ApiException &error) {
-        return error;
-    }
-    throw std::runtime_error("the call succeeded where an error reply was expected");
-}
+using contract_rows::apiError;
 
 const LiveParticipant *me(const LiveRoomFeed &feed)
 {
@@ -47,11 +38,7 @@ const LiveParticipant *me(const LiveRoomFeed &feed)
     return found == feed.participants.end() ? nullptr : &*found;
 }
 
-struct Row
-{
-    const char *name;
-    void (*run)(Session &);
-};
+using Row = contract_rows::Row<Session>;
 
 const Row kRows[] = {
     { "join, liveFeed and leave, member",
@@ -201,39 +188,17 @@ class LiveClassContractTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        try {
+        contract_rows::run([&] {
             m_session = std::make_unique<Session>();
-            auto &auth = m_session->platform.container.read(authRepositoryProvider);
-            m_session->member = runTask(auth.login(QStringLiteral("amina@example.com"), kPassword));
-            m_session->admin = runTask(auth.login(QStringLiteral("admin@example.com"), kPassword));
-        } catch (const std::exception &error) {
-            QFAIL(error.what());
-        }
+            m_session->member = m_session->platform.signIn(kDemoMember);
+            m_session->admin = m_session->platform.signIn(kDemoAdmin);
+        });
     }
 
     void cleanupTestCase() { m_session.reset(); }
 
-    void calls_data()
-    {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i < int(std::size(kRows)); ++i) {
-            QTest::newRow(kRows[i].name) << i;
-        }
-    }
-
-    void calls()
-    {
-        QFETCH(int, index);
-        try {
-            kRows[index].run(*m_session);
-        } catch (const ApiException &error) {
-            QFAIL(qPrintable(QStringLiteral("ApiException %1: %2")
-                                 .arg(error.statusCode().value_or(0))
-                                 .arg(error.message())));
-        } catch (const std::exception &error) {
-            QFAIL(error.what());
-        }
-    }
+    void calls_data() { contract_rows::addRows(kRows); }
+    void calls() { contract_rows::runRow(kRows, *m_session); }
 
 private:
     std::unique_ptr<Session> m_session;

@@ -32,8 +32,6 @@
 
 namespace platform_contract {
 
-const QString kMemberEmail = QStringLiteral("amina@example.com");
-const QString kAdminEmail = QStringLiteral("admin@example.com");
 const QString kPassword = QStringLiteral("demo1234");
 const QString kEmailCode = QStringLiteral("123456");
 
@@ -108,21 +106,21 @@ const Call kCalls[] = {
     { "AuthRepository::login, member", Role::Guest,
         [](Session &s) {
             const SignIn in
-                = runTask(s.repo(authRepositoryProvider).login(kMemberEmail, kPassword));
+                = runTask(s.repo(authRepositoryProvider).login(kDemoMember, kPassword));
             QVERIFY(!in.token.isEmpty());
-            QCOMPARE(in.user.email, kMemberEmail);
+            QCOMPARE(in.user.email, kDemoMember);
             QVERIFY(!in.user.isAdmin);
         } },
     { "AuthRepository::login, admin", Role::Guest,
         [](Session &s) {
-            const SignIn in = runTask(s.repo(authRepositoryProvider).login(kAdminEmail, kPassword));
+            const SignIn in = runTask(s.repo(authRepositoryProvider).login(kDemoAdmin, kPassword));
             QVERIFY(!in.token.isEmpty());
             QVERIFY(in.user.isAdmin);
         } },
     { "AuthRepository::login, wrong password", Role::Guest,
         [](Session &s) {
             const ApiException error
-                = apiError(s.repo(authRepositoryProvider).login(kMemberEmail, QStringLiteral("x")));
+                = apiError(s.repo(authRepositoryProvider).login(kDemoMember, QStringLiteral("x")));
             QCOMPARE(error.statusCode(), 422);
             QVERIFY(!error.firstError(QStringLiteral("email")).isEmpty());
         } },
@@ -142,7 +140,7 @@ const Call kCalls[] = {
     { "AuthRepository::logout", Role::Guest,
         [](Session &s) {
             auto &auth = s.repo(authRepositoryProvider);
-            s.platform.useToken(runTask(auth.login(kMemberEmail, kPassword)).token);
+            s.platform.useToken(runTask(auth.login(kDemoMember, kPassword)).token);
             runTask(auth.logout());
             QCOMPARE(apiError(auth.me()).statusCode(), 401); // that token is spent
         } },
@@ -194,7 +192,7 @@ const Call kCalls[] = {
     { "SupportRepository::requestPasswordReset", Role::Guest,
         [](Session &s) {
             QVERIFY(
-                runTask(s.repo(supportRepositoryProvider).requestPasswordReset(kMemberEmail)).text);
+                runTask(s.repo(supportRepositoryProvider).requestPasswordReset(kDemoMember)).text);
         } },
     { "DashboardRepository::userDashboard", Role::Member,
         [](Session &s) {
@@ -589,25 +587,16 @@ class PlatformContractTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        try {
+        contract_rows::run([&] {
             m_session = std::make_unique<Session>();
-            auto &auth = m_session->repo(authRepositoryProvider);
-            m_session->member = runTask(auth.login(kMemberEmail, kPassword));
-            m_session->admin = runTask(auth.login(kAdminEmail, kPassword));
-        } catch (const std::exception &error) {
-            QFAIL(error.what());
-        }
+            m_session->member = m_session->platform.signIn(kDemoMember);
+            m_session->admin = m_session->platform.signIn(kDemoAdmin);
+        });
     }
 
     void cleanupTestCase() { m_session.reset(); }
 
-    void calls_data()
-    {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i < int(std::size(kCalls)); ++i) {
-            QTest::newRow(kCalls[i].name) << i;
-        }
-    }
+    void calls_data() { contract_rows::addRows(kCalls); }
 
     void calls()
     {

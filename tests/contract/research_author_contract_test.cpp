@@ -32,12 +32,10 @@ class ResearchAuthorContractTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        try {
+        contract_rows::run([&] {
             m_platform = std::make_unique<DemoPlatform>();
-            m_platform->signIn(QStringLiteral("amina@example.com"));
-        } catch (const std::exception &error) {
-            QFAIL(error.what());
-        }
+            m_platform->signIn(kDemoMember);
+        });
     }
 
     void cleanupTestCase() { m_platform.reset(); }

@@ -1,6 +1,7 @@
 // The research repository against the demo platform server: every reply of the library it
 // serves must be readable, and a mark must change what the server reports.
 
+#include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
 #include "core/api_exception.h"
 #include "data/research_api.h"
@@ -20,12 +21,10 @@ class ResearchContractTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        try {
+        contract_rows::run([&] {
             m_platform = std::make_unique<DemoPlatform>();
-            QVERIFY(m_platform->signIn(QStringLiteral("amina@example.com")).user.canWriteResearch);
-        } catch (const std::exception &error) {
-            QFAIL(error.what());
-        }
+            QVERIFY(m_platform->signIn(kDemoMember).user.canWriteResearch);
+        });
     }
 
     void cleanupTestCase() { m_platform.reset(); }

@@ -4,7 +4,6 @@
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
 #include "core/api_exception.h"
-#include "data/auth_repository.h"
 #include "data/studio_api.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
@@ -49,11 +48,7 @@ struct StudioSession
     }
 };
 
-struct Row
-{
-    const char *name;
-    void (*run)(StudioSession &);
-};
+using Row = contract_rows::Row<StudioSession>;
 
 // Rows that change the studio make what they change themselves, so their order does not matter.
 const Row kRows[] = {
@@ -141,32 +136,16 @@ class StudioContractTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        try {
+        contract_rows::run([&] {
             m_session = std::make_unique<StudioSession>();
-            auto &auth = m_session->platform.container.read(authRepositoryProvider);
-            const SignIn admin = runTask(
-                auth.login(QStringLiteral("admin@example.com"), QStringLiteral("demo1234")));
-            m_session->platform.useToken(admin.token);
-        } catch (const std::exception &error) {
-            QFAIL(error.what());
-        }
+            m_session->platform.signIn(kDemoAdmin);
+        });
     }
 
     void cleanupTestCase() { m_session.reset(); }
 
-    void rows_data()
-    {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i < int(std::size(kRows)); ++i) {
-            QTest::newRow(kRows[i].name) << i;
-        }
-    }
-
-    void rows()
-    {
-        QFETCH(int, index);
-        contract_rows::run([&] { kRows[index].run(*m_session); });
-    }
+    void rows_data() { contract_rows::addRows(kRows); }
+    void rows() { contract_rows::runRow(kRows, *m_session); }
 
 private:
     std::unique_ptr<StudioSession> m_session;

@@ -4,7 +4,6 @@
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
 #include "core/api_exception.h"
-#include "data/auth_repository.h"
 #include "data/studio_extras_api.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
@@ -39,11 +38,7 @@ struct ExtrasSession
     }
 };
 
-struct ExtrasRow
-{
-    const char *name;
-    void (*run)(ExtrasSession &);
-};
+using ExtrasRow = contract_rows::Row<ExtrasSession>;
 
 const ExtrasRow kExtrasRows[] = {
     { "extras",
@@ -122,38 +117,22 @@ class StudioExtrasContractTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        try {
+        contract_rows::run([&] {
             m_session = std::make_unique<ExtrasSession>();
-            auto &auth = m_session->platform.container.read(authRepositoryProvider);
-            const SignIn admin = runTask(
-                auth.login(QStringLiteral("admin@example.com"), QStringLiteral("demo1234")));
-            m_session->platform.useToken(admin.token);
+            m_session->platform.signIn(kDemoAdmin);
             const StudioHome home
                 = runTask(m_session->platform.container.read(studioRepositoryProvider).home());
             const auto past = std::find_if(home.rooms.cbegin(), home.rooms.cend(),
                 [](const StudioRoom &room) { return room.status == u"completed"; });
             QVERIFY(past != home.rooms.cend());
             m_session->pastClass = past->id;
-        } catch (const std::exception &error) {
-            QFAIL(error.what());
-        }
+        });
     }
 
     void cleanupTestCase() { m_session.reset(); }
 
-    void rows_data()
-    {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i < int(std::size(kExtrasRows)); ++i) {
-            QTest::newRow(kExtrasRows[i].name) << i;
-        }
-    }
-
-    void rows()
-    {
-        QFETCH(int, index);
-        contract_rows::run([&] { kExtrasRows[index].run(*m_session); });
-    }
+    void rows_data() { contract_rows::addRows(kExtrasRows); }
+    void rows() { contract_rows::runRow(kExtrasRows, *m_session); }
 
 private:
     std::unique_ptr<ExtrasSession> m_session;

@@ -5,7 +5,6 @@
 #include "contract/demo_platform.h"
 #include "data/admin_accounts_api.h"
 #include "data/admin_team_api.h"
-#include "data/auth_repository.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
 
@@ -24,11 +23,7 @@ struct VaultSession
 
 using contract_rows::apiError;
 
-struct VaultRow
-{
-    const char *name;
-    void (*run)(VaultSession &);
-};
+using VaultRow = contract_rows::Row<VaultSession>;
 
 VaultAccountDraft vaultDraftFor(qint64 productId)
 {
@@ -150,32 +145,16 @@ class VaultTeamContractTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        try {
+        contract_rows::run([&] {
             m_session = std::make_unique<VaultSession>();
-            const SignIn in = runTask(
-                m_session->platform.container.read(authRepositoryProvider)
-                    .login(QStringLiteral("admin@example.com"), QStringLiteral("demo1234")));
-            m_session->platform.useToken(in.token);
-        } catch (const std::exception &error) {
-            QFAIL(error.what());
-        }
+            m_session->platform.signIn(kDemoAdmin);
+        });
     }
 
     void cleanupTestCase() { m_session.reset(); }
 
-    void calls_data()
-    {
-        QTest::addColumn<int>("index");
-        for (int i = 0; i < int(std::size(kVaultRows)); ++i) {
-            QTest::newRow(kVaultRows[i].name) << i;
-        }
-    }
-
-    void calls()
-    {
-        QFETCH(int, index);
-        contract_rows::run([&] { kVaultRows[index].run(*m_session); });
-    }
+    void calls_data() { contract_rows::addRows(kVaultRows); }
+    void calls() { contract_rows::runRow(kVaultRows, *m_session); }
 
 private:
     std::unique_ptr<VaultSession> m_session;

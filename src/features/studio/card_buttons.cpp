@@ -5,6 +5,7 @@
 #include "theme/theme_colors.h"
 
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -53,6 +54,15 @@ QList<QRect> flow(const QList<Button> &buttons, QPoint topLeft, int right)
 int flowHeight(const QList<QRect> &rects, int top)
 {
     return rects.isEmpty() ? 0 : rects.constLast().bottom() + 1 - top;
+}
+
+bool releasedIn(const QEvent *event, const QRect &box)
+{
+    if (event->type() != QEvent::MouseButtonRelease) {
+        return false;
+    }
+    const auto *mouse = static_cast<const QMouseEvent *>(event);
+    return mouse->button() == Qt::LeftButton && box.contains(mouse->position().toPoint());
 }
 
 void paint(QPainter &painter, const QRect &box, const Button &button)

@@ -8,7 +8,6 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -23,21 +22,6 @@ constexpr int kIconBox = 32;
 constexpr int kLeadIcon = 24;
 constexpr int kAvatar = 36;
 constexpr int kLeadGap = 12;
-
-QColor grey()
-{
-    return AppTheme::textColor(AppTheme::TextRole::tileSubtitle);
-}
-
-QSize logicalSize(const QPixmap &pixmap)
-{
-    return pixmap.isNull() ? QSize() : pixmap.deviceIndependentSize().toSize();
-}
-
-qreal ratioOf(const QPainter &painter)
-{
-    return painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-}
 
 card_buttons::Button recordingButton(
     RecordingAction action, const StudioRecording &recording, bool busy)
@@ -65,16 +49,6 @@ card_buttons::Button recordingButton(
     return button;
 }
 
-// A released left click inside `box`.
-bool clickedIn(const QEvent *event, const QRect &box)
-{
-    if (event->type() != QEvent::MouseButtonRelease) {
-        return false;
-    }
-    const auto *mouse = static_cast<const QMouseEvent *>(event);
-    return mouse->button() == Qt::LeftButton && box.contains(mouse->position().toPoint());
-}
-
 // The end icon of a row, centred on its content's height.
 QRect endIcon(const QRect &content)
 {
@@ -86,7 +60,7 @@ void paintIcon(QPainter &painter, const QRect &box, const QString &name, const Q
     int size)
 {
     const QRect glyph(box.center().x() - size / 2 + 1, box.center().y() - size / 2 + 1, size, size);
-    painter.drawPixmap(glyph, Icons::pixmap(name, color, size, ratioOf(painter)));
+    painter.drawPixmap(glyph, Icons::pixmap(name, color, size, CardDelegate::pixelRatio(painter)));
 }
 
 int twoLineHeight(bool secondLine)
@@ -140,18 +114,12 @@ RecordingDelegate::Layout RecordingDelegate::layout(
     y += small;
 
     const QList<Action> actions = extras_cards::recordingActions(recording, m_state.canManage);
-    QList<card_buttons::Button> buttons;
-    for (const Action action : actions) {
-        buttons.append(recordingButton(action, recording, m_state.busy));
-    }
-    if (!buttons.isEmpty()) {
+    if (!actions.isEmpty()) {
         y += kButtonsTop;
-        const QList<QRect> rects
-            = card_buttons::flow(buttons, QPoint(content.left(), y), content.right());
-        for (int i = 0; i < rects.size(); ++i) {
-            l.buttons.append({ actions[i], rects[i] });
-        }
-        y += card_buttons::flowHeight(rects, y);
+        l.buttons = card_buttons::flowActions(
+            actions,
+            [&](Action action) { return recordingButton(action, recording, m_state.busy); },
+            content.left(), y, content.right());
     }
     l.height = y - content.top();
     return l;
@@ -178,7 +146,7 @@ void RecordingDelegate::paintRecord(
         painter.drawPixmap(
             l.badge.topLeft(), badge(badgeOf->first, badgeOf->second, pixelRatio(painter)));
     }
-    drawElided(painter, l.line, smallFont(), grey(), extras_cards::recordingLine(recording));
+    drawElided(painter, l.line, smallFont(), smallColor(), extras_cards::recordingLine(recording));
     for (const auto &[action, box] : l.buttons) {
         card_buttons::paint(painter, box, recordingButton(action, recording, m_state.busy));
     }
@@ -191,16 +159,15 @@ bool RecordingDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
     if (!recording || event->type() != QEvent::MouseButtonRelease) {
         return RecordCardDelegate<StudioRecording>::editorEvent(event, model, option, index);
     }
-    for (const auto &[action, box] : buttonRects(*recording, option.rect, index)) {
-        if (clickedIn(event, box)) {
-            if (!(m_state.busy && extras_cards::isChange(action)) && m_onAction) {
-                const StudioRecording pressed = *recording; // the action may reload the rows
-                m_onAction(pressed, action);
-            }
-            return true;
-        }
+    const auto action = card_buttons::clicked(event, buttonRects(*recording, option.rect, index));
+    if (!action) {
+        return false;
     }
-    return false;
+    if (!(m_state.busy && extras_cards::isChange(*action)) && m_onAction) {
+        const StudioRecording pressed = *recording; // the action may reload the rows
+        m_onAction(pressed, *action);
+    }
+    return true;
 }
 
 // ---- people ---------------------------------------------------------------------------------
@@ -253,7 +220,7 @@ void PersonDelegate::paintContent(QPainter &painter, const QRect &content, const
         if (shown) {
             const QRect icon = endIcon(content);
             paintIcon(painter, icon, QStringLiteral("close"),
-                enabled ? ThemeColors::onSurface : grey().lighter(140), 20);
+                enabled ? ThemeColors::onSurface : smallColor().lighter(140), 20);
             right = icon.left() - kLeadGap;
         }
     }
@@ -266,7 +233,7 @@ void PersonDelegate::paintContent(QPainter &painter, const QRect &content, const
     if (person->email) {
         drawElided(painter,
             QRect(left, top + titleLine + kLineGap, width, QFontMetrics(smallFont()).lineSpacing()),
-            smallFont(), grey(), *person->email);
+            smallFont(), smallColor(), *person->email);
     }
 }
 
@@ -274,7 +241,7 @@ bool PersonDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
     const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     const QRect remove = removeRect(option.rect, index);
-    if (!remove.isEmpty() && clickedIn(event, remove)) {
+    if (!remove.isEmpty() && card_buttons::releasedIn(event, remove)) {
         if (m_options.removable().second && m_options.onRemove) {
             m_options.onRemove(index);
         }
@@ -325,7 +292,7 @@ void MaterialDelegate::paintRecord(
     if (m_state.canManage) {
         const QRect icon = endIcon(content);
         paintIcon(painter, icon, QStringLiteral("delete_outline"),
-            m_state.busy ? grey().lighter(140) : ThemeColors::danger, 20);
+            m_state.busy ? smallColor().lighter(140) : ThemeColors::danger, 20);
         right = icon.left() - kLeadGap;
     }
     const int width = std::max(1, right - left + 1);
@@ -336,7 +303,7 @@ void MaterialDelegate::paintRecord(
         ThemeColors::onSurface, material.title);
     drawElided(painter,
         QRect(left, top + titleLine + kLineGap, width, QFontMetrics(smallFont()).lineSpacing()),
-        smallFont(), grey(), extras_cards::kilobytes(material.sizeBytes));
+        smallFont(), smallColor(), extras_cards::kilobytes(material.sizeBytes));
 }
 
 bool MaterialDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
@@ -344,7 +311,7 @@ bool MaterialDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
 {
     const StudioMaterial *material = recordAt<StudioMaterial>(index);
     const QRect remove = deleteRect(option.rect, index);
-    if (material && !remove.isEmpty() && clickedIn(event, remove)) {
+    if (material && !remove.isEmpty() && card_buttons::releasedIn(event, remove)) {
         if (!m_state.busy && m_onDelete) {
             const StudioMaterial pressed = *material;
             m_onDelete(pressed);
@@ -383,5 +350,5 @@ void AttendeeDelegate::paintRecord(
     drawElided(painter,
         QRect(content.left(), content.top() + titleLine + kLineGap, width,
             QFontMetrics(smallFont()).lineSpacing()),
-        smallFont(), grey(), extras_cards::attendeeLine(row));
+        smallFont(), smallColor(), extras_cards::attendeeLine(row));
 }

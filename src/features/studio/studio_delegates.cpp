@@ -2,11 +2,9 @@
 
 #include "features/learning/learning_tile_painters.h"
 #include "features/studio/card_buttons.h"
-#include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace studio_delegates {
@@ -20,29 +18,6 @@ constexpr int kLineGap = 4;
 constexpr int kThumbWidth = 80;
 constexpr int kThumbHeight = 48;
 constexpr int kThumbGap = 12;
-
-QColor grey()
-{
-    return AppTheme::textColor(AppTheme::TextRole::tileSubtitle);
-}
-
-QSize logicalSize(const QPixmap &pixmap)
-{
-    return pixmap.isNull() ? QSize() : pixmap.deviceIndependentSize().toSize();
-}
-
-// The fonts of the card delegates' tiles.
-QFont titleFont()
-{
-    QFont font = AppTheme::textFont(AppTheme::TextRole::tileTitle);
-    font.setWeight(QFont::Bold);
-    return font;
-}
-
-QFont smallFont()
-{
-    return AppTheme::textFont(AppTheme::TextRole::tileSubtitle);
-}
 
 card_buttons::Button roomButton(RoomAction action)
 {
@@ -75,7 +50,7 @@ struct RoomLayout
 RoomLayout roomLayout(const StudioRoom &room, const QRect &content, QSize badge)
 {
     RoomLayout l;
-    const QFont title = titleFont();
+    const QFont title = CardDelegate::titleFont();
     const int titleLine = QFontMetrics(title).lineSpacing();
     const int badgeRoom = badge.isEmpty() ? 0 : badge.width() + kBadgeGap;
     l.title = CardDelegate::wrappedLines(
@@ -90,7 +65,7 @@ RoomLayout roomLayout(const StudioRoom &room, const QRect &content, QSize badge)
 
     const QString line = studio_cards::roomLine(room);
     if (!line.isEmpty()) {
-        const QFont small = smallFont();
+        const QFont small = CardDelegate::smallFont();
         l.line = CardDelegate::wrappedLines(line, small, std::max(1, content.width()), 2);
         y += kLineGap;
         l.lineTop = QPoint(content.left(), y);
@@ -98,16 +73,8 @@ RoomLayout roomLayout(const StudioRoom &room, const QRect &content, QSize badge)
     }
 
     y += kButtonsTop;
-    const QList<RoomAction> actions = studio_cards::roomActions(room);
-    QList<card_buttons::Button> buttons;
-    for (const RoomAction action : actions) {
-        buttons.append(roomButton(action));
-    }
-    const QList<QRect> rects = card_buttons::flow(buttons, QPoint(content.left(), y), content.right());
-    for (int i = 0; i < rects.size(); ++i) {
-        l.buttons.append({ actions[i], rects[i] });
-    }
-    y += card_buttons::flowHeight(rects, y);
+    l.buttons = card_buttons::flowActions(
+        studio_cards::roomActions(room), roomButton, content.left(), y, content.right());
     l.height = y - content.top();
     return l;
 }
@@ -127,8 +94,8 @@ struct VideoLayout
 VideoLayout videoLayout(const StudioVideo &video, const QRect &content, QSize badge)
 {
     VideoLayout l;
-    const QFont title = titleFont();
-    const QFontMetrics small(smallFont());
+    const QFont title = CardDelegate::titleFont();
+    const QFontMetrics small(CardDelegate::smallFont());
     const int left = content.left() + kThumbWidth + kThumbGap;
     const int right = content.right() - (badge.isEmpty() ? 0 : badge.width() + kBadgeGap);
     const int width = std::max(1, right - left + 1);
@@ -165,14 +132,14 @@ QList<std::pair<studio_cards::RoomAction, QRect>> StudioRoomDelegate::buttonRect
     const StudioRoom &room, const QRect &rowRect, const QModelIndex &index) const
 {
     return studio_delegates::roomLayout(room, contentRect(rowRect, index),
-        studio_delegates::logicalSize(roomBadge(room, 1.0)))
+        logicalSize(roomBadge(room, 1.0)))
         .buttons;
 }
 
 int StudioRoomDelegate::recordHeight(const StudioRoom &room, int width) const
 {
     return studio_delegates::roomLayout(
-        room, QRect(0, 0, width, 0), studio_delegates::logicalSize(roomBadge(room, 1.0)))
+        room, QRect(0, 0, width, 0), logicalSize(roomBadge(room, 1.0)))
         .height;
 }
 
@@ -181,12 +148,12 @@ void StudioRoomDelegate::paintRecord(
 {
     const QPixmap picture = roomBadge(room, pixelRatio(painter));
     const auto l
-        = studio_delegates::roomLayout(room, content, studio_delegates::logicalSize(picture));
+        = studio_delegates::roomLayout(room, content, logicalSize(picture));
     drawLines(painter, l.titleTop, l.title, titleFont(), ThemeColors::onSurface);
     if (!picture.isNull()) {
         painter.drawPixmap(l.badgeTopLeft, picture);
     }
-    drawLines(painter, l.lineTop, l.line, smallFont(), studio_delegates::grey());
+    drawLines(painter, l.lineTop, l.line, smallFont(), smallColor());
     for (const auto &[action, box] : l.buttons) {
         card_buttons::paint(painter, box, studio_delegates::roomButton(action));
     }
@@ -198,19 +165,17 @@ bool StudioRoomDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
     if (event->type() != QEvent::MouseButtonRelease) {
         return RecordCardDelegate<StudioRoom>::editorEvent(event, model, option, index);
     }
-    const auto *mouse = static_cast<QMouseEvent *>(event);
     const StudioRoom *room = recordAt<StudioRoom>(index);
-    if (!room || mouse->button() != Qt::LeftButton || !m_onAction) {
+    if (!room || !m_onAction) {
         return false;
     }
-    for (const auto &[action, box] : buttonRects(*room, option.rect, index)) {
-        if (box.contains(mouse->position().toPoint())) {
-            const StudioRoom pressed = *room; // the action may reload the rows
-            m_onAction(pressed, action);
-            return true;
-        }
+    const auto action = card_buttons::clicked(event, buttonRects(*room, option.rect, index));
+    if (!action) {
+        return false;
     }
-    return false;
+    const StudioRoom pressed = *room; // the action may reload the rows
+    m_onAction(pressed, *action);
+    return true;
 }
 
 // ---- lesson videos --------------------------------------------------------------------------
@@ -231,7 +196,7 @@ QPixmap StudioVideoDelegate::videoBadge(const StudioVideo &video, qreal dpr) con
 int StudioVideoDelegate::recordHeight(const StudioVideo &video, int width) const
 {
     return studio_delegates::videoLayout(
-        video, QRect(0, 0, width, 0), studio_delegates::logicalSize(videoBadge(video, 1.0)))
+        video, QRect(0, 0, width, 0), logicalSize(videoBadge(video, 1.0)))
         .height;
 }
 
@@ -240,7 +205,7 @@ void StudioVideoDelegate::paintRecord(
 {
     const QPixmap picture = videoBadge(video, pixelRatio(painter));
     const auto l
-        = studio_delegates::videoLayout(video, content, studio_delegates::logicalSize(picture));
+        = studio_delegates::videoLayout(video, content, logicalSize(picture));
     const bool hasPicture = video.thumbnailUrl && !video.thumbnailUrl->isEmpty();
     // A picture that cannot be loaded leaves the plain box; only a lesson without one shows
     // the film.
@@ -248,7 +213,7 @@ void StudioVideoDelegate::paintRecord(
         painter, l.thumb, video.thumbnailUrl, hasPicture ? QStringView() : QStringView(u"movie"));
     drawLines(painter, l.titleTop, l.title, titleFont(), ThemeColors::onSurface);
     if (!l.line.isEmpty()) {
-        drawElided(painter, l.lineBox, smallFont(), studio_delegates::grey(), l.line);
+        drawElided(painter, l.lineBox, smallFont(), smallColor(), l.line);
     }
     painter.drawPixmap(l.badgeTopLeft, picture);
 }
