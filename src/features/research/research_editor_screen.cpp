@@ -140,7 +140,11 @@ void ResearchEditorScreen::run(Change change)
     ProviderContainer *container = &providers();
     QPointer<ResearchEditorScreen> self(this);
     actions::Options options = noticeOnFailure();
-    options.setBusy = [this](bool busy) { setBusy(busy); };
+    // Changes that need no move may overlap: busy until the last of them ends.
+    options.setBusy = [this](bool busy) {
+        m_running += busy ? 1 : -1;
+        setBusy(m_running > 0);
+    };
     actions::run(
         this,
         [container, self, id = m_id, change = std::move(change)]() -> QCoro::Task<> {

@@ -80,6 +80,7 @@ private:
     BusyLine *m_busyLine = nullptr;
     ProviderSubscription m_draftWatch;
     bool m_busy = false;
+    int m_running = 0;
     bool m_canMove = false;
 };
 

@@ -195,6 +195,35 @@ private Q_SLOTS:
         QVERIFY(!e.screen->busyLine()->isVisible());
     }
 
+    // Changes that overlap keep the editor busy until the last one ends, whichever ends first.
+    void overlappingChangesStayBusyUntilTheLast()
+    {
+        Editor e;
+        Gate stored;
+        Gate renamed;
+        e.app.server.on(QStringLiteral("POST"), QStringLiteral("/my-research/5/reorder"),
+            stored.hold(FakeReply::json(Json::object())));
+        e.app.server.on(QStringLiteral("PUT"), QStringLiteral("/my-research/chapters/12"),
+            renamed.hold(FakeReply::json(Json::object())));
+        e.menuItem(1, QStringLiteral("Move up"))->trigger();
+        e.menuItem(1, QStringLiteral("Rename"))->trigger();
+        QVERIFY(e.type(QStringLiteral("askTextDialog"), QStringLiteral("Method")));
+        QTRY_COMPARE(e.app.server
+                         .requests(QStringLiteral("PUT"), QStringLiteral("/my-research/chapters/12"))
+                         .size(),
+            1);
+
+        stored.open();
+        QTRY_COMPARE(e.loads(), 2);
+        QVERIFY(e.screen->isBusy());
+        QVERIFY(e.screen->busyLine()->isVisible());
+        QVERIFY(!e.screen->importAction()->isEnabled());
+
+        renamed.open();
+        QTRY_VERIFY(!e.screen->isBusy());
+        QVERIFY(e.screen->importAction()->isEnabled());
+    }
+
     void submit_data()
     {
         QTest::addColumn<Json>("reply");
