@@ -119,9 +119,11 @@ QCoro::Task<> AiAssistantScreen::boot()
     m_failed = false;
     m_view->showLoading();
     std::exception_ptr failure;
+    const quint64 before = m_showTicket;
     try {
         co_await loadIndex();
-        if (self) {
+        // A conversation the user asked for meanwhile is not replaced by the newest stored.
+        if (self && self->m_showTicket == before) {
             if (!self->m_conversations.empty()) {
                 co_await self->open(self->m_conversations.front().id);
             } else {
@@ -158,8 +160,9 @@ QCoro::Task<> AiAssistantScreen::open(qint64 id)
 {
     QPointer<AiAssistantScreen> self(this);
     AiAssistantApi &api = providers().read(aiAssistantApiProvider);
+    const quint64 ticket = ++m_showTicket;
     AiConversation conversation = co_await api.conversation(id);
-    if (self) {
+    if (self && self->m_showTicket == ticket) {
         self->showConversation(id, conversation.title, std::move(conversation.messages));
     }
 }
@@ -168,8 +171,9 @@ QCoro::Task<> AiAssistantScreen::start()
 {
     QPointer<AiAssistantScreen> self(this);
     AiAssistantApi &api = providers().read(aiAssistantApiProvider);
+    const quint64 ticket = ++m_showTicket;
     const AiNewConversation started = co_await api.start();
-    if (self) {
+    if (self && self->m_showTicket == ticket) {
         self->showConversation(started.id, started.title, {});
     }
 }

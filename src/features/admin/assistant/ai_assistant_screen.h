@@ -96,4 +96,6 @@ private:
     std::vector<AiConversationEntry> m_conversations;
     bool m_sending = false;
     bool m_failed = false;
+    /// Opens and starts are numbered; only the newest asked may show its conversation.
+    quint64 m_showTicket = 0;
 };

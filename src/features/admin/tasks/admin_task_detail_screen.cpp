@@ -242,7 +242,8 @@ void AdminTaskDetailScreen::sendComment()
             this,
             [self, container, id = m_taskId, text]() -> QCoro::Task<> {
                 co_await container->read(adminTasksRepositoryProvider).comment(id, text);
-                if (self) {
+                // What was typed since stays.
+                if (self && self->m_composer->text().trimmed() == text) {
                     self->m_composer->clear();
                 }
                 container->invalidate(adminTaskProvider(id));

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <atomic>
+#include <future>
 
 namespace ai_assistant_test {
 
@@ -225,6 +226,38 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen.isSending());
         QCOMPARE(shown(screen).mid(2), (QStringList{"user:Orders?", bubble}));
         QVERIFY(screen.chips()->isEnabled());
+    }
+
+    void aChatAskedForWhileLoadingStays_data()
+    {
+        QTest::addColumn<QString>("held"); // what the opening waits for when "New chat" comes
+        QTest::newRow("the index") << kBase;
+        QTest::newRow("the newest conversation") << kBase + QStringLiteral("/4");
+    }
+
+    void aChatAskedForWhileLoadingStays()
+    {
+        QFETCH(QString, held);
+        TestApp app;
+        serve(app, Json{entry(4)});
+        std::promise<void> release;
+        app.server.on(QStringLiteral("GET"), held,
+                      [released = release.get_future().share(),
+                       reply = held == kBase ? index(Json{entry(4)})
+                                             : FakeReply::json({{"data", {{"title", "Orders"}}}})](
+                              const RecordedRequest &) {
+                          released.wait_for(std::chrono::seconds(10));
+                          return reply;
+                      });
+        AiAssistantScreen screen;
+        QTRY_COMPARE(count(app, "GET", held), 1);
+        screen.newConversation();
+        QTRY_COMPARE(screen.openId(), std::optional<qint64>(9));
+
+        release.set_value();
+        QTRY_COMPARE(screen.view().shown(), AsyncValueViewBase::Shown::data);
+        QCOMPARE(screen.openId(), std::optional<qint64>(9));
+        QCOMPARE(screen.title(), QStringLiteral("New chat"));
     }
 
     void deletingTheOpenConversationStartsOver()

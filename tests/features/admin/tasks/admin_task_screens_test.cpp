@@ -375,15 +375,19 @@ private Q_SLOTS:
     void commentsSendAndKeepTheTextOnFailure_data()
     {
         QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("more"); // typed while the comment is on its way
         QTest::addColumn<QString>("left"); // in the field afterwards
         QTest::addColumn<int>("loads");
-        QTest::newRow("sent") << 201 << "" << 2;
-        QTest::newRow("refused") << 422 << " Done today " << 1;
+        QTest::newRow("sent") << 201 << "" << "" << 2;
+        QTest::newRow("sent, more typed meanwhile") << 201 << "and tested" << " Done today and tested"
+                                                    << 2;
+        QTest::newRow("refused") << 422 << "" << " Done today " << 1;
     }
 
     void commentsSendAndKeepTheTextOnFailure()
     {
         QFETCH(int, status);
+        QFETCH(QString, more);
         QFETCH(QString, left);
         QFETCH(int, loads);
         TestApp app;
@@ -398,6 +402,7 @@ private Q_SLOTS:
         detail->composer()->setText(QStringLiteral(" Done today "));
         QTest::mouseClick(detail->composer()->sendButton(), Qt::LeftButton);
         QVERIFY(detail->composer()->isSending());
+        detail->composer()->field()->insertPlainText(more);
         QTRY_VERIFY(!detail->composer()->isSending());
         QCOMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/admin/tasks/5/comments"))
                          .first()
