@@ -10,8 +10,8 @@ namespace admin_catalogue_api {
 
 QString itemPath(CatalogueKind kind, qint64 id, QStringView rest = {})
 {
-    return QStringLiteral("/admin/catalogue/") + catalogueSegment(kind) + u'/'
-            + QString::number(id) + rest;
+    return QStringLiteral("/admin/catalogue/") + catalogueSegment(kind) + u'/' + QString::number(id)
+        + rest;
 }
 
 QString planPath(qint64 planId)
@@ -149,8 +149,7 @@ QString catalogueSegment(CatalogueKind kind)
 
 QString AdminCatalogueRepository::installerPath(CatalogueKind kind, qint64 id)
 {
-    return itemPath(kind, id,
-                    kind == CatalogueKind::Products ? u"/software-file" : u"/file");
+    return itemPath(kind, id, kind == CatalogueKind::Products ? u"/software-file" : u"/file");
 }
 
 QCoro::Task<std::vector<CatProduct>> AdminCatalogueRepository::products()
@@ -223,8 +222,8 @@ QCoro::Task<> AdminCatalogueRepository::deleteTool(qint64 id, QString reason)
     co_await m_api.del(itemPath(CatalogueKind::Tools, id), std::move(body));
 }
 
-QCoro::Task<std::optional<qint64>>
-AdminCatalogueRepository::createScholarship(ScholarshipDraft draft)
+QCoro::Task<std::optional<qint64>> AdminCatalogueRepository::createScholarship(
+    ScholarshipDraft draft)
 {
     return create(m_api, CatalogueKind::Scholarships, scholarshipBody(draft));
 }
@@ -244,8 +243,7 @@ QCoro::Task<> AdminCatalogueRepository::deleteScholarship(qint64 id, QString rea
 QCoro::Task<> AdminCatalogueRepository::createPlan(qint64 productId, PlanDraft draft)
 {
     Json body = planBody(draft);
-    co_await m_api.post(itemPath(CatalogueKind::Products, productId, u"/plans"),
-                        std::move(body));
+    co_await m_api.post(itemPath(CatalogueKind::Products, productId, u"/plans"), std::move(body));
 }
 
 QCoro::Task<> AdminCatalogueRepository::updatePlan(qint64 planId, PlanDraft draft)
@@ -267,8 +265,8 @@ QCoro::Task<> AdminCatalogueRepository::uploadImage(CatalogueKind kind, qint64 i
     return upload(m_api, itemPath(kind, id, u"/image"), std::move(form));
 }
 
-QCoro::Task<> AdminCatalogueRepository::uploadInstaller(CatalogueKind kind, qint64 id,
-                                                        QString path, UploadProgress progress)
+QCoro::Task<> AdminCatalogueRepository::uploadInstaller(
+    CatalogueKind kind, qint64 id, QString path, UploadProgress progress)
 {
     MultipartForm form;
     form.addFile(QStringLiteral("file"), path);
@@ -284,26 +282,24 @@ QCoro::Task<> AdminCatalogueRepository::deleteInstaller(CatalogueKind kind, qint
 }
 
 const ServiceProvider<AdminCatalogueRepository> adminCatalogueRepositoryProvider(
-        [](ProviderContainer &c) {
-            return std::make_unique<AdminCatalogueRepository>(c.read(apiClientProvider));
-        });
+    [](ProviderContainer &c) {
+        return std::make_unique<AdminCatalogueRepository>(c.read(apiClientProvider));
+    });
 
 const FutureProvider<std::vector<CatProduct>> adminCatProductsProvider(
-        [](Ref ref) { return ref.read(adminCatalogueRepositoryProvider).products(); });
+    [](Ref ref) { return ref.read(adminCatalogueRepositoryProvider).products(); });
 
 const FutureProvider<std::vector<CatTool>> adminCatToolsProvider(
-        [](Ref ref) { return ref.read(adminCatalogueRepositoryProvider).tools(); });
+    [](Ref ref) { return ref.read(adminCatalogueRepositoryProvider).tools(); });
 
 const FutureProvider<std::vector<CatScholarship>> adminCatScholarshipsProvider(
-        [](Ref ref) { return ref.read(adminCatalogueRepositoryProvider).scholarships(); });
+    [](Ref ref) { return ref.read(adminCatalogueRepositoryProvider).scholarships(); });
 
 const FutureFamily<CatProductDetail, qint64> adminCatProductProvider(
-        [](Ref ref, qint64 id) { return ref.read(adminCatalogueRepositoryProvider).product(id); });
+    [](Ref ref, qint64 id) { return ref.read(adminCatalogueRepositoryProvider).product(id); });
 
 const FutureFamily<CatToolDetail, qint64> adminCatToolProvider(
-        [](Ref ref, qint64 id) { return ref.read(adminCatalogueRepositoryProvider).tool(id); });
+    [](Ref ref, qint64 id) { return ref.read(adminCatalogueRepositoryProvider).tool(id); });
 
 const FutureFamily<CatScholarshipDetail, qint64> adminCatScholarshipProvider(
-        [](Ref ref, qint64 id) {
-            return ref.read(adminCatalogueRepositoryProvider).scholarship(id);
-        });
+    [](Ref ref, qint64 id) { return ref.read(adminCatalogueRepositoryProvider).scholarship(id); });

@@ -113,8 +113,8 @@ public:
     /// The part is named "image".
     QCoro::Task<> uploadImage(CatalogueKind kind, qint64 id, QString path);
     /// The part is named "file"; sent to installerPath(kind, id).
-    QCoro::Task<> uploadInstaller(CatalogueKind kind, qint64 id, QString path,
-                                  UploadProgress progress);
+    QCoro::Task<> uploadInstaller(
+        CatalogueKind kind, qint64 id, QString path, UploadProgress progress);
     /// Sent without a body.
     QCoro::Task<> deleteInstaller(CatalogueKind kind, qint64 id);
 

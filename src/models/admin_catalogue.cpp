@@ -5,8 +5,7 @@
 namespace admin_catalogue_records {
 
 /// The stored file under `key`: its "name" (or `unnamed`) when the map says "has_file" true.
-std::optional<QString> storedFileName(const Json &obj, std::string_view key,
-                                      const QString &unnamed)
+std::optional<QString> storedFileName(const Json &obj, std::string_view key, const QString &unnamed)
 {
     const Json *file = json::optionalObject(obj, key);
     if (!file || !json::isTrue(*file, "has_file")) {
@@ -57,7 +56,7 @@ CatProductDetail CatProductDetail::fromJson(const Json &json)
     const Json &obj = json::object(json);
     CatProductDetail product;
     product.installerName = admin_catalogue_records::storedFileName(
-            obj, "software_file", QStringLiteral("Installer"));
+        obj, "software_file", QStringLiteral("Installer"));
     product.id = json::requiredId(obj);
     product.name = json::text(obj, "name");
     product.description = json::optionalText(obj, "description");
@@ -91,8 +90,8 @@ CatToolDetail CatToolDetail::fromJson(const Json &json)
 {
     const Json &obj = json::object(json);
     CatToolDetail tool;
-    tool.installerName =
-            admin_catalogue_records::storedFileName(obj, "file", QStringLiteral("Tool file"));
+    tool.installerName
+        = admin_catalogue_records::storedFileName(obj, "file", QStringLiteral("Tool file"));
     tool.id = json::requiredId(obj);
     tool.name = json::text(obj, "name");
     tool.description = json::optionalText(obj, "description");
