@@ -30,6 +30,7 @@ public:
     static void openThenReload(QWidget *page);
 
 private:
+    void watchFilter();
     void sync();
 
     QString m_filter = QStringLiteral("all");
