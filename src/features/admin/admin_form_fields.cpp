@@ -171,8 +171,8 @@ AdminDateButton::AdminDateButton(AdminDateBounds bounds, StartRule start, AdminD
         m_clear->setAccessibleName(m_look.clearTip);
         connect(m_clear, &QToolButton::clicked, this, &AdminDateButton::clear);
         row->addWidget(m_clear);
-        row->addStretch(1);
     }
+    row->addStretch(1);
     showDay();
 }
 

@@ -83,11 +83,11 @@ void AccountFormScreen::buildFields()
 void AccountFormScreen::addDates()
 {
     const AdminDateBounds bounds { account_form::firstDay(), account_form::lastDay() };
-    m_boughtOn = new AdminDateButton(bounds, [](QDate today) { return today; });
+    m_boughtOn = new AdminDateButton(bounds);
     m_boughtOn->setObjectName(QStringLiteral("boughtOn"));
     // The plan's end opens a plan's length after the day it was bought.
     m_endsOn = new AdminDateButton(bounds, [this](QDate today) {
-        return account_form::endsOnStart(std::nullopt, m_boughtOn->day(), today);
+        return account_form::endsOnStart(m_boughtOn->day(), today);
     });
     m_endsOn->setObjectName(QStringLiteral("endsOn"));
     addPair(new LabeledInput(QStringLiteral("Bought on"), m_boughtOn),
