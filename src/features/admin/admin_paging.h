@@ -49,6 +49,11 @@ public:
     /// The load for `ticket` ended, with or without a page.
     void endMore(const Ticket &ticket);
 
+    /// Whether `ticket`'s load belongs to the rows shown (or to come): no newer first page.
+    [[nodiscard]] bool isCurrent(const Ticket &ticket) const
+    {
+        return ticket.generation == m_generation;
+    }
     [[nodiscard]] bool hasFirst() const { return m_counts.has_value(); }
     [[nodiscard]] bool reloading() const { return m_reloadingFor == m_generation; }
     [[nodiscard]] bool loadingMore() const { return m_moreFor == m_generation; }
