@@ -34,16 +34,35 @@ AdminFilterBar *AdminListPage::addFilterBar(const StateProvider<AdminFilterKey> 
     return bar;
 }
 
+AdminFilterBar *AdminListPage::addFilterBar(const StateProvider<QString> &cell,
+                                            AdminFilterOptions options)
+{
+    ProviderContainer *container = &providers();
+    auto *bar = new AdminFilterBar(std::move(options), container->read(cell),
+                                   [container, &cell](const AdminFilterKey &key) {
+                                       container->set(cell, key.value_or(QString()));
+                                   });
+    m_cells.push_back(container->listen(cell, [bar, container, &cell] {
+        bar->setSelected(container->read(cell));
+    }));
+    addHeader(bar);
+    return bar;
+}
+
 AdminSearchField *AdminListPage::addSearchField(const StateProvider<QString> &cell,
                                                 const QString &hint,
                                                 std::optional<std::chrono::milliseconds> debounce)
 {
-    ProviderContainer *container = &providers();
-    auto *field = new AdminSearchField(
-            hint, [container, &cell](const QString &text) { container->set(cell, text.trimmed()); },
-            debounce);
-    // What the list is filtered by stays in sight, also when the page is opened again.
-    field->setText(container->read(cell));
+    return addSearchField<QString>(
+            cell, [](const QString &stored) { return stored; },
+            [](QString &stored, const QString &text) { stored = text; }, hint, debounce);
+}
+
+AdminSearchField *AdminListPage::placeSearchField(const QString &hint,
+                                                  std::optional<std::chrono::milliseconds> debounce,
+                                                  std::function<void(const QString &)> search)
+{
+    auto *field = new AdminSearchField(hint, std::move(search), debounce);
     auto *box = new QWidget;
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(16, 12, 16, 4);

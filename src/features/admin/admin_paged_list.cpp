@@ -3,7 +3,6 @@
 #include "core/action_runner.h"
 #include "core/api_exception.h"
 #include "features/admin/admin_search_field.h"
-#include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
 #include "widgets/notice.h"
@@ -57,19 +56,6 @@ AdminPagedListBase::AdminPagedListBase(Settings settings, QWidget *parent)
     if (!m_settings.searchHint.isEmpty()) {
         m_search = new AdminSearchField(m_settings.searchHint,
                                         [this](const QString &text) { search(text); });
-        // Only a submitted search changes the list; the box's own clear button would not.
-        m_search->setClearButtonEnabled(false);
-        if (m_settings.clearableSearch) {
-            m_clearSearch = m_search->addAction(Icons::icon(u"close", ThemeColors::secondary, 20),
-                                                QLineEdit::TrailingPosition);
-            m_clearSearch->setToolTip(QStringLiteral("Clear search"));
-            m_clearSearch->setText(QStringLiteral("Clear search"));
-            m_clearSearch->setVisible(false);
-            connect(m_clearSearch, &QAction::triggered, this, [this] {
-                m_search->clear();
-                search({});
-            });
-        }
         auto *row = new QHBoxLayout;
         row->setContentsMargins(kSide, 12, kSide, 8);
         row->addWidget(m_search);
@@ -244,8 +230,9 @@ void AdminPagedListBase::showEvent(QShowEvent *event)
 void AdminPagedListBase::search(const QString &text)
 {
     m_query.search = text.trimmed();
-    if (m_clearSearch) {
-        m_clearSearch->setVisible(!m_query.search.isEmpty());
+    m_search->showStored(m_query.search);
+    if (!m_settings.clearableSearch) {
+        m_search->clearAction()->setVisible(false);
     }
     reload();
 }

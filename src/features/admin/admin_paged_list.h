@@ -14,7 +14,6 @@
 
 class AdminSearchField;
 class ApiException;
-class QAction;
 class QLabel;
 class QVBoxLayout;
 class QuibButton;
@@ -65,7 +64,6 @@ public:
     /// Null for a list without a search box or chips.
     [[nodiscard]] AdminSearchField *searchField() const { return m_search; }
     [[nodiscard]] AdminFilterBar *filterBar() const { return m_filters; }
-    [[nodiscard]] QAction *clearSearchAction() const { return m_clearSearch; }
     [[nodiscard]] QLabel *totalLabel() const { return m_totalLine; }
     [[nodiscard]] QuibButton *loadMoreButton() const { return m_loadMore; }
 
@@ -126,7 +124,6 @@ private:
     int m_rowCount = 0;
 
     AdminSearchField *m_search = nullptr;
-    QAction *m_clearSearch = nullptr;
     AdminFilterBar *m_filters = nullptr;
     QVBoxLayout *m_headerSlot;
     QWidget *m_header = nullptr;

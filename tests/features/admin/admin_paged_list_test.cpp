@@ -241,18 +241,18 @@ private Q_SLOTS:
         startPaged(*list, server);
         QTest::keyClicks(list->searchField(), QStringLiteral("word"));
         QCOMPARE(server.calls.size(), 1); // typing alone does not search
-        QVERIFY(!list->clearSearchAction()->isVisible());
+        QVERIFY(!list->searchField()->clearAction()->isVisible());
 
         QTest::keyClick(list->searchField(), Qt::Key_Return);
         QCOMPARE(server.last()->query.search, QStringLiteral("word"));
-        QVERIFY(list->clearSearchAction()->isVisible());
+        QVERIFY(list->searchField()->clearAction()->isVisible());
         server.last()->answer();
 
-        list->clearSearchAction()->trigger();
+        list->searchField()->clearAction()->trigger();
         QVERIFY(list->searchField()->text().isEmpty());
         QCOMPARE(server.last()->query.search, QString());
         QCOMPARE(server.last()->query.page, 1);
-        QVERIFY(!list->clearSearchAction()->isVisible());
+        QVERIFY(!list->searchField()->clearAction()->isVisible());
     }
 
     void failedReloadShowsItsTextInPlaceOfTheRows()

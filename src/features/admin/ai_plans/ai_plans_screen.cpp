@@ -13,7 +13,6 @@
 #include "widgets/labels.h"
 #include "widgets/quib/quib_card.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -58,6 +57,17 @@ QWidget *emptyState()
     return holder;
 }
 
+/// A chip's count in `page`: each filter word counts its own plans, "all" every plan.
+std::optional<qint64> countOf(const AiPlansPage &page, const AdminFilterKey &word)
+{
+    for (const FilterOption &option : kFilters) {
+        if (word == QLatin1String(option.word)) {
+            return page.*option.count;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace ai_plans_screen
 
 AiPlansScreen::AiPlansScreen(QWidget *parent)
@@ -86,8 +96,7 @@ AiPlansScreen::AiPlansScreen(QWidget *parent)
         QStringLiteral("Add a plan"), QStringLiteral("add"),
         [] { openThenRefresh(new AccountFormScreen(std::nullopt), aiPlansProvider); }, body());
     m_add->setObjectName(QStringLiteral("addPlan"));
-    m_watch = providers().listen(aiPlansProvider(m_filter), [this] { sync(); });
-    sync();
+    watchFilter();
 }
 
 AiPlansScreen::~AiPlansScreen() = default;
@@ -100,24 +109,22 @@ void AiPlansScreen::setFilter(const QString &word)
     }
     m_filter = word;
     rewatchList(aiPlansProvider(word));
-    m_watch = providers().listen(aiPlansProvider(word), [this] { sync(); });
+    watchFilter();
+}
+
+void AiPlansScreen::watchFilter()
+{
+    // The counts are those of the page at hand, kept while it reloads.
+    m_filters->followPage(aiPlansProvider(m_filter),
+                          AdminFilterPageRules<AiPlansPage>{.count = &ai_plans_screen::countOf,
+                                                            .form = AdminCountForm::bracketed});
+    m_watch = providers().listen(aiPlansProvider(m_filter), [this] { sync(); });
     sync();
 }
 
 void AiPlansScreen::sync()
 {
-    using ai_plans_screen::kFilters;
-    const AsyncValue<AiPlansPage> &value = providers().read(aiPlansProvider(m_filter));
-    const AiPlansPage *page = value.valueOrNull();
-    // The counts are those of the page at hand, kept while it reloads.
-    const QList<QAbstractButton *> &chips = m_filters->chips();
-    for (qsizetype i = 0; i < chips.size() && i < qsizetype(std::size(kFilters)); ++i) {
-        QString label = QString::fromLatin1(kFilters[i].label);
-        if (page) {
-            label += QStringLiteral(" (") + QString::number(page->*kFilters[i].count) + u')';
-        }
-        chips[i]->setText(label);
-    }
+    const AiPlansPage *page = providers().read(aiPlansProvider(m_filter)).valueOrNull();
     const bool summarised = page && m_filter == QLatin1String("all");
     if (summarised) {
         m_summary->setPage(*page);

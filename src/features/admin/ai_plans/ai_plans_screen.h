@@ -27,6 +27,7 @@ public:
     [[nodiscard]] FloatingActionButton *addButton() const { return m_add; }
 
 private:
+    void watchFilter();
     void sync();
 
     QString m_filter = QStringLiteral("all");

@@ -65,7 +65,9 @@ QStringList labels(const AdminFilterBar *bar)
 {
     QStringList texts;
     for (const QAbstractButton *chip : bar->chips()) {
-        texts << chip->text();
+        if (chip->isVisibleTo(bar)) {
+            texts << chip->text();
+        }
     }
     return texts;
 }
