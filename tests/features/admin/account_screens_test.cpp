@@ -164,16 +164,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shownText"); // empty: the button stays
         QTest::addColumn<QString>("notice");
 
-        QTest::newRow("cancelled") << QByteArray("adminPromptCancel") << 0 << Json() << ""
+        QTest::newRow("cancelled") << QByteArray("promptCancel") << 0 << Json() << ""
                                    << "";
-        QTest::newRow("shown") << QByteArray("adminPromptConfirm") << 200
+        QTest::newRow("shown") << QByteArray("promptConfirm") << 200
                                << Json { { "data", { { "credentials", "studio@x / pw" } } } }
                                << "studio@x / pw"
                                << "";
-        QTest::newRow("nothing stored") << QByteArray("adminPromptConfirm") << 200
+        QTest::newRow("nothing stored") << QByteArray("promptConfirm") << 200
                                         << Json { { "data", Json::object() } } << "(empty)"
                                         << "";
-        QTest::newRow("refused") << QByteArray("adminPromptConfirm") << 403
+        QTest::newRow("refused") << QByteArray("promptConfirm") << 403
                                  << Json { { "message", "Not allowed." } } << ""
                                  << "Not allowed.";
     }
@@ -226,7 +226,7 @@ private Q_SLOTS:
         AccountDetailScreen *screen = openDetail(shown, kAccount);
         QTRY_VERIFY(screen->revealButton());
         QTest::mouseClick(screen->revealButton(), Qt::LeftButton);
-        shown.answer("adminPromptConfirm");
+        shown.answer("promptConfirm");
         QTRY_VERIFY(screen->revealedText());
 
         // A reload of the account keeps it in place.
@@ -269,11 +269,11 @@ private Q_SLOTS:
         QTRY_VERIFY(screen->archiveButton());
 
         QTest::mouseClick(screen->archiveButton(), Qt::LeftButton);
-        shown.answer("adminPromptCancel");
+        shown.answer("promptCancel");
         QCOMPARE(requestsTo(app, "POST", QStringLiteral("/admin/accounts/5/archive")), 0);
 
         QTest::mouseClick(screen->archiveButton(), Qt::LeftButton);
-        shown.answer("adminPromptConfirm");
+        shown.answer("promptConfirm");
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Account archived.")));
         QTRY_VERIFY(!screen->archiveButton());
         QCOMPARE(requestsTo(app, "GET", QStringLiteral("/admin/accounts/5")), 2);

@@ -10,7 +10,7 @@
 #include "features/admin/ai_plans/plan_summary.h"
 #include "features/admin/ai_plans/plan_texts.h"
 #include "theme/theme_colors.h"
-#include "widgets/floating_action_button.h"
+#include "widgets/quib/quib_button.h"
 #include "widgets/labels.h"
 #include "widgets/quib/quib_card.h"
 
@@ -83,10 +83,8 @@ AiPlansScreen::AiPlansScreen(QWidget *parent)
                 [](const VaultAccount &account) {
                     openThenReload(new AccountDetailScreen(account.id));
                 } });
-    setFooter(FloatingActionButton::room());
-    m_add = new FloatingActionButton(
-        QStringLiteral("Add a plan"), QStringLiteral("add"),
-        [] { openThenReload(new AccountFormScreen(std::nullopt)); }, body());
+    m_add = setPrimaryAction(QStringLiteral("Add a plan"), QStringLiteral("add"),
+        [] { openThenReload(new AccountFormScreen(std::nullopt)); });
     m_add->setObjectName(QStringLiteral("addPlan"));
     m_watch = providers().listen(aiPlansProvider(m_filter), [this] { sync(); });
     sync();

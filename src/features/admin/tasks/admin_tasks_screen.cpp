@@ -38,11 +38,9 @@ AdminFilterOptions viewOptions(const AdminTaskPage *page)
 AdminTasksScreen::AdminTasksScreen(QWidget *parent)
     : AdminListPage(QStringLiteral("Team tasks"), parent), m_viewRow(nullptr)
 {
-    m_give = new QuibButton(QStringLiteral("Give a task"),
-                            [] { openPage(new AdminTaskFormScreen(std::nullopt)); },
-                            QuibVariant::primary, QStringLiteral("add"));
+    m_give = setPrimaryAction(QStringLiteral("Give a task"), QStringLiteral("add"),
+                              [] { openPage(new AdminTaskFormScreen(std::nullopt)); });
     m_give->setObjectName(QStringLiteral("giveTask"));
-    addAction(m_give);
 
     auto *views = new QWidget;
     m_viewRow = new QVBoxLayout(views);
