@@ -137,6 +137,7 @@ QCoro::Task<QVariant> open(QWidget *context, QWidget *content, prompts::Shape sh
         }
     }
     if (before) {
+        before->activateWindow();
         before->setFocus(Qt::OtherFocusReason);
     }
     co_return answer;
