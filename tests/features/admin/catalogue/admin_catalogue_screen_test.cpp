@@ -5,7 +5,7 @@
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/floating_action_button.h"
+#include "widgets/quib/quib_button.h"
 
 #include <QLabel>
 

@@ -138,12 +138,12 @@ private Q_SLOTS:
         QTRY_VERIFY(shown.navigator.findChildren<BottomSheet *>().size() == 2);
         BottomSheet *prompt = nullptr;
         for (BottomSheet *sheet : shown.navigator.findChildren<BottomSheet *>()) {
-            if (sheet->findChild<QuibButton *>(QStringLiteral("adminPromptConfirm"))) {
+            if (sheet->findChild<QuibButton *>(QStringLiteral("promptConfirm"))) {
                 prompt = sheet;
             }
         }
         QVERIFY(prompt);
-        QTest::mouseClick(prompt->findChild<QuibButton *>(QStringLiteral("adminPromptCancel")),
+        QTest::mouseClick(prompt->findChild<QuibButton *>(QStringLiteral("promptCancel")),
                           Qt::LeftButton);
         QTRY_COMPARE(shown.navigator.findChildren<BottomSheet *>().size(), 1);
         QTest::qWait(0);

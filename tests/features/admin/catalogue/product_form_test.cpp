@@ -284,16 +284,16 @@ private Q_SLOTS:
         app.server.on(QStringLiteral("DELETE"), kProductPath, written());
         ProductFormScreen *form = openForm(app, shown, storedProduct());
         QTest::mouseClick(form->deleteButton(), Qt::LeftButton);
-        shown.answer("adminPromptCancel");
+        shown.answer("promptCancel");
         QTest::qWait(0);
         QCOMPARE(count(app, "DELETE", kProductPath), 0);
         QCOMPARE(shown.navigator.depth(), 2);
 
         QTest::mouseClick(form->deleteButton(), Qt::LeftButton);
         QTRY_VERIFY(shown.sheet());
-        auto *reason = shown.sheet()->findChild<FormField *>(QStringLiteral("adminPromptField"));
+        auto *reason = shown.sheet()->findChild<FormField *>(QStringLiteral("promptField"));
         reason->setText(QStringLiteral("  duplicate  "));
-        shown.answer("adminPromptConfirm");
+        shown.answer("promptConfirm");
         QTRY_COMPARE(count(app, "DELETE", kProductPath), 1);
         QCOMPARE(app.server.requests(QStringLiteral("DELETE"), kProductPath).first().json(),
                  Json({{"reason", "duplicate"}}));
