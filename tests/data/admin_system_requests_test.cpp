@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -464,9 +465,14 @@ private Q_SLOTS:
         const AdminSubFilters now = adminSubQuery(app.container.read(adminSubFiltersProvider),
                                                   app.container.read(adminSubStatusProvider));
         runTask(repository.subscriptions(now, 2));
-        QVERIFY(app.server.lastRequest().rawQuery.contains(QStringLiteral("status=revoked")));
-        QVERIFY(app.server.lastRequest().rawQuery.endsWith(QStringLiteral("page=2")));
-        QVERIFY(!app.server.lastRequest().rawQuery.contains(QStringLiteral("_label")));
+        // The watched first page reloads for the new status too: find the second page's ask.
+        const QList<RecordedRequest> sent = app.server.requests();
+        const auto more = std::find_if(sent.begin(), sent.end(), [](const RecordedRequest &r) {
+            return r.rawQuery.endsWith(QStringLiteral("page=2"));
+        });
+        QVERIFY(more != sent.end());
+        QVERIFY(more->rawQuery.contains(QStringLiteral("status=revoked")));
+        QVERIFY(!more->rawQuery.contains(QStringLiteral("_label")));
     }
 
     void errorLogsStartOpenAndFollowTheFilter()
