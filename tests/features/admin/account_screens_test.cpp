@@ -352,6 +352,11 @@ private Q_SLOTS:
         QTest::newRow("edit: typed credentials trimmed, typed cost read")
             << kAccount << "  user\npw  "
             << "1,250.5" << Json { { "credentials", "user\npw" }, { "cost", 1250.5 } };
+        Json unreadable = kAccount;
+        unreadable["purchased_at"] = "early March";
+        QTest::newRow("edit: a stored day it cannot read goes back as it came")
+            << unreadable << "" << ""
+            << Json { { "purchased_at", "early March" }, { "expires_at", "2025-03-31" } };
         QTest::newRow("edit: an unknown product goes back unchanged")
             << Json { { "id", 5 }, { "product_id", 9 }, { "product", "Old tool" },
                    { "status", "x" } }

@@ -68,16 +68,8 @@ QString startingCurrency(const VaultAccount *account)
     return stored.isEmpty() ? QStringLiteral("TZS") : stored;
 }
 
-QDate boughtOnStart(std::optional<QDate> boughtOn, QDate today)
+QDate endsOnStart(std::optional<QDate> boughtOn, QDate today)
 {
-    return boughtOn.value_or(today);
-}
-
-QDate endsOnStart(std::optional<QDate> endsOn, std::optional<QDate> boughtOn, QDate today)
-{
-    if (endsOn) {
-        return *endsOn;
-    }
     return boughtOn.value_or(today).addDays(kPlanDays);
 }
 

@@ -31,10 +31,8 @@ inline constexpr int kPlanDays = 30;
 /// show it), "USD" for a new one.
 [[nodiscard]] QString startingCurrency(const VaultAccount *account);
 
-/// Where each picker opens when its day is not set: "Bought on" today, "Ends on" a plan's
-/// length after the bought day (or after today).
-[[nodiscard]] QDate boughtOnStart(std::optional<QDate> boughtOn, QDate today);
-[[nodiscard]] QDate endsOnStart(
-    std::optional<QDate> endsOn, std::optional<QDate> boughtOn, QDate today);
+/// Where the "Ends on" picker opens while no end is set: a plan's length after the bought day
+/// (or after today). "Bought on" opens on today.
+[[nodiscard]] QDate endsOnStart(std::optional<QDate> boughtOn, QDate today);
 
 } // namespace account_form

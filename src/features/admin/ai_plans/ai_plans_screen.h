@@ -26,9 +26,6 @@ public:
     [[nodiscard]] PlanSummary *summary() const { return m_summary; }
     [[nodiscard]] FloatingActionButton *addButton() const { return m_add; }
 
-    /// Opens `page` on top; once it closes every plans list loads again.
-    static void openThenReload(QWidget *page);
-
 private:
     void watchFilter();
     void sync();

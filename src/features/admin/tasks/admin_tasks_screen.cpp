@@ -2,10 +2,10 @@
 
 #include "data/admin_tasks_api.h"
 #include "features/admin/admin_search_field.h"
+#include "features/admin/open_then_refresh.h"
 #include "features/admin/tasks/admin_task_card_delegate.h"
 #include "features/admin/tasks/admin_task_detail_screen.h"
 #include "features/admin/tasks/admin_task_form_screen.h"
-#include "features/admin/tasks/task_pages.h"
 #include "widgets/quib/quib_button.h"
 
 
@@ -84,9 +84,5 @@ AdminTasksScreen::~AdminTasksScreen() = default;
 
 void AdminTasksScreen::openPage(QWidget *page)
 {
-    task_pages::open(page, [container = QPointer<ProviderContainer>(&providers())] {
-        if (container) {
-            container->invalidate(adminTasksProvider);
-        }
-    });
+    openThenRefresh(page, adminTasksProvider);
 }

@@ -9,16 +9,20 @@
 #include <optional>
 #include <vector>
 
+class AsyncValueViewBase;
 class ChatComposer;
 class Poller;
 class QListView;
+class QTimer;
 class TeamImages;
 template <typename T> class RecordListModel;
 
 /// One team chat: its messages as bubbles in id order, a composer for text and pictures, and
 /// one's own messages edited or deleted from their sheet (right click, or the menu key). It
 /// fetches at once and then every poll interval the messages after the newest one fetched;
-/// fetches never overlap.
+/// fetches never overlap. Until a fetch has succeeded, a failed one shows its message in
+/// place of the chat; later failures are dropped. Every poll asks again for the pictures
+/// that failed.
 class TeamConversationScreen : public PageScaffold
 {
     Q_OBJECT
@@ -60,6 +64,8 @@ public:
     [[nodiscard]] Poller *poller() const { return m_poller; }
     [[nodiscard]] TeamImages *images() const { return m_images; }
     [[nodiscard]] QListView *list() const { return m_list; }
+    /// Shows the messages, or the first fetch's failure.
+    [[nodiscard]] AsyncValueViewBase *status() const { return m_status; }
     [[nodiscard]] ChatComposer *composer() const { return m_composer; }
 
 private:
@@ -79,10 +85,14 @@ private:
     RecordListModel<TeamMessage> *m_model;
     TeamImages *m_images;
     QListView *m_list;
+    AsyncValueViewBase *m_status;
+    /// Turns the pictures' spinners while some picture is still to come.
+    QTimer *m_spin;
     ChatComposer *m_composer;
     Poller *m_poller;
     PictureChooser m_chooser;
     std::optional<qint64> m_after;
     bool m_fetchedOnce = false;
+    bool m_loaded = false;
     bool m_sending = false;
 };

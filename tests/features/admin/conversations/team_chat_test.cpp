@@ -9,6 +9,7 @@
 #include "support/test_app.h"
 #include "support/test_images.h"
 #include "support/test_registry.h"
+#include "widgets/async_value_view.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QCheckBox>
@@ -111,6 +112,61 @@ private Q_SLOTS:
         QCOMPARE(app.server.requests(QStringLiteral("GET"), kMessages + QStringLiteral("/5/file"))
                          .size(),
                  1);
+    }
+
+    void aFailedPictureIsAskedForAgainOnTheNextPoll()
+    {
+        TestApp app;
+        app.server.on(QStringLiteral("GET"), kMessages,
+                      fetched({{{"id", 5}, {"type", "image"}, {"has_file", true}}}));
+        std::atomic<int> asked{0};
+        const QByteArray picture = pngBytes({40, 30});
+        app.server.on(QStringLiteral("GET"), kMessages + QStringLiteral("/5/file"),
+                      [&asked, picture](const RecordedRequest &) {
+                          return ++asked == 1 ? FakeReply::json({{"message", "Busy"}}, 503)
+                                              : FakeReply::raw(picture, "image/png");
+                      });
+        TeamConversationScreen screen(3, hours(1));
+        screen.resize(500, 500);
+        screen.show();
+        QTRY_COMPARE(screen.images()->state(5), TeamImages::State::failed);
+        QVERIFY(screen.images()->isWaiting()); // its box keeps the spinner
+        // Painting again does not ask again before the next poll.
+        screen.list()->viewport()->repaint();
+        QTest::qWait(0);
+        QCOMPARE(asked.load(), 1);
+
+        screen.poller()->runNow();
+        QTRY_COMPARE(screen.images()->state(5), TeamImages::State::ready);
+        QCOMPARE(asked.load(), 2);
+        QVERIFY(!screen.images()->isWaiting());
+    }
+
+    void aFailedFirstFetchShowsItsMessageUntilAFetchSucceeds()
+    {
+        TestApp app;
+        std::atomic<int> fetches{0};
+        app.server.on(QStringLiteral("GET"), kMessages, [&fetches](const RecordedRequest &) {
+            const int now = ++fetches;
+            if (now == 2) {
+                return fetched({message(1)});
+            }
+            return FakeReply::json({{"message", now == 1 ? "Chat is resting." : "Later."}}, 403);
+        });
+        TeamConversationScreen screen(3, hours(1));
+        QTRY_COMPARE(screen.status()->shown(), AsyncValueViewBase::Shown::error);
+        QCOMPARE(screen.status()->errorText(), QStringLiteral("Chat is resting."));
+
+        screen.poller()->runNow();
+        QTRY_COMPARE(idsOf(screen), (QList<qint64>{1}));
+        QCOMPARE(screen.status()->shown(), AsyncValueViewBase::Shown::data);
+        QCOMPARE(screen.status()->body(), screen.list());
+
+        // Once loaded, a failed poll changes nothing on screen.
+        screen.poller()->runNow();
+        QTRY_COMPARE(fetches.load(), 3);
+        QTRY_VERIFY(!screen.poller()->isRunning());
+        QCOMPARE(screen.status()->shown(), AsyncValueViewBase::Shown::data);
     }
 
     void aPictureGoesOutScaledAsTypeAndFile()

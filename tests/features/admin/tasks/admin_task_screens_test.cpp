@@ -308,16 +308,18 @@ private Q_SLOTS:
     void formRefusesAnEmptyTitle()
     {
         TestApp app;
+        AppWindow window;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/tasks/people"),
                       FakeReply::json(kPeople));
-        AdminTaskFormScreen form(std::nullopt);
-        form.show();
-        form.titleField()->setText(QStringLiteral("   "));
-        QTest::mouseClick(form.form().submitButton(), Qt::LeftButton);
-        QCOMPARE(form.titleField()->error(), QStringLiteral("Give the task a title."));
+        auto *form = new AdminTaskFormScreen(std::nullopt);
+        window.navigator.open(form);
+        form->titleField()->setText(QStringLiteral("   "));
+        QTest::mouseClick(form->form().submitButton(), Qt::LeftButton);
+        QVERIFY(window.noticeShown(QStringLiteral("Give the task a title.")));
+        QCOMPARE(form->titleField()->error(), QString()); // said in the notice only
         QCOMPARE(count(app, "POST", kList), 0);
-        QCOMPARE(form.titleField()->input()->maxLength(), 200);
-        QCOMPARE(form.titleField()->helpLabel()->text(), QStringLiteral("3/200"));
+        QCOMPARE(form->titleField()->input()->maxLength(), 200);
+        QCOMPARE(form->titleField()->helpLabel()->text(), QStringLiteral("3/200"));
     }
 
     void formSaysWhyThePeopleDidNotLoad()
