@@ -8,6 +8,7 @@
 #include "features/admin/orders/order_badges.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
+#include "widgets/banner.h"
 #include "widgets/labels.h"
 #include "widgets/notice.h"
 #include "widgets/quib/quib_badge.h"
@@ -56,18 +57,6 @@ QWidget *paymentCard(const AdminOrderPayment &payment)
     auto *card = new QuibCard(row, QMargins(16, 12, 16, 12));
     card->setObjectName(QStringLiteral("orderPayment"));
     return card;
-}
-
-// TODO(kit): the shared Banner from widgets/ once it is there.
-QWidget *renewalBox(const QString &text)
-{
-    QLabel *label = labels::styled(text, {14, QFont::Medium, QColor(0x1E3A8A)});
-    label->setObjectName(QStringLiteral("renewalNote"));
-    label->setContentsMargins(12, 12, 12, 12);
-    label->setAutoFillBackground(false);
-    label->setStyleSheet(QStringLiteral("QLabel#renewalNote { background: #EFF6FF; border: 1px "
-                                        "solid #BFDBFE; border-radius: 10px; }"));
-    return label;
 }
 
 } // namespace admin_order_detail_screen
@@ -135,7 +124,9 @@ QWidget *AdminOrderDetailScreen::build(const AdminOrder &order)
 
     const QString note = renewalNote(order);
     if (!note.isEmpty()) {
-        layout->addWidget(renewalBox(note));
+        auto *banner = new Banner(note, ThemeColors::infoBackground, ThemeColors::infoText);
+        banner->setObjectName(QStringLiteral("renewalNote"));
+        layout->addWidget(banner);
     }
 
     QVBoxLayout *rows = nullptr;

@@ -1,15 +1,15 @@
 #include "features/admin/payments/proof_image.h"
 
-#include "app/navigator.h"
 #include "core/action_runner.h"
 #include "data/admin_api.h"
-#include "features/chat/chat_image_viewer.h"
 #include "theme/theme_colors.h"
+#include "widgets/image_viewer.h"
 #include "widgets/labels.h"
 #include "widgets/network_image.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/spinner.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -125,7 +125,6 @@ void ProofImage::show(const QByteArray &bytes)
         fail(QStringLiteral("The file is not a picture."));
         return;
     }
-    m_bytes = bytes;
     m_image = image;
     m_picture = new proof_image::Picture(m_image, [this] { openViewer(); });
     replaceShown(m_picture);
@@ -148,9 +147,17 @@ void ProofImage::replaceShown(QWidget *widget)
 
 void ProofImage::openViewer()
 {
-    if (m_image.isNull() || !hasAppNavigator()) {
+    if (m_image.isNull()) {
         return;
     }
-    // TODO(kit): the one picture viewer of widgets/, in a dialog.
-    appNavigator().open(new ChatImageViewer(m_bytes, std::nullopt));
+    auto *dialog = new QDialog(window());
+    dialog->setObjectName(QStringLiteral("proofViewer"));
+    dialog->setWindowTitle(QStringLiteral("Payment proof"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new ZoomImageView(m_image, dialog));
+    const QSize room = window()->size() * 0.9;
+    dialog->resize(room.expandedTo(QSize(320, 240)));
+    dialog->open();
 }

@@ -34,7 +34,6 @@ private:
     void replaceShown(QWidget *widget);
 
     QString m_path;
-    QByteArray m_bytes;
     QImage m_image;
     QVBoxLayout *m_column = nullptr;
     /// The spinner, the picture or the failure line.
