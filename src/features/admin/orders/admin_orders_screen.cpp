@@ -146,7 +146,7 @@ AdminOrdersScreen::AdminOrdersScreen(QWidget *parent)
              .emptyState = m_empty,
              .delegate = new OrderCardDelegate,
              .text =
-                     [](const AdminOrder &order) {
+                     [](const AdminOrder &order) -> QString {
                          return order.title + QStringLiteral(", ") + order.orderNumber
                                  + QStringLiteral(", ") + order.customerName;
                      },

@@ -21,7 +21,7 @@ AdminPaymentsScreen::AdminPaymentsScreen(QWidget *parent)
                       .emptyText = QStringLiteral("Nothing to review."),
                       .delegate = new PaymentCardDelegate,
                       .text =
-                              [](const AdminPayment &payment) {
+                              [](const AdminPayment &payment) -> QString {
                                   return payment.title + QStringLiteral(", ")
                                           + payment.customerName + QStringLiteral(", ")
                                           + payment.amountLabel;

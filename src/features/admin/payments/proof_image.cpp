@@ -111,14 +111,14 @@ void ProofImage::load()
                 const QByteArray bytes =
                         co_await container->read(adminRepositoryProvider).proofBytes(path);
                 if (self) {
-                    self->show(bytes);
+                    self->showBytes(bytes);
                 }
             },
             // Every failure, an unexpected one too, ends in the card and not in a spinner.
             {.onError = [this](const QString &message, const ApiException *) { fail(message); }});
 }
 
-void ProofImage::show(const QByteArray &bytes)
+void ProofImage::showBytes(const QByteArray &bytes)
 {
     const QImage image = NetworkImageCache::decode(bytes);
     if (image.isNull()) {

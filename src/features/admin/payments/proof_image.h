@@ -29,7 +29,7 @@ public:
 
 private:
     void load();
-    void show(const QByteArray &bytes);
+    void showBytes(const QByteArray &bytes);
     void fail(const QString &reason);
     void replaceShown(QWidget *widget);
 

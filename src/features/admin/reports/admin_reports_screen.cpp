@@ -98,11 +98,17 @@ QuibCard *itemsCard(const std::vector<AdminProductStat> &items,
                     const std::function<QString(const AdminProductStat &)> &summary,
                     const QString &name)
 {
-    QList<QWidget *> rows;
+    auto *list = new QWidget;
+    auto *rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
     for (const AdminProductStat &item : items) {
-        rows << new ReportItemRow(item, summary(item));
+        if (rows->count() > 0) {
+            rows->addWidget(makeDivider(list));
+        }
+        rows->addWidget(new ReportItemRow(item, summary(item)));
     }
-    QuibCard *card = dividedCard(rows);
+    auto *card = new QuibCard(list, QMargins(16, 4, 16, 4));
     card->setObjectName(name);
     return card;
 }
@@ -200,7 +206,7 @@ QWidget *AdminReportsScreen::build(const AdminReports &report)
     addSection(column, QStringLiteral("Top products"));
     column->addWidget(itemsCard(
             report.products,
-            [](const AdminProductStat &item) {
+            [](const AdminProductStat &item) -> QString {
                 return QString::number(item.orders) + QStringLiteral(" orders · ")
                         + QString::number(item.subscriptions) + QStringLiteral(" subs");
             },
@@ -210,7 +216,7 @@ QWidget *AdminReportsScreen::build(const AdminReports &report)
         addSection(column, QStringLiteral("Research tools"));
         column->addWidget(itemsCard(
                 report.tools,
-                [](const AdminProductStat &item) {
+                [](const AdminProductStat &item) -> QString {
                     return QString::number(item.orders) + QStringLiteral(" orders");
                 },
                 QStringLiteral("researchTools")));
