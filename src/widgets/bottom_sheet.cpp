@@ -115,9 +115,11 @@ private:
     bool m_dragging = false;
 };
 
-BottomSheet::BottomSheet(QWidget *window, QWidget *content)
+BottomSheet::BottomSheet(QWidget *window, QWidget *content, QWidget *footer)
     : QWidget(window)
     , m_content(content)
+    , m_footer(footer)
+    , m_focusBefore(QApplication::focusWidget())
     , m_outcome(new Outcome)
 {
     setAttribute(Qt::WA_NoSystemBackground);
@@ -133,8 +135,14 @@ BottomSheet::BottomSheet(QWidget *window, QWidget *content)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the controls inside; they scroll into view as they get it.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidget(content);
     layout->addWidget(m_scroll, 1);
+    if (m_footer) {
+        m_footer->setParent(m_panel);
+        layout->addWidget(m_footer);
+    }
 
     m_animation = new QVariantAnimation(this);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
@@ -153,7 +161,11 @@ BottomSheet::BottomSheet(QWidget *window, QWidget *content)
     place();
     show();
     raise();
-    setFocus(Qt::PopupFocusReason);
+    if (QWidget *first = firstControl()) {
+        first->setFocus(Qt::PopupFocusReason);
+    } else {
+        setFocus(Qt::PopupFocusReason);
+    }
 
     m_animation->setDuration(kOpenMs);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
@@ -176,12 +188,23 @@ BottomSheet::~BottomSheet()
 
 QCoro::Task<QVariant> BottomSheet::open(QWidget *anywhere, QWidget *content)
 {
+    return present(anywhere, content, nullptr);
+}
+
+QCoro::Task<QVariant> BottomSheet::open(QWidget *anywhere, QWidget *content, QWidget *footer)
+{
+    return present(anywhere, content, footer);
+}
+
+QCoro::Task<QVariant> BottomSheet::present(QWidget *anywhere, QWidget *content, QWidget *footer)
+{
     QWidget *window = anywhere ? anywhere->window() : nullptr;
     if (!window) {
         delete content;
+        delete footer;
         co_return QVariant();
     }
-    auto *sheet = new BottomSheet(window, content);
+    auto *sheet = new BottomSheet(window, content, footer);
     const std::optional<QVariant> result =
             co_await awaitSignal(sheet->m_outcome, &Outcome::finished);
     co_return result.value_or(QVariant());
@@ -214,10 +237,7 @@ void BottomSheet::closeWith(const QVariant &result)
     }
     m_closing = true;
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) {
-        focused->clearFocus();
-    }
-    clearFocus();
+    giveFocusBack();
 
     QPointer<BottomSheet> self(this);
     Outcome *outcome = m_outcome;
@@ -234,6 +254,37 @@ void BottomSheet::closeWith(const QVariant &result)
     m_animation->setStartValue(m_progress);
     m_animation->setEndValue(0.0);
     m_animation->start();
+}
+
+QWidget *BottomSheet::firstControl() const
+{
+    for (QWidget *candidate = m_panel->nextInFocusChain(); candidate && candidate != m_panel;
+         candidate = candidate->nextInFocusChain()) {
+        if (m_panel->isAncestorOf(candidate) && candidate->isVisibleTo(m_panel)
+            && candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+void BottomSheet::giveFocusBack()
+{
+    QWidget *focused = QApplication::focusWidget();
+    const bool inside = focused && (focused == this || isAncestorOf(focused));
+    // Only while the keyboard is still with the sheet: a page opened by its choice keeps it.
+    if (!inside && focused) {
+        return;
+    }
+    if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled()
+        && !isAncestorOf(m_focusBefore)) {
+        m_focusBefore->setFocus(Qt::PopupFocusReason);
+    } else if (inside) {
+        focused->clearFocus();
+    }
+    if (hasFocus()) {
+        clearFocus();
+    }
 }
 
 void BottomSheet::paintEvent(QPaintEvent *)
@@ -293,7 +344,8 @@ int BottomSheet::panelHeight(int width) const
 {
     const int contentHeight = m_content->hasHeightForWidth() ? m_content->heightForWidth(width)
                                                              : m_content->sizeHint().height();
-    const int wanted = kHandleArea + qMax(0, contentHeight) + kBottomPadding;
+    const int footerHeight = m_footer ? m_footer->sizeHint().height() : 0;
+    const int wanted = kHandleArea + qMax(0, contentHeight) + footerHeight + kBottomPadding;
     return qMin(wanted, int(height() * kMaxHeightFactor));
 }
 

@@ -21,7 +21,7 @@ constexpr int kSheetBottom = 16;
 QVBoxLayout *sheetColumn(QWidget *content, const QString &title)
 {
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(kSheetPadding, 0, kSheetPadding, kSheetBottom);
+    column->setContentsMargins(kSheetPadding, 0, kSheetPadding, 0);
     column->setSpacing(0);
     QLabel *heading
             = labels::styled(title, {18, QFont::ExtraBold, ThemeColors::onSurface}, content);
@@ -30,8 +30,9 @@ QVBoxLayout *sheetColumn(QWidget *content, const QString &title)
     return column;
 }
 
-/// "Cancel" (closes with nothing) and the confirm button side by side, equally wide.
-void addButtons(QVBoxLayout *column, QWidget *content, QuibButton *confirm)
+/// "Cancel" (closes with nothing) and the confirm button side by side, equally wide: the
+/// sheet's footer, in view however long the text above it.
+QWidget *buttonRow(QWidget *content, QuibButton *confirm)
 {
     auto *cancel = new QuibButton(
             QStringLiteral("Cancel"), [content] { BottomSheet::closeSheetOf(content); },
@@ -39,12 +40,13 @@ void addButtons(QVBoxLayout *column, QWidget *content, QuibButton *confirm)
     cancel->setObjectName(QStringLiteral("adminPromptCancel"));
     confirm->setObjectName(QStringLiteral("adminPromptConfirm"));
     confirm->setExpand(true);
-    auto *row = new QHBoxLayout;
+    auto *footer = new QWidget;
+    auto *row = new QHBoxLayout(footer);
+    row->setContentsMargins(kSheetPadding, 20, kSheetPadding, kSheetBottom);
     row->setSpacing(12);
     row->addWidget(cancel, 1);
     row->addWidget(confirm, 1);
-    column->addSpacing(20);
-    column->addLayout(row);
+    return footer;
 }
 
 struct TextSheet
@@ -73,7 +75,7 @@ QCoro::Task<std::optional<QString>> askText(QWidget *context, TextSheet sheet)
     column->addWidget(field);
 
     const bool required = sheet.required;
-    addButtons(column, content,
+    QWidget *footer = buttonRow(content,
                new QuibButton(
                        sheet.confirmLabel,
                        [content, field, required] {
@@ -86,7 +88,7 @@ QCoro::Task<std::optional<QString>> askText(QWidget *context, TextSheet sheet)
                        sheet.confirmVariant));
 
     const QPointer<QPlainTextEdit> input = field->textArea();
-    auto answer = BottomSheet::open(context, content); // the sheet is up once this returns
+    auto answer = BottomSheet::open(context, content, footer); // up once this returns
     if (input) {
         input->moveCursor(QTextCursor::End);
         input->setFocus(Qt::PopupFocusReason);
@@ -110,12 +112,12 @@ QCoro::Task<bool> confirmAdminAction(QWidget *context, QString confirmLabel, QSt
     text->setObjectName(QStringLiteral("adminPromptMessage"));
     column->addSpacing(8);
     column->addWidget(text);
-    addButtons(column, content,
-               new QuibButton(
-                       confirmLabel, [content] { BottomSheet::closeSheetOf(content, true); },
-                       variant == QuibVariant::danger ? QuibVariant::danger
-                                                      : QuibVariant::success));
-    const QVariant result = co_await BottomSheet::open(context, content);
+    QWidget *footer = buttonRow(
+            content,
+            new QuibButton(
+                    confirmLabel, [content] { BottomSheet::closeSheetOf(content, true); },
+                    variant == QuibVariant::danger ? QuibVariant::danger : QuibVariant::success));
+    const QVariant result = co_await BottomSheet::open(context, content, footer);
     co_return result.typeId() == QMetaType::Bool && result.toBool();
 }
 
