@@ -2,6 +2,7 @@
 
 #include "core/await_signal.h"
 #include "theme/theme_colors.h"
+#include "widgets/window_fit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -131,13 +132,8 @@ BottomSheet::BottomSheet(QWidget *window, QWidget *content, QWidget *footer)
     layout->setSpacing(0);
     m_handle = new Handle(this, m_panel);
     layout->addWidget(m_handle);
-    m_scroll = new QScrollArea(m_panel);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Tab goes to the controls inside; they scroll into view as they get it.
-    m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setWidget(content);
+    // Shrinks (and scrolls) before the footer below it gives up any of its height.
+    m_scroll = new window_fit::ScrollingBody(content, m_panel);
     layout->addWidget(m_scroll, 1);
     if (m_footer) {
         m_footer->setParent(m_panel);
@@ -353,6 +349,9 @@ void BottomSheet::place()
 {
     const int w = qMin(width(), kMaxWidth);
     const int h = panelHeight(w);
+    // The body takes what the handle and the footer leave: it scrolls, they keep their height.
+    const int footerHeight = m_footer ? m_footer->sizeHint().height() : 0;
+    m_scroll->setFixedHeight(qMax(0, h - kHandleArea - footerHeight - kBottomPadding));
     const int shown = int(h * m_progress) - m_drag;
     m_panel->setGeometry((width() - w) / 2, height() - shown, w, h);
 }

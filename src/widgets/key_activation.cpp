@@ -2,9 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace key_activation {
 
@@ -59,9 +61,11 @@ protected:
         switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter: {
-            // A dialog's default buttons answer Enter themselves.
+            // A dialog's default buttons answer Enter themselves; on a check box or radio
+            // button Enter stays the form's (Space ticks them).
             const auto *push = qobject_cast<QPushButton *>(button);
-            if (push && (push->autoDefault() || push->isDefault())) {
+            if ((push && (push->autoDefault() || push->isDefault()))
+                || qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button)) {
                 return false;
             }
             if (!key->isAutoRepeat()) {

@@ -80,6 +80,16 @@ ScrollingBody::ScrollingBody(QWidget *content, QWidget *parent) : QScrollArea(pa
     content->setAutoFillBackground(false);
 }
 
+int ScrollingBody::contentHeight(int width) const
+{
+    const QWidget *content = widget();
+    if (!content) {
+        return 0;
+    }
+    return content->hasHeightForWidth() ? content->heightForWidth(width)
+                                        : content->sizeHint().height();
+}
+
 QSize ScrollingBody::sizeHint() const
 {
     // The whole content, not QScrollArea's few dozen lines: the window decides what is left.
@@ -87,17 +97,18 @@ QSize ScrollingBody::sizeHint() const
     if (!content) {
         return QScrollArea::sizeHint();
     }
-    const QSize hint = content->sizeHint();
-    const int height = content->hasHeightForWidth() ? content->heightForWidth(hint.width())
-                                                    : hint.height();
-    return {hint.width() + verticalScrollBar()->sizeHint().width(), height};
+    const int width = content->sizeHint().width();
+    return {width + verticalScrollBar()->sizeHint().width(), contentHeight(width)};
 }
 
 QSize ScrollingBody::minimumSizeHint() const
 {
     const QWidget *content = widget();
-    const int width = content ? content->minimumSizeHint().width() : 0;
-    return {width, qMin(kLeastBodyHeight, sizeHint().height())};
+    const int least = content ? content->minimumSizeHint().width() : 0;
+    // At the width it has once laid out: wrapped text is lower there than at its narrowest.
+    const int width = testAttribute(Qt::WA_Resized) ? viewport()->width()
+                                                    : (content ? content->sizeHint().width() : 0);
+    return {least, qMin(kLeastBodyHeight, contentHeight(width))};
 }
 
 } // namespace window_fit

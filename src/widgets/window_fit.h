@@ -42,6 +42,9 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
+
+private:
+    [[nodiscard]] int contentHeight(int width) const;
 };
 
 } // namespace window_fit

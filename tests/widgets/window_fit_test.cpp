@@ -17,7 +17,7 @@
 
 namespace window_fit_test {
 
-enum class Sheet { withFooter, confirmation, reason };
+enum class Sheet { withFooter, confirmation, shortConfirmation, reason };
 enum class Dialog { updatePrompt, accountDialog };
 
 QString longText()
@@ -48,9 +48,14 @@ QCoro::Task<> ask(QWidget *window, Sheet kind, bool &done)
         co_await openLongSheet(window, done);
         co_return;
     case Sheet::confirmation:
-        co_await confirmAdminAction(window, QStringLiteral("Suspend"), longText(),
+    case Sheet::shortConfirmation: {
+        const QString message = kind == Sheet::confirmation
+                ? longText()
+                : QStringLiteral("Amina Mushi will not be able to sign in.");
+        co_await confirmAdminAction(window, QStringLiteral("Suspend"), message,
                                     QStringLiteral("Suspend user?"), QuibVariant::danger);
         break;
+    }
     case Sheet::reason: {
         const ReasonPrompt prompt{.hint = longText()};
         co_await promptReason(window, QStringLiteral("Reject"), longText(), prompt);
@@ -130,17 +135,20 @@ private Q_SLOTS:
         QCOMPARE(area.topLeft(), QPoint(0, window_fit::kTitleBar)); // its title bar stays reachable
     }
 
-    void sheetTallerThanItsWindowScrollsAndKeepsItsButtons_data()
+    void sheetKeepsItsButtonsWholeAndInsideItsWindow_data()
     {
         QTest::addColumn<Sheet>("kind");
-        QTest::newRow("sheet with a footer") << Sheet::withFooter;
-        QTest::newRow("confirmation") << Sheet::confirmation;
-        QTest::newRow("reason") << Sheet::reason;
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("sheet with a footer, taller than its window") << Sheet::withFooter << true;
+        QTest::newRow("long confirmation") << Sheet::confirmation << true;
+        QTest::newRow("long reason") << Sheet::reason << true;
+        QTest::newRow("short confirmation") << Sheet::shortConfirmation << false;
     }
 
-    void sheetTallerThanItsWindowScrollsAndKeepsItsButtons()
+    void sheetKeepsItsButtonsWholeAndInsideItsWindow()
     {
         QFETCH(Sheet, kind);
+        QFETCH(bool, scrolls);
         QWidget window;
         window.resize(480, 360);
         window.show();
@@ -155,8 +163,9 @@ private Q_SLOTS:
         QVERIFY(confirm && confirm->isVisible());
         const QRect button(confirm->mapTo(&window, QPoint(0, 0)), confirm->size());
         QVERIFY2(window.rect().contains(button), "the buttons stay inside the window");
+        QCOMPARE(confirm->height(), QuibButton::kMinHeight); // never squeezed
         QVERIFY(!sheet->body()->isAncestorOf(confirm)); // they do not scroll away
-        QVERIFY(sheet->body()->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(sheet->body()->verticalScrollBar()->maximum() > 0, scrolls);
         QVERIFY(sheet->body()->height() > 0);
 
         sheet->closeWith();
