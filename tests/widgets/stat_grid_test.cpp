@@ -51,6 +51,54 @@ private Q_SLOTS:
         QCOMPARE(StatGrid::columnsFor(width), columns);
     }
 
+    void columnsOfAGivenGeometry_data()
+    {
+        QTest::addColumn<int>("columnWidth");
+        QTest::addColumn<int>("maxColumns");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+
+        QTest::newRow("200 wide: 150") << 200 << 4 << 150 << 1;
+        QTest::newRow("200 wide: 450") << 200 << 4 << 450 << 2;
+        QTest::newRow("200 wide: 800") << 200 << 4 << 800 << 4;
+        QTest::newRow("200 wide: 2000") << 200 << 4 << 2000 << 4;
+        QTest::newRow("at most two") << 200 << 2 << 2000 << 2;
+        QTest::newRow("at most one") << 100 << 1 << 900 << 1;
+        QTest::newRow("more than four asked: four") << 100 << 9 << 2000 << 4;
+        QTest::newRow("none asked: one") << 100 << 0 << 900 << 1;
+    }
+
+    void columnsOfAGivenGeometry()
+    {
+        QFETCH(int, columnWidth);
+        QFETCH(int, maxColumns);
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        const StatGridGeometry geometry{.columnWidth = columnWidth, .maxColumns = maxColumns};
+        QCOMPARE(StatGrid::columnsFor(width, geometry), columns);
+    }
+
+    void aGivenGeometryPlacesTilesWithItsRowsAndGaps()
+    {
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        // A hint would raise the default rows; a given height holds.
+        auto *grid = new StatGrid(cards(5, 1),
+                                  {.columnWidth = 200, .rowHeight = 104, .columnGap = 10,
+                                   .rowGap = 10});
+        layout->addWidget(grid);
+        layout->addStretch(1);
+        page.resize(450, 600); // two columns
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+        QCOMPARE(grid->height(), 3 * 104 + 2 * 10);
+        const int tileWidth = (450 - 10) / 2;
+        QCOMPARE(grid->tiles()[3]->geometry(), QRect(tileWidth + 10, 114, tileWidth, 104));
+        QCOMPARE(grid->tiles()[4]->geometry().topLeft(), QPoint(0, 228));
+    }
+
     void rowHeightAndGridHeight_data()
     {
         QTest::addColumn<int>("count");

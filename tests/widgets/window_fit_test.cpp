@@ -4,6 +4,7 @@
 #include "features/profile/account_dialog.h"
 #include "support/test_registry.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/prompt_dialog.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/window_fit.h"
 
@@ -18,7 +19,7 @@
 namespace window_fit_test {
 
 enum class Sheet { withFooter, confirmation, shortConfirmation, reason };
-enum class Dialog { updatePrompt, accountDialog };
+enum class Dialog { updatePrompt, accountDialog, promptDialog };
 
 QString longText()
 {
@@ -35,7 +36,7 @@ QCoro::Task<> openLongSheet(QWidget *window, bool &done)
     auto *row = new QHBoxLayout(footer);
     auto *confirm = new QuibButton(
             QStringLiteral("Suspend"), [footer] { BottomSheet::closeSheetOf(footer, true); });
-    confirm->setObjectName(QStringLiteral("adminPromptConfirm"));
+    confirm->setObjectName(QStringLiteral("promptConfirm"));
     row->addWidget(confirm);
     co_await BottomSheet::open(window, body, footer);
     done = true;
@@ -77,9 +78,18 @@ QDialog *makeDialog(Dialog kind, QWidget *window)
     return dialog;
 }
 
-QCoro::Task<> answer(QDialog *dialog, bool &done)
+/// Opens a dialog of `kind` over `window` and waits for its answer.
+QCoro::Task<> openDialog(Dialog kind, QWidget *window, bool &done)
 {
-    co_await awaitDialog(dialog);
+    if (kind == Dialog::promptDialog) {
+        prompts::Question question{.title = QStringLiteral("Archive account?"),
+                                   .message = longText(),
+                                   .confirmLabel = QStringLiteral("Archive"),
+                                   .variant = QuibVariant::danger};
+        co_await prompts::confirm(window, std::move(question));
+    } else {
+        co_await awaitDialog(makeDialog(kind, window));
+    }
     done = true;
 }
 
@@ -159,7 +169,7 @@ private Q_SLOTS:
         QTRY_COMPARE(sheet->panel()->geometry().bottom(), window.rect().bottom()); // risen
 
         QVERIFY(window.rect().contains(sheet->panel()->geometry()));
-        auto *confirm = sheet->findChild<QuibButton *>(QStringLiteral("adminPromptConfirm"));
+        auto *confirm = sheet->findChild<QuibButton *>(QStringLiteral("promptConfirm"));
         QVERIFY(confirm && confirm->isVisible());
         const QRect button(confirm->mapTo(&window, QPoint(0, 0)), confirm->size());
         QVERIFY2(window.rect().contains(button), "the buttons stay inside the window");
@@ -199,6 +209,7 @@ private Q_SLOTS:
         QTest::addColumn<Dialog>("kind");
         QTest::newRow("update prompt over the sign-in") << Dialog::updatePrompt;
         QTest::newRow("account dialog with a long text") << Dialog::accountDialog;
+        QTest::newRow("prompt with a long text") << Dialog::promptDialog;
     }
 
     void dialogStaysInsideItsWindow()
@@ -208,24 +219,27 @@ private Q_SLOTS:
         window.setGeometry(100, 100, 420, 230);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QPointer<QDialog> dialog = makeDialog(kind, &window);
         bool done = false;
-        auto running = answer(dialog, done);
-        QTRY_VERIFY(dialog->isVisible());
+        auto running = openDialog(kind, &window, done);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = window.findChild<QDialog *>()) && dialog->isVisible());
 
         const QRect inside = window.geometry();
         QVERIFY2(inside.contains(dialog->geometry()), "the dialog stays over its window");
         auto *body = dialog->findChild<QScrollArea *>(QStringLiteral("scrollingBody"));
         QVERIFY(body);
         QVERIFY(body->verticalScrollBar()->maximum() > 0);
+        int answers = 0; // the two buttons, outside the scrolling part and inside the dialog
         for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
-            if (button->isVisibleTo(dialog) && !body->isAncestorOf(button)) {
+            if (button->isVisibleTo(dialog) && !body->isAncestorOf(button)
+                && !qobject_cast<QScrollBar *>(button->parentWidget())) {
                 QVERIFY2(dialog->geometry().contains(globalRect(button)), qPrintable(button->text()));
+                ++answers;
             }
         }
+        QCOMPARE(answers, 2);
         dialog->reject();
         QTRY_VERIFY(done);
-        delete dialog;
     }
 };
 

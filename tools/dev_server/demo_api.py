@@ -13,6 +13,9 @@ from demo_store import (CHAT_LIMITS_MB, CNY_PER_TZS, EMAIL_CODE, EMAIL_PATTERN, 
                         scholarship_record, tool_record, validation_error)
 
 ROUTES = []  # (method, compiled path pattern, access, handler); access: public, user, admin
+# Uploads that may be larger than the server's body limit: (compiled path pattern, byte limit,
+# field, message). A larger body is refused with that field's error.
+UPLOAD_LIMITS = []
 
 
 def route(method, pattern, access="user"):

@@ -1,10 +1,12 @@
 #include "features/admin/admin_form_scaffold.h"
 
+#include "app/navigator.h"
 #include "features/admin/admin_common.h"
 #include "features/admin/admin_form_fields.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/form_field.h"
+#include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/scroll_column.h"
 #include "widgets/surface_page.h"
@@ -52,6 +54,7 @@ AdminFormScaffold::AdminFormScaffold(const QString &title, const QString &submit
     barRow->addWidget(submit);
     column->addWidget(bar);
     setBody(new SurfacePage(page));
+    m_form->setLocked(true); // nothing to submit until a save is given
 }
 
 AdminFormScaffold::~AdminFormScaffold() = default;
@@ -90,6 +93,38 @@ void AdminFormScaffold::addWidget(QWidget *widget)
     m_form->addWidget(widget);
 }
 
+void AdminFormScaffold::addPair(QWidget *left, QWidget *right)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(left, 1, Qt::AlignTop);
+    layout->addWidget(right, 1, Qt::AlignTop);
+    m_form->addWidget(row);
+}
+
+AdminDateButton *AdminFormScaffold::addDateButton(const QString &label, AdminDateBounds bounds,
+                                                  AdminDateButton::StartRule start,
+                                                  AdminDateLook look)
+{
+    auto *button = new AdminDateButton(bounds, std::move(start), std::move(look));
+    if (label.isEmpty()) {
+        m_form->addWidget(button);
+    } else {
+        addInput(label, button);
+    }
+    return button;
+}
+
+FeaturedSwitch *AdminFormScaffold::addSwitch(const QString &title, const QString &subtitle,
+                                             bool value, std::function<void(bool)> onChanged)
+{
+    auto *row = new FeaturedSwitch(title, subtitle, value, std::move(onChanged));
+    m_form->addWidget(row);
+    return row;
+}
+
 void AdminFormScaffold::setOnSave(actions::Work save)
 {
     m_save = std::move(save);
@@ -98,6 +133,18 @@ void AdminFormScaffold::setOnSave(actions::Work save)
             m_form->run(m_save);
         }
     });
+    m_form->setLocked(!m_save);
+}
+
+void AdminFormScaffold::closeWith(QWidget *form, const QString &notice)
+{
+    if (!form) {
+        return;
+    }
+    showNotice(form, notice);
+    if (hasAppNavigator()) {
+        appNavigator().popPage(form);
+    }
 }
 
 void AdminFormScaffold::setOnDelete(AdminDeletion deletion)
@@ -130,7 +177,8 @@ void AdminFormScaffold::deleteRecord()
                  {.title = m_deletion.title,
                   .message = m_deletion.message,
                   .confirmLabel = m_deletion.confirmLabel,
-                  .variant = QuibVariant::danger},
+                  .variant = QuibVariant::danger,
+                  .shape = m_deletion.shape},
                  [work = m_deletion.work] { return work(QString()); }, m_form->actionOptions());
 }
 

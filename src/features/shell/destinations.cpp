@@ -4,7 +4,7 @@
 #include "features/admin/conversations/admin_chat_screen.h"
 #include "features/admin/dashboard/admin_dashboard_screen.h"
 #include "features/admin/notes/admin_notes_screen.h"
-#include "features/admin/settings/admin_settings_screen.h"
+#include "features/admin/system/admin_system_screen.h"
 #include "features/admin/tasks/admin_tasks_screen.h"
 #include "features/admin/team_chat/team_chat_screen.h"
 #include "features/admin/users/admin_users_screen.h"
@@ -64,7 +64,7 @@ std::function<QWidget *()> screenFor(const QString &key, const QString &label)
         {QStringLiteral("ai-assistant"), [] { return new AiAssistantScreen; }},
         {QStringLiteral("admin-tasks"), [] { return new AdminTasksScreen; }},
         {QStringLiteral("admin-notes"), [] { return new AdminNotesScreen; }},
-        {QStringLiteral("admin-system"), [] { return new AdminSettingsScreen; }},
+        {QStringLiteral("admin-system"), [] { return new AdminSystemScreen; }},
     };
     return screens.value(key, placeholder(label));
 }

@@ -4,14 +4,14 @@
 
 class ActionRow;
 
-/// The admin "Settings" destination: the shared accounts, the plans bought for them, and the
-/// team with its roles, one tile each.
-class AdminSettingsScreen : public PageScaffold
+/// The system hub behind the admin "Settings" destination: the shared accounts, the plans
+/// bought for them, and the team with its roles, one tile each.
+class AdminSystemScreen : public PageScaffold
 {
     Q_OBJECT
 
 public:
-    explicit AdminSettingsScreen(QWidget *parent = nullptr);
+    explicit AdminSystemScreen(QWidget *parent = nullptr);
 
     [[nodiscard]] ActionRow *accountsTile() const { return m_accounts; }
     [[nodiscard]] ActionRow *plansTile() const { return m_plans; }

@@ -1,4 +1,4 @@
-#include "features/chat/chat_dark_page.h"
+#include "widgets/dark_page.h"
 
 #include "app/navigator.h"
 #include "theme/icons.h"
@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-ChatDarkPage::ChatDarkPage(const QString &title, QWidget *parent) : QWidget(parent)
+DarkPage::DarkPage(const QString &title, QWidget *parent) : QWidget(parent)
 {
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -32,7 +32,7 @@ ChatDarkPage::ChatDarkPage(const QString &title, QWidget *parent) : QWidget(pare
                                        "QToolButton:hover { background: %1; }")
             .arg(ThemeColors::withOpacity(ThemeColors::onPrimary, 0.12).name(QColor::HexArgb)));
     back->setFixedSize(40, 40);
-    connect(back, &QToolButton::clicked, this, &ChatDarkPage::leave);
+    connect(back, &QToolButton::clicked, this, &DarkPage::leave);
     bar->addWidget(back);
 
     m_title = new QLabel(title, this);
@@ -54,16 +54,16 @@ ChatDarkPage::ChatDarkPage(const QString &title, QWidget *parent) : QWidget(pare
     for (const QKeySequence &keys : { QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Back) }) {
         auto *shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, &ChatDarkPage::leave);
+        connect(shortcut, &QShortcut::activated, this, &DarkPage::leave);
     }
 }
 
-QString ChatDarkPage::title() const
+QString DarkPage::title() const
 {
     return m_title->text();
 }
 
-void ChatDarkPage::setBody(QWidget *body)
+void DarkPage::setBody(QWidget *body)
 {
     if (m_body) {
         m_body->deleteLater();
@@ -72,14 +72,14 @@ void ChatDarkPage::setBody(QWidget *body)
     m_layout->addWidget(body, 1);
 }
 
-void ChatDarkPage::leave()
+void DarkPage::leave()
 {
     if (hasAppNavigator()) {
         appNavigator().popPage(this);
     }
 }
 
-void ChatDarkPage::paintEvent(QPaintEvent *)
+void DarkPage::paintEvent(QPaintEvent *)
 {
     QPainter(this).fillRect(rect(), Qt::black);
 }

@@ -1,4 +1,4 @@
-#include "features/admin/settings/admin_settings_screen.h"
+#include "features/admin/system/admin_system_screen.h"
 
 #include "app/navigator.h"
 #include "features/admin/accounts/admin_accounts_screen.h"
@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
-namespace admin_settings_screen {
+namespace admin_system_screen {
 
 ActionRow *tile(const QString &label, const char *name, const QString &icon,
     std::function<QWidget *()> make, QWidget *owner)
@@ -31,12 +31,12 @@ ActionRow *tile(const QString &label, const char *name, const QString &icon,
     return row;
 }
 
-} // namespace admin_settings_screen
+} // namespace admin_system_screen
 
-AdminSettingsScreen::AdminSettingsScreen(QWidget *parent)
-    : PageScaffold(QStringLiteral("Settings"), parent)
+AdminSystemScreen::AdminSystemScreen(QWidget *parent)
+    : PageScaffold(QStringLiteral("System"), parent)
 {
-    using admin_settings_screen::tile;
+    using admin_system_screen::tile;
     m_accounts = tile(
         QStringLiteral("Shared accounts"), "sharedAccounts", QStringLiteral("key_outlined"),
         [] { return new AdminAccountsScreen; }, this);

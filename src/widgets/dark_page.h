@@ -5,14 +5,14 @@
 class QLabel;
 class QVBoxLayout;
 
-/// A full-window page on black for the chat's picture viewer and media player: a back button
+/// A full-window page on black for the picture viewer and the media players: a back button
 /// and the title in white above the body. Back, Escape or Alt+Left close it.
-class ChatDarkPage : public QWidget
+class DarkPage : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ChatDarkPage(const QString &title, QWidget *parent = nullptr);
+    explicit DarkPage(const QString &title, QWidget *parent = nullptr);
 
     [[nodiscard]] QString title() const;
     /// Takes ownership of `body`.
