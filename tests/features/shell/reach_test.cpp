@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 
@@ -159,6 +160,7 @@ private Q_SLOTS:
         const int count = int(ui.shell()->destinations().size());
         for (int index = 0; index < count; ++index) {
             app.container.set(shellIndexProvider, index);
+            QTRY_COMPARE(ui.shell()->selected(), index);
             QTRY_VERIFY(ui.shell()->currentScreen() && ui.shell()->currentScreen()->isVisible());
             QTRY_VERIFY(settled(&ui.window()));
             if (ui.current() == QStringLiteral("Users") || ui.current() == QStringLiteral("My Orders")) {
@@ -235,17 +237,18 @@ private Q_SLOTS:
                     && list->model()->rowCount() == 1);
         QVERIFY(tabTo(&window, list));
         press(Qt::Key_Return);
-        QWidget *toggle = nullptr;
+        QPointer<QWidget> toggle;
         QTRY_VERIFY((toggle = window.findChild<QWidget *>(QStringLiteral("toggleStatus")))
                     && toggle->isVisible());
         QVERIFY(tabTo(&window, toggle));
         press(Qt::Key_Return);
-        BottomSheet *sheet = nullptr;
+        QPointer<BottomSheet> sheet;
         QTRY_VERIFY((sheet = window.findChild<BottomSheet *>()));
-        QTRY_VERIFY(sheet->isAncestorOf(QApplication::focusWidget()));
+        QTRY_VERIFY(sheet && sheet->isAncestorOf(QApplication::focusWidget()));
         press(Qt::Key_Escape);
-        QTRY_VERIFY(sheet->isClosing());
-        QTRY_COMPARE(QApplication::focusWidget(), toggle);
+        QTRY_VERIFY(!sheet || sheet->isClosing());
+        QVERIFY(toggle);
+        QTRY_COMPARE(QApplication::focusWidget(), toggle.data());
     }
 };
 
