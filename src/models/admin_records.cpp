@@ -105,7 +105,9 @@ DownloadRow DownloadRow::fromJson(const Json &json)
 AdminSettings AdminSettings::fromJson(const Json &json)
 {
     const Json &reply = json::object(json);
-    const Json *data = json::optionalObject(reply, "data");
+    // "data" holds the settings only when it is an object; otherwise the reply itself does.
+    const auto found = reply.find("data");
+    const Json *data = found != reply.end() && found->is_object() ? &*found : nullptr;
     const Json &obj = data ? *data : reply;
     try {
         AdminSettings settings;
