@@ -15,6 +15,7 @@
 namespace database_screen_test {
 
 using system_fixtures::HeldReply;
+using system_fixtures::requestsTo;
 using system_fixtures::shownTexts;
 
 const QString kPath = QStringLiteral("/admin/database");
@@ -35,16 +36,11 @@ Json database(Json data)
     return Json{{"data", std::move(data)}};
 }
 
-AdminDatabaseScreen *open(ShownNavigator &shown)
+AdminDatabaseScreen *openDatabase(ShownNavigator &shown)
 {
     auto *screen = new AdminDatabaseScreen;
     shown.navigator.open(screen);
     return screen;
-}
-
-int count(TestApp &app, const char *method, const QString &path)
-{
-    return int(app.server.requests(QString::fromLatin1(method), path).size());
 }
 
 } // namespace database_screen_test
@@ -132,7 +128,7 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         app.server.on(QStringLiteral("GET"), kPath, FakeReply::json(database(data)));
-        AdminDatabaseScreen *screen = open(shown);
+        AdminDatabaseScreen *screen = openDatabase(shown);
         QTRY_COMPARE(screen->view().shown(), AsyncValueViewBase::Shown::data);
         const QStringList texts = shownTexts(screen);
         for (const QString &text : present) {
@@ -153,7 +149,7 @@ private Q_SLOTS:
         reply["data"]["health"]["checks"] = {{{"label", "Link"}, {"ok", true}, {"detail", "8.0"}},
                                              {{"label", "Disk"}}};
         app.server.on(QStringLiteral("GET"), kPath, FakeReply::json(reply));
-        AdminDatabaseScreen *screen = open(shown);
+        AdminDatabaseScreen *screen = openDatabase(shown);
         QTRY_COMPARE(screen->view().shown(), AsyncValueViewBase::Shown::data);
         const QStringList texts = shownTexts(screen);
         QVERIFY(texts.contains(QStringLiteral("HEALTH CHECKS")));
@@ -177,7 +173,7 @@ private Q_SLOTS:
                           applied = 1;
                           return answer;
                       });
-        AdminDatabaseScreen *screen = open(shown);
+        AdminDatabaseScreen *screen = openDatabase(shown);
         QTRY_VERIFY(screen->applyButton());
 
         // Cancelled: nothing is sent.
@@ -186,12 +182,12 @@ private Q_SLOTS:
         QVERIFY(shownTexts(shown.prompt()).contains(QStringLiteral("Apply 3 schema change(s)?")));
         shown.answer("promptCancel");
         QTest::qWait(0);
-        QCOMPARE(count(app, "POST", kPath + QStringLiteral("/apply")), 0);
+        QCOMPARE(requestsTo(app.server, "POST", kPath + QStringLiteral("/apply")), 0);
         QVERIFY(!screen->isBusy());
 
         QTest::mouseClick(screen->applyButton(), Qt::LeftButton);
         shown.answer("promptConfirm");
-        QTRY_COMPARE(count(app, "POST", kPath + QStringLiteral("/apply")), 1);
+        QTRY_COMPARE(requestsTo(app.server, "POST", kPath + QStringLiteral("/apply")), 1);
         QVERIFY(screen->applyButton()->isBusy());
         QVERIFY(screen->backupButton()->isBusy());
         QVERIFY(!screen->backupButton()->isEnabled());
@@ -215,14 +211,14 @@ private Q_SLOTS:
         app.server.on(QStringLiteral("GET"), kPath, FakeReply::json(database(Json::object())));
         app.server.on(QStringLiteral("POST"), kPath + QStringLiteral("/backup"),
                       FakeReply::json({{"data", {{"filename", "b.sql"}, {"size", 2048}}}}));
-        AdminDatabaseScreen *screen = open(shown);
+        AdminDatabaseScreen *screen = openDatabase(shown);
         QTRY_VERIFY(screen->backupButton());
         QTest::mouseClick(screen->backupButton(), Qt::LeftButton);
         QTRY_VERIFY(shown.prompt());
         QVERIFY(shownTexts(shown.prompt()).contains(QStringLiteral("Create a full backup?")));
         shown.answer("promptConfirm");
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Backup \"b.sql\" created (2048 bytes).")));
-        QTRY_COMPARE(count(app, "GET", kPath), 2);
+        QTRY_COMPARE(requestsTo(app.server, "GET", kPath), 2);
     }
 
     void aRefusedActionKeepsThePage()
@@ -232,14 +228,14 @@ private Q_SLOTS:
         app.server.on(QStringLiteral("GET"), kPath, FakeReply::json(database(Json::object())));
         app.server.on(QStringLiteral("POST"), kPath + QStringLiteral("/backup"),
                       FakeReply::json({{"message", "Disk full."}}, 422));
-        AdminDatabaseScreen *screen = open(shown);
+        AdminDatabaseScreen *screen = openDatabase(shown);
         QTRY_VERIFY(screen->backupButton());
         QTest::mouseClick(screen->backupButton(), Qt::LeftButton);
         shown.answer("promptConfirm");
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Disk full.")));
         QTRY_VERIFY(!screen->isBusy());
         QVERIFY(screen->backupButton()->isEnabled());
-        QCOMPARE(count(app, "GET", kPath), 1);
+        QCOMPARE(requestsTo(app.server, "GET", kPath), 1);
     }
 };
 

@@ -24,6 +24,12 @@ inline QStringList shownTexts(const QWidget *root)
     return texts;
 }
 
+/// How many requests `server` had for `method` and `path`.
+inline int requestsTo(const FakeServer &server, const char *method, const QString &path)
+{
+    return int(server.requests(QString::fromLatin1(method), path).size());
+}
+
 /// A reply the server holds back until release() (or the gate goes): lets a test look at a
 /// screen while its request is under way.
 class HeldReply
