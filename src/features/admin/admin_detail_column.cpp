@@ -19,7 +19,8 @@ constexpr int kGap = 12;
 } // namespace admin_detail_column
 
 AdminDetailColumn::AdminDetailColumn(QWidget *parent)
-    : QWidget(parent), m_layout(new QVBoxLayout(this))
+    : QWidget(parent)
+    , m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(admin_detail_column::kSpacing);
@@ -69,8 +70,8 @@ QuibSectionLabel *AdminDetailColumn::addSection(const QString &label)
 
 QuibCard *AdminDetailColumn::addStatusLine(const QString &text, const QString &status)
 {
-    return addStatusLine(labels::styled(text, {14, QFont::Medium, ThemeColors::onSurface}),
-                         new QuibStatusBadge(status));
+    return addStatusLine(labels::styled(text, { 14, QFont::Medium, ThemeColors::onSurface }),
+        new QuibStatusBadge(status));
 }
 
 QuibCard *AdminDetailColumn::addStatusLine(QWidget *start, QWidget *badge)
@@ -102,8 +103,7 @@ void AdminDetailColumn::addWidget(QWidget *widget)
 }
 
 QuibButton *AdminDetailColumn::addFootButton(const QString &label, const QString &icon,
-                                             std::function<void()> onPressed,
-                                             QuibVariant variant, bool busy)
+    std::function<void()> onPressed, QuibVariant variant, bool busy)
 {
     if (!m_hasFoot) {
         m_hasFoot = true;

@@ -48,8 +48,8 @@ public:
     /// A full-width button at the foot, set apart from what is above it; further ones stack
     /// under the first.
     QuibButton *addFootButton(const QString &label, const QString &icon,
-                              std::function<void()> onPressed,
-                              QuibVariant variant = QuibVariant::danger, bool busy = false);
+        std::function<void()> onPressed, QuibVariant variant = QuibVariant::danger,
+        bool busy = false);
 
 private:
     QVBoxLayout *m_layout;

@@ -8,7 +8,8 @@
 #include <QVBoxLayout>
 
 AdminDetailPage::AdminDetailPage(const QString &title, QWidget *parent)
-    : PageScaffold(title, parent), m_titleActions(new QWidget)
+    : PageScaffold(title, parent)
+    , m_titleActions(new QWidget)
 {
     // One holder, so the actions stand before the refresh button and hide together.
     auto *actions = new QHBoxLayout(m_titleActions);
@@ -48,14 +49,13 @@ void AdminDetailPage::attach(AsyncValueViewBase *view)
     }
 }
 
-QToolButton *AdminDetailPage::addTitleAction(const QString &icon, const QString &toolTip,
-                                             std::function<void()> onClicked)
+QToolButton *AdminDetailPage::addTitleAction(
+    const QString &icon, const QString &toolTip, std::function<void()> onClicked)
 {
     QToolButton *button = addIconAction(icon, toolTip);
     m_titleActions->layout()->addWidget(button);
-    connect(button, &QToolButton::clicked, this, [onClicked = std::move(onClicked)] {
-        onClicked();
-    });
+    connect(
+        button, &QToolButton::clicked, this, [onClicked = std::move(onClicked)] { onClicked(); });
     return button;
 }
 

@@ -14,11 +14,14 @@ class QVBoxLayout;
 /// colour, loading, failing with "Retry" and refreshing through AsyncValueView, and the
 /// title actions (edit, delete) shown only while a record is shown.
 ///
-///     AdminUserDetailScreen::AdminUserDetailScreen(qint64 id) : AdminDetailPage(tr("User"))
+///     AdminUserDetailScreen::AdminUserDetailScreen(qint64 id)
+///         : AdminDetailPage(QStringLiteral("User"))
 ///     {
 ///         watch(adminUserProvider(id), [this](const AdminUser &user, AdminDetailColumn &c) {
-///             c.addFacts({{tr("Name"), user.name}, {tr("Status"), {}, badgeOf(user)}});
-///             c.addFootButton(tr("Suspend user"), u"block"_s, [this, user] { suspend(user); });
+///             c.addFacts({{QStringLiteral("Name"), user.name},
+///                         {QStringLiteral("Status"), QString(), new QuibStatusBadge(user.status)}});
+///             c.addFootButton(QStringLiteral("Suspend user"), QStringLiteral("block"),
+///                             [this, user] { toggleStatus(user); });
 ///         });
 ///     }
 class AdminDetailPage : public PageScaffold
@@ -33,18 +36,18 @@ public:
     /// Shows `provider`'s record: each new value is filled into a fresh column by
     /// `fill(record, column)`. "Retry", F5 and the refresh button refresh `provider`. Called
     /// once, from the constructor.
-    template<typename T, typename F>
+    template <typename T, typename F>
     AsyncValueView<T> *watch(const AsyncProvider<T> &provider, F fill)
     {
         AsyncValueView<T> *view = watchAsync(
-                this, provider,
-                [this, fill = std::move(fill)](const T &record) {
-                    auto column = std::make_unique<AdminDetailColumn>();
-                    m_offered = true;
-                    fill(record, *column);
-                    return wrap(column.release());
-                },
-                refreshOf(provider));
+            this, provider,
+            [this, fill = std::move(fill)](const T &record) {
+                auto column = std::make_unique<AdminDetailColumn>();
+                m_offered = true;
+                fill(record, *column);
+                return wrap(column.release());
+            },
+            refreshOf(provider));
         attach(view);
         return view;
     }
@@ -53,8 +56,8 @@ public:
     [[nodiscard]] AsyncValueViewBase &view() const { return *m_view; }
 
     /// An icon button in the title bar, shown only while a record is shown and offers it.
-    QToolButton *addTitleAction(const QString &icon, const QString &toolTip,
-                                std::function<void()> onClicked);
+    QToolButton *addTitleAction(
+        const QString &icon, const QString &toolTip, std::function<void()> onClicked);
     /// Whether the record being filled offers the title actions (the default, for each
     /// record, is yes).
     void offerTitleActions(bool offered);

@@ -31,14 +31,15 @@ const FutureProvider<QString> recordProvider([](Ref) -> QCoro::Task<QString> {
 class RecordPage : public AdminDetailPage
 {
 public:
-    RecordPage() : AdminDetailPage(QStringLiteral("Record"))
+    RecordPage()
+        : AdminDetailPage(QStringLiteral("Record"))
     {
-        edit = addTitleAction(QStringLiteral("edit"), QStringLiteral("Edit"), [] { });
+        edit = addTitleAction(QStringLiteral("edit"), QStringLiteral("Edit"), [] {});
         watch(recordProvider, [this](const QString &name, AdminDetailColumn &column) {
             offerTitleActions(name != QLatin1String("Locked"));
             column.addTitle(name);
-            column.addFootButton(QStringLiteral("Delete"), QStringLiteral("delete"),
-                                 [this] { ++deletes; });
+            column.addFootButton(
+                QStringLiteral("Delete"), QStringLiteral("delete"), [this] { ++deletes; });
         });
         bar = new QLabel(QStringLiteral("typed"));
         setBottomBar(bar);
@@ -105,6 +106,7 @@ private Q_SLOTS:
         QVERIFY(page.bar->isVisible());
 
         g_fails = true;
+        QTRY_VERIFY(!page.view().isRefreshing()); // the retry's run has ended
         page.view().refresh();
         QTRY_COMPARE(page.view().shown(), AsyncValueViewBase::Shown::error);
         QVERIFY(!page.edit->isVisible());
@@ -131,18 +133,17 @@ private Q_SLOTS:
     void factsLeaveOutOnlyAbsentValues()
     {
         AdminDetailColumn column;
-        column.addFacts({{QStringLiteral("Name"), QStringLiteral("Amina")},
-                         {QStringLiteral("Notes"), std::nullopt},
-                         {QStringLiteral("Email"), QString()},
-                         {QStringLiteral("Status"), QString(),
-                          new QuibStatusBadge(QStringLiteral("active"))}});
+        column.addFacts({ { QStringLiteral("Name"), QStringLiteral("Amina") },
+            { QStringLiteral("Notes"), std::nullopt }, { QStringLiteral("Email"), QString() },
+            { QStringLiteral("Status"), QString(),
+                new QuibStatusBadge(QStringLiteral("active")) } });
         QStringList rows;
         for (AdminRow *row : column.findChildren<AdminRow *>()) {
             rows << row->captionLabel()->text() + u'='
-                            + (row->valueLabel() ? row->valueLabel()->text()
-                                                 : row->findChild<QuibStatusBadge *>()->status());
+                    + (row->valueLabel() ? row->valueLabel()->text()
+                                         : row->findChild<QuibStatusBadge *>()->status());
         }
-        QCOMPARE(rows, (QStringList{"Name=Amina", "Email=", "Status=active"}));
+        QCOMPARE(rows, (QStringList { "Name=Amina", "Email=", "Status=active" }));
     }
 };
 
