@@ -1,0 +1,35 @@
+#include "features/admin/catalogue/catalogue_list_page.h"
+
+#include "app/navigator.h"
+#include "widgets/floating_action_button.h"
+
+CatalogueListPage::~CatalogueListPage() = default;
+
+void CatalogueListPage::addNewButton(const OpenForm &open)
+{
+    setFooter(FloatingActionButton::room());
+    m_new = new FloatingActionButton(QStringLiteral("New"), QStringLiteral("add"),
+                                     [open] { open(std::nullopt); }, body());
+    m_new->setObjectName(QStringLiteral("newItem"));
+}
+
+QString CatalogueListPage::spoken(const CatalogueCard &card)
+{
+    QString text = card.title;
+    if (card.featured) {
+        text += QStringLiteral(", featured");
+    }
+    if (!card.subtitle.isEmpty()) {
+        text += QStringLiteral(", ") + card.subtitle;
+    }
+    return text;
+}
+
+void openCataloguePage(QWidget *page)
+{
+    if (hasAppNavigator()) {
+        appNavigator().open(page);
+    } else {
+        delete page;
+    }
+}
