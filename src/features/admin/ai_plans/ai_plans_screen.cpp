@@ -9,7 +9,7 @@
 #include "features/admin/ai_plans/plan_texts.h"
 #include "features/admin/open_then_refresh.h"
 #include "theme/theme_colors.h"
-#include "widgets/floating_action_button.h"
+#include "widgets/quib/quib_button.h"
 #include "widgets/labels.h"
 #include "widgets/quib/quib_card.h"
 
@@ -91,10 +91,9 @@ AiPlansScreen::AiPlansScreen(QWidget *parent)
                 [](const VaultAccount &account) {
                     openThenRefresh(new AccountDetailScreen(account.id), aiPlansProvider);
                 } });
-    setFooter(FloatingActionButton::room());
-    m_add = new FloatingActionButton(
-        QStringLiteral("Add a plan"), QStringLiteral("add"),
-        [] { openThenRefresh(new AccountFormScreen(std::nullopt), aiPlansProvider); }, body());
+    m_add = setPrimaryAction(QStringLiteral("Add a plan"), QStringLiteral("add"), [] {
+        openThenRefresh(new AccountFormScreen(std::nullopt), aiPlansProvider);
+    });
     m_add->setObjectName(QStringLiteral("addPlan"));
     watchFilter();
 }

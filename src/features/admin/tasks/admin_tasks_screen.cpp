@@ -32,11 +32,9 @@ bool viewOffered(const AdminTaskPage *page, const AdminFilterKey &view)
 AdminTasksScreen::AdminTasksScreen(QWidget *parent)
     : AdminListPage(QStringLiteral("Team tasks"), parent)
 {
-    m_give = new QuibButton(QStringLiteral("Give a task"),
-                            [] { openPage(new AdminTaskFormScreen(std::nullopt)); },
-                            QuibVariant::primary, QStringLiteral("add"));
+    m_give = setPrimaryAction(QStringLiteral("Give a task"), QStringLiteral("add"),
+                              [] { openPage(new AdminTaskFormScreen(std::nullopt)); });
     m_give->setObjectName(QStringLiteral("giveTask"));
-    addAction(m_give);
 
     m_viewBar = addFilterBar(adminTaskViewProvider, admin_tasks_screen::views());
     m_viewBar->setObjectName(QStringLiteral("taskViews"));
