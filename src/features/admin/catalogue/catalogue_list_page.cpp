@@ -1,15 +1,14 @@
 #include "features/admin/catalogue/catalogue_list_page.h"
 
 #include "app/navigator.h"
-#include "widgets/floating_action_button.h"
+#include "widgets/quib/quib_button.h"
 
 CatalogueListPage::~CatalogueListPage() = default;
 
 void CatalogueListPage::addNewButton(const OpenForm &open)
 {
-    setFooter(FloatingActionButton::room());
-    m_new = new FloatingActionButton(QStringLiteral("New"), QStringLiteral("add"),
-                                     [open] { open(std::nullopt); }, body());
+    m_new = setPrimaryAction(QStringLiteral("New"), QStringLiteral("add"),
+                             [open] { open(std::nullopt); });
     m_new->setObjectName(QStringLiteral("newItem"));
 }
 

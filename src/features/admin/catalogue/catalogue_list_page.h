@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-class FloatingActionButton;
+class QuibButton;
 
 /// One tab of the catalogue: the items of one kind as cards, in the server's order, with
 /// "New" floating over them. A card opens its item's form, "New" a blank one; the list
@@ -47,13 +47,13 @@ public:
     }
     ~CatalogueListPage() override;
 
-    [[nodiscard]] FloatingActionButton *newButton() const { return m_new; }
+    [[nodiscard]] QuibButton *newButton() const { return m_new; }
 
 private:
     void addNewButton(const OpenForm &open);
     [[nodiscard]] static QString spoken(const CatalogueCard &card);
 
-    FloatingActionButton *m_new = nullptr;
+    QuibButton *m_new = nullptr;
 };
 
 /// Opens `page` as a page of its own over the catalogue; the catalogue waits for nothing.
