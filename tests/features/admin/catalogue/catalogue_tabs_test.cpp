@@ -18,9 +18,9 @@
 
 namespace catalogue_tabs_test {
 
-const QString kProducts = QStringLiteral("/admin/catalogue/products");
-const QString kTools = QStringLiteral("/admin/catalogue/tools");
-const QString kScholarships = QStringLiteral("/admin/catalogue/scholarships");
+const QString kTabProducts = QStringLiteral("/admin/catalogue/products");
+const QString kTabTools = QStringLiteral("/admin/catalogue/tools");
+const QString kTabScholarships = QStringLiteral("/admin/catalogue/scholarships");
 
 const Json kToolRow = {{"id", 7},
                        {"name", "Stata Lite"},
@@ -30,32 +30,32 @@ const Json kToolRow = {{"id", 7},
 const Json kScholarshipRow = {{"id", 8}, {"title", "Nordic Master"}, {"status", "draft"}};
 
 /// The three lists as given; each tab's item answers too.
-void serveLists(FakeServer &server, const Json &tools, const Json &scholarships)
+void serveCatalogueLists(FakeServer &server, const Json &tools, const Json &scholarships)
 {
-    server.on(QStringLiteral("GET"), kProducts, FakeReply::json({{"data", Json::array()}}));
-    server.on(QStringLiteral("GET"), kTools, FakeReply::json({{"data", tools}}));
-    server.on(QStringLiteral("GET"), kScholarships, FakeReply::json({{"data", scholarships}}));
-    server.on(QStringLiteral("GET"), kTools + QStringLiteral("/7"),
+    server.on(QStringLiteral("GET"), kTabProducts, FakeReply::json({{"data", Json::array()}}));
+    server.on(QStringLiteral("GET"), kTabTools, FakeReply::json({{"data", tools}}));
+    server.on(QStringLiteral("GET"), kTabScholarships, FakeReply::json({{"data", scholarships}}));
+    server.on(QStringLiteral("GET"), kTabTools + QStringLiteral("/7"),
               FakeReply::json({{"data", {{"id", 7}, {"name", "Stata Lite"}}}}));
-    server.on(QStringLiteral("PUT"), kTools + QStringLiteral("/7"),
+    server.on(QStringLiteral("PUT"), kTabTools + QStringLiteral("/7"),
               FakeReply::json({{"message", "Saved"}}));
-    server.on(QStringLiteral("GET"), kScholarships + QStringLiteral("/8"),
+    server.on(QStringLiteral("GET"), kTabScholarships + QStringLiteral("/8"),
               FakeReply::json({{"data", {{"id", 8}, {"title", "Nordic Master"}}}}));
 }
 
-int reads(const FakeServer &server, const QString &path)
+int tabReads(const FakeServer &server, const QString &path)
 {
     return int(server.requests(QStringLiteral("GET"), path).size());
 }
 
-AdminCatalogueScreen *openCatalogue(ShownNavigator &shown)
+AdminCatalogueScreen *openCatalogueScreen(ShownNavigator &shown)
 {
     auto *screen = new AdminCatalogueScreen;
     shown.navigator.open(screen);
     return screen;
 }
 
-CatalogueListPage *shownTab(AdminCatalogueScreen *screen, int index)
+CatalogueListPage *showCatalogueTab(AdminCatalogueScreen *screen, int index)
 {
     screen->showTab(index);
     return qobject_cast<CatalogueListPage *>(screen->tabPage(index));
@@ -111,22 +111,22 @@ private Q_SLOTS:
     {
         TestApp app;
         ShownNavigator shown;
-        serveLists(app.server, Json::array(), Json::array());
-        AdminCatalogueScreen *screen = openCatalogue(shown);
+        serveCatalogueLists(app.server, Json::array(), Json::array());
+        AdminCatalogueScreen *screen = openCatalogueScreen(shown);
         QCOMPARE(screen->tabs()->count(), 3);
         QCOMPARE(screen->tabs()->tabText(1), QStringLiteral("Tools"));
         QCOMPARE(screen->tabs()->tabText(2), QStringLiteral("Scholarships"));
-        QTRY_COMPARE(reads(app.server, kProducts), 1);
-        QCOMPARE(reads(app.server, kTools), 0);
-        QCOMPARE(reads(app.server, kScholarships), 0);
+        QTRY_COMPARE(tabReads(app.server, kTabProducts), 1);
+        QCOMPARE(tabReads(app.server, kTabTools), 0);
+        QCOMPARE(tabReads(app.server, kTabScholarships), 0);
 
-        shownTab(screen, 1);
-        QTRY_COMPARE(reads(app.server, kTools), 1);
-        shownTab(screen, 2);
-        QTRY_COMPARE(reads(app.server, kScholarships), 1);
+        showCatalogueTab(screen, 1);
+        QTRY_COMPARE(tabReads(app.server, kTabTools), 1);
+        showCatalogueTab(screen, 2);
+        QTRY_COMPARE(tabReads(app.server, kTabScholarships), 1);
         QTRY_VERIFY(!app.container.contains(adminCatToolsProvider.key())); // let go
-        shownTab(screen, 1); // shown anew: read anew
-        QTRY_COMPARE(reads(app.server, kTools), 2);
+        showCatalogueTab(screen, 1); // shown anew: read anew
+        QTRY_COMPARE(tabReads(app.server, kTabTools), 2);
     }
 
     void emptyTabOffersNew_data()
@@ -145,8 +145,8 @@ private Q_SLOTS:
 
         TestApp app;
         ShownNavigator shown;
-        serveLists(app.server, Json::array(), Json::array());
-        CatalogueListPage *page = shownTab(openCatalogue(shown), tab);
+        serveCatalogueLists(app.server, Json::array(), Json::array());
+        CatalogueListPage *page = showCatalogueTab(openCatalogueScreen(shown), tab);
         QVERIFY(page);
         auto *empty = page->findChild<QLabel *>(QStringLiteral("emptyText"));
         QTRY_VERIFY(empty && empty->isVisible());
@@ -163,10 +163,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("itemRead"); // empty: none
 
-        QTest::newRow("tool card") << 1 << true << "Edit tool" << kTools + "/7";
+        QTest::newRow("tool card") << 1 << true << "Edit tool" << kTabTools + "/7";
         QTest::newRow("new tool") << 1 << false << "New tool" << "";
         QTest::newRow("scholarship card")
-                << 2 << true << "Edit scholarship" << kScholarships + "/8";
+                << 2 << true << "Edit scholarship" << kTabScholarships + "/8";
         QTest::newRow("new scholarship") << 2 << false << "New scholarship" << "";
     }
 
@@ -179,8 +179,8 @@ private Q_SLOTS:
 
         TestApp app;
         ShownNavigator shown;
-        serveLists(app.server, Json::array({kToolRow}), Json::array({kScholarshipRow}));
-        CatalogueListPage *page = shownTab(openCatalogue(shown), tab);
+        serveCatalogueLists(app.server, Json::array({kToolRow}), Json::array({kScholarshipRow}));
+        CatalogueListPage *page = showCatalogueTab(openCatalogueScreen(shown), tab);
         QTRY_VERIFY(page->list());
         if (card) {
             page->list()->setCurrentIndex(page->model()->index(0, 0));
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QCOMPARE(tab == 2, qobject_cast<ScholarshipFormScreen *>(form) != nullptr);
         QCOMPARE(form->title(), title);
         if (!itemRead.isEmpty()) {
-            QTRY_COMPARE(reads(app.server, itemRead), 1);
+            QTRY_COMPARE(tabReads(app.server, itemRead), 1);
             QTRY_VERIFY(!form->isWaiting());
         }
     }
@@ -204,19 +204,19 @@ private Q_SLOTS:
     {
         TestApp app;
         ShownNavigator shown;
-        serveLists(app.server, Json::array({kToolRow}), Json::array());
-        CatalogueListPage *page = shownTab(openCatalogue(shown), 1);
+        serveCatalogueLists(app.server, Json::array({kToolRow}), Json::array());
+        CatalogueListPage *page = showCatalogueTab(openCatalogueScreen(shown), 1);
         QTRY_VERIFY(page->list());
         page->list()->setCurrentIndex(page->model()->index(0, 0));
         QTest::keyClick(page->list(), Qt::Key_Return);
         auto *form = qobject_cast<ToolFormScreen *>(shown.navigator.top());
         QVERIFY(form);
         QTRY_VERIFY(!form->isWaiting());
-        QCOMPARE(reads(app.server, kTools), 1);
+        QCOMPARE(tabReads(app.server, kTabTools), 1);
 
         QTest::mouseClick(form->form().submitButton(), Qt::LeftButton);
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Tool saved.")));
-        QTRY_COMPARE(reads(app.server, kTools), 2);
+        QTRY_COMPARE(tabReads(app.server, kTabTools), 2);
         QTRY_COMPARE(shown.navigator.depth(), 2);
     }
 };

@@ -13,6 +13,7 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -248,11 +249,15 @@ private Q_SLOTS:
         QCOMPARE(form->title(), QStringLiteral("Edit scholarship"));
         if (remove) {
             QTest::mouseClick(form->deleteButton(), Qt::LeftButton);
-            QTRY_VERIFY(navigator.sheet());
-            navigator.sheet()
-                    ->findChild<FormField *>(QStringLiteral("adminPromptField"))
+            QTRY_VERIFY(navigator.prompt());
+            QCOMPARE(navigator.prompt()
+                             ->findChild<QLabel *>(QStringLiteral("promptTitle"))
+                             ->text(),
+                     QStringLiteral("Delete scholarship"));
+            navigator.prompt()
+                    ->findChild<FormField *>(QStringLiteral("promptField"))
                     ->setText(QStringLiteral("Ended"));
-            navigator.answer("adminPromptConfirm");
+            navigator.answer("promptConfirm");
             QTRY_COMPARE(app.server.requests(QStringLiteral("DELETE"), kScholarshipItem).size(), 1);
         } else {
             QTest::mouseClick(form->form().submitButton(), Qt::LeftButton);

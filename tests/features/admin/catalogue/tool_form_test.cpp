@@ -12,6 +12,7 @@
 #include "widgets/quib/quib_button.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -182,11 +183,11 @@ private Q_SLOTS:
             break;
         case Action::remove:
             QTest::mouseClick(form->deleteButton(), Qt::LeftButton);
-            QTRY_VERIFY(shown.sheet());
-            shown.sheet()
-                    ->findChild<FormField *>(QStringLiteral("adminPromptField"))
+            QTRY_VERIFY(shown.prompt());
+            shown.prompt()
+                    ->findChild<FormField *>(QStringLiteral("promptField"))
                     ->setText(QStringLiteral("Duplicate"));
-            shown.answer("adminPromptConfirm");
+            shown.answer("promptConfirm");
             break;
         case Action::image: {
             const QString picture = writeImage(dir, QStringLiteral("tool.png"), 40, 30);
@@ -234,15 +235,17 @@ private Q_SLOTS:
                       FakeReply::json({{"message", "This tool has orders."}}, 422));
         ToolFormScreen *form = openToolForm(shown, 5);
         QTest::mouseClick(form->deleteButton(), Qt::LeftButton);
-        QTRY_VERIFY(shown.sheet());
+        QTRY_VERIFY(shown.prompt());
+        QCOMPARE(shown.prompt()->findChild<QLabel *>(QStringLiteral("promptTitle"))->text(),
+                 QStringLiteral("Delete tool"));
         if (confirmed) {
-            shown.sheet()
-                    ->findChild<FormField *>(QStringLiteral("adminPromptField"))
+            shown.prompt()
+                    ->findChild<FormField *>(QStringLiteral("promptField"))
                     ->setText(QStringLiteral("Old"));
-            shown.answer("adminPromptConfirm");
+            shown.answer("promptConfirm");
             QTRY_VERIFY(shown.noticeShown(notice));
         } else {
-            shown.answer("adminPromptCancel");
+            shown.answer("promptCancel");
             QTest::qWait(0);
         }
         QCOMPARE(toolRequests(app.server, "DELETE", kToolItem), confirmed ? 1 : 0);
