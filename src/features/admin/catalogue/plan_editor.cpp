@@ -22,6 +22,11 @@ PlanEditor::PlanEditor(qint64 productId, std::optional<CatPlan> plan, QWidget *p
       m_form(new FormFrame({.submitLabel = plan ? QStringLiteral("Save plan")
                                                 : QStringLiteral("Add plan")}))
 {
+    // The sheet's own white, under the whole form.
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, ThemeColors::background);
+    setPalette(ground);
+    setAutoFillBackground(true);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 8, 20, 20);
     column->setSpacing(16);

@@ -223,6 +223,18 @@ private Q_SLOTS:
         QCOMPARE(form->plansSection()->cards().size(), 1);
     }
 
+    void submitSitsBetweenTheCardAndPlans()
+    {
+        TestApp app;
+        ShownNavigator shown;
+        ProductFormScreen *form = openForm(app, shown, storedProduct());
+        QWidget *submit = form->form().submitButton();
+        QTRY_VERIFY(submit->isVisible() && form->plansSection()->isVisible());
+        const auto top = [form](QWidget *widget) { return widget->mapTo(form, QPoint()).y(); };
+        QVERIFY(top(submit) > top(form->imageField()) + form->imageField()->height());
+        QVERIFY(top(form->plansSection()) > top(submit) + submit->height());
+    }
+
     void refetchKeepsWhatWasTyped_data()
     {
         QTest::addColumn<QString>("how");
