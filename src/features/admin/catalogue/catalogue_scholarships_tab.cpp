@@ -12,22 +12,21 @@ CatalogueCard scholarshipCard(const CatScholarship &scholarship)
     }
     if (scholarship.deadline) {
         parts << (scholarship.isExpired ? QStringLiteral("closed ") : QStringLiteral("deadline "))
-                        + *scholarship.deadline;
+                + *scholarship.deadline;
     }
-    return {.title = scholarship.title,
-            .subtitle = parts.join(QStringLiteral(" · ")),
-            .status = scholarship.status,
-            .featured = scholarship.isFeatured};
+    return { .title = scholarship.title,
+        .subtitle = parts.join(QStringLiteral(" · ")),
+        .status = scholarship.status,
+        .featured = scholarship.isFeatured };
 }
 
 CatalogueListPage *makeScholarshipsTab()
 {
-    return new CatalogueListPage(CatalogueListPage::Tab<CatScholarship>{
-            .list = adminCatScholarshipsProvider,
+    return new CatalogueListPage(
+        CatalogueListPage::Tab<CatScholarship> { .list = adminCatScholarshipsProvider,
             .name = QStringLiteral("scholarshipList"),
             .emptyText = QStringLiteral("No scholarships yet."),
             .card = &scholarshipCard,
-            .open = [](std::optional<qint64> id) {
-                openCataloguePage(new ScholarshipFormScreen(id));
-            }});
+            .open
+            = [](std::optional<qint64> id) { openCataloguePage(new ScholarshipFormScreen(id)); } });
 }

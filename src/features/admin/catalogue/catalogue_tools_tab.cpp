@@ -6,25 +6,22 @@
 
 CatalogueCard toolCard(const CatTool &tool)
 {
-    QStringList parts{tool.priceLabel};
+    QStringList parts { tool.priceLabel };
     if (tool.version) {
         parts << QStringLiteral("v") + *tool.version;
     }
     parts << QString::number(tool.ordersCount) + QStringLiteral(" orders");
-    return {.title = tool.name,
-            .subtitle = parts.join(QStringLiteral(" · ")),
-            .status = tool.status,
-            .featured = tool.isFeatured};
+    return { .title = tool.name,
+        .subtitle = parts.join(QStringLiteral(" · ")),
+        .status = tool.status,
+        .featured = tool.isFeatured };
 }
 
 CatalogueListPage *makeToolsTab()
 {
-    return new CatalogueListPage(CatalogueListPage::Tab<CatTool>{
-            .list = adminCatToolsProvider,
-            .name = QStringLiteral("toolList"),
-            .emptyText = QStringLiteral("No research tools yet."),
-            .card = &toolCard,
-            .open = [](std::optional<qint64> id) {
-                openCataloguePage(new ToolFormScreen(id));
-            }});
+    return new CatalogueListPage(CatalogueListPage::Tab<CatTool> { .list = adminCatToolsProvider,
+        .name = QStringLiteral("toolList"),
+        .emptyText = QStringLiteral("No research tools yet."),
+        .card = &toolCard,
+        .open = [](std::optional<qint64> id) { openCataloguePage(new ToolFormScreen(id)); } });
 }

@@ -11,23 +11,21 @@
 
 ToolFormScreen::ToolFormScreen(std::optional<qint64> toolId, QWidget *parent)
     : AdminFormScaffold(toolId ? QStringLiteral("Edit tool") : QStringLiteral("New tool"),
-                        toolId ? QStringLiteral("Save changes") : QStringLiteral("Create tool"),
-                        {}, parent),
-      m_id(toolId)
+        toolId ? QStringLiteral("Save changes") : QStringLiteral("Create tool"), {}, parent)
+    , m_id(toolId)
 {
     m_name = addField(QStringLiteral("name"), QStringLiteral("Name"));
     m_desc = addTextArea(QStringLiteral("description"), QStringLiteral("Description"), 4, 4);
     m_version = addField(QStringLiteral("version"), QStringLiteral("Version"));
     m_license = addField(QStringLiteral("license_key"), QStringLiteral("License key"), {},
-                         QStringLiteral("Delivered to the customer once their payment is "
-                                        "approved."));
+        QStringLiteral("Delivered to the customer once their payment is "
+                       "approved."));
     m_price = addField(QStringLiteral("price"), QStringLiteral("Price (TZS, 0 = free)"),
-                       {catalogue::priceRule()});
+        { catalogue::priceRule() });
     m_price->input()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_price->setText(QStringLiteral("0"));
-    m_statusBox = new StatusDropdown(
-            m_status, [this](const QString &status) { m_status = status; },
-            {QStringLiteral("draft"), QStringLiteral("published"), QStringLiteral("archived")});
+    m_statusBox = new StatusDropdown(m_status, [this](const QString &status) { m_status = status; },
+        { QStringLiteral("draft"), QStringLiteral("published"), QStringLiteral("archived") });
     m_statusBox->setObjectName(QStringLiteral("status"));
     addInput(QStringLiteral("Status"), m_statusBox);
     m_featuredSwitch = new FeaturedSwitch(m_featured, [this](bool on) { m_featured = on; });
@@ -35,12 +33,11 @@ ToolFormScreen::ToolFormScreen(std::optional<qint64> toolId, QWidget *parent)
 
     setOnSave([this] { return save(); });
     if (m_id) {
-        setOnDelete({.title = QStringLiteral("Delete tool"),
-                     .askReason = true,
-                     .work = [this](QString reason) { return remove(std::move(reason)); }});
-        waitForRecord<CatToolDetail>(
-                adminCatToolProvider(*m_id),
-                [this](const CatToolDetail &record, bool first) { showRecord(record, first); });
+        setOnDelete({ .title = QStringLiteral("Delete tool"),
+            .askReason = true,
+            .work = [this](QString reason) { return remove(std::move(reason)); } });
+        waitForRecord<CatToolDetail>(adminCatToolProvider(*m_id),
+            [this](const CatToolDetail &record, bool first) { showRecord(record, first); });
     }
 }
 
@@ -66,29 +63,27 @@ void ToolFormScreen::showRecord(const CatToolDetail &record, bool first)
     m_featuredSwitch->setValue(m_featured);
 
     const qint64 id = record.id;
-    m_installer = new InstallerField(CatalogueKind::Tools, id, record.installerName, [id] {
-        providers().invalidate(adminCatToolProvider(id));
-    });
+    m_installer = new InstallerField(CatalogueKind::Tools, id, record.installerName,
+        [id] { providers().invalidate(adminCatToolProvider(id)); });
     m_installer->setObjectName(QStringLiteral("installer"));
     addWidget(m_installer);
-    m_image = new ImageUploadField(QStringLiteral("Tool image"), record.imageUrl,
-                                   [id](QString path) {
-                                       return catalogue_uploads::image(CatalogueKind::Tools, id,
-                                                                       std::move(path));
-                                   });
+    m_image
+        = new ImageUploadField(QStringLiteral("Tool image"), record.imageUrl, [id](QString path) {
+              return catalogue_uploads::image(CatalogueKind::Tools, id, std::move(path));
+          });
     m_image->setObjectName(QStringLiteral("image"));
     addWidget(m_image);
 }
 
 ToolDraft ToolFormScreen::draft() const
 {
-    return {.name = m_name->text().trimmed(),
-            .description = m_desc->text().trimmed(),
-            .version = m_version->text().trimmed(),
-            .licenseKey = m_license->text().trimmed(),
-            .price = catalogue::readPrice(m_price->text()),
-            .status = m_status,
-            .isFeatured = m_featured};
+    return { .name = m_name->text().trimmed(),
+        .description = m_desc->text().trimmed(),
+        .version = m_version->text().trimmed(),
+        .licenseKey = m_license->text().trimmed(),
+        .price = catalogue::readPrice(m_price->text()),
+        .status = m_status,
+        .isFeatured = m_featured };
 }
 
 QCoro::Task<> ToolFormScreen::save()

@@ -22,25 +22,23 @@ const QString kTabProducts = QStringLiteral("/admin/catalogue/products");
 const QString kTabTools = QStringLiteral("/admin/catalogue/tools");
 const QString kTabScholarships = QStringLiteral("/admin/catalogue/scholarships");
 
-const Json kToolRow = {{"id", 7},
-                       {"name", "Stata Lite"},
-                       {"price_label", "Free"},
-                       {"status", "published"},
-                       {"orders_count", 3}};
-const Json kScholarshipRow = {{"id", 8}, {"title", "Nordic Master"}, {"status", "draft"}};
+const Json kToolRow = { { "id", 7 }, { "name", "Stata Lite" }, { "price_label", "Free" },
+    { "status", "published" }, { "orders_count", 3 } };
+const Json kScholarshipRow = { { "id", 8 }, { "title", "Nordic Master" }, { "status", "draft" } };
 
 /// The three lists as given; each tab's item answers too.
 void serveCatalogueLists(FakeServer &server, const Json &tools, const Json &scholarships)
 {
-    server.on(QStringLiteral("GET"), kTabProducts, FakeReply::json({{"data", Json::array()}}));
-    server.on(QStringLiteral("GET"), kTabTools, FakeReply::json({{"data", tools}}));
-    server.on(QStringLiteral("GET"), kTabScholarships, FakeReply::json({{"data", scholarships}}));
+    server.on(QStringLiteral("GET"), kTabProducts, FakeReply::json({ { "data", Json::array() } }));
+    server.on(QStringLiteral("GET"), kTabTools, FakeReply::json({ { "data", tools } }));
+    server.on(
+        QStringLiteral("GET"), kTabScholarships, FakeReply::json({ { "data", scholarships } }));
     server.on(QStringLiteral("GET"), kTabTools + QStringLiteral("/7"),
-              FakeReply::json({{"data", {{"id", 7}, {"name", "Stata Lite"}}}}));
+        FakeReply::json({ { "data", { { "id", 7 }, { "name", "Stata Lite" } } } }));
     server.on(QStringLiteral("PUT"), kTabTools + QStringLiteral("/7"),
-              FakeReply::json({{"message", "Saved"}}));
+        FakeReply::json({ { "message", "Saved" } }));
     server.on(QStringLiteral("GET"), kTabScholarships + QStringLiteral("/8"),
-              FakeReply::json({{"data", {{"id", 8}, {"title", "Nordic Master"}}}}));
+        FakeReply::json({ { "data", { { "id", 8 }, { "title", "Nordic Master" } } } }));
 }
 
 int tabReads(const FakeServer &server, const QString &path)
@@ -77,24 +75,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("subtitle");
 
         QTest::newRow("tool without a version or a price label")
-                << true << Json{{"id", 1}, {"price_label", ""}, {"orders_count", 3}}
-                << " · 3 orders";
-        QTest::newRow("tool with all parts")
-                << true
-                << Json{{"id", 1}, {"price_label", "Free"}, {"version", "2.1"}, {"orders_count", 3}}
-                << "Free · v2.1 · 3 orders";
-        QTest::newRow("scholarship with neither part") << false << Json{{"id", 1}} << "";
+            << true << Json { { "id", 1 }, { "price_label", "" }, { "orders_count", 3 } }
+            << " · 3 orders";
+        QTest::newRow("tool with all parts") << true
+                                             << Json { { "id", 1 }, { "price_label", "Free" },
+                                                    { "version", "2.1" }, { "orders_count", 3 } }
+                                             << "Free · v2.1 · 3 orders";
+        QTest::newRow("scholarship with neither part") << false << Json { { "id", 1 } } << "";
         QTest::newRow("expired scholarship")
-                << false
-                << Json{{"id", 1},
-                        {"country", "Kenya"},
-                        {"deadline", "2025-01-31"},
-                        {"is_expired", true}}
-                << "Kenya · closed 2025-01-31";
+            << false
+            << Json { { "id", 1 }, { "country", "Kenya" }, { "deadline", "2025-01-31" },
+                   { "is_expired", true } }
+            << "Kenya · closed 2025-01-31";
         QTest::newRow("open deadline only")
-                << false << Json{{"id", 1}, {"deadline", "2026-03-05"}} << "deadline 2026-03-05";
-        QTest::newRow("country only") << false << Json{{"id", 1}, {"country", "Kenya"}}
-                                      << "Kenya";
+            << false << Json { { "id", 1 }, { "deadline", "2026-03-05" } } << "deadline 2026-03-05";
+        QTest::newRow("country only")
+            << false << Json { { "id", 1 }, { "country", "Kenya" } } << "Kenya";
     }
 
     void subtitles()
@@ -104,7 +100,7 @@ private Q_SLOTS:
         QFETCH(QString, subtitle);
         QCOMPARE(tool ? toolCard(CatTool::fromJson(row)).subtitle
                       : scholarshipCard(CatScholarship::fromJson(row)).subtitle,
-                 subtitle);
+            subtitle);
     }
 
     void tabsInOrderEachReadWhenShown()
@@ -164,10 +160,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("itemRead"); // empty: none
 
         QTest::newRow("tool card") << 1 << true << "Edit tool" << kTabTools + "/7";
-        QTest::newRow("new tool") << 1 << false << "New tool" << "";
+        QTest::newRow("new tool") << 1 << false << "New tool"
+                                  << "";
         QTest::newRow("scholarship card")
-                << 2 << true << "Edit scholarship" << kTabScholarships + "/8";
-        QTest::newRow("new scholarship") << 2 << false << "New scholarship" << "";
+            << 2 << true << "Edit scholarship" << kTabScholarships + "/8";
+        QTest::newRow("new scholarship") << 2 << false << "New scholarship"
+                                         << "";
     }
 
     void cardsAndNewOpenTheirForms()
@@ -179,7 +177,8 @@ private Q_SLOTS:
 
         TestApp app;
         ShownNavigator shown;
-        serveCatalogueLists(app.server, Json::array({kToolRow}), Json::array({kScholarshipRow}));
+        serveCatalogueLists(
+            app.server, Json::array({ kToolRow }), Json::array({ kScholarshipRow }));
         CatalogueListPage *page = showCatalogueTab(openCatalogueScreen(shown), tab);
         QTRY_VERIFY(page->list());
         if (card) {
@@ -204,7 +203,7 @@ private Q_SLOTS:
     {
         TestApp app;
         ShownNavigator shown;
-        serveCatalogueLists(app.server, Json::array({kToolRow}), Json::array());
+        serveCatalogueLists(app.server, Json::array({ kToolRow }), Json::array());
         CatalogueListPage *page = showCatalogueTab(openCatalogueScreen(shown), 1);
         QTRY_VERIFY(page->list());
         page->list()->setCurrentIndex(page->model()->index(0, 0));

@@ -23,13 +23,9 @@ namespace scholarship_form_test {
 const QString kScholarshipList = QStringLiteral("/admin/catalogue/scholarships");
 const QString kScholarshipItem = QStringLiteral("/admin/catalogue/scholarships/9");
 
-const Json kScholarship = {{"id", 9},
-                           {"title", "Nordic Master"},
-                           {"country", "Norway"},
-                           {"description", "Two years"},
-                           {"apply_url", "https://apply.example/nm"},
-                           {"status", "published"},
-                           {"is_featured", true}};
+const Json kScholarship = { { "id", 9 }, { "title", "Nordic Master" }, { "country", "Norway" },
+    { "description", "Two years" }, { "apply_url", "https://apply.example/nm" },
+    { "status", "published" }, { "is_featured", true } };
 
 /// One stored scholarship, `deadline` as stored (null: none), with every write answered.
 void serveScholarship(FakeServer &server, const Json &deadline)
@@ -38,13 +34,16 @@ void serveScholarship(FakeServer &server, const Json &deadline)
     if (!deadline.is_null()) {
         record["deadline"] = deadline;
     }
-    server.on(QStringLiteral("GET"), kScholarshipList, FakeReply::json({{"data", Json::array()}}));
-    server.on(QStringLiteral("GET"), kScholarshipItem, FakeReply::json({{"data", record}}));
-    server.on(QStringLiteral("POST"), kScholarshipList, FakeReply::json({{"data", {{"id", 10}}}}, 201));
-    server.on(QStringLiteral("PUT"), kScholarshipItem, FakeReply::json({{"message", "Saved"}}));
-    server.on(QStringLiteral("DELETE"), kScholarshipItem, FakeReply::json({{"message", "Deleted"}}));
+    server.on(
+        QStringLiteral("GET"), kScholarshipList, FakeReply::json({ { "data", Json::array() } }));
+    server.on(QStringLiteral("GET"), kScholarshipItem, FakeReply::json({ { "data", record } }));
+    server.on(QStringLiteral("POST"), kScholarshipList,
+        FakeReply::json({ { "data", { { "id", 10 } } } }, 201));
+    server.on(QStringLiteral("PUT"), kScholarshipItem, FakeReply::json({ { "message", "Saved" } }));
+    server.on(
+        QStringLiteral("DELETE"), kScholarshipItem, FakeReply::json({ { "message", "Deleted" } }));
     server.on(QStringLiteral("POST"), kScholarshipItem + QStringLiteral("/image"),
-              FakeReply::json({{"message", "Uploaded"}}));
+        FakeReply::json({ { "message", "Uploaded" } }));
 }
 
 ScholarshipFormScreen *openScholarshipForm(ShownNavigator &shown, std::optional<qint64> id)
@@ -56,8 +55,8 @@ ScholarshipFormScreen *openScholarshipForm(ShownNavigator &shown, std::optional<
 }
 
 /// Saves and gives the body sent.
-Json savedBody(FakeServer &server, ScholarshipFormScreen *form, const char *method,
-           const QString &path)
+Json savedBody(
+    FakeServer &server, ScholarshipFormScreen *form, const char *method, const QString &path)
 {
     QTest::mouseClick(form->form().submitButton(), Qt::LeftButton);
     [&] { QTRY_COMPARE(server.requests(QLatin1String(method), path).size(), 1); }();
@@ -98,12 +97,8 @@ private Q_SLOTS:
         QVERIFY(!form->deleteButton());
 
         QCOMPARE(savedBody(app.server, form, "POST", kScholarshipList),
-                 Json({{"title", ""},
-                       {"country", ""},
-                       {"description", ""},
-                       {"apply_url", ""},
-                       {"status", "draft"},
-                       {"is_featured", false}}));
+            Json({ { "title", "" }, { "country", "" }, { "description", "" }, { "apply_url", "" },
+                { "status", "draft" }, { "is_featured", false } }));
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Scholarship created.")));
         QTRY_COMPARE(shown.navigator.depth(), 1);
     }
@@ -115,12 +110,12 @@ private Q_SLOTS:
         QTest::addColumn<Json>("sent"); // null: the key is left out
 
         QTest::newRow("a date") << Json("2026-03-05") << "2026-03-05" << Json("2026-03-05");
-        QTest::newRow("a Z date-time") << Json("2026-03-05T22:30:00Z") << "2026-03-05"
-                                       << Json("2026-03-05");
+        QTest::newRow("a Z date-time")
+            << Json("2026-03-05T22:30:00Z") << "2026-03-05" << Json("2026-03-05");
         QTest::newRow("a zone-less date-time")
-                << Json("2026-03-05 23:30:00") << "2026-03-05" << Json("2026-03-05");
+            << Json("2026-03-05 23:30:00") << "2026-03-05" << Json("2026-03-05");
         QTest::newRow("an offset, never moved to another day")
-                << Json("2026-03-05T00:30:00+03:00") << "2026-03-05" << Json("2026-03-05");
+            << Json("2026-03-05T00:30:00+03:00") << "2026-03-05" << Json("2026-03-05");
         QTest::newRow("garbage is no deadline") << Json("soon") << "No deadline" << Json();
         QTest::newRow("none") << Json() << "No deadline" << Json();
     }
@@ -147,22 +142,22 @@ private Q_SLOTS:
 
     void pickerStaysInItsRange_data()
     {
-        QTest::addColumn<Json>("stored");  // null: none
+        QTest::addColumn<Json>("stored"); // null: none
         QTest::addColumn<QDate>("picked"); // invalid: cancelled
         QTest::addColumn<QDate>("opensOn");
         QTest::addColumn<QString>("shown"); // also what is sent
 
         const QDate cancel;
         QTest::newRow("none: opens today, the day picked is sent")
-                << Json() << QDate(2026, 3, 5) << QDate::currentDate() << "2026-03-05";
+            << Json() << QDate(2026, 3, 5) << QDate::currentDate() << "2026-03-05";
         QTest::newRow("a picked day replaces the stored one")
-                << Json("2027-01-10") << QDate(2026, 3, 5) << QDate(2027, 1, 10) << "2026-03-05";
+            << Json("2027-01-10") << QDate(2026, 3, 5) << QDate(2027, 1, 10) << "2026-03-05";
         QTest::newRow("cancelled keeps the deadline")
-                << Json("2027-01-10") << cancel << QDate(2027, 1, 10) << "2027-01-10";
+            << Json("2027-01-10") << cancel << QDate(2027, 1, 10) << "2027-01-10";
         QTest::newRow("before the range: opens on its first day")
-                << Json("2019-06-01") << cancel << QDate(2020, 1, 1) << "2019-06-01";
+            << Json("2019-06-01") << cancel << QDate(2020, 1, 1) << "2019-06-01";
         QTest::newRow("after the range: opens on its last day")
-                << Json("2150-01-01") << cancel << QDate(2100, 1, 1) << "2150-01-01";
+            << Json("2150-01-01") << cancel << QDate(2100, 1, 1) << "2150-01-01";
     }
 
     void pickerStaysInItsRange()
@@ -190,7 +185,8 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(!navigator.navigator.findChild<AdminDateDialog *>());
         QTRY_COMPARE(deadlineText(form), shown);
-        QCOMPARE(savedBody(app.server, form, "PUT", kScholarshipItem)["deadline"], Json(shown.toStdString()));
+        QCOMPARE(savedBody(app.server, form, "PUT", kScholarshipItem)["deadline"],
+            Json(shown.toStdString()));
     }
 
     void pictureUploadReloadsOnlyThePicture()
@@ -206,17 +202,19 @@ private Q_SLOTS:
         Json reloaded = kScholarship;
         reloaded["deadline"] = "2026-03-05";
         reloaded["image_url"] = app.server.url(QStringLiteral("/media/s.png")).toStdString();
-        app.server.on(QStringLiteral("GET"), kScholarshipItem, FakeReply::json({{"data", reloaded}}));
+        app.server.on(
+            QStringLiteral("GET"), kScholarshipItem, FakeReply::json({ { "data", reloaded } }));
         QTemporaryDir dir;
         const QString picture = writeImage(dir, QStringLiteral("s.png"), 40, 30);
-        form->imageField()->setChooser([picture](QWidget *) -> QCoro::Task<std::optional<QString>> {
-            co_return picture;
-        });
-        const int listBefore = int(app.server.requests(QStringLiteral("GET"), kScholarshipList).size());
+        form->imageField()->setChooser(
+            [picture](QWidget *) -> QCoro::Task<std::optional<QString>> { co_return picture; });
+        const int listBefore
+            = int(app.server.requests(QStringLiteral("GET"), kScholarshipList).size());
         const ProviderSubscription list = app.container.listen(adminCatScholarshipsProvider, [] {});
         form->imageField()->pick();
         QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), kScholarshipItem).size(), 2);
-        QTRY_VERIFY(app.server.requests(QStringLiteral("GET"), kScholarshipList).size() > listBefore);
+        QTRY_VERIFY(
+            app.server.requests(QStringLiteral("GET"), kScholarshipList).size() > listBefore);
         QTRY_VERIFY(!form->imageField()->isBusy());
 
         const ScholarshipDraft draft = form->draft();
@@ -250,13 +248,11 @@ private Q_SLOTS:
         if (remove) {
             QTest::mouseClick(form->deleteButton(), Qt::LeftButton);
             QTRY_VERIFY(navigator.prompt());
-            QCOMPARE(navigator.prompt()
-                             ->findChild<QLabel *>(QStringLiteral("promptTitle"))
-                             ->text(),
-                     QStringLiteral("Delete scholarship"));
+            QCOMPARE(navigator.prompt()->findChild<QLabel *>(QStringLiteral("promptTitle"))->text(),
+                QStringLiteral("Delete scholarship"));
             navigator.prompt()
-                    ->findChild<FormField *>(QStringLiteral("promptField"))
-                    ->setText(QStringLiteral("Ended"));
+                ->findChild<FormField *>(QStringLiteral("promptField"))
+                ->setText(QStringLiteral("Ended"));
             navigator.answer("promptConfirm");
             QTRY_COMPARE(app.server.requests(QStringLiteral("DELETE"), kScholarshipItem).size(), 1);
         } else {

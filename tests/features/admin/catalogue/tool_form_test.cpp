@@ -22,16 +22,10 @@ namespace tool_form_test {
 const QString kToolList = QStringLiteral("/admin/catalogue/tools");
 const QString kToolItem = QStringLiteral("/admin/catalogue/tools/5");
 
-const Json kTool = {{"id", 5},
-                    {"name", "Stata Lite"},
-                    {"description", "Statistics"},
-                    {"version", "2.1"},
-                    {"license_key", "AB-12"},
-                    {"price", 15000.0},
-                    {"status", "published"},
-                    {"is_featured", true},
-                    {"image_url", nullptr},
-                    {"file", {{"has_file", true}, {"name", "stata.zip"}}}};
+const Json kTool = { { "id", 5 }, { "name", "Stata Lite" }, { "description", "Statistics" },
+    { "version", "2.1" }, { "license_key", "AB-12" }, { "price", 15000.0 },
+    { "status", "published" }, { "is_featured", true }, { "image_url", nullptr },
+    { "file", { { "has_file", true }, { "name", "stata.zip" } } } };
 
 Json toolWithKey(Json record, const char *key, Json value)
 {
@@ -43,13 +37,14 @@ Json toolWithKey(Json record, const char *key, Json value)
 void serveTool(FakeServer &server, const Json &tool = kTool)
 {
     server.on(QStringLiteral("GET"), kToolList,
-              FakeReply::json({{"data", {{{"id", 5}, {"name", "Stata Lite"}}}}}));
-    server.on(QStringLiteral("GET"), kToolItem, FakeReply::json({{"data", tool}}));
-    server.on(QStringLiteral("POST"), kToolList, FakeReply::json({{"data", {{"id", 41}}}}, 201));
-    server.on(QStringLiteral("PUT"), kToolItem, FakeReply::json({{"message", "Saved"}}));
-    server.on(QStringLiteral("DELETE"), kToolItem, FakeReply::json({{"message", "Deleted"}}));
+        FakeReply::json({ { "data", { { { "id", 5 }, { "name", "Stata Lite" } } } } }));
+    server.on(QStringLiteral("GET"), kToolItem, FakeReply::json({ { "data", tool } }));
+    server.on(
+        QStringLiteral("POST"), kToolList, FakeReply::json({ { "data", { { "id", 41 } } } }, 201));
+    server.on(QStringLiteral("PUT"), kToolItem, FakeReply::json({ { "message", "Saved" } }));
+    server.on(QStringLiteral("DELETE"), kToolItem, FakeReply::json({ { "message", "Deleted" } }));
     server.on(QStringLiteral("POST"), kToolItem + QStringLiteral("/image"),
-              FakeReply::json({{"message", "Uploaded"}}));
+        FakeReply::json({ { "message", "Uploaded" } }));
     server.on(QStringLiteral("DELETE"), kToolItem + QStringLiteral("/file"), FakeReply::empty());
 }
 
@@ -84,24 +79,26 @@ private Q_SLOTS:
         QTest::addColumn<Json>("stored"); // null: a new tool
         QTest::addColumn<QString>("shownPrice");
         QTest::addColumn<QString>("typedPrice"); // null: left as it is
-        QTest::addColumn<Json>("sent");          // null: the save is refused
+        QTest::addColumn<Json>("sent"); // null: the save is refused
 
         const QString asIs;
-        const Json blank = {{"name", ""},        {"description", ""}, {"version", ""},
-                            {"license_key", ""}, {"price", 0.0},      {"status", "draft"},
-                            {"is_featured", false}};
+        const Json blank
+            = { { "name", "" }, { "description", "" }, { "version", "" }, { "license_key", "" },
+                  { "price", 0.0 }, { "status", "draft" }, { "is_featured", false } };
         QTest::newRow("untouched new tool") << Json() << "0" << asIs << blank;
-        QTest::newRow("price trimmed") << Json() << "0" << " 15000 "
-                                       << toolWithKey(blank, "price", 15000.0);
-        QTest::newRow("empty price is free") << Json() << "0" << "" << blank;
-        QTest::newRow("thousands separator refused") << Json() << "0" << "1,000" << Json();
-        QTest::newRow("letters refused") << Json() << "0" << "12k" << Json();
+        QTest::newRow("price trimmed") << Json() << "0"
+                                       << " 15000 " << toolWithKey(blank, "price", 15000.0);
+        QTest::newRow("empty price is free") << Json() << "0"
+                                             << "" << blank;
+        QTest::newRow("thousands separator refused") << Json() << "0"
+                                                     << "1,000" << Json();
+        QTest::newRow("letters refused") << Json() << "0"
+                                         << "12k" << Json();
         QTest::newRow("stored price and unknown status go back")
-                << toolWithKey(kTool, "status", "retired") << "15000" << asIs
-                << Json{{"name", "Stata Lite"},  {"description", "Statistics"},
-                        {"version", "2.1"},      {"license_key", "AB-12"},
-                        {"price", 15000.0},      {"status", "retired"},
-                        {"is_featured", true}};
+            << toolWithKey(kTool, "status", "retired") << "15000" << asIs
+            << Json { { "name", "Stata Lite" }, { "description", "Statistics" },
+                   { "version", "2.1" }, { "license_key", "AB-12" }, { "price", 15000.0 },
+                   { "status", "retired" }, { "is_featured", true } };
     }
 
     void savesWhatTheFieldsHold()
@@ -115,7 +112,8 @@ private Q_SLOTS:
         ShownNavigator shown;
         serveTool(app.server, stored.is_null() ? kTool : stored);
         const bool editing = !stored.is_null();
-        ToolFormScreen *form = openToolForm(shown, editing ? std::optional<qint64>(5) : std::nullopt);
+        ToolFormScreen *form
+            = openToolForm(shown, editing ? std::optional<qint64>(5) : std::nullopt);
         FormField *price = form->form().field(QStringLiteral("price"));
         QCOMPARE(price->text(), shownPrice);
         if (!typedPrice.isNull()) {
@@ -151,7 +149,7 @@ private Q_SLOTS:
         QTest::newRow("delete") << Action::remove << "Tool deleted." << 1 << 0 << true;
         QTest::newRow("image") << Action::image << "" << 1 << 1 << false;
         QTest::newRow("installer removed")
-                << Action::installer << "Installer removed." << 0 << 1 << false;
+            << Action::installer << "Installer removed." << 0 << 1 << false;
     }
 
     void eachActionReloadsWhatItChanged()
@@ -171,8 +169,8 @@ private Q_SLOTS:
         QTRY_VERIFY(app.container.read(adminCatToolProvider(5)).hasValue());
         QTRY_VERIFY(app.container.read(adminCatToolsProvider).hasValue());
 
-        ToolFormScreen *form =
-                openToolForm(shown, action == Action::create ? std::nullopt : std::optional<qint64>(5));
+        ToolFormScreen *form = openToolForm(
+            shown, action == Action::create ? std::nullopt : std::optional<qint64>(5));
         const int listBefore = toolRequests(app.server, "GET", kToolList);
         const int toolBefore = toolRequests(app.server, "GET", kToolItem);
         QTemporaryDir dir;
@@ -185,16 +183,14 @@ private Q_SLOTS:
             QTest::mouseClick(form->deleteButton(), Qt::LeftButton);
             QTRY_VERIFY(shown.prompt());
             shown.prompt()
-                    ->findChild<FormField *>(QStringLiteral("promptField"))
-                    ->setText(QStringLiteral("Duplicate"));
+                ->findChild<FormField *>(QStringLiteral("promptField"))
+                ->setText(QStringLiteral("Duplicate"));
             shown.answer("promptConfirm");
             break;
         case Action::image: {
             const QString picture = writeImage(dir, QStringLiteral("tool.png"), 40, 30);
             form->imageField()->setChooser(
-                    [picture](QWidget *) -> QCoro::Task<std::optional<QString>> {
-                        co_return picture;
-                    });
+                [picture](QWidget *) -> QCoro::Task<std::optional<QString>> { co_return picture; });
             form->imageField()->pick();
             break;
         }
@@ -210,7 +206,7 @@ private Q_SLOTS:
         QTRY_COMPARE(shown.navigator.depth(), closes ? 1 : 2);
         if (action == Action::remove) {
             QCOMPARE(app.server.requests(QStringLiteral("DELETE"), kToolItem).first().json(),
-                     Json({{"reason", "Duplicate"}}));
+                Json({ { "reason", "Duplicate" } }));
         }
     }
 
@@ -232,16 +228,16 @@ private Q_SLOTS:
         ShownNavigator shown;
         serveTool(app.server);
         app.server.on(QStringLiteral("DELETE"), kToolItem,
-                      FakeReply::json({{"message", "This tool has orders."}}, 422));
+            FakeReply::json({ { "message", "This tool has orders." } }, 422));
         ToolFormScreen *form = openToolForm(shown, 5);
         QTest::mouseClick(form->deleteButton(), Qt::LeftButton);
         QTRY_VERIFY(shown.prompt());
         QCOMPARE(shown.prompt()->findChild<QLabel *>(QStringLiteral("promptTitle"))->text(),
-                 QStringLiteral("Delete tool"));
+            QStringLiteral("Delete tool"));
         if (confirmed) {
             shown.prompt()
-                    ->findChild<FormField *>(QStringLiteral("promptField"))
-                    ->setText(QStringLiteral("Old"));
+                ->findChild<FormField *>(QStringLiteral("promptField"))
+                ->setText(QStringLiteral("Old"));
             shown.answer("promptConfirm");
             QTRY_VERIFY(shown.noticeShown(notice));
         } else {
@@ -288,14 +284,14 @@ private Q_SLOTS:
         form->featuredSwitch()->toggle()->click();
 
         // The reload brings the new picture and no file.
-        Json reloaded = toolWithKey(kTool, "image_url", app.server.url(QStringLiteral("/media/t.png")).toStdString());
+        Json reloaded = toolWithKey(
+            kTool, "image_url", app.server.url(QStringLiteral("/media/t.png")).toStdString());
         reloaded.erase("file");
-        app.server.on(QStringLiteral("GET"), kToolItem, FakeReply::json({{"data", reloaded}}));
+        app.server.on(QStringLiteral("GET"), kToolItem, FakeReply::json({ { "data", reloaded } }));
         QTemporaryDir dir;
         const QString picture = writeImage(dir, QStringLiteral("tool.png"), 40, 30);
-        form->imageField()->setChooser([picture](QWidget *) -> QCoro::Task<std::optional<QString>> {
-            co_return picture;
-        });
+        form->imageField()->setChooser(
+            [picture](QWidget *) -> QCoro::Task<std::optional<QString>> { co_return picture; });
         form->imageField()->pick();
         QTRY_VERIFY(!form->installerField()->installerName());
 
