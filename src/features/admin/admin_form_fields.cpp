@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace admin_form_fields {
 
@@ -57,6 +58,8 @@ StatusDropdown::StatusDropdown(const QString &value,
     : QComboBox(parent), m_options(std::move(options)), m_onChanged(std::move(onChanged))
 {
     Q_ASSERT_X(!m_options.isEmpty(), "StatusDropdown", "options must not be empty");
+    // Not focused by the wheel: scrolling the form past it must not change what is saved.
+    setFocusPolicy(Qt::StrongFocus);
     setValue(value);
     // User choices only: setValue() reports nothing.
     connect(this, &QComboBox::activated, this, [this](int index) {
@@ -75,6 +78,15 @@ void StatusDropdown::setValue(const QString &value)
         }
     }
     form_choice::holdValue(this, value, labelFor(value), 0);
+}
+
+void StatusDropdown::wheelEvent(QWheelEvent *event)
+{
+    if (!hasFocus()) {
+        event->ignore(); // the page around it scrolls instead
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 QString StatusDropdown::value() const
