@@ -46,9 +46,9 @@ PaymentMethodFormScreen::PaymentMethodFormScreen(std::optional<AdminPaymentMetho
                  QStringLiteral("Short unique id, e.g. voda, crdb"));
     }
     FormField *name = addField(kName, QStringLiteral("Name"));
-    FormField *description = addTextArea(kDescription, QStringLiteral("Description"), 1, 2);
+    FormField *description = addTextArea(kDescription, QStringLiteral("Description"), 2, 2);
     FormField *account = addField(kAccount, QStringLiteral("Account number"));
-    FormField *instructions = addTextArea(kInstructions, QStringLiteral("Instructions"), 1, 3);
+    FormField *instructions = addTextArea(kInstructions, QStringLiteral("Instructions"), 3, 3);
     FormField *sort = addField(kSort, QStringLiteral("Sort order"), {wholeNumber()});
     sort->input()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     sort->setText(QStringLiteral("0"));
