@@ -17,12 +17,18 @@ public:
     void setOnOpen(std::function<void(const QModelIndex &)> onOpen);
     /// Whether rows open on a tap (and so show hover feedback).
     [[nodiscard]] bool opensRows() const { return bool(m_onOpen); }
+    /// Keeps `space` pixels under the last row free (clear of a floating button). Taken from
+    /// the page when the list is shown.
+    void setEndSpace(int space);
+    [[nodiscard]] int endSpace() const { return m_endSpace; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void open(const QModelIndex &index);
 
     std::function<void(const QModelIndex &)> m_onOpen;
+    int m_endSpace = 0;
 };

@@ -177,7 +177,8 @@ void AdminFormScaffold::deleteRecord()
                  {.title = m_deletion.title,
                   .message = m_deletion.message,
                   .confirmLabel = m_deletion.confirmLabel,
-                  .variant = QuibVariant::danger},
+                  .variant = QuibVariant::danger,
+                  .shape = m_deletion.shape},
                  [work = m_deletion.work] { return work(QString()); }, m_form->actionOptions());
 }
 

@@ -5,6 +5,7 @@
 #include "features/admin/admin_form_fields.h"
 #include "widgets/form_frame.h"
 #include "widgets/page_scaffold.h"
+#include "widgets/prompt_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -23,6 +24,8 @@ struct AdminDeletion
     QString confirmLabel = QStringLiteral("Delete");
     /// Asks for a required reason (promptReason) instead of yes or no.
     bool askReason = false;
+    /// How a yes/no prompt shows: a sheet, or a dialog where the screen asks with one.
+    prompts::Shape shape = prompts::Shape::sheet;
     /// Runs once confirmed, with the form busy; `reason` is empty without askReason.
     std::function<QCoro::Task<>(QString reason)> work;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/admin/admin_filter_bar.h"
+#include "features/admin/admin_paging.h"
 #include "features/admin/admin_search_field.h"
 #include "models/admin_list.h"
 #include "widgets/card_list_page.h"
@@ -110,9 +111,9 @@ protected:
             if (!value.hasValue()) {
                 return std::nullopt;
             }
-            const qint64 last = value.value().data.empty() ? value.value().currentPage
-                                                           : value.value().lastPage;
-            return FirstPage{{value.value().currentPage, last}, value.valueOrNull()};
+            const Page &page = value.value();
+            return FirstPage{{page.currentPage, page.lastPage}, page.total, page.data.empty(),
+                             value.valueOrNull()};
         };
         m_fetch = [next = std::move(nextPage), model](qint64 page) {
             return fetchPage<T, Page>(next, model, page);
@@ -122,21 +123,18 @@ protected:
     }
 
 private:
-    struct PageCounts
-    {
-        qint64 current = 1;
-        qint64 last = 1;
-    };
     struct FirstPage
     {
-        PageCounts counts;
+        AdminPaging::Counts counts;
+        std::optional<qint64> total;
+        bool empty = false;
         /// Tells one first page from the next.
         const void *identity = nullptr;
     };
     /// A further page, fetched: its counts and how it joins the rows shown.
     struct FetchedPage
     {
-        PageCounts counts;
+        AdminPaging::Counts counts;
         std::function<void()> append;
     };
 
@@ -162,12 +160,7 @@ private:
     std::function<QCoro::Task<FetchedPage>(qint64 page)> m_fetch;
     ProviderSubscription m_pageWatch;
     const void *m_firstShown = nullptr;
-    /// How far the rows on screen reach; nothing while no first page is shown.
-    std::optional<PageCounts> m_counts;
-    /// Goes up with every new first page; a page fetched for an older one is dropped.
-    quint64 m_generation = 0;
-    /// The generation a "Load more" runs for, while one runs.
-    std::optional<quint64> m_fetchingFor;
+    AdminPaging m_paging;
     QWidget *m_footer;
     QuibButton *m_loadMore;
     std::vector<ProviderSubscription> m_cells;

@@ -204,7 +204,8 @@ void AccountDetailScreen::reveal()
         { .title = QStringLiteral("Show credentials?"),
             .message = QStringLiteral("The decrypted credentials will be shown on screen. This "
                                       "action is logged in the activity log."),
-            .confirmLabel = QStringLiteral("Show") },
+            .confirmLabel = QStringLiteral("Show"),
+            .shape = prompts::Shape::dialog },
         [self, container, id = m_id]() -> QCoro::Task<> {
             std::optional<QString> credentials
                 = co_await container->read(adminAccountsRepositoryProvider).reveal(id);
@@ -224,7 +225,8 @@ void AccountDetailScreen::archive()
         { .title = QStringLiteral("Archive account?"),
             .message = QStringLiteral("It will no longer be used for new assignments."),
             .confirmLabel = QStringLiteral("Archive"),
-            .variant = QuibVariant::danger },
+            .variant = QuibVariant::danger,
+            .shape = prompts::Shape::dialog },
         [self, container, id = m_id]() -> QCoro::Task<> {
             co_await container->read(adminAccountsRepositoryProvider).archive(id);
             // Both reload even when this page has gone meanwhile.

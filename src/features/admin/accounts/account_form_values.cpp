@@ -61,11 +61,8 @@ std::optional<double> readCost(const QString &typed)
 
 QString startingCurrency(const VaultAccount *account)
 {
-    if (!account) {
-        return QStringLiteral("USD");
-    }
-    const QString stored = account->costCurrency.value_or(QString());
-    return stored.isEmpty() ? QStringLiteral("TZS") : stored;
+    const QString stored = account ? account->costCurrency.value_or(QString()) : QString();
+    return stored.isEmpty() ? QStringLiteral("USD") : stored;
 }
 
 QDate endsOnStart(std::optional<QDate> boughtOn, QDate today)

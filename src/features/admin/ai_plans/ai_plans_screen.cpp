@@ -1,7 +1,5 @@
 #include "features/admin/ai_plans/ai_plans_screen.h"
 
-#include "app/navigator.h"
-#include "core/action_runner.h"
 #include "data/admin_accounts_api.h"
 #include "features/admin/accounts/account_detail_screen.h"
 #include "features/admin/accounts/account_form_screen.h"
@@ -9,13 +7,13 @@
 #include "features/admin/ai_plans/plan_card_delegate.h"
 #include "features/admin/ai_plans/plan_summary.h"
 #include "features/admin/ai_plans/plan_texts.h"
+#include "features/admin/open_then_refresh.h"
 #include "theme/theme_colors.h"
-#include "widgets/floating_action_button.h"
+#include "widgets/quib/quib_button.h"
 #include "widgets/labels.h"
 #include "widgets/quib/quib_card.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace ai_plans_screen {
@@ -91,12 +89,11 @@ AiPlansScreen::AiPlansScreen(QWidget *parent)
             },
             .open =
                 [](const VaultAccount &account) {
-                    openThenReload(new AccountDetailScreen(account.id));
+                    openThenRefresh(new AccountDetailScreen(account.id), aiPlansProvider);
                 } });
-    setFooter(FloatingActionButton::room());
-    m_add = new FloatingActionButton(
-        QStringLiteral("Add a plan"), QStringLiteral("add"),
-        [] { openThenReload(new AccountFormScreen(std::nullopt)); }, body());
+    m_add = setPrimaryAction(QStringLiteral("Add a plan"), QStringLiteral("add"), [] {
+        openThenRefresh(new AccountFormScreen(std::nullopt), aiPlansProvider);
+    });
     m_add->setObjectName(QStringLiteral("addPlan"));
     watchFilter();
 }
@@ -132,19 +129,4 @@ void AiPlansScreen::sync()
         m_summary->setPage(*page);
     }
     m_summary->setVisible(summarised);
-}
-
-void AiPlansScreen::openThenReload(QWidget *page)
-{
-    if (!hasAppNavigator()) {
-        delete page;
-        return;
-    }
-    QPointer<ProviderContainer> container(&providers());
-    actions::runInBackground(QStringLiteral("plan page"), [page, container]() -> QCoro::Task<> {
-        co_await appNavigator().push(page);
-        if (container) {
-            container->invalidate(aiPlansProvider);
-        }
-    });
 }

@@ -3,9 +3,9 @@
 #include "app/navigator.h"
 #include "data/admin_tasks_api.h"
 #include "features/admin/admin_common.h"
+#include "features/admin/open_then_refresh.h"
 #include "features/admin/tasks/admin_task_form_screen.h"
 #include "features/admin/tasks/admin_task_text.h"
-#include "features/admin/tasks/task_pages.h"
 #include "features/chat/chat_composer.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
@@ -262,12 +262,7 @@ void AdminTaskDetailScreen::editTask()
     if (!m_shown) {
         return;
     }
-    task_pages::open(new AdminTaskFormScreen(*m_shown),
-                     [container = QPointer<ProviderContainer>(&providers()), id = m_taskId] {
-                         if (container) {
-                             container->invalidate(adminTaskProvider(id));
-                         }
-                     });
+    openThenRefresh(new AdminTaskFormScreen(*m_shown), adminTaskProvider(m_taskId));
 }
 
 void AdminTaskDetailScreen::deleteTask()

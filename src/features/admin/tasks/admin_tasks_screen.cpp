@@ -2,10 +2,10 @@
 
 #include "data/admin_tasks_api.h"
 #include "features/admin/admin_search_field.h"
+#include "features/admin/open_then_refresh.h"
 #include "features/admin/tasks/admin_task_card_delegate.h"
 #include "features/admin/tasks/admin_task_detail_screen.h"
 #include "features/admin/tasks/admin_task_form_screen.h"
-#include "features/admin/tasks/task_pages.h"
 #include "widgets/quib/quib_button.h"
 
 
@@ -32,11 +32,9 @@ bool viewOffered(const AdminTaskPage *page, const AdminFilterKey &view)
 AdminTasksScreen::AdminTasksScreen(QWidget *parent)
     : AdminListPage(QStringLiteral("Team tasks"), parent)
 {
-    m_give = new QuibButton(QStringLiteral("Give a task"),
-                            [] { openPage(new AdminTaskFormScreen(std::nullopt)); },
-                            QuibVariant::primary, QStringLiteral("add"));
+    m_give = setPrimaryAction(QStringLiteral("Give a task"), QStringLiteral("add"),
+                              [] { openPage(new AdminTaskFormScreen(std::nullopt)); });
     m_give->setObjectName(QStringLiteral("giveTask"));
-    addAction(m_give);
 
     m_viewBar = addFilterBar(adminTaskViewProvider, admin_tasks_screen::views());
     m_viewBar->setObjectName(QStringLiteral("taskViews"));
@@ -84,9 +82,5 @@ AdminTasksScreen::~AdminTasksScreen() = default;
 
 void AdminTasksScreen::openPage(QWidget *page)
 {
-    task_pages::open(page, [container = QPointer<ProviderContainer>(&providers())] {
-        if (container) {
-            container->invalidate(adminTasksProvider);
-        }
-    });
+    openThenRefresh(page, adminTasksProvider);
 }

@@ -56,6 +56,7 @@ TeamMemberFormScreen::TeamMemberFormScreen(
         setOnDelete({ .title = QStringLiteral("Revoke admin access?"),
             .message = m_member->name + QStringLiteral(" becomes a normal member."),
             .confirmLabel = QStringLiteral("Revoke"),
+            .shape = prompts::Shape::dialog,
             .work = [this](QString) { return revoke(); } });
     }
 }

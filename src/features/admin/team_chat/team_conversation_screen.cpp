@@ -17,6 +17,7 @@
 #include "widgets/async_value_view.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/notice.h"
+#include "widgets/prompt_dialog.h"
 #include "widgets/record_list_model.h"
 
 #include <QAbstractButton>
@@ -298,13 +299,35 @@ void TeamConversationScreen::showActions(qint64 messageId)
             self->deleteMessage(messageId);
             co_return;
         }
-        // Named: g++ 12 destroys a braced temporary inside a co_await twice.
-        TextPrompt prompt{.title = QStringLiteral("Edit message"), .initial = body, .minLines = 2};
-        const std::optional<QString> text = co_await promptText(self, std::move(prompt));
-        if (self && text && !text->isEmpty()) {
-            self->editMessage(messageId, *text);
-        }
+        co_await self->askEdit(messageId, body);
     });
+}
+
+QCoro::Task<> TeamConversationScreen::askEdit(qint64 messageId, QString body)
+{
+    QPointer<TeamConversationScreen> self(this);
+    // A refused save opens the dialog again, holding the edited text.
+    prompts::TextQuestion question{.title = QStringLiteral("Edit message"),
+                                   .initial = body,
+                                   .multiLine = true,
+                                   .minLines = 1,
+                                   .maxLines = 5};
+    auto save = [self, messageId](QString text) -> QCoro::Task<> {
+        if (self) {
+            co_await self->saveEdit(messageId, text);
+        }
+    };
+    co_await prompts::askAndSend(this, std::move(question), std::move(save));
+}
+
+QCoro::Task<> TeamConversationScreen::saveEdit(qint64 messageId, QString text)
+{
+    QPointer<TeamConversationScreen> self(this);
+    TeamChatApi *api = &providers().read(teamChatApiProvider);
+    TeamMessage changed = co_await api->editMessage(m_chatId, messageId, text);
+    if (self) {
+        self->replace(changed);
+    }
 }
 
 void TeamConversationScreen::editMessage(qint64 messageId, const QString &text)
@@ -313,9 +336,11 @@ void TeamConversationScreen::editMessage(qint64 messageId, const QString &text)
     if (trimmed.isEmpty()) {
         return;
     }
-    TeamChatApi *api = &providers().read(teamChatApiProvider);
-    runOnMessage([api, chatId = m_chatId, messageId, trimmed] {
-        return api->editMessage(chatId, messageId, trimmed);
+    QPointer<TeamConversationScreen> self(this);
+    actions::run(this, [self, messageId, trimmed]() -> QCoro::Task<> {
+        if (self) {
+            co_await self->saveEdit(messageId, trimmed);
+        }
     });
 }
 

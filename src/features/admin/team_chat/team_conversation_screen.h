@@ -51,6 +51,8 @@ public:
     void showActions(qint64 messageId);
     /// Changes one's own message to `text` (trimmed; an empty text changes nothing).
     void editMessage(qint64 messageId, const QString &text);
+    /// The "Edit message" dialog over `body`; a refused save opens it again with what was typed.
+    QCoro::Task<> askEdit(qint64 messageId, QString body);
     void deleteMessage(qint64 messageId);
 
     /// Replaces the file dialog (tests choose without one).
@@ -69,6 +71,9 @@ public:
     [[nodiscard]] ChatComposer *composer() const { return m_composer; }
 
 private:
+    /// Puts the server's version of the edited message in place; fails as the request does.
+    QCoro::Task<> saveEdit(qint64 messageId, QString text);
+
     QCoro::Task<> fetch();
     /// Puts `message` in id order, in place of one with its id when `replace`, else only
     /// when its id is new.

@@ -10,6 +10,8 @@
 #include "support/test_images.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
+#include "widgets/form_field.h"
+#include "widgets/prompt_dialog.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QCheckBox>
@@ -239,6 +241,73 @@ private Q_SLOTS:
         QCOMPARE(idsOf(screen), (QList<qint64>{1, 2}));
         QCOMPARE(app.server.requests(QStringLiteral("PUT"), kMessages + QStringLiteral("/1")).size(),
                  1);
+    }
+
+    void editRefusedOpensAgainWithTheEditedText_data()
+    {
+        QTest::addColumn<bool>("savedAfter"); // saved on the second try, else cancelled
+
+        QTest::newRow("refused, then saved") << true;
+        QTest::newRow("refused, then cancelled") << false;
+    }
+
+    void editRefusedOpensAgainWithTheEditedText()
+    {
+        QFETCH(bool, savedAfter);
+
+        TestApp app;
+        app.server.on(QStringLiteral("GET"), kMessages, fetched({message(1, true)}));
+        std::atomic<int> puts = 0;
+        app.server.on(QStringLiteral("PUT"), kMessages + QStringLiteral("/1"),
+                      [&puts](const RecordedRequest &) {
+                          if (++puts == 1) {
+                              return FakeReply::json({{"message", "Try again later."}}, 503);
+                          }
+                          return FakeReply::json({{"data", {{"id", 1}, {"mine", true},
+                                                            {"body", "Fixed\nnow"},
+                                                            {"edited", true}}}});
+                      });
+        TeamConversationScreen screen(3, hours(1));
+        screen.resize(600, 600);
+        screen.show();
+        QTRY_COMPARE(idsOf(screen), (QList<qint64>{1}));
+        auto editing = screen.askEdit(1, QStringLiteral("Note 1"));
+
+        const auto field = [&screen]() -> FormField * {
+            for (auto *dialog : screen.findChildren<PromptDialog *>()) {
+                if (dialog->isVisible()) {
+                    return dialog->findChild<FormField *>(QStringLiteral("promptField"));
+                }
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(field());
+        FormField *first = field();
+        QCOMPARE(first->text(), QStringLiteral("Note 1"));
+        QVERIFY(first->textArea()); // one to five lines
+        first->setText(QStringLiteral(" Fixed\nnow "));
+        QTest::mouseClick(first->parentWidget()->findChild<QuibButton *>(
+                                  QStringLiteral("promptConfirm")),
+                          Qt::LeftButton);
+
+        QTRY_VERIFY(field() && field() != first);
+        QCOMPARE(field()->text(), QStringLiteral(" Fixed\nnow "));
+        QCOMPARE(puts.load(), 1);
+        QCOMPARE(app.server.lastRequest().json(), (Json{{"body", "Fixed\nnow"}}));
+        QVERIFY(!screen.messages().front().edited);
+
+        QTest::mouseClick(field()->parentWidget()->findChild<QuibButton *>(
+                                  savedAfter ? QStringLiteral("promptConfirm")
+                                             : QStringLiteral("promptCancel")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(editing.isReady());
+        if (savedAfter) {
+            QCOMPARE(puts.load(), 2);
+            QVERIFY(screen.messages().front().edited);
+        } else {
+            QCOMPARE(puts.load(), 1);
+            QVERIFY(!screen.messages().front().edited);
+        }
     }
 
     void groupMembersComeInTickOrder()

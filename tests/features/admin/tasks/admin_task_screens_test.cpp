@@ -422,8 +422,8 @@ private Q_SLOTS:
     void deleteAsksFirst_data()
     {
         QTest::addColumn<QByteArray>("answer");
-        QTest::newRow("declined") << QByteArray("adminPromptCancel");
-        QTest::newRow("confirmed") << QByteArray("adminPromptConfirm");
+        QTest::newRow("declined") << QByteArray("promptCancel");
+        QTest::newRow("confirmed") << QByteArray("promptConfirm");
     }
 
     void deleteAsksFirst()
@@ -442,7 +442,7 @@ private Q_SLOTS:
         QTest::mouseClick(detail->deleteButton(), Qt::LeftButton);
         QTRY_VERIFY(window.sheet());
         window.press(answer.constData());
-        if (answer == "adminPromptCancel") {
+        if (answer == "promptCancel") {
             QTRY_VERIFY(!window.sheet());
             QCOMPARE(window.navigator.top(), detail);
             QCOMPARE(count(app, "DELETE", QStringLiteral("/admin/tasks/5")), 0);

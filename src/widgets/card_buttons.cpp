@@ -1,4 +1,4 @@
-#include "features/studio/card_buttons.h"
+#include "widgets/card_buttons.h"
 
 #include "theme/app_theme.h"
 #include "theme/icons.h"

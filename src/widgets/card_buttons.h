@@ -1,7 +1,8 @@
 #pragma once
 
-// The buttons painted inside the studio's cards: measured, laid out in a wrapping row and
-// painted by one set of rules, so every card's buttons look and hit the same.
+// The buttons painted inside list cards: measured, laid out in a wrapping row and painted by
+// one set of rules, so every card's buttons look and hit the same. A delegate paints them in
+// its paint() and tells which one was pressed in its editorEvent() (clicked()).
 
 #include <QList>
 #include <QRect>
