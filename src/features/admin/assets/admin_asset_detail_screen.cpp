@@ -1,11 +1,12 @@
 #include "features/admin/assets/admin_asset_detail_screen.h"
 
+#include "app/navigator.h"
 #include "core/open_external.h"
 #include "data/admin_assets_api.h"
 #include "features/admin/admin_common.h"
 #include "features/admin/assets/admin_asset_form_screen.h"
 #include "features/admin/assets/asset_display.h"
-#include "features/admin/tasks/task_pages.h"
+#include "features/admin/open_then_refresh.h"
 #include "widgets/async_value_view.h"
 #include "widgets/notice.h"
 #include "widgets/quib/quib_badge.h"
@@ -13,7 +14,6 @@
 #include "widgets/quib/quib_text.h"
 #include "widgets/scroll_column.h"
 #include "widgets/surface_page.h"
-#include "app/navigator.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -215,12 +215,7 @@ void AdminAssetDetailScreen::edit()
     if (m_acting || !value.hasValue() || !canManage()) {
         return;
     }
-    task_pages::open(new AdminAssetFormScreen(value.value()),
-                     [container = QPointer<ProviderContainer>(&providers()), id = m_id] {
-                         if (container) {
-                             container->invalidate(adminAssetProvider(id));
-                         }
-                     });
+    openThenRefresh(new AdminAssetFormScreen(value.value()), adminAssetProvider(m_id));
 }
 
 void AdminAssetDetailScreen::run(std::function<QCoro::Task<QString>()> action, bool close,

@@ -5,8 +5,8 @@
 #include "features/admin/assets/admin_asset_detail_screen.h"
 #include "features/admin/assets/admin_asset_form_screen.h"
 #include "features/admin/assets/asset_card_delegate.h"
-#include "features/admin/tasks/task_pages.h"
-#include "widgets/floating_action_button.h"
+#include "features/admin/open_then_refresh.h"
+#include "widgets/quib/quib_button.h"
 
 #include <QHBoxLayout>
 
@@ -95,9 +95,8 @@ AdminAssetsScreen::AdminAssetsScreen(QWidget *parent)
                  openPage(new AdminAssetDetailScreen(asset.id));
              }});
 
-    m_add = new FloatingActionButton(
-            QStringLiteral("Add asset"), QStringLiteral("add"),
-            [] { openPage(new AdminAssetFormScreen(std::nullopt)); }, body());
+    m_add = setPrimaryAction(QStringLiteral("Add asset"), QStringLiteral("add"),
+                             [] { openPage(new AdminAssetFormScreen(std::nullopt)); });
     m_add->setObjectName(QStringLiteral("addAsset"));
     m_pageWatch = container->listen(adminAssetsProvider, [this] { showPage(); });
     showPage();
@@ -119,9 +118,5 @@ void AdminAssetsScreen::showPage()
 
 void AdminAssetsScreen::openPage(QWidget *page)
 {
-    task_pages::open(page, [container = QPointer<ProviderContainer>(&providers())] {
-        if (container) {
-            container->invalidate(adminAssetsProvider);
-        }
-    });
+    openThenRefresh(page, adminAssetsProvider);
 }

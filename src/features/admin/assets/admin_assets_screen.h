@@ -3,7 +3,7 @@
 #include "features/admin/admin_list_page.h"
 
 class AdminChipButton;
-class FloatingActionButton;
+class QuibButton;
 
 /// "Company assets": what the company pays for again and again, searched on Enter, narrowed
 /// by category and state (with counts), a page at a time. A card opens the asset's page;
@@ -19,7 +19,7 @@ public:
     [[nodiscard]] AdminSearchField *searchField() const { return m_search; }
     [[nodiscard]] AdminChipButton *categoryChip() const { return m_category; }
     [[nodiscard]] AdminFilterBar *stateBar() const { return m_states; }
-    [[nodiscard]] FloatingActionButton *addButton() const { return m_add; }
+    [[nodiscard]] QuibButton *addButton() const { return m_add; }
 
     /// Shows `page` over the list; page 1 is read again once it is gone.
     static void openPage(QWidget *page);
@@ -30,7 +30,7 @@ private:
     AdminSearchField *m_search;
     AdminChipButton *m_category;
     AdminFilterBar *m_states;
-    FloatingActionButton *m_add;
+    QuibButton *m_add;
     ProviderSubscription m_pageWatch;
     ProviderSubscription m_categoryWatch;
 };

@@ -14,7 +14,6 @@
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
 #include "widgets/card_list_view.h"
-#include "widgets/floating_action_button.h"
 #include "widgets/form_choice.h"
 #include "widgets/form_field.h"
 #include "widgets/form_frame.h"
@@ -366,13 +365,13 @@ private Q_SLOTS:
         QTRY_VERIFY(detail->editButton()->isVisible());
         QTest::mouseClick(detail->renewButton(), Qt::LeftButton);
         QTRY_VERIFY(window.sheet());
-        const auto *title = window.sheet()->findChild<QLabel *>(QStringLiteral("adminPromptTitle"));
+        const auto *title = window.sheet()->findChild<QLabel *>(QStringLiteral("promptTitle"));
         const auto *message =
-                window.sheet()->findChild<QLabel *>(QStringLiteral("adminPromptMessage"));
+                window.sheet()->findChild<QLabel *>(QStringLiteral("promptMessage"));
         QCOMPARE(title->text(), QStringLiteral("Renew vantiro.co.tz"));
         QCOMPARE(message->text(), QStringLiteral("Mark it as bought today. The end date moves one "
                                                  "billing cycle (yearly) later."));
-        window.press("adminPromptConfirm");
+        window.press("promptConfirm");
         // While it runs, no other action starts.
         QTRY_VERIFY(detail->renewButton()->isBusy());
         QVERIFY(!detail->editButton()->isEnabled());
@@ -398,9 +397,9 @@ private Q_SLOTS:
         QTRY_VERIFY(detail->deleteButton()->isVisible());
         QTest::mouseClick(detail->deleteButton(), Qt::LeftButton);
         QTRY_VERIFY(window.sheet());
-        QCOMPARE(window.sheet()->findChild<QLabel *>(QStringLiteral("adminPromptMessage"))->text(),
+        QCOMPARE(window.sheet()->findChild<QLabel *>(QStringLiteral("promptMessage"))->text(),
                  QStringLiteral("Delete Old VPS?"));
-        window.press("adminPromptConfirm");
+        window.press("promptConfirm");
         QTRY_VERIFY(window.noticeShown(QStringLiteral("Done.")));
         QTRY_VERIFY(window.navigator.top() != detail);
         QVERIFY(app.server.requests(QStringLiteral("DELETE"), QStringLiteral("/admin/assets/5"))
