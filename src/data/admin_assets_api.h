@@ -19,11 +19,13 @@ class ApiClient;
 class AdminAssetsRepository
 {
 public:
-    explicit AdminAssetsRepository(ApiClient &api) : m_api(api) { }
+    explicit AdminAssetsRepository(ApiClient &api)
+        : m_api(api)
+    { }
 
     /// "status" and "page" always; "category" when given; "q" only when not empty, as typed.
-    QCoro::Task<AdminAssetPage> assets(QString status, std::optional<QString> category,
-                                       QString search, qint64 page = 1);
+    QCoro::Task<AdminAssetPage> assets(
+        QString status, std::optional<QString> category, QString search, qint64 page = 1);
     QCoro::Task<AdminAsset> asset(qint64 id);
     QCoro::Task<QString> create(AdminAssetBody body);
     QCoro::Task<QString> update(qint64 id, AdminAssetBody body);

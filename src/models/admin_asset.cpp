@@ -96,7 +96,8 @@ AdminAssetPage AdminAssetPage::fromReply(const Json &reply, qint64 requested)
         if (const Json *counts = json::optionalObject(*meta, "counts")) {
             for (const auto &[key, value] : counts->items()) {
                 try {
-                    page.counts.append({QString::fromStdString(key), json::integer(*counts, key)});
+                    page.counts.append(
+                        { QString::fromStdString(key), json::integer(*counts, key) });
                 } catch (const JsonParseError &e) {
                     throw e.inside("counts");
                 }
@@ -119,7 +120,7 @@ AdminAssetOptions AdminAssetOptions::fromJson(const Json &json)
     for (std::size_t i = 0; i < admins.size(); ++i) {
         try {
             options.admins.append(
-                    {json::requiredId(*admins[i]), admin_asset_model::adminLabel(*admins[i])});
+                { json::requiredId(*admins[i]), admin_asset_model::adminLabel(*admins[i]) });
         } catch (const JsonParseError &e) {
             throw e.inside("admins", i);
         }
@@ -137,8 +138,8 @@ AdminAssetLabels strMap(const Json &obj, std::string_view key)
         return labels;
     }
     for (const auto &[k, value] : map->items()) {
-        labels.append({QString::fromStdString(k),
-                       value.is_null() ? QStringLiteral("null") : json::textForm(value)});
+        labels.append({ QString::fromStdString(k),
+            value.is_null() ? QStringLiteral("null") : json::textForm(value) });
     }
     return labels;
 }

@@ -17,8 +17,8 @@
 using AdminAssetLabels = QList<std::pair<QString, QString>>;
 
 /// The label of `key` in `labels`; nothing when they do not list it.
-[[nodiscard]] std::optional<QString> adminAssetLabelOf(const AdminAssetLabels &labels,
-                                                       const QString &key);
+[[nodiscard]] std::optional<QString> adminAssetLabelOf(
+    const AdminAssetLabels &labels, const QString &key);
 
 /// One asset of the register.
 struct AdminAsset

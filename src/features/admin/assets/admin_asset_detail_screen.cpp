@@ -35,8 +35,7 @@ QString keeper(const AdminAsset &asset)
         return QStringLiteral("Nobody set");
     }
     const QString title = asset.responsibleJobTitle.value_or(QString());
-    return title.isEmpty() ? *asset.responsibleName
-                           : *asset.responsibleName + u" (" + title + u')';
+    return title.isEmpty() ? *asset.responsibleName : *asset.responsibleName + u" (" + title + u')';
 }
 
 QuibCard *factsCard(const AdminAsset &asset, QWidget *parent)
@@ -49,12 +48,12 @@ QuibCard *factsCard(const AdminAsset &asset, QWidget *parent)
     rows->addWidget(new AdminRow(QStringLiteral("Bought from"), orDash(asset.vendor)));
     rows->addWidget(new AdminRow(QStringLiteral("Account"), orDash(asset.account)));
     rows->addWidget(
-            new AdminRow(QStringLiteral("Bought on"), asset_display::day(asset.purchasedAt)));
+        new AdminRow(QStringLiteral("Bought on"), asset_display::day(asset.purchasedAt)));
     rows->addWidget(new AdminRow(QStringLiteral("Ends on"), asset_display::day(asset.expiresAt)));
     rows->addWidget(new AdminRow(QStringLiteral("Billing"), asset.cycleLabel));
     rows->addWidget(new AdminRow(QStringLiteral("Cost"), asset_display::cost(asset)));
     rows->addWidget(new AdminRow(QStringLiteral("Auto-renews"),
-                                 asset.autoRenew ? QStringLiteral("Yes") : QStringLiteral("No")));
+        asset.autoRenew ? QStringLiteral("Yes") : QStringLiteral("No")));
     rows->addWidget(new AdminRow(QStringLiteral("Looked after by"), keeper(asset)));
     auto *card = new QuibCard(facts, 16, {}, false, parent);
     card->setObjectName(QStringLiteral("assetFacts"));
@@ -76,18 +75,18 @@ QuibCard *notesCard(const QString &notes, QWidget *parent)
 } // namespace admin_asset_detail_screen
 
 AdminAssetDetailScreen::AdminAssetDetailScreen(qint64 id, QWidget *parent)
-    : PageScaffold(QStringLiteral("Asset"), parent),
-      m_id(id),
-      m_edit(addIconAction(QStringLiteral("edit_outlined"), QStringLiteral("Edit asset"))),
-      m_delete(addIconAction(QStringLiteral("delete_outline"), QStringLiteral("Delete asset")))
+    : PageScaffold(QStringLiteral("Asset"), parent)
+    , m_id(id)
+    , m_edit(addIconAction(QStringLiteral("edit_outlined"), QStringLiteral("Edit asset")))
+    , m_delete(addIconAction(QStringLiteral("delete_outline"), QStringLiteral("Delete asset")))
 {
     m_edit->setObjectName(QStringLiteral("editAsset"));
     m_delete->setObjectName(QStringLiteral("deleteAsset"));
     connect(m_edit, &QToolButton::clicked, this, &AdminAssetDetailScreen::edit);
     connect(m_delete, &QToolButton::clicked, this, &AdminAssetDetailScreen::remove);
     m_view = watchAsync(
-            this, adminAssetProvider(id), [this](const AdminAsset &asset) { return build(asset); },
-            refreshOf(adminAssetProvider(id)));
+        this, adminAssetProvider(id), [this](const AdminAsset &asset) { return build(asset); },
+        refreshOf(adminAssetProvider(id)));
     showRecordView(*this, m_view);
     ProviderContainer *container = &providers();
     m_listWatch = container->listen(adminAssetsProvider, [this] { showManaging(); });
@@ -126,17 +125,17 @@ QWidget *AdminAssetDetailScreen::build(const AdminAsset &asset)
     if (asset.purchaseUrl && !asset.purchaseUrl->isEmpty()) {
         column->addSpacing(12);
         m_open = new QuibButton(
-                QStringLiteral("Open where it is bought"), [this] { openPurchasePlace(); },
-                QuibVariant::secondary, QStringLiteral("open_in_new"), false, true, content);
+            QStringLiteral("Open where it is bought"), [this] { openPurchasePlace(); },
+            QuibVariant::secondary, QStringLiteral("open_in_new"), false, true, content);
         m_open->setObjectName(QStringLiteral("openPurchasePlace"));
         column->addWidget(m_open);
     }
     m_renew = nullptr;
     if (asset.canRenew) {
         column->addSpacing(8);
-        m_renew = new QuibButton(QStringLiteral("Paid again: renew"), [this] { renew(); },
-                                 QuibVariant::primary, QStringLiteral("autorenew"), false, true,
-                                 content);
+        m_renew = new QuibButton(
+            QStringLiteral("Paid again: renew"), [this] { renew(); }, QuibVariant::primary,
+            QStringLiteral("autorenew"), false, true, content);
         m_renew->setObjectName(QStringLiteral("renewAsset"));
         column->addWidget(m_renew);
     }
@@ -191,7 +190,7 @@ void AdminAssetDetailScreen::renew()
     run([container, id = m_id] { return container->read(adminAssetsRepositoryProvider).renew(id); },
         false, u"Renew " + asset.name,
         u"Mark it as bought today. The end date moves one billing cycle ("
-                + asset.cycleLabel.toLower() + u") later.",
+            + asset.cycleLabel.toLower() + u") later.",
         QStringLiteral("Renew"), false);
 }
 
@@ -202,9 +201,8 @@ void AdminAssetDetailScreen::remove()
         return;
     }
     ProviderContainer *container = &providers();
-    run([container, id = m_id] {
-            return container->read(adminAssetsRepositoryProvider).remove(id);
-        },
+    run([container,
+            id = m_id] { return container->read(adminAssetsRepositoryProvider).remove(id); },
         true, QStringLiteral("Delete asset"), u"Delete " + value.value().name + u'?',
         QStringLiteral("Delete"), true);
 }
@@ -219,30 +217,28 @@ void AdminAssetDetailScreen::edit()
 }
 
 void AdminAssetDetailScreen::run(std::function<QCoro::Task<QString>()> action, bool close,
-                                 QString title, QString message, QString confirmLabel,
-                                 bool danger)
+    QString title, QString message, QString confirmLabel, bool danger)
 {
     QPointer<AdminAssetDetailScreen> self(this);
     ProviderContainer *container = &providers();
     runConfirmed(this,
-                 {.title = std::move(title),
-                  .message = std::move(message),
-                  .confirmLabel = std::move(confirmLabel),
-                  .variant = danger ? QuibVariant::danger : QuibVariant::primary},
-                 [self, container, action = std::move(action), close,
-                  id = m_id]() -> QCoro::Task<> {
-                     const QString said = co_await action();
-                     if (!self) {
-                         co_return;
-                     }
-                     showNotice(self, said);
-                     if (close) {
-                         if (hasAppNavigator()) {
-                             appNavigator().popPage(self);
-                         }
-                     } else {
-                         container->invalidate(adminAssetProvider(id));
-                     }
-                 },
-                 {.setBusy = [this](bool busy) { setActing(busy); }});
+        { .title = std::move(title),
+            .message = std::move(message),
+            .confirmLabel = std::move(confirmLabel),
+            .variant = danger ? QuibVariant::danger : QuibVariant::primary },
+        [self, container, action = std::move(action), close, id = m_id]() -> QCoro::Task<> {
+            const QString said = co_await action();
+            if (!self) {
+                co_return;
+            }
+            showNotice(self, said);
+            if (close) {
+                if (hasAppNavigator()) {
+                    appNavigator().popPage(self);
+                }
+            } else {
+                container->invalidate(adminAssetProvider(id));
+            }
+        },
+        { .setBusy = [this](bool busy) { setActing(busy); } });
 }

@@ -48,7 +48,7 @@ private:
     /// Runs `action` busy, shows its message, then closes the page (`close`) or reads the
     /// asset again.
     void run(std::function<QCoro::Task<QString>()> action, bool close, QString title,
-             QString message, QString confirmLabel, bool danger);
+        QString message, QString confirmLabel, bool danger);
 
     qint64 m_id;
     AsyncValueViewBase *m_view = nullptr;

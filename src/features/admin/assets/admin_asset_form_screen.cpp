@@ -50,20 +50,20 @@ CostReading readCost(const QString &typed)
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!decimal.match(text).hasMatch() || !ok) {
-        return {.valid = false};
+        return { .valid = false };
     }
-    return {.value = value};
+    return { .value = value };
 }
 
 /// A choice of keys: the stored key shows only when the options list it; otherwise nothing
 /// shows chosen (the key itself is still what goes out).
-FormChoice *keyChoice(const QString &caption, const AdminAssetLabels &labels,
-                      const QString &stored, std::function<void(const QString &)> onChosen)
+FormChoice *keyChoice(const QString &caption, const AdminAssetLabels &labels, const QString &stored,
+    std::function<void(const QString &)> onChosen)
 {
     auto *choice = new FormChoice(caption);
     FormChoice::Entries entries;
     for (const auto &[key, label] : labels) {
-        entries.append({label, key});
+        entries.append({ label, key });
     }
     choice->setEntries(QString(), entries);
     if (adminAssetLabelOf(labels, stored)) {
@@ -71,9 +71,8 @@ FormChoice *keyChoice(const QString &caption, const AdminAssetLabels &labels,
     } else {
         choice->box()->setCurrentIndex(-1);
     }
-    choice->setOnChosen([onChosen = std::move(onChosen)](const QVariant &key) {
-        onChosen(key.toString());
-    });
+    choice->setOnChosen(
+        [onChosen = std::move(onChosen)](const QVariant &key) { onChosen(key.toString()); });
     return choice;
 }
 
@@ -91,15 +90,15 @@ QWidget *sideBySide(QWidget *left, int leftStretch, QWidget *right, int rightStr
 } // namespace admin_asset_form_screen
 
 AdminAssetFormScreen::AdminAssetFormScreen(std::optional<AdminAsset> asset, QWidget *parent)
-    : PageScaffold(asset ? QStringLiteral("Edit asset") : QStringLiteral("Add asset"), parent),
-      m_asset(std::move(asset)),
-      m_category(m_asset ? m_asset->category : QStringLiteral("domain")),
-      m_cycle(m_asset ? m_asset->billingCycle : QStringLiteral("yearly")),
-      m_keeper(m_asset ? m_asset->responsibleId : std::nullopt),
-      m_autoRenew(m_asset && m_asset->autoRenew)
+    : PageScaffold(asset ? QStringLiteral("Edit asset") : QStringLiteral("Add asset"), parent)
+    , m_asset(std::move(asset))
+    , m_category(m_asset ? m_asset->category : QStringLiteral("domain"))
+    , m_cycle(m_asset ? m_asset->billingCycle : QStringLiteral("yearly"))
+    , m_keeper(m_asset ? m_asset->responsibleId : std::nullopt)
+    , m_autoRenew(m_asset && m_asset->autoRenew)
 {
     m_view = watchAsync(this, adminAssetOptionsProvider,
-                        [this](const AdminAssetOptions &options) { return build(options); });
+        [this](const AdminAssetOptions &options) { return build(options); });
     showRecordView(*this, m_view);
 }
 
@@ -107,12 +106,12 @@ AdminAssetFormScreen::~AdminAssetFormScreen() = default;
 
 QDate AdminAssetFormScreen::firstDay(QDate today)
 {
-    return {today.year() - 15, 1, 1};
+    return { today.year() - 15, 1, 1 };
 }
 
 QDate AdminAssetFormScreen::lastDay(QDate today)
 {
-    return {today.year() + 15, 1, 1};
+    return { today.year() + 15, 1, 1 };
 }
 
 QWidget *AdminAssetFormScreen::build(const AdminAssetOptions &options)
@@ -123,37 +122,39 @@ QWidget *AdminAssetFormScreen::build(const AdminAssetOptions &options)
         return m_body;
     }
     const AdminAsset *stored = m_asset ? &*m_asset : nullptr;
-    m_form = new FormFrame({.submitLabel = stored ? QStringLiteral("Save changes")
-                                                  : QStringLiteral("Add asset")});
+    m_form = new FormFrame(
+        { .submitLabel = stored ? QStringLiteral("Save changes") : QStringLiteral("Add asset") });
     m_form->setObjectName(QStringLiteral("assetForm"));
 
     m_name = m_form->addField(QStringLiteral("name"), QStringLiteral("Name"));
     m_name->input()->setPlaceholderText(QStringLiteral("e.g. vantiro.co.tz domain"));
     m_categoryChoice = keyChoice(QStringLiteral("Category"), options.categories, m_category,
-                                 [this](const QString &key) { m_category = key; });
+        [this](const QString &key) { m_category = key; });
     m_categoryChoice->setObjectName(QStringLiteral("category"));
     m_form->addWidget(m_categoryChoice);
     m_vendor = m_form->addField(QStringLiteral("vendor"), QStringLiteral("Bought from (optional)"));
     m_vendor->input()->setPlaceholderText(QStringLiteral("e.g. Kilima Hosting"));
-    m_link = m_form->addField(QStringLiteral("purchase_url"),
-                              QStringLiteral("Link to where it is bought (optional)"));
+    m_link = m_form->addField(
+        QStringLiteral("purchase_url"), QStringLiteral("Link to where it is bought (optional)"));
     m_link->input()->setPlaceholderText(QStringLiteral("https://..."));
     m_link->input()->setInputMethodHints(Qt::ImhUrlCharactersOnly);
-    m_account = m_form->addField(QStringLiteral("account"), QStringLiteral("Account used (optional)"));
+    m_account
+        = m_form->addField(QStringLiteral("account"), QStringLiteral("Account used (optional)"));
     m_account->input()->setPlaceholderText(
-            QStringLiteral("Login email or account name, never a password"));
+        QStringLiteral("Login email or account name, never a password"));
     addDates();
     m_cycleChoice = keyChoice(QStringLiteral("Billing"), options.cycles, m_cycle,
-                              [this](const QString &key) { m_cycle = key; });
+        [this](const QString &key) { m_cycle = key; });
     m_cycleChoice->setObjectName(QStringLiteral("cycle"));
     m_form->addWidget(m_cycleChoice);
     addCost();
     m_autoRenewSwitch = new FeaturedSwitch(QStringLiteral("Renews by itself"), QString(),
-                                           m_autoRenew, [this](bool on) { m_autoRenew = on; });
+        m_autoRenew, [this](bool on) { m_autoRenew = on; });
     m_autoRenewSwitch->toggle()->setObjectName(QStringLiteral("autoRenew"));
     m_form->addWidget(m_autoRenewSwitch);
     addKeeper(options);
-    m_notes = m_form->addTextArea(QStringLiteral("notes"), QStringLiteral("Notes (optional)"), 3, 6);
+    m_notes
+        = m_form->addTextArea(QStringLiteral("notes"), QStringLiteral("Notes (optional)"), 3, 6);
 
     if (stored) {
         m_name->setText(stored->name);
@@ -174,21 +175,21 @@ QWidget *AdminAssetFormScreen::build(const AdminAssetOptions &options)
 void AdminAssetFormScreen::addDates()
 {
     const QDate today = QDate::currentDate();
-    const AdminDateBounds bounds{firstDay(today), lastDay(today)};
+    const AdminDateBounds bounds { firstDay(today), lastDay(today) };
     m_boughtOn = new AdminDateButton(bounds, {},
-                                     {.none = QStringLiteral("Bought on: not set"),
-                                      .prefix = QStringLiteral("Bought "),
-                                      .pattern = QStringLiteral("d MMM y")});
+        { .none = QStringLiteral("Bought on: not set"),
+            .prefix = QStringLiteral("Bought "),
+            .pattern = QStringLiteral("d MMM y") });
     m_boughtOn->setObjectName(QStringLiteral("boughtOn"));
     m_endsOn = new AdminDateButton(bounds, {},
-                                   {.none = QStringLiteral("Ends: never"),
-                                    .prefix = QStringLiteral("Ends "),
-                                    .pattern = QStringLiteral("d MMM y")});
+        { .none = QStringLiteral("Ends: never"),
+            .prefix = QStringLiteral("Ends "),
+            .pattern = QStringLiteral("d MMM y") });
     m_endsOn->setObjectName(QStringLiteral("endsOn"));
     m_form->addWidget(admin_asset_form_screen::sideBySide(m_boughtOn, 1, m_endsOn, 1));
 
-    m_neverEnds = new QuibButton(QStringLiteral("It never ends"), [this] { m_endsOn->clear(); },
-                                 QuibVariant::ghost);
+    m_neverEnds = new QuibButton(
+        QStringLiteral("It never ends"), [this] { m_endsOn->clear(); }, QuibVariant::ghost);
     m_neverEnds->setObjectName(QStringLiteral("neverEnds"));
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
@@ -196,9 +197,7 @@ void AdminAssetFormScreen::addDates()
     layout->addStretch(1);
     layout->addWidget(m_neverEnds);
     m_form->addWidget(row);
-    auto showNeverEnds = [this, row] {
-        row->setVisible(m_endsOn->day() || m_endsOn->unread());
-    };
+    auto showNeverEnds = [this, row] { row->setVisible(m_endsOn->day() || m_endsOn->unread()); };
     connect(m_endsOn, &AdminDateButton::changed, row, showNeverEnds);
 
     if (m_asset) {
@@ -227,12 +226,12 @@ void AdminAssetFormScreen::addKeeper(const AdminAssetOptions &options)
     m_keeperChoice->setObjectName(QStringLiteral("keeper"));
     FormChoice::Entries entries;
     for (const auto &[id, label] : options.admins) {
-        entries.append({label, QVariant::fromValue(id)});
+        entries.append({ label, QVariant::fromValue(id) });
     }
     m_keeperChoice->setEntries(QStringLiteral("Nobody set"), entries);
     // An admin the options lack stays shown, so the form says whom it will send.
-    const QString name = m_asset && m_asset->responsibleName ? *m_asset->responsibleName
-                                                             : QStringLiteral("—");
+    const QString name
+        = m_asset && m_asset->responsibleName ? *m_asset->responsibleName : QStringLiteral("—");
     m_keeperChoice->hold(m_keeper ? QVariant::fromValue(*m_keeper) : QVariant(), name);
     m_keeperChoice->setOnChosen([this](const QVariant &id) {
         m_keeper = id.isValid() ? std::optional(id.toLongLong()) : std::nullopt;
@@ -246,24 +245,24 @@ std::optional<AdminAssetBody> AdminAssetFormScreen::body() const
     if (!m_form) {
         return std::nullopt;
     }
-    const admin_asset_form_screen::CostReading cost =
-            admin_asset_form_screen::readCost(m_cost->text());
+    const admin_asset_form_screen::CostReading cost
+        = admin_asset_form_screen::readCost(m_cost->text());
     if (!cost.valid) {
         return std::nullopt;
     }
-    return AdminAssetBody{.name = m_name->text().trimmed(),
-                          .category = m_category,
-                          .vendor = optionalText(m_vendor),
-                          .purchaseUrl = optionalText(m_link),
-                          .account = optionalText(m_account),
-                          .purchasedAt = m_boughtOn->sent(),
-                          .expiresAt = m_endsOn->sent(),
-                          .billingCycle = m_cycle,
-                          .cost = cost.value,
-                          .currency = m_currency->text().trimmed().toUpper(),
-                          .autoRenew = m_autoRenew,
-                          .responsibleId = m_keeper,
-                          .notes = optionalText(m_notes)};
+    return AdminAssetBody { .name = m_name->text().trimmed(),
+        .category = m_category,
+        .vendor = optionalText(m_vendor),
+        .purchaseUrl = optionalText(m_link),
+        .account = optionalText(m_account),
+        .purchasedAt = m_boughtOn->sent(),
+        .expiresAt = m_endsOn->sent(),
+        .billingCycle = m_cycle,
+        .cost = cost.value,
+        .currency = m_currency->text().trimmed().toUpper(),
+        .autoRenew = m_autoRenew,
+        .responsibleId = m_keeper,
+        .notes = optionalText(m_notes) };
 }
 
 void AdminAssetFormScreen::save()
@@ -285,22 +284,22 @@ void AdminAssetFormScreen::save()
     ProviderContainer *container = &providers();
     const std::optional<qint64> id = m_asset ? std::optional(m_asset->id) : std::nullopt;
     FormFrame *form = m_form;
-    actions::run(
-            this,
-            [self, container, id, sent = std::move(*sent)]() -> QCoro::Task<> {
-                AdminAssetsRepository &repository = container->read(adminAssetsRepositoryProvider);
-                QString message;
-                if (id) {
-                    message = co_await repository.update(*id, sent);
-                } else {
-                    message = co_await repository.create(sent);
-                }
-                AdminFormScaffold::closeWith(self, message);
-            },
-            {.setBusy = [form](bool busy) { form->setBusy(busy); },
-             .onError = [self](const QString &message, const ApiException *api) {
-                 if (self) {
-                     showNotice(self, api ? anyFieldError(*api) : message);
-                 }
-             }});
+    actions::run(this,
+        [self, container, id, sent = std::move(*sent)]() -> QCoro::Task<> {
+            AdminAssetsRepository &repository = container->read(adminAssetsRepositoryProvider);
+            QString message;
+            if (id) {
+                message = co_await repository.update(*id, sent);
+            } else {
+                message = co_await repository.create(sent);
+            }
+            AdminFormScaffold::closeWith(self, message);
+        },
+        { .setBusy = [form](bool busy) { form->setBusy(busy); },
+            .onError =
+                [self](const QString &message, const ApiException *api) {
+                    if (self) {
+                        showNotice(self, api ? anyFieldError(*api) : message);
+                    }
+                } });
 }

@@ -15,12 +15,12 @@ namespace admin_assets_screen {
 const AdminFilterOptions &states()
 {
     static const AdminFilterOptions options = {
-            {QStringLiteral("all"), QStringLiteral("All")},
-            {QStringLiteral("attention"), QStringLiteral("Needs attention")},
-            {QStringLiteral("expired"), QStringLiteral("Ended")},
-            {QStringLiteral("soon"), QStringLiteral("Ending soon")},
-            {QStringLiteral("active"), QStringLiteral("Active")},
-            {QStringLiteral("no_expiry"), QStringLiteral("No end date")},
+        { QStringLiteral("all"), QStringLiteral("All") },
+        { QStringLiteral("attention"), QStringLiteral("Needs attention") },
+        { QStringLiteral("expired"), QStringLiteral("Ended") },
+        { QStringLiteral("soon"), QStringLiteral("Ending soon") },
+        { QStringLiteral("active"), QStringLiteral("Active") },
+        { QStringLiteral("no_expiry"), QStringLiteral("No end date") },
     };
     return options;
 }
@@ -28,8 +28,8 @@ const AdminFilterOptions &states()
 /// Only these chips carry the page's count.
 std::optional<qint64> stateCount(const AdminAssetPage &page, const AdminFilterKey &key)
 {
-    static const QStringList counted = {QStringLiteral("all"), QStringLiteral("expired"),
-                                        QStringLiteral("soon")};
+    static const QStringList counted
+        = { QStringLiteral("all"), QStringLiteral("expired"), QStringLiteral("soon") };
     if (!key || !counted.contains(*key)) {
         return std::nullopt;
     }
@@ -39,9 +39,9 @@ std::optional<qint64> stateCount(const AdminAssetPage &page, const AdminFilterKe
 /// "All categories" first, then the categories the page names.
 AdminFilterOptions categoryOptions(const AdminAssetLabels &categories)
 {
-    AdminFilterOptions options{{std::nullopt, QStringLiteral("All categories")}};
+    AdminFilterOptions options { { std::nullopt, QStringLiteral("All categories") } };
     for (const auto &[key, label] : categories) {
-        options.append({key, label});
+        options.append({ key, label });
     }
     return options;
 }
@@ -56,47 +56,44 @@ AdminAssetsScreen::AdminAssetsScreen(QWidget *parent)
 
     m_search = addSearchField(adminAssetSearchProvider, QStringLiteral("Name, vendor or account"));
     m_category = new AdminChipButton(
-            {.sheet = {.name = QStringLiteral("category"), .options = categoryOptions({})},
-             .noneLabel = QStringLiteral("Category"),
-             .marksChoice = true},
-            [container](const AdminFilterKey &key) {
-                const bool none = !key || key->isEmpty();
-                container->set(adminAssetCategoryProvider, none ? std::nullopt : key);
-            });
+        { .sheet = { .name = QStringLiteral("category"), .options = categoryOptions({}) },
+            .noneLabel = QStringLiteral("Category"),
+            .marksChoice = true },
+        [container](const AdminFilterKey &key) {
+            const bool none = !key || key->isEmpty();
+            container->set(adminAssetCategoryProvider, none ? std::nullopt : key);
+        });
     // Beside the search box, in its row.
     if (auto *row = qobject_cast<QHBoxLayout *>(m_search->parentWidget()->layout())) {
         row->addWidget(m_category);
     }
     m_category->setCurrent(container->read(adminAssetCategoryProvider));
-    m_categoryWatch = container->listen(adminAssetCategoryProvider, [this, container] {
-        m_category->setCurrent(container->read(adminAssetCategoryProvider));
-    });
+    m_categoryWatch = container->listen(adminAssetCategoryProvider,
+        [this, container] { m_category->setCurrent(container->read(adminAssetCategoryProvider)); });
 
     m_states = addFilterBar(adminAssetStatusProvider, states());
     m_states->setObjectName(QStringLiteral("stateChips"));
-    m_states->followPage(adminAssetsProvider,
-                         AdminFilterPageRules<AdminAssetPage>{.count = &stateCount});
+    m_states->followPage(
+        adminAssetsProvider, AdminFilterPageRules<AdminAssetPage> { .count = &stateCount });
 
-    watchPages<AdminAsset, AdminAssetPage>(
-            adminAssetsProvider,
-            [](ProviderContainer &c, qint64 page) {
-                return c.read(adminAssetsRepositoryProvider)
-                        .assets(c.read(adminAssetStatusProvider),
-                                c.read(adminAssetCategoryProvider),
-                                c.read(adminAssetSearchProvider), page);
-            },
-            {.name = QStringLiteral("assetList"),
-             .emptyText = QStringLiteral("No assets here."),
-             .delegate = new AssetCardDelegate,
-             .text = [](const AdminAsset &asset) {
-                 return asset.name + QStringLiteral(", ") + AssetCardDelegate::factsLine(asset);
-             },
-             .open = [](const AdminAsset &asset) {
-                 openPage(new AdminAssetDetailScreen(asset.id));
-             }});
+    watchPages<AdminAsset, AdminAssetPage>(adminAssetsProvider,
+        [](ProviderContainer &c, qint64 page) {
+            return c.read(adminAssetsRepositoryProvider)
+                .assets(c.read(adminAssetStatusProvider), c.read(adminAssetCategoryProvider),
+                    c.read(adminAssetSearchProvider), page);
+        },
+        { .name = QStringLiteral("assetList"),
+            .emptyText = QStringLiteral("No assets here."),
+            .delegate = new AssetCardDelegate,
+            .text =
+                [](const AdminAsset &asset) {
+                    return asset.name + QStringLiteral(", ") + AssetCardDelegate::factsLine(asset);
+                },
+            .open
+            = [](const AdminAsset &asset) { openPage(new AdminAssetDetailScreen(asset.id)); } });
 
     m_add = setPrimaryAction(QStringLiteral("Add asset"), QStringLiteral("add"),
-                             [] { openPage(new AdminAssetFormScreen(std::nullopt)); });
+        [] { openPage(new AdminAssetFormScreen(std::nullopt)); });
     m_add->setObjectName(QStringLiteral("addAsset"));
     m_pageWatch = container->listen(adminAssetsProvider, [this] { showPage(); });
     showPage();

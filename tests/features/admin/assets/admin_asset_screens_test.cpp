@@ -35,32 +35,30 @@ const QString kOptions = QStringLiteral("/admin/assets/options");
 
 Json asset(qint64 id, Json more = Json::object())
 {
-    Json row = {{"id", id}, {"name", "Asset " + std::to_string(id)}};
+    Json row = { { "id", id }, { "name", "Asset " + std::to_string(id) } };
     row.update(more);
     return row;
 }
 
-const Json kOptionsReply = {
-        {"categories", {{"domain", "Domain"}, {"hosting", "Hosting"}}},
-        {"cycles", {{"monthly", "Monthly"}, {"yearly", "Yearly"}}},
-        {"admins",
-         {{{"id", 8}, {"name", "Juma"}, {"job_title", "Operations"}},
-          {{"id", 13}, {"name", "Rehema"}}}}};
+const Json kOptionsReply = { { "categories", { { "domain", "Domain" }, { "hosting", "Hosting" } } },
+    { "cycles", { { "monthly", "Monthly" }, { "yearly", "Yearly" } } },
+    { "admins",
+        { { { "id", 8 }, { "name", "Juma" }, { "job_title", "Operations" } },
+            { { "id", 13 }, { "name", "Rehema" } } } } };
 
 /// Two pages of assets (1, 2, then 3) with counts and categories; `manage` as given.
 FakeServer::Handler listReply(Json counts, Json manage = true)
 {
     return [counts, manage](const RecordedRequest &request) {
         const bool second = request.queryValue(QStringLiteral("page")) == QLatin1String("2");
-        Json meta = {{"current_page", second ? 2 : 1},
-                     {"last_page", 2},
-                     {"counts", counts},
-                     {"categories", {{"domain", "Domain"}, {"hosting", "Hosting"}}}};
+        Json meta = { { "current_page", second ? 2 : 1 }, { "last_page", 2 }, { "counts", counts },
+            { "categories", { { "domain", "Domain" }, { "hosting", "Hosting" } } } };
         if (!manage.is_null()) {
             meta["can_manage"] = manage;
         }
-        return FakeReply::json({{"data", second ? Json{asset(3)} : Json{asset(1), asset(2)}},
-                                {"meta", meta}});
+        return FakeReply::json(
+            { { "data", second ? Json { asset(3) } : Json { asset(1), asset(2) } },
+                { "meta", meta } });
     };
 }
 
@@ -101,7 +99,7 @@ AdminAssetDetailScreen *openDetail(TestApp &app, AppWindow &window, Json more, F
 {
     app.server.on(QStringLiteral("GET"), kList, std::move(list));
     app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/assets/5"),
-                  FakeReply::json({{"data", asset(5, std::move(more))}}));
+        FakeReply::json({ { "data", asset(5, std::move(more)) } }));
     auto *detail = new AdminAssetDetailScreen(5);
     window.navigator.open(detail);
     return detail;
@@ -109,15 +107,14 @@ AdminAssetDetailScreen *openDetail(TestApp &app, AppWindow &window, Json more, F
 
 FakeReply managedList(bool manage)
 {
-    return FakeReply::json({{"data", Json::array()}, {"meta", {{"can_manage", manage}}}});
+    return FakeReply::json({ { "data", Json::array() }, { "meta", { { "can_manage", manage } } } });
 }
 
 AdminAssetFormScreen *openForm(TestApp &app, AppWindow &window, const Json &stored)
 {
     app.server.on(QStringLiteral("GET"), kOptions, FakeReply::json(kOptionsReply));
-    auto *form = new AdminAssetFormScreen(stored.is_null()
-                                                  ? std::nullopt
-                                                  : std::optional(AdminAsset::fromJson(stored)));
+    auto *form = new AdminAssetFormScreen(
+        stored.is_null() ? std::nullopt : std::optional(AdminAsset::fromJson(stored)));
     window.navigator.open(form);
     return form;
 }
@@ -142,15 +139,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<Json>("counts");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("counted ones only")
-                << Json{{"all", 12}, {"attention", 5}, {"expired", 2}, {"soon", 3},
-                        {"active", 4}, {"no_expiry", 6}}
-                << QStringList{"All 12", "Needs attention", "Ended 2", "Ending soon 3", "Active",
-                               "No end date"};
-        QTest::newRow("no all, a zero")
-                << Json{{"expired", 0}}
-                << QStringList{"All", "Needs attention", "Ended 0", "Ending soon", "Active",
-                               "No end date"};
+        QTest::newRow("counted ones only") << Json { { "all", 12 }, { "attention", 5 },
+            { "expired", 2 }, { "soon", 3 }, { "active", 4 }, { "no_expiry", 6 } }
+                                           << QStringList { "All 12", "Needs attention", "Ended 2",
+                                                  "Ending soon 3", "Active", "No end date" };
+        QTest::newRow("no all, a zero") << Json { { "expired", 0 } }
+                                        << QStringList { "All", "Needs attention", "Ended 0",
+                                               "Ending soon", "Active", "No end date" };
     }
 
     void stateChipsCount()
@@ -159,20 +154,20 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         TestApp app;
         AppWindow window;
-        app.server.on(QStringLiteral("GET"), kList,
-                      FakeReply::json({{"message", "Down for now."}}, 500));
+        app.server.on(
+            QStringLiteral("GET"), kList, FakeReply::json({ { "message", "Down for now." } }, 500));
         auto *screen = new AdminAssetsScreen;
         window.navigator.open(screen);
         QTRY_VERIFY(app.container.read(adminAssetsProvider).hasError());
         // No page shown: bare labels, and nothing to add with.
         QCOMPARE(labels(screen->stateBar()),
-                 (QStringList{"All", "Needs attention", "Ended", "Ending soon", "Active",
-                              "No end date"}));
+            (QStringList {
+                "All", "Needs attention", "Ended", "Ending soon", "Active", "No end date" }));
         QVERIFY(!screen->addButton()->isVisibleTo(screen));
 
         app.server.on(QStringLiteral("GET"), kList, listReply(counts));
         app.container.invalidate(adminAssetsProvider);
-        QTRY_COMPARE(ids(*screen), (QList<qint64>{1, 2}));
+        QTRY_COMPARE(ids(*screen), (QList<qint64> { 1, 2 }));
         QCOMPARE(labels(screen->stateBar()), expected);
         QVERIFY(screen->stateBar()->chips()[0]->isChecked());
 
@@ -184,10 +179,10 @@ private Q_SLOTS:
     {
         TestApp app;
         AppWindow window;
-        app.server.on(QStringLiteral("GET"), kList, listReply({{"all", 3}}));
+        app.server.on(QStringLiteral("GET"), kList, listReply({ { "all", 3 } }));
         auto *screen = new AdminAssetsScreen;
         window.navigator.open(screen);
-        QTRY_COMPARE(ids(*screen), (QList<qint64>{1, 2}));
+        QTRY_COMPARE(ids(*screen), (QList<qint64> { 1, 2 }));
         QCOMPARE(screen->categoryChip()->text(), QStringLiteral("Category"));
         QVERIFY(!screen->searchField()->clearAction()->isVisible());
 
@@ -204,7 +199,7 @@ private Q_SLOTS:
 
         app.container.set(adminAssetCategoryProvider, std::optional<QString>("hosting"));
         QTRY_VERIFY(app.server.receivedQuery(
-                QStringLiteral("status=all&category=hosting&q=kilima&page=1")));
+            QStringLiteral("status=all&category=hosting&q=kilima&page=1")));
         QTRY_COMPARE(screen->categoryChip()->text(), QStringLiteral("Hosting"));
         QVERIFY(screen->categoryChip()->isChecked());
         // A category the page does not name reads as its key.
@@ -228,21 +223,21 @@ private Q_SLOTS:
         QFETCH(bool, detail);
         TestApp app;
         AppWindow window;
-        app.server.on(QStringLiteral("GET"), kList, listReply({{"all", 3}}));
+        app.server.on(QStringLiteral("GET"), kList, listReply({ { "all", 3 } }));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/assets/2"),
-                      FakeReply::json({{"data", asset(2)}}));
+            FakeReply::json({ { "data", asset(2) } }));
         app.server.on(QStringLiteral("GET"), kOptions, FakeReply::json(kOptionsReply));
         auto *screen = new AdminAssetsScreen;
         window.navigator.open(screen);
-        QTRY_COMPARE(ids(*screen), (QList<qint64>{1, 2}));
+        QTRY_COMPARE(ids(*screen), (QList<qint64> { 1, 2 }));
         screen->loadMore();
-        QTRY_COMPARE(ids(*screen), (QList<qint64>{1, 2, 3}));
+        QTRY_COMPARE(ids(*screen), (QList<qint64> { 1, 2, 3 }));
         QVERIFY(!screen->loadMoreButton()->isVisibleTo(screen));
 
         if (detail) {
             CardListView *list = screen->list();
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              list->visualRect(screen->model()->index(1, 0)).center());
+                list->visualRect(screen->model()->index(1, 0)).center());
             auto *page = qobject_cast<AdminAssetDetailScreen *>(window.navigator.top());
             QVERIFY(page);
             QCOMPARE(page->assetId(), 2);
@@ -255,9 +250,9 @@ private Q_SLOTS:
         QCOMPARE(count(app, "GET", kList), 2);
         window.navigator.pop();
         QTRY_COMPARE(count(app, "GET", kList), 3);
-        QTRY_COMPARE(ids(*screen), (QList<qint64>{1, 2})); // page 1 alone again
+        QTRY_COMPARE(ids(*screen), (QList<qint64> { 1, 2 })); // page 1 alone again
         QCOMPARE(app.server.requests(QStringLiteral("GET"), kList).last().rawQuery,
-                 QStringLiteral("status=all&page=1"));
+            QStringLiteral("status=all&page=1"));
     }
 
     void addOnlyForManagers_data()
@@ -275,10 +270,10 @@ private Q_SLOTS:
         QFETCH(bool, shown);
         TestApp app;
         AppWindow window;
-        app.server.on(QStringLiteral("GET"), kList, listReply({{"all", 3}}, manage));
+        app.server.on(QStringLiteral("GET"), kList, listReply({ { "all", 3 } }, manage));
         auto *screen = new AdminAssetsScreen;
         window.navigator.open(screen);
-        QTRY_COMPARE(ids(*screen), (QList<qint64>{1, 2}));
+        QTRY_COMPARE(ids(*screen), (QList<qint64> { 1, 2 }));
         QCOMPARE(screen->addButton()->isVisibleTo(screen), shown);
         QCOMPARE(screen->addButton()->text(), QStringLiteral("Add asset"));
     }
@@ -292,8 +287,8 @@ private Q_SLOTS:
         QTest::newRow("manager") << managedList(true) << true << true << true;
         QTest::newRow("manager, no renewal") << managedList(true) << false << true << false;
         QTest::newRow("not a manager") << managedList(false) << true << false << false;
-        QTest::newRow("list unknown") << FakeReply::json({{"message", "Down."}}, 500) << true
-                                      << false << false;
+        QTest::newRow("list unknown")
+            << FakeReply::json({ { "message", "Down." } }, 500) << true << false << false;
     }
 
     void detailButtonsFollowTheRights()
@@ -304,10 +299,10 @@ private Q_SLOTS:
         QFETCH(bool, renew);
         TestApp app;
         AppWindow window;
-        AdminAssetDetailScreen *detail = openDetail(
-                app, window,
-                {{"responsible_name", "Juma"}, {"can_renew", canRenew}, {"expires_at", "someday"}},
-                list);
+        AdminAssetDetailScreen *detail = openDetail(app, window,
+            { { "responsible_name", "Juma" }, { "can_renew", canRenew },
+                { "expires_at", "someday" } },
+            list);
         QTRY_COMPARE(detail->view().shown(), AsyncValueViewBase::Shown::data);
         QTRY_VERIFY(!app.container.read(adminAssetsProvider).isLoading());
         QCOMPARE(detail->editButton()->isVisible(), manage);
@@ -315,23 +310,26 @@ private Q_SLOTS:
         QCOMPARE(detail->renewButton() && detail->renewButton()->isVisible(), renew);
         // The facts as written: no job title, a date it cannot read, none at all.
         QStringList values;
-        for (const QString caption : {"Looked after by", "Ends on", "Bought on", "Cost"}) {
+        for (const QString caption : { "Looked after by", "Ends on", "Bought on", "Cost" }) {
             for (AdminRow *row : detail->findChildren<AdminRow *>()) {
                 if (row->captionLabel()->text() == caption) {
                     values << row->valueLabel()->text();
                 }
             }
         }
-        QCOMPARE(values, (QStringList{"Juma", "someday", "—", "—"}));
+        QCOMPARE(values, (QStringList { "Juma", "someday", "—", "—" }));
     }
 
     void openWhereItIsBought_data()
     {
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("https") << "https://kilima.example/vps" << "https://kilima.example/vps";
-        QTest::newRow("ftp") << "ftp://files.example/billing" << "";
-        QTest::newRow("unparsable") << "http://exa mple.com/%zz" << "";
+        QTest::newRow("https") << "https://kilima.example/vps"
+                               << "https://kilima.example/vps";
+        QTest::newRow("ftp") << "ftp://files.example/billing"
+                             << "";
+        QTest::newRow("unparsable") << "http://exa mple.com/%zz"
+                                    << "";
     }
 
     void openWhereItIsBought()
@@ -341,8 +339,8 @@ private Q_SLOTS:
         TestApp app;
         AppWindow window;
         LinkRecorder links;
-        AdminAssetDetailScreen *detail =
-                openDetail(app, window, {{"purchase_url", link.toStdString()}}, managedList(true));
+        AdminAssetDetailScreen *detail = openDetail(
+            app, window, { { "purchase_url", link.toStdString() } }, managedList(true));
         QTRY_VERIFY(detail->openButton());
         QTest::mouseClick(detail->openButton(), Qt::LeftButton);
         QCOMPARE(links.opened.isEmpty(), opened.isEmpty());
@@ -355,22 +353,21 @@ private Q_SLOTS:
     {
         TestApp app;
         AppWindow window;
-        AdminAssetDetailScreen *detail = openDetail(
-                app, window,
-                {{"name", "vantiro.co.tz"}, {"cycle_label", "Yearly"}, {"can_renew", true}},
-                managedList(true));
+        AdminAssetDetailScreen *detail = openDetail(app, window,
+            { { "name", "vantiro.co.tz" }, { "cycle_label", "Yearly" }, { "can_renew", true } },
+            managedList(true));
         app.server.on(QStringLiteral("POST"), QStringLiteral("/admin/assets/5/renew"),
-                      FakeReply::json({{"message", "Renewed."}}).after(std::chrono::milliseconds(300)));
+            FakeReply::json({ { "message", "Renewed." } }).after(std::chrono::milliseconds(300)));
         QTRY_VERIFY(detail->renewButton() && detail->renewButton()->isVisible());
         QTRY_VERIFY(detail->editButton()->isVisible());
         QTest::mouseClick(detail->renewButton(), Qt::LeftButton);
         QTRY_VERIFY(window.sheet());
         const auto *title = window.sheet()->findChild<QLabel *>(QStringLiteral("promptTitle"));
-        const auto *message =
-                window.sheet()->findChild<QLabel *>(QStringLiteral("promptMessage"));
+        const auto *message = window.sheet()->findChild<QLabel *>(QStringLiteral("promptMessage"));
         QCOMPARE(title->text(), QStringLiteral("Renew vantiro.co.tz"));
-        QCOMPARE(message->text(), QStringLiteral("Mark it as bought today. The end date moves one "
-                                                 "billing cycle (yearly) later."));
+        QCOMPARE(message->text(),
+            QStringLiteral("Mark it as bought today. The end date moves one "
+                           "billing cycle (yearly) later."));
         window.press("promptConfirm");
         // While it runs, no other action starts.
         QTRY_VERIFY(detail->renewButton()->isBusy());
@@ -390,21 +387,21 @@ private Q_SLOTS:
     {
         TestApp app;
         AppWindow window;
-        AdminAssetDetailScreen *detail =
-                openDetail(app, window, {{"name", "Old VPS"}}, managedList(true));
+        AdminAssetDetailScreen *detail
+            = openDetail(app, window, { { "name", "Old VPS" } }, managedList(true));
         app.server.on(QStringLiteral("DELETE"), QStringLiteral("/admin/assets/5"),
-                      FakeReply::json(Json::object()));
+            FakeReply::json(Json::object()));
         QTRY_VERIFY(detail->deleteButton()->isVisible());
         QTest::mouseClick(detail->deleteButton(), Qt::LeftButton);
         QTRY_VERIFY(window.sheet());
         QCOMPARE(window.sheet()->findChild<QLabel *>(QStringLiteral("promptMessage"))->text(),
-                 QStringLiteral("Delete Old VPS?"));
+            QStringLiteral("Delete Old VPS?"));
         window.press("promptConfirm");
         QTRY_VERIFY(window.noticeShown(QStringLiteral("Done.")));
         QTRY_VERIFY(window.navigator.top() != detail);
         QVERIFY(app.server.requests(QStringLiteral("DELETE"), QStringLiteral("/admin/assets/5"))
-                        .first()
-                        .body.isEmpty());
+                    .first()
+                    .body.isEmpty());
     }
 
     void formRefusesABlankName()
@@ -428,46 +425,41 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cost"); // typed over what the field held; "-" leaves it
         QTest::addColumn<QString>("currency");
         QTest::addColumn<Json>("sent"); // null: nothing may be sent
-        const Json newBody = {{"name", "vantiro.co.tz"}, {"category", "domain"},
-                              {"vendor", nullptr}, {"purchase_url", nullptr},
-                              {"account", nullptr}, {"purchased_at", nullptr},
-                              {"expires_at", nullptr}, {"billing_cycle", "yearly"},
-                              {"cost", nullptr}, {"currency", "TZS"},
-                              {"auto_renew", false}, {"responsible_id", nullptr},
-                              {"notes", nullptr}};
-        QTest::newRow("new, optionals empty") << Json() << "-" << "-" << newBody;
+        const Json newBody = { { "name", "vantiro.co.tz" }, { "category", "domain" },
+            { "vendor", nullptr }, { "purchase_url", nullptr }, { "account", nullptr },
+            { "purchased_at", nullptr }, { "expires_at", nullptr }, { "billing_cycle", "yearly" },
+            { "cost", nullptr }, { "currency", "TZS" }, { "auto_renew", false },
+            { "responsible_id", nullptr }, { "notes", nullptr } };
+        QTest::newRow("new, optionals empty") << Json() << "-"
+                                              << "-" << newBody;
         Json usd = newBody;
         usd["cost"] = 1500;
         usd["currency"] = "USD";
-        QTest::newRow("1500 and usd") << Json() << " 1500 " << "usd" << usd;
+        QTest::newRow("1500 and usd") << Json() << " 1500 "
+                                      << "usd" << usd;
         Json noCurrency = newBody;
         noCurrency["currency"] = "";
-        QTest::newRow("currency emptied") << Json() << "" << " " << noCurrency;
-        QTest::newRow("1,500 sends nothing") << Json() << "1,500" << "-" << Json();
-        QTest::newRow("nan sends nothing") << Json() << "nan" << "-" << Json();
+        QTest::newRow("currency emptied") << Json() << ""
+                                          << " " << noCurrency;
+        QTest::newRow("1,500 sends nothing") << Json() << "1,500"
+                                             << "-" << Json();
+        QTest::newRow("nan sends nothing") << Json() << "nan"
+                                           << "-" << Json();
 
-        const Json stored = asset(5, {{"name", "vantiro.co.tz"},
-                                      {"category", "legacy"},
-                                      {"billing_cycle", "weekly"},
-                                      {"vendor", "Kilima"},
-                                      {"purchase_url", "  "},
-                                      {"purchased_at", "last spring"},
-                                      {"expires_at", "2027-01-31T21:00:00Z"},
-                                      {"cost", 12000.0},
-                                      {"currency", "USD"},
-                                      {"auto_renew", true},
-                                      {"responsible_id", 99},
-                                      {"responsible_name", "Baraka"},
-                                      {"notes", "Renew early."}});
+        const Json stored = asset(5,
+            { { "name", "vantiro.co.tz" }, { "category", "legacy" }, { "billing_cycle", "weekly" },
+                { "vendor", "Kilima" }, { "purchase_url", "  " }, { "purchased_at", "last spring" },
+                { "expires_at", "2027-01-31T21:00:00Z" }, { "cost", 12000.0 },
+                { "currency", "USD" }, { "auto_renew", true }, { "responsible_id", 99 },
+                { "responsible_name", "Baraka" }, { "notes", "Renew early." } });
         QTest::newRow("stored, unknown keys and an unreadable date sent back")
-                << stored << "-" << "-"
-                << Json{{"name", "vantiro.co.tz"}, {"category", "legacy"},
-                        {"vendor", "Kilima"}, {"purchase_url", nullptr},
-                        {"account", nullptr}, {"purchased_at", "last spring"},
-                        {"expires_at", "2027-01-31"}, {"billing_cycle", "weekly"},
-                        {"cost", 12000}, {"currency", "USD"},
-                        {"auto_renew", true}, {"responsible_id", 99},
-                        {"notes", "Renew early."}};
+            << stored << "-"
+            << "-"
+            << Json { { "name", "vantiro.co.tz" }, { "category", "legacy" }, { "vendor", "Kilima" },
+                   { "purchase_url", nullptr }, { "account", nullptr },
+                   { "purchased_at", "last spring" }, { "expires_at", "2027-01-31" },
+                   { "billing_cycle", "weekly" }, { "cost", 12000 }, { "currency", "USD" },
+                   { "auto_renew", true }, { "responsible_id", 99 }, { "notes", "Renew early." } };
     }
 
     void formSendsTheBody()
@@ -478,9 +470,10 @@ private Q_SLOTS:
         QFETCH(Json, sent);
         TestApp app;
         AppWindow window;
-        app.server.on(QStringLiteral("POST"), kList, FakeReply::json({{"message", "Asset added."}}, 201));
+        app.server.on(
+            QStringLiteral("POST"), kList, FakeReply::json({ { "message", "Asset added." } }, 201));
         app.server.on(QStringLiteral("PUT"), QStringLiteral("/admin/assets/5"),
-                      FakeReply::json({{"message", "Asset saved."}}));
+            FakeReply::json({ { "message", "Asset saved." } }));
         AdminAssetFormScreen *form = openForm(app, window, stored);
         QTRY_VERIFY(form->form());
         const bool editing = !stored.is_null();
@@ -496,7 +489,7 @@ private Q_SLOTS:
             QCOMPARE(form->categoryChoice()->box()->currentText(), QStringLiteral("Domain"));
             QCOMPARE(form->cycleChoice()->box()->currentText(), QStringLiteral("Yearly"));
             QCOMPARE(items(form->keeperChoice()->box()),
-                     (QStringList{"Nobody set", "Juma (Operations)", "Rehema"}));
+                (QStringList { "Nobody set", "Juma (Operations)", "Rehema" }));
             QCOMPARE(form->boughtOn()->button()->text(), QStringLiteral("Bought on: not set"));
             QCOMPARE(form->endsOn()->button()->text(), QStringLiteral("Ends: never"));
             QVERIFY(!form->neverEndsButton()->isVisibleTo(form));
@@ -522,8 +515,8 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(count(app, qPrintable(method), path), 1);
         QCOMPARE(app.server.requests(method, path).first().json(), sent);
-        QTRY_VERIFY(window.noticeShown(editing ? QStringLiteral("Asset saved.")
-                                               : QStringLiteral("Asset added.")));
+        QTRY_VERIFY(window.noticeShown(
+            editing ? QStringLiteral("Asset saved.") : QStringLiteral("Asset added.")));
         QTRY_VERIFY(window.navigator.top() != form);
     }
 
@@ -531,10 +524,10 @@ private Q_SLOTS:
     {
         TestApp app;
         AppWindow window;
-        AdminAssetFormScreen *form = openForm(
-                app, window,
-                asset(5, {{"category", "hosting"}, {"expires_at", "2027-01-31"},
-                          {"responsible_id", 8}}));
+        AdminAssetFormScreen *form = openForm(app, window,
+            asset(5,
+                { { "category", "hosting" }, { "expires_at", "2027-01-31" },
+                    { "responsible_id", 8 } }));
         QTRY_VERIFY(form->form());
         QCOMPARE(form->title(), QStringLiteral("Edit asset"));
         QCOMPARE(form->keeperChoice()->box()->currentText(), QStringLiteral("Juma (Operations)"));
@@ -569,7 +562,7 @@ private Q_SLOTS:
         dialog->accept();
         QTRY_COMPARE(form->boughtOn()->day(), QDate(today.year() - 1, 2, 3));
         QCOMPARE(form->boughtOn()->button()->text(),
-                 QStringLiteral("Bought 3 Feb %1").arg(today.year() - 1));
+            QStringLiteral("Bought 3 Feb %1").arg(today.year() - 1));
     }
 
     void refusalKeepsTheForm()
@@ -577,9 +570,9 @@ private Q_SLOTS:
         TestApp app;
         AppWindow window;
         app.server.on(QStringLiteral("POST"), kList,
-                      FakeReply::json({{"message", "The given data was invalid."},
-                                       {"errors", {{"currency", {"Use a three-letter code."}}}}},
-                                      422));
+            FakeReply::json({ { "message", "The given data was invalid." },
+                                { "errors", { { "currency", { "Use a three-letter code." } } } } },
+                422));
         AdminAssetFormScreen *form = openForm(app, window, Json());
         QTRY_VERIFY(form->form());
         form->nameField()->setText(QStringLiteral("Backup storage"));
@@ -597,16 +590,15 @@ private Q_SLOTS:
         TestApp app;
         AppWindow window;
         app.server.on(QStringLiteral("GET"), kOptions,
-                      FakeReply::json({{"message", "Options are down."}}, 403));
+            FakeReply::json({ { "message", "Options are down." } }, 403));
         auto *form = new AdminAssetFormScreen(std::nullopt);
         window.navigator.open(form);
         QTRY_COMPARE(form->view().shown(), AsyncValueViewBase::Shown::error);
         QCOMPARE(form->view().errorText(), QStringLiteral("Options are down."));
         QVERIFY(!form->form());
         const auto buttons = form->findChildren<QuibButton *>();
-        QVERIFY(std::none_of(buttons.begin(), buttons.end(), [](QuibButton *button) {
-            return button->text() == QLatin1String("Retry");
-        }));
+        QVERIFY(std::none_of(buttons.begin(), buttons.end(),
+            [](QuibButton *button) { return button->text() == QLatin1String("Retry"); }));
     }
 };
 
