@@ -34,12 +34,13 @@ import demo_admin_tasks  # noqa: E402,F401  (registers its routes)
 import demo_admin_vault  # noqa: E402,F401  (registers its routes)
 import demo_admin_catalogue  # noqa: E402,F401  (registers its routes)
 import demo_admin_assets  # noqa: E402,F401  (registers its routes)
+import demo_admin_system  # noqa: E402,F401  (registers its routes)
 import demo_studio_extras  # noqa: E402,F401  (its routes register themselves)
 from demo_store import ApiError, Store, media, public, tzs, validation_error  # noqa: E402
 
 MAX_BODY_BYTES = 80 * 1024 * 1024
 # Addresses the client opens or loads itself: sent absolute, on this server's origin.
-ABSOLUTE_KEYS = {"image_url", "qr_image_url", "download_url", "redirect_url", "thumbnail_url",
+ABSOLUTE_KEYS = {"image_url", "qr_image_url", "qr_url", "download_url", "redirect_url", "thumbnail_url",
                  "stream_url"}
 
 PAGES = {

@@ -3,6 +3,7 @@
 #include "core/action_runner.h"
 #include "core/providers/provider_container.h"
 #include "features/admin/admin_form_fields.h"
+#include "widgets/async_value_view.h"
 #include "widgets/form_frame.h"
 #include "widgets/page_scaffold.h"
 #include "widgets/prompt_dialog.h"
@@ -13,6 +14,7 @@
 
 class FormField;
 class QToolButton;
+class QVBoxLayout;
 
 /// What the delete button of an admin form asks and does.
 struct AdminDeletion
@@ -89,6 +91,39 @@ public:
     /// Asks, then deletes: what the delete button does.
     void deleteRecord();
 
+    /// Puts the submit button in the scrolling column right under the card, instead of the
+    /// bar fixed under the page, so what addBelow() adds follows it.
+    void placeSubmitInline();
+    /// A block under the card (and the submit button when it is inline), outside the form.
+    void addBelow(QWidget *widget);
+
+    /// Edits the record `provider` loads: until its first value the page shows the provider's
+    /// spinner, or its failure with "Retry", and nothing can be saved or deleted, so a record
+    /// that failed to load is never saved over. `show` gets every value, `first` only with the
+    /// first one (the fields are filled once; later values reach only what reads the record).
+    template <typename T>
+    void waitForRecord(const AsyncProvider<T> &provider,
+                       std::function<void(const T &record, bool first)> show)
+    {
+        auto first = std::make_shared<bool>(true);
+        detachPage();
+        auto *view = new AsyncValueView<T>(
+                provider,
+                [this, show = std::move(show), first](const T &record) -> QWidget * {
+                    show(record, *first);
+                    if (*first) {
+                        *first = false;
+                        setWaiting(false);
+                    }
+                    return m_page;
+                },
+                refreshOf(provider));
+        installRecordView(view);
+    }
+    [[nodiscard]] bool isWaiting() const { return m_waiting; }
+    /// Null unless the form waits for a record.
+    [[nodiscard]] AsyncValueViewBase *recordView() const { return m_recordView; }
+
     [[nodiscard]] bool isBusy() const;
     /// Whether a save is given, so the submit button can submit.
     [[nodiscard]] bool canSubmit() const { return bool(m_save); }
@@ -96,7 +131,17 @@ public:
     [[nodiscard]] QToolButton *deleteButton() const { return m_delete; }
 
 private:
+    void detachPage();
+    void installRecordView(AsyncValueViewBase *view);
+    void setWaiting(bool waiting);
+    void updateLock();
+
     FormFrame *m_form;
+    QWidget *m_page;
+    QVBoxLayout *m_column;
+    QWidget *m_bar;
+    AsyncValueViewBase *m_recordView = nullptr;
+    bool m_waiting = false;
     actions::Work m_save;
     AdminDeletion m_deletion;
     QToolButton *m_delete = nullptr;

@@ -52,13 +52,19 @@ public:
         call->setParent(this);
         call->query = query;
         calls << call;
+        // A call left unanswered wakes when its test's server goes; it must not touch either.
+        const QPointer<PagedCall> alive(call);
+        const bool emptyFirst = emptyFirstPage;
         auto wait = awaitSignal(call, &PagedCall::answered);
         co_await std::move(wait);
+        if (!alive) {
+            throw ApiException(QStringLiteral("Gone."));
+        }
         if (call->failure) {
             throw ApiException(*call->failure);
         }
         PagedPage page;
-        if (!(emptyFirstPage && query.page == 1)) {
+        if (!(emptyFirst && query.page == 1)) {
             for (int i = 1; i <= 2; ++i) {
                 page.rows.push_back(QStringLiteral("%1/%2/p%3r%4")
                                             .arg(query.filter, query.search)

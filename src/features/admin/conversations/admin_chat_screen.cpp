@@ -95,7 +95,7 @@ AdminChatScreen::AdminChatScreen(QWidget *parent)
              .emptyState = m_empty,
              .delegate = new ConversationCardDelegate,
              .text =
-                     [](const AdminConversation &row) {
+                     [](const AdminConversation &row) -> QString {
                          return row.userName + QStringLiteral(", ")
                                  + ConversationCardDelegate::previewOf(row);
                      },

@@ -66,7 +66,7 @@ TeamConversationScreen::TeamConversationScreen(qint64 chatId,
     : PageScaffold(QStringLiteral("Chat"), parent),
       m_chatId(chatId),
       m_model(new RecordListModel<TeamMessage>(
-              [](const TeamMessage &message) {
+              [](const TeamMessage &message) -> QString {
                   return message.sender.value_or(QString()) + QStringLiteral(": ")
                           + message.body.value_or(QString());
               },
