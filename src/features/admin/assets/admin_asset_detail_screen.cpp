@@ -4,25 +4,22 @@
 #include "core/open_external.h"
 #include "data/admin_assets_api.h"
 #include "features/admin/admin_common.h"
+#include "features/admin/admin_detail_column.h"
 #include "features/admin/assets/admin_asset_form_screen.h"
 #include "features/admin/assets/asset_display.h"
 #include "features/admin/open_then_refresh.h"
-#include "widgets/async_value_view.h"
 #include "widgets/notice.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace admin_asset_detail_screen {
-
-constexpr int kMaxWidth = 900;
 
 QString orDash(const std::optional<QString> &text)
 {
@@ -38,59 +35,42 @@ QString keeper(const AdminAsset &asset)
     return title.isEmpty() ? *asset.responsibleName : *asset.responsibleName + u" (" + title + u')';
 }
 
-QuibCard *factsCard(const AdminAsset &asset, QWidget *parent)
+/// The state badge on a line of its own, at its start.
+QWidget *badgeLine(const AdminAsset &asset)
 {
-    auto *facts = new QWidget;
-    auto *rows = new QVBoxLayout(facts);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(6);
-    rows->addWidget(new AdminRow(QStringLiteral("Category"), asset.categoryLabel));
-    rows->addWidget(new AdminRow(QStringLiteral("Bought from"), orDash(asset.vendor)));
-    rows->addWidget(new AdminRow(QStringLiteral("Account"), orDash(asset.account)));
-    rows->addWidget(
-        new AdminRow(QStringLiteral("Bought on"), asset_display::day(asset.purchasedAt)));
-    rows->addWidget(new AdminRow(QStringLiteral("Ends on"), asset_display::day(asset.expiresAt)));
-    rows->addWidget(new AdminRow(QStringLiteral("Billing"), asset.cycleLabel));
-    rows->addWidget(new AdminRow(QStringLiteral("Cost"), asset_display::cost(asset)));
-    rows->addWidget(new AdminRow(QStringLiteral("Auto-renews"),
-        asset.autoRenew ? QStringLiteral("Yes") : QStringLiteral("No")));
-    rows->addWidget(new AdminRow(QStringLiteral("Looked after by"), keeper(asset)));
-    auto *card = new QuibCard(facts, 16, {}, false, parent);
-    card->setObjectName(QStringLiteral("assetFacts"));
-    return card;
+    auto *line = new QWidget;
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(asset_display::stateBadge(asset, line));
+    row->addStretch(1);
+    return line;
 }
 
-QuibCard *notesCard(const QString &notes, QWidget *parent)
+QLabel *notesText(const QString &notes)
 {
     auto *text = new QLabel(notes);
     text->setObjectName(QStringLiteral("assetNotes"));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    auto *card = new QuibCard(text, 16, {}, false, parent);
-    card->setObjectName(QStringLiteral("notesCard"));
-    return card;
+    return text;
 }
 
 } // namespace admin_asset_detail_screen
 
 AdminAssetDetailScreen::AdminAssetDetailScreen(qint64 id, QWidget *parent)
-    : PageScaffold(QStringLiteral("Asset"), parent)
+    : AdminDetailPage(QStringLiteral("Asset"), parent)
     , m_id(id)
-    , m_edit(addIconAction(QStringLiteral("edit_outlined"), QStringLiteral("Edit asset")))
-    , m_delete(addIconAction(QStringLiteral("delete_outline"), QStringLiteral("Delete asset")))
+    , m_edit(addTitleAction(
+          QStringLiteral("edit_outlined"), QStringLiteral("Edit asset"), [this] { edit(); }))
+    , m_delete(addTitleAction(
+          QStringLiteral("delete_outline"), QStringLiteral("Delete asset"), [this] { remove(); }))
 {
     m_edit->setObjectName(QStringLiteral("editAsset"));
     m_delete->setObjectName(QStringLiteral("deleteAsset"));
-    connect(m_edit, &QToolButton::clicked, this, &AdminAssetDetailScreen::edit);
-    connect(m_delete, &QToolButton::clicked, this, &AdminAssetDetailScreen::remove);
-    m_view = watchAsync(
-        this, adminAssetProvider(id), [this](const AdminAsset &asset) { return build(asset); },
-        refreshOf(adminAssetProvider(id)));
-    showRecordView(*this, m_view);
-    ProviderContainer *container = &providers();
-    m_listWatch = container->listen(adminAssetsProvider, [this] { showManaging(); });
-    m_assetWatch = container->listen(adminAssetProvider(id), [this] { showManaging(); });
+    watch(adminAssetProvider(id),
+        [this](const AdminAsset &asset, AdminDetailColumn &column) { fill(asset, column); });
+    m_listWatch = providers().listen(adminAssetsProvider, [this] { showManaging(); });
     showManaging();
 }
 
@@ -103,53 +83,47 @@ bool AdminAssetDetailScreen::canManage() const
     return page.hasValue() && page.value().canManage;
 }
 
-QWidget *AdminAssetDetailScreen::build(const AdminAsset &asset)
+void AdminAssetDetailScreen::fill(const AdminAsset &asset, AdminDetailColumn &column)
 {
     using namespace admin_asset_detail_screen;
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-
-    auto *title = new QuibTitle(asset.name);
-    title->setObjectName(QStringLiteral("assetName"));
-    column->addWidget(title);
-    column->addWidget(asset_display::stateBadge(asset, content), 0, Qt::AlignLeft);
-    column->addSpacing(8);
-    column->addWidget(factsCard(asset, content));
+    column.addTitle(asset.name)->setObjectName(QStringLiteral("assetName"));
+    column.addWidget(badgeLine(asset));
+    column
+        .addFacts({ { QStringLiteral("Category"), asset.categoryLabel },
+            { QStringLiteral("Bought from"), orDash(asset.vendor) },
+            { QStringLiteral("Account"), orDash(asset.account) },
+            { QStringLiteral("Bought on"), asset_display::day(asset.purchasedAt) },
+            { QStringLiteral("Ends on"), asset_display::day(asset.expiresAt) },
+            { QStringLiteral("Billing"), asset.cycleLabel },
+            { QStringLiteral("Cost"), asset_display::cost(asset) },
+            { QStringLiteral("Auto-renews"),
+                asset.autoRenew ? QStringLiteral("Yes") : QStringLiteral("No") },
+            { QStringLiteral("Looked after by"), keeper(asset) } })
+        ->setObjectName(QStringLiteral("assetFacts"));
     if (asset.notes && !asset.notes->isEmpty()) {
-        column->addWidget(notesCard(*asset.notes, content));
+        column.addCard(notesText(*asset.notes))->setObjectName(QStringLiteral("notesCard"));
     }
-
     m_open = nullptr;
     if (asset.purchaseUrl && !asset.purchaseUrl->isEmpty()) {
-        column->addSpacing(12);
-        m_open = new QuibButton(
-            QStringLiteral("Open where it is bought"), [this] { openPurchasePlace(); },
-            QuibVariant::secondary, QStringLiteral("open_in_new"), false, true, content);
+        m_open = column.addFootButton(
+            QStringLiteral("Open where it is bought"), QStringLiteral("open_in_new"),
+            [this] { openPurchasePlace(); }, QuibVariant::secondary);
         m_open->setObjectName(QStringLiteral("openPurchasePlace"));
-        column->addWidget(m_open);
     }
     m_renew = nullptr;
     if (asset.canRenew) {
-        column->addSpacing(8);
-        m_renew = new QuibButton(
-            QStringLiteral("Paid again: renew"), [this] { renew(); }, QuibVariant::primary,
-            QStringLiteral("autorenew"), false, true, content);
+        m_renew = column.addFootButton(
+            QStringLiteral("Paid again: renew"), QStringLiteral("autorenew"), [this] { renew(); },
+            QuibVariant::primary, m_acting);
         m_renew->setObjectName(QStringLiteral("renewAsset"));
-        column->addWidget(m_renew);
     }
-    column->addStretch(1);
     showManaging();
-    return new ScrollColumn(content, kMaxWidth, ScrollColumn::kRecordMargins);
 }
 
 void AdminAssetDetailScreen::showManaging()
 {
     const bool manage = canManage();
-    const bool loaded = providers().read(adminAssetProvider(m_id)).hasValue();
-    m_edit->setVisible(manage && loaded);
-    m_delete->setVisible(manage && loaded);
+    offerTitleActions(manage);
     m_edit->setEnabled(!m_acting);
     m_delete->setEnabled(!m_acting);
     if (m_renew) {

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "widgets/page_scaffold.h"
-
 #include "core/providers/provider_container.h"
+#include "features/admin/admin_detail_page.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <functional>
 
-class AsyncValueViewBase;
+class AdminDetailColumn;
 class QToolButton;
 class QuibButton;
 struct AdminAsset;
@@ -16,7 +15,7 @@ struct AdminAsset;
 /// "Asset": one asset's facts, a way to where it is bought, and for managers renew, edit and
 /// delete. Managing is offered only once a list page said the viewer may; the server still
 /// decides. One action at a time: the others wait, disabled, until it ends.
-class AdminAssetDetailScreen : public PageScaffold
+class AdminAssetDetailScreen : public AdminDetailPage
 {
     Q_OBJECT
 
@@ -25,7 +24,6 @@ public:
     ~AdminAssetDetailScreen() override;
 
     [[nodiscard]] qint64 assetId() const { return m_id; }
-    [[nodiscard]] AsyncValueViewBase &view() const { return *m_view; }
     [[nodiscard]] QToolButton *editButton() const { return m_edit; }
     [[nodiscard]] QToolButton *deleteButton() const { return m_delete; }
     /// Null while the asset is not shown or may not be renewed here.
@@ -42,7 +40,7 @@ public:
     void openPurchasePlace();
 
 private:
-    QWidget *build(const AdminAsset &asset);
+    void fill(const AdminAsset &asset, AdminDetailColumn &column);
     void showManaging();
     void setActing(bool acting);
     /// Runs `action` busy, shows its message, then closes the page (`close`) or reads the
@@ -51,12 +49,10 @@ private:
         QString message, QString confirmLabel, bool danger);
 
     qint64 m_id;
-    AsyncValueViewBase *m_view = nullptr;
     QToolButton *m_edit;
     QToolButton *m_delete;
     QPointer<QuibButton> m_renew;
     QPointer<QuibButton> m_open;
     bool m_acting = false;
     ProviderSubscription m_listWatch;
-    ProviderSubscription m_assetWatch;
 };
