@@ -5,6 +5,7 @@
 #include "features/admin/accounts/admin_accounts_screen.h"
 #include "features/admin/ai_plans/ai_plans_screen.h"
 #include "features/admin/database/admin_database_screen.h"
+#include "features/admin/payment_methods/admin_payment_methods_screen.h"
 #include "features/admin/records/activity_log_screen.h"
 #include "features/admin/records/contact_messages_screen.h"
 #include "features/admin/records/deleted_records_screen.h"
@@ -73,7 +74,7 @@ std::vector<SysTile> systemTiles()
              opens<AiPlansScreen>()},
             {QStringLiteral("Payment methods"),
              QStringLiteral("account_balance_wallet_outlined"),
-             placeholder("paymentMethods", "Payment methods")},
+             opens<AdminPaymentMethodsScreen>()},
             {QStringLiteral("Contact messages"), QStringLiteral("mail_outline"),
              opens<ContactMessagesScreen>()},
             {QStringLiteral("Deleted records"), QStringLiteral("restore_from_trash_outlined"),

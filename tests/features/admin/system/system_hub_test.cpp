@@ -124,7 +124,7 @@ private Q_SLOTS:
 
         const QStringList opens{"errorLogsPlaceholder", "adminSubscriptionsPlaceholder",
                                 "AdminAccountsScreen", "AiPlansScreen",
-                                "paymentMethodsPlaceholder", "ContactMessagesScreen",
+                                "AdminPaymentMethodsScreen", "ContactMessagesScreen",
                                 "DeletedRecordsScreen", "ActivityLogScreen", "AdminTeamScreen",
                                 "AdminDatabaseScreen", "AdminSettingsScreen",
                                 "mailSettingsPlaceholder", "alertsPlaceholder",
