@@ -3,49 +3,30 @@
 #include "app/navigator.h"
 #include "data/admin_system_api.h"
 #include "features/admin/admin_common.h"
-#include "features/admin/records/record_page.h"
-#include "widgets/async_value_view.h"
 #include "widgets/notice.h"
 #include "widgets/plain_text_view.h"
-#include "widgets/quib/quib_text.h"
-#include "widgets/surface_page.h"
-
-#include <QVBoxLayout>
+#include "widgets/quib/quib_card.h"
 
 ContactMessageDetailScreen::ContactMessageDetailScreen(qint64 id, QWidget *parent)
-    : PageScaffold(QStringLiteral("Message"), parent), m_id(id)
+    : AdminDetailPage(QStringLiteral("Message"), parent), m_id(id)
 {
-    m_view = watchAsync(
-            this, contactMessageProvider(id),
-            [this](const ContactMessageRow &message) { return build(message); },
-            refreshOf(contactMessageProvider(id)));
-    showRecordView(*this, m_view);
+    watch(contactMessageProvider(id), [this](const ContactMessageRow &message,
+                                             AdminDetailColumn &column) { fill(message, column); });
 }
 
-QWidget *ContactMessageDetailScreen::build(const ContactMessageRow &message)
+void ContactMessageDetailScreen::fill(const ContactMessageRow &message, AdminDetailColumn &column)
 {
-    QVBoxLayout *layout = nullptr;
-    QWidget *column = record_page::column(layout);
-    layout->addWidget(new QuibTitle(message.shownSubject()));
-
-    auto *sender = new QWidget;
-    auto *rows = new QVBoxLayout(sender);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    rows->addWidget(new AdminRow(QStringLiteral("From"), message.name));
-    rows->addWidget(new AdminRow(QStringLiteral("Email"), message.email));
-    record_page::addCard(layout, sender, QStringLiteral("sender"));
-
+    column.addTitle(message.shownSubject());
+    column.addFacts({{QStringLiteral("From"), message.name},
+                     {QStringLiteral("Email"), message.email}})
+            ->setObjectName(QStringLiteral("sender"));
     auto *text = new PlainTextView(message.message, PlainTextView::Look{.lineHeight = 1.5});
     text->setObjectName(QStringLiteral("messageText"));
-    record_page::addCard(layout, text, QStringLiteral("message"));
-
-    layout->addSpacing(12);
-    m_delete = new QuibButton(QStringLiteral("Delete message"), [this] { deleteMessage(); },
-                              QuibVariant::danger, QStringLiteral("delete_outline"), m_busy, true);
+    column.addCard(text)->setObjectName(QStringLiteral("message"));
+    m_delete = column.addFootButton(QStringLiteral("Delete message"),
+                                    QStringLiteral("delete_outline"), [this] { deleteMessage(); },
+                                    QuibVariant::danger, m_busy);
     m_delete->setObjectName(QStringLiteral("deleteMessage"));
-    layout->addWidget(m_delete);
-    return record_page::scrolling(column);
 }
 
 void ContactMessageDetailScreen::deleteMessage()

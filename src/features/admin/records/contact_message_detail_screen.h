@@ -1,15 +1,14 @@
 #pragma once
 
-#include "widgets/page_scaffold.h"
+#include "features/admin/admin_detail_page.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QPointer>
 
-class AsyncValueViewBase;
 struct ContactMessageRow;
 
 /// "Message": one contact message in full, deleted with a reason.
-class ContactMessageDetailScreen : public PageScaffold
+class ContactMessageDetailScreen : public AdminDetailPage
 {
     Q_OBJECT
 
@@ -17,7 +16,6 @@ public:
     explicit ContactMessageDetailScreen(qint64 id, QWidget *parent = nullptr);
 
     [[nodiscard]] qint64 messageId() const { return m_id; }
-    [[nodiscard]] AsyncValueViewBase &view() const { return *m_view; }
     /// Null until the message has loaded.
     [[nodiscard]] QuibButton *deleteButton() const { return m_delete; }
 
@@ -25,11 +23,10 @@ public:
     void deleteMessage();
 
 private:
-    QWidget *build(const ContactMessageRow &message);
+    void fill(const ContactMessageRow &message, AdminDetailColumn &column);
     void setBusy(bool busy);
 
     qint64 m_id;
     bool m_busy = false;
-    AsyncValueViewBase *m_view = nullptr;
     QPointer<QuibButton> m_delete;
 };
