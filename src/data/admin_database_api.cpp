@@ -25,8 +25,8 @@ QString backupNotice(const Json &reply)
     const Json *data = reply.is_object() ? json::optionalObject(reply, "data") : nullptr;
     if (data) {
         return QStringLiteral("Backup \"") + json::textForm(*data, "filename")
-                + QStringLiteral("\" created (") + QString::number(json::integer(*data, "size"))
-                + QStringLiteral(" bytes).");
+            + QStringLiteral("\" created (") + QString::number(json::integer(*data, "size"))
+            + QStringLiteral(" bytes).");
     }
     return messageOr(reply, QStringLiteral("Backup created."));
 }
@@ -57,9 +57,9 @@ QCoro::Task<QString> AdminDatabaseRepository::apply()
 }
 
 const ServiceProvider<AdminDatabaseRepository> adminDatabaseRepositoryProvider(
-        [](ProviderContainer &c) {
-            return std::make_unique<AdminDatabaseRepository>(c.read(apiClientProvider));
-        });
+    [](ProviderContainer &c) {
+        return std::make_unique<AdminDatabaseRepository>(c.read(apiClientProvider));
+    });
 
 const FutureProvider<DbInfo> adminDatabaseProvider(
-        [](Ref ref) { return ref.read(adminDatabaseRepositoryProvider).info(); });
+    [](Ref ref) { return ref.read(adminDatabaseRepositoryProvider).info(); });

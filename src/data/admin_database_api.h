@@ -25,7 +25,9 @@ namespace admin_database_data {
 class AdminDatabaseRepository
 {
 public:
-    explicit AdminDatabaseRepository(ApiClient &api) : m_api(api) { }
+    explicit AdminDatabaseRepository(ApiClient &api)
+        : m_api(api)
+    { }
 
     QCoro::Task<DbInfo> info();
     /// Sent without a body; returns the text to show.

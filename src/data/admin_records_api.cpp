@@ -48,7 +48,7 @@ QCoro::Task<ContactMessageRow> AdminSystemRepository::contactMessage(qint64 id)
 
 QCoro::Task<> AdminSystemRepository::deleteContactMessage(qint64 id, QString reason)
 {
-    Json body = {{"reason", reason.toStdString()}};
+    Json body = { { "reason", reason.toStdString() } };
     co_await m_api.del(admin_records_api::contactMessagePath(id), std::move(body));
 }
 
@@ -66,26 +66,25 @@ QCoro::Task<AdminSettings> AdminSystemRepository::settings()
 
 QCoro::Task<AdminSettings> AdminSystemRepository::setDev(bool value)
 {
-    Json body = {{"show_error_details", value}};
+    Json body = { { "show_error_details", value } };
     const Json reply = co_await m_api.post(QStringLiteral("/admin/settings/dev"), std::move(body));
     co_return AdminSettings::fromJson(reply);
 }
 
 const FutureProvider<std::vector<DeletedRecordRow>> deletedRecordsProvider(
-        [](Ref ref) { return ref.read(adminSystemRepositoryProvider).deletedRecords(); });
+    [](Ref ref) { return ref.read(adminSystemRepositoryProvider).deletedRecords(); });
 
 const FutureFamily<DeletedRecordDetail, qint64> deletedRecordProvider(
-        [](Ref ref, qint64 id) { return ref.read(adminSystemRepositoryProvider).deletedRecord(id); });
+    [](Ref ref, qint64 id) { return ref.read(adminSystemRepositoryProvider).deletedRecord(id); });
 
 const FutureProvider<std::vector<ContactMessageRow>> contactMessagesProvider(
-        [](Ref ref) { return ref.read(adminSystemRepositoryProvider).contactMessages(); });
+    [](Ref ref) { return ref.read(adminSystemRepositoryProvider).contactMessages(); });
 
-const FutureFamily<ContactMessageRow, qint64> contactMessageProvider([](Ref ref, qint64 id) {
-    return ref.read(adminSystemRepositoryProvider).contactMessage(id);
-});
+const FutureFamily<ContactMessageRow, qint64> contactMessageProvider(
+    [](Ref ref, qint64 id) { return ref.read(adminSystemRepositoryProvider).contactMessage(id); });
 
 const FutureProvider<std::vector<ActivityRow>> activityProvider(
-        [](Ref ref) { return ref.read(adminSystemRepositoryProvider).activity(); });
+    [](Ref ref) { return ref.read(adminSystemRepositoryProvider).activity(); });
 
 const FutureProvider<AdminSettings> adminSettingsProvider(
-        [](Ref ref) { return ref.read(adminSystemRepositoryProvider).settings(); });
+    [](Ref ref) { return ref.read(adminSystemRepositoryProvider).settings(); });

@@ -9,13 +9,15 @@
 #include <QTextDocument>
 #include <QtMath>
 
+#include <memory>
+
 PlainTextView::PlainTextView(const QString &text, QWidget *parent)
-    : PlainTextView(text, Look{}, parent)
-{
-}
+    : PlainTextView(text, Look {}, parent)
+{ }
 
 PlainTextView::PlainTextView(const QString &text, Look look, QWidget *parent)
-    : QTextEdit(parent), m_look(look)
+    : QTextEdit(parent)
+    , m_look(look)
 {
     setReadOnly(true);
     setAcceptRichText(false);
@@ -28,8 +30,10 @@ PlainTextView::PlainTextView(const QString &text, Look look, QWidget *parent)
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document()->setDocumentMargin(0);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
-    QFont font = m_look.monospace ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : this->font();
+    setStyleSheet(
+        QStringLiteral("QTextEdit { background: transparent; border: none; padding: 0; }"));
+    QFont font
+        = m_look.monospace ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : this->font();
     font.setPixelSize(m_look.pixelSize);
     setFont(font);
     QPalette colors = palette();
@@ -56,29 +60,30 @@ void PlainTextView::applyLineHeight()
 
 int PlainTextView::heightForWidth(int width) const
 {
-    QTextDocument *doc = document()->clone();
-    doc->setTextWidth(qMax(1, width));
-    const int height = qCeil(doc->size().height());
-    delete doc;
-    return height;
+    const std::unique_ptr<QTextDocument> doc(document()->clone());
+    doc->setDefaultFont(font());
+    const QMargins margins = contentsMargins();
+    doc->setTextWidth(qMax(1, width - margins.left() - margins.right()));
+    return qCeil(doc->size().height()) + margins.top() + margins.bottom();
 }
 
 QSize PlainTextView::sizeHint() const
 {
     const int width = qMax(200, this->width());
-    return {width, heightForWidth(width)};
+    return { width, heightForWidth(width) };
 }
 
 QSize PlainTextView::minimumSizeHint() const
 {
-    return {0, heightForWidth(qMax(1, width()))};
+    return { 0, heightForWidth(qMax(1, width())) };
 }
 
 void PlainTextView::resizeEvent(QResizeEvent *event)
 {
     QTextEdit::resizeEvent(event);
+    // The whole text shows: the view never scrolls, it grows.
     const int wanted = heightForWidth(width());
-    if (wanted != height()) {
+    if (wanted != minimumHeight()) {
         setMinimumHeight(wanted);
         updateGeometry();
     }

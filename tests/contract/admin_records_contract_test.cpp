@@ -28,17 +28,16 @@ struct RecordsSession
     std::optional<DeletedRecordRow> deleted(const QString &entity, const QString &reason)
     {
         const std::vector<DeletedRecordRow> rows = runTask(system.deletedRecords());
-        const auto found = std::find_if(rows.begin(), rows.end(), [&](const DeletedRecordRow &r) {
-            return r.entity == entity && r.reason == reason;
-        });
+        const auto found = std::find_if(rows.begin(), rows.end(),
+            [&](const DeletedRecordRow &r) { return r.entity == entity && r.reason == reason; });
         return found == rows.end() ? std::nullopt : std::optional(*found);
     }
 
     bool logged(const QString &action)
     {
         const std::vector<ActivityRow> feed = runTask(system.activity());
-        return std::any_of(feed.begin(), feed.end(),
-                           [&](const ActivityRow &row) { return row.action == action; });
+        return std::any_of(
+            feed.begin(), feed.end(), [&](const ActivityRow &row) { return row.action == action; });
     }
 };
 
@@ -46,88 +45,89 @@ using contract_rows::apiError;
 using Row = contract_rows::Row<RecordsSession>;
 
 const Row kRows[] = {
-    {"database: apply moves the pending changes into the history",
-     [](RecordsSession &s) {
-         const DbInfo before = runTask(s.database.info());
-         QVERIFY(!before.pending.empty());
-         QVERIFY(!before.checks.empty());
-         QCOMPARE(before.status, QStringLiteral("attention"));
-         const QString notice = runTask(s.database.apply());
-         QVERIFY(!notice.isEmpty());
-         const DbInfo after = runTask(s.database.info());
-         QVERIFY(after.pending.empty());
-         QCOMPARE(after.history.size(), before.history.size() + before.pending.size());
-         QCOMPARE(after.history.back().filename, before.pending.back().filename);
-         QVERIFY(!runTask(s.database.apply()).isEmpty()); // nothing left: still a notice
-     }},
-    {"database: a backup joins the list",
-     [](RecordsSession &s) {
-         const std::size_t before = runTask(s.database.info()).backups.size();
-         const QString notice = runTask(s.database.backup());
-         QVERIFY2(notice.startsWith(QStringLiteral("Backup \"")), qPrintable(notice));
-         const DbInfo after = runTask(s.database.info());
-         QCOMPARE(after.backups.size(), before + 1);
-         QVERIFY(notice.contains(after.backups.back().filename));
-     }},
-    {"deleted records: every seed reads with its snapshot",
-     [](RecordsSession &s) {
-         const std::vector<DeletedRecordRow> rows = runTask(s.system.deletedRecords());
-         QVERIFY(rows.size() >= 2);
-         for (const DeletedRecordRow &row : rows) {
-             const DeletedRecordDetail detail = runTask(s.system.deletedRecord(row.id));
-             QCOMPARE(detail.label, row.label);
-         }
-         QVERIFY(std::any_of(rows.begin(), rows.end(),
-                             [](auto &r) { return !r.deletedBy && !r.deletedAgo; }));
-         QCOMPARE(apiError(s.system.deletedRecord(999999)).statusCode(), 404);
-     }},
-    {"contact messages: read, deleted with a reason, archived",
-     [](RecordsSession &s) {
-         const std::vector<ContactMessageRow> rows = runTask(s.system.contactMessages());
-         QVERIFY(std::any_of(rows.begin(), rows.end(), [](auto &r) { return !r.subject; }));
-         QVERIFY(std::any_of(rows.begin(), rows.end(), [](auto &r) { return r.isRead; }));
-         const auto unread = std::find_if(rows.begin(), rows.end(),
-                                          [](auto &r) { return !r.isRead; });
-         QVERIFY(unread != rows.end());
-         QCOMPARE(runTask(s.system.contactMessage(unread->id)).message, unread->message);
-         QCOMPARE(apiError(s.system.deleteContactMessage(unread->id, QString())).statusCode(),
-                  422);
-         runTask(s.system.deleteContactMessage(unread->id, QStringLiteral("Answered by phone")));
-         const std::vector<ContactMessageRow> left = runTask(s.system.contactMessages());
-         QVERIFY(std::none_of(left.begin(), left.end(),
-                              [&](auto &r) { return r.id == unread->id; }));
-         QVERIFY(s.deleted(QStringLiteral("contact_message"),
-                           QStringLiteral("Answered by phone")));
-         QVERIFY(s.logged(QStringLiteral("contact_message_deleted")));
-         QCOMPARE(apiError(s.system.contactMessage(unread->id)).statusCode(), 404);
-     }},
-    {"a deleted order is archived with its reason",
-     [](RecordsSession &s) {
-         const AdminList<AdminOrder> orders =
-                 runTask(s.admin.orders(std::nullopt, std::nullopt, std::nullopt, QString()));
-         QVERIFY(!orders.data.empty());
-         runTask(s.admin.deleteOrder(orders.data.front().id, QStringLiteral("Duplicate order")));
-         const std::optional<DeletedRecordRow> row =
-                 s.deleted(QStringLiteral("order"), QStringLiteral("Duplicate order"));
-         QVERIFY(row);
-         QVERIFY(!runTask(s.system.deletedRecord(row->id)).snapshot.empty());
-         QVERIFY(s.logged(QStringLiteral("order_deleted")));
-     }},
-    {"settings: branding, downloads and the developer switch",
-     [](RecordsSession &s) {
-         const AdminSettings settings = runTask(s.system.settings());
-         QVERIFY(settings.logoUrl && settings.faviconUrl);
-         QVERIFY(!settings.downloads.empty());
-         QVERIFY(!runTask(s.platform.container.read(apiClientProvider).getBytes(*settings.logoUrl))
-                          .isEmpty());
-         const bool was = settings.adminDebugEnabled;
-         QCOMPARE(runTask(s.system.setDev(!was)).adminDebugEnabled, !was);
-         QCOMPARE(runTask(s.system.settings()).adminDebugEnabled, !was);
-         runTask(s.system.setDev(was));
-         QCOMPARE(runTask(s.system.settings()).adminDebugEnabled, was);
-         QVERIFY(s.logged(was ? QStringLiteral("error_details_disabled")
-                              : QStringLiteral("error_details_enabled")));
-     }},
+    { "database: apply moves the pending changes into the history",
+        [](RecordsSession &s) {
+            const DbInfo before = runTask(s.database.info());
+            QVERIFY(!before.pending.empty());
+            QVERIFY(!before.checks.empty());
+            QCOMPARE(before.status, QStringLiteral("attention"));
+            const QString notice = runTask(s.database.apply());
+            QVERIFY(!notice.isEmpty());
+            const DbInfo after = runTask(s.database.info());
+            QVERIFY(after.pending.empty());
+            QCOMPARE(after.history.size(), before.history.size() + before.pending.size());
+            QCOMPARE(after.history.back().filename, before.pending.back().filename);
+            QVERIFY(!runTask(s.database.apply()).isEmpty()); // nothing left: still a notice
+        } },
+    { "database: a backup joins the list",
+        [](RecordsSession &s) {
+            const std::size_t before = runTask(s.database.info()).backups.size();
+            const QString notice = runTask(s.database.backup());
+            QVERIFY2(notice.startsWith(QStringLiteral("Backup \"")), qPrintable(notice));
+            const DbInfo after = runTask(s.database.info());
+            QCOMPARE(after.backups.size(), before + 1);
+            QVERIFY(notice.contains(after.backups.back().filename));
+        } },
+    { "deleted records: every seed reads with its snapshot",
+        [](RecordsSession &s) {
+            const std::vector<DeletedRecordRow> rows = runTask(s.system.deletedRecords());
+            QVERIFY(rows.size() >= 2);
+            for (const DeletedRecordRow &row : rows) {
+                const DeletedRecordDetail detail = runTask(s.system.deletedRecord(row.id));
+                QCOMPARE(detail.label, row.label);
+            }
+            QVERIFY(std::any_of(
+                rows.begin(), rows.end(), [](auto &r) { return !r.deletedBy && !r.deletedAgo; }));
+            QCOMPARE(apiError(s.system.deletedRecord(999999)).statusCode(), 404);
+        } },
+    { "contact messages: read, deleted with a reason, archived",
+        [](RecordsSession &s) {
+            const std::vector<ContactMessageRow> rows = runTask(s.system.contactMessages());
+            QVERIFY(std::any_of(rows.begin(), rows.end(), [](auto &r) { return !r.subject; }));
+            QVERIFY(std::any_of(rows.begin(), rows.end(), [](auto &r) { return r.isRead; }));
+            const auto unread
+                = std::find_if(rows.begin(), rows.end(), [](auto &r) { return !r.isRead; });
+            QVERIFY(unread != rows.end());
+            QCOMPARE(runTask(s.system.contactMessage(unread->id)).message, unread->message);
+            QCOMPARE(
+                apiError(s.system.deleteContactMessage(unread->id, QString())).statusCode(), 422);
+            runTask(s.system.deleteContactMessage(unread->id, QStringLiteral("Answered by phone")));
+            const std::vector<ContactMessageRow> left = runTask(s.system.contactMessages());
+            QVERIFY(std::none_of(
+                left.begin(), left.end(), [&](auto &r) { return r.id == unread->id; }));
+            QVERIFY(
+                s.deleted(QStringLiteral("contact_message"), QStringLiteral("Answered by phone")));
+            QVERIFY(s.logged(QStringLiteral("contact_message_deleted")));
+            QCOMPARE(apiError(s.system.contactMessage(unread->id)).statusCode(), 404);
+        } },
+    { "a deleted order is archived with its reason",
+        [](RecordsSession &s) {
+            const AdminList<AdminOrder> orders
+                = runTask(s.admin.orders(std::nullopt, std::nullopt, std::nullopt, QString()));
+            QVERIFY(!orders.data.empty());
+            runTask(s.admin.deleteOrder(orders.data.front().id, QStringLiteral("Duplicate order")));
+            const std::optional<DeletedRecordRow> row
+                = s.deleted(QStringLiteral("order"), QStringLiteral("Duplicate order"));
+            QVERIFY(row);
+            QVERIFY(!runTask(s.system.deletedRecord(row->id)).snapshot.empty());
+            QVERIFY(s.logged(QStringLiteral("order_deleted")));
+        } },
+    { "settings: branding, downloads and the developer switch",
+        [](RecordsSession &s) {
+            const AdminSettings settings = runTask(s.system.settings());
+            QVERIFY(settings.logoUrl && settings.faviconUrl);
+            QVERIFY(!settings.downloads.empty());
+            QVERIFY(
+                !runTask(s.platform.container.read(apiClientProvider).getBytes(*settings.logoUrl))
+                     .isEmpty());
+            const bool was = settings.adminDebugEnabled;
+            QCOMPARE(runTask(s.system.setDev(!was)).adminDebugEnabled, !was);
+            QCOMPARE(runTask(s.system.settings()).adminDebugEnabled, !was);
+            runTask(s.system.setDev(was));
+            QCOMPARE(runTask(s.system.settings()).adminDebugEnabled, was);
+            QVERIFY(s.logged(was ? QStringLiteral("error_details_disabled")
+                                 : QStringLiteral("error_details_enabled")));
+        } },
 };
 
 } // namespace admin_records_contract

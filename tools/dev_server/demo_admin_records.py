@@ -40,7 +40,8 @@ def _database(now):
              "error": "Duplicate column name 'kind'"},
         ],
         "backups": [{"created_at": _stamp(now - 7 * DAY),
-                     "filename": "backup-2026-02-20-0300.sql", "size": 1536}],
+                     "filename": datetime.fromtimestamp(now - 7 * DAY)
+                     .strftime("backup-%Y-%m-%d-0300.sql"), "size": 1536}],
     }
 
 

@@ -25,7 +25,7 @@ constexpr int kMaxWidth = 900;
 
 QLabel *mono(const QString &text, QWidget *parent = nullptr)
 {
-    QLabel *label = labels::styled(text, {13, QFont::Normal, ThemeColors::onSurface}, parent);
+    QLabel *label = labels::styled(text, { 13, QFont::Normal, ThemeColors::onSurface }, parent);
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPixelSize(13);
     label->setFont(font);
@@ -34,7 +34,7 @@ QLabel *mono(const QString &text, QWidget *parent = nullptr)
 
 QLabel *grey(const QString &text, QWidget *parent = nullptr)
 {
-    return labels::styled(text, {13, QFont::Normal, ThemeColors::secondary}, parent);
+    return labels::styled(text, { 13, QFont::Normal, ThemeColors::secondary }, parent);
 }
 
 QLabel *okIcon(bool ok)
@@ -101,8 +101,8 @@ QuibCard *summaryCard(const DbInfo &info)
     auto *header = new QWidget;
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(0, 0, 0, 4);
-    headerLayout->addWidget(labels::styled(info.database, {16, QFont::Bold, ThemeColors::onSurface}),
-                            1);
+    headerLayout->addWidget(
+        labels::styled(info.database, { 16, QFont::Bold, ThemeColors::onSurface }), 1);
     auto *badge = new QuibStatusBadge(database_texts::badgeWord(info.status));
     badge->setObjectName(QStringLiteral("databaseStatus"));
     headerLayout->addWidget(badge, 0, Qt::AlignVCenter);
@@ -125,11 +125,10 @@ QuibCard *checksCard(const std::vector<DbHealthCheck> &checks)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     for (const DbHealthCheck &check : checks) {
-        const QString text = check.detail
-                ? check.label + QStringLiteral(" — ") + *check.detail
-                : check.label;
-        layout->addWidget(line({okIcon(check.ok),
-                                labels::styled(text, {14, QFont::Normal, ThemeColors::onSurface})}));
+        const QString text
+            = check.detail ? check.label + QStringLiteral(" — ") + *check.detail : check.label;
+        layout->addWidget(line({ okIcon(check.ok),
+            labels::styled(text, { 14, QFont::Normal, ThemeColors::onSurface }) }));
     }
     auto *card = new QuibCard(content, 16);
     card->setObjectName(QStringLiteral("healthChecks"));
@@ -140,7 +139,8 @@ QuibCard *backupsCard(const std::vector<DbBackup> &backups)
 {
     QList<QWidget *> rows;
     for (const DbBackup &backup : backups) {
-        rows << denseRow(stack(mono(backup.filename), grey(database_texts::kilobytes(backup.size))));
+        rows << denseRow(
+            stack(mono(backup.filename), grey(database_texts::kilobytes(backup.size))));
     }
     QuibCard *card = dividedCard(rows);
     card->setObjectName(QStringLiteral("backups"));
@@ -153,11 +153,11 @@ QuibCard *historyCard(const std::vector<DbAppliedChange> &history)
     for (const DbAppliedChange &change : history) {
         QLabel *under = nullptr;
         if (change.error) {
-            under = labels::styled(*change.error, {13, QFont::Normal, ThemeColors::error});
+            under = labels::styled(*change.error, { 13, QFont::Normal, ThemeColors::error });
         } else if (change.appliedAt) {
             under = grey(*change.appliedAt);
         }
-        rows << denseRow(line({okIcon(change.ok), stack(mono(change.filename), under)}));
+        rows << denseRow(line({ okIcon(change.ok), stack(mono(change.filename), under) }));
     }
     QuibCard *card = dividedCard(rows);
     card->setObjectName(QStringLiteral("history"));
@@ -170,8 +170,8 @@ AdminDatabaseScreen::AdminDatabaseScreen(QWidget *parent)
     : PageScaffold(QStringLiteral("Database"), parent)
 {
     m_view = watchAsync(
-            this, adminDatabaseProvider, [this](const DbInfo &info) { return build(info); },
-            refreshOf(adminDatabaseProvider));
+        this, adminDatabaseProvider, [this](const DbInfo &info) { return build(info); },
+        refreshOf(adminDatabaseProvider));
     showRecordView(*this, m_view);
 }
 
@@ -195,16 +195,17 @@ QWidget *AdminDatabaseScreen::build(const DbInfo &info)
         column->addWidget(textCard(grey(QStringLiteral("Schema is up to date."))));
     } else {
         for (const DbPendingChange &change : info.pending) {
-            auto *card = new QuibCard(mono(change.filename + QStringLiteral("  ·  ")
-                                           + QString::number(change.statements)
-                                           + QStringLiteral(" statement(s)")),
-                                      QMargins(16, 10, 16, 10));
+            auto *card = new QuibCard(
+                mono(change.filename + QStringLiteral("  ·  ") + QString::number(change.statements)
+                    + QStringLiteral(" statement(s)")),
+                QMargins(16, 10, 16, 10));
             card->setObjectName(QStringLiteral("pendingChange"));
             column->addWidget(card);
         }
         const qsizetype count = qsizetype(info.pending.size());
-        m_apply = new QuibButton(database_texts::applyLabel(count), [this, count] { apply(count); },
-                                 QuibVariant::primary, QStringLiteral("play_arrow"), m_busy, true);
+        m_apply = new QuibButton(
+            database_texts::applyLabel(count), [this, count] { apply(count); },
+            QuibVariant::primary, QStringLiteral("play_arrow"), m_busy, true);
         m_apply->setObjectName(QStringLiteral("applyChanges"));
         column->addSpacing(4);
         column->addWidget(m_apply);
@@ -216,8 +217,9 @@ QWidget *AdminDatabaseScreen::build(const DbInfo &info)
     } else {
         column->addWidget(backupsCard(info.backups));
     }
-    m_backup = new QuibButton(QStringLiteral("Create full backup"), [this] { backup(); },
-                              QuibVariant::secondary, QStringLiteral("backup"), m_busy, true);
+    m_backup = new QuibButton(
+        QStringLiteral("Create full backup"), [this] { backup(); }, QuibVariant::secondary,
+        QStringLiteral("backup"), m_busy, true);
     m_backup->setObjectName(QStringLiteral("createBackup"));
     column->addSpacing(4);
     column->addWidget(m_backup);
@@ -229,7 +231,8 @@ QWidget *AdminDatabaseScreen::build(const DbInfo &info)
         column->addWidget(historyCard(info.history));
     }
     column->addStretch(1);
-    return new ScrollColumn(content, admin_database_screen::kMaxWidth, ScrollColumn::kRecordMargins);
+    return new ScrollColumn(
+        content, admin_database_screen::kMaxWidth, ScrollColumn::kRecordMargins);
 }
 
 namespace admin_database_screen {
@@ -237,7 +240,7 @@ namespace admin_database_screen {
 /// Runs one of the page's two actions: its notice on success, after asking the page to load
 /// the server's new state.
 actions::Work run(QPointer<AdminDatabaseScreen> self, ProviderContainer *container,
-                  QCoro::Task<QString> (AdminDatabaseRepository::*action)())
+    QCoro::Task<QString> (AdminDatabaseRepository::*action)())
 {
     return [self, container, action]() -> QCoro::Task<> {
         AdminDatabaseRepository &repository = container->read(adminDatabaseRepositoryProvider);
@@ -257,14 +260,14 @@ void AdminDatabaseScreen::apply(qsizetype count)
         return;
     }
     runConfirmed(this,
-                 {.title = database_texts::applyTitle(count),
-                  .message = QStringLiteral("This runs pending .sql migrations against the live "
-                                            "database. Changes are designed to be safe and "
-                                            "idempotent."),
-                  .confirmLabel = QStringLiteral("Apply"),
-                  .shape = prompts::Shape::dialog},
-                 admin_database_screen::run(this, &providers(), &AdminDatabaseRepository::apply),
-                 {.setBusy = [this](bool busy) { setBusy(busy); }});
+        { .title = database_texts::applyTitle(count),
+            .message = QStringLiteral("This runs pending .sql migrations against the live "
+                                      "database. Changes are designed to be safe and "
+                                      "idempotent."),
+            .confirmLabel = QStringLiteral("Apply"),
+            .shape = prompts::Shape::dialog },
+        admin_database_screen::run(this, &providers(), &AdminDatabaseRepository::apply),
+        { .setBusy = [this](bool busy) { setBusy(busy); } });
 }
 
 void AdminDatabaseScreen::backup()
@@ -273,20 +276,20 @@ void AdminDatabaseScreen::backup()
         return;
     }
     runConfirmed(this,
-                 {.title = QStringLiteral("Create a full backup?"),
-                  .message = QStringLiteral("A complete .sql dump is generated and stored on the "
-                                            "server. Download it from the Database page on the "
-                                            "website."),
-                  .confirmLabel = QStringLiteral("Create backup"),
-                  .shape = prompts::Shape::dialog},
-                 admin_database_screen::run(this, &providers(), &AdminDatabaseRepository::backup),
-                 {.setBusy = [this](bool busy) { setBusy(busy); }});
+        { .title = QStringLiteral("Create a full backup?"),
+            .message = QStringLiteral("A complete .sql dump is generated and stored on the "
+                                      "server. Download it from the Database page on the "
+                                      "website."),
+            .confirmLabel = QStringLiteral("Create backup"),
+            .shape = prompts::Shape::dialog },
+        admin_database_screen::run(this, &providers(), &AdminDatabaseRepository::backup),
+        { .setBusy = [this](bool busy) { setBusy(busy); } });
 }
 
 void AdminDatabaseScreen::setBusy(bool busy)
 {
     m_busy = busy;
-    for (QuibButton *button : {m_apply.data(), m_backup.data()}) {
+    for (QuibButton *button : { m_apply.data(), m_backup.data() }) {
         if (button) {
             button->setBusy(busy);
         }

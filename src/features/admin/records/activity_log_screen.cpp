@@ -7,17 +7,16 @@ ActivityLogScreen::ActivityLogScreen(QWidget *parent)
     : CardListPage(QStringLiteral("Activity log"), parent)
 {
     std::function<TextCard(const ActivityRow &)> describe = [](const ActivityRow &row) {
-        return TextCard{.title = row.shownAction(),
-                        .weight = QFont::DemiBold,
-                        .lines = {{record_texts::activityLine(row)}}};
+        return TextCard { .title = row.shownAction(),
+            .weight = QFont::DemiBold,
+            .lines = { { record_texts::activityLine(row) } } };
     };
     // An empty feed shows an empty area, without a text.
     watchList(activityProvider,
-              Cards<ActivityRow>{.name = QStringLiteral("activityList"),
-                                 .emptyText = QString(),
-                                 .delegate = TextCardDelegate::of(std::move(describe)),
-                                 .text = [](const ActivityRow &row) -> QString {
-                                     return row.shownAction() + QStringLiteral(", ")
-                                             + record_texts::activityLine(row);
-                                 }});
+        Cards<ActivityRow> { .name = QStringLiteral("activityList"),
+            .emptyText = QString(),
+            .delegate = TextCardDelegate::of(std::move(describe)),
+            .text = [](const ActivityRow &row) -> QString {
+                return row.shownAction() + QStringLiteral(", ") + record_texts::activityLine(row);
+            } });
 }

@@ -8,14 +8,14 @@ DeletedRecordDetailScreen::DeletedRecordDetailScreen(qint64 id, QWidget *parent)
 {
     watch(deletedRecordProvider(id), [](const DeletedRecordDetail &record, AdminDetailColumn &c) {
         c.addTitle(record.label);
-        c.addFacts({{QStringLiteral("Type"), record.entity},
-                    {QStringLiteral("Reason"), record.reason},
-                    {QStringLiteral("Deleted by"), record.deletedBy}})
-                ->setObjectName(QStringLiteral("deletedFacts"));
+        c.addFacts({ { QStringLiteral("Type"), record.entity },
+                       { QStringLiteral("Reason"), record.reason },
+                       { QStringLiteral("Deleted by"), record.deletedBy } })
+            ->setObjectName(QStringLiteral("deletedFacts"));
         c.addSection(QStringLiteral("Snapshot"));
         QList<AdminFact> snapshot;
         for (const auto &[key, value] : record.snapshot) {
-            snapshot << AdminFact{key, value};
+            snapshot << AdminFact { key, value };
         }
         c.addFacts(snapshot)->setObjectName(QStringLiteral("snapshot"));
     });

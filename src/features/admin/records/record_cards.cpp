@@ -59,12 +59,12 @@ struct TextCardDelegate::Layout
 };
 
 TextCardDelegate::TextCardDelegate(Describe describe, QObject *parent)
-    : CardDelegate(Frame{.gap = 8, .padX = 16, .padY = 12}, parent), m_describe(std::move(describe))
-{
-}
+    : CardDelegate(Frame { .gap = 8, .padX = 16, .padY = 12 }, parent)
+    , m_describe(std::move(describe))
+{ }
 
-TextCardDelegate::Layout TextCardDelegate::layoutFor(const TextCard &card, int width,
-                                                     qreal dpr) const
+TextCardDelegate::Layout TextCardDelegate::layoutFor(
+    const TextCard &card, int width, qreal dpr) const
 {
     using namespace record_cards;
     Layout layout;
@@ -78,7 +78,7 @@ TextCardDelegate::Layout TextCardDelegate::layoutFor(const TextCard &card, int w
         endWidth = size.width();
         endHeight = size.height();
     } else if (!card.endText.isEmpty()) {
-        endWidth = small.horizontalAdvance(card.endText);
+        endWidth = small.horizontalAdvance(card.endText) + 2; // room for rounding
         endHeight = small.height();
     }
     layout.headHeight = std::max(title.height(), endHeight);
@@ -101,8 +101,8 @@ int TextCardDelegate::contentHeight(const QModelIndex &index, int width) const
     return card ? layoutFor(*card, width, 1.0).height : 0;
 }
 
-void TextCardDelegate::paintContent(QPainter &painter, const QRect &content,
-                                    const QModelIndex &index) const
+void TextCardDelegate::paintContent(
+    QPainter &painter, const QRect &content, const QModelIndex &index) const
 {
     using namespace record_cards;
     const std::optional<TextCard> card = m_describe(index);
@@ -114,15 +114,16 @@ void TextCardDelegate::paintContent(QPainter &painter, const QRect &content,
     if (card->dot) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(ThemeColors::primary);
-        painter.drawEllipse(QRectF(origin.x(), origin.y() + (layout.headHeight - kDotSize) / 2.0,
-                                   kDotSize, kDotSize));
+        painter.drawEllipse(QRectF(
+            origin.x(), origin.y() + (layout.headHeight - kDotSize) / 2.0, kDotSize, kDotSize));
     }
     drawElided(painter, layout.title.translated(origin), titleOf(card->weight),
-               ThemeColors::onSurface, card->title);
+        ThemeColors::onSurface, card->title);
     const QRect end = layout.end.translated(origin);
     if (!layout.badge.isNull()) {
         const QSize size = logicalSize(layout.badge);
-        painter.drawPixmap(end.left(), end.top() + (end.height() - size.height()) / 2, layout.badge);
+        painter.drawPixmap(
+            end.left(), end.top() + (end.height() - size.height()) / 2, layout.badge);
     } else if (!card->endText.isEmpty()) {
         drawElided(painter, end, smallFont(), smallColor(), card->endText, Qt::AlignRight);
     }

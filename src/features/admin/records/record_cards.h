@@ -63,8 +63,8 @@ public:
 
 protected:
     [[nodiscard]] int contentHeight(const QModelIndex &index, int width) const override;
-    void paintContent(QPainter &painter, const QRect &content,
-                      const QModelIndex &index) const override;
+    void paintContent(
+        QPainter &painter, const QRect &content, const QModelIndex &index) const override;
 
 private:
     struct Layout;

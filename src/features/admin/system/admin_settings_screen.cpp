@@ -45,7 +45,8 @@ QWidget *branding(const AdminSettings &settings)
     previews->addStretch(1);
     layout->addLayout(previews);
     if (settings.note) {
-        QLabel *note = labels::styled(*settings.note, {12, QFont::Normal, ThemeColors::secondary});
+        QLabel *note
+            = labels::styled(*settings.note, { 12, QFont::Normal, ThemeColors::secondary });
         note->setObjectName(QStringLiteral("brandingNote"));
         layout->addWidget(note);
     }
@@ -61,13 +62,13 @@ QWidget *downloadRow(const DownloadRow &download)
     layout->setSpacing(12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(labels::styled(download.label, {14, QFont::Medium, ThemeColors::onSurface}));
+    texts->addWidget(labels::styled(download.label, { 14, QFont::Medium, ThemeColors::onSurface }));
     texts->addWidget(labels::styled(download.version.value_or(QStringLiteral("not set")),
-                                    {12, QFont::Normal, ThemeColors::secondary}));
+        { 12, QFont::Normal, ThemeColors::secondary }));
     layout->addLayout(texts, 1);
     QLabel *mark = download.isAvailable()
-            ? labels::icon(QStringLiteral("check_circle"), ThemeColors::success, 20)
-            : labels::icon(QStringLiteral("remove_circle_outline"), ThemeColors::hint, 20);
+        ? labels::icon(QStringLiteral("check_circle"), ThemeColors::success, 20)
+        : labels::icon(QStringLiteral("remove_circle_outline"), ThemeColors::hint, 20);
     mark->setObjectName(download.isAvailable() ? QStringLiteral("downloadReady")
                                                : QStringLiteral("downloadMissing"));
     layout->addWidget(mark, 0, Qt::AlignVCenter);
@@ -80,9 +81,9 @@ AdminSettingsScreen::AdminSettingsScreen(QWidget *parent)
     : PageScaffold(QStringLiteral("Settings"), parent)
 {
     m_view = watchAsync(
-            this, adminSettingsProvider,
-            [this](const AdminSettings &settings) { return build(settings); },
-            refreshOf(adminSettingsProvider));
+        this, adminSettingsProvider,
+        [this](const AdminSettings &settings) { return build(settings); },
+        refreshOf(adminSettingsProvider));
     showRecordView(*this, m_view);
 }
 

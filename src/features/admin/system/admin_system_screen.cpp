@@ -36,9 +36,7 @@ template <typename Screen> std::function<QWidget *()> opens()
 /// For a screen still being built elsewhere: a page saying it is coming.
 std::function<QWidget *()> placeholder(const char *kind, const char *title)
 {
-    return [kind, title] {
-        return placeholderScreen(QLatin1String(kind), QLatin1String(title));
-    };
+    return [kind, title] { return placeholderScreen(QLatin1String(kind), QLatin1String(title)); };
 }
 
 QWidget *tileRow(const SysTile &tile, QWidget *badge)
@@ -48,13 +46,12 @@ QWidget *tileRow(const SysTile &tile, QWidget *badge)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
     layout->addWidget(labels::icon(tile.icon, ThemeColors::primary, 22, row));
-    layout->addWidget(labels::styled(tile.label, {15, QFont::DemiBold, ThemeColors::onSurface}, row),
-                      1);
+    layout->addWidget(
+        labels::styled(tile.label, { 15, QFont::DemiBold, ThemeColors::onSurface }, row), 1);
     if (badge) {
         layout->addWidget(badge, 0, Qt::AlignVCenter);
     }
-    layout->addWidget(
-            labels::icon(QStringLiteral("chevron_right"), ThemeColors::hint, 22, row));
+    layout->addWidget(labels::icon(QStringLiteral("chevron_right"), ThemeColors::hint, 22, row));
     return row;
 }
 
@@ -64,43 +61,40 @@ std::vector<SysTile> systemTiles()
 {
     using namespace admin_system_screen;
     return {
-            {QStringLiteral("Error logs"), QStringLiteral("bug_report_outlined"),
-             placeholder("errorLogs", "Error logs")},
-            {QStringLiteral("Subscriptions"), QStringLiteral("autorenew"),
-             placeholder("adminSubscriptions", "Subscriptions")},
-            {QStringLiteral("Shared accounts"), QStringLiteral("key_outlined"),
-             opens<AdminAccountsScreen>()},
-            {QStringLiteral("AI plans we bought"), QStringLiteral("event_note_outlined"),
-             opens<AiPlansScreen>()},
-            {QStringLiteral("Payment methods"),
-             QStringLiteral("account_balance_wallet_outlined"),
-             opens<AdminPaymentMethodsScreen>()},
-            {QStringLiteral("Contact messages"), QStringLiteral("mail_outline"),
-             opens<ContactMessagesScreen>()},
-            {QStringLiteral("Deleted records"), QStringLiteral("restore_from_trash_outlined"),
-             opens<DeletedRecordsScreen>()},
-            {QStringLiteral("Activity log"), QStringLiteral("history"),
-             opens<ActivityLogScreen>()},
-            {QStringLiteral("Team & roles"), QStringLiteral("admin_panel_settings_outlined"),
-             opens<AdminTeamScreen>()},
-            {QStringLiteral("Database"), QStringLiteral("storage"),
-             opens<AdminDatabaseScreen>()},
-            {QStringLiteral("Settings"), QStringLiteral("settings_outlined"),
-             opens<AdminSettingsScreen>()},
-            {QStringLiteral("Email settings"), QStringLiteral("alternate_email"),
-             placeholder("mailSettings", "Email settings")},
-            {QStringLiteral("Alerts (email & SMS)"),
-             QStringLiteral("notifications_active_outlined"),
-             placeholder("alerts", "Alerts (email & SMS)")},
-            {QStringLiteral("AI database optimization"), QStringLiteral("auto_fix_high_outlined"),
-             placeholder("optimization", "AI database optimization")},
-            {QStringLiteral("Finance PIN"), QStringLiteral("pin_outlined"),
-             placeholder("financePin", "Finance PIN")},
+        { QStringLiteral("Error logs"), QStringLiteral("bug_report_outlined"),
+            placeholder("errorLogs", "Error logs") },
+        { QStringLiteral("Subscriptions"), QStringLiteral("autorenew"),
+            placeholder("adminSubscriptions", "Subscriptions") },
+        { QStringLiteral("Shared accounts"), QStringLiteral("key_outlined"),
+            opens<AdminAccountsScreen>() },
+        { QStringLiteral("AI plans we bought"), QStringLiteral("event_note_outlined"),
+            opens<AiPlansScreen>() },
+        { QStringLiteral("Payment methods"), QStringLiteral("account_balance_wallet_outlined"),
+            opens<AdminPaymentMethodsScreen>() },
+        { QStringLiteral("Contact messages"), QStringLiteral("mail_outline"),
+            opens<ContactMessagesScreen>() },
+        { QStringLiteral("Deleted records"), QStringLiteral("restore_from_trash_outlined"),
+            opens<DeletedRecordsScreen>() },
+        { QStringLiteral("Activity log"), QStringLiteral("history"), opens<ActivityLogScreen>() },
+        { QStringLiteral("Team & roles"), QStringLiteral("admin_panel_settings_outlined"),
+            opens<AdminTeamScreen>() },
+        { QStringLiteral("Database"), QStringLiteral("storage"), opens<AdminDatabaseScreen>() },
+        { QStringLiteral("Settings"), QStringLiteral("settings_outlined"),
+            opens<AdminSettingsScreen>() },
+        { QStringLiteral("Email settings"), QStringLiteral("alternate_email"),
+            placeholder("mailSettings", "Email settings") },
+        { QStringLiteral("Alerts (email & SMS)"), QStringLiteral("notifications_active_outlined"),
+            placeholder("alerts", "Alerts (email & SMS)") },
+        { QStringLiteral("AI database optimization"), QStringLiteral("auto_fix_high_outlined"),
+            placeholder("optimization", "AI database optimization") },
+        { QStringLiteral("Finance PIN"), QStringLiteral("pin_outlined"),
+            placeholder("financePin", "Finance PIN") },
     };
 }
 
 AdminSystemScreen::AdminSystemScreen(QWidget *parent)
-    : PageScaffold(QStringLiteral("System"), parent), m_container(&providers())
+    : PageScaffold(QStringLiteral("System"), parent)
+    , m_container(&providers())
 {
     using namespace admin_system_screen;
     auto *content = new QWidget;
@@ -113,13 +107,14 @@ AdminSystemScreen::AdminSystemScreen(QWidget *parent)
             badge = m_errorBadge = new CountPill(ThemeColors::danger);
             m_errorBadge->setObjectName(QStringLiteral("errorLogCount"));
         }
-        auto *card = new QuibCard(tileRow(tile, badge), QMargins(16, 14, 16, 14),
-                                  [open = tile.open] {
-                                      if (hasAppNavigator()) {
-                                          appNavigator().open(open());
-                                      }
-                                  },
-                                  false, content);
+        auto *card = new QuibCard(
+            tileRow(tile, badge), QMargins(16, 14, 16, 14),
+            [open = tile.open] {
+                if (hasAppNavigator()) {
+                    appNavigator().open(open());
+                }
+            },
+            false, content);
         card->setAccessibleName(tile.label);
         m_tiles.push_back(card);
         column->addWidget(card);
@@ -136,8 +131,8 @@ void AdminSystemScreen::showErrorCount()
     const AsyncValue<std::vector<ErrorLogRow>> &logs = m_container->read(errorLogsProvider);
     qint64 open = 0;
     if (const std::vector<ErrorLogRow> *rows = logs.valueOrNull()) {
-        open = std::count_if(rows->begin(), rows->end(),
-                             [](const ErrorLogRow &row) { return !row.resolved; });
+        open = std::count_if(
+            rows->begin(), rows->end(), [](const ErrorLogRow &row) { return !row.resolved; });
     }
     m_errorBadge->setCount(open);
 }

@@ -18,7 +18,8 @@ constexpr int kIcon = 26;
 class Box : public QWidget
 {
 public:
-    explicit Box(QWidget *image) : QWidget(nullptr)
+    explicit Box(QWidget *image)
+        : QWidget(nullptr)
     {
         setFixedSize(BrandPreview::kSide, BrandPreview::kSide);
         auto *layout = new QVBoxLayout(this);
@@ -39,32 +40,33 @@ protected:
 
 } // namespace brand_preview
 
-BrandPreview::BrandPreview(const QString &caption, const std::optional<QString> &url,
-                           QWidget *parent)
-    : QWidget(parent), m_image(new NetworkImage(url.value_or(QString())))
+BrandPreview::BrandPreview(
+    const QString &caption, const std::optional<QString> &url, QWidget *parent)
+    : QWidget(parent)
+    , m_image(new NetworkImage(url.value_or(QString())))
 {
     m_image->setFit(NetworkImage::Fit::contain);
     m_image->setCornerRadius(brand_preview::kRadius - 1);
-    m_image->setPlaceholder([image = m_image](QPainter &painter, const QRectF &rect,
-                                              NetworkImage::State state) {
-        QString icon;
-        if (image->url().isEmpty()) {
-            icon = QStringLiteral("image_not_supported");
-        } else if (state == NetworkImage::State::failed) {
-            icon = QStringLiteral("broken_image");
-        } else {
-            return;
-        }
-        const QPixmap glyph = Icons::pixmap(icon, ThemeColors::hint, brand_preview::kIcon,
-                                            painter.device()->devicePixelRatioF());
-        QRectF place(QPointF(), QSizeF(brand_preview::kIcon, brand_preview::kIcon));
-        place.moveCenter(rect.center());
-        painter.drawPixmap(place, glyph, QRectF(glyph.rect()));
-    });
+    m_image->setPlaceholder(
+        [image = m_image](QPainter &painter, const QRectF &rect, NetworkImage::State state) {
+            QString icon;
+            if (image->url().isEmpty()) {
+                icon = QStringLiteral("image_not_supported");
+            } else if (state == NetworkImage::State::failed) {
+                icon = QStringLiteral("broken_image");
+            } else {
+                return;
+            }
+            const QPixmap glyph = Icons::pixmap(icon, ThemeColors::hint, brand_preview::kIcon,
+                painter.device()->devicePixelRatioF());
+            QRectF place(QPointF(), QSizeF(brand_preview::kIcon, brand_preview::kIcon));
+            place.moveCenter(rect.center());
+            painter.drawPixmap(place, glyph, QRectF(glyph.rect()));
+        });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(labels::styled(caption, {12, QFont::Normal, ThemeColors::secondary}, this));
+    layout->addWidget(labels::styled(caption, { 12, QFont::Normal, ThemeColors::secondary }, this));
     layout->addWidget(new brand_preview::Box(m_image));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

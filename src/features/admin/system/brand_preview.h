@@ -15,8 +15,8 @@ class BrandPreview : public QWidget
 public:
     static constexpr int kSide = 64;
 
-    BrandPreview(const QString &caption, const std::optional<QString> &url,
-                 QWidget *parent = nullptr);
+    BrandPreview(
+        const QString &caption, const std::optional<QString> &url, QWidget *parent = nullptr);
 
     [[nodiscard]] NetworkImage *image() const { return m_image; }
     /// The icon the box shows in place of a picture: "image_not_supported" without an

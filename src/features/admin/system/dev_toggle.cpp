@@ -10,13 +10,13 @@
 #include <QVBoxLayout>
 
 DevToggle::DevToggle(bool on, QWidget *parent)
-    : QWidget(parent),
-      m_switch(new FeaturedSwitch(
-              QStringLiteral("Show error details to admins"),
-              QStringLiteral("Signed-in admins see full exceptions. Visitors always see the "
-                             "friendly page."),
-              on, [this](bool value) { set(value); }, this)),
-      m_on(on)
+    : QWidget(parent)
+    , m_switch(new FeaturedSwitch(
+          QStringLiteral("Show error details to admins"),
+          QStringLiteral("Signed-in admins see full exceptions. Visitors always see the "
+                         "friendly page."),
+          on, [this](bool value) { set(value); }, this))
+    , m_on(on)
 {
     m_switch->toggle()->setObjectName(QStringLiteral("showErrorDetails"));
     auto *layout = new QVBoxLayout(this);
@@ -40,23 +40,22 @@ void DevToggle::set(bool on)
     display(on, true);
     ProviderContainer *container = &providers();
     QPointer<DevToggle> self(this);
-    actions::run(
-            this,
-            [container, on]() -> QCoro::Task<> {
-                co_await container->read(adminSystemRepositoryProvider).setDev(on);
-                container->invalidate(adminSettingsProvider);
-            },
-            {.setBusy =
-                     [self](bool busy) {
-                         if (self && !busy) {
-                             self->display(self->m_on, false);
-                         }
-                     },
-             .onError =
-                     [self, on](const QString &message, const ApiException *) {
-                         if (self) {
-                             self->display(!on, self->m_busy);
-                             showNotice(self, message);
-                         }
-                     }});
+    actions::run(this,
+        [container, on]() -> QCoro::Task<> {
+            co_await container->read(adminSystemRepositoryProvider).setDev(on);
+            container->invalidate(adminSettingsProvider);
+        },
+        { .setBusy =
+                [self](bool busy) {
+                    if (self && !busy) {
+                        self->display(self->m_on, false);
+                    }
+                },
+            .onError =
+                [self, on](const QString &message, const ApiException *) {
+                    if (self) {
+                        self->display(!on, self->m_busy);
+                        showNotice(self, message);
+                    }
+                } });
 }

@@ -50,25 +50,24 @@ private Q_SLOTS:
         ShownNavigator shown;
         // At the top level, not under "data".
         app.server.on(QStringLiteral("GET"), kSettings,
-                      FakeReply::json({{"admin_debug_enabled", true},
-                                       {"downloads",
-                                        {{{"label", "macOS"}, {"version", "1.2"}, {"has_file", true}},
-                                         {{"label", "Windows"}, {"url", "https://x/w.exe"}},
-                                         {{"label", "Linux"}}}}}));
+            FakeReply::json({ { "admin_debug_enabled", true },
+                { "downloads",
+                    { { { "label", "macOS" }, { "version", "1.2" }, { "has_file", true } },
+                        { { "label", "Windows" }, { "url", "https://x/w.exe" } },
+                        { { "label", "Linux" } } } } }));
         AdminSettingsScreen *screen = openSettings(shown);
         QCOMPARE(screen->title(), QStringLiteral("Settings"));
         QTRY_COMPARE(screen->view().shown(), AsyncValueViewBase::Shown::data);
         const QStringList texts = shownTexts(screen);
-        for (const char *text : {"DEVELOPER TOOLS", "Show error details to admins", "BRANDING",
-                                 "Logo", "Favicon", "APP DOWNLOADS", "macOS", "1.2", "Windows",
-                                 "Linux"}) {
+        for (const char *text : { "DEVELOPER TOOLS", "Show error details to admins", "BRANDING",
+                 "Logo", "Favicon", "APP DOWNLOADS", "macOS", "1.2", "Windows", "Linux" }) {
             QVERIFY2(texts.contains(QString::fromUtf8(text)), text);
         }
         QCOMPARE(texts.count(QStringLiteral("not set")), 2);
         QVERIFY(toggleOf(screen)->isChecked());
-        for (const char *name : {"logoPreview", "faviconPreview"}) {
+        for (const char *name : { "logoPreview", "faviconPreview" }) {
             QCOMPARE(screen->findChild<BrandPreview *>(QLatin1String(name))->placeholderIcon(),
-                     QStringLiteral("image_not_supported"));
+                QStringLiteral("image_not_supported"));
         }
         QStringList marks;
         for (QLabel *label : screen->findChildren<QLabel *>()) {
@@ -77,7 +76,7 @@ private Q_SLOTS:
             }
         }
         // A file or an address is a ready download; neither is a missing one.
-        QCOMPARE(marks, (QStringList{"downloadReady", "downloadReady", "downloadMissing"}));
+        QCOMPARE(marks, (QStringList { "downloadReady", "downloadReady", "downloadMissing" }));
     }
 
     void aBrokenImageAndANote()
@@ -85,12 +84,12 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/broken.png"),
-                      FakeReply::raw("not a picture", "image/png"));
+            FakeReply::raw("not a picture", "image/png"));
         app.server.on(QStringLiteral("GET"), kSettings,
-                      FakeReply::json({{"data",
-                                        {{"branding", {{"logo_url", app.server.url("/broken.png").toStdString()}}},
-                                         {"downloads", Json::array()},
-                                         {"note", "Change them on the website."}}}}));
+            FakeReply::json({ { "data",
+                { { "branding", { { "logo_url", app.server.url("/broken.png").toStdString() } } },
+                    { "downloads", Json::array() },
+                    { "note", "Change them on the website." } } } }));
         AdminSettingsScreen *screen = openSettings(shown);
         QTRY_COMPARE(screen->view().shown(), AsyncValueViewBase::Shown::data);
         auto *logo = screen->findChild<BrandPreview *>(QStringLiteral("logoPreview"));
@@ -98,8 +97,8 @@ private Q_SLOTS:
         QTRY_COMPARE(logo->placeholderIcon(), QStringLiteral("broken_image"));
         QVERIFY(shownTexts(screen).contains(QStringLiteral("Change them on the website.")));
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("downloads"))
-                        ->findChildren<QWidget *>(QStringLiteral("download"))
-                        .isEmpty());
+                    ->findChildren<QWidget *>(QStringLiteral("download"))
+                    .isEmpty());
     }
 
     void theSwitchIsStillWhileSending()
@@ -109,9 +108,9 @@ private Q_SLOTS:
         std::atomic<bool> on = false;
         app.server.on(QStringLiteral("GET"), kSettings, [&on](const RecordedRequest &) {
             const bool now = on.load();
-            return FakeReply::json(Json{{"data", Json{{"admin_debug_enabled", now}}}});
+            return FakeReply::json(Json { { "data", Json { { "admin_debug_enabled", now } } } });
         });
-        HeldReply reply(FakeReply::json({{"admin_debug_enabled", true}}));
+        HeldReply reply(FakeReply::json({ { "admin_debug_enabled", true } }));
         FakeServer::Handler held = reply.handler();
         app.server.on(QStringLiteral("POST"), kDev, [&on, held](const RecordedRequest &request) {
             FakeReply answer = held(request);
@@ -123,7 +122,7 @@ private Q_SLOTS:
         QTest::mouseClick(toggleOf(screen), Qt::LeftButton);
         QTRY_COMPARE(requestsTo(app.server, "POST", kDev), 1);
         QCOMPARE(app.server.requests(QStringLiteral("POST"), kDev).first().json(),
-                 Json({{"show_error_details", true}}));
+            Json({ { "show_error_details", true } }));
         QVERIFY(toggleOf(screen)->isChecked());
         QVERIFY(!toggleOf(screen)->isEnabled());
         QVERIFY(screen->devToggle()->isBusy());
@@ -143,13 +142,13 @@ private Q_SLOTS:
         QTest::addColumn<Json>("reply");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("refused") << false << Json{{"message", "Not allowed."}} << 403
+        QTest::newRow("refused") << false << Json { { "message", "Not allowed." } } << 403
                                  << "Not allowed.";
         QTest::newRow("refused, turning off")
-                << true << Json{{"message", "Locked."}} << 422 << "Locked.";
+            << true << Json { { "message", "Locked." } } << 422 << "Locked.";
         // A reply it cannot read is no ApiException: the switch goes back all the same.
         QTest::newRow("an unreadable reply")
-                << false << Json::array() << 200 << "Something went wrong. Please try again.";
+            << false << Json::array() << 200 << "Something went wrong. Please try again.";
     }
 
     void aFailedChangePutsTheSwitchBack()
@@ -161,7 +160,7 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         app.server.on(QStringLiteral("GET"), kSettings,
-                      FakeReply::json({{"data", {{"admin_debug_enabled", from}}}}));
+            FakeReply::json({ { "data", { { "admin_debug_enabled", from } } } }));
         app.server.on(QStringLiteral("POST"), kDev, FakeReply::json(reply, status));
         AdminSettingsScreen *screen = openSettings(shown);
         QTRY_VERIFY(toggleOf(screen));

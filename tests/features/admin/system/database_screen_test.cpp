@@ -2,10 +2,10 @@
 #include "data/admin_database_api.h"
 #include "features/admin/database/admin_database_screen.h"
 #include "features/admin/database/database_texts.h"
-#include "system_fixtures.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
+#include "system_fixtures.h"
 #include "widgets/async_value_view.h"
 #include "widgets/quib/quib_badge.h"
 
@@ -24,16 +24,17 @@ Json pending(int count)
 {
     Json changes = Json::array();
     for (int i = 1; i <= count; ++i) {
-        changes.push_back({{"filename", "00" + std::to_string(i) + ".sql"}, {"statements", i}});
+        changes.push_back(
+            { { "filename", "00" + std::to_string(i) + ".sql" }, { "statements", i } });
     }
     return changes;
 }
 
 Json database(Json data)
 {
-    data["health"] = {{"status", "attention"}, {"status_label", "Needs attention"},
-                      {"database", "live"}, {"tables", 64}, {"rows", 1820}, {"size_mb", 12}};
-    return Json{{"data", std::move(data)}};
+    data["health"] = { { "status", "attention" }, { "status_label", "Needs attention" },
+        { "database", "live" }, { "tables", 64 }, { "rows", 1820 }, { "size_mb", 12 } };
+    return Json { { "data", std::move(data) } };
 }
 
 AdminDatabaseScreen *openDatabase(ShownNavigator &shown)
@@ -57,10 +58,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("label");
         QTest::addColumn<int>("appearance");
-        QTest::newRow("stable") << "stable" << "Active" << int(QuibAppearance::success);
-        QTest::newRow("attention") << "attention" << "Pending" << int(QuibAppearance::warning);
-        QTest::newRow("another word") << "degraded" << "Rejected" << int(QuibAppearance::danger);
-        QTest::newRow("missing") << "" << "Rejected" << int(QuibAppearance::danger);
+        QTest::newRow("stable") << "stable"
+                                << "Active" << int(QuibAppearance::success);
+        QTest::newRow("attention") << "attention"
+                                   << "Pending" << int(QuibAppearance::warning);
+        QTest::newRow("another word") << "degraded"
+                                      << "Rejected" << int(QuibAppearance::danger);
+        QTest::newRow("missing") << ""
+                                 << "Rejected" << int(QuibAppearance::danger);
     }
 
     void theBadgeFollowsTheStatus()
@@ -84,7 +89,8 @@ private Q_SLOTS:
         QTest::newRow("512 bytes, half up") << database_texts::kilobytes(512) << "1 KB";
         QTest::newRow("100 bytes") << database_texts::kilobytes(100) << "0 KB";
         QTest::newRow("apply") << database_texts::applyLabel(3) << "Apply 3 change(s)";
-        QTest::newRow("apply title") << database_texts::applyTitle(3) << "Apply 3 schema change(s)?";
+        QTest::newRow("apply title")
+            << database_texts::applyTitle(3) << "Apply 3 schema change(s)?";
     }
 
     void numbers()
@@ -102,21 +108,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("apply"); // empty: no button
 
         QTest::newRow("nothing but health")
-                << Json::object()
-                << QStringList{"PENDING SCHEMA CHANGES", "Schema is up to date.", "BACKUPS",
-                               "No backups created from the app yet.", "12.0 MB"}
-                << QStringList{"HEALTH CHECKS", "HISTORY"} << "";
+            << Json::object()
+            << QStringList { "PENDING SCHEMA CHANGES", "Schema is up to date.", "BACKUPS",
+                   "No backups created from the app yet.", "12.0 MB" }
+            << QStringList { "HEALTH CHECKS", "HISTORY" } << "";
         QTest::newRow("everything")
-                << Json{{"pending", pending(3)},
-                        {"backups", {{{"filename", "b.sql"}, {"size", 1536}}}},
-                        {"history",
-                         {{{"filename", "h.sql"}, {"ok", false}, {"error", "Dup"},
-                           {"applied_at", "today"}}}}}
-                << QStringList{"001.sql  ·  1 statement(s)", "003.sql  ·  3 statement(s)",
-                               "b.sql", "2 KB", "HISTORY", "h.sql", "Dup"}
-                << QStringList{"Schema is up to date.", "No backups created from the app yet.",
-                               "today"}
-                << "Apply 3 change(s)";
+            << Json { { "pending", pending(3) },
+                   { "backups", { { { "filename", "b.sql" }, { "size", 1536 } } } },
+                   { "history",
+                       { { { "filename", "h.sql" }, { "ok", false }, { "error", "Dup" },
+                           { "applied_at", "today" } } } } }
+            << QStringList { "001.sql  ·  1 statement(s)", "003.sql  ·  3 statement(s)", "b.sql",
+                   "2 KB", "HISTORY", "h.sql", "Dup" }
+            << QStringList { "Schema is up to date.", "No backups created from the app yet.",
+                   "today" }
+            << "Apply 3 change(s)";
     }
 
     void sectionsShowWhatTheServerHas()
@@ -146,8 +152,9 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         Json reply = database(Json::object());
-        reply["data"]["health"]["checks"] = {{{"label", "Link"}, {"ok", true}, {"detail", "8.0"}},
-                                             {{"label", "Disk"}}};
+        reply["data"]["health"]["checks"]
+            = { { { "label", "Link" }, { "ok", true }, { "detail", "8.0" } },
+                  { { "label", "Disk" } } };
         app.server.on(QStringLiteral("GET"), kPath, FakeReply::json(reply));
         AdminDatabaseScreen *screen = openDatabase(shown);
         QTRY_COMPARE(screen->view().shown(), AsyncValueViewBase::Shown::data);
@@ -163,16 +170,16 @@ private Q_SLOTS:
         ShownNavigator shown;
         std::atomic<int> applied = 0;
         app.server.on(QStringLiteral("GET"), kPath, [&applied](const RecordedRequest &) {
-            return FakeReply::json(database({{"pending", pending(applied ? 0 : 3)}}));
+            return FakeReply::json(database({ { "pending", pending(applied ? 0 : 3) } }));
         });
         HeldReply reply(FakeReply::json(Json::object()));
         FakeServer::Handler held = reply.handler();
         app.server.on(QStringLiteral("POST"), kPath + QStringLiteral("/apply"),
-                      [&applied, held](const RecordedRequest &request) {
-                          FakeReply answer = held(request);
-                          applied = 1;
-                          return answer;
-                      });
+            [&applied, held](const RecordedRequest &request) {
+                FakeReply answer = held(request);
+                applied = 1;
+                return answer;
+            });
         AdminDatabaseScreen *screen = openDatabase(shown);
         QTRY_VERIFY(screen->applyButton());
 
@@ -192,9 +199,9 @@ private Q_SLOTS:
         QVERIFY(screen->backupButton()->isBusy());
         QVERIFY(!screen->backupButton()->isEnabled());
         QCOMPARE(app.server.requests(QStringLiteral("POST"), kPath + QStringLiteral("/apply"))
-                         .first()
-                         .body,
-                 QByteArray());
+                     .first()
+                     .body,
+            QByteArray());
 
         reply.release();
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Done.")));
@@ -210,7 +217,7 @@ private Q_SLOTS:
         ShownNavigator shown;
         app.server.on(QStringLiteral("GET"), kPath, FakeReply::json(database(Json::object())));
         app.server.on(QStringLiteral("POST"), kPath + QStringLiteral("/backup"),
-                      FakeReply::json({{"data", {{"filename", "b.sql"}, {"size", 2048}}}}));
+            FakeReply::json({ { "data", { { "filename", "b.sql" }, { "size", 2048 } } } }));
         AdminDatabaseScreen *screen = openDatabase(shown);
         QTRY_VERIFY(screen->backupButton());
         QTest::mouseClick(screen->backupButton(), Qt::LeftButton);
@@ -227,7 +234,7 @@ private Q_SLOTS:
         ShownNavigator shown;
         app.server.on(QStringLiteral("GET"), kPath, FakeReply::json(database(Json::object())));
         app.server.on(QStringLiteral("POST"), kPath + QStringLiteral("/backup"),
-                      FakeReply::json({{"message", "Disk full."}}, 422));
+            FakeReply::json({ { "message", "Disk full." } }, 422));
         AdminDatabaseScreen *screen = openDatabase(shown);
         QTRY_VERIFY(screen->backupButton());
         QTest::mouseClick(screen->backupButton(), Qt::LeftButton);

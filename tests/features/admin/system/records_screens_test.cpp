@@ -34,7 +34,7 @@ QStringList rowsOf(QWidget *screen, const QString &card)
     QStringList rows;
     auto *found = screen->findChild<QuibCard *>(card);
     if (!found) {
-        return {QStringLiteral("no card ") + card};
+        return { QStringLiteral("no card ") + card };
     }
     for (AdminRow *row : found->findChildren<AdminRow *>()) {
         rows << row->captionLabel()->text() + u'=' + row->valueLabel()->text();
@@ -43,15 +43,15 @@ QStringList rowsOf(QWidget *screen, const QString &card)
 }
 
 /// The message list with the message open above it, in `page`.
-void openMessage(TestApp &app, ShownNavigator &shown, ContactMessageDetailScreen *&page,
-                 int status = 200)
+void openMessage(
+    TestApp &app, ShownNavigator &shown, ContactMessageDetailScreen *&page, int status = 200)
 {
-    const Json message = {{"id", 5}, {"name", "Halima"}, {"email", "h@x.org"},
-                          {"message", "Line one\nline two <b>not bold</b> https://x.org"}};
-    app.server.on(QStringLiteral("GET"), kMessages, FakeReply::json({{"data", {message}}}));
-    app.server.on(QStringLiteral("GET"), kMessage, FakeReply::json({{"data", message}}));
+    const Json message = { { "id", 5 }, { "name", "Halima" }, { "email", "h@x.org" },
+        { "message", "Line one\nline two <b>not bold</b> https://x.org" } };
+    app.server.on(QStringLiteral("GET"), kMessages, FakeReply::json({ { "data", { message } } }));
+    app.server.on(QStringLiteral("GET"), kMessage, FakeReply::json({ { "data", message } }));
     app.server.on(QStringLiteral("DELETE"), kMessage,
-                  FakeReply::json({{"message", status == 200 ? "Deleted." : "Not yours."}}, status));
+        FakeReply::json({ { "message", status == 200 ? "Deleted." : "Not yours." } }, status));
     auto *list = new ContactMessagesScreen;
     shown.navigator.open(list);
     QTRY_VERIFY(list->list());
@@ -77,24 +77,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
 
         DeletedRecordRow deleted;
-        QTest::newRow("deleted: nobody, no time") << record_texts::deletedLine(deleted)
-                                                  << "— · ";
+        QTest::newRow("deleted: nobody, no time") << record_texts::deletedLine(deleted) << "— · ";
         deleted.deletedBy = QStringLiteral("Juma");
         deleted.deletedAgo = QStringLiteral("2 days ago");
-        QTest::newRow("deleted: who and when") << record_texts::deletedLine(deleted)
-                                               << "Juma · 2 days ago";
+        QTest::newRow("deleted: who and when")
+            << record_texts::deletedLine(deleted) << "Juma · 2 days ago";
         ContactMessageRow message;
         message.name = QStringLiteral("Halima");
         message.email = QStringLiteral("h@x.org");
         QTest::newRow("sender") << record_texts::senderLine(message) << "Halima · h@x.org";
         QTest::newRow("no subject") << message.shownSubject() << "(no subject)";
         ActivityRow entry;
-        QTest::newRow("activity: the system, nothing else") << record_texts::activityLine(entry)
-                                                            << "System · ";
+        QTest::newRow("activity: the system, nothing else")
+            << record_texts::activityLine(entry) << "System · ";
         entry.entity = QStringLiteral("ORD-7");
         entry.createdAgo = QStringLiteral("now");
-        QTest::newRow("activity: with an entity") << record_texts::activityLine(entry)
-                                                  << "System · ORD-7 · now";
+        QTest::newRow("activity: with an entity")
+            << record_texts::activityLine(entry) << "System · ORD-7 · now";
     }
 
     void cardLines()
@@ -109,10 +108,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("text"); // empty: an empty area
-        QTest::newRow("deleted records") << "/admin/deleted-records" << "deleted"
+        QTest::newRow("deleted records") << "/admin/deleted-records"
+                                         << "deleted"
                                          << "Nothing has been deleted.";
-        QTest::newRow("messages") << "/admin/contact-messages" << "messages" << "No messages.";
-        QTest::newRow("activity") << "/admin/activity" << "activity" << "";
+        QTest::newRow("messages") << "/admin/contact-messages"
+                                  << "messages"
+                                  << "No messages.";
+        QTest::newRow("activity") << "/admin/activity"
+                                  << "activity"
+                                  << "";
     }
 
     void emptyListsSay()
@@ -121,7 +125,7 @@ private Q_SLOTS:
         QFETCH(QString, screen);
         QFETCH(QString, text);
         TestApp app;
-        app.server.on(QStringLiteral("GET"), path, FakeReply::json({{"data", Json::array()}}));
+        app.server.on(QStringLiteral("GET"), path, FakeReply::json({ { "data", Json::array() } }));
         std::unique_ptr<CardListPage> page;
         if (screen == QLatin1String("deleted")) {
             page = std::make_unique<DeletedRecordsScreen>();
@@ -141,16 +145,14 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/deleted-records"),
-                      FakeReply::json({{"data", {{{"id", 3}, {"label", "Pen"}}}}}));
+            FakeReply::json({ { "data", { { { "id", 3 }, { "label", "Pen" } } } } }));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/deleted-records/3"),
-                      FakeReply::json({{"data",
-                                        {{"id", 3},
-                                         {"entity", "product"},
-                                         {"label", "Pen"},
-                                         {"deleted_by", "Juma"},
-                                         {"snapshot",
-                                          {{"zeta", "z"}, {"price", 5.0}, {"active", true},
-                                           {"link", "https://x.org"}}}}}}));
+            FakeReply::json({ { "data",
+                { { "id", 3 }, { "entity", "product" }, { "label", "Pen" },
+                    { "deleted_by", "Juma" },
+                    { "snapshot",
+                        { { "zeta", "z" }, { "price", 5.0 }, { "active", true },
+                            { "link", "https://x.org" } } } } } }));
         auto *list = new DeletedRecordsScreen;
         shown.navigator.open(list);
         QTRY_VERIFY(list->list());
@@ -162,9 +164,9 @@ private Q_SLOTS:
         QTRY_COMPARE(page->view().shown(), AsyncValueViewBase::Shown::data);
         QCOMPARE(page->findChild<QuibTitle *>()->text(), QStringLiteral("Pen"));
         QCOMPARE(rowsOf(page, QStringLiteral("deletedFacts")),
-                 (QStringList{"Type=product", "Deleted by=Juma"}));
+            (QStringList { "Type=product", "Deleted by=Juma" }));
         QCOMPARE(rowsOf(page, QStringLiteral("snapshot")),
-                 (QStringList{"zeta=z", "price=5.0", "active=true", "link=https://x.org"}));
+            (QStringList { "zeta=z", "price=5.0", "active=true", "link=https://x.org" }));
         for (AdminRow *row : page->findChildren<AdminRow *>()) {
             QCOMPARE(row->valueLabel()->textFormat(), Qt::PlainText);
         }
@@ -174,14 +176,14 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/deleted-records/3"),
-                      FakeReply::json({{"data", {{"id", 3}, {"reason", "Old"}}}}));
+            FakeReply::json({ { "data", { { "id", 3 }, { "reason", "Old" } } } }));
         DeletedRecordDetailScreen page(3);
         page.show();
         QTRY_COMPARE(page.view().shown(), AsyncValueViewBase::Shown::data);
         QVERIFY(shownTexts(&page).contains(QStringLiteral("SNAPSHOT")));
         QCOMPARE(rowsOf(&page, QStringLiteral("snapshot")), QStringList());
-        QCOMPARE(rowsOf(&page, QStringLiteral("deletedFacts")),
-                 (QStringList{"Type=", "Reason=Old"}));
+        QCOMPARE(
+            rowsOf(&page, QStringLiteral("deletedFacts")), (QStringList { "Type=", "Reason=Old" }));
     }
 
     void aMessageShowsWholeAndPlain()
@@ -196,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(page->title(), QStringLiteral("Message"));
         QCOMPARE(page->findChild<QuibTitle *>()->text(), QStringLiteral("(no subject)"));
         QCOMPARE(rowsOf(page, QStringLiteral("sender")),
-                 (QStringList{"From=Halima", "Email=h@x.org"}));
+            (QStringList { "From=Halima", "Email=h@x.org" }));
         auto *text = page->findChild<PlainTextView *>(QStringLiteral("messageText"));
         QCOMPARE(text->text(), QStringLiteral("Line one\nline two <b>not bold</b> https://x.org"));
         QCOMPARE(text->lineHeight(), 1.5);
@@ -224,7 +226,7 @@ private Q_SLOTS:
         auto *reason = shown.sheet()->findChild<FormField *>(QStringLiteral("promptField"));
         reason->setText(QStringLiteral("   "));
         QTest::mouseClick(shown.sheet()->findChild<QuibButton *>(QStringLiteral("promptConfirm")),
-                          Qt::LeftButton);
+            Qt::LeftButton);
         QTest::qWait(0);
         QVERIFY(shown.sheet());
         QCOMPARE(requestsTo(app.server, "DELETE", kMessage), 0);
@@ -233,7 +235,7 @@ private Q_SLOTS:
         shown.answer("promptConfirm");
         QTRY_COMPARE(requestsTo(app.server, "DELETE", kMessage), 1);
         QCOMPARE(app.server.requests(QStringLiteral("DELETE"), kMessage).first().json(),
-                 Json({{"reason", "spam"}}));
+            Json({ { "reason", "spam" } }));
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Message deleted.")));
         QTRY_VERIFY(qobject_cast<ContactMessagesScreen *>(shown.navigator.top()));
         QTRY_COMPARE(requestsTo(app.server, "GET", kMessages), 2);
@@ -250,8 +252,9 @@ private Q_SLOTS:
         }
         QTest::mouseClick(page->deleteButton(), Qt::LeftButton);
         QTRY_VERIFY(shown.sheet());
-        shown.sheet()->findChild<FormField *>(QStringLiteral("promptField"))
-                ->setText(QStringLiteral("spam"));
+        shown.sheet()
+            ->findChild<FormField *>(QStringLiteral("promptField"))
+            ->setText(QStringLiteral("spam"));
         shown.answer("promptConfirm");
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Not yours.")));
         QTRY_VERIFY(!page->deleteButton()->isBusy());

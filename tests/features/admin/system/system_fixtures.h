@@ -35,17 +35,20 @@ inline int requestsTo(const FakeServer &server, const char *method, const QStrin
 class HeldReply
 {
 public:
-    explicit HeldReply(FakeReply reply) : m_reply(std::move(reply)) { }
+    explicit HeldReply(FakeReply reply)
+        : m_reply(std::move(reply))
+    { }
     ~HeldReply() { release(); }
     HeldReply(const HeldReply &) = delete;
     HeldReply &operator=(const HeldReply &) = delete;
 
     [[nodiscard]] FakeServer::Handler handler()
     {
-        return [released = m_release.get_future().share(), reply = m_reply](const RecordedRequest &) {
-            released.wait_for(std::chrono::seconds(10));
-            return reply;
-        };
+        return
+            [released = m_release.get_future().share(), reply = m_reply](const RecordedRequest &) {
+                released.wait_for(std::chrono::seconds(10));
+                return reply;
+            };
     }
 
     void release()

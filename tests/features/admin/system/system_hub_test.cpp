@@ -17,9 +17,9 @@ Json logs(std::initializer_list<bool> resolved)
     Json rows = Json::array();
     qint64 id = 0;
     for (bool done : resolved) {
-        rows.push_back({{"id", ++id}, {"exception", "E"}, {"resolved", done}});
+        rows.push_back({ { "id", ++id }, { "exception", "E" }, { "resolved", done } });
     }
-    return Json{{"data", rows}};
+    return Json { { "data", rows } };
 }
 
 } // namespace system_hub_test
@@ -38,12 +38,11 @@ private Q_SLOTS:
             labels << tile.label;
             QVERIFY2(tile.open, qPrintable(tile.label));
         }
-        QCOMPARE(labels, (QStringList{"Error logs", "Subscriptions", "Shared accounts",
-                                      "AI plans we bought", "Payment methods", "Contact messages",
-                                      "Deleted records", "Activity log", "Team & roles",
-                                      "Database", "Settings", "Email settings",
-                                      "Alerts (email & SMS)", "AI database optimization",
-                                      "Finance PIN"}));
+        QCOMPARE(labels,
+            (QStringList { "Error logs", "Subscriptions", "Shared accounts", "AI plans we bought",
+                "Payment methods", "Contact messages", "Deleted records", "Activity log",
+                "Team & roles", "Database", "Settings", "Email settings", "Alerts (email & SMS)",
+                "AI database optimization", "Finance PIN" }));
     }
 
     void theBadgeCountsTheUnresolvedLogs_data()
@@ -53,14 +52,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("badge"); // 0: none shown
 
-        QTest::newRow("three rows, one resolved") << "open" << logs({false, true, false}) << 200
-                                                  << 2;
-        QTest::newRow("none unresolved: no pill, not 0") << "all" << logs({true, true}) << 200
-                                                         << 0;
+        QTest::newRow("three rows, one resolved")
+            << "open" << logs({ false, true, false }) << 200 << 2;
+        QTest::newRow("none unresolved: no pill, not 0")
+            << "all" << logs({ true, true }) << 200 << 0;
         QTest::newRow("an empty list") << "open" << logs({}) << 200 << 0;
         QTest::newRow("no upper limit")
-                << "open" << logs(std::initializer_list<bool>{}) << 200 << 120;
-        QTest::newRow("a failed load hides it") << "open" << Json{{"message", "Down."}} << 500 << 0;
+            << "open" << logs(std::initializer_list<bool> {}) << 200 << 120;
+        QTest::newRow("a failed load hides it")
+            << "open" << Json { { "message", "Down." } } << 500 << 0;
     }
 
     void theBadgeCountsTheUnresolvedLogs()
@@ -71,13 +71,13 @@ private Q_SLOTS:
         QFETCH(int, badge);
         if (badge == 120) {
             for (int i = 0; i < 120; ++i) {
-                reply["data"].push_back({{"id", i + 1}});
+                reply["data"].push_back({ { "id", i + 1 } });
             }
         }
         TestApp app;
         app.container.set(errorLogFilterProvider, filter);
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/error-logs"),
-                      FakeReply::json(reply, status));
+            FakeReply::json(reply, status));
         AdminSystemScreen hub;
         hub.show();
         QCOMPARE(hub.title(), QStringLiteral("System"));
@@ -96,15 +96,15 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/error-logs"),
-                      [](const RecordedRequest &request) {
-                          const QString status = request.queryValue(QStringLiteral("status"));
-                          if (status == QLatin1String("resolved")) {
-                              return FakeReply::json(logs({true, true}));
-                          }
-                          return FakeReply::json(status == QLatin1String("all")
-                                                         ? logs({false, true, false, false})
-                                                         : logs({false}));
-                      });
+            [](const RecordedRequest &request) {
+                const QString status = request.queryValue(QStringLiteral("status"));
+                if (status == QLatin1String("resolved")) {
+                    return FakeReply::json(logs({ true, true }));
+                }
+                return FakeReply::json(status == QLatin1String("all")
+                        ? logs({ false, true, false, false })
+                        : logs({ false }));
+            });
         AdminSystemScreen hub;
         hub.show();
         QTRY_COMPARE(hub.errorBadge()->text(), QStringLiteral("1"));
@@ -122,13 +122,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("tile");
         QTest::addColumn<QString>("opens"); // the class, or the placeholder's name
 
-        const QStringList opens{"errorLogsPlaceholder", "adminSubscriptionsPlaceholder",
-                                "AdminAccountsScreen", "AiPlansScreen",
-                                "AdminPaymentMethodsScreen", "ContactMessagesScreen",
-                                "DeletedRecordsScreen", "ActivityLogScreen", "AdminTeamScreen",
-                                "AdminDatabaseScreen", "AdminSettingsScreen",
-                                "mailSettingsPlaceholder", "alertsPlaceholder",
-                                "optimizationPlaceholder", "financePinPlaceholder"};
+        const QStringList opens { "errorLogsPlaceholder", "adminSubscriptionsPlaceholder",
+            "AdminAccountsScreen", "AiPlansScreen", "AdminPaymentMethodsScreen",
+            "ContactMessagesScreen", "DeletedRecordsScreen", "ActivityLogScreen", "AdminTeamScreen",
+            "AdminDatabaseScreen", "AdminSettingsScreen", "mailSettingsPlaceholder",
+            "alertsPlaceholder", "optimizationPlaceholder", "financePinPlaceholder" };
         const std::vector<SysTile> tiles = systemTiles();
         for (int i = 0; i < int(tiles.size()); ++i) {
             QTest::newRow(qPrintable(tiles[std::size_t(i)].label)) << i << opens.value(i);
@@ -154,8 +152,8 @@ private Q_SLOTS:
         QTRY_COMPARE(shown.navigator.depth(), 3);
         QWidget *top = shown.navigator.top();
         const QString opened = opens.endsWith(QLatin1String("Placeholder"))
-                ? top->objectName()
-                : QString::fromLatin1(top->metaObject()->className());
+            ? top->objectName()
+            : QString::fromLatin1(top->metaObject()->className());
         QCOMPARE(opened, opens);
         shown.navigator.pop();
         QTRY_COMPARE(shown.navigator.depth(), 2);
