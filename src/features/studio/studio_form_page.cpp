@@ -16,7 +16,9 @@ StudioFormPage::StudioFormPage(const QString &title, const QString &submitLabel,
     , m_stack(new QStackedWidget)
     , m_form(new FormFrame({ .submitLabel = submitLabel,
           .fieldsInCard = true,
-          .errorStyle = FormFrame::ErrorStyle::text }))
+          .errorStyle = FormFrame::ErrorStyle::text,
+          .failures = { .where = FormFrame::Failures::Where::errorSlot,
+              .otherText = formErrorText(nullptr) } }))
 {
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
@@ -85,16 +87,7 @@ void StudioFormPage::setLoadFailed(bool failed)
 
 void StudioFormPage::runAction(std::function<QCoro::Task<>()> action)
 {
-    actions::run(this, std::move(action),
-        { .setBusy =
-                [this](bool busy) {
-                    m_form->setBusy(busy);
-                    if (busy) {
-                        m_form->setError(QString());
-                    }
-                },
-            .onError = [this](const QString &,
-                           const ApiException *api) { m_form->setError(formErrorText(api)); } });
+    m_form->run(std::move(action));
 }
 
 void StudioFormPage::finish(const QString &text)

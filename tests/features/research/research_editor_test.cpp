@@ -17,7 +17,9 @@
 #include <QComboBox>
 #include <QListView>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QToolButton>
 
 namespace research_editor_test {
@@ -510,9 +512,39 @@ private Q_SLOTS:
         QTest::mouseClick(e.one(QStringLiteral("draftHeader")), Qt::LeftButton);
         FormField *summary
             = e.top<ResearchDetailsScreen>()->form()->field(QStringLiteral("summary"));
-        summary->setText(QString(ResearchDetailsScreen::kSummaryLimit + 5, u'a'));
+        auto *input = qobject_cast<QPlainTextEdit *>(summary->editor());
+        input->setFocus();
+        input->moveCursor(QTextCursor::End);
+        input->insertPlainText(QString(ResearchDetailsScreen::kSummaryLimit + 5, u'a'));
         QCOMPARE(summary->text().size(), ResearchDetailsScreen::kSummaryLimit);
         QCOMPARE(summary->counterLabel()->text(), QStringLiteral("1000/1000"));
+    }
+
+    // A summary stored longer than the limit is shown and saved whole; only typing stops.
+    void aLongStoredSummaryStaysWhole()
+    {
+        const std::string stored(1200, 's');
+        Editor e(draft(true, true, "draft", { { "summary", stored } }));
+        QTest::mouseClick(e.one(QStringLiteral("draftHeader")), Qt::LeftButton);
+        QTRY_VERIFY(e.top<ResearchDetailsScreen>());
+        FormFrame *form = e.top<ResearchDetailsScreen>()->form();
+        FormField *summary = form->field(QStringLiteral("summary"));
+        QCOMPARE(summary->text().size(), 1200);
+        QCOMPARE(summary->counterLabel()->text(), QStringLiteral("1200/1000"));
+        auto *input = qobject_cast<QPlainTextEdit *>(summary->editor());
+        input->setFocus();
+        input->moveCursor(QTextCursor::End);
+        QTest::keyClicks(input, QStringLiteral("x"));
+        QCOMPARE(summary->text().size(), 1200);
+
+        e.app.server.on(
+            QStringLiteral("PUT"), QStringLiteral("/my-research/5"), FakeReply::json(draft()));
+        QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+        QTRY_COMPARE(e.navigator.top(), e.screen);
+        QCOMPARE(e.app.server.requests(QStringLiteral("PUT"), QStringLiteral("/my-research/5"))
+                     .constLast()
+                     .json()["summary"],
+            Json(stored));
     }
 };
 
