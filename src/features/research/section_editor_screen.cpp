@@ -3,6 +3,7 @@
 #include "app/navigator.h"
 #include "core/action_runner.h"
 #include "core/api_exception.h"
+#include "core/providers/provider_container.h"
 #include "data/research_author_api.h"
 #include "features/research/research_editor_parts.h"
 #include "features/research/research_prompts.h"
@@ -53,6 +54,7 @@ SectionEditorScreen::SectionEditorScreen(qint64 sectionId, bool canEdit, QWidget
     , m_sectionId(sectionId)
     , m_canEdit(canEdit)
     , m_stack(new QStackedWidget)
+    , m_container(&providers())
 {
     setObjectName(QStringLiteral("sectionEditor"));
     m_stack->addWidget(makeSpinnerPage());
@@ -84,8 +86,9 @@ SectionEditorScreen::SectionEditorScreen(qint64 sectionId, bool canEdit, QWidget
 SectionEditorScreen::~SectionEditorScreen()
 {
     // Closed without the author's say (a session that expired): the edits wait in memory.
-    if (m_loaded && m_canEdit && m_changed) {
-        unsaved_sections::keep(m_sectionId, { m_heading->text(), m_text->toPlainText() });
+    if (m_loaded && m_canEdit && m_changed && m_container) {
+        unsaved_sections::keep(
+            *m_container, m_sectionId, { m_heading->text(), m_text->toPlainText() });
     }
 }
 
@@ -104,7 +107,7 @@ void SectionEditorScreen::load()
 {
     QPointer<SectionEditorScreen> self(this);
     actions::run(this,
-        [self, repository = section_editor_screen::repository(),
+        [self, container = &providers(), repository = section_editor_screen::repository(),
             id = m_sectionId]() -> QCoro::Task<> {
             const DraftSection section = co_await repository->section(id);
             if (!self) {
@@ -114,7 +117,7 @@ void SectionEditorScreen::load()
             if (!self->m_canEdit) {
                 co_return;
             }
-            const std::optional<unsaved_sections::Text> kept = unsaved_sections::take(id);
+            const std::optional<unsaved_sections::Text> kept = unsaved_sections::take(*container, id);
             if (!kept) {
                 co_return;
             }
@@ -124,7 +127,7 @@ void SectionEditorScreen::load()
                                "out."));
             if (!self) {
                 // Still unsaved: offered again next time.
-                unsaved_sections::keep(id, *kept);
+                unsaved_sections::keep(*container, id, *kept);
                 co_return;
             }
             if (restore) {

@@ -1,30 +1,33 @@
 #include "features/research/unsaved_sections.h"
 
+#include "core/providers/provider_container.h"
+
 #include <QHash>
 
 namespace unsaved_sections {
 
 namespace {
-QHash<qint64, Text> &kept()
-{
-    static QHash<qint64, Text> texts;
-    return texts;
-}
+const StateProvider<QHash<qint64, Text>> keptSectionsProvider({});
 } // namespace
 
-void keep(qint64 sectionId, Text text)
+void keep(ProviderContainer &container, qint64 sectionId, Text text)
 {
-    kept().insert(sectionId, std::move(text));
+    container.update(keptSectionsProvider, [&](QHash<qint64, Text> kept) {
+        kept.insert(sectionId, std::move(text));
+        return kept;
+    });
 }
 
-std::optional<Text> take(qint64 sectionId)
+std::optional<Text> take(ProviderContainer &container, qint64 sectionId)
 {
-    auto it = kept().find(sectionId);
-    if (it == kept().end()) {
+    QHash<qint64, Text> kept = container.read(keptSectionsProvider);
+    const auto it = kept.constFind(sectionId);
+    if (it == kept.constEnd()) {
         return std::nullopt;
     }
-    Text text = std::move(*it);
-    kept().erase(it);
+    Text text = *it;
+    kept.erase(it);
+    container.set(keptSectionsProvider, std::move(kept));
     return text;
 }
 

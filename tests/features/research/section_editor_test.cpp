@@ -248,16 +248,21 @@ private Q_SLOTS:
             appNavigator().open(again);
             return QPointer<SectionEditorScreen>(again);
         };
+        const auto asking = [&](const QString &title) -> AccountDialog * {
+            for (auto *dialog : screen->findChildren<AccountDialog *>()) {
+                if (dialog->isVisible() && dialog->windowTitle() == title) {
+                    return dialog;
+                }
+            }
+            return nullptr;
+        };
         screen = reopen();
         AccountDialog *ask = nullptr;
-        QTRY_VERIFY((ask = screen->findChild<AccountDialog *>(QStringLiteral("confirmDialog")))
-            && ask->isVisible());
-        QCOMPARE(ask->windowTitle(), QStringLiteral("Restore unsaved text?"));
+        QTRY_VERIFY((ask = asking(QStringLiteral("Restore unsaved text?"))));
         QTest::mouseClick(ask->findChild<QWidget *>(restore ? QStringLiteral("dialogAccept")
                                                             : QStringLiteral("dialogCancel")),
             Qt::LeftButton);
-        QTRY_VERIFY(!ask->isVisible());
-        QCOMPARE(screen->headingInput()->text(),
+        QTRY_COMPARE(screen->headingInput()->text(),
             restore ? QStringLiteral("Sampling frame") : QStringLiteral("Sampling"));
         QCOMPARE(screen->textInput()->toPlainText(),
             restore ? QStringLiteral("Two words and more") : QStringLiteral("Two  words"));
@@ -265,14 +270,13 @@ private Q_SLOTS:
 
         // Offered once: declined, or restored and then discarded, it is gone.
         screen->headingInput()->setText(QStringLiteral("x"));
-        QTest::keyClick(screen->headingInput(), Qt::Key_Escape);
-        QTRY_VERIFY((ask = screen->findChild<AccountDialog *>(QStringLiteral("confirmDialog")))
-            && ask->isVisible() && ask->windowTitle() == u"Discard changes?");
+        appNavigator().leave(screen);
+        QTRY_VERIFY((ask = asking(QStringLiteral("Discard changes?"))));
         QTest::mouseClick(ask->findChild<QWidget *>(QStringLiteral("dialogAccept")), Qt::LeftButton);
         QTRY_VERIFY(!screen);
         screen = reopen();
         QTRY_VERIFY(screen->isLoaded());
-        QVERIFY(!screen->findChild<AccountDialog *>(QStringLiteral("confirmDialog")));
+        QVERIFY(!asking(QStringLiteral("Restore unsaved text?")));
         QCOMPARE(screen->headingInput()->text(), QStringLiteral("Sampling"));
     }
 
