@@ -240,6 +240,7 @@ void FormFrame::clearFailure()
 {
     switch (m_options.failures.where) {
     case Failures::Where::notice:
+    case Failures::Where::fieldNotice:
         break;
     case Failures::Where::errorSlot:
         setError(QString());

@@ -1,5 +1,7 @@
 #include "features/studio/lesson_form_screen.h"
 
+#include "core/action_runner.h"
+
 #include "core/api_exception.h"
 #include "core/log.h"
 #include "data/studio_api.h"
@@ -10,10 +12,10 @@
 #include "widgets/form_choice.h"
 #include "widgets/form_field.h"
 #include "widgets/form_frame.h"
+#include "widgets/file_chooser.h"
 #include "widgets/labels.h"
 #include "widgets/quib/quib_card.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -170,15 +172,16 @@ void LessonFormScreen::pick()
     if (form()->isBusy()) {
         return;
     }
-    auto *dialog = new QFileDialog(window(), lesson_form_screen::kChooseText);
-    dialog->setObjectName(QStringLiteral("videoChooser"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setNameFilter(studio_pickers::videoFilter());
-    // A cancelled choice keeps the file held before.
-    connect(dialog, &QFileDialog::fileSelected, this, &LessonFormScreen::setFile);
-    dialog->open();
+    const QPointer<LessonFormScreen> self(this);
+    actions::run(this, [self]() -> QCoro::Task<> {
+        QCoro::Task<QString> choosing = chooseLocalFile(self, lesson_form_screen::kChooseText,
+            studio_pickers::videoFilter(), QStringLiteral("videoChooser"));
+        const QString path = co_await std::move(choosing);
+        // A cancelled choice keeps the file held before.
+        if (self && !path.isEmpty()) {
+            self->setFile(path);
+        }
+    });
 }
 
 void LessonFormScreen::save(bool publish)
