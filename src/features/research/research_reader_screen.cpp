@@ -1,6 +1,7 @@
 #include "features/research/research_reader_screen.h"
 
 #include "core/action_runner.h"
+#include "core/api_exception.h"
 #include "data/research_api.h"
 #include "features/research/research_reader_parts.h"
 #include "features/research/research_widgets.h"
@@ -10,6 +11,7 @@
 #include "widgets/bottom_sheet.h"
 #include "widgets/labels.h"
 #include "widgets/markdown_view.h"
+#include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_text.h"
 #include "widgets/scroll_column.h"
@@ -272,7 +274,10 @@ void ResearchReaderScreen::toggle(qint64 sectionId, bool done)
         }
         container->invalidate(researchDetailProvider(slug));
         container->invalidate(researchHomeProvider);
-    });
+    },
+        { .onError = [this](const QString &, const ApiException *api) {
+            showNotice(this, formErrorText(api));
+        } });
 }
 
 void ResearchReaderScreen::markSaved(

@@ -93,7 +93,10 @@ RoomFormScreen::RoomFormScreen(StudioHome home, std::optional<qint64> roomId, QW
 
     m_duration = frame->addField(QStringLiteral("duration"),
         QStringLiteral("Duration (minutes, %1–%2)").arg(options.durationMin).arg(options.durationMax),
-        { { [](const QString &text) { return RoomForm::wholeMinutes(text).has_value(); },
+        // Left empty, the class gets the usual 60 minutes; any other text must be whole minutes.
+        { { [](const QString &text) {
+               return text.trimmed().isEmpty() || RoomForm::wholeMinutes(text).has_value();
+           },
             QStringLiteral("Enter the length in whole minutes.") } });
     m_duration->input()->setInputMethodHints(Qt::ImhDigitsOnly);
 

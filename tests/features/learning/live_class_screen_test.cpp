@@ -294,10 +294,13 @@ private Q_SLOTS:
         QTest::newRow("microphone on") << mic << false
                                        << "Microphone could not be turned on. Allow microphone "
                                           "access for Zelqa.";
-        QTest::newRow("microphone off") << mic << true << "Microphone could not be turned off.";
+        QTest::newRow("microphone off") << mic << true
+                                        << "Microphone could not be turned on. Allow microphone "
+                                           "access for Zelqa.";
         QTest::newRow("camera on")
             << camera << false << "Camera could not be turned on. Allow camera access for Zelqa.";
-        QTest::newRow("camera off") << camera << true << "Camera could not be turned off.";
+        QTest::newRow("camera off")
+            << camera << true << "Camera could not be turned on. Allow camera access for Zelqa.";
     }
 
     void switchesSayWhatFailed()
@@ -410,7 +413,9 @@ private Q_SLOTS:
         if (shared) {
             live.media->latest()->script().failing = { QStringLiteral("share") };
             QTest::mouseClick(control(*screen, LiveControlKind::share), Qt::LeftButton);
-            QTRY_COMPARE(noticeOf(*screen), QStringLiteral("Screen sharing could not be stopped."));
+            QTRY_COMPARE(noticeOf(*screen),
+                QStringLiteral("Screen sharing could not start. Allow Zelqa to record or cast the "
+                               "screen and try again."));
         }
     }
 

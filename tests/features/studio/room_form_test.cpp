@@ -171,22 +171,35 @@ private Q_SLOTS:
         QCOMPARE(app.server.requests(QStringLiteral("PUT"), QStringLiteral("/studio/rooms/5")).size(), 0);
     }
 
+    void aLengthThatIsNotWholeMinutesIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("sent"); // 0: refused
+
+        QTest::newRow("fraction") << "9.5" << 0;
+        QTest::newRow("letters") << "1h" << 0;
+        QTest::newRow("empty: the usual hour") << " " << 60;
+        QTest::newRow("blanks around") << " 90 " << 90;
+    }
+
     void aLengthThatIsNotWholeMinutesIsRefused()
     {
+        QFETCH(QString, typed);
+        QFETCH(int, sent);
         TestApp app;
         app.server.on(QStringLiteral("POST"), QStringLiteral("/studio/rooms"),
             FakeReply::json({ { "message", "Draft saved." } }));
         RoomFormHost host(app, std::nullopt);
         FormField *duration = host.find<FormField>("duration");
-        duration->setText(QStringLiteral("9.5"));
+        duration->setText(typed);
         QTest::mouseClick(host.find<QuibButton>("saveDraft"), Qt::LeftButton);
-        QCOMPARE(duration->error(), QStringLiteral("Enter the length in whole minutes."));
-        QCOMPARE(app.server.requestCount(), 0);
-
-        duration->setText(QStringLiteral(" 90 "));
-        QTest::mouseClick(host.find<QuibButton>("saveDraft"), Qt::LeftButton);
+        if (sent == 0) {
+            QCOMPARE(duration->error(), QStringLiteral("Enter the length in whole minutes."));
+            QCOMPARE(app.server.requestCount(), 0);
+            return;
+        }
         QTRY_COMPARE(app.server.requestCount(), 1);
-        QCOMPARE(app.server.lastRequest().json().at("duration_minutes").get<int>(), 90);
+        QCOMPARE(app.server.lastRequest().json().at("duration_minutes").get<int>(), sent);
         QTRY_COMPARE(notice(&host.navigator), QStringLiteral("Draft saved."));
     }
 
