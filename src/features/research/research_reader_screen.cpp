@@ -225,6 +225,7 @@ QWidget *ResearchReaderScreen::navigationRow(const ResearchChapterContent &conte
                 chapter->title, [this, id = chapter->id] { goChapter(id); }, variant, icon, false,
                 true);
             go->setObjectName(name);
+            research_ui::setServerText(go, chapter->title);
             button = go;
         } else {
             button = new QWidget;

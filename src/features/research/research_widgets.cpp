@@ -6,6 +6,8 @@
 #include "widgets/labels.h"
 #include "widgets/quib/quib_card.h"
 
+#include <QAbstractButton>
+#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -76,6 +78,14 @@ QuibCard *tappableCard(
     card->setObjectName(name);
     card->setAccessibleName(accessible);
     return card;
+}
+
+void setServerText(QAbstractButton *button, const QString &text)
+{
+    button->setText(text);
+    // setText() made "&x" a shortcut of the window; the text is painted as it is.
+    button->setShortcut(QKeySequence());
+    button->setAccessibleName(text);
 }
 
 } // namespace research_ui

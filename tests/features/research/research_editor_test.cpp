@@ -14,6 +14,7 @@
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QListView>
 #include <QMenu>
@@ -504,6 +505,31 @@ private Q_SLOTS:
                      .constLast()
                      .json()["title"],
             Json("Maize"));
+    }
+
+    // A heading from the server is shown as it is; its "&" makes no keyboard shortcut.
+    void anAmpersandInAHeadingIsNoShortcut()
+    {
+        Json reply = draft();
+        reply["data"]["chapters"][0]["sections"][0]["heading"] = "R&D";
+        Editor e(reply);
+        QAbstractButton *row = nullptr;
+        for (auto *candidate : e.shown<QAbstractButton>(QStringLiteral("sectionRow"))) {
+            if (candidate->text() == u"R&D") {
+                row = candidate;
+            }
+        }
+        QVERIFY(row);
+        QCOMPARE(row->accessibleName(), QStringLiteral("R&D"));
+        e.navigator.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&e.navigator));
+        QTest::keyClick(&e.navigator, Qt::Key_D, Qt::AltModifier);
+        // A shortcut would have pressed the row at once (and clicked it soon after).
+        QVERIFY(!row->isDown());
+        QCOMPARE(e.navigator.top(), e.screen);
+        QCOMPARE(e.app.server.requests(QStringLiteral("GET"), QStringLiteral("/my-research/sections/21"))
+                     .size(),
+            0);
     }
 
     void summaryStopsAtItsLimit()
