@@ -268,6 +268,9 @@ QCoro::Task<> LiveClassScreen::join()
         joined = true;
     } catch (const ApiException &error) {
         failure = error.message();
+        // Without a status the reply was lost on its way, so the server may well have taken
+        // the join; a leave then keeps the member out of the people list.
+        joined = !error.statusCode().has_value();
     } catch (const std::exception &error) {
         // The server took the join; only its reply could not be read.
         zLog() << "the join reply is unreadable: " << error.what();
