@@ -108,7 +108,12 @@ QCoro::Task<QString> StudioRepository::saveRoom(std::optional<qint64> id, Json b
     } else {
         reply = co_await m_api.post(QStringLiteral("/studio/rooms"), std::move(body));
     }
-    co_return studio_api::message(reply, QStringLiteral("Saved."));
+    const QString text = studio_api::message(reply, QStringLiteral("Saved."));
+    // The form may have closed meanwhile, and the list reloaded before the class was saved.
+    if (m_homeChanged) {
+        m_homeChanged();
+    }
+    co_return text;
 }
 
 QCoro::Task<QString> StudioRepository::saveVideo(std::optional<qint64> id, Json body)

@@ -2,8 +2,6 @@
 
 #include "core/action_runner.h"
 
-#include "core/api_exception.h"
-#include "core/log.h"
 #include "data/studio_api.h"
 #include "features/studio/studio_form_parts.h"
 #include "features/studio/studio_pickers.h"
@@ -189,40 +187,15 @@ void LessonFormScreen::save(bool publish)
     StudioRepository *repo = &providers().read(studioRepositoryProvider);
     const QPointer<LessonFormScreen> self(this);
     const bool isNew = !m_videoId;
-    runAction([repo, self, id = m_videoId, values = values(),
-                  file = isNew ? m_file : std::nullopt,
-                  publishNew = isNew ? std::optional<bool>(publish) : std::nullopt]()
-                  -> QCoro::Task<> {
-        // The upload and the save go on when the form has closed; their outcome then shows
-        // in the main window.
+    // The upload and the save go on when the form has closed.
+    runSave([repo, self, id = m_videoId, values = values(), file = isNew ? m_file : std::nullopt,
+                publishNew = isNew ? std::optional<bool>(publish) : std::nullopt] {
         StudioRepository::Progress onProgress = [self](double fraction) {
             if (self) {
                 self->showProgress(fraction);
             }
         };
-        // Made outside the co_await: g++ 12 destroys a closure made inside one twice.
-        QCoro::Task<QString> saving
-            = repo->submitLesson(id, values, file, publishNew, std::move(onProgress));
-        QString failure;
-        try {
-            const QString text = co_await std::move(saving);
-            if (self) {
-                self->finish(text);
-            } else {
-                noticeInWindow(text);
-            }
-            co_return;
-        } catch (const ApiException &error) {
-            failure = formErrorText(&error);
-        } catch (const std::exception &error) {
-            zLog() << "saving a lesson failed: " << error.what();
-            failure = formErrorText(nullptr);
-        }
-        if (self) {
-            self->form()->setError(failure);
-        } else {
-            noticeInWindow(failure);
-        }
+        return repo->submitLesson(id, values, file, publishNew, std::move(onProgress));
     });
 }
 

@@ -186,11 +186,7 @@ void RoomFormScreen::setCategory(std::optional<qint64> categoryId)
 void RoomFormScreen::save(const QString &action)
 {
     StudioRepository *repo = &providers().read(studioRepositoryProvider);
-    const QPointer<RoomFormScreen> self(this);
-    runAction([repo, self, id = m_roomId, body = values().body(action)]() -> QCoro::Task<> {
-        const QString text = co_await repo->saveRoom(id, body);
-        if (self) {
-            self->finish(text);
-        }
+    runSave([repo, id = m_roomId, body = values().body(action)] {
+        return repo->saveRoom(id, body);
     });
 }

@@ -3,6 +3,7 @@
 #include "app/navigator.h"
 #include "core/action_runner.h"
 #include "core/api_exception.h"
+#include "core/log.h"
 #include "widgets/form_frame.h"
 #include "widgets/notice.h"
 #include "widgets/scroll_column.h"
@@ -88,6 +89,34 @@ void StudioFormPage::setLoadFailed(bool failed)
 void StudioFormPage::runAction(std::function<QCoro::Task<>()> action)
 {
     m_form->run(std::move(action));
+}
+
+void StudioFormPage::runSave(std::function<QCoro::Task<QString>()> save)
+{
+    const QPointer<StudioFormPage> self(this);
+    runAction([self, save = std::move(save)]() -> QCoro::Task<> {
+        QCoro::Task<QString> saving = save();
+        QString failure;
+        try {
+            const QString text = co_await std::move(saving);
+            if (self) {
+                self->finish(text);
+            } else {
+                noticeInWindow(text);
+            }
+            co_return;
+        } catch (const ApiException &error) {
+            failure = formErrorText(&error);
+        } catch (const std::exception &error) {
+            zLog() << "a studio save failed: " << error.what();
+            failure = formErrorText(nullptr);
+        }
+        if (self) {
+            self->form()->setError(failure);
+        } else {
+            noticeInWindow(failure);
+        }
+    });
 }
 
 void StudioFormPage::finish(const QString &text)

@@ -12,8 +12,8 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QLabel>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTemporaryDir>

@@ -1,4 +1,5 @@
 #include "app/navigator.h"
+#include "data/studio_api.h"
 #include "features/studio/room_form_screen.h"
 #include "features/studio/studio_fixture.h"
 #include "features/studio/studio_form_parts.h"
@@ -17,6 +18,9 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimeEdit>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace room_form_test {
 
@@ -201,6 +205,53 @@ private Q_SLOTS:
         QTRY_COMPARE(app.server.requestCount(), 1);
         QCOMPARE(app.server.lastRequest().json().at("duration_minutes").get<int>(), sent);
         QTRY_COMPARE(notice(&host.navigator), QStringLiteral("Draft saved."));
+    }
+
+    // Gone back while the save runs: it still lands, tells the main window and has the
+    // studio home read again; a refusal shows there too.
+    void aSaveOutlivesTheForm_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("reloads");
+        QTest::newRow("saved") << 201 << "Class scheduled." << true;
+        QTest::newRow("refused") << 422 << "The title is required." << false;
+    }
+
+    void aSaveOutlivesTheForm()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, told);
+        QFETCH(bool, reloads);
+        TestApp app;
+        std::atomic<bool> released = false;
+        const FakeReply reply = status == 201
+            ? FakeReply::json({ { "message", "Class scheduled." } }, 201)
+            : FakeReply::json({ { "message", "The given data was invalid." },
+                                  { "errors", { { "title", { "The title is required." } } } } },
+                  status);
+        app.server.on(QStringLiteral("POST"), QStringLiteral("/studio/rooms"),
+            [&released, reply](const RecordedRequest &) {
+                for (int i = 0; i < 500 && !released; ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                return reply;
+            });
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/studio"), data(home()));
+        int loads = 0;
+        const ProviderSubscription watch
+            = app.container.listen(studioHomeProvider, [&] { ++loads; });
+        QTRY_VERIFY(app.container.read(studioHomeProvider).hasValue());
+        loads = 0;
+        RoomFormHost host(app, std::nullopt);
+        host.press("primary");
+        QTRY_COMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/studio/rooms")).size(), 1);
+        host.navigator.pop();
+        QTRY_VERIFY(!host.form);
+        released = true;
+
+        QTRY_COMPARE(notice(&host.navigator), told);
+        QCOMPARE(loads > 0, reloads);
     }
 
     void aRefusedSaveShowsTheFieldErrorAndKeepsTheForm()
