@@ -9,8 +9,9 @@ packages=(
     # toolkit and libraries
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6svg6
     qcoro-qt6-dev nlohmann-json3-dev qtkeychain-qt6-dev libgl-dev
-    # run time: fonts, media back end, secure store
-    fonts-roboto fonts-material-design-icons-iconfont
+    # run time: fonts, media back end, picture formats beyond Qt's own (payment proofs in
+    # WebP), secure store
+    fonts-roboto fonts-material-design-icons-iconfont qt6-image-formats-plugins
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     # the live-class media engine: protobuf for the media library's messages, xcb-ewmh for
     # the list of windows to share (the library itself comes from npm, below)

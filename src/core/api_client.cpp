@@ -601,6 +601,11 @@ QCoro::Task<Json> ApiClient::sendForJson(QByteArray method, QString path, Query 
     throw ApiException(message, outcome.status, fieldErrors(decoded));
 }
 
+QCoro::Task<Json> ApiClient::get(QString path)
+{
+    return sendForJson("GET", std::move(path), {}, Body {});
+}
+
 QCoro::Task<Json> ApiClient::get(QString path, Query query)
 {
     return sendForJson("GET", std::move(path), std::move(query), Body {});

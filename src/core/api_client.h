@@ -89,7 +89,8 @@ public:
 
     // `path` begins with "/" and is appended to the base address; an absolute http(s) address
     // (from a reply) is used as it is and gets the token only when it is on the API's origin.
-    QCoro::Task<Json> get(QString path, Query query = {});
+    QCoro::Task<Json> get(QString path);
+    QCoro::Task<Json> get(QString path, Query query);
     QCoro::Task<Json> post(QString path);
     QCoro::Task<Json> post(QString path, Json body);
     QCoro::Task<Json> post(QString path, MultipartForm form);

@@ -356,6 +356,23 @@ QStringList textList(const Json &obj, std::string_view key)
     return texts;
 }
 
+QStringList textForms(const Json &obj, std::string_view key)
+{
+    const Json *value = find(obj, key);
+    if (!value) {
+        return {};
+    }
+    if (!value->is_array()) {
+        fail(key, "a list", *value);
+    }
+    QStringList texts;
+    texts.reserve(qsizetype(value->size()));
+    for (const Json &entry : *value) {
+        texts.append(textForm(entry));
+    }
+    return texts;
+}
+
 std::vector<qint64> integerList(const Json &obj, std::string_view key)
 {
     const Json *value = find(obj, key);

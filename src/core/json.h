@@ -124,6 +124,9 @@ namespace json {
 [[nodiscard]] std::vector<const Json *> objectsOf(const Json &list, std::string_view where);
 /// A list of texts; missing or null gives none; a non-list or a non-text entry fails.
 [[nodiscard]] QStringList textList(const Json &obj, std::string_view key);
+/// A list of any values, each in its text form (5 → "5"); missing or null gives none; a
+/// non-list fails.
+[[nodiscard]] QStringList textForms(const Json &obj, std::string_view key);
 /// A list of numbers, each read as an integer; missing or null gives none; a non-list or a
 /// non-number entry fails.
 [[nodiscard]] std::vector<qint64> integerList(const Json &obj, std::string_view key);

@@ -49,6 +49,10 @@ struct VaultAccount
     /// Calendar days as written, never moved through a time zone.
     std::optional<QDate> purchasedAt;
     std::optional<QDate> expiresAt;
+    /// The two days' texts as stored, also when they do not read as dates: the form sends
+    /// back what it could not read.
+    std::optional<QString> purchasedAtText;
+    std::optional<QString> expiresAtText;
     /// Negative once the plan has ended.
     std::optional<qint64> daysLeft;
     /// "active", "expiring", "expired" or "unknown", as the server judges the plan.
@@ -104,6 +108,9 @@ struct VaultAccountDraft
     QString planName;
     std::optional<QDate> purchasedAt;
     std::optional<QDate> expiresAt;
+    /// A stored text that is no date, sent as it came where its day is not set.
+    std::optional<QString> purchasedAtKept;
+    std::optional<QString> expiresAtKept;
     std::optional<double> cost;
     QString costCurrency;
     bool autoRenew = false;

@@ -6,9 +6,12 @@
 
 namespace admin_accounts_records {
 
-Json dateOrNull(const std::optional<QDate> &date)
+Json dateOrNull(const std::optional<QDate> &date, const std::optional<QString> &kept)
 {
-    return date ? Json(format::serverDate(*date).toStdString()) : Json(nullptr);
+    if (date) {
+        return format::serverDate(*date).toStdString();
+    }
+    return kept ? Json(kept->toStdString()) : Json(nullptr);
 }
 
 QList<std::pair<QString, double>> costMap(const Json &meta)
@@ -52,6 +55,8 @@ VaultAccount VaultAccount::fromJson(const Json &json)
     account.hasCredentials = json::isTrue(json, "has_credentials");
     account.description = json::optionalText(json, "description");
     account.planName = json::optionalText(json, "plan_name");
+    account.purchasedAtText = json::optionalText(json, "purchased_at");
+    account.expiresAtText = json::optionalText(json, "expires_at");
     account.purchasedAt = json::date(json, "purchased_at");
     account.expiresAt = json::date(json, "expires_at");
     account.daysLeft = json::optionalInteger(json, "days_left");
@@ -99,8 +104,10 @@ Json VaultAccountDraft::toJson() const
     using admin_accounts_records::dateOrNull;
     Json body = { { "product_id", productId }, { "name", name.toStdString() },
         { "description", description.toStdString() }, { "status", status.toStdString() },
-        { "plan_name", planName.toStdString() }, { "purchased_at", dateOrNull(purchasedAt) },
-        { "expires_at", dateOrNull(expiresAt) }, { "cost", cost ? Json(*cost) : Json(nullptr) },
+        { "plan_name", planName.toStdString() },
+        { "purchased_at", dateOrNull(purchasedAt, purchasedAtKept) },
+        { "expires_at", dateOrNull(expiresAt, expiresAtKept) },
+        { "cost", cost ? Json(*cost) : Json(nullptr) },
         { "cost_currency", costCurrency.toStdString() }, { "auto_renew", autoRenew } };
     if (credentials) {
         body["credentials"] = credentials->toStdString();

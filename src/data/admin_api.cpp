@@ -13,26 +13,21 @@ QString idPath(QStringView area, qint64 id, QStringView rest = {})
     return QStringLiteral("/admin/") + area + u'/' + QString::number(id) + rest;
 }
 
-// A proof's path comes from a reply: it may name the API (a path of its own, without steps
-// up or sideways) or another site (fetched without the token), nothing else.
+// A proof's path comes from a reply. A relative one names the API and is fetched from there
+// as it came; an absolute address must be http(s) with a host (the client then gives it the
+// token only on the API's own origin). Anything else (another scheme, nothing) is refused.
 bool isFetchableProof(const QString &path)
 {
-    if (path.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        || path.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
-        const QUrl url(path, QUrl::StrictMode);
-        return url.isValid() && !url.host().isEmpty();
-    }
-    if (!path.startsWith(u'/')) {
+    if (path.trimmed().isEmpty()) {
         return false;
     }
-    const QString route = path.section(u'?', 0, 0).section(u'#', 0, 0);
-    for (const QString &step : route.split(u'/')) {
-        const QString decoded = QUrl::fromPercentEncoding(step.toUtf8());
-        if (decoded == QLatin1String(".") || decoded == QLatin1String("..")) {
-            return false;
-        }
+    const QUrl url(path, QUrl::TolerantMode);
+    if (url.scheme().isEmpty()) {
+        return true;
     }
-    return true;
+    const QString scheme = url.scheme().toLower();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && QUrl(path, QUrl::StrictMode).isValid() && !url.host().isEmpty();
 }
 
 } // namespace admin_api

@@ -79,9 +79,9 @@ public:
     QCoro::Task<> approvePayment(qint64 id);
     /// {"reason": ...} with a reason that is not empty, else {}.
     QCoro::Task<> rejectPayment(qint64 id, std::optional<QString> reason);
-    /// The bytes of a proof picture at the path its payment gave. Only a path on the API
-    /// ("/...", no "." or ".." step) or an http(s) address is fetched (the token goes only to
-    /// the API's origin); anything else fails with ApiException before a request.
+    /// The bytes of a proof picture at the path its payment gave: a relative path is fetched
+    /// from the API as it came, an absolute address only when it is http(s) (the token goes
+    /// only to the API's origin); anything else fails with ApiException before a request.
     QCoro::Task<QByteArray> proofBytes(QString path);
 
     /// The whole reply, not a "data" envelope.

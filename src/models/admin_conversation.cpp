@@ -31,7 +31,9 @@ AutoReplySettings AutoReplySettings::fromJson(const Json &json)
     const Json &obj = json::object(json);
     AutoReplySettings settings;
     settings.enabled = json::isTrue(obj, "enabled");
-    settings.minutes = json::integer(obj, "minutes", settings.minutes);
+    if (json::isPresent(obj, "minutes")) {
+        settings.minutes = json::textForm(obj, "minutes");
+    }
     settings.message = json::text(obj, "message");
     return settings;
 }

@@ -45,8 +45,9 @@ struct AutoReplySettings
 {
     /// Only JSON true turns it on.
     bool enabled = false;
-    /// How long the server waits for a reply first.
-    qint64 minutes = 10;
+    /// How long the server waits for a reply first, in the text form of what it sent ("30",
+    /// "30.0", "30"): the form shows it as it came and reads the number when saving.
+    QString minutes = QStringLiteral("10");
     /// Sent as written; the server puts the member's name for "{name}".
     QString message;
 

@@ -2,30 +2,6 @@
 
 #include "core/json.h"
 
-#include <nlohmann/json.hpp>
-
-namespace {
-
-/// Each element of the list in its text form; missing or null gives none.
-QStringList textForms(const Json &obj, std::string_view key)
-{
-    QStringList texts;
-    const auto it = obj.find(key);
-    if (it == obj.end() || it->is_null()) {
-        return texts;
-    }
-    if (!it->is_array()) {
-        throw JsonParseError(std::string(key), "expected a list");
-    }
-    texts.reserve(qsizetype(it->size()));
-    for (const Json &element : *it) {
-        texts.append(json::textForm(element));
-    }
-    return texts;
-}
-
-} // namespace
-
 ProductPlan ProductPlan::fromJson(const Json &json)
 {
     const Json &obj = json::object(json);
@@ -51,7 +27,7 @@ Product Product::fromJson(const Json &json)
     product.description = json::optionalText(obj, "description");
     product.plansCount = json::integer(obj, "plans_count");
     product.fromPrice = json::optionalReal(obj, "from_price");
-    product.features = textForms(obj, "features");
+    product.features = json::textForms(obj, "features");
     product.plans = json::listOf<ProductPlan>(obj, "plans");
     return product;
 }

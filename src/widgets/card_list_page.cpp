@@ -4,6 +4,7 @@
 #include "widgets/card_delegate.h"
 #include "widgets/surface_page.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -18,6 +19,11 @@ CardListPage::CardListPage(const QString &title, QWidget *parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     setBody(new SurfacePage(column));
+    auto *footers = new QWidget(column);
+    m_footers = new QVBoxLayout(footers);
+    m_footers->setContentsMargins(0, 0, 0, 0);
+    m_footers->setSpacing(0);
+    m_layout->addWidget(footers);
 
     m_emptyText->setObjectName(QStringLiteral("emptyText"));
     m_emptyText->setAlignment(Qt::AlignCenter);
@@ -39,7 +45,34 @@ CardListView *CardListPage::list() const
 
 void CardListPage::setFooter(QWidget *footer)
 {
-    m_layout->addWidget(footer);
+    m_footers->addWidget(footer);
+    footer->installEventFilter(this);
+    keepFootersClear();
+}
+
+bool CardListPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        && watched->parent() == m_footers->parentWidget()) {
+        keepFootersClear();
+    }
+    return PageScaffold::eventFilter(watched, event);
+}
+
+void CardListPage::keepClearOfPrimaryAction(int room)
+{
+    PageScaffold::keepClearOfPrimaryAction(room);
+    keepFootersClear();
+}
+
+void CardListPage::keepFootersClear()
+{
+    bool shown = false;
+    for (int i = 0; i < m_footers->count(); ++i) {
+        QWidget *footer = m_footers->itemAt(i)->widget();
+        shown = shown || (footer && !footer->isHidden());
+    }
+    m_footers->setContentsMargins(0, 0, 0, shown ? primaryActionRoom() : 0);
 }
 
 void CardListPage::addHeader(QWidget *header)

@@ -47,6 +47,9 @@ public:
     void addHeader(QWidget *header);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keepClearOfPrimaryAction(int room) override;
+
     template <typename T> struct Cards
     {
         /// The list's object name.
@@ -122,7 +125,11 @@ private:
     /// The list, or the empty state when there are no rows.
     [[nodiscard]] QWidget *shownBody() const;
 
+    /// Below the shown footers, the room the primary action asks for.
+    void keepFootersClear();
+
     QVBoxLayout *m_layout;
+    QVBoxLayout *m_footers;
     int m_headers = 0;
     CardListView *m_list;
     QLabel *m_emptyText;

@@ -1,6 +1,7 @@
 #include "widgets/card_list_view.h"
 
 #include "core/action_runner.h"
+#include "widgets/page_scaffold.h"
 
 #include <QKeyEvent>
 
@@ -67,4 +68,20 @@ void CardListView::open(const QModelIndex &index)
     actions::run(this, [onOpen = m_onOpen, row = QPersistentModelIndex(index)] {
         return cardListOpenRow(onOpen, row);
     });
+}
+
+void CardListView::setEndSpace(int space)
+{
+    if (space == m_endSpace) {
+        return;
+    }
+    m_endSpace = space;
+    // Outside the scrolled rows: a wider range would show and hide the scroll bar in turn.
+    setViewportMargins(0, 0, 0, space);
+}
+
+void CardListView::showEvent(QShowEvent *event)
+{
+    QListView::showEvent(event);
+    setEndSpace(PageScaffold::primaryActionRoomOf(this));
 }

@@ -23,13 +23,19 @@ public:
     {
         return m_onOpen && (!m_rowOpens || m_rowOpens(index));
     }
+    /// Keeps `space` pixels under the last row free (clear of a floating button). Taken from
+    /// the page when the list is shown.
+    void setEndSpace(int space);
+    [[nodiscard]] int endSpace() const { return m_endSpace; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void open(const QModelIndex &index);
 
     std::function<void(const QModelIndex &)> m_onOpen;
     std::function<bool(const QModelIndex &)> m_rowOpens;
+    int m_endSpace = 0;
 };

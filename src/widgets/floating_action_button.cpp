@@ -10,14 +10,6 @@ FloatingActionButton::FloatingActionButton(
     place();
 }
 
-QWidget *FloatingActionButton::room()
-{
-    auto *room = new QWidget;
-    room->setObjectName(QStringLiteral("floatingButtonRoom"));
-    room->setFixedHeight(QuibButton::kMinHeight + 2 * kMargin);
-    return room;
-}
-
 bool FloatingActionButton::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parent()

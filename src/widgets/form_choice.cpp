@@ -7,6 +7,41 @@
 #include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
+
+namespace form_choice {
+
+namespace {
+
+// Marks the entry that shows a stored value the entries lack.
+constexpr int kExtraRole = Qt::UserRole + 1;
+
+} // namespace
+
+void holdValue(QComboBox *box, const QVariant &value, const QString &label, int position)
+{
+    for (int index = box->count() - 1; index >= 0; --index) {
+        if (isExtra(box, index)) {
+            box->removeItem(index);
+        }
+    }
+    const int found = box->findData(value);
+    if (found >= 0) {
+        box->setCurrentIndex(found);
+        return;
+    }
+    const int at = std::clamp(position, 0, int(box->count()));
+    box->insertItem(at, label, value);
+    box->setItemData(at, true, kExtraRole);
+    box->setCurrentIndex(at);
+}
+
+bool isExtra(const QComboBox *box, int index)
+{
+    return box->itemData(index, kExtraRole).toBool();
+}
+
+} // namespace form_choice
 
 FormChoice::FormChoice(const QString &caption, QWidget *parent)
     : QWidget(parent)
@@ -20,7 +55,11 @@ FormChoice::FormChoice(const QString &caption, QWidget *parent)
     quib::styleText(m_caption, 13, QFont::Medium, ThemeColors::body);
     m_caption->setBuddy(m_box);
     layout->addWidget(m_caption);
-    layout->addSpacing(6);
+    if (caption.isEmpty()) {
+        m_caption->hide(); // a caption of its own stands above it
+    } else {
+        layout->addSpacing(6);
+    }
     m_box->setAccessibleName(caption);
     m_box->setFocusPolicy(Qt::StrongFocus);
     m_box->installEventFilter(this);
@@ -47,7 +86,8 @@ bool FormChoice::eventFilter(QObject *watched, QEvent *event)
 void FormChoice::setEntries(const QString &none, const Entries &entries)
 {
     m_box->clear();
-    if (!none.isEmpty()) {
+    m_hasNone = !none.isEmpty();
+    if (m_hasNone) {
         m_box->addItem(none, QVariant());
     }
     for (const auto &[label, value] : entries) {
@@ -60,6 +100,15 @@ void FormChoice::select(const QVariant &value)
 {
     const int found = value.isValid() ? m_box->findData(value) : -1;
     m_box->setCurrentIndex(found >= 0 ? found : (m_box->count() > 0 ? 0 : -1));
+}
+
+void FormChoice::hold(const QVariant &value, const QString &label)
+{
+    if (!value.isValid()) {
+        select(value);
+        return;
+    }
+    form_choice::holdValue(m_box, value, label, m_hasNone ? 1 : 0);
 }
 
 QVariant FormChoice::value() const

@@ -9,8 +9,21 @@
 class QComboBox;
 class QLabel;
 
-/// A dropdown of a form with its caption above, in the look of FormField. Each entry carries
-/// a value; an optional first entry stands for none (an invalid QVariant).
+namespace form_choice {
+
+/// Shows the entry of `box` that holds `value`. A value no entry holds is shown as an extra
+/// entry labelled `label`, inserted at `position`, so a form shows what it will send back
+/// rather than a choice it would not send; the extra entry of an earlier value goes first.
+/// Reports nothing: only the user's picks count as choices.
+void holdValue(QComboBox *box, const QVariant &value, const QString &label, int position);
+/// Whether the entry at `index` is such an extra entry.
+[[nodiscard]] bool isExtra(const QComboBox *box, int index);
+
+} // namespace form_choice
+
+/// A dropdown of a form with its caption above, in the look of FormField (no caption when it
+/// is empty). Each entry carries a value; an optional first entry stands for none (an invalid
+/// QVariant).
 class FormChoice : public QWidget
 {
     Q_OBJECT
@@ -24,6 +37,10 @@ public:
     void setEntries(const QString &none, const Entries &entries);
     /// Shows the entry holding `value`, else the first one.
     void select(const QVariant &value);
+    /// Shows the entry holding `value`; a stored value no entry holds shows as an extra entry
+    /// labelled `label` (after none), and stays the value until the user picks another.
+    /// An invalid `value` shows none.
+    void hold(const QVariant &value, const QString &label);
     /// The value of the entry shown; invalid for none.
     [[nodiscard]] QVariant value() const;
     /// Called with the value of each entry the user picks.
@@ -37,5 +54,6 @@ protected:
 private:
     QLabel *m_caption;
     QComboBox *m_box;
+    bool m_hasNone = false;
     std::function<void(const QVariant &)> m_onChosen;
 };

@@ -154,6 +154,7 @@ void FormFrame::submit()
 
 bool FormFrame::validate()
 {
+    using Failures = RuleFailures;
     bool valid = true;
     for (const Entry &entry : std::as_const(m_fields)) {
         if (entry.field->isHidden()) {
@@ -162,14 +163,25 @@ bool FormFrame::validate()
         const QString text = entry.field->text();
         const auto failed = std::find_if(entry.rules.cbegin(), entry.rules.cend(),
             [&](const FieldRule &rule) { return !rule.holds(text); });
-        if (failed == entry.rules.cend()) {
+        const bool told = !valid && m_options.ruleFailures != Failures::eachField;
+        if (failed == entry.rules.cend() || told) {
             entry.field->clearError();
+            continue;
+        }
+        valid = false;
+        if (m_options.ruleFailures == Failures::notice) {
+            entry.field->clearError();
+            showNotice(this, failed->message);
         } else {
             entry.field->setError(failed->message);
-            valid = false;
         }
     }
     return valid;
+}
+
+void FormFrame::setRuleFailures(RuleFailures ruleFailures)
+{
+    m_options.ruleFailures = ruleFailures;
 }
 
 void FormFrame::releaseFocus()

@@ -39,6 +39,10 @@ public:
     /// The error slot as a red box (the sign-in card's), or as red text under the fields.
     enum class ErrorStyle { box, text };
 
+    /// How a submission that breaks a rule says so: under every field that breaks one; under
+    /// the first such field only; or with the first broken rule's message as a short notice.
+    enum class RuleFailures { eachField, firstField, notice };
+
     struct Options
     {
         QString submitLabel;
@@ -54,6 +58,7 @@ public:
         bool buttonApart = false;
         ErrorStyle errorStyle = ErrorStyle::box;
         Failures failures;
+        RuleFailures ruleFailures = RuleFailures::eachField;
     };
 
     explicit FormFrame(Options options, QWidget *parent = nullptr);
@@ -81,8 +86,10 @@ public:
     /// As the button does: nothing while busy; else the rules, then the action when they hold.
     void submit();
     /// Checks the rules of every field not hidden, shows or clears each field's message, and
-    /// tells whether all hold. A field shows the message of its first rule that fails.
+    /// tells whether all hold. A field shows the message of its first rule that fails; past
+    /// the first failing field, only with RuleFailures::eachField.
     bool validate();
+    void setRuleFailures(RuleFailures ruleFailures);
     /// Takes the keyboard focus away from the form's fields.
     void releaseFocus();
 

@@ -130,18 +130,29 @@ QImage NetworkImageCache::image(const QString &url) const
 
 QPixmap NetworkImageCache::covering(const QString &url, QSize size, qreal dpr)
 {
+    return scaled(url, size, dpr, u"cover", &NetworkImageCache::cover);
+}
+
+QPixmap NetworkImageCache::containing(const QString &url, QSize size, qreal dpr)
+{
+    return scaled(url, size, dpr, u"contain", &NetworkImageCache::contain);
+}
+
+QPixmap NetworkImageCache::scaled(
+    const QString &url, QSize size, qreal dpr, QStringView kind, Scale scale)
+{
     const QImage source = image(url);
     if (source.isNull() || size.isEmpty()) {
         return {};
     }
     const QSize target = (QSizeF(size) * dpr).toSize();
-    const QString key = QStringLiteral("zelqa-image:%1x%2:").arg(target.width()).arg(target.height())
-        + url;
+    const QString key = QStringLiteral("zelqa-image:") + kind
+        + QStringLiteral(":%1x%2:").arg(target.width()).arg(target.height()) + url;
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap)) {
         return pixmap;
     }
-    pixmap = cover(source, size, dpr);
+    pixmap = scale(source, size, dpr);
     QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
@@ -158,6 +169,18 @@ QPixmap NetworkImageCache::cover(const QImage &source, QSize size, qreal dpr)
                          (scaled.height() - target.height()) / 2),
         target);
     QPixmap pixmap = QPixmap::fromImage(scaled.copy(crop));
+    pixmap.setDevicePixelRatio(dpr);
+    return pixmap;
+}
+
+QPixmap NetworkImageCache::contain(const QImage &source, QSize size, qreal dpr)
+{
+    if (source.isNull() || size.isEmpty()) {
+        return {};
+    }
+    const QSize target = (QSizeF(size) * dpr).toSize();
+    QPixmap pixmap = QPixmap::fromImage(
+        source.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     pixmap.setDevicePixelRatio(dpr);
     return pixmap;
 }
@@ -206,6 +229,12 @@ void NetworkImage::setCornerRadius(qreal radius)
     update();
 }
 
+void NetworkImage::setFit(Fit fit)
+{
+    m_fit = fit;
+    update();
+}
+
 void NetworkImage::setPlaceholder(Placeholder placeholder)
 {
     m_placeholder = std::move(placeholder);
@@ -245,10 +274,18 @@ void NetworkImage::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = rect();
     if (state() == State::ready) {
-        const QPixmap pixmap
-            = NetworkImageCache::instance().covering(m_url, size(), devicePixelRatioF());
-        if (!pixmap.isNull()) {
-            paintRounded(painter, area, pixmap, m_radius);
+        NetworkImageCache &cache = NetworkImageCache::instance();
+        const qreal dpr = devicePixelRatioF();
+        if (m_fit == Fit::cover) {
+            const QPixmap pixmap = cache.covering(m_url, size(), dpr);
+            if (!pixmap.isNull()) {
+                paintRounded(painter, area, pixmap, m_radius);
+                return;
+            }
+        } else if (const QPixmap pixmap = cache.containing(m_url, size(), dpr); !pixmap.isNull()) {
+            QRectF shown(QPointF(), pixmap.deviceIndependentSize());
+            shown.moveCenter(area.center());
+            paintRounded(painter, shown, pixmap, m_radius);
             return;
         }
     }

@@ -51,9 +51,14 @@ public:
     /// The image scaled to cover `size` (logical pixels) and cropped to it, for `dpr`; null
     /// unless ready. Kept in the pixmap cache, so list rows may ask for it on every paint.
     [[nodiscard]] QPixmap covering(const QString &url, QSize size, qreal dpr);
+    /// The whole image scaled to fit inside `size`, as covering() otherwise.
+    [[nodiscard]] QPixmap containing(const QString &url, QSize size, qreal dpr);
 
     /// `source` scaled to cover `size` (logical pixels) for `dpr` and cropped to it, centred.
     [[nodiscard]] static QPixmap cover(const QImage &source, QSize size, qreal dpr);
+    /// `source` whole, scaled to fit inside `size` (logical pixels) for `dpr`; its
+    /// device-independent size is what it takes of `size`.
+    [[nodiscard]] static QPixmap contain(const QImage &source, QSize size, qreal dpr);
 
     /// Decodes `bytes` through QImageReader under its allocation limit; null when it cannot.
     [[nodiscard]] static QImage decode(const QByteArray &bytes);
@@ -63,6 +68,9 @@ Q_SIGNALS:
     void settled(const QString &url);
 
 private:
+    using Scale = QPixmap (*)(const QImage &, QSize, qreal);
+    [[nodiscard]] QPixmap scaled(const QString &url, QSize size, qreal dpr, QStringView kind,
+        Scale scale);
     void finish(QNetworkReply *reply, const QString &url);
     void fail(const QString &url);
     [[nodiscard]] bool failedLately(const QString &url) const;
@@ -75,14 +83,17 @@ private:
     QHash<QString, QElapsedTimer> m_failures;
 };
 
-/// A picture from an address: the image scaled to fill the widget and cropped (corners
-/// rounded on request), a placeholder while it loads or when it cannot be loaded.
+/// A picture from an address: the image scaled to fill the widget and cropped, or whole and
+/// centred inside it (corners rounded on request), a placeholder while it loads or when it
+/// cannot be loaded.
 class NetworkImage : public QWidget
 {
     Q_OBJECT
 
 public:
     using State = NetworkImageCache::State;
+    /// cover: fills the widget, cropped; contain: the whole picture, centred, the rest empty.
+    enum class Fit { cover, contain };
     /// Paints the widget's place while there is no image to show.
     using Placeholder = std::function<void(QPainter &painter, const QRectF &rect, State state)>;
 
@@ -94,6 +105,8 @@ public:
     [[nodiscard]] State state() const;
 
     void setCornerRadius(qreal radius);
+    void setFit(Fit fit);
+    [[nodiscard]] Fit fit() const { return m_fit; }
     /// Replaces the default placeholder (a tinted box with a picture icon).
     void setPlaceholder(Placeholder placeholder);
     /// Hides the widget, so it takes no space, once its image cannot be loaded.
@@ -117,6 +130,7 @@ private:
 
     QString m_url;
     qreal m_radius = 0;
+    Fit m_fit = Fit::cover;
     Placeholder m_placeholder;
     bool m_hiddenOnFailure = false;
 };

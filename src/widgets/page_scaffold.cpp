@@ -4,7 +4,11 @@
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
+#include "widgets/card_list_view.h"
+#include "widgets/floating_action_button.h"
+#include "widgets/scroll_column.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -104,4 +108,57 @@ void PageScaffold::showEvent(QShowEvent *event)
             && appNavigator().indexOf(this) > 0;
     m_back->setVisible(pushed);
     QWidget::showEvent(event);
+}
+
+QuibButton *PageScaffold::setPrimaryAction(const QString &label, const QString &icon,
+                                           std::function<void()> onPressed)
+{
+    delete m_primary;
+    auto *button = new FloatingActionButton(label, icon, std::move(onPressed), this);
+    m_primary = button;
+    button->installEventFilter(this);
+    keepClearOfPrimaryAction(primaryActionRoom());
+    return button;
+}
+
+QuibButton *PageScaffold::primaryAction() const
+{
+    return static_cast<QuibButton *>(m_primary.data());
+}
+
+int PageScaffold::primaryActionRoom() const
+{
+    if (!m_primary || m_primary->isHidden()) {
+        return 0;
+    }
+    return m_primary->sizeHint().height() + 2 * FloatingActionButton::kMargin;
+}
+
+int PageScaffold::primaryActionRoomOf(const QWidget *widget)
+{
+    for (const QWidget *at = widget; at; at = at->parentWidget()) {
+        if (const auto *page = qobject_cast<const PageScaffold *>(at)) {
+            return page->primaryActionRoom();
+        }
+    }
+    return 0;
+}
+
+bool PageScaffold::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_primary
+        && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        keepClearOfPrimaryAction(primaryActionRoom());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PageScaffold::keepClearOfPrimaryAction(int room)
+{
+    for (CardListView *list : findChildren<CardListView *>()) {
+        list->setEndSpace(room);
+    }
+    for (ScrollColumn *column : findChildren<ScrollColumn *>()) {
+        column->setEndSpace(room);
+    }
 }

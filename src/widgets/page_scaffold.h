@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QHBoxLayout;
 class QLabel;
+class QuibButton;
 class QToolButton;
 class QVBoxLayout;
 
@@ -31,8 +34,24 @@ public:
     /// page that is not on the theme's light ground.
     void setAppBarColors(const QColor &background, const QColor &foreground);
 
+    /// The page's one primary action: an extended button floating over the bottom right
+    /// corner, above whatever scrolls there. Lists and scrolling columns in the page keep their
+    /// end clear of it while it shows. Returns the button (hide it while the action is not
+    /// offered); a second call replaces the first button.
+    QuibButton *setPrimaryAction(const QString &label, const QString &icon,
+                                 std::function<void()> onPressed);
+    [[nodiscard]] QuibButton *primaryAction() const;
+    /// What a list keeps free below its last row: the shown primary action with its margins,
+    /// or 0.
+    [[nodiscard]] int primaryActionRoom() const;
+    /// primaryActionRoom() of the page `widget` stands in, or 0 outside a page.
+    [[nodiscard]] static int primaryActionRoomOf(const QWidget *widget);
+
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    /// Gives the lists and scrolling columns of the page `room` pixels below their end.
+    virtual void keepClearOfPrimaryAction(int room);
 
 private:
     QWidget *m_appBar = nullptr;
@@ -41,4 +60,5 @@ private:
     QHBoxLayout *m_actions = nullptr;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_body = nullptr;
+    QPointer<QWidget> m_primary;
 };

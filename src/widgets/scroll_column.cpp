@@ -1,10 +1,12 @@
 #include "widgets/scroll_column.h"
 
+#include "widgets/page_scaffold.h"
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 ScrollColumn::ScrollColumn(QWidget *content, int maxWidth, QMargins margins, QWidget *parent)
-    : QScrollArea(parent), m_content(content)
+    : QScrollArea(parent), m_content(content), m_margins(margins)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -13,6 +15,7 @@ ScrollColumn::ScrollColumn(QWidget *content, int maxWidth, QMargins margins, QWi
 
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
+    m_column = column;
     column->setContentsMargins(margins);
     column->setSpacing(0);
     content->setAutoFillBackground(false);
@@ -31,4 +34,17 @@ ScrollColumn::ScrollColumn(QWidget *content, int maxWidth, QMargins margins, QWi
     setWidget(inner);
     // setWidget() makes the column fill itself; the page's own colour is to show through.
     inner->setAutoFillBackground(false);
+}
+
+void ScrollColumn::setEndSpace(int space)
+{
+    QMargins margins = m_margins;
+    margins.setBottom(std::max(m_margins.bottom(), space));
+    m_column->setContentsMargins(margins);
+}
+
+void ScrollColumn::showEvent(QShowEvent *event)
+{
+    QScrollArea::showEvent(event);
+    setEndSpace(PageScaffold::primaryActionRoomOf(this));
 }

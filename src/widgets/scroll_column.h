@@ -3,6 +3,8 @@
 #include <QMargins>
 #include <QScrollArea>
 
+class QVBoxLayout;
+
 /// A page's content as one column in a vertical scroll area over the page's own background:
 /// margins around it, at most a given width and centred, spare height below it.
 class ScrollColumn : public QScrollArea
@@ -20,7 +22,15 @@ public:
                           QMargins margins = kMargins, QWidget *parent = nullptr);
 
     [[nodiscard]] QWidget *content() const { return m_content; }
+    /// Keeps at least `space` pixels below the content (clear of a floating button). Taken
+    /// from the page when the column is shown.
+    void setEndSpace(int space);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *m_content;
+    QMargins m_margins;
+    QVBoxLayout *m_column = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "theme/theme_colors.h"
 
+#include <QDateTime>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -36,12 +37,26 @@ void Spinner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal stroke = std::max(2.0, m_diameter / 10.0);
-    const QRectF box = QRectF(rect()).adjusted(stroke, stroke, -stroke, -stroke);
-    QPen pen(m_color, stroke, Qt::SolidLine, Qt::RoundCap);
-    painter.setPen(pen);
-    const int angle = m_animation->currentValue().toInt();
+    paint(painter, QRectF(rect()).center(), m_diameter, std::max(2.0, m_diameter / 10.0), m_color,
+        m_animation->currentValue().toInt());
+}
+
+void Spinner::paint(QPainter &painter, const QPointF &centre, int diameter, qreal stroke,
+    const QColor &color, int angle)
+{
+    const qreal inner = diameter - 2 * stroke;
+    const QRectF box(centre.x() - inner / 2, centre.y() - inner / 2, inner, inner);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, stroke, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
     painter.drawArc(box, -angle * 16, 270 * 16);
+    painter.restore();
+}
+
+int Spinner::angleNow()
+{
+    return int((QDateTime::currentMSecsSinceEpoch() % 1000) * 360 / 1000);
 }
 
 void Spinner::showEvent(QShowEvent *event)

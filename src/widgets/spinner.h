@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QPainter;
 class QVariantAnimation;
 
 /// A circular progress indicator in the primary colour; it turns only while visible.
@@ -14,6 +15,13 @@ public:
 
     void setColor(const QColor &color);
     [[nodiscard]] QSize sizeHint() const override;
+
+    /// Paints a spinner's arc, `diameter` across, centred on `centre` and turned to `angle`
+    /// degrees, for painted rows that show one.
+    static void paint(QPainter &painter, const QPointF &centre, int diameter, qreal stroke,
+        const QColor &color, int angle);
+    /// The angle a painted spinner shows now: one turn a second.
+    [[nodiscard]] static int angleNow();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

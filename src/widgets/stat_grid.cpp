@@ -21,7 +21,9 @@ QLabel *tileLabel(const QString &text, int pixelSize, QFont::Weight weight, cons
     return label;
 }
 
-QuibCard *makeTile(const StatCard &card)
+/// One tile. With `hintRoom` every tile keeps the hint's line under its label, filled or not,
+/// so the values of a grid sit on one line whichever tiles have a hint.
+QuibCard *makeTile(const StatCard &card, bool hintRoom)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -31,17 +33,30 @@ QuibCard *makeTile(const StatCard &card)
     column->addWidget(tileLabel(card.value, 24, QFont::Bold, ThemeColors::onSurface, content));
     column->addSpacing(4);
     column->addWidget(tileLabel(card.label, 13, QFont::Normal, ThemeColors::secondary, content));
-    if (card.hint) {
+    if (hintRoom) {
+        QLabel *hint = tileLabel(card.hint.value_or(QString()), 11, QFont::Normal,
+                                 ThemeColors::hint, content);
+        hint->setObjectName(QStringLiteral("statHint"));
+        hint->setFixedHeight(hint->fontMetrics().height());
         column->addSpacing(2);
-        column->addWidget(tileLabel(*card.hint, 11, QFont::Normal, ThemeColors::hint, content));
+        column->addWidget(hint);
     }
     column->addStretch(1);
-    return new QuibCard(content, 16);
+    auto *tile = new QuibCard(content, 16);
+    tile->setAccessibleName(card.label + QStringLiteral(": ") + card.value);
+    tile->setAccessibleDescription(card.hint.value_or(QString()));
+    return tile;
 }
 
 } // namespace
 
-StatGrid::StatGrid(std::vector<StatCard> stats, QWidget *parent) : QWidget(parent)
+StatGrid::StatGrid(std::vector<StatCard> stats, QWidget *parent)
+    : StatGrid(std::move(stats), StatGridGeometry{}, parent)
+{
+}
+
+StatGrid::StatGrid(std::vector<StatCard> stats, StatGridGeometry geometry, QWidget *parent)
+    : QWidget(parent), m_geometry(geometry)
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -55,26 +70,38 @@ void StatGrid::setStats(std::vector<StatCard> stats)
     rebuild();
 }
 
-int StatGrid::columnsFor(int width)
+void StatGrid::setGridGeometry(StatGridGeometry geometry)
 {
-    return std::clamp(width / kMinColumnWidth, 1, kMaxColumns);
+    m_geometry = geometry;
+    m_rowHeight = rowHeightFor(m_stats, m_geometry);
+    updateGeometry();
+    placeTiles();
 }
 
-int StatGrid::rowHeightFor(const std::vector<StatCard> &stats)
+int StatGrid::columnsFor(int width, const StatGridGeometry &geometry)
 {
+    const int most = std::clamp(geometry.maxColumns, 1, kMaxColumns);
+    return std::clamp(width / std::max(1, geometry.columnWidth), 1, most);
+}
+
+int StatGrid::rowHeightFor(const std::vector<StatCard> &stats, const StatGridGeometry &geometry)
+{
+    if (geometry.rowHeight) {
+        return *geometry.rowHeight;
+    }
     const bool anyHint = std::any_of(stats.begin(), stats.end(),
                                      [](const StatCard &card) { return card.hint.has_value(); });
     return anyHint ? kRowHeightWithHint : kRowHeight;
 }
 
-int StatGrid::heightFor(int width, int count, int rowHeight)
+int StatGrid::heightFor(int width, int count, int rowHeight, const StatGridGeometry &geometry)
 {
     if (count <= 0) {
         return 0;
     }
-    const int columns = columnsFor(width);
+    const int columns = columnsFor(width, geometry);
     const int rows = (count + columns - 1) / columns;
-    return rows * rowHeight + (rows - 1) * kGap;
+    return rows * rowHeight + (rows - 1) * geometry.rowGap;
 }
 
 bool StatGrid::hasHeightForWidth() const
@@ -84,12 +111,13 @@ bool StatGrid::hasHeightForWidth() const
 
 int StatGrid::heightForWidth(int width) const
 {
-    return heightFor(width, int(m_stats.size()), m_rowHeight);
+    return heightFor(width, int(m_stats.size()), m_rowHeight, m_geometry);
 }
 
 QSize StatGrid::sizeHint() const
 {
-    const int width = kMaxColumns * kMinColumnWidth + (kMaxColumns - 1) * kGap;
+    const int columns = std::clamp(m_geometry.maxColumns, 1, kMaxColumns);
+    const int width = columns * m_geometry.columnWidth + (columns - 1) * m_geometry.columnGap;
     return {width, heightForWidth(width)};
 }
 
@@ -102,9 +130,9 @@ void StatGrid::rebuild()
 {
     qDeleteAll(m_tiles);
     m_tiles.clear();
-    m_rowHeight = rowHeightFor(m_stats);
+    m_rowHeight = rowHeightFor(m_stats, m_geometry);
     for (const StatCard &card : m_stats) {
-        QuibCard *tile = makeTile(card);
+        QuibCard *tile = makeTile(card, m_rowHeight == kRowHeightWithHint);
         tile->setParent(this);
         m_tiles.append(tile);
         tile->show();
@@ -118,12 +146,14 @@ void StatGrid::placeTiles()
     if (m_tiles.isEmpty()) {
         return;
     }
-    const int columns = columnsFor(width());
-    const int tileWidth = std::max(0, (width() - (columns - 1) * kGap) / columns);
+    const int columns = columnsFor(width(), m_geometry);
+    const int columnGap = m_geometry.columnGap;
+    const int rowGap = m_geometry.rowGap;
+    const int tileWidth = std::max(0, (width() - (columns - 1) * columnGap) / columns);
     for (int i = 0; i < m_tiles.size(); ++i) {
         const int row = i / columns;
         const int column = i % columns;
-        m_tiles[i]->setGeometry(column * (tileWidth + kGap), row * (m_rowHeight + kGap),
+        m_tiles[i]->setGeometry(column * (tileWidth + columnGap), row * (m_rowHeight + rowGap),
                                 tileWidth, m_rowHeight);
     }
 }

@@ -4,37 +4,55 @@
 
 #include <QList>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 class QuibCard;
 
+/// Where a StatGrid puts its tiles: as many columns as `columnWidth` fits into the width
+/// (the fraction dropped), held to 1..`maxColumns` (itself held to 1..4); rows `rowHeight`
+/// high; the gaps between columns and between rows.
+struct StatGridGeometry
+{
+    int columnWidth = 220;
+    int maxColumns = 4;
+    /// Absent: 96, or 112 when any tile has a hint.
+    std::optional<int> rowHeight;
+    int columnGap = 12;
+    int rowGap = 12;
+};
+
 /// A grid of statistic tiles that takes the height of its rows (it sits in a scrolling page
-/// and does not scroll by itself). Up to four columns of at least 220 px; every row as high as
-/// the tallest kind of tile. An empty list shows nothing.
+/// and does not scroll by itself). By default up to four columns of at least 220 px, every row
+/// as high as the tallest kind of tile; another geometry can be given. An empty list shows
+/// nothing.
 class StatGrid : public QWidget
 {
     Q_OBJECT
 
 public:
-    static constexpr int kMinColumnWidth = 220;
     static constexpr int kMaxColumns = 4;
-    static constexpr int kGap = 12;
     static constexpr int kRowHeight = 96;
     static constexpr int kRowHeightWithHint = 112;
 
     explicit StatGrid(std::vector<StatCard> stats, QWidget *parent = nullptr);
+    StatGrid(std::vector<StatCard> stats, StatGridGeometry geometry, QWidget *parent = nullptr);
 
     void setStats(std::vector<StatCard> stats);
+    void setGridGeometry(StatGridGeometry geometry);
+    [[nodiscard]] const StatGridGeometry &gridGeometry() const { return m_geometry; }
     [[nodiscard]] const std::vector<StatCard> &stats() const { return m_stats; }
     /// The tiles in list order.
     [[nodiscard]] const QList<QuibCard *> &tiles() const { return m_tiles; }
 
-    /// Columns at `width`: width / 220 with the fraction dropped, within 1..4.
-    [[nodiscard]] static int columnsFor(int width);
-    /// 112 when any card has a hint, else 96.
-    [[nodiscard]] static int rowHeightFor(const std::vector<StatCard> &stats);
+    /// Columns at `width`: width / column width with the fraction dropped, within 1..the most.
+    [[nodiscard]] static int columnsFor(int width, const StatGridGeometry &geometry = {});
+    /// The geometry's row height, else 112 when any card has a hint and 96 otherwise.
+    [[nodiscard]] static int rowHeightFor(
+        const std::vector<StatCard> &stats, const StatGridGeometry &geometry = {});
     /// The grid's height at `width` for `count` tiles of `rowHeight`.
-    [[nodiscard]] static int heightFor(int width, int count, int rowHeight);
+    [[nodiscard]] static int heightFor(
+        int width, int count, int rowHeight, const StatGridGeometry &geometry = {});
 
     [[nodiscard]] bool hasHeightForWidth() const override;
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -49,6 +67,7 @@ private:
     void placeTiles();
 
     std::vector<StatCard> m_stats;
+    StatGridGeometry m_geometry;
     QList<QuibCard *> m_tiles;
     int m_rowHeight = kRowHeight;
 };

@@ -65,7 +65,8 @@ const Row kRows[] = {
          QVERIFY(!read.message.isEmpty());
          runTask(s.admin.saveAutoReply(!read.enabled, QStringLiteral("Hello {name}."), 45));
          QCOMPARE(runTask(s.admin.autoReply()),
-                  (AutoReplySettings{!read.enabled, 45, QStringLiteral("Hello {name}.")}));
+                  (AutoReplySettings{!read.enabled, QStringLiteral("45"),
+                                     QStringLiteral("Hello {name}.")}));
          QCOMPARE(apiError(s.admin.saveAutoReply(true, QStringLiteral("Hi"), 1441)).statusCode(),
                   422);
      }},

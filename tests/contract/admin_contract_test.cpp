@@ -72,6 +72,25 @@ const Row kRows[] = {
          QCOMPARE(found.data.size(), 1u);
          QVERIFY(found.data.front().email);
      }},
+    {"renewals and the type filter",
+     [](AdminSession &s) {
+         const auto renewals =
+                 runTask(s.admin.orders({}, {}, QStringLiteral("renewal"), QString()));
+         QCOMPARE(renewals.data.size(), 1u);
+         const AdminOrder renewal = renewals.data.front();
+         QVERIFY(renewal.isRenewal);
+         QVERIFY(renewal.renewsOrderNumber);
+         const auto renewed = runTask(s.admin.orders({}, {}, {}, *renewal.renewsOrderNumber));
+         QCOMPARE(renewed.data.size(), 1u);
+         QVERIFY(renewed.data.front().wasRenewed);
+         QCOMPARE(renewed.data.front().displayStatus, std::optional(QStringLiteral("renewed")));
+         QCOMPARE(renewed.data.front().displayStatusLabel, std::optional(QStringLiteral("Renewed")));
+         const auto fresh = runTask(s.admin.orders({}, {}, QStringLiteral("new"), QString()));
+         QVERIFY(!fresh.data.empty());
+         for (const AdminOrder &order : fresh.data) {
+             QVERIFY(!order.isRenewal);
+         }
+     }},
     {"order, instructions and receipt",
      [](AdminSession &s) {
          const auto pending = runTask(s.admin.orders(QStringLiteral("pending"), {}, {}, QString()));

@@ -2,6 +2,7 @@
 
 #include "app/navigator.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/prompt_dialog.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QLabel>
@@ -33,13 +34,25 @@ struct ShownNavigator
     /// The prompt sheet that is open, or null.
     [[nodiscard]] BottomSheet *sheet() const { return navigator.findChild<BottomSheet *>(); }
 
-    /// Presses `button` ("adminPromptConfirm", "adminPromptCancel") of the open prompt and
+    /// The open prompt, a sheet or a dialog, or null.
+    [[nodiscard]] QWidget *prompt() const
+    {
+        if (BottomSheet *open = sheet()) {
+            return open;
+        }
+        const auto dialogs = navigator.findChildren<PromptDialog *>();
+        const auto shown = std::find_if(dialogs.begin(), dialogs.end(),
+                                        [](PromptDialog *dialog) { return dialog->isVisible(); });
+        return shown == dialogs.end() ? nullptr : *shown;
+    }
+
+    /// Presses `button` ("promptConfirm", "promptCancel") of the open prompt and
     /// waits for it to close.
     void answer(const char *button)
     {
-        QTRY_VERIFY(sheet());
-        QTest::mouseClick(sheet()->findChild<QuibButton *>(QLatin1String(button)), Qt::LeftButton);
-        QTRY_VERIFY(!sheet());
+        QTRY_VERIFY(prompt());
+        QTest::mouseClick(prompt()->findChild<QuibButton *>(QLatin1String(button)), Qt::LeftButton);
+        QTRY_VERIFY(!prompt());
     }
 
     Navigator navigator;

@@ -2,6 +2,7 @@
 #include "support/test_registry.h"
 #include "widgets/card_delegate.h"
 #include "widgets/card_list_page.h"
+#include "widgets/quib/quib_button.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
@@ -306,6 +307,56 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(model), rowsOf(items(QStringLiteral("1 2 3* 4 5"))));
         model.append({});
         QCOMPARE(model.rowCount(), 5);
+    }
+
+    void primaryActionKeepsTheEndClear_data()
+    {
+        QTest::addColumn<bool>("footer"); // a "Load more" under the list
+        QTest::addColumn<bool>("hidden"); // the action not offered (yet)
+
+        QTest::newRow("list alone") << false << false;
+        QTest::newRow("list and a footer") << true << false;
+        QTest::newRow("action hidden") << false << true;
+    }
+
+    // Scrolled to its end, nothing the page lists lies under the floating button.
+    void primaryActionKeepsTheEndClear()
+    {
+        QFETCH(bool, footer);
+        QFETCH(bool, hidden);
+
+        g_items = items(range(1, 40));
+        ItemsPage page;
+        auto *more = new QLabel(QStringLiteral("Load more"));
+        more->setFixedHeight(40);
+        more->setVisible(footer);
+        page.setFooter(more);
+        QuibButton *button = page.setPrimaryAction(QStringLiteral("New item"),
+                                                   QStringLiteral("add"), [] {});
+        page.resize(400, 500);
+        page.show();
+        QTRY_VERIFY(page.list());
+        button->setVisible(!hidden);
+        CardListView *list = page.list();
+        QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0);
+        list->scrollToBottom();
+        QTRY_COMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+
+        const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
+        const QRect row = list->visualRect(last);
+        const int rowBottom = list->viewport()->mapTo(&page, row.bottomLeft()).y();
+        if (hidden) {
+            QCOMPARE(page.primaryActionRoom(), 0);
+            QCOMPARE(list->endSpace(), 0);
+            QVERIFY(rowBottom > page.height() - 40 - (footer ? 40 : 0));
+            return;
+        }
+        QVERIFY(button->isVisible());
+        const int buttonTop = button->geometry().top();
+        QVERIFY2(rowBottom < buttonTop, qPrintable(QStringLiteral("%1 >= %2").arg(rowBottom).arg(buttonTop)));
+        if (footer) {
+            QTRY_VERIFY(more->mapTo(&page, QPoint(0, more->height())).y() < buttonTop);
+        }
     }
 
 private:

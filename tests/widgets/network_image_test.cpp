@@ -59,6 +59,36 @@ class NetworkImageTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void coverFillsTheBoxContainKeepsThePictureWhole_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QSizeF>("covered");
+        QTest::addColumn<QSizeF>("contained");
+
+        QTest::newRow("wide in a square") << QSize(200, 100) << QSize(100, 100)
+                                          << QSizeF(100, 100) << QSizeF(100, 50);
+        QTest::newRow("tall in a wide box") << QSize(50, 200) << QSize(120, 80)
+                                            << QSizeF(120, 80) << QSizeF(20, 80);
+        QTest::newRow("small is enlarged to fit") << QSize(10, 10) << QSize(40, 20)
+                                                  << QSizeF(40, 20) << QSizeF(20, 20);
+    }
+
+    void coverFillsTheBoxContainKeepsThePictureWhole()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, box);
+        QFETCH(QSizeF, covered);
+        QFETCH(QSizeF, contained);
+        QImage image(picture, QImage::Format_ARGB32);
+        image.fill(Qt::darkCyan);
+        const QPixmap cover = NetworkImageCache::cover(image, box, 2.0);
+        const QPixmap contain = NetworkImageCache::contain(image, box, 2.0);
+        QCOMPARE(cover.deviceIndependentSize(), covered);
+        QCOMPARE(contain.deviceIndependentSize(), contained);
+        QCOMPARE(contain.size(), (contained * 2).toSize());
+    }
+
     void keepsNoMoreBytesThanItsBudget()
     {
         FakeServer server;

@@ -2,6 +2,7 @@
 #include "widgets/quib/quib_card.h"
 #include "widgets/stat_grid.h"
 
+#include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -48,6 +49,54 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(int, columns);
         QCOMPARE(StatGrid::columnsFor(width), columns);
+    }
+
+    void columnsOfAGivenGeometry_data()
+    {
+        QTest::addColumn<int>("columnWidth");
+        QTest::addColumn<int>("maxColumns");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+
+        QTest::newRow("200 wide: 150") << 200 << 4 << 150 << 1;
+        QTest::newRow("200 wide: 450") << 200 << 4 << 450 << 2;
+        QTest::newRow("200 wide: 800") << 200 << 4 << 800 << 4;
+        QTest::newRow("200 wide: 2000") << 200 << 4 << 2000 << 4;
+        QTest::newRow("at most two") << 200 << 2 << 2000 << 2;
+        QTest::newRow("at most one") << 100 << 1 << 900 << 1;
+        QTest::newRow("more than four asked: four") << 100 << 9 << 2000 << 4;
+        QTest::newRow("none asked: one") << 100 << 0 << 900 << 1;
+    }
+
+    void columnsOfAGivenGeometry()
+    {
+        QFETCH(int, columnWidth);
+        QFETCH(int, maxColumns);
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        const StatGridGeometry geometry{.columnWidth = columnWidth, .maxColumns = maxColumns};
+        QCOMPARE(StatGrid::columnsFor(width, geometry), columns);
+    }
+
+    void aGivenGeometryPlacesTilesWithItsRowsAndGaps()
+    {
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        // A hint would raise the default rows; a given height holds.
+        auto *grid = new StatGrid(cards(5, 1),
+                                  {.columnWidth = 200, .rowHeight = 104, .columnGap = 10,
+                                   .rowGap = 10});
+        layout->addWidget(grid);
+        layout->addStretch(1);
+        page.resize(450, 600); // two columns
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+        QCOMPARE(grid->height(), 3 * 104 + 2 * 10);
+        const int tileWidth = (450 - 10) / 2;
+        QCOMPARE(grid->tiles()[3]->geometry(), QRect(tileWidth + 10, 114, tileWidth, 104));
+        QCOMPARE(grid->tiles()[4]->geometry().topLeft(), QPoint(0, 228));
     }
 
     void rowHeightAndGridHeight_data()
@@ -98,6 +147,25 @@ private Q_SLOTS:
         page.resize(1000, 600); // four columns
         QTRY_COMPARE(tiles[3]->y(), 0);
         QCOMPARE(tiles[4]->geometry().topLeft(), QPoint(0, 124));
+    }
+
+    void valuesShareOneLineWhetherOrNotATileHasAHint()
+    {
+        StatGrid grid(cards(4, 1));
+        grid.resize(1000, grid.heightForWidth(1000));
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+        QList<int> valueLines;
+        for (QuibCard *tile : grid.tiles()) {
+            auto *value = tile->findChild<QLabel *>(); // the first label is the value
+            QVERIFY(value);
+            valueLines << value->mapTo(&grid, QPoint(0, 0)).y();
+        }
+        QCOMPARE(valueLines, QList<int>(4, valueLines.first()));
+        QCOMPARE(grid.tiles().at(1)->findChild<QLabel *>(QStringLiteral("statHint"))->text(),
+                 QStringLiteral("hint"));
+        QCOMPARE(grid.tiles().at(1)->accessibleName(), QStringLiteral("Label 1: 1"));
     }
 };
 

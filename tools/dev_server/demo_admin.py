@@ -27,6 +27,8 @@ EXTRA_MEMBERS = [
     ("Daudi Mwakyusa", "daudi@example.com", False,
      [("Transcribe Plus", "Monthly", 15000, "software", 9 * DAY, None)]),
 ]
+# Whose newest order renews an older one.
+RENEWING_MEMBER = "daudi@example.com"
 
 
 def _seed(store):
@@ -39,7 +41,19 @@ def _seed(store):
             order = store.new_order(member, title, plan, amount, kind, now - age)
             if paid_with:
                 store.add_payment(member, order, paid_with, "pending", now - age + HOUR)
+        if email == RENEWING_MEMBER:
+            _seed_renewal(store, member, now)
         member.orders.sort(key=lambda o: -o["_created"])
+
+
+def _seed_renewal(store, member, now):
+    """The member's newest order renews an older, paid one of the same product."""
+    renewal = member.orders[0]
+    older = store.new_order(member, renewal["title"], renewal["plan"], renewal["_amount"],
+                            renewal["_kind"], now - 40 * DAY)
+    store.confirm(member, older, now - 40 * DAY, quiet=True)
+    renewal["_renews"] = older["order_number"]
+    older["_renewed"] = True
 
 
 def _store_init(self, _original=Store.__init__):
@@ -71,14 +85,19 @@ def _order_view(store, member, order):
                  "reference": store.gateway_payments.get(p["id"], {}).get("reference")}
                 for p in order["payments"]]
     kind = _kind(order)
+    renewed = order.get("_renewed", False)
     return {"id": order["id"], "order_number": order["order_number"], "title": order["title"],
             "customer_name": member.user["name"],
             "customer": {"name": member.user["name"], "email": member.user["email"]},
             "plan": order["plan"], "amount_label": order["amount_label"],
             "status": order["status"], "rejection_reason": order["rejection_reason"],
             "payment_instructions": order["payment_instructions"], "payments": payments,
-            "kind": kind, "type_label": KIND_LABELS.get(kind), "is_renewal": False,
-            "renews_order_number": None, "was_renewed": False, "_created": order["_created"]}
+            "kind": kind, "type_label": KIND_LABELS.get(kind),
+            "is_renewal": bool(order.get("_renews")),
+            "renews_order_number": order.get("_renews"), "was_renewed": renewed,
+            "display_status": "renewed" if renewed else None,
+            "display_status_label": "Renewed" if renewed else None,
+            "_created": order["_created"]}
 
 
 def _find_order(store, order_id):
@@ -138,8 +157,9 @@ def admin_orders(store, req):
             continue
         if q.get("kind") and view["kind"] != q["kind"]:
             continue
-        if q.get("type") == "renewal":
-            continue  # the demo has no renewals
+        if q.get("type") in ("new", "renewal") and \
+                view["is_renewal"] != (q["type"] == "renewal"):
+            continue
         if search and not any(search in (view[k] or "").lower()
                               for k in ("order_number", "title", "customer_name")):
             continue

@@ -8,11 +8,14 @@ import re
 import time
 
 from demo_store import (CHAT_LIMITS_MB, CNY_PER_TZS, EMAIL_CODE, EMAIL_PATTERN, PASSWORD,
-                        PAYMENT_METHODS, PRODUCTS, RESEND_WAIT_SECONDS, SCHOLARSHIPS, TOOLS,
+                        PRODUCTS, RESEND_WAIT_SECONDS, SCHOLARSHIPS, TOOLS,
                         USD_PER_TZS, ApiError, find, iso, product_detail, product_summary,
                         scholarship_record, tool_record, validation_error)
 
 ROUTES = []  # (method, compiled path pattern, access, handler); access: public, user, admin
+# Uploads that may be larger than the server's body limit: (compiled path pattern, byte limit,
+# field, message). A larger body is refused with that field's error.
+UPLOAD_LIMITS = []
 
 
 def route(method, pattern, access="user"):
@@ -361,7 +364,7 @@ def payment_options(store, req, order_id):
 def manual_payment(store, req, order_id):
     member = req.member
     order = store.order(member, int(order_id))
-    method = find(PAYMENT_METHODS, "code", req.form.get("payment_method"))
+    method = find(store.member_payment_methods(), "code", req.form.get("payment_method"))
     proof = req.files.get("payment_proof")
     check([("payment_method", method is not None, "The selected payment method is invalid."),
            ("payment_proof", proof is not None and len(proof[2]) > 0,
@@ -420,7 +423,7 @@ def payments(store, req):
 
 @route("GET", "/payment-methods")
 def payment_methods(store, req):
-    return 200, {"data": PAYMENT_METHODS}
+    return 200, {"data": store.member_payment_methods()}
 
 
 # ---- learning -------------------------------------------------------------------------------

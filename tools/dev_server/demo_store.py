@@ -180,10 +180,18 @@ _MEDIA_COLOURS = {
     "/media/course-python.png": ((22, 163, 74), (14, 116, 144)),
 }
 _media_cache = {}
+_uploaded_media = {}  # path -> (bytes, content type)
+
+
+def add_media(path, data, content_type):
+    """Serves an uploaded picture at `path` from now on."""
+    _uploaded_media[path] = (data, content_type)
 
 
 def media(path):
     """The bytes and type of a public picture, made on first use; None when unknown."""
+    if path in _uploaded_media:
+        return _uploaded_media[path]
     if path not in _media_cache:
         if path in _MEDIA_COLOURS:
             _media_cache[path] = demo_media.banner(*_MEDIA_COLOURS[path])

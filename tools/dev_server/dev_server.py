@@ -32,12 +32,14 @@ import demo_research_author  # noqa: E402,F401  (its routes register themselves)
 import demo_admin_chat  # noqa: E402,F401  (registers its routes)
 import demo_admin_tasks  # noqa: E402,F401  (registers its routes)
 import demo_admin_vault  # noqa: E402,F401  (registers its routes)
+import demo_admin_catalogue  # noqa: E402,F401  (registers its routes)
+import demo_admin_system  # noqa: E402,F401  (registers its routes)
 import demo_studio_extras  # noqa: E402,F401  (its routes register themselves)
-from demo_store import ApiError, Store, media, public, tzs  # noqa: E402
+from demo_store import ApiError, Store, media, public, tzs, validation_error  # noqa: E402
 
 MAX_BODY_BYTES = 80 * 1024 * 1024
 # Addresses the client opens or loads itself: sent absolute, on this server's origin.
-ABSOLUTE_KEYS = {"image_url", "qr_image_url", "download_url", "redirect_url", "thumbnail_url",
+ABSOLUTE_KEYS = {"image_url", "qr_image_url", "qr_url", "download_url", "redirect_url", "thumbnail_url",
                  "stream_url"}
 
 PAGES = {
@@ -156,7 +158,7 @@ class Handler(BaseHTTPRequestHandler):
     def handle_any(self, method):
         try:
             url = urlsplit(self.path)
-            raw = self.read_body()
+            raw = self.read_body(url.path)
             with self.store.lock:
                 if url.path == "/api" or url.path.startswith("/api/"):
                     self.api(method, url.path[len("/api"):].rstrip("/") or "/", raw,
@@ -172,11 +174,26 @@ class Handler(BaseHTTPRequestHandler):
             traceback.print_exc()
             self.reply(500, {"message": "Server Error"})
 
-    def read_body(self):
+    def read_body(self, path):
         length = int(self.headers.get("Content-Length") or 0)
+        api_path = path[len("/api"):] if path.startswith("/api/") else None
+        for pattern, limit, field, message in demo_api.UPLOAD_LIMITS:
+            if api_path is not None and pattern.fullmatch(api_path):
+                if length > limit:
+                    self.discard_body(length)
+                    raise validation_error({field: [message]})
+                return self.rfile.read(length) if length else b""
         if length > MAX_BODY_BYTES:
             raise ApiError(413, "The request is too large.")
         return self.rfile.read(length) if length else b""
+
+    def discard_body(self, length):
+        """Reads a refused body to its end, so the client gets to read the reply."""
+        while length > 0:
+            chunk = self.rfile.read(min(length, 1024 * 1024))
+            if not chunk:
+                return
+            length -= len(chunk)
 
     def api(self, method, path, raw, query=""):
         content_type = self.headers.get("Content-Type") or ""
@@ -281,7 +298,11 @@ def main():
     parser.add_argument("--port", type=int, default=8765, help="0 takes a free port")
     parser.add_argument("--accounts", action="store_true",
                         help="print the demo accounts and exit")
+    parser.add_argument("--installer-limit-kb", type=int, default=None,
+                        help="refuse installer files over this size (default 150 MB)")
     args = parser.parse_args()
+    if args.installer_limit_kb is not None:
+        demo_admin_catalogue.set_file_limit(args.installer_limit_kb * 1024)
     if args.accounts:
         print("\n".join(demo_api.demo_accounts()))
         return 0

@@ -1,101 +1,21 @@
 #include "features/admin/admin_common.h"
 
-#include "theme/theme_colors.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/form_field.h"
-#include "widgets/labels.h"
-
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace admin_common {
 
-constexpr int kSheetPadding = 20;
-// Clear of the window's lower edge (and of an on-screen keyboard, where there is one).
-constexpr int kSheetBottom = 16;
-
-/// The column of a prompt sheet, starting with its heading.
-QVBoxLayout *sheetColumn(QWidget *content, const QString &title)
+prompts::TextQuestion sheetQuestion(QString title, QString hint, int maxLines,
+                                    QString confirmLabel, QuibVariant variant, bool required)
 {
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(kSheetPadding, 0, kSheetPadding, kSheetBottom);
-    column->setSpacing(0);
-    QLabel *heading
-            = labels::styled(title, {18, QFont::ExtraBold, ThemeColors::onSurface}, content);
-    heading->setObjectName(QStringLiteral("adminPromptTitle"));
-    column->addWidget(heading);
-    return column;
-}
-
-/// "Cancel" (closes with nothing) and the confirm button side by side, equally wide.
-void addButtons(QVBoxLayout *column, QWidget *content, QuibButton *confirm)
-{
-    auto *cancel = new QuibButton(
-            QStringLiteral("Cancel"), [content] { BottomSheet::closeSheetOf(content); },
-            QuibVariant::secondary, {}, false, true);
-    cancel->setObjectName(QStringLiteral("adminPromptCancel"));
-    confirm->setObjectName(QStringLiteral("adminPromptConfirm"));
-    confirm->setExpand(true);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(12);
-    row->addWidget(cancel, 1);
-    row->addWidget(confirm, 1);
-    column->addSpacing(20);
-    column->addLayout(row);
-}
-
-struct TextSheet
-{
-    QString title;
-    QString initial;
-    QString hint;
-    int minLines = 3;
-    int maxLines = 5;
-    QString confirmLabel;
-    QuibVariant confirmVariant = QuibVariant::primary;
-    bool required = false;
-};
-
-QCoro::Task<std::optional<QString>> askText(QWidget *context, TextSheet sheet)
-{
-    auto *content = new QWidget;
-    QVBoxLayout *column = sheetColumn(content, sheet.title);
-    auto *field = new FormField(QString(), sheet.minLines, sheet.maxLines, content);
-    field->setObjectName(QStringLiteral("adminPromptField"));
-    field->captionLabel()->hide();
-    field->textArea()->setPlaceholderText(sheet.hint);
-    field->textArea()->setAccessibleName(sheet.title);
-    field->setText(sheet.initial);
-    column->addSpacing(16);
-    column->addWidget(field);
-
-    const bool required = sheet.required;
-    addButtons(column, content,
-               new QuibButton(
-                       sheet.confirmLabel,
-                       [content, field, required] {
-                           const QString text = field->text().trimmed();
-                           if (required && text.isEmpty()) {
-                               return; // stays open, without a word: the empty field says it
-                           }
-                           BottomSheet::closeSheetOf(content, text);
-                       },
-                       sheet.confirmVariant));
-
-    const QPointer<QPlainTextEdit> input = field->textArea();
-    auto answer = BottomSheet::open(context, content); // the sheet is up once this returns
-    if (input) {
-        input->moveCursor(QTextCursor::End);
-        input->setFocus(Qt::PopupFocusReason);
-    }
-    const QVariant result = co_await std::move(answer);
-    if (result.typeId() == QMetaType::QString) {
-        co_return result.toString();
-    }
-    co_return std::nullopt;
+    return {.title = std::move(title),
+            .hint = std::move(hint),
+            .multiLine = true,
+            .minLines = 3,
+            .maxLines = maxLines,
+            .confirmLabel = std::move(confirmLabel),
+            .variant = variant,
+            .required = required,
+            .shape = prompts::Shape::sheet};
 }
 
 } // namespace admin_common
@@ -103,60 +23,33 @@ QCoro::Task<std::optional<QString>> askText(QWidget *context, TextSheet sheet)
 QCoro::Task<bool> confirmAdminAction(QWidget *context, QString confirmLabel, QString message,
                                      QString title, QuibVariant variant)
 {
-    using namespace admin_common;
-    auto *content = new QWidget;
-    QVBoxLayout *column = sheetColumn(content, title);
-    QLabel *text = labels::styled(message, {13, QFont::Normal, ThemeColors::secondary}, content);
-    text->setObjectName(QStringLiteral("adminPromptMessage"));
-    column->addSpacing(8);
-    column->addWidget(text);
-    addButtons(column, content,
-               new QuibButton(
-                       confirmLabel, [content] { BottomSheet::closeSheetOf(content, true); },
-                       variant == QuibVariant::danger ? QuibVariant::danger
-                                                      : QuibVariant::success));
-    const QVariant result = co_await BottomSheet::open(context, content);
-    co_return result.typeId() == QMetaType::Bool && result.toBool();
+    // Named: g++ 12 destroys a braced temporary inside a co_await twice.
+    prompts::Question question{.title = title,
+                               .message = message,
+                               .confirmLabel = confirmLabel,
+                               .variant = variant == QuibVariant::danger ? QuibVariant::danger
+                                                                         : QuibVariant::success,
+                               .shape = prompts::Shape::sheet};
+    co_return co_await prompts::confirm(context, std::move(question));
 }
 
 QCoro::Task<std::optional<QString>> promptReason(QWidget *context, QString confirmLabel,
                                                  QString title, ReasonPrompt prompt)
 {
-    // Named: g++ 12 destroys a braced temporary inside a co_await twice.
-    admin_common::TextSheet sheet{
-            .title = title,
-            .hint = prompt.hint,
-            .minLines = 3,
-            .maxLines = 5,
-            .confirmLabel = confirmLabel,
-            .confirmVariant = prompt.variant == QuibVariant::danger ? QuibVariant::danger
-                                                                   : QuibVariant::primary,
-            .required = prompt.required};
-    co_return co_await admin_common::askText(context, std::move(sheet));
+    prompts::TextQuestion question = admin_common::sheetQuestion(
+            title, prompt.hint, 5, confirmLabel,
+            prompt.variant == QuibVariant::danger ? QuibVariant::danger : QuibVariant::primary,
+            prompt.required);
+    co_return co_await prompts::askText(context, std::move(question));
 }
 
 QCoro::Task<std::optional<QString>> promptAdminText(QWidget *context, QString initial)
 {
-    admin_common::TextSheet sheet{.title = QStringLiteral("Edit payment instructions"),
-                                  .initial = initial,
-                                  .hint = QStringLiteral("Shown to the customer"),
-                                  .minLines = 3,
-                                  .maxLines = 6,
-                                  .confirmLabel = QStringLiteral("Save"),
-                                  .confirmVariant = QuibVariant::primary};
-    co_return co_await admin_common::askText(context, std::move(sheet));
-}
-
-QCoro::Task<std::optional<QString>> promptText(QWidget *context, TextPrompt prompt)
-{
-    admin_common::TextSheet sheet{.title = prompt.title,
-                                  .initial = prompt.initial,
-                                  .hint = prompt.hint,
-                                  .minLines = prompt.minLines,
-                                  .maxLines = prompt.maxLines,
-                                  .confirmLabel = prompt.confirmLabel,
-                                  .confirmVariant = QuibVariant::primary};
-    co_return co_await admin_common::askText(context, std::move(sheet));
+    prompts::TextQuestion question = admin_common::sheetQuestion(
+            QStringLiteral("Edit payment instructions"), QStringLiteral("Shown to the customer"),
+            6, QStringLiteral("Save"), QuibVariant::primary, false);
+    question.initial = initial;
+    co_return co_await prompts::askText(context, std::move(question));
 }
 
 void runConfirmed(QWidget *owner, AdminConfirm confirm, actions::Work work,
@@ -164,8 +57,18 @@ void runConfirmed(QWidget *owner, AdminConfirm confirm, actions::Work work,
 {
     QPointer<QWidget> self(owner);
     actions::run(owner, [self, confirm, work, options]() -> QCoro::Task<> {
-        const bool yes = co_await confirmAdminAction(self, confirm.confirmLabel, confirm.message,
-                                                     confirm.title, confirm.variant);
+        bool yes = false;
+        if (confirm.shape == prompts::Shape::sheet) {
+            yes = co_await confirmAdminAction(self, confirm.confirmLabel, confirm.message,
+                                              confirm.title, confirm.variant);
+        } else {
+            prompts::Question question{.title = confirm.title,
+                                       .message = confirm.message,
+                                       .confirmLabel = confirm.confirmLabel,
+                                       .variant = confirm.variant,
+                                       .shape = confirm.shape};
+            yes = co_await prompts::confirm(self, std::move(question));
+        }
         if (yes && self) {
             actions::run(self, work, options);
         }

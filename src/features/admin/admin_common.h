@@ -21,6 +21,7 @@
 //                  {.setBusy = [this](bool busy) { setBusy(busy); }});
 //
 //     // A detail card: one AdminRow per fact; a status line passes an empty value and a badge.
+//     // A record's page builds it with AdminDetailColumn::addFacts (see AdminDetailPage).
 //     column->addWidget(new AdminRow(tr("Email"), user.email));
 //     column->addWidget(new AdminRow(tr("Status"), QString(), new QuibStatusBadge(user.status)));
 //
@@ -29,6 +30,7 @@
 #include "core/action_runner.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/admin_row.h"
+#include "widgets/prompt_dialog.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QCoro/QCoroTask>
@@ -66,30 +68,16 @@ QCoro::Task<std::optional<QString>> promptReason(QWidget *context, QString confi
 /// the blanks around it removed (empty clears them); nothing when cancelled or dismissed.
 QCoro::Task<std::optional<QString>> promptAdminText(QWidget *context, QString initial);
 
-/// How promptText() asks.
-struct TextPrompt
-{
-    QString title;
-    /// The field's text at first.
-    QString initial;
-    /// Shown in the empty field.
-    QString hint;
-    int minLines = 3;
-    int maxLines = 5;
-    QString confirmLabel = QStringLiteral("Save");
-};
-
-/// Asks for a text in a sheet as `prompt` says: nothing when cancelled or dismissed, otherwise
-/// the text with the blanks around it removed (which may be empty).
-QCoro::Task<std::optional<QString>> promptText(QWidget *context, TextPrompt prompt);
-
 /// What confirmAdminAction() asks.
 struct AdminConfirm
 {
     QString title;
     QString message;
     QString confirmLabel;
+    /// The variant as given; confirmAdminAction()'s colours are for the sheet alone.
     QuibVariant variant = QuibVariant::primary;
+    /// A sheet asks through confirmAdminAction(); a dialog where a screen asks with one.
+    prompts::Shape shape = prompts::Shape::sheet;
 };
 
 /// Asks `confirm` over `owner`, then, on yes, runs `work` through the action runner with

@@ -1,12 +1,20 @@
 #include "features/admin/admin_form_fields.h"
 
+#include "core/action_runner.h"
+#include "core/date_time.h"
+#include "core/format.h"
+#include "theme/icons.h"
 #include "theme/theme_colors.h"
+#include "widgets/form_choice.h"
 #include "widgets/labels.h"
+#include "widgets/quib/quib_button.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace admin_form_fields {
@@ -60,19 +68,13 @@ StatusDropdown::StatusDropdown(const QString &value,
 
 void StatusDropdown::setValue(const QString &value)
 {
-    const bool known = m_options.contains(value);
-    const bool extraShown = count() > m_options.size();
-    if (count() == 0 || extraShown != !known || (extraShown && itemData(0) != value)) {
-        const QSignalBlocker quiet(this);
-        clear();
-        if (!known) {
-            addItem(labelFor(value), value);
-        }
+    const QSignalBlocker quiet(this);
+    if (count() == 0) {
         for (const QString &option : std::as_const(m_options)) {
             addItem(labelFor(option), option);
         }
     }
-    setCurrentIndex(findData(value));
+    form_choice::holdValue(this, value, labelFor(value), 0);
 }
 
 QString StatusDropdown::value() const
@@ -89,6 +91,14 @@ QString StatusDropdown::labelFor(const QString &word)
 }
 
 FeaturedSwitch::FeaturedSwitch(bool value, std::function<void(bool)> onChanged, QWidget *parent)
+    : FeaturedSwitch(QStringLiteral("Featured"), QStringLiteral("Highlight on the site"), value,
+                     std::move(onChanged), parent)
+{
+    m_toggle->setObjectName(QStringLiteral("featured"));
+}
+
+FeaturedSwitch::FeaturedSwitch(const QString &title, const QString &subtitle, bool value,
+                               std::function<void(bool)> onChanged, QWidget *parent)
     : QWidget(parent), m_toggle(new QCheckBox(this))
 {
     auto *row = new QHBoxLayout(this);
@@ -96,14 +106,14 @@ FeaturedSwitch::FeaturedSwitch(bool value, std::function<void(bool)> onChanged, 
     row->setSpacing(12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(labels::styled(QStringLiteral("Featured"),
-                                    {14, QFont::Medium, ThemeColors::onSurface}, this));
-    texts->addWidget(labels::styled(QStringLiteral("Highlight on the site"),
-                                    {12, QFont::Normal, ThemeColors::secondary}, this));
+    texts->addWidget(labels::styled(title, {14, QFont::Medium, ThemeColors::onSurface}, this));
+    if (!subtitle.isEmpty()) {
+        texts->addWidget(
+                labels::styled(subtitle, {12, QFont::Normal, ThemeColors::secondary}, this));
+    }
     row->addLayout(texts, 1);
-    m_toggle->setObjectName(QStringLiteral("featured"));
     m_toggle->setProperty("variant", QStringLiteral("switch"));
-    m_toggle->setAccessibleName(QStringLiteral("Featured"));
+    m_toggle->setAccessibleName(title);
     m_toggle->setChecked(value);
     row->addWidget(m_toggle, 0, Qt::AlignVCenter);
     setCursor(Qt::PointingHandCursor);
@@ -134,5 +144,88 @@ void FeaturedSwitch::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         m_toggle->click();
+    }
+}
+
+AdminDateButton::AdminDateButton(AdminDateBounds bounds, StartRule start, AdminDateLook look,
+                                 QWidget *parent)
+    : QWidget(parent),
+      m_bounds(bounds),
+      m_start(std::move(start)),
+      m_look(std::move(look)),
+      m_button(new QuibButton({}, [this] { pick(); }, QuibVariant::secondary,
+                              QStringLiteral("calendar_today")))
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    m_button->setObjectName(QStringLiteral("dateButton"));
+    row->addWidget(m_button);
+    setFocusProxy(m_button);
+    if (!m_look.clearTip.isEmpty()) {
+        m_clear = new QToolButton(this);
+        m_clear->setObjectName(QStringLiteral("clearDate"));
+        m_clear->setIcon(Icons::icon(u"close", ThemeColors::secondary, 20));
+        m_clear->setAutoRaise(true);
+        m_clear->setToolTip(m_look.clearTip);
+        m_clear->setAccessibleName(m_look.clearTip);
+        connect(m_clear, &QToolButton::clicked, this, &AdminDateButton::clear);
+        row->addWidget(m_clear);
+    }
+    row->addStretch(1);
+    showDay();
+}
+
+void AdminDateButton::setStored(const std::optional<QString> &text)
+{
+    m_day = text ? readIsoDate(*text) : std::nullopt;
+    m_unread = text && !m_day && !text->trimmed().isEmpty() ? text : std::nullopt;
+    showDay();
+}
+
+void AdminDateButton::setDay(const std::optional<QDate> &day)
+{
+    m_day = day;
+    m_unread.reset();
+    showDay();
+}
+
+std::optional<QString> AdminDateButton::sent() const
+{
+    return m_day ? std::optional(format::serverDate(*m_day)) : m_unread;
+}
+
+void AdminDateButton::pick()
+{
+    const QDate today = QDate::currentDate();
+    const QDate initial = m_day ? *m_day : (m_start ? m_start(today) : today);
+    QPointer<AdminDateButton> self(this);
+    actions::run(this, [self, initial, bounds = m_bounds]() -> QCoro::Task<> {
+        const std::optional<QDate> picked =
+                co_await pickAdminDate(self, initial, bounds.first, bounds.last);
+        if (self && picked) {
+            self->setDay(picked);
+            Q_EMIT self->changed();
+        }
+    });
+}
+
+void AdminDateButton::clear()
+{
+    setDay(std::nullopt);
+    Q_EMIT changed();
+}
+
+void AdminDateButton::showDay()
+{
+    if (m_day) {
+        m_button->setText(m_look.prefix + format::date(*m_day, m_look.pattern));
+    } else if (m_unread) {
+        m_button->setText(m_look.prefix + *m_unread);
+    } else {
+        m_button->setText(m_look.none);
+    }
+    if (m_clear) {
+        m_clear->setVisible(m_day || m_unread);
     }
 }

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "features/admin/admin_date_dialog.h"
+
 #include <QComboBox>
+#include <QDate>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
+class QToolButton;
+class QuibButton;
 
 /// A caption above any control of an admin form (a drop-down, a box that opens a picker),
 /// with an optional small help line under it. It adds no behaviour to the control; the form's
@@ -57,14 +63,18 @@ private:
     std::function<void(const QString &)> m_onChanged;
 };
 
-/// The "Featured" row of a catalogue form: title, "Highlight on the site" and a switch at its
-/// end. Toggling (a click anywhere on the row, or Space on the switch) calls `onChanged`.
+/// A switch row of a form: a title, an optional grey subtitle under it and a switch at its
+/// end; the catalogue's "Featured" row ("Highlight on the site") by default. Toggling (a click
+/// anywhere on the row, or Space on the switch) calls `onChanged`.
 class FeaturedSwitch : public QWidget
 {
     Q_OBJECT
 
 public:
     FeaturedSwitch(bool value, std::function<void(bool)> onChanged, QWidget *parent = nullptr);
+    /// A row titled `title`, with `subtitle` under it unless that is empty.
+    FeaturedSwitch(const QString &title, const QString &subtitle, bool value,
+                   std::function<void(bool)> onChanged, QWidget *parent = nullptr);
 
     void setValue(bool value);
     [[nodiscard]] bool value() const;
@@ -76,4 +86,71 @@ protected:
 
 private:
     QCheckBox *m_toggle;
+};
+
+/// How an AdminDateButton reads.
+struct AdminDateLook
+{
+    /// Without a day.
+    QString none = QStringLiteral("Choose");
+    /// Before the day, or before the stored text it could not read ("Due ").
+    QString prefix;
+    /// The day's design pattern.
+    QString pattern = QStringLiteral("yyyy-MM-dd");
+    /// When not empty, a close button with this tooltip stands beside the button while a day
+    /// (or a stored text) is set, and removes it.
+    QString clearTip;
+};
+
+/// A day of an admin form on an outlined button with a calendar icon, which opens the admin
+/// date picker. The record's stored text is read as an ISO 8601 date; a text that does not
+/// read as one is shown as it is and sent back unchanged until a day is picked or the day is
+/// removed, so a save never drops a date the client could not read.
+class AdminDateButton : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// Where the picker opens while the field has no day; today when not given.
+    using StartRule = std::function<QDate(QDate today)>;
+
+    using Look = AdminDateLook;
+
+    AdminDateButton(AdminDateBounds bounds, StartRule start = {}, AdminDateLook look = {},
+                    QWidget *parent = nullptr);
+
+    /// The record's text, as stored; nothing for no day.
+    void setStored(const std::optional<QString> &text);
+    void setDay(const std::optional<QDate> &day);
+    /// The day picked, or read from the stored text.
+    [[nodiscard]] std::optional<QDate> day() const { return m_day; }
+    /// The stored text that could not be read, while no day replaced it.
+    [[nodiscard]] const std::optional<QString> &unread() const { return m_unread; }
+    /// What a save sends: the day as "yyyy-MM-dd", else the stored text as it came, else
+    /// nothing (null).
+    [[nodiscard]] std::optional<QString> sent() const;
+
+    /// Opens the picker on the day, or where the start rule says; a picked day replaces
+    /// what the field held, cancelling keeps it.
+    void pick();
+    void clear();
+
+    [[nodiscard]] QuibButton *button() const { return m_button; }
+    /// Null without AdminDateLook::clearTip.
+    [[nodiscard]] QToolButton *clearButton() const { return m_clear; }
+
+Q_SIGNALS:
+    /// The day was picked or removed.
+    void changed();
+
+private:
+    void showDay();
+
+    AdminDateBounds m_bounds;
+    StartRule m_start;
+    Look m_look;
+    std::optional<QDate> m_day;
+    std::optional<QString> m_unread;
+    QuibButton *m_button;
+    QToolButton *m_clear = nullptr;
 };

@@ -14,10 +14,11 @@
 //         addWidget(new FeaturedSwitch(m_featured, [this](bool on) { m_featured = on; }));
 //         addWidget(new ImageUploadField(tr("Picture"), plan ? plan->imageUrl : std::nullopt,
 //                                        [id](QString path) { return upload(id, path); }));
+//         auto *ends = addDateButton(tr("Ends on"), {QDate(2020, 1, 1), QDate(2100, 1, 1)});
+//         ends->setStored(plan ? plan->endsAt : std::nullopt); // kept even when unreadable
 //         setOnSave([self = QPointer(this), ...]() -> QCoro::Task<> {
 //             co_await repository.savePlan(...); // read the fields before the first co_await
-//             container->invalidate(plansProvider);
-//             if (self) { showNotice(self, tr("Saved.")); appNavigator().popPage(self); }
+//             finish(self, tr("Saved."), plansProvider, planProvider(id));
 //         });
 //         if (plan) {
 //             setOnDelete({.title = tr("Delete plan?"), .message = tr("This cannot be undone."),
@@ -25,7 +26,9 @@
 //         }
 //     }
 //
-// pickAdminDate() (admin_date_dialog.h) asks for a day between two dates.
+// pickAdminDate() (admin_date_dialog.h) asks for a day between two dates, pickAdminDateSpan()
+// for a range of days. Where a rule's failure is a notice rather than a line under its field:
+// form().setRuleFailures(FormFrame::RuleFailures::notice).
 
 #include "features/admin/admin_date_dialog.h"
 #include "features/admin/admin_form_fields.h"

@@ -1,10 +1,12 @@
 #include "features/admin/admin_form_scaffold.h"
 
+#include "app/navigator.h"
 #include "features/admin/admin_common.h"
 #include "features/admin/admin_form_fields.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/form_field.h"
+#include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/scroll_column.h"
 #include "widgets/surface_page.h"
@@ -32,29 +34,40 @@ AdminFormScaffold::AdminFormScaffold(const QString &title, const QString &submit
                             .failures = std::move(failures)}))
 {
     using admin_form_scaffold::kMaxWidth;
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
+    m_page = new QWidget;
+    auto *column = new QVBoxLayout(m_page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new ScrollColumn(m_form, kMaxWidth, ScrollColumn::kRecordMargins), 1);
+    auto *content = new QWidget;
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(16);
+    m_column->addWidget(m_form);
+    column->addWidget(new ScrollColumn(content, kMaxWidth, ScrollColumn::kRecordMargins), 1);
 
     // Outside the scrolling page, so the button is always in reach.
-    auto *bar = new QWidget;
-    bar->setObjectName(QStringLiteral("adminFormBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(
+    m_bar = new QWidget;
+    m_bar->setObjectName(QStringLiteral("adminFormBar"));
+    m_bar->setAttribute(Qt::WA_StyledBackground);
+    m_bar->setStyleSheet(
             QStringLiteral("#adminFormBar { background-color: %1; border-top: 1px solid %2; }")
                     .arg(ThemeColors::background.name(), ThemeColors::outlineVariant.name()));
-    auto *barRow = new QHBoxLayout(bar);
+    auto *barRow = new QHBoxLayout(m_bar);
     barRow->setContentsMargins(16, 12, 16, 12);
     QuibButton *submit = m_form->submitButton();
     submit->setMaximumWidth(kMaxWidth);
     barRow->addWidget(submit);
-    column->addWidget(bar);
-    setBody(new SurfacePage(page));
+    column->addWidget(m_bar);
+    setBody(new SurfacePage(m_page));
+    m_form->setLocked(true); // nothing to submit until a save is given
 }
 
-AdminFormScaffold::~AdminFormScaffold() = default;
+AdminFormScaffold::~AdminFormScaffold()
+{
+    if (!m_page->parent()) {
+        delete m_page; // the record never came
+    }
+}
 
 FormField *AdminFormScaffold::addField(const QString &key, const QString &caption,
                                        QList<FieldRule> rules, const QString &help)
@@ -90,6 +103,38 @@ void AdminFormScaffold::addWidget(QWidget *widget)
     m_form->addWidget(widget);
 }
 
+void AdminFormScaffold::addPair(QWidget *left, QWidget *right)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(left, 1, Qt::AlignTop);
+    layout->addWidget(right, 1, Qt::AlignTop);
+    m_form->addWidget(row);
+}
+
+AdminDateButton *AdminFormScaffold::addDateButton(const QString &label, AdminDateBounds bounds,
+                                                  AdminDateButton::StartRule start,
+                                                  AdminDateLook look)
+{
+    auto *button = new AdminDateButton(bounds, std::move(start), std::move(look));
+    if (label.isEmpty()) {
+        m_form->addWidget(button);
+    } else {
+        addInput(label, button);
+    }
+    return button;
+}
+
+FeaturedSwitch *AdminFormScaffold::addSwitch(const QString &title, const QString &subtitle,
+                                             bool value, std::function<void(bool)> onChanged)
+{
+    auto *row = new FeaturedSwitch(title, subtitle, value, std::move(onChanged));
+    m_form->addWidget(row);
+    return row;
+}
+
 void AdminFormScaffold::setOnSave(actions::Work save)
 {
     m_save = std::move(save);
@@ -98,6 +143,62 @@ void AdminFormScaffold::setOnSave(actions::Work save)
             m_form->run(m_save);
         }
     });
+    updateLock();
+}
+
+void AdminFormScaffold::placeSubmitInline()
+{
+    m_column->insertWidget(1, m_form->submitButton());
+    m_bar->hide();
+}
+
+void AdminFormScaffold::addBelow(QWidget *widget)
+{
+    m_column->addWidget(widget);
+}
+
+void AdminFormScaffold::detachPage()
+{
+    // Out of the body it is in, which the record's view replaces.
+    if (!m_recordView) {
+        m_page->hide();
+        m_page->setParent(nullptr);
+    }
+}
+
+void AdminFormScaffold::installRecordView(AsyncValueViewBase *view)
+{
+    delete m_recordView;
+    m_recordView = view;
+    // The view shows the page once the record is there, and keeps it through a reload.
+    view->keep(m_page);
+    setBody(new SurfacePage(view));
+    setWaiting(view->shown() != AsyncValueViewBase::Shown::data);
+}
+
+void AdminFormScaffold::setWaiting(bool waiting)
+{
+    m_waiting = waiting;
+    updateLock();
+}
+
+void AdminFormScaffold::updateLock()
+{
+    m_form->setLocked(!m_save || m_waiting);
+    if (m_delete) {
+        m_delete->setEnabled(!isBusy() && !m_waiting);
+    }
+}
+
+void AdminFormScaffold::closeWith(QWidget *form, const QString &notice)
+{
+    if (!form) {
+        return;
+    }
+    showNotice(form, notice);
+    if (hasAppNavigator()) {
+        appNavigator().popPage(form);
+    }
 }
 
 void AdminFormScaffold::setOnDelete(AdminDeletion deletion)
@@ -108,16 +209,15 @@ void AdminFormScaffold::setOnDelete(AdminDeletion deletion)
         m_delete->setObjectName(QStringLiteral("deleteRecord"));
         m_delete->setIcon(Icons::icon(u"delete_outline", ThemeColors::danger));
         connect(m_delete, &QToolButton::clicked, this, &AdminFormScaffold::deleteRecord);
-        connect(m_form, &FormFrame::busyChanged, m_delete,
-                [this](bool busy) { m_delete->setEnabled(!busy); });
-        m_delete->setEnabled(!isBusy());
+        connect(m_form, &FormFrame::busyChanged, m_delete, [this] { updateLock(); });
+        updateLock();
         m_delete->show(); // also when the page is on screen already
     }
 }
 
 void AdminFormScaffold::deleteRecord()
 {
-    if (isBusy() || !m_deletion.work) {
+    if (isBusy() || m_waiting || !m_deletion.work) {
         return;
     }
     // Busy and failing as a save does, once the user agreed.
@@ -130,7 +230,8 @@ void AdminFormScaffold::deleteRecord()
                  {.title = m_deletion.title,
                   .message = m_deletion.message,
                   .confirmLabel = m_deletion.confirmLabel,
-                  .variant = QuibVariant::danger},
+                  .variant = QuibVariant::danger,
+                  .shape = m_deletion.shape},
                  [work = m_deletion.work] { return work(QString()); }, m_form->actionOptions());
 }
 

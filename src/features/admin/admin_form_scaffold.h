@@ -1,15 +1,20 @@
 #pragma once
 
 #include "core/action_runner.h"
+#include "core/providers/provider_container.h"
+#include "features/admin/admin_form_fields.h"
+#include "widgets/async_value_view.h"
 #include "widgets/form_frame.h"
 #include "widgets/page_scaffold.h"
+#include "widgets/prompt_dialog.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <functional>
 
 class FormField;
-class LabeledInput;
 class QToolButton;
+class QVBoxLayout;
 
 /// What the delete button of an admin form asks and does.
 struct AdminDeletion
@@ -21,6 +26,8 @@ struct AdminDeletion
     QString confirmLabel = QStringLiteral("Delete");
     /// Asks for a required reason (promptReason) instead of yes or no.
     bool askReason = false;
+    /// How a yes/no prompt shows: a sheet, or a dialog where the screen asks with one.
+    prompts::Shape shape = prompts::Shape::sheet;
     /// Runs once confirmed, with the form busy; `reason` is empty without askReason.
     std::function<QCoro::Task<>(QString reason)> work;
 };
@@ -30,7 +37,7 @@ struct AdminDeletion
 /// fixed under it. It is a FormFrame in the console's look: the fields' rules are checked when
 /// the form is submitted, the save runs busy (the submit and delete buttons withhold a second
 /// one), and a failure shows where the frame's failure option says, the fields keeping what
-/// was typed.
+/// was typed. Until it is given a save there is nothing to submit, and its button fades.
 class AdminFormScaffold : public PageScaffold
 {
     Q_OBJECT
@@ -52,20 +59,89 @@ public:
     LabeledInput *addInput(const QString &label, QWidget *field, const QString &help = {});
     /// A block of its own (a FeaturedSwitch, an ImageUploadField).
     void addWidget(QWidget *widget);
+    /// Two blocks side by side, sharing the width, as one row of the form.
+    void addPair(QWidget *left, QWidget *right);
+    /// A day on a button that opens the date picker over `bounds`, under `label` (none when
+    /// empty); see AdminDateButton.
+    AdminDateButton *addDateButton(const QString &label, AdminDateBounds bounds,
+                                   AdminDateButton::StartRule start = {},
+                                   AdminDateLook look = {});
+    /// A switch row titled `title`, with `subtitle` under it unless that is empty.
+    FeaturedSwitch *addSwitch(const QString &title, const QString &subtitle, bool value,
+                              std::function<void(bool)> onChanged);
 
-    /// What a submission does once every rule holds, run busy.
+    /// What a submission does once every rule holds, run busy. An empty one leaves nothing
+    /// to submit: the button fades and does nothing.
     void setOnSave(actions::Work save);
+    /// The tail of a save or a delete that went through: invalidates `changed` (also when the
+    /// form closed meanwhile), then, while the form is still shown, shows `notice` and closes
+    /// its page.
+    template <typename Form, typename... Changed>
+    static void finish(const QPointer<Form> &form, const QString &notice,
+                       const Changed &...changed)
+    {
+        ProviderContainer &container = providers();
+        (container.invalidate(changed), ...);
+        closeWith(form.data(), notice);
+    }
+    /// finish() without invalidations; a form that is gone (null) is left alone.
+    static void closeWith(QWidget *form, const QString &notice);
     /// Shows the delete button, which asks as `deletion` says and then runs its work busy.
     void setOnDelete(AdminDeletion deletion);
     /// Asks, then deletes: what the delete button does.
     void deleteRecord();
 
+    /// Puts the submit button in the scrolling column right under the card, instead of the
+    /// bar fixed under the page, so what addBelow() adds follows it.
+    void placeSubmitInline();
+    /// A block under the card (and the submit button when it is inline), outside the form.
+    void addBelow(QWidget *widget);
+
+    /// Edits the record `provider` loads: until its first value the page shows the provider's
+    /// spinner, or its failure with "Retry", and nothing can be saved or deleted, so a record
+    /// that failed to load is never saved over. `show` gets every value, `first` only with the
+    /// first one (the fields are filled once; later values reach only what reads the record).
+    template <typename T>
+    void waitForRecord(const AsyncProvider<T> &provider,
+                       std::function<void(const T &record, bool first)> show)
+    {
+        auto first = std::make_shared<bool>(true);
+        detachPage();
+        auto *view = new AsyncValueView<T>(
+                provider,
+                [this, show = std::move(show), first](const T &record) -> QWidget * {
+                    show(record, *first);
+                    if (*first) {
+                        *first = false;
+                        setWaiting(false);
+                    }
+                    return m_page;
+                },
+                refreshOf(provider));
+        installRecordView(view);
+    }
+    [[nodiscard]] bool isWaiting() const { return m_waiting; }
+    /// Null unless the form waits for a record.
+    [[nodiscard]] AsyncValueViewBase *recordView() const { return m_recordView; }
+
     [[nodiscard]] bool isBusy() const;
+    /// Whether a save is given, so the submit button can submit.
+    [[nodiscard]] bool canSubmit() const { return bool(m_save); }
     /// Null until setOnDelete().
     [[nodiscard]] QToolButton *deleteButton() const { return m_delete; }
 
 private:
+    void detachPage();
+    void installRecordView(AsyncValueViewBase *view);
+    void setWaiting(bool waiting);
+    void updateLock();
+
     FormFrame *m_form;
+    QWidget *m_page;
+    QVBoxLayout *m_column;
+    QWidget *m_bar;
+    AsyncValueViewBase *m_recordView = nullptr;
+    bool m_waiting = false;
     actions::Work m_save;
     AdminDeletion m_deletion;
     QToolButton *m_delete = nullptr;

@@ -11,12 +11,8 @@ AdminListPage::AdminListPage(const QString &title, QWidget *parent)
 {
     auto *row = new QHBoxLayout(m_footer);
     row->setContentsMargins(16, 0, 16, 16);
-    m_loadMore = new QuibButton(QStringLiteral("Load more"), [this] { loadMore(); },
-                                QuibVariant::secondary, QStringLiteral("expand_more"));
-    m_loadMore->setObjectName(QStringLiteral("loadMore"));
-    row->addStretch(1);
+    m_loadMore = AdminPaging::makeLoadMoreButton([this] { loadMore(); });
     row->addWidget(m_loadMore);
-    row->addStretch(1);
     m_footer->hide();
     setFooter(m_footer);
 }
@@ -38,16 +34,35 @@ AdminFilterBar *AdminListPage::addFilterBar(const StateProvider<AdminFilterKey> 
     return bar;
 }
 
+AdminFilterBar *AdminListPage::addFilterBar(const StateProvider<QString> &cell,
+                                            AdminFilterOptions options)
+{
+    ProviderContainer *container = &providers();
+    auto *bar = new AdminFilterBar(std::move(options), container->read(cell),
+                                   [container, &cell](const AdminFilterKey &key) {
+                                       container->set(cell, key.value_or(QString()));
+                                   });
+    m_cells.push_back(container->listen(cell, [bar, container, &cell] {
+        bar->setSelected(container->read(cell));
+    }));
+    addHeader(bar);
+    return bar;
+}
+
 AdminSearchField *AdminListPage::addSearchField(const StateProvider<QString> &cell,
                                                 const QString &hint,
                                                 std::optional<std::chrono::milliseconds> debounce)
 {
-    ProviderContainer *container = &providers();
-    auto *field = new AdminSearchField(
-            hint, [container, &cell](const QString &text) { container->set(cell, text.trimmed()); },
-            debounce);
-    // What the list is filtered by stays in sight, also when the page is opened again.
-    field->setText(container->read(cell));
+    return addSearchField<QString>(
+            cell, [](const QString &stored) { return stored; },
+            [](QString &stored, const QString &text) { stored = text; }, hint, debounce);
+}
+
+AdminSearchField *AdminListPage::placeSearchField(const QString &hint,
+                                                  std::optional<std::chrono::milliseconds> debounce,
+                                                  std::function<void(const QString &)> search)
+{
+    auto *field = new AdminSearchField(hint, std::move(search), debounce);
     auto *box = new QWidget;
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(16, 12, 16, 4);
@@ -58,27 +73,24 @@ AdminSearchField *AdminListPage::addSearchField(const StateProvider<QString> &ce
 
 void AdminListPage::loadMore()
 {
-    if (!m_counts || m_counts->current >= m_counts->last || m_fetchingFor == m_generation) {
+    const std::optional<AdminPaging::Ticket> ticket = m_paging.startMore();
+    if (!ticket) {
         return;
     }
-    const quint64 generation = m_generation;
-    const qint64 page = m_counts->current + 1;
-    m_fetchingFor = generation;
     showLoadMore();
     QPointer<AdminListPage> self(this);
     actions::run(
             this,
-            [self, fetch = m_fetch, page, generation]() -> QCoro::Task<> {
-                FetchedPage fetched = co_await fetch(page);
-                if (!self || self->m_generation != generation) {
-                    co_return; // the list was loaded afresh meanwhile: this page is stale
+            [self, fetch = m_fetch, ticket = *ticket]() -> QCoro::Task<> {
+                FetchedPage fetched = co_await fetch(ticket.page);
+                // A page fetched for the list before a new first page is stale.
+                if (self && self->m_paging.takeMore(ticket, fetched.counts)) {
+                    fetched.append();
                 }
-                fetched.append();
-                self->m_counts = fetched.counts;
             },
-            {.setBusy = [this, generation](bool busy) {
-                if (!busy && m_fetchingFor == generation) {
-                    m_fetchingFor.reset();
+            {.setBusy = [this, ticket = *ticket](bool busy) {
+                if (!busy) {
+                    m_paging.endMore(ticket);
                 }
                 showLoadMore();
             }});
@@ -88,19 +100,19 @@ void AdminListPage::syncPages()
 {
     const std::optional<FirstPage> first = m_readFirst ? m_readFirst() : std::nullopt;
     if (!first) {
+        if (m_firstShown) {
+            m_paging.clear();
+        }
         m_firstShown = nullptr;
-        m_counts.reset();
     } else if (first->identity != m_firstShown) {
         m_firstShown = first->identity;
-        m_counts = first->counts;
-        ++m_generation;
+        m_paging.showFirst(first->counts, first->total, first->empty);
     }
     showLoadMore();
 }
 
 void AdminListPage::showLoadMore()
 {
-    const bool fetching = m_fetchingFor == m_generation;
-    m_footer->setVisible(m_counts && (m_counts->current < m_counts->last || fetching));
-    m_loadMore->setBusy(fetching);
+    m_footer->setVisible(m_paging.offersMore());
+    m_loadMore->setBusy(m_paging.loadingMore());
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "features/admin/admin_filter_bar.h"
+#include "features/admin/admin_paging.h"
+#include "features/admin/admin_search_field.h"
 #include "models/admin_list.h"
 #include "widgets/card_list_page.h"
 
@@ -13,7 +15,6 @@
 #include <optional>
 #include <type_traits>
 
-class AdminSearchField;
 class QuibButton;
 
 /// A list screen of the admin console: filter chips and a search box bound to state cells
@@ -53,12 +54,38 @@ protected:
     explicit AdminListPage(const QString &title, QWidget *parent = nullptr);
 
     /// Chips over `cell`: a tap stores the chip's key, which reloads the lists watching it.
+    /// Counts and chips shown by rule come from the bar's followPage().
     AdminFilterBar *addFilterBar(const StateProvider<AdminFilterKey> &cell,
                                  AdminFilterOptions options);
-    /// A search box over `cell`, filled with what it holds; it stores the trimmed text after
-    /// `debounce` without typing, or on Enter when there is none.
+    /// Chips over a cell of plain text; a chip without a key stores the empty text.
+    AdminFilterBar *addFilterBar(const StateProvider<QString> &cell, AdminFilterOptions options);
+    /// A search box over `cell`, filled with what it holds; it stores the trimmed text on
+    /// Enter, or after `debounce` without typing where one is given (see AdminSearchField).
     AdminSearchField *addSearchField(const StateProvider<QString> &cell, const QString &hint,
                                      std::optional<std::chrono::milliseconds> debounce = {});
+    /// A search box over a search kept inside `cell` with other filters: `read` takes it out
+    /// of the cell's value, `store` puts a new one into a copy that is then stored.
+    template<typename S>
+    AdminSearchField *addSearchField(const StateProvider<S> &cell,
+                                     std::type_identity_t<std::function<QString(const S &)>> read,
+                                     std::type_identity_t<std::function<void(S &, const QString &)>> store,
+                                     const QString &hint,
+                                     std::optional<std::chrono::milliseconds> debounce = {})
+    {
+        ProviderContainer *container = &providers();
+        AdminSearchField *field = placeSearchField(
+                hint, debounce, [container, &cell, store = std::move(store)](const QString &text) {
+                    S value = container->read(cell);
+                    store(value, text.trimmed());
+                    container->set(cell, std::move(value));
+                });
+        auto show = [container, &cell, field, read = std::move(read)] {
+            field->showStored(read(container->read(cell)));
+        };
+        show();
+        m_cells.push_back(container->listen(cell, std::move(show)));
+        return field;
+    }
 
     /// Loads page `page` (2 and on) of the list, with the filters the first page was asked with.
     /// `Page` is AdminList<T>, or a page of the same shape that carries more (counts, rights).
@@ -84,9 +111,9 @@ protected:
             if (!value.hasValue()) {
                 return std::nullopt;
             }
-            const qint64 last = value.value().data.empty() ? value.value().currentPage
-                                                           : value.value().lastPage;
-            return FirstPage{{value.value().currentPage, last}, value.valueOrNull()};
+            const Page &page = value.value();
+            return FirstPage{{page.currentPage, page.lastPage}, page.total, page.data.empty(),
+                             value.valueOrNull()};
         };
         m_fetch = [next = std::move(nextPage), model](qint64 page) {
             return fetchPage<T, Page>(next, model, page);
@@ -96,21 +123,18 @@ protected:
     }
 
 private:
-    struct PageCounts
-    {
-        qint64 current = 1;
-        qint64 last = 1;
-    };
     struct FirstPage
     {
-        PageCounts counts;
+        AdminPaging::Counts counts;
+        std::optional<qint64> total;
+        bool empty = false;
         /// Tells one first page from the next.
         const void *identity = nullptr;
     };
     /// A further page, fetched: its counts and how it joins the rows shown.
     struct FetchedPage
     {
-        PageCounts counts;
+        AdminPaging::Counts counts;
         std::function<void()> append;
     };
 
@@ -127,17 +151,16 @@ private:
 
     void syncPages();
     void showLoadMore();
+    /// A search box in its row over the list, searching through `search`.
+    AdminSearchField *placeSearchField(const QString &hint,
+                                       std::optional<std::chrono::milliseconds> debounce,
+                                       std::function<void(const QString &)> search);
 
     std::function<std::optional<FirstPage>()> m_readFirst;
     std::function<QCoro::Task<FetchedPage>(qint64 page)> m_fetch;
     ProviderSubscription m_pageWatch;
     const void *m_firstShown = nullptr;
-    /// How far the rows on screen reach; nothing while no first page is shown.
-    std::optional<PageCounts> m_counts;
-    /// Goes up with every new first page; a page fetched for an older one is dropped.
-    quint64 m_generation = 0;
-    /// The generation a "Load more" runs for, while one runs.
-    std::optional<quint64> m_fetchingFor;
+    AdminPaging m_paging;
     QWidget *m_footer;
     QuibButton *m_loadMore;
     std::vector<ProviderSubscription> m_cells;

@@ -14,26 +14,44 @@ AdminSearchField::AdminSearchField(const QString &hint, OnSearch onSearch,
     setObjectName(QStringLiteral("adminSearch"));
     setPlaceholderText(hint);
     setAccessibleName(hint);
-    setClearButtonEnabled(true);
-    if (auto *clear = findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"))) {
-        clear->setToolTip(QStringLiteral("Clear search"));
-    }
     addAction(Icons::icon(u"search", ThemeColors::hint, 20), QLineEdit::LeadingPosition);
+    m_clear = addAction(Icons::icon(u"close", ThemeColors::secondary, 20),
+                        QLineEdit::TrailingPosition);
+    m_clear->setObjectName(QStringLiteral("clearSearch"));
+    m_clear->setText(QStringLiteral("Clear search"));
+    m_clear->setToolTip(QStringLiteral("Clear search"));
+    m_clear->setVisible(false); // nothing is stored yet
+    connect(m_clear, &QAction::triggered, this, [this] {
+        clear();
+        search(QString());
+    });
 
     if (debounce) {
         m_timer = new QTimer(this);
         m_timer->setSingleShot(true);
         m_timer->setInterval(*debounce);
-        connect(m_timer, &QTimer::timeout, this, [this] { m_onSearch(text()); });
-        // Edits only (the clear button's too): filling the box with the stored search is no
-        // search of its own.
+        connect(m_timer, &QTimer::timeout, this, [this] { search(text()); });
+        // Edits only: filling the box with the stored search is no search of its own.
         connect(this, &QLineEdit::textEdited, m_timer, qOverload<>(&QTimer::start));
     } else {
-        connect(this, &QLineEdit::returnPressed, this, [this] { m_onSearch(text()); });
-        connect(this, &QLineEdit::textEdited, this, [this](const QString &now) {
-            if (now.isEmpty()) {
-                m_onSearch(now);
-            }
-        });
+        connect(this, &QLineEdit::returnPressed, this, [this] { search(text()); });
+    }
+}
+
+void AdminSearchField::showStored(const QString &stored)
+{
+    if (text().trimmed() != stored) {
+        setText(stored);
+    }
+    m_clear->setVisible(!stored.isEmpty());
+}
+
+void AdminSearchField::search(const QString &text)
+{
+    if (m_timer) {
+        m_timer->stop(); // the clear icon's search is the last word
+    }
+    if (m_onSearch) {
+        m_onSearch(text);
     }
 }

@@ -5,11 +5,14 @@
 #include <functional>
 #include <optional>
 
+class QAction;
 class QTimer;
 
-/// The search box of an admin list. It searches with the typed text once typing has paused
-/// for the debounce time, or, without one, on Enter (and when the box is emptied). Its owner
-/// trims and stores the text.
+/// The search box of an admin list, bound to the search its list is filtered by. It searches
+/// on Enter, or, given a debounce time, once typing has paused that long; its owner trims and
+/// stores the text and passes what is stored back through showStored(). Typing alone, emptying
+/// the box included, searches nothing on Enter. The "Clear search" icon shows only while a
+/// search is stored; it empties the box and searches with the empty text at once.
 class AdminSearchField : public QLineEdit
 {
     Q_OBJECT
@@ -21,11 +24,19 @@ public:
                      std::optional<std::chrono::milliseconds> debounce = std::nullopt,
                      QWidget *parent = nullptr);
 
+    /// Shows the search in force: the box takes it unless it holds it already (blanks aside),
+    /// so unsent typing stays while the stored text has not changed.
+    void showStored(const QString &stored);
+
+    [[nodiscard]] QAction *clearAction() const { return m_clear; }
     /// The pending search's timer; null for a box that searches on Enter. It goes with the
     /// box, so a page closed while it waits stores nothing.
     [[nodiscard]] QTimer *debounceTimer() const { return m_timer; }
 
 private:
+    void search(const QString &text);
+
     OnSearch m_onSearch;
+    QAction *m_clear;
     QTimer *m_timer = nullptr;
 };

@@ -73,8 +73,7 @@ ImageUploadField::ImageUploadField(const QString &label, const std::optional<QSt
     : QWidget(parent),
       m_onPicked(std::move(onPicked)),
       m_chooser(&image_upload_field::chooseWithDialog),
-      m_hasUrl(currentUrl.has_value()),
-      m_local(new Preview(this))
+      m_hasUrl(currentUrl.has_value())
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -82,16 +81,9 @@ ImageUploadField::ImageUploadField(const QString &label, const std::optional<QSt
     QLabel *caption = labels::styled(label, {13, QFont::Medium, ThemeColors::body}, this);
     caption->setObjectName(QStringLiteral("caption"));
     column->addWidget(caption);
+    m_local = new Preview(this);
 
-    if (currentUrl) {
-        m_remote = new NetworkImage(*currentUrl, this);
-        m_remote->setObjectName(QStringLiteral("currentImage"));
-        m_remote->setFixedHeight(kPreviewHeight);
-        m_remote->setCornerRadius(image_upload_field::kRadius);
-        // An address that cannot be loaded leaves no trace.
-        m_remote->setHiddenOnFailure(true);
-        column->addWidget(m_remote);
-    }
+    setCurrentUrl(currentUrl);
     m_local->setObjectName(QStringLiteral("chosenImage"));
     m_local->setFixedHeight(kPreviewHeight);
     m_local->hide();
@@ -109,6 +101,29 @@ ImageUploadField::ImageUploadField(const QString &label, const std::optional<QSt
 }
 
 ImageUploadField::~ImageUploadField() = default;
+
+void ImageUploadField::setCurrentUrl(const std::optional<QString> &url)
+{
+    m_hasUrl = url.has_value();
+    if (!url) {
+        if (m_remote) {
+            m_remote->hide();
+        }
+    } else if (!m_remote) {
+        m_remote = new NetworkImage(*url, this);
+        m_remote->setObjectName(QStringLiteral("currentImage"));
+        m_remote->setFixedHeight(kPreviewHeight);
+        m_remote->setCornerRadius(image_upload_field::kRadius);
+        // An address that cannot be loaded leaves no trace.
+        m_remote->setHiddenOnFailure(true);
+        static_cast<QVBoxLayout *>(layout())->insertWidget(1, m_remote);
+    } else if (m_remote->url() != *url) {
+        m_remote->setUrl(*url);
+    }
+    if (m_button) {
+        refresh();
+    }
+}
 
 QCoro::Task<std::optional<QString>> ImageUploadField::choosePicture(QWidget *parent)
 {

@@ -40,6 +40,8 @@ public:
     [[nodiscard]] static QCoro::Task<std::optional<QString>> choosePicture(QWidget *parent);
 
     void setMaxWidth(int pixels) { m_maxWidth = pixels; }
+    /// Shows the picture at `url` (the record's address, reloaded) as the current one.
+    void setCurrentUrl(const std::optional<QString> &url);
     /// Replaces the file dialog (tests choose without one).
     void setChooser(Chooser chooser);
 
@@ -70,7 +72,7 @@ private:
     QString m_error;
     QImage m_chosen;
     NetworkImage *m_remote = nullptr;
-    Preview *m_local;
-    QuibButton *m_button;
+    Preview *m_local = nullptr;
+    QuibButton *m_button = nullptr;
     QLabel *m_errorLabel;
 };

@@ -2,11 +2,12 @@
 
 #include "app/navigator.h"
 #include "core/action_runner.h"
-#include "features/chat/chat_image_viewer.h"
 #include "features/chat/chat_media_player_screen.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
+#include "widgets/image_viewer.h"
+#include "widgets/spinner.h"
 
 #include <QBuffer>
 #include <QFontMetrics>
@@ -53,17 +54,6 @@ void paintTile(QPainter &painter, const QRect &rect, const ChatMessage &message,
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
         metrics.elidedText(ChatAttachmentView::tileLabel(message, state), Qt::ElideRight,
             text.width()));
-}
-
-void paintSpinner(QPainter &painter, const QPoint &centre, const QColor &color, int spin)
-{
-    const qreal stroke = 2.5;
-    const QRectF box(centre.x() - kSpinnerDiameter / 2.0 + stroke,
-        centre.y() - kSpinnerDiameter / 2.0 + stroke, kSpinnerDiameter - 2 * stroke,
-        kSpinnerDiameter - 2 * stroke);
-    painter.setPen(QPen(color, stroke, Qt::SolidLine, Qt::RoundCap));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawArc(box, -spin * 16, 270 * 16);
 }
 
 /// The part of `image` that, scaled, covers `target` with the middle kept.
@@ -129,8 +119,8 @@ void ChatAttachmentView::paint(QPainter &painter, const QRect &rect, const ChatM
     } else {
         painter.fillPath(clip,
             mine ? ThemeColors::withOpacity(ThemeColors::onPrimary, 0.2) : ThemeColors::chip);
-        paintSpinner(painter, rect.center(), mine ? ThemeColors::onPrimary : ThemeColors::primary,
-            spin);
+        Spinner::paint(painter, QRectF(rect).center(), kSpinnerDiameter, 2.5,
+            mine ? ThemeColors::onPrimary : ThemeColors::primary, spin);
     }
     painter.restore();
 }
@@ -153,7 +143,8 @@ void ChatAttachmentView::open(const ChatMessage &message, QWidget *anywhere)
         // Usually in memory already: the bubble showed it.
         const QByteArray bytes = co_await providers().read(chatFileProvider).bytes(message.id);
         if (hasAppNavigator()) {
-            appNavigator().open(new ChatImageViewer(bytes, message.fileName));
+            const QString title = message.fileName.value_or(QStringLiteral("Image"));
+            appNavigator().open(new ImageViewer(decodeChatImage(bytes), title));
         }
     });
 }

@@ -56,7 +56,7 @@ QLabel *whiteLabel(const QString &text, QWidget *parent)
 } // namespace
 
 ChatMediaPlayerScreen::ChatMediaPlayerScreen(ChatMessage message, QWidget *parent)
-    : ChatDarkPage(message.fileName.value_or(message.type == QLatin1String("video")
+    : DarkPage(message.fileName.value_or(message.type == QLatin1String("video")
                                                  ? QStringLiteral("Video")
                                                  : QStringLiteral("Voice note")),
         parent),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/chat_dark_page.h"
+#include "widgets/dark_page.h"
 #include "models/chat_message.h"
 
 #include <QCoro/QCoroTask>
@@ -20,7 +20,7 @@ class Spinner;
 /// Plays a chat message's video or voice note on a full-window black page, from a copy of the
 /// file in a private temporary directory that goes when the page closes. Shows the moving
 /// picture (or a sound-wave icon), a seek bar, the times and a play/pause button.
-class ChatMediaPlayerScreen : public ChatDarkPage
+class ChatMediaPlayerScreen : public DarkPage
 {
     Q_OBJECT
 

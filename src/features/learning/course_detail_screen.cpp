@@ -9,6 +9,7 @@
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
 #include "widgets/notice.h"
+#include "widgets/progress_line.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 

@@ -6,6 +6,7 @@
 #include "theme/theme_colors.h"
 #include "widgets/card_delegate.h"
 #include "widgets/network_image.h"
+#include "widgets/progress_line.h"
 #include "widgets/quib/quib_badge.h"
 
 #include <QPainter>
@@ -20,7 +21,7 @@ using namespace learning_tiles;
 constexpr int kTitleLines = 2;
 constexpr int kColumnGap = 12;
 constexpr int kChevron = 20;
-constexpr int kBarHeight = 5;
+constexpr int kBarHeight = ProgressLine::kHeight;
 const QColor kLightIndigo = C::chipSelected;
 
 QFont titleFont(QFont::Weight weight = QFont::Bold)
@@ -284,16 +285,6 @@ QString joinPresent(const QStringList &parts)
     return present.join(QStringLiteral(" · "));
 }
 
-double progressShare(qint64 percent)
-{
-    return double(std::clamp<qint64>(percent, 0, 100)) / 100.0;
-}
-
-QColor progressColor(qint64 percent)
-{
-    return percent >= 100 ? C::success : C::primary;
-}
-
 CourseExtra courseExtra(const CourseCard &course)
 {
     if (course.progress && course.progress->started) {
@@ -394,23 +385,6 @@ void onPictureArrival(QObject *receiver, std::function<void()> repaint)
         [repaint = std::move(repaint)](const QString &) { repaint(); });
 }
 
-void paintProgress(QPainter &painter, const QRect &bar, qint64 percent)
-{
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    const qreal radius = bar.height() / 2.0;
-    painter.setBrush(C::outlineVariant);
-    painter.drawRoundedRect(QRectF(bar), radius, radius);
-    const double share = progressShare(percent);
-    if (share > 0) {
-        QRectF filled(bar);
-        filled.setWidth(std::max(qreal(bar.height()), bar.width() * share));
-        painter.setBrush(progressColor(percent));
-        painter.drawRoundedRect(filled, radius, radius);
-    }
-    painter.restore();
-}
-
 // ---- course ---------------------------------------------------------------------------------
 
 int CourseTilePainter::height(const CourseCard &course, int width)
@@ -426,7 +400,7 @@ void CourseTilePainter::paint(QPainter &painter, const QRect &content, const Cou
     drawLines(painter, l.left, l.infoTop, l.info, smallFont(), greyColor());
     switch (courseExtra(course)) {
     case CourseExtra::progress:
-        paintProgress(
+        ProgressLine::paint(
             painter, QRect(l.left, l.extraTop, l.width, kBarHeight), course.progress->percent);
         drawLines(painter, l.left, l.doneTop, l.done, smallFont(), greyColor());
         break;
@@ -453,7 +427,7 @@ void LessonTilePainter::paint(
     drawLines(painter, l.left, l.titleTop, l.title, titleFont(QFont::DemiBold), titleColor());
     drawLines(painter, l.left, l.infoTop, l.info, smallFont(), greyColor());
     if (lessonShowsBar(lesson)) {
-        paintProgress(
+        ProgressLine::paint(
             painter, QRect(l.left, l.barTop, l.width, kBarHeight), lesson.progress->percent);
     }
     if (lessonCompleted(lesson)) {

@@ -21,11 +21,6 @@ namespace learning_tiles {
 /// The parts that are not empty, joined by " · ".
 [[nodiscard]] QString joinPresent(const QStringList &parts);
 
-/// The filled share of a progress bar: the percent held to 0..100, over 100.
-[[nodiscard]] double progressShare(qint64 percent);
-/// Green from 100 on (the course or lesson is done), indigo below.
-[[nodiscard]] QColor progressColor(qint64 percent);
-
 /// What a course tile shows under its lines.
 enum class CourseExtra { none, progress, enrolled };
 [[nodiscard]] CourseExtra courseExtra(const CourseCard &course);
@@ -56,8 +51,6 @@ void paintThumb(QPainter &painter, const QRect &box, const std::optional<QString
     QStringView fallbackIcon);
 /// Calls `repaint` while `receiver` lives whenever a picture has loaded or failed.
 void onPictureArrival(QObject *receiver, std::function<void()> repaint);
-/// A 5 px bar with round ends on a light grey track.
-void paintProgress(QPainter &painter, const QRect &bar, qint64 percent);
 
 // One measure-and-paint pair per tile; `content` is inside the card's padding.
 

@@ -64,21 +64,6 @@ void LearningThumb::paintEvent(QPaintEvent *)
     learning_tiles::paintThumb(painter, rect(), m_url, m_fallbackIcon);
 }
 
-ProgressLine::ProgressLine(qint64 percent, QWidget *parent)
-    : QWidget(parent)
-    , m_percent(percent)
-{
-    setFixedHeight(5);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void ProgressLine::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    learning_tiles::paintProgress(painter, rect(), m_percent);
-}
-
 LearningTileCanvas::LearningTileCanvas(Measure measure, Paint paint, QWidget *parent)
     : QWidget(parent)
     , m_measure(std::move(measure))

@@ -1,9 +1,8 @@
 #pragma once
 
 // The one look of courses, lessons, classes and instructors on the learning screens: section
-// headers, empty notes, pictures, progress bars and the four tiles, each tile as a thin widget
-// for sectioned pages and as a card-list delegate for long lists, both painted by
-// learning_tile_painters.
+// headers, empty notes, pictures and the four tiles, each tile as a thin widget for sectioned
+// pages and as a card-list delegate for long lists, both painted by learning_tile_painters.
 
 #include "features/learning/learning_tile_painters.h"
 #include "models/learning.h"
@@ -54,23 +53,6 @@ protected:
 private:
     std::optional<QString> m_url;
     QString m_fallbackIcon;
-};
-
-/// A thin progress bar of a percent.
-class ProgressLine : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit ProgressLine(qint64 percent, QWidget *parent = nullptr);
-
-    [[nodiscard]] qint64 percent() const { return m_percent; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    qint64 m_percent;
 };
 
 /// A widget whose height follows its width, painted by a tile painter.

@@ -14,7 +14,7 @@
 
 RecordingPlayerScreen::RecordingPlayerScreen(
     RoomRecording recording, const QString &title, QWidget *parent)
-    : ChatDarkPage(title, parent)
+    : DarkPage(title, parent)
     , m_recording(std::move(recording))
 {
     setObjectName(QStringLiteral("recordingPlayerScreen"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/chat_dark_page.h"
+#include "widgets/dark_page.h"
 #include "models/learning.h"
 
 #include <QCoro/QCoroTask>
@@ -17,7 +17,7 @@ class VideoSurface;
 /// One recording of a live class, full-window on black: the video at its aspect ratio, a
 /// click to play or pause, and a seek bar. When it cannot play here, the recording's address
 /// goes to the browser instead. Reports nothing to the server.
-class RecordingPlayerScreen : public ChatDarkPage
+class RecordingPlayerScreen : public DarkPage
 {
     Q_OBJECT
 

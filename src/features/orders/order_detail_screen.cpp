@@ -10,6 +10,7 @@
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
+#include "widgets/banner.h"
 #include "widgets/detail_column.h"
 #include "widgets/labels.h"
 #include "widgets/notice.h"
@@ -26,7 +27,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QUrl>
@@ -36,39 +36,6 @@
 namespace {
 
 using C = ThemeColors;
-
-/// A rounded box in a pale colour with an icon and a text in the matching strong colour.
-class Banner : public QWidget
-{
-public:
-    Banner(const QString &icon, const QString &text, QColor background, QColor foreground,
-        QWidget *parent)
-        : QWidget(parent), m_background(background), m_border(C::withOpacity(foreground, 0.2))
-    {
-        auto *layout = new QHBoxLayout(this);
-        layout->setContentsMargins(12, 12, 12, 12);
-        layout->setSpacing(10);
-        layout->addWidget(labels::icon(icon, foreground, 20, this), 0, Qt::AlignTop);
-        QLabel *label = labels::styled(text, {14, QFont::Medium, foreground}, this);
-        label->setObjectName(QStringLiteral("bannerText"));
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        layout->addWidget(label, 1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(m_border, 1));
-        painter.setBrush(m_background);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    }
-
-private:
-    QColor m_background;
-    QColor m_border;
-};
 
 /// The outlined "Cancel this order" button in the error colour; busy shows a spinner in
 /// place of the icon and takes no presses.
@@ -247,15 +214,15 @@ QWidget *OrderDetailScreen::buildBody(const Order &order)
 
     if (order.isRejected() && order.rejectionReason) {
         column->addSpacing(16);
-        auto *banner = new Banner(QStringLiteral("cancel"), *order.rejectionReason,
-            C::dangerBackground, C::dangerText, content);
+        auto *banner = new Banner(*order.rejectionReason, C::dangerBackground, C::dangerText,
+            QStringLiteral("cancel"), content);
         banner->setObjectName(QStringLiteral("rejectionBanner"));
         column->addWidget(banner);
     }
     if (order.isPending() && order.paymentInstructions) {
         column->addSpacing(16);
-        auto *banner = new Banner(QStringLiteral("info_outline"), *order.paymentInstructions,
-            C::warningBackground, C::warningText, content);
+        auto *banner = new Banner(*order.paymentInstructions, C::warningBackground,
+            C::warningText, QStringLiteral("info_outline"), content);
         banner->setObjectName(QStringLiteral("instructionsBanner"));
         column->addWidget(banner);
     }

@@ -4,12 +4,12 @@
 #include "theme/theme_colors.h"
 #include "widgets/card_delegate.h"
 #include "widgets/labels.h"
+#include "widgets/progress_line.h"
 #include "widgets/quib/quib_card.h"
 
 #include <QAbstractButton>
 #include <QKeySequence>
 #include <QLabel>
-#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace research_ui {
@@ -29,18 +29,10 @@ QLabel *greyLine(const QString &text, QWidget *parent)
     return labels::text(text, AppTheme::TextRole::tileSubtitle, parent);
 }
 
-QProgressBar *thinProgress(qint64 percent, QWidget *parent)
+ProgressLine *thinProgress(qint64 percent, QWidget *parent)
 {
-    auto *bar = new QProgressBar(parent);
+    auto *bar = new ProgressLine(percent, parent);
     bar->setObjectName(QStringLiteral("researchProgress"));
-    bar->setRange(0, 100);
-    bar->setValue(int(std::clamp<qint64>(percent, 0, 100)));
-    bar->setTextVisible(false);
-    bar->setFixedHeight(6);
-    bar->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: none;"
-                                      " border-radius: 3px; }"
-                                      "QProgressBar::chunk { background: %2; border-radius: 3px; }")
-                           .arg(ThemeColors::outlineVariant.name(), ThemeColors::primary.name()));
     return bar;
 }
 

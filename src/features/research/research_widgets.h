@@ -3,9 +3,9 @@
 // The few pieces the research screens share: their text looks, the thin progress bar, and a
 // column of widgets.
 
+#include "widgets/progress_line.h"
 #include "widgets/quib/quib_card.h"
 
-#include <QProgressBar>
 #include <QString>
 #include <functional>
 
@@ -22,7 +22,7 @@ namespace research_ui {
 /// A small grey line (bylines, counts).
 [[nodiscard]] QLabel *greyLine(const QString &text, QWidget *parent = nullptr);
 /// A thin bar filled to `percent` / 100.
-[[nodiscard]] QProgressBar *thinProgress(qint64 percent, QWidget *parent = nullptr);
+[[nodiscard]] ProgressLine *thinProgress(qint64 percent, QWidget *parent = nullptr);
 
 /// A widget holding a vertical layout without margins, `spacing` apart; `layout` gets it.
 [[nodiscard]] QWidget *column(QVBoxLayout *&layout, int spacing = 0);

@@ -1,10 +1,14 @@
 #include "features/shell/destinations.h"
 
 #include "features/admin/assistant/ai_assistant_screen.h"
+#include "features/admin/catalogue/admin_catalogue_screen.h"
 #include "features/admin/conversations/admin_chat_screen.h"
 #include "features/admin/dashboard/admin_dashboard_screen.h"
 #include "features/admin/notes/admin_notes_screen.h"
-#include "features/admin/settings/admin_settings_screen.h"
+#include "features/admin/orders/admin_orders_screen.h"
+#include "features/admin/payments/admin_payments_screen.h"
+#include "features/admin/reports/admin_reports_screen.h"
+#include "features/admin/system/admin_system_screen.h"
 #include "features/admin/tasks/admin_tasks_screen.h"
 #include "features/admin/team_chat/team_chat_screen.h"
 #include "features/admin/users/admin_users_screen.h"
@@ -58,13 +62,17 @@ std::function<QWidget *()> screenFor(const QString &key, const QString &label)
         {QStringLiteral("profile"), [] { return new ProfileScreen; }},
         {QStringLiteral("help"), [] { return new HelpScreen; }},
         {QStringLiteral("admin-dashboard"), [] { return new AdminDashboardScreen; }},
+        {QStringLiteral("admin-catalogue"), [] { return new AdminCatalogueScreen; }},
         {QStringLiteral("admin-users"), [] { return new AdminUsersScreen; }},
         {QStringLiteral("admin-chat"), [] { return new AdminChatScreen; }},
+        {QStringLiteral("admin-orders"), [] { return new AdminOrdersScreen; }},
+        {QStringLiteral("admin-payments"), [] { return new AdminPaymentsScreen; }},
+        {QStringLiteral("admin-reports"), [] { return new AdminReportsScreen; }},
         {QStringLiteral("team-chat"), [] { return new TeamChatScreen; }},
         {QStringLiteral("ai-assistant"), [] { return new AiAssistantScreen; }},
         {QStringLiteral("admin-tasks"), [] { return new AdminTasksScreen; }},
         {QStringLiteral("admin-notes"), [] { return new AdminNotesScreen; }},
-        {QStringLiteral("admin-system"), [] { return new AdminSettingsScreen; }},
+        {QStringLiteral("admin-system"), [] { return new AdminSystemScreen; }},
     };
     return screens.value(key, placeholder(label));
 }

@@ -1,7 +1,7 @@
 #include "features/studio/extras_delegates.h"
 
 #include "core/format.h"
-#include "features/studio/card_buttons.h"
+#include "widgets/card_buttons.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"

@@ -1,7 +1,7 @@
 #include "features/studio/studio_delegates.h"
 
 #include "features/learning/learning_tile_painters.h"
-#include "features/studio/card_buttons.h"
+#include "widgets/card_buttons.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 

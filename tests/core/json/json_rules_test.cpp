@@ -82,6 +82,8 @@ const std::map<QString, Reader> &readers()
             [](const Json &o) -> QString { return describe(json::isTrueOrOne(o, "v")); } },
         { "isPresent", [](const Json &o) -> QString { return describe(json::isPresent(o, "v")); } },
         { "textList", [](const Json &o) -> QString { return json::textList(o, "v").join(u'|'); } },
+        { "textForms",
+            [](const Json &o) -> QString { return json::textForms(o, "v").join(u'|'); } },
         { "optionalObject",
             [](const Json &o) -> QString {
                 return json::optionalObject(o, "v") ? QStringLiteral("object")
@@ -231,6 +233,9 @@ private Q_SLOTS:
         row("textList texts", "textList", R"({"v":["a","b"]})", "a|b");
         row("textList object", "textList", R"({"v":{"a":1}})", kFails);
         row("textList number entry", "textList", R"({"v":["a",2]})", kFails);
+        row("textForms missing", "textForms", R"({"v":null})", "");
+        row("textForms any entries", "textForms", R"({"v":["a",5,2.0,true]})", "a|5|2.0|true");
+        row("textForms not a list", "textForms", R"({"v":"a"})", kFails);
 
         row("optionalObject missing", "optionalObject", R"({})", "absent");
         row("optionalObject null", "optionalObject", R"({"v":null})", "absent");

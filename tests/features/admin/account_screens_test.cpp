@@ -5,6 +5,7 @@
 #include "features/admin/accounts/account_form_values.h"
 #include "features/admin/accounts/admin_accounts_screen.h"
 #include "features/admin/accounts/credentials_input.h"
+#include "features/admin/accounts/masked_text_edit.h"
 #include "features/admin/accounts/vault_product_picker.h"
 #include "features/admin/admin_date_dialog.h"
 #include "features/admin/admin_form_fields.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -164,16 +166,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shownText"); // empty: the button stays
         QTest::addColumn<QString>("notice");
 
-        QTest::newRow("cancelled") << QByteArray("adminPromptCancel") << 0 << Json() << ""
+        QTest::newRow("cancelled") << QByteArray("promptCancel") << 0 << Json() << ""
                                    << "";
-        QTest::newRow("shown") << QByteArray("adminPromptConfirm") << 200
+        QTest::newRow("shown") << QByteArray("promptConfirm") << 200
                                << Json { { "data", { { "credentials", "studio@x / pw" } } } }
                                << "studio@x / pw"
                                << "";
-        QTest::newRow("nothing stored") << QByteArray("adminPromptConfirm") << 200
+        QTest::newRow("nothing stored") << QByteArray("promptConfirm") << 200
                                         << Json { { "data", Json::object() } } << "(empty)"
                                         << "";
-        QTest::newRow("refused") << QByteArray("adminPromptConfirm") << 403
+        QTest::newRow("refused") << QByteArray("promptConfirm") << 403
                                  << Json { { "message", "Not allowed." } } << ""
                                  << "Not allowed.";
     }
@@ -226,7 +228,7 @@ private Q_SLOTS:
         AccountDetailScreen *screen = openDetail(shown, kAccount);
         QTRY_VERIFY(screen->revealButton());
         QTest::mouseClick(screen->revealButton(), Qt::LeftButton);
-        shown.answer("adminPromptConfirm");
+        shown.answer("promptConfirm");
         QTRY_VERIFY(screen->revealedText());
 
         // A reload of the account keeps it in place.
@@ -269,11 +271,11 @@ private Q_SLOTS:
         QTRY_VERIFY(screen->archiveButton());
 
         QTest::mouseClick(screen->archiveButton(), Qt::LeftButton);
-        shown.answer("adminPromptCancel");
+        shown.answer("promptCancel");
         QCOMPARE(requestsTo(app, "POST", QStringLiteral("/admin/accounts/5/archive")), 0);
 
         QTest::mouseClick(screen->archiveButton(), Qt::LeftButton);
-        shown.answer("adminPromptConfirm");
+        shown.answer("promptConfirm");
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Account archived.")));
         QTRY_VERIFY(!screen->archiveButton());
         QCOMPARE(requestsTo(app, "GET", QStringLiteral("/admin/accounts/5")), 2);
@@ -343,22 +345,27 @@ private Q_SLOTS:
         Json noCurrency = kAccount;
         noCurrency.erase("cost_currency");
         noCurrency["cost"] = 19.999;
-        QTest::newRow("edit: no currency reads as shillings; fine cost kept")
+        QTest::newRow("edit: no currency starts on dollars; fine cost kept")
             << noCurrency << ""
-            << "" << Json { { "cost_currency", "TZS" }, { "cost", 19.999 } };
+            << "" << Json { { "cost_currency", "USD" }, { "cost", 19.999 } };
         QTest::newRow("edit: credentials of blanks keep the stored ones")
             << kAccount << "   \n "
             << "" << Json { { "credentials", nullptr } };
         QTest::newRow("edit: typed credentials trimmed, typed cost read")
             << kAccount << "  user\npw  "
             << "1,250.5" << Json { { "credentials", "user\npw" }, { "cost", 1250.5 } };
+        Json unreadable = kAccount;
+        unreadable["purchased_at"] = "early March";
+        QTest::newRow("edit: a stored day it cannot read goes back as it came")
+            << unreadable << "" << ""
+            << Json { { "purchased_at", "early March" }, { "expires_at", "2025-03-31" } };
         QTest::newRow("edit: an unknown product goes back unchanged")
             << Json { { "id", 5 }, { "product_id", 9 }, { "product", "Old tool" },
                    { "status", "x" } }
             << ""
             << "abc"
             << Json { { "product_id", 9 }, { "cost", nullptr }, { "status", "x" },
-                   { "cost_currency", "TZS" }, { "purchased_at", nullptr }, { "description", "" } };
+                   { "cost_currency", "USD" }, { "purchased_at", nullptr }, { "description", "" } };
     }
 
     void formSends()
@@ -485,15 +492,22 @@ private Q_SLOTS:
     {
         CredentialsInput input;
         input.show();
-        QCOMPARE(input.maskedEditor()->echoMode(), QLineEdit::Password);
-        input.setText(QStringLiteral("line one\nline two"));
-        QTest::mouseClick(input.toggle(), Qt::LeftButton);
-        QVERIFY(input.isTextShown());
-        QVERIFY(input.shownEditor()->isVisible() && !input.maskedEditor()->isVisible());
+        QVERIFY(input.editor()->isMasked());
+        // Several lines, masked as typed: a copy takes nothing out.
+        QTest::keyClicks(input.editor(), QStringLiteral("line one"));
+        QTest::keyClick(input.editor(), Qt::Key_Return);
+        QTest::keyClicks(input.editor(), QStringLiteral("line two"));
         QCOMPARE(input.text(), QStringLiteral("line one\nline two"));
-        QVERIFY(input.maskedEditor()->text().isEmpty()); // one copy at a time
+        QGuiApplication::clipboard()->clear();
+        input.editor()->selectAll();
+        input.editor()->copy();
+        QVERIFY(!QGuiApplication::clipboard()->text().contains(QStringLiteral("line")));
+
         QTest::mouseClick(input.toggle(), Qt::LeftButton);
-        QVERIFY(!input.isTextShown());
+        QVERIFY(input.isTextShown() && !input.editor()->isMasked());
+        QCOMPARE(input.text(), QStringLiteral("line one\nline two"));
+        QTest::mouseClick(input.toggle(), Qt::LeftButton);
+        QVERIFY(!input.isTextShown() && input.editor()->isMasked());
         QCOMPARE(input.text(), QStringLiteral("line one\nline two"));
     }
 };

@@ -171,16 +171,16 @@ private Q_SLOTS:
         const auto answer = [&](const char *button) {
             BottomSheet *sheet = nullptr;
             QTRY_VERIFY((sheet = BottomSheet::of(
-                                 window.findChild<QWidget *>(QStringLiteral("adminPromptTitle")))));
+                                 window.findChild<QWidget *>(QStringLiteral("promptTitle")))));
             QTest::mouseClick(sheet->findChild<QuibButton *>(QLatin1String(button)),
                               Qt::LeftButton);
         };
         QTest::mouseClick(bin, Qt::LeftButton);
-        answer("adminPromptCancel");
+        answer("promptCancel");
         QTRY_VERIFY(!window.findChild<BottomSheet *>());
         QVERIFY(reasons.isEmpty());
         QTest::mouseClick(bin, Qt::LeftButton);
-        answer("adminPromptConfirm");
+        answer("promptConfirm");
         QTRY_COMPARE(reasons, QStringList{QString()});
 
         form->form().setBusy(true); // a save runs

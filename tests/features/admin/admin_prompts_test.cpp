@@ -136,8 +136,8 @@ private Q_SLOTS:
         auto running = ask(&window, kind, variant, outcome);
         auto *sheet = window.findChild<BottomSheet *>();
         QVERIFY(sheet);
-        QCOMPARE(button(sheet, "adminPromptConfirm")->variant(), confirmColour);
-        if (auto *field = sheet->findChild<FormField *>(QStringLiteral("adminPromptField"))) {
+        QCOMPARE(button(sheet, "promptConfirm")->variant(), confirmColour);
+        if (auto *field = sheet->findChild<FormField *>(QStringLiteral("promptField"))) {
             QCOMPARE(window.focusWidget(), field->textArea()); // typing goes there at once
             if (typed) {
                 field->setText(*typed);
@@ -145,10 +145,10 @@ private Q_SLOTS:
         }
         switch (press) {
         case Press::confirm:
-            QTest::mouseClick(button(sheet, "adminPromptConfirm"), Qt::LeftButton);
+            QTest::mouseClick(button(sheet, "promptConfirm"), Qt::LeftButton);
             break;
         case Press::cancel:
-            QTest::mouseClick(button(sheet, "adminPromptCancel"), Qt::LeftButton);
+            QTest::mouseClick(button(sheet, "promptCancel"), Qt::LeftButton);
             break;
         case Press::dismiss:
             sheet->closeWith(); // as dragging it down or a click outside does
@@ -158,7 +158,7 @@ private Q_SLOTS:
             QTest::qWait(0);
             QVERIFY(!outcome.done);
             QVERIFY(BottomSheet::of(sheet->content())); // still open, the button still there
-            QVERIFY(button(sheet, "adminPromptConfirm")->hasAction());
+            QVERIFY(button(sheet, "promptConfirm")->hasAction());
             sheet->closeWith();
             QTRY_VERIFY(outcome.done);
             return;

@@ -175,16 +175,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path"); // "@" stands for the API's origin, "~" for another
         QTest::addColumn<bool>("fetched");
         QTest::addColumn<bool>("withToken");
+        QTest::addColumn<QString>("asked"); // the path the server saw; "" to leave unchecked
 
-        QTest::newRow("a path on the API") << "/admin/payments/3/proofs/1" << true << true;
-        QTest::newRow("the API's own address") << "@/api/admin/proofs/1" << true << true;
-        QTest::newRow("another site") << "~/proofs/1.png" << true << false;
-        QTest::newRow("a step up") << "/admin/../user" << false << false;
-        QTest::newRow("an encoded step up") << "/admin/%2E%2e/user" << false << false;
-        QTest::newRow("a step sideways") << "/./admin/proofs/1" << false << false;
-        QTest::newRow("no leading slash") << "admin/proofs/1" << false << false;
-        QTest::newRow("another scheme") << "file:///etc/passwd" << false << false;
-        QTest::newRow("empty") << "" << false << false;
+        QTest::newRow("a path on the API")
+                << "/admin/payments/3/proofs/1" << true << true << "/admin/payments/3/proofs/1";
+        QTest::newRow("no leading slash")
+                << "admin/payments/3/proofs/1" << true << true << "/admin/payments/3/proofs/1";
+        QTest::newRow("with a query") << "/proofs/1.png?v=2" << true << true << "/proofs/1.png";
+        QTest::newRow("two slashes stay on the API")
+                << "//elsewhere.example/p.png" << true << true << "//elsewhere.example/p.png";
+        QTest::newRow("a step up stays on the API's origin") << "/admin/../user" << true << true
+                                                             << "";
+        QTest::newRow("the API's own address") << "@/api/admin/proofs/1" << true << true
+                                               << "/admin/proofs/1";
+        QTest::newRow("another site") << "~/proofs/1.png" << true << false << "/proofs/1.png";
+        QTest::newRow("another scheme") << "file:///etc/passwd" << false << false << "";
+        QTest::newRow("a scheme without a host") << "http:/proofs/1" << false << false << "";
+        QTest::newRow("empty") << "" << false << false << "";
     }
 
     void proofBytesGoOnlyWhereTheyMay()
@@ -192,6 +199,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(bool, fetched);
         QFETCH(bool, withToken);
+        QFETCH(QString, asked);
 
         TestApi api;
         FakeServer elsewhere;
@@ -210,9 +218,14 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(runTask(repository.proofBytes(path)), QByteArray("PNG"));
+        // Anything but an absolute address goes to the API's own server.
+        QCOMPARE(api.server.requestCount(), withToken ? 1 : 0);
         const QList<RecordedRequest> sent = api.server.requests() + elsewhere.requests();
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().hasHeader(QStringLiteral("Authorization")), withToken);
+        if (!asked.isEmpty()) {
+            QCOMPARE(sent.first().path, asked);
+        }
     }
 };
 

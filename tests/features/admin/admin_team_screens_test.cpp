@@ -228,9 +228,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<bool>("revoked");
 
-        QTest::newRow("kept") << "Halima" << QByteArray("adminPromptCancel") << false;
-        QTest::newRow("revoked") << "Halima" << QByteArray("adminPromptConfirm") << true;
-        QTest::newRow("without a name") << "" << QByteArray("adminPromptConfirm") << true;
+        QTest::newRow("kept") << "Halima" << QByteArray("promptCancel") << false;
+        QTest::newRow("revoked") << "Halima" << QByteArray("promptConfirm") << true;
+        QTest::newRow("without a name") << "" << QByteArray("promptConfirm") << true;
     }
 
     void revokeAsksWithTheName()
@@ -249,10 +249,10 @@ private Q_SLOTS:
         shown.navigator.open(form);
         QVERIFY(form->deleteButton());
         QTest::mouseClick(form->deleteButton(), Qt::LeftButton);
-        QTRY_VERIFY(shown.sheet());
-        BottomSheet *sheet = shown.sheet();
+        // A dialog, as the revoke asks.
+        QTRY_VERIFY(shown.navigator.findChild<PromptDialog *>());
         QStringList texts;
-        for (QLabel *label : sheet->findChildren<QLabel *>()) {
+        for (QLabel *label : shown.prompt()->findChildren<QLabel *>()) {
             texts << label->text();
         }
         QVERIFY(texts.contains(QStringLiteral("Revoke admin access?")));

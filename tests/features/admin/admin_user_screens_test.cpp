@@ -200,9 +200,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("reply"); // 0: no request expected
         QTest::addColumn<QString>("notice");
 
-        QTest::newRow("declined") << QByteArray("adminPromptCancel") << 0 << "";
-        QTest::newRow("done") << QByteArray("adminPromptConfirm") << 200 << "User updated.";
-        QTest::newRow("refused") << QByteArray("adminPromptConfirm") << 422
+        QTest::newRow("declined") << QByteArray("promptCancel") << 0 << "";
+        QTest::newRow("done") << QByteArray("promptConfirm") << 200 << "User updated.";
+        QTest::newRow("refused") << QByteArray("promptConfirm") << 422
                                  << "You cannot suspend this account.";
     }
 

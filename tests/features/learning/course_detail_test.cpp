@@ -4,6 +4,7 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
+#include "widgets/progress_line.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QTest>

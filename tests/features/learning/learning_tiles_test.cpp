@@ -18,28 +18,6 @@ class LearningTilesTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void progressLine_data()
-    {
-        QTest::addColumn<qint64>("percent");
-        QTest::addColumn<double>("share");
-        QTest::addColumn<QColor>("color");
-
-        QTest::newRow("below zero: empty, indigo") << qint64(-5) << 0.0 << ThemeColors::primary;
-        QTest::newRow("under way: indigo") << qint64(40) << 0.4 << ThemeColors::primary;
-        QTest::newRow("done: full, green") << qint64(100) << 1.0 << ThemeColors::success;
-        QTest::newRow("beyond: full, green") << qint64(150) << 1.0 << ThemeColors::success;
-    }
-
-    void progressLine()
-    {
-        QFETCH(qint64, percent);
-        QFETCH(double, share);
-        QFETCH(QColor, color);
-
-        QCOMPARE(progressShare(percent), share);
-        QCOMPARE(progressColor(percent), color);
-    }
-
     void courseTile_data()
     {
         QTest::addColumn<QByteArray>("course");

@@ -1,43 +1,17 @@
 #include "features/admin/accounts/account_form_screen.h"
 
-#include "app/navigator.h"
-#include "core/format.h"
 #include "features/admin/accounts/account_form_values.h"
 #include "features/admin/accounts/credentials_input.h"
 #include "features/admin/accounts/vault_product_picker.h"
-#include "features/admin/admin_date_dialog.h"
 #include "features/admin/admin_form_fields.h"
 #include "theme/theme_colors.h"
 #include "widgets/form_field.h"
 #include "widgets/labels.h"
-#include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
-
-namespace account_form_screen {
-
-QString dayCaption(const std::optional<QDate> &day)
-{
-    return day ? format::serverDate(*day) : QStringLiteral("Choose");
-}
-
-/// Two blocks side by side, sharing the width.
-QWidget *pair(QWidget *left, QWidget *right)
-{
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    layout->addWidget(left, 1, Qt::AlignTop);
-    layout->addWidget(right, 1, Qt::AlignTop);
-    return row;
-}
-
-} // namespace account_form_screen
 
 AccountFormScreen::AccountFormScreen(std::optional<VaultAccount> account, QWidget *parent)
     : AdminFormScaffold(account
@@ -51,8 +25,6 @@ AccountFormScreen::AccountFormScreen(std::optional<VaultAccount> account, QWidge
     m_currency = account_form::startingCurrency(stored);
     if (stored) {
         m_productId = stored->productId;
-        m_boughtOn = stored->purchasedAt;
-        m_endsOn = stored->expiresAt;
         m_autoRenew = stored->autoRenew;
     }
     buildFields();
@@ -77,15 +49,12 @@ void AccountFormScreen::buildFields()
     addWidget(heading);
     m_plan = addField(QStringLiteral("plan"), QStringLiteral("Plan"), {},
         QStringLiteral("e.g. ChatGPT Plus - monthly"));
-    addWidget(dateRow());
-    addWidget(costRow());
+    addDates();
+    addCost();
 
-    m_autoRenewSwitch = new QCheckBox(QStringLiteral("Renews automatically"));
-    m_autoRenewSwitch->setObjectName(QStringLiteral("autoRenew"));
-    m_autoRenewSwitch->setProperty("variant", QStringLiteral("switch"));
-    m_autoRenewSwitch->setChecked(m_autoRenew);
-    connect(m_autoRenewSwitch, &QCheckBox::toggled, this, [this](bool on) { m_autoRenew = on; });
-    addWidget(m_autoRenewSwitch);
+    m_autoRenewSwitch = addSwitch(QStringLiteral("Renews automatically"), {}, m_autoRenew,
+        [this](bool on) { m_autoRenew = on; });
+    m_autoRenewSwitch->toggle()->setObjectName(QStringLiteral("autoRenew"));
 
     m_notes = addTextArea(QStringLiteral("notes"), QStringLiteral("Notes"), 2, 2);
 
@@ -102,6 +71,8 @@ void AccountFormScreen::buildFields()
     addInput(QStringLiteral("Status"), m_statusBox);
 
     if (stored) {
+        m_boughtOn->setStored(stored->purchasedAtText);
+        m_endsOn->setStored(stored->expiresAtText);
         m_name->setText(stored->name);
         m_plan->setText(stored->planName.value_or(QString()));
         m_cost->setText(account_form::costText(stored->cost));
@@ -109,23 +80,21 @@ void AccountFormScreen::buildFields()
     }
 }
 
-QWidget *AccountFormScreen::dateRow()
+void AccountFormScreen::addDates()
 {
-    m_boughtOnButton = new QuibButton(
-        QString(), [this] { pickBoughtOn(); }, QuibVariant::secondary,
-        QStringLiteral("calendar_today"));
-    m_boughtOnButton->setObjectName(QStringLiteral("boughtOn"));
-    m_endsOnButton = new QuibButton(
-        QString(), [this] { pickEndsOn(); }, QuibVariant::secondary,
-        QStringLiteral("calendar_today"));
-    m_endsOnButton->setObjectName(QStringLiteral("endsOn"));
-    showDates();
-    return account_form_screen::pair(
-        new LabeledInput(QStringLiteral("Bought on"), m_boughtOnButton),
-        new LabeledInput(QStringLiteral("Ends on"), m_endsOnButton));
+    const AdminDateBounds bounds { account_form::firstDay(), account_form::lastDay() };
+    m_boughtOn = new AdminDateButton(bounds);
+    m_boughtOn->setObjectName(QStringLiteral("boughtOn"));
+    // The plan's end opens a plan's length after the day it was bought.
+    m_endsOn = new AdminDateButton(bounds, [this](QDate today) {
+        return account_form::endsOnStart(m_boughtOn->day(), today);
+    });
+    m_endsOn->setObjectName(QStringLiteral("endsOn"));
+    addPair(new LabeledInput(QStringLiteral("Bought on"), m_boughtOn),
+        new LabeledInput(QStringLiteral("Ends on"), m_endsOn));
 }
 
-QWidget *AccountFormScreen::costRow()
+void AccountFormScreen::addCost()
 {
     m_cost = new FormField(QStringLiteral("What we paid"));
     m_cost->setObjectName(QStringLiteral("cost"));
@@ -134,42 +103,32 @@ QWidget *AccountFormScreen::costRow()
     m_currencyBox = new StatusDropdown(
         m_currency, [this](const QString &code) { m_currency = code; }, account_form::currencies());
     m_currencyBox->setObjectName(QStringLiteral("currency"));
-    return account_form_screen::pair(
-        m_cost, new LabeledInput(QStringLiteral("Currency"), m_currencyBox));
+    addPair(m_cost, new LabeledInput(QStringLiteral("Currency"), m_currencyBox));
 }
 
 void AccountFormScreen::pickBoughtOn()
 {
-    pick(Day::boughtOn);
+    m_boughtOn->pick();
 }
 
 void AccountFormScreen::pickEndsOn()
 {
-    pick(Day::endsOn);
+    m_endsOn->pick();
 }
 
-void AccountFormScreen::pick(Day day)
+QuibButton *AccountFormScreen::boughtOnButton() const
 {
-    const QDate today = QDate::currentDate();
-    const QDate initial = day == Day::boughtOn
-        ? account_form::boughtOnStart(m_boughtOn, today)
-        : account_form::endsOnStart(m_endsOn, m_boughtOn, today);
-    QPointer<AccountFormScreen> self(this);
-    actions::run(this, [self, day, initial]() -> QCoro::Task<> {
-        const std::optional<QDate> picked = co_await pickAdminDate(
-            self, initial, account_form::firstDay(), account_form::lastDay());
-        if (!self || !picked) {
-            co_return;
-        }
-        (day == Day::boughtOn ? self->m_boughtOn : self->m_endsOn) = *picked;
-        self->showDates();
-    });
+    return m_boughtOn->button();
 }
 
-void AccountFormScreen::showDates()
+QuibButton *AccountFormScreen::endsOnButton() const
 {
-    m_boughtOnButton->setText(account_form_screen::dayCaption(m_boughtOn));
-    m_endsOnButton->setText(account_form_screen::dayCaption(m_endsOn));
+    return m_endsOn->button();
+}
+
+QCheckBox *AccountFormScreen::autoRenewSwitch() const
+{
+    return m_autoRenewSwitch->toggle();
 }
 
 VaultAccountDraft AccountFormScreen::draft() const
@@ -180,8 +139,10 @@ VaultAccountDraft AccountFormScreen::draft() const
     draft.description = m_notes->text().trimmed();
     draft.status = m_status;
     draft.planName = m_plan->text().trimmed();
-    draft.purchasedAt = m_boughtOn;
-    draft.expiresAt = m_endsOn;
+    draft.purchasedAt = m_boughtOn->day();
+    draft.purchasedAtKept = m_boughtOn->unread();
+    draft.expiresAt = m_endsOn->day();
+    draft.expiresAtKept = m_endsOn->unread();
     draft.cost = account_form::readCost(m_cost->text());
     draft.costCurrency = m_currency;
     draft.autoRenew = m_autoRenew;
@@ -207,15 +168,10 @@ QCoro::Task<> AccountFormScreen::save()
     AdminAccountsRepository &repository = container->read(adminAccountsRepositoryProvider);
     if (editing) {
         co_await repository.update(*editing, std::move(body));
-        container->invalidate(vaultAccountProvider(*editing));
+        finish(self, QStringLiteral("Saved."), vaultAccountProvider(*editing),
+            vaultAccountsProvider);
     } else {
         co_await repository.create(std::move(body));
-    }
-    container->invalidate(vaultAccountsProvider);
-    if (self) {
-        showNotice(self, editing ? QStringLiteral("Saved.") : QStringLiteral("Account created."));
-        if (hasAppNavigator()) {
-            appNavigator().popPage(self);
-        }
+        finish(self, QStringLiteral("Account created."), vaultAccountsProvider);
     }
 }

@@ -3,7 +3,6 @@
 #include "data/admin_accounts_api.h"
 #include "features/admin/admin_form_scaffold.h"
 
-#include <QDate>
 #include <optional>
 
 class CredentialsInput;
@@ -36,26 +35,20 @@ public:
     [[nodiscard]] CredentialsInput *credentials() const { return m_credentials; }
     [[nodiscard]] StatusDropdown *currencyBox() const { return m_currencyBox; }
     [[nodiscard]] StatusDropdown *statusBox() const { return m_statusBox; }
-    [[nodiscard]] QuibButton *boughtOnButton() const { return m_boughtOnButton; }
-    [[nodiscard]] QuibButton *endsOnButton() const { return m_endsOnButton; }
-    [[nodiscard]] QCheckBox *autoRenewSwitch() const { return m_autoRenewSwitch; }
+    [[nodiscard]] QuibButton *boughtOnButton() const;
+    [[nodiscard]] QuibButton *endsOnButton() const;
+    [[nodiscard]] QCheckBox *autoRenewSwitch() const;
 
 private:
-    enum class Day { boughtOn, endsOn };
-
     void buildFields();
-    QWidget *dateRow();
-    QWidget *costRow();
-    void pick(Day day);
-    void showDates();
+    void addDates();
+    void addCost();
     QCoro::Task<> save();
 
     std::optional<VaultAccount> m_account;
     std::optional<qint64> m_productId;
     QString m_status;
     QString m_currency;
-    std::optional<QDate> m_boughtOn;
-    std::optional<QDate> m_endsOn;
     bool m_autoRenew = false;
 
     VaultProductPicker *m_product = nullptr;
@@ -66,7 +59,7 @@ private:
     CredentialsInput *m_credentials = nullptr;
     StatusDropdown *m_currencyBox = nullptr;
     StatusDropdown *m_statusBox = nullptr;
-    QuibButton *m_boughtOnButton = nullptr;
-    QuibButton *m_endsOnButton = nullptr;
-    QCheckBox *m_autoRenewSwitch = nullptr;
+    AdminDateButton *m_boughtOn = nullptr;
+    AdminDateButton *m_endsOn = nullptr;
+    FeaturedSwitch *m_autoRenewSwitch = nullptr;
 };

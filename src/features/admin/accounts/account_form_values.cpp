@@ -61,23 +61,12 @@ std::optional<double> readCost(const QString &typed)
 
 QString startingCurrency(const VaultAccount *account)
 {
-    if (!account) {
-        return QStringLiteral("USD");
-    }
-    const QString stored = account->costCurrency.value_or(QString());
-    return stored.isEmpty() ? QStringLiteral("TZS") : stored;
+    const QString stored = account ? account->costCurrency.value_or(QString()) : QString();
+    return stored.isEmpty() ? QStringLiteral("USD") : stored;
 }
 
-QDate boughtOnStart(std::optional<QDate> boughtOn, QDate today)
+QDate endsOnStart(std::optional<QDate> boughtOn, QDate today)
 {
-    return boughtOn.value_or(today);
-}
-
-QDate endsOnStart(std::optional<QDate> endsOn, std::optional<QDate> boughtOn, QDate today)
-{
-    if (endsOn) {
-        return *endsOn;
-    }
     return boughtOn.value_or(today).addDays(kPlanDays);
 }
 

@@ -27,14 +27,11 @@ inline constexpr int kPlanDays = 30;
 /// The typed cost with its commas removed: nothing when empty, not a number, or not finite.
 [[nodiscard]] std::optional<double> readCost(const QString &typed);
 
-/// The form's currency: the account's; without one "TZS" for a stored account (as the plans
-/// show it), "USD" for a new one.
+/// The form's currency: the account's, or "USD" for an account without one and a new one.
 [[nodiscard]] QString startingCurrency(const VaultAccount *account);
 
-/// Where each picker opens when its day is not set: "Bought on" today, "Ends on" a plan's
-/// length after the bought day (or after today).
-[[nodiscard]] QDate boughtOnStart(std::optional<QDate> boughtOn, QDate today);
-[[nodiscard]] QDate endsOnStart(
-    std::optional<QDate> endsOn, std::optional<QDate> boughtOn, QDate today);
+/// Where the "Ends on" picker opens while no end is set: a plan's length after the bought day
+/// (or after today). "Bought on" opens on today.
+[[nodiscard]] QDate endsOnStart(std::optional<QDate> boughtOn, QDate today);
 
 } // namespace account_form

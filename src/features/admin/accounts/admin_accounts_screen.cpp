@@ -6,7 +6,7 @@
 #include "features/admin/accounts/account_form_screen.h"
 #include "features/admin/accounts/vault_account_card_delegate.h"
 #include "features/admin/ai_plans/ai_plans_screen.h"
-#include "widgets/floating_action_button.h"
+#include "widgets/quib/quib_button.h"
 
 #include <QToolButton>
 
@@ -41,14 +41,10 @@ AdminAccountsScreen::AdminAccountsScreen(QWidget *parent)
                         appNavigator().open(new AccountDetailScreen(account.id));
                     }
                 } });
-    setFooter(FloatingActionButton::room());
-    m_new = new FloatingActionButton(
-        QStringLiteral("New"), QStringLiteral("add"),
-        [] {
-            if (hasAppNavigator()) {
-                appNavigator().open(new AccountFormScreen(std::nullopt));
-            }
-        },
-        body());
+    m_new = setPrimaryAction(QStringLiteral("New"), QStringLiteral("add"), [] {
+        if (hasAppNavigator()) {
+            appNavigator().open(new AccountFormScreen(std::nullopt));
+        }
+    });
     m_new->setObjectName(QStringLiteral("newAccount"));
 }

@@ -2,7 +2,7 @@
 
 #include "features/admin/admin_list_page.h"
 
-class FloatingActionButton;
+class QuibButton;
 class QToolButton;
 
 /// "Shared accounts": the vault's accounts under a status filter that outlives the screen; an
@@ -15,11 +15,11 @@ public:
     explicit AdminAccountsScreen(QWidget *parent = nullptr);
 
     [[nodiscard]] AdminFilterBar *filterBar() const { return m_filters; }
-    [[nodiscard]] FloatingActionButton *newButton() const { return m_new; }
+    [[nodiscard]] QuibButton *newButton() const { return m_new; }
     [[nodiscard]] QToolButton *plansButton() const { return m_plans; }
 
 private:
     AdminFilterBar *m_filters;
-    FloatingActionButton *m_new;
+    QuibButton *m_new;
     QToolButton *m_plans;
 };

@@ -2,13 +2,11 @@
 
 #include <QWidget>
 
-class QLineEdit;
-class QPlainTextEdit;
+class MaskedTextEdit;
 class QPushButton;
 
-/// Where an admin types an account's credentials: masked on one line by default, with a
-/// "Show" toggle that opens them on three lines for reading and editing. The text lives in
-/// one editor at a time; the other is emptied as the toggle switches.
+/// Where an admin types an account's credentials: three lines, masked until "Show" (an
+/// e-mail and a password, or a JSON blob, keep their line breaks either way).
 class CredentialsInput : public QWidget
 {
     Q_OBJECT
@@ -23,13 +21,10 @@ public:
     [[nodiscard]] bool isTextShown() const;
     void setTextShown(bool shown);
 
-    [[nodiscard]] QLineEdit *maskedEditor() const { return m_masked; }
-    [[nodiscard]] QPlainTextEdit *shownEditor() const { return m_shown; }
+    [[nodiscard]] MaskedTextEdit *editor() const { return m_editor; }
     [[nodiscard]] QPushButton *toggle() const { return m_toggle; }
 
 private:
-    QLineEdit *m_masked;
-    QPlainTextEdit *m_shown;
+    MaskedTextEdit *m_editor;
     QPushButton *m_toggle;
-    bool m_textShown = false;
 };

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "data/admin_accounts_api.h"
-#include "widgets/card_delegate.h"
+#include "features/admin/admin_person_card.h"
 
 /// Paints a shared account of the vault list: the name in bold over the product (with
 /// " · no credentials" when the server holds none), and the status badge at the end.
-class VaultAccountCardDelegate : public RecordCardDelegate<VaultAccount>
+class VaultAccountCardDelegate : public AdminCardDelegate<VaultAccount>
 {
     Q_OBJECT
 
@@ -14,9 +14,4 @@ public:
 
     /// The grey line under the name.
     [[nodiscard]] static QString productLine(const VaultAccount &account);
-
-protected:
-    [[nodiscard]] int recordHeight(const VaultAccount &account, int width) const override;
-    void paintRecord(
-        QPainter &painter, const QRect &content, const VaultAccount &account) const override;
 };

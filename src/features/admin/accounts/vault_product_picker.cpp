@@ -2,6 +2,7 @@
 
 #include "data/admin_accounts_api.h"
 #include "theme/theme_colors.h"
+#include "widgets/form_choice.h"
 #include "widgets/labels.h"
 
 #include <QComboBox>
@@ -60,15 +61,13 @@ void VaultProductPicker::sync()
     setMaximumHeight(QWIDGETSIZE_MAX);
     const QSignalBlocker quiet(m_choices);
     m_choices->clear();
-    bool listed = false;
     for (const VaultProduct &product : value.value()) {
         m_choices->addItem(product.name, product.id);
-        listed = listed || (m_current && product.id == *m_current);
     }
-    const bool chosen = m_current && *m_current != 0;
-    if (chosen && !listed) {
-        m_choices->insertItem(0, m_currentName, *m_current);
+    if (m_current && *m_current != 0) {
+        form_choice::holdValue(m_choices, QVariant::fromValue(*m_current), m_currentName, 0);
+    } else {
+        m_choices->setCurrentIndex(-1);
     }
-    m_choices->setCurrentIndex(chosen ? m_choices->findData(*m_current) : -1);
     m_stack->setCurrentWidget(m_choices);
 }

@@ -1,7 +1,5 @@
 #include "features/admin/ai_plans/ai_plans_screen.h"
 
-#include "app/navigator.h"
-#include "core/action_runner.h"
 #include "data/admin_accounts_api.h"
 #include "features/admin/accounts/account_detail_screen.h"
 #include "features/admin/accounts/account_form_screen.h"
@@ -9,14 +7,13 @@
 #include "features/admin/ai_plans/plan_card_delegate.h"
 #include "features/admin/ai_plans/plan_summary.h"
 #include "features/admin/ai_plans/plan_texts.h"
+#include "features/admin/open_then_refresh.h"
 #include "theme/theme_colors.h"
-#include "widgets/floating_action_button.h"
+#include "widgets/quib/quib_button.h"
 #include "widgets/labels.h"
 #include "widgets/quib/quib_card.h"
 
-#include <QAbstractButton>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace ai_plans_screen {
@@ -60,6 +57,17 @@ QWidget *emptyState()
     return holder;
 }
 
+/// A chip's count in `page`: each filter word counts its own plans, "all" every plan.
+std::optional<qint64> countOf(const AiPlansPage &page, const AdminFilterKey &word)
+{
+    for (const FilterOption &option : kFilters) {
+        if (word == QLatin1String(option.word)) {
+            return page.*option.count;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace ai_plans_screen
 
 AiPlansScreen::AiPlansScreen(QWidget *parent)
@@ -81,15 +89,13 @@ AiPlansScreen::AiPlansScreen(QWidget *parent)
             },
             .open =
                 [](const VaultAccount &account) {
-                    openThenReload(new AccountDetailScreen(account.id));
+                    openThenRefresh(new AccountDetailScreen(account.id), aiPlansProvider);
                 } });
-    setFooter(FloatingActionButton::room());
-    m_add = new FloatingActionButton(
-        QStringLiteral("Add a plan"), QStringLiteral("add"),
-        [] { openThenReload(new AccountFormScreen(std::nullopt)); }, body());
+    m_add = setPrimaryAction(QStringLiteral("Add a plan"), QStringLiteral("add"), [] {
+        openThenRefresh(new AccountFormScreen(std::nullopt), aiPlansProvider);
+    });
     m_add->setObjectName(QStringLiteral("addPlan"));
-    m_watch = providers().listen(aiPlansProvider(m_filter), [this] { sync(); });
-    sync();
+    watchFilter();
 }
 
 AiPlansScreen::~AiPlansScreen() = default;
@@ -102,42 +108,25 @@ void AiPlansScreen::setFilter(const QString &word)
     }
     m_filter = word;
     rewatchList(aiPlansProvider(word));
-    m_watch = providers().listen(aiPlansProvider(word), [this] { sync(); });
+    watchFilter();
+}
+
+void AiPlansScreen::watchFilter()
+{
+    // The counts are those of the page at hand, kept while it reloads.
+    m_filters->followPage(aiPlansProvider(m_filter),
+                          AdminFilterPageRules<AiPlansPage>{.count = &ai_plans_screen::countOf,
+                                                            .form = AdminCountForm::bracketed});
+    m_watch = providers().listen(aiPlansProvider(m_filter), [this] { sync(); });
     sync();
 }
 
 void AiPlansScreen::sync()
 {
-    using ai_plans_screen::kFilters;
-    const AsyncValue<AiPlansPage> &value = providers().read(aiPlansProvider(m_filter));
-    const AiPlansPage *page = value.valueOrNull();
-    // The counts are those of the page at hand, kept while it reloads.
-    const QList<QAbstractButton *> &chips = m_filters->chips();
-    for (qsizetype i = 0; i < chips.size() && i < qsizetype(std::size(kFilters)); ++i) {
-        QString label = QString::fromLatin1(kFilters[i].label);
-        if (page) {
-            label += QStringLiteral(" (") + QString::number(page->*kFilters[i].count) + u')';
-        }
-        chips[i]->setText(label);
-    }
+    const AiPlansPage *page = providers().read(aiPlansProvider(m_filter)).valueOrNull();
     const bool summarised = page && m_filter == QLatin1String("all");
     if (summarised) {
         m_summary->setPage(*page);
     }
     m_summary->setVisible(summarised);
-}
-
-void AiPlansScreen::openThenReload(QWidget *page)
-{
-    if (!hasAppNavigator()) {
-        delete page;
-        return;
-    }
-    QPointer<ProviderContainer> container(&providers());
-    actions::runInBackground(QStringLiteral("plan page"), [page, container]() -> QCoro::Task<> {
-        co_await appNavigator().push(page);
-        if (container) {
-            container->invalidate(aiPlansProvider);
-        }
-    });
 }

@@ -3,7 +3,7 @@
 #include "widgets/card_list_page.h"
 
 class AdminFilterBar;
-class FloatingActionButton;
+class QuibButton;
 class PlanSummary;
 
 /// "AI plans we bought": the vault's accounts seen by the plans bought for them, under a
@@ -24,17 +24,15 @@ public:
     [[nodiscard]] AdminFilterBar *filterBar() const { return m_filters; }
     /// Shown only over the plans of "all".
     [[nodiscard]] PlanSummary *summary() const { return m_summary; }
-    [[nodiscard]] FloatingActionButton *addButton() const { return m_add; }
-
-    /// Opens `page` on top; once it closes every plans list loads again.
-    static void openThenReload(QWidget *page);
+    [[nodiscard]] QuibButton *addButton() const { return m_add; }
 
 private:
+    void watchFilter();
     void sync();
 
     QString m_filter = QStringLiteral("all");
     AdminFilterBar *m_filters;
     PlanSummary *m_summary;
-    FloatingActionButton *m_add;
+    QuibButton *m_add;
     ProviderSubscription m_watch;
 };

@@ -149,15 +149,6 @@ void PlanCardDelegate::paintRecord(
         Qt::AlignRight);
 
     if (const std::optional<double> share = plan_texts::passedShare(account)) {
-        const qreal radius = kBarHeight / 2.0;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kTrack);
-        painter.drawRoundedRect(QRectF(l.bar), radius, radius);
-        if (*share > 0) {
-            QRectF filled(l.bar);
-            filled.setWidth(std::max(qreal(kBarHeight), filled.width() * *share));
-            painter.setBrush(state.color);
-            painter.drawRoundedRect(filled, radius, radius);
-        }
+        ProgressLine::paint(painter, l.bar, *share, state.color, kTrack);
     }
 }

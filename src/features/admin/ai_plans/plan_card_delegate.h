@@ -2,6 +2,7 @@
 
 #include "data/admin_accounts_api.h"
 #include "widgets/card_delegate.h"
+#include "widgets/progress_line.h"
 
 /// Paints a bought plan: the product and plan with the state's badge, the days it was bought
 /// and ends, what it cost and for how many customers, and a bar of how much of it has passed.
@@ -10,7 +11,7 @@ class PlanCardDelegate : public RecordCardDelegate<VaultAccount>
     Q_OBJECT
 
 public:
-    static constexpr int kBarHeight = 5;
+    static constexpr int kBarHeight = ProgressLine::kHeight;
     /// The bar's empty part.
     static constexpr QColor kTrack { 0xF3, 0xF4, 0xF6 };
 

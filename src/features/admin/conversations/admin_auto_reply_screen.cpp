@@ -2,6 +2,7 @@
 
 #include "core/action_runner.h"
 #include "data/admin_api.h"
+#include "features/admin/admin_form_fields.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
 #include "widgets/form_field.h"
@@ -12,7 +13,6 @@
 #include "widgets/surface_page.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -82,22 +82,16 @@ QWidget *AdminAutoReplyScreen::buildForm(const AutoReplySettings &settings)
                            "someone replies."),
             {14, QFont::Normal, C::secondary}));
 
+    // One thing to mend at a time: the waiting time first, then the message.
     m_form = new FormFrame({.submitLabel = QStringLiteral("Save"),
                             .fieldsInCard = true,
                             .cardPadding = 16,
-                            .errorStyle = FormFrame::ErrorStyle::box});
-    auto *switchRow = new QWidget;
-    auto *row = new QHBoxLayout(switchRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(labels::styled(QStringLiteral("Auto-reply is on"),
-                                  {14, QFont::Medium, C::onSurface}),
-                   1);
-    m_toggle = new QCheckBox;
+                            .errorStyle = FormFrame::ErrorStyle::box,
+                            .ruleFailures = FormFrame::RuleFailures::firstField});
+    auto *switchRow = new FeaturedSwitch(QStringLiteral("Auto-reply is on"), {}, settings.enabled,
+                                         {});
+    m_toggle = switchRow->toggle();
     m_toggle->setObjectName(QStringLiteral("enabled"));
-    m_toggle->setProperty("variant", QStringLiteral("switch"));
-    m_toggle->setAccessibleName(QStringLiteral("Auto-reply is on"));
-    m_toggle->setChecked(settings.enabled);
-    row->addWidget(m_toggle, 0, Qt::AlignVCenter);
     m_form->addWidget(switchRow);
 
     m_minutes = m_form->addField(
@@ -106,7 +100,7 @@ QWidget *AdminAutoReplyScreen::buildForm(const AutoReplySettings &settings)
               QStringLiteral("Waiting time must be 1 to 1440 minutes.")}});
     m_minutes->setHelp(QStringLiteral("1 to 1440 (24 hours)"));
     m_minutes->input()->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_minutes->setText(QString::number(settings.minutes));
+    m_minutes->setText(settings.minutes);
     m_form->submitOnEnter(m_minutes);
 
     m_message = m_form->addTextArea(

@@ -1,31 +1,22 @@
 #include "features/admin/conversations/admin_chat_screen.h"
 
 #include "app/navigator.h"
-#include "core/action_runner.h"
 #include "data/admin_api.h"
-#include "features/admin/admin_search_field.h"
+#include "features/admin/admin_chip_button.h"
 #include "features/admin/conversations/admin_auto_reply_screen.h"
 #include "features/admin/conversations/admin_chat_thread_screen.h"
 #include "features/admin/conversations/conversation_card_delegate.h"
-#include "features/profile/action_row.h"
 #include "theme/app_theme.h"
-#include "theme/icons.h"
-#include "theme/theme_colors.h"
-#include "widgets/bottom_sheet.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace admin_chat_screen {
 
-const QList<std::pair<std::optional<QString>, QString>> &periods()
+const AdminFilterOptions &periods()
 {
-    static const QList<std::pair<std::optional<QString>, QString>> list = {
+    static const AdminFilterOptions list = {
             {std::nullopt, QStringLiteral("Any time")},
             {QStringLiteral("today"), QStringLiteral("Active today")},
             {QStringLiteral("7d"), QStringLiteral("Last 7 days")},
@@ -44,33 +35,6 @@ const AdminFilterOptions &statuses()
             {QStringLiteral("online"), QStringLiteral("Online now")},
     };
     return options;
-}
-
-/// The period sheet's rows; a row closes the sheet with its position.
-QWidget *periodSheet(const std::optional<QString> &current)
-{
-    auto *sheet = new QWidget;
-    sheet->setObjectName(QStringLiteral("periodSheet"));
-    auto *column = new QVBoxLayout(sheet);
-    column->setContentsMargins(0, 0, 0, 12);
-    column->setSpacing(0);
-    for (int i = 0; i < periods().size(); ++i) {
-        const auto &[key, label] = periods().at(i);
-        // The tick stands before the current period; the others keep its room.
-        auto *row = new ActionRow(label,
-                                  {.icon = QStringLiteral("check"),
-                                   .iconColor = key == current ? ThemeColors::primary
-                                                               : QColor(Qt::transparent),
-                                   .textColor = ThemeColors::onSurface,
-                                   .weight = key == current ? QFont::DemiBold : QFont::Normal},
-                                  sheet);
-        row->setObjectName(QStringLiteral("period:") + key.value_or(QStringLiteral("any")));
-        row->setAccessibleDescription(key == current ? QStringLiteral("Current") : QString());
-        QObject::connect(row, &QAbstractButton::clicked, row,
-                         [row, i] { BottomSheet::closeSheetOf(row, i); });
-        column->addWidget(row);
-    }
-    return sheet;
 }
 
 } // namespace admin_chat_screen
@@ -93,24 +57,12 @@ AdminChatScreen::AdminChatScreen(QWidget *parent)
 
     m_search = addSearchField(adminChatSearchProvider,
                               QStringLiteral("Name, email or message text"));
-    // Clears what is stored, so it shows only while a search is in force.
-    m_search->setClearButtonEnabled(false);
-    m_clearSearch = m_search->addAction(Icons::icon(u"close", ThemeColors::secondary, 20),
-                                        QLineEdit::TrailingPosition);
-    m_clearSearch->setToolTip(QStringLiteral("Clear search"));
-    m_clearSearch->setText(QStringLiteral("Clear search"));
-    connect(m_clearSearch, &QAction::triggered, this, [this, container] {
-        m_search->clear();
-        container->set(adminChatSearchProvider, QString());
-    });
-
-    m_period = new QPushButton;
-    m_period->setObjectName(QStringLiteral("periodChip"));
-    m_period->setProperty("role", QStringLiteral("chip"));
-    m_period->setIcon(Icons::icon(u"schedule", ThemeColors::chipIcon, 18));
-    m_period->setCursor(Qt::PointingHandCursor);
-    m_period->setAutoDefault(false);
-    connect(m_period, &QPushButton::clicked, this, &AdminChatScreen::pickPeriod);
+    m_period = new AdminChipButton(
+            {.icon = QStringLiteral("schedule"),
+             .sheet = {.name = QStringLiteral("period"), .options = periods()}},
+            [container](const AdminFilterKey &period) {
+                container->set(adminChatPeriodProvider, period);
+            });
     // Beside the search box, in its row.
     if (auto *row = qobject_cast<QHBoxLayout *>(m_search->parentWidget()->layout())) {
         row->addWidget(m_period);
@@ -118,6 +70,11 @@ AdminChatScreen::AdminChatScreen(QWidget *parent)
 
     m_status = addFilterBar(adminChatStatusProvider, statuses());
     m_status->setObjectName(QStringLiteral("statusChips"));
+    m_status->followPage(adminConversationsProvider,
+                         AdminFilterPageRules<AdminInbox>{
+                                 .count = [](const AdminInbox &inbox, const AdminFilterKey &key) {
+                                     return inbox.countOf(key.value_or(QString()));
+                                 }});
 
     m_empty->setObjectName(QStringLiteral("emptyText"));
     m_empty->setAlignment(Qt::AlignCenter);
@@ -138,7 +95,7 @@ AdminChatScreen::AdminChatScreen(QWidget *parent)
              .emptyState = m_empty,
              .delegate = new ConversationCardDelegate,
              .text =
-                     [](const AdminConversation &row) {
+                     [](const AdminConversation &row) -> QString {
                          return row.userName + QStringLiteral(", ")
                                  + ConversationCardDelegate::previewOf(row);
                      },
@@ -154,36 +111,19 @@ AdminChatScreen::AdminChatScreen(QWidget *parent)
         m_watches.push_back(container->listen(*cell, [this] { showFilters(); }));
     }
     m_watches.push_back(container->listen(adminChatSearchProvider, [this] { showFilters(); }));
-    m_watches.push_back(container->listen(adminConversationsProvider, [this] { showCounts(); }));
     showFilters();
-    showCounts();
 }
 
 AdminChatScreen::~AdminChatScreen() = default;
 
-QString AdminChatScreen::periodLabel(const std::optional<QString> &period)
+QAction *AdminChatScreen::clearSearchAction() const
 {
-    for (const auto &[key, label] : admin_chat_screen::periods()) {
-        if (key == period) {
-            return label;
-        }
-    }
-    return admin_chat_screen::periods().front().second;
+    return m_search->clearAction();
 }
 
 void AdminChatScreen::pickPeriod()
 {
-    ProviderContainer *container = &providers();
-    QPointer<AdminChatScreen> self(this);
-    actions::run(this, [self, container]() -> QCoro::Task<> {
-        const QVariant picked = co_await BottomSheet::open(
-                self, admin_chat_screen::periodSheet(container->read(adminChatPeriodProvider)));
-        const auto &periods = admin_chat_screen::periods();
-        if (!self || !picked.isValid() || picked.toInt() < 0 || picked.toInt() >= periods.size()) {
-            co_return;
-        }
-        container->set(adminChatPeriodProvider, periods.at(picked.toInt()).first);
-    });
+    m_period->pick();
 }
 
 void AdminChatScreen::showFilters()
@@ -192,26 +132,10 @@ void AdminChatScreen::showFilters()
     const std::optional<QString> status = container.read(adminChatStatusProvider);
     const std::optional<QString> period = container.read(adminChatPeriodProvider);
     const QString search = container.read(adminChatSearchProvider);
-    m_clearSearch->setVisible(!search.isEmpty());
-    m_period->setText(periodLabel(period));
+    m_period->setCurrent(period);
     const bool filtered = status.value_or(QStringLiteral("all")) != QLatin1String("all")
             || period.has_value() || !search.isEmpty();
     m_empty->setText(filtered ? QStringLiteral("No conversations match.\nTry another tab, period "
                                                "or search.")
                               : QStringLiteral("No conversations yet."));
-}
-
-void AdminChatScreen::showCounts()
-{
-    const AsyncValue<AdminInbox> &value = providers().read(adminConversationsProvider);
-    const auto &options = admin_chat_screen::statuses();
-    for (qsizetype i = 0; i < options.size(); ++i) {
-        QString label = options.at(i).second;
-        if (value.hasValue()) {
-            if (const std::optional<qint64> count = value.value().countOf(*options.at(i).first)) {
-                label += u' ' + QString::number(*count);
-            }
-        }
-        m_status->chips().at(i)->setText(label);
-    }
 }

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "features/admin/admin_chip_button.h"
 #include "features/admin/admin_list_page.h"
 
-class AdminSearchField;
 class QAction;
 class QLabel;
-class QPushButton;
 
 /// "Messages": the support inbox. Status tabs with their counts, a period and a search (on
 /// Enter) filter the members' conversations; a conversation opens its thread, and the title
@@ -18,26 +17,21 @@ public:
     explicit AdminChatScreen(QWidget *parent = nullptr);
     ~AdminChatScreen() override;
 
-    /// The period's label: "Any time" for none.
-    [[nodiscard]] static QString periodLabel(const std::optional<QString> &period);
-
     /// Opens the period sheet; the choice is stored, a dismissed sheet changes nothing.
     void pickPeriod();
 
     [[nodiscard]] AdminSearchField *searchField() const { return m_search; }
     /// Shown only while a search is stored.
-    [[nodiscard]] QAction *clearSearchAction() const { return m_clearSearch; }
-    [[nodiscard]] QPushButton *periodChip() const { return m_period; }
+    [[nodiscard]] QAction *clearSearchAction() const;
+    [[nodiscard]] AdminChipButton *periodChip() const { return m_period; }
     [[nodiscard]] AdminFilterBar *statusBar() const { return m_status; }
     [[nodiscard]] QLabel *emptyLabel() const { return m_empty; }
 
 private:
     void showFilters();
-    void showCounts();
 
     AdminSearchField *m_search;
-    QAction *m_clearSearch;
-    QPushButton *m_period;
+    AdminChipButton *m_period;
     AdminFilterBar *m_status;
     QLabel *m_empty;
     std::vector<ProviderSubscription> m_watches;

@@ -70,10 +70,9 @@ AdminNotesScreen::AdminNotesScreen(QWidget *parent)
             [this](const std::vector<TeamNote> &notes) { return build(notes); },
             refreshOf(teamNotesProvider));
     showRecordView(*this, m_view);
-    m_newNote = new QuibButton(QStringLiteral("New note"), [this] { edit(std::nullopt); },
-                               QuibVariant::primary, QStringLiteral("add"));
+    m_newNote = setPrimaryAction(QStringLiteral("New note"), QStringLiteral("add"),
+                                 [this] { edit(std::nullopt); });
     m_newNote->setObjectName(QStringLiteral("newNote"));
-    addAction(m_newNote);
 }
 
 void AdminNotesScreen::edit(std::optional<TeamNote> note)

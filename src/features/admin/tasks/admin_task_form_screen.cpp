@@ -2,15 +2,13 @@
 
 #include "app/navigator.h"
 #include "core/api_exception.h"
-#include "core/date_time.h"
 #include "core/format.h"
 #include "data/admin_tasks_api.h"
-#include "features/admin/admin_date_dialog.h"
 #include "features/admin/admin_form_fields.h"
 #include "features/admin/tasks/admin_task_detail_screen.h"
 #include "features/admin/tasks/admin_task_text.h"
-#include "theme/icons.h"
 #include "theme/theme_colors.h"
+#include "widgets/form_choice.h"
 #include "widgets/form_field.h"
 #include "widgets/form_rules.h"
 #include "widgets/labels.h"
@@ -18,7 +16,6 @@
 #include "widgets/quib/quib_button.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,10 +31,7 @@ QCoro::Task<> save(QPointer<AdminTaskFormScreen> self, ProviderContainer *contai
     AdminTasksRepository &repository = container->read(adminTasksRepositoryProvider);
     if (id) {
         co_await repository.update(*id, draft);
-        if (self && hasAppNavigator()) {
-            showNotice(self, QStringLiteral("Task updated."));
-            appNavigator().popPage(self);
-        }
+        AdminFormScaffold::closeWith(self, QStringLiteral("Task updated."));
         co_return;
     }
     const std::optional<qint64> created = co_await repository.create(draft);
@@ -67,13 +61,8 @@ AdminTaskFormScreen::AdminTaskFormScreen(std::optional<AdminTaskRow> task, QWidg
       m_priority(m_task ? m_task->priority : QStringLiteral("normal")),
       m_assignee(m_task ? m_task->assignedTo : std::nullopt)
 {
-    if (m_task && m_task->dueAt) {
-        m_dueDate = readIsoDate(*m_task->dueAt);
-        if (!m_dueDate) {
-            m_dueText = m_task->dueAt;
-        }
-    }
-
+    // The page tells every failure in a notice, a missing title too.
+    form().setRuleFailures(FormFrame::RuleFailures::notice);
     m_title = addField(QStringLiteral("title"), QStringLiteral("What needs doing?"),
                        {form_rules::filled(QStringLiteral("Give the task a title."))});
     m_title->input()->setMaxLength(kTitleLimit);
@@ -96,16 +85,15 @@ AdminTaskFormScreen::AdminTaskFormScreen(std::optional<AdminTaskRow> task, QWidg
     loading->setRange(0, 0);
     loading->setTextVisible(false);
     loading->setFixedHeight(4);
-    m_assigneeBox = new QComboBox;
-    m_assigneeBox->setObjectName(QStringLiteral("assignee"));
-    connect(m_assigneeBox, &QComboBox::activated, this, [this](int index) {
-        const QVariant id = m_assigneeBox->itemData(index);
+    m_assigneeChoice = new FormChoice(QString());
+    m_assigneeChoice->setObjectName(QStringLiteral("assignee"));
+    m_assigneeChoice->setOnChosen([this](const QVariant &id) {
         m_assignee = id.isValid() ? std::optional(id.toLongLong()) : std::nullopt;
     });
     m_peopleError = labels::styled({}, {13, QFont::Normal, ThemeColors::error});
     m_peopleError->setObjectName(QStringLiteral("peopleError"));
     m_people->addWidget(loading);
-    m_people->addWidget(m_assigneeBox);
+    m_people->addWidget(m_assigneeChoice);
     m_people->addWidget(m_peopleError);
     addInput(QStringLiteral("Give it to"), m_people);
 
@@ -119,25 +107,14 @@ AdminTaskFormScreen::AdminTaskFormScreen(std::optional<AdminTaskRow> task, QWidg
     m_priorityBox->setObjectName(QStringLiteral("priority"));
     addInput(QStringLiteral("Priority"), m_priorityBox);
 
-    auto *due = new QWidget;
-    auto *dueRow = new QHBoxLayout(due);
-    dueRow->setContentsMargins(0, 0, 0, 0);
-    dueRow->setSpacing(4);
-    m_dueButton = new QuibButton({}, [this] { pickDue(); }, QuibVariant::secondary,
-                                 QStringLiteral("calendar_today"));
-    m_dueButton->setObjectName(QStringLiteral("dueDate"));
-    m_clearDue = new QToolButton;
-    m_clearDue->setObjectName(QStringLiteral("clearDue"));
-    m_clearDue->setIcon(Icons::icon(u"close", ThemeColors::secondary, 20));
-    m_clearDue->setAutoRaise(true);
-    m_clearDue->setToolTip(QStringLiteral("Remove due date"));
-    m_clearDue->setAccessibleName(QStringLiteral("Remove due date"));
-    connect(m_clearDue, &QToolButton::clicked, this, &AdminTaskFormScreen::clearDue);
-    dueRow->addWidget(m_dueButton);
-    dueRow->addWidget(m_clearDue);
-    dueRow->addStretch(1);
-    addWidget(due);
-    showDue();
+    const QDate today = QDate::currentDate();
+    m_due = addDateButton({}, {QDate(today.year() - 1, 1, 1), QDate(today.year() + 5, 1, 1)}, {},
+                          {.none = QStringLiteral("No due date"),
+                           .prefix = QStringLiteral("Due "),
+                           .pattern = QStringLiteral("d MMM y"),
+                           .clearTip = QStringLiteral("Remove due date")});
+    m_due->setObjectName(QStringLiteral("due"));
+    m_due->setStored(m_task ? m_task->dueAt : std::nullopt);
 
     m_peopleWatch = providers().listen(adminTaskPeopleProvider, [this] { showPeople(); });
     showPeople();
@@ -158,45 +135,34 @@ AdminTaskDraft AdminTaskFormScreen::draft() const
     const QString details = m_details->text().trimmed();
     draft.description = details.isEmpty() ? std::nullopt : std::optional(details);
     draft.priority = m_priority;
-    draft.dueAt = m_dueDate ? std::optional(format::serverDate(*m_dueDate)) : m_dueText;
+    draft.dueAt = m_due->sent();
     draft.assignedTo = m_assignee;
     return draft;
 }
 
 void AdminTaskFormScreen::pickDue()
 {
-    const QDate today = QDate::currentDate();
-    const QDate first(today.year() - 1, 1, 1);
-    const QDate last(today.year() + 5, 1, 1);
-    QPointer<AdminTaskFormScreen> self(this);
-    actions::run(this, [self, initial = m_dueDate.value_or(today), first,
-                        last]() -> QCoro::Task<> {
-        const std::optional<QDate> picked = co_await pickAdminDate(self, initial, first, last);
-        if (self && picked) {
-            self->m_dueDate = picked;
-            self->m_dueText.reset();
-            self->showDue();
-        }
-    });
+    m_due->pick();
 }
 
 void AdminTaskFormScreen::clearDue()
 {
-    m_dueDate.reset();
-    m_dueText.reset();
-    showDue();
+    m_due->clear();
 }
 
-void AdminTaskFormScreen::showDue()
+QuibButton *AdminTaskFormScreen::dueButton() const
 {
-    if (m_dueDate) {
-        m_dueButton->setText(QStringLiteral("Due ") + format::date(*m_dueDate, u"d MMM y"));
-    } else if (m_dueText) {
-        m_dueButton->setText(QStringLiteral("Due ") + *m_dueText);
-    } else {
-        m_dueButton->setText(QStringLiteral("No due date"));
-    }
-    m_clearDue->setVisible(m_dueDate || m_dueText);
+    return m_due->button();
+}
+
+QToolButton *AdminTaskFormScreen::clearDueButton() const
+{
+    return m_due->clearButton();
+}
+
+QComboBox *AdminTaskFormScreen::assigneeBox() const
+{
+    return m_assigneeChoice->box();
 }
 
 void AdminTaskFormScreen::showPeople()
@@ -205,7 +171,7 @@ void AdminTaskFormScreen::showPeople()
             providers().read(adminTaskPeopleProvider);
     if (people.hasValue()) {
         listPeople(people.value());
-        m_people->setCurrentWidget(m_assigneeBox);
+        m_people->setCurrentWidget(m_assigneeChoice);
     } else if (people.hasError()) {
         m_peopleError->setText(QStringLiteral("Could not load the team: ")
                                + describeError(people.error()));
@@ -219,20 +185,13 @@ void AdminTaskFormScreen::listPeople(const std::vector<AdminTaskPerson> &people)
         return;
     }
     m_listed = people;
-    m_assigneeBox->clear();
-    m_assigneeBox->addItem(QStringLiteral("Nobody yet"));
-    const bool offered = std::any_of(people.begin(), people.end(), [this](const auto &person) {
-        return person.id == m_assignee;
-    });
-    if (m_assignee && !offered) {
-        // Someone the list no longer offers: shown, so the form says whom it will send.
-        const QString name = m_task && m_task->assigneeName ? *m_task->assigneeName
-                                                            : QStringLiteral("—");
-        m_assigneeBox->addItem(name, QVariant::fromValue(*m_assignee));
-    }
+    FormChoice::Entries entries;
     for (const AdminTaskPerson &person : people) {
-        m_assigneeBox->addItem(task_text::person(person), QVariant::fromValue(person.id));
+        entries.append({task_text::person(person), QVariant::fromValue(person.id)});
     }
-    const int shown = m_assignee ? m_assigneeBox->findData(QVariant::fromValue(*m_assignee)) : 0;
-    m_assigneeBox->setCurrentIndex(std::max(0, shown));
+    m_assigneeChoice->setEntries(QStringLiteral("Nobody yet"), entries);
+    // Someone the list no longer offers stays shown, so the form says whom it will send.
+    const QString name = m_task && m_task->assigneeName ? *m_task->assigneeName
+                                                        : QStringLiteral("—");
+    m_assigneeChoice->hold(m_assignee ? QVariant::fromValue(*m_assignee) : QVariant(), name);
 }

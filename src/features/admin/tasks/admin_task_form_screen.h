@@ -4,10 +4,10 @@
 #include "features/admin/admin_form_scaffold.h"
 #include "models/admin_task.h"
 
-#include <QDate>
 #include <optional>
 #include <vector>
 
+class FormChoice;
 class FormField;
 class QComboBox;
 class QLabel;
@@ -38,33 +38,28 @@ public:
     [[nodiscard]] FormField *titleField() const { return m_title; }
     [[nodiscard]] FormField *detailsField() const { return m_details; }
     /// The people; shown once they have loaded.
-    [[nodiscard]] QComboBox *assigneeBox() const { return m_assigneeBox; }
+    [[nodiscard]] QComboBox *assigneeBox() const;
     /// Why the people could not be loaded; shown only then.
     [[nodiscard]] QLabel *peopleError() const { return m_peopleError; }
     [[nodiscard]] StatusDropdown *priorityBox() const { return m_priorityBox; }
-    [[nodiscard]] QuibButton *dueButton() const { return m_dueButton; }
-    [[nodiscard]] QToolButton *clearDueButton() const { return m_clearDue; }
+    [[nodiscard]] QuibButton *dueButton() const;
+    [[nodiscard]] QToolButton *clearDueButton() const;
 
 private:
     void showPeople();
     void listPeople(const std::vector<AdminTaskPerson> &people);
-    void showDue();
 
     std::optional<AdminTaskRow> m_task;
     QString m_priority;
     std::optional<qint64> m_assignee;
-    std::optional<QDate> m_dueDate;
-    /// A stored due date the client could not read: shown and sent back as it came.
-    std::optional<QString> m_dueText;
 
     FormField *m_title;
     FormField *m_details;
     QStackedWidget *m_people;
-    QComboBox *m_assigneeBox;
+    FormChoice *m_assigneeChoice;
     QLabel *m_peopleError;
     std::optional<std::vector<AdminTaskPerson>> m_listed;
     StatusDropdown *m_priorityBox;
-    QuibButton *m_dueButton;
-    QToolButton *m_clearDue;
+    AdminDateButton *m_due;
     ProviderSubscription m_peopleWatch;
 };

@@ -2,11 +2,8 @@
 
 #include "features/admin/admin_list_page.h"
 
-class AdminFilterBar;
-class AdminSearchField;
 class AdminTaskCardDelegate;
 class QuibButton;
-class QVBoxLayout;
 struct AdminTaskPage;
 
 /// "Team tasks": the tasks given to the admin, those the admin gave and, for those allowed,
@@ -30,15 +27,10 @@ public:
     [[nodiscard]] QuibButton *giveButton() const { return m_give; }
 
 private:
-    void showViews();
-
-    QVBoxLayout *m_viewRow;
-    AdminFilterBar *m_viewBar = nullptr;
-    AdminFilterOptions m_viewOptions;
+    AdminFilterBar *m_viewBar;
     AdminSearchField *m_search;
     AdminFilterBar *m_statusBar;
     AdminTaskCardDelegate *m_delegate;
     QuibButton *m_give;
-    ProviderSubscription m_pageWatch;
     ProviderSubscription m_viewWatch;
 };

@@ -4,7 +4,7 @@
 #include "data/admin_team_api.h"
 #include "features/admin/team/team_member_card_delegate.h"
 #include "features/admin/team/team_member_form_screen.h"
-#include "widgets/floating_action_button.h"
+#include "widgets/quib/quib_button.h"
 
 namespace admin_team_screen {
 
@@ -37,10 +37,8 @@ AdminTeamScreen::AdminTeamScreen(QWidget *parent)
                         openForm(member);
                     }
                 } });
-    setFooter(FloatingActionButton::room());
-    m_add = new FloatingActionButton(
-        QStringLiteral("Add admin"), QStringLiteral("person_add"), [] { openForm(std::nullopt); },
-        body());
+    m_add = setPrimaryAction(
+        QStringLiteral("Add admin"), QStringLiteral("person_add"), [] { openForm(std::nullopt); });
     m_add->setObjectName(QStringLiteral("addAdmin"));
     m_watch = providers().listen(adminTeamProvider, [this] { sync(); });
     sync();

@@ -2,7 +2,7 @@
 
 #include "widgets/card_list_page.h"
 
-class FloatingActionButton;
+class QuibButton;
 
 /// "Team": the admins of the console with their roles; an admin opens the form that changes
 /// the role and permissions or revokes the access, "Add admin" the form that adds one.
@@ -15,11 +15,11 @@ public:
     ~AdminTeamScreen() override;
 
     /// Shown once the list has loaded, also while it reloads.
-    [[nodiscard]] FloatingActionButton *addButton() const { return m_add; }
+    [[nodiscard]] QuibButton *addButton() const { return m_add; }
 
 private:
     void sync();
 
-    FloatingActionButton *m_add;
+    QuibButton *m_add;
     ProviderSubscription m_watch;
 };

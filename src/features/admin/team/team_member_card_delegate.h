@@ -1,12 +1,12 @@
 #pragma once
 
 #include "data/admin_team_api.h"
-#include "widgets/card_delegate.h"
+#include "features/admin/admin_person_card.h"
 
 /// Paints an admin of the team list: a round avatar with the name's initial, the name (with
 /// "You" on the signed-in admin's own card), the e-mail, how much the admin may do, and the
 /// role at the end.
-class TeamMemberCardDelegate : public RecordCardDelegate<TeamMember>
+class TeamMemberCardDelegate : public AdminCardDelegate<TeamMember>
 {
     Q_OBJECT
 
@@ -15,9 +15,4 @@ public:
 
     /// "Super admin · full access", else the number of permissions ("1 permissions" too).
     [[nodiscard]] static QString accessLine(const TeamMember &member);
-
-protected:
-    [[nodiscard]] int recordHeight(const TeamMember &member, int width) const override;
-    void paintRecord(
-        QPainter &painter, const QRect &content, const TeamMember &member) const override;
 };

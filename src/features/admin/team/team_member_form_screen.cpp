@@ -1,11 +1,9 @@
 #include "features/admin/team/team_member_form_screen.h"
 
-#include "app/navigator.h"
 #include "features/admin/admin_form_fields.h"
 #include "theme/theme_colors.h"
 #include "widgets/form_field.h"
 #include "widgets/labels.h"
-#include "widgets/notice.h"
 #include "widgets/quib/quib_text.h"
 
 #include <QCheckBox>
@@ -58,6 +56,7 @@ TeamMemberFormScreen::TeamMemberFormScreen(
         setOnDelete({ .title = QStringLiteral("Revoke admin access?"),
             .message = m_member->name + QStringLiteral(" becomes a normal member."),
             .confirmLabel = QStringLiteral("Revoke"),
+            .shape = prompts::Shape::dialog,
             .work = [this](QString) { return revoke(); } });
     }
 }
@@ -152,13 +151,8 @@ QCoro::Task<> TeamMemberFormScreen::save()
     } else {
         co_await repository.update(m_member->id, m_role, permissions);
     }
-    container->invalidate(adminTeamProvider);
-    if (self) {
-        showNotice(self, adding ? QStringLiteral("Admin added.") : QStringLiteral("Saved."));
-        if (hasAppNavigator()) {
-            appNavigator().popPage(self);
-        }
-    }
+    finish(self, adding ? QStringLiteral("Admin added.") : QStringLiteral("Saved."),
+        adminTeamProvider);
 }
 
 QCoro::Task<> TeamMemberFormScreen::revoke()
@@ -166,11 +160,5 @@ QCoro::Task<> TeamMemberFormScreen::revoke()
     QPointer<TeamMemberFormScreen> self(this);
     ProviderContainer *container = &providers();
     co_await container->read(adminTeamRepositoryProvider).revoke(m_member->id);
-    container->invalidate(adminTeamProvider);
-    if (self) {
-        showNotice(self, QStringLiteral("Admin access revoked."));
-        if (hasAppNavigator()) {
-            appNavigator().popPage(self);
-        }
-    }
+    finish(self, QStringLiteral("Admin access revoked."), adminTeamProvider);
 }

@@ -6,6 +6,7 @@
 #include "theme/theme_colors.h"
 #include "widgets/network_image.h"
 #include "widgets/record_list_model.h"
+#include "widgets/spinner.h"
 
 #include <QListView>
 #include <QPainter>
@@ -19,6 +20,7 @@ constexpr int kPadV = 8;
 constexpr int kGap = 4;
 constexpr int kMinBubble = 120;
 constexpr int kFileIcon = 20;
+constexpr int kSpinnerDiameter = 22;
 constexpr double kWidthShare = 0.78;
 
 constexpr int kWrap = Qt::TextWordWrap | Qt::TextWrapAnywhere;
@@ -183,8 +185,13 @@ void TeamBubbleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         const QRect box = layout.image.translated(origin);
         const QImage image = m_images.image(message.id);
         if (image.isNull()) {
+            // Until the bytes arrive, a failed picture included: the next poll asks again.
             m_images.request(message.id);
-            NetworkImage::paintPlaceholder(*painter, box, 8);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(mine ? C::withOpacity(C::onPrimary, 0.2) : C::chip);
+            painter->drawRoundedRect(QRectF(box), 8, 8);
+            Spinner::paint(*painter, QRectF(box).center(), kSpinnerDiameter, 2.5,
+                           mine ? C::onPrimary : C::primary, Spinner::angleNow());
         } else {
             const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
             QPixmap &cover = m_covers[message.id];

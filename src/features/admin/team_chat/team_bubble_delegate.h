@@ -12,8 +12,9 @@ class TeamImages;
 
 /// Paints each message of a team chat as a bubble: one's own at the right on the primary
 /// colour, the colleagues' at the left on white; the author's name, the picture or file, the
-/// text (in italics once deleted) and the time with " · edited". Rows hold TeamMessage
-/// records (RecordListModel).
+/// text (in italics once deleted) and the time with " · edited". A picture still to come shows
+/// a spinner in its box, turned to the clock's angle: its view repaints to turn it. Rows hold
+/// TeamMessage records (RecordListModel).
 class TeamBubbleDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -1,12 +1,12 @@
 #include "features/admin/team_chat/team_chat_screen.h"
 
-#include "app/navigator.h"
 #include "core/action_runner.h"
 #include "core/await_signal.h"
 #include "data/team_chat_api.h"
 #include "features/admin/team_chat/team_chat_row.h"
 #include "features/admin/team_chat/team_conversation_screen.h"
 #include "features/admin/team_chat/team_group_dialog.h"
+#include "features/admin/open_then_refresh.h"
 #include "features/profile/action_row.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
@@ -95,15 +95,7 @@ QWidget *TeamChatScreen::build(const TeamChatList &list)
 
 void TeamChatScreen::openChat(qint64 chatId)
 {
-    if (!hasAppNavigator()) {
-        return;
-    }
-    ProviderContainer *container = &providers();
-    // Tied to the container, not to this page: the list reloads when the chat closes.
-    actions::runInBackground(QStringLiteral("team chat"), [container, chatId]() -> QCoro::Task<> {
-        co_await appNavigator().push(new TeamConversationScreen(chatId));
-        container->invalidate(teamChatListProvider);
-    });
+    openThenRefresh(new TeamConversationScreen(chatId), teamChatListProvider);
 }
 
 void TeamChatScreen::startChat(qint64 userId)

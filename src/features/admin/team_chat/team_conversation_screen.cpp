@@ -1,6 +1,7 @@
 #include "features/admin/team_chat/team_conversation_screen.h"
 
 #include "core/action_runner.h"
+#include "core/api_exception.h"
 #include "core/poller.h"
 #include "core/scaled_picture.h"
 #include "data/team_chat_api.h"
@@ -13,18 +14,23 @@
 #include "features/profile/action_row.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
+#include "widgets/async_value_view.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/notice.h"
+#include "widgets/prompt_dialog.h"
 #include "widgets/record_list_model.h"
 
 #include <QAbstractButton>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace team_conversation_screen {
+
+constexpr int kSpinFrameMs = 40;
 
 const QString kEdit = QStringLiteral("Edit");
 const QString kDelete = QStringLiteral("Delete");
@@ -60,11 +66,12 @@ TeamConversationScreen::TeamConversationScreen(qint64 chatId,
     : PageScaffold(QStringLiteral("Chat"), parent),
       m_chatId(chatId),
       m_model(new RecordListModel<TeamMessage>(
-              [](const TeamMessage &message) {
+              [](const TeamMessage &message) -> QString {
                   return message.sender.value_or(QString()) + QStringLiteral(": ")
                           + message.body.value_or(QString());
               },
               this)),
+      m_spin(new QTimer(this)),
       m_poller(new Poller(pollInterval, [this] { return fetch(); }, this)),
       m_chooser(&ImageUploadField::choosePicture)
 {
@@ -100,7 +107,24 @@ TeamConversationScreen::TeamConversationScreen(qint64 chatId,
             showActions(message->id);
         }
     });
-    column->addWidget(m_list, 1);
+    m_status = new AsyncValueViewBase({}, page);
+    m_status->keep(m_list);
+    m_status->showData(m_list);
+    column->addWidget(m_status, 1);
+
+    m_spin->setInterval(team_conversation_screen::kSpinFrameMs);
+    connect(m_spin, &QTimer::timeout, this, [this] {
+        if (m_list->isVisible()) {
+            m_list->viewport()->update();
+        }
+    });
+    connect(m_images, &TeamImages::waitingChanged, this, [this](bool waiting) {
+        if (waiting) {
+            m_spin->start();
+        } else {
+            m_spin->stop();
+        }
+    });
 
     m_composer = new ChatComposer(page);
     m_composer->field()->setPlaceholderText(QStringLiteral("Message"));
@@ -146,10 +170,22 @@ QCoro::Task<> TeamConversationScreen::fetch()
     const std::optional<qint64> after = m_fetchedOnce ? std::optional(m_after.value_or(0))
                                                       : std::nullopt;
     m_fetchedOnce = true;
-    TeamConversation fetched = co_await api.messages(m_chatId, after);
+    m_images->retryFailed();
+    TeamConversation fetched;
+    try {
+        fetched = co_await api.messages(m_chatId, after);
+    } catch (const ApiException &) {
+        // Before anything has loaded, an empty chat would read as a chat without messages.
+        if (self && !self->m_loaded) {
+            self->m_status->showError(std::current_exception());
+        }
+        co_return;
+    }
     if (!self) {
         co_return;
     }
+    self->m_loaded = true;
+    self->m_status->showData(self->m_list);
     if (fetched.name) {
         self->setTitle(*fetched.name);
     }
@@ -263,13 +299,35 @@ void TeamConversationScreen::showActions(qint64 messageId)
             self->deleteMessage(messageId);
             co_return;
         }
-        // Named: g++ 12 destroys a braced temporary inside a co_await twice.
-        TextPrompt prompt{.title = QStringLiteral("Edit message"), .initial = body, .minLines = 2};
-        const std::optional<QString> text = co_await promptText(self, std::move(prompt));
-        if (self && text && !text->isEmpty()) {
-            self->editMessage(messageId, *text);
-        }
+        co_await self->askEdit(messageId, body);
     });
+}
+
+QCoro::Task<> TeamConversationScreen::askEdit(qint64 messageId, QString body)
+{
+    QPointer<TeamConversationScreen> self(this);
+    // A refused save opens the dialog again, holding the edited text.
+    prompts::TextQuestion question{.title = QStringLiteral("Edit message"),
+                                   .initial = body,
+                                   .multiLine = true,
+                                   .minLines = 1,
+                                   .maxLines = 5};
+    auto save = [self, messageId](QString text) -> QCoro::Task<> {
+        if (self) {
+            co_await self->saveEdit(messageId, text);
+        }
+    };
+    co_await prompts::askAndSend(this, std::move(question), std::move(save));
+}
+
+QCoro::Task<> TeamConversationScreen::saveEdit(qint64 messageId, QString text)
+{
+    QPointer<TeamConversationScreen> self(this);
+    TeamChatApi *api = &providers().read(teamChatApiProvider);
+    TeamMessage changed = co_await api->editMessage(m_chatId, messageId, text);
+    if (self) {
+        self->replace(changed);
+    }
 }
 
 void TeamConversationScreen::editMessage(qint64 messageId, const QString &text)
@@ -278,9 +336,11 @@ void TeamConversationScreen::editMessage(qint64 messageId, const QString &text)
     if (trimmed.isEmpty()) {
         return;
     }
-    TeamChatApi *api = &providers().read(teamChatApiProvider);
-    runOnMessage([api, chatId = m_chatId, messageId, trimmed] {
-        return api->editMessage(chatId, messageId, trimmed);
+    QPointer<TeamConversationScreen> self(this);
+    actions::run(this, [self, messageId, trimmed]() -> QCoro::Task<> {
+        if (self) {
+            co_await self->saveEdit(messageId, trimmed);
+        }
     });
 }
 

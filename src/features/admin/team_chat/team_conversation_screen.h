@@ -9,16 +9,20 @@
 #include <optional>
 #include <vector>
 
+class AsyncValueViewBase;
 class ChatComposer;
 class Poller;
 class QListView;
+class QTimer;
 class TeamImages;
 template <typename T> class RecordListModel;
 
 /// One team chat: its messages as bubbles in id order, a composer for text and pictures, and
 /// one's own messages edited or deleted from their sheet (right click, or the menu key). It
 /// fetches at once and then every poll interval the messages after the newest one fetched;
-/// fetches never overlap.
+/// fetches never overlap. Until a fetch has succeeded, a failed one shows its message in
+/// place of the chat; later failures are dropped. Every poll asks again for the pictures
+/// that failed.
 class TeamConversationScreen : public PageScaffold
 {
     Q_OBJECT
@@ -47,6 +51,8 @@ public:
     void showActions(qint64 messageId);
     /// Changes one's own message to `text` (trimmed; an empty text changes nothing).
     void editMessage(qint64 messageId, const QString &text);
+    /// The "Edit message" dialog over `body`; a refused save opens it again with what was typed.
+    QCoro::Task<> askEdit(qint64 messageId, QString body);
     void deleteMessage(qint64 messageId);
 
     /// Replaces the file dialog (tests choose without one).
@@ -60,9 +66,14 @@ public:
     [[nodiscard]] Poller *poller() const { return m_poller; }
     [[nodiscard]] TeamImages *images() const { return m_images; }
     [[nodiscard]] QListView *list() const { return m_list; }
+    /// Shows the messages, or the first fetch's failure.
+    [[nodiscard]] AsyncValueViewBase *status() const { return m_status; }
     [[nodiscard]] ChatComposer *composer() const { return m_composer; }
 
 private:
+    /// Puts the server's version of the edited message in place; fails as the request does.
+    QCoro::Task<> saveEdit(qint64 messageId, QString text);
+
     QCoro::Task<> fetch();
     /// Puts `message` in id order, in place of one with its id when `replace`, else only
     /// when its id is new.
@@ -79,10 +90,14 @@ private:
     RecordListModel<TeamMessage> *m_model;
     TeamImages *m_images;
     QListView *m_list;
+    AsyncValueViewBase *m_status;
+    /// Turns the pictures' spinners while some picture is still to come.
+    QTimer *m_spin;
     ChatComposer *m_composer;
     Poller *m_poller;
     PictureChooser m_chooser;
     std::optional<qint64> m_after;
     bool m_fetchedOnce = false;
+    bool m_loaded = false;
     bool m_sending = false;
 };

@@ -1,5 +1,6 @@
 #include "features/admin/team_chat/team_group_dialog.h"
 
+#include "widgets/form_field.h"
 #include "widgets/labels.h"
 
 #include <QCheckBox>
@@ -10,7 +11,9 @@
 #include <QVBoxLayout>
 
 TeamGroupDialog::TeamGroupDialog(const std::vector<TeamColleague> &admins, QWidget *parent)
-    : QDialog(parent), m_name(new QLineEdit)
+    : QDialog(parent),
+      m_nameBlock(new FormField(QStringLiteral("Group name"))),
+      m_name(m_nameBlock->input())
 {
     setObjectName(QStringLiteral("newGroup"));
     setWindowTitle(QStringLiteral("New group"));
@@ -20,9 +23,8 @@ TeamGroupDialog::TeamGroupDialog(const std::vector<TeamColleague> &admins, QWidg
     column->addWidget(labels::bold(QStringLiteral("New group"), AppTheme::TextRole::titleMedium));
 
     m_name->setObjectName(QStringLiteral("groupName"));
-    m_name->setPlaceholderText(QStringLiteral("Group name"));
     m_name->setAccessibleName(QStringLiteral("Group name"));
-    column->addWidget(m_name);
+    column->addWidget(m_nameBlock);
 
     auto *people = new QWidget;
     auto *peopleColumn = new QVBoxLayout(people);

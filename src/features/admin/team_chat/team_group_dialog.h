@@ -6,10 +6,11 @@
 #include <QList>
 #include <vector>
 
+class FormField;
 class QCheckBox;
 class QLineEdit;
 
-/// "New group": a name and a tick box per colleague. The members come in the order they were
+/// "New group": the field "Group name" and a tick box per colleague. The members come in the order they were
 /// ticked (one ticked again after unticking goes last).
 class TeamGroupDialog : public QDialog
 {
@@ -25,10 +26,13 @@ public:
     [[nodiscard]] const QList<qint64> &members() const { return m_members; }
 
     [[nodiscard]] QLineEdit *nameField() const { return m_name; }
+    /// The name's field with its caption.
+    [[nodiscard]] FormField *nameBlock() const { return m_nameBlock; }
     /// In the order of the colleagues given.
     [[nodiscard]] const QList<QCheckBox *> &boxes() const { return m_boxes; }
 
 private:
+    FormField *m_nameBlock;
     QLineEdit *m_name;
     QList<QCheckBox *> m_boxes;
     QList<qint64> m_members;

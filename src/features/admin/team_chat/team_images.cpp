@@ -20,17 +20,32 @@ TeamImages::State TeamImages::state(qint64 messageId) const
     return m_failed.contains(messageId) ? State::failed : State::unknown;
 }
 
+template<typename F> void TeamImages::tracked(F change)
+{
+    const bool before = isWaiting();
+    change();
+    if (isWaiting() != before) {
+        Q_EMIT waitingChanged(!before);
+    }
+}
+
 void TeamImages::request(qint64 messageId)
 {
     if (state(messageId) != State::unknown) {
         return;
     }
-    const bool wasBusy = isBusy();
-    m_loading.insert(messageId);
+    tracked([this, messageId] { m_loading.insert(messageId); });
     // Not from inside a paint event: the fetch starts on the next turn of the event loop.
     QTimer::singleShot(0, this, [this, messageId] { load(this, m_fetch, messageId); });
-    if (!wasBusy) {
-        Q_EMIT busyChanged(true);
+}
+
+void TeamImages::retryFailed()
+{
+    const QSet<qint64> failed = m_failed;
+    tracked([this] { m_failed.clear(); });
+    // Repainting the bubbles asks for them again.
+    for (const qint64 messageId : failed) {
+        Q_EMIT changed(messageId);
     }
 }
 
@@ -51,14 +66,13 @@ QCoro::Task<> TeamImages::load(QPointer<TeamImages> self, Fetch fetch, qint64 me
 
 void TeamImages::settle(qint64 messageId, const QImage &image)
 {
-    m_loading.remove(messageId);
-    if (image.isNull()) {
-        m_failed.insert(messageId);
-    } else {
-        m_images.insert(messageId, image);
-    }
+    tracked([&] {
+        m_loading.remove(messageId);
+        if (image.isNull()) {
+            m_failed.insert(messageId);
+        } else {
+            m_images.insert(messageId, image);
+        }
+    });
     Q_EMIT changed(messageId);
-    if (!isBusy()) {
-        Q_EMIT busyChanged(false);
-    }
 }

@@ -9,7 +9,8 @@
 #include <functional>
 
 /// The pictures of a chat's image messages: each fetched once, decoded under the reader's
-/// allocation limit and kept while the chat is open.
+/// allocation limit and kept while the chat is open. One that failed waits for retryFailed()
+/// (the chat's next poll) and is then fetched again when its bubble is next painted.
 class TeamImages : public QObject
 {
     Q_OBJECT
@@ -28,15 +29,21 @@ public:
     [[nodiscard]] QImage image(qint64 messageId) const { return m_images.value(messageId); }
     /// Fetches the picture of `messageId` unless it was asked for before; safe while painting.
     void request(qint64 messageId);
-    [[nodiscard]] bool isBusy() const { return !m_loading.isEmpty(); }
+    /// Lets every failed picture be asked for again.
+    void retryFailed();
+    /// Whether some picture is still to come (loading, or failed and waiting for a retry): its
+    /// box shows a spinner meanwhile.
+    [[nodiscard]] bool isWaiting() const { return !m_loading.isEmpty() || !m_failed.isEmpty(); }
 
 Q_SIGNALS:
     void changed(qint64 messageId);
-    void busyChanged(bool busy);
+    void waitingChanged(bool waiting);
 
 private:
     static QCoro::Task<> load(QPointer<TeamImages> self, Fetch fetch, qint64 messageId);
     void settle(qint64 messageId, const QImage &image);
+    /// Runs `change` and tells whether that started or ended the waiting.
+    template<typename F> void tracked(F change);
 
     Fetch m_fetch;
     QHash<qint64, QImage> m_images;

@@ -14,7 +14,7 @@ AdminUsersScreen::AdminUsersScreen(QWidget *parent)
               Cards<AdminUser>{.name = QStringLiteral("userList"),
                                .emptyText = QStringLiteral("No users found."),
                                .delegate = new AdminUserCardDelegate,
-                               .text = [](const AdminUser &user) {
+                               .text = [](const AdminUser &user) -> QString {
                                    return user.name + QStringLiteral(", ") + user.email;
                                },
                                .open = [](const AdminUser &user) {

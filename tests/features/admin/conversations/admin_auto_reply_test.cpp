@@ -64,6 +64,9 @@ private Q_SLOTS:
         QTest::newRow("defaults") << Json::object() << false << "10" << "";
         QTest::newRow("null minutes") << Json{{"minutes", nullptr}} << false << "10" << "";
         QTest::newRow("set") << kSettings << true << "30" << "Hello {name}";
+        QTest::newRow("minutes sent as text") << Json{{"minutes", "45"}} << false << "45" << "";
+        QTest::newRow("minutes sent as a real") << Json{{"minutes", 12.0}} << false << "12.0"
+                                                << "";
     }
 
     void loadFillsTheForm()
@@ -87,7 +90,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
 
         QTest::newRow("refused") << 403 << Json{{"message", "Not allowed."}} << "Not allowed.";
-        QTest::newRow("malformed") << 200 << Json{{"minutes", "ten"}}
+        QTest::newRow("malformed") << 200 << Json{{"message", 5}}
                                    << "Something went wrong. Please try again.";
     }
 
@@ -122,7 +125,8 @@ private Q_SLOTS:
         QTest::newRow("1441") << "1441" << "Hi" << -1 << wait << "";
         QTest::newRow("spaces around") << " 15 " << "Hi" << 15 << "" << "";
         QTest::newRow("letters") << "ten" << "Hi" << -1 << wait << "";
-        QTest::newRow("empty, with an empty message") << "" << "" << -1 << wait << write;
+        QTest::newRow("empty, with an empty message: the first failure only")
+                << "" << "" << -1 << wait << "";
         QTest::newRow("blank message") << "15" << "   \n " << -1 << "" << write;
     }
 

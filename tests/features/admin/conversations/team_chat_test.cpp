@@ -9,6 +9,9 @@
 #include "support/test_app.h"
 #include "support/test_images.h"
 #include "support/test_registry.h"
+#include "widgets/async_value_view.h"
+#include "widgets/form_field.h"
+#include "widgets/prompt_dialog.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QCheckBox>
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
 #include <atomic>
 
@@ -113,6 +117,61 @@ private Q_SLOTS:
                  1);
     }
 
+    void aFailedPictureIsAskedForAgainOnTheNextPoll()
+    {
+        TestApp app;
+        app.server.on(QStringLiteral("GET"), kMessages,
+                      fetched({{{"id", 5}, {"type", "image"}, {"has_file", true}}}));
+        std::atomic<int> asked{0};
+        const QByteArray picture = pngBytes({40, 30});
+        app.server.on(QStringLiteral("GET"), kMessages + QStringLiteral("/5/file"),
+                      [&asked, picture](const RecordedRequest &) {
+                          return ++asked == 1 ? FakeReply::json({{"message", "Busy"}}, 503)
+                                              : FakeReply::raw(picture, "image/png");
+                      });
+        TeamConversationScreen screen(3, hours(1));
+        screen.resize(500, 500);
+        screen.show();
+        QTRY_COMPARE(screen.images()->state(5), TeamImages::State::failed);
+        QVERIFY(screen.images()->isWaiting()); // its box keeps the spinner
+        // Painting again does not ask again before the next poll.
+        screen.list()->viewport()->repaint();
+        QTest::qWait(0);
+        QCOMPARE(asked.load(), 1);
+
+        screen.poller()->runNow();
+        QTRY_COMPARE(screen.images()->state(5), TeamImages::State::ready);
+        QCOMPARE(asked.load(), 2);
+        QVERIFY(!screen.images()->isWaiting());
+    }
+
+    void aFailedFirstFetchShowsItsMessageUntilAFetchSucceeds()
+    {
+        TestApp app;
+        std::atomic<int> fetches{0};
+        app.server.on(QStringLiteral("GET"), kMessages, [&fetches](const RecordedRequest &) {
+            const int now = ++fetches;
+            if (now == 2) {
+                return fetched({message(1)});
+            }
+            return FakeReply::json({{"message", now == 1 ? "Chat is resting." : "Later."}}, 403);
+        });
+        TeamConversationScreen screen(3, hours(1));
+        QTRY_COMPARE(screen.status()->shown(), AsyncValueViewBase::Shown::error);
+        QCOMPARE(screen.status()->errorText(), QStringLiteral("Chat is resting."));
+
+        screen.poller()->runNow();
+        QTRY_COMPARE(idsOf(screen), (QList<qint64>{1}));
+        QCOMPARE(screen.status()->shown(), AsyncValueViewBase::Shown::data);
+        QCOMPARE(screen.status()->body(), screen.list());
+
+        // Once loaded, a failed poll changes nothing on screen.
+        screen.poller()->runNow();
+        QTRY_COMPARE(fetches.load(), 3);
+        QTRY_VERIFY(!screen.poller()->isRunning());
+        QCOMPARE(screen.status()->shown(), AsyncValueViewBase::Shown::data);
+    }
+
     void aPictureGoesOutScaledAsTypeAndFile()
     {
         QTemporaryDir dir;
@@ -183,6 +242,74 @@ private Q_SLOTS:
         QCOMPARE(idsOf(screen), (QList<qint64>{1, 2}));
         QCOMPARE(app.server.requests(QStringLiteral("PUT"), kMessages + QStringLiteral("/1")).size(),
                  1);
+    }
+
+    void editRefusedOpensAgainWithTheEditedText_data()
+    {
+        QTest::addColumn<bool>("savedAfter"); // saved on the second try, else cancelled
+
+        QTest::newRow("refused, then saved") << true;
+        QTest::newRow("refused, then cancelled") << false;
+    }
+
+    void editRefusedOpensAgainWithTheEditedText()
+    {
+        QFETCH(bool, savedAfter);
+
+        TestApp app;
+        app.server.on(QStringLiteral("GET"), kMessages, fetched({message(1, true)}));
+        std::atomic<int> puts = 0;
+        app.server.on(QStringLiteral("PUT"), kMessages + QStringLiteral("/1"),
+                      [&puts](const RecordedRequest &) {
+                          if (++puts == 1) {
+                              return FakeReply::json({{"message", "Try again later."}}, 503);
+                          }
+                          return FakeReply::json({{"data", {{"id", 1}, {"mine", true},
+                                                            {"body", "Fixed\nnow"},
+                                                            {"edited", true}}}});
+                      });
+        TeamConversationScreen screen(3, hours(1));
+        screen.resize(600, 600);
+        screen.show();
+        QTRY_COMPARE(idsOf(screen), (QList<qint64>{1}));
+        auto editing = screen.askEdit(1, QStringLiteral("Note 1"));
+
+        const auto field = [&screen]() -> FormField * {
+            for (auto *dialog : screen.findChildren<PromptDialog *>()) {
+                if (dialog->isVisible()) {
+                    return dialog->findChild<FormField *>(QStringLiteral("promptField"));
+                }
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(field());
+        // Guarded: the next prompt's field may take the freed one's address.
+        QPointer<FormField> first = field();
+        QCOMPARE(first->text(), QStringLiteral("Note 1"));
+        QVERIFY(first->textArea()); // one to five lines
+        first->setText(QStringLiteral(" Fixed\nnow "));
+        QTest::mouseClick(first->window()->findChild<QuibButton *>(
+                                  QStringLiteral("promptConfirm")),
+                          Qt::LeftButton);
+
+        QTRY_VERIFY(field() && field() != first.data());
+        QCOMPARE(field()->text(), QStringLiteral(" Fixed\nnow "));
+        QCOMPARE(puts.load(), 1);
+        QCOMPARE(app.server.lastRequest().json(), (Json{{"body", "Fixed\nnow"}}));
+        QVERIFY(!screen.messages().front().edited);
+
+        QTest::mouseClick(field()->window()->findChild<QuibButton *>(
+                                  savedAfter ? QStringLiteral("promptConfirm")
+                                             : QStringLiteral("promptCancel")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(editing.isReady());
+        if (savedAfter) {
+            QCOMPARE(puts.load(), 2);
+            QVERIFY(screen.messages().front().edited);
+        } else {
+            QCOMPARE(puts.load(), 1);
+            QVERIFY(!screen.messages().front().edited);
+        }
     }
 
     void groupMembersComeInTickOrder()

@@ -300,9 +300,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("notice");
         QTest::newRow("pin") << "pinNote" << QByteArray() << "POST /admin/sticky-notes/6/pin"
                              << "Note pinned.";
-        QTest::newRow("remove declined") << "removeNote" << QByteArray("adminPromptCancel") << ""
+        QTest::newRow("remove declined") << "removeNote" << QByteArray("promptCancel") << ""
                                          << "";
-        QTest::newRow("remove") << "removeNote" << QByteArray("adminPromptConfirm")
+        QTest::newRow("remove") << "removeNote" << QByteArray("promptConfirm")
                                 << "DELETE /admin/sticky-notes/6" << "Note removed.";
     }
 

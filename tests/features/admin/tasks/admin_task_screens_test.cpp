@@ -65,7 +65,9 @@ QStringList labels(const AdminFilterBar *bar)
 {
     QStringList texts;
     for (const QAbstractButton *chip : bar->chips()) {
-        texts << chip->text();
+        if (chip->isVisibleTo(bar)) {
+            texts << chip->text();
+        }
     }
     return texts;
 }
@@ -306,16 +308,18 @@ private Q_SLOTS:
     void formRefusesAnEmptyTitle()
     {
         TestApp app;
+        AppWindow window;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/tasks/people"),
                       FakeReply::json(kPeople));
-        AdminTaskFormScreen form(std::nullopt);
-        form.show();
-        form.titleField()->setText(QStringLiteral("   "));
-        QTest::mouseClick(form.form().submitButton(), Qt::LeftButton);
-        QCOMPARE(form.titleField()->error(), QStringLiteral("Give the task a title."));
+        auto *form = new AdminTaskFormScreen(std::nullopt);
+        window.navigator.open(form);
+        form->titleField()->setText(QStringLiteral("   "));
+        QTest::mouseClick(form->form().submitButton(), Qt::LeftButton);
+        QVERIFY(window.noticeShown(QStringLiteral("Give the task a title.")));
+        QCOMPARE(form->titleField()->error(), QString()); // said in the notice only
         QCOMPARE(count(app, "POST", kList), 0);
-        QCOMPARE(form.titleField()->input()->maxLength(), 200);
-        QCOMPARE(form.titleField()->helpLabel()->text(), QStringLiteral("3/200"));
+        QCOMPARE(form->titleField()->input()->maxLength(), 200);
+        QCOMPARE(form->titleField()->helpLabel()->text(), QStringLiteral("3/200"));
     }
 
     void formSaysWhyThePeopleDidNotLoad()
@@ -418,8 +422,8 @@ private Q_SLOTS:
     void deleteAsksFirst_data()
     {
         QTest::addColumn<QByteArray>("answer");
-        QTest::newRow("declined") << QByteArray("adminPromptCancel");
-        QTest::newRow("confirmed") << QByteArray("adminPromptConfirm");
+        QTest::newRow("declined") << QByteArray("promptCancel");
+        QTest::newRow("confirmed") << QByteArray("promptConfirm");
     }
 
     void deleteAsksFirst()
@@ -438,7 +442,7 @@ private Q_SLOTS:
         QTest::mouseClick(detail->deleteButton(), Qt::LeftButton);
         QTRY_VERIFY(window.sheet());
         window.press(answer.constData());
-        if (answer == "adminPromptCancel") {
+        if (answer == "promptCancel") {
             QTRY_VERIFY(!window.sheet());
             QCOMPARE(window.navigator.top(), detail);
             QCOMPARE(count(app, "DELETE", QStringLiteral("/admin/tasks/5")), 0);

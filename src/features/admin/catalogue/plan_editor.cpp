@@ -1,0 +1,139 @@
+#include "features/admin/catalogue/plan_editor.h"
+
+#include "features/admin/admin_common.h"
+#include "features/admin/admin_form_fields.h"
+#include "features/admin/catalogue/catalogue_numbers.h"
+#include "theme/theme_colors.h"
+#include "widgets/bottom_sheet.h"
+#include "widgets/form_field.h"
+#include "widgets/form_frame.h"
+#include "widgets/labels.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+PlanEditor::PlanEditor(qint64 productId, std::optional<CatPlan> plan, QWidget *parent)
+    : QWidget(parent),
+      m_productId(productId),
+      m_planId(plan ? std::optional(plan->id) : std::nullopt),
+      m_durationType(plan ? plan->durationType : QStringLiteral("days")),
+      m_status(plan ? plan->status : QStringLiteral("active")),
+      m_form(new FormFrame({.submitLabel = plan ? QStringLiteral("Save plan")
+                                                : QStringLiteral("Add plan")}))
+{
+    // The sheet's own white, under the whole form.
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, ThemeColors::background);
+    setPalette(ground);
+    setAutoFillBackground(true);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 8, 20, 20);
+    column->setSpacing(16);
+    QLabel *heading = labels::styled(plan ? QStringLiteral("Edit plan") : QStringLiteral("New plan"),
+                                     {18, QFont::Bold, ThemeColors::onSurface});
+    heading->setObjectName(QStringLiteral("planHeading"));
+    column->addWidget(heading);
+    column->addWidget(m_form);
+
+    m_name = m_form->addField(QStringLiteral("name"), QStringLiteral("Name"));
+    m_desc = m_form->addTextArea(QStringLiteral("description"), QStringLiteral("Description"), 2, 2);
+    m_durationBox = new StatusDropdown(
+            m_durationType,
+            [this](const QString &type) {
+                m_durationType = type;
+                showDuration();
+            },
+            {QStringLiteral("days"), QStringLiteral("lifetime")});
+    m_durationBox->setObjectName(QStringLiteral("planDuration"));
+    m_form->addWidget(new LabeledInput(QStringLiteral("Duration"), m_durationBox));
+    m_days = m_form->addField(QStringLiteral("days"), QStringLiteral("Duration (days)"),
+                              {catalogue::daysRule()});
+    m_days->input()->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_price = m_form->addField(QStringLiteral("price"), QStringLiteral("Price (TZS)"),
+                               {catalogue::priceRule()});
+    m_price->input()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    auto *status = new StatusDropdown(
+            m_status, [this](const QString &word) { m_status = word; },
+            {QStringLiteral("active"), QStringLiteral("inactive")});
+    status->setObjectName(QStringLiteral("planStatus"));
+    m_form->addWidget(new LabeledInput(QStringLiteral("Status"), status));
+
+    if (plan) {
+        m_name->setText(plan->name);
+        m_desc->setText(plan->description.value_or(QString()));
+        m_price->setText(catalogue::num(plan->price));
+    }
+    m_days->setText(QString::number(plan && plan->durationDays ? *plan->durationDays
+                                                               : catalogue::kDefaultDays));
+    m_form->setOnSubmit([this] { save(); });
+    if (m_planId) {
+        m_delete = m_form->addButton(QStringLiteral("Delete plan"), QuibVariant::danger, {},
+                                     [this] { deletePlan(); });
+        m_delete->setObjectName(QStringLiteral("deletePlan"));
+    }
+    showDuration();
+}
+
+PlanEditor::~PlanEditor() = default;
+
+PlanDraft PlanEditor::draft() const
+{
+    return {.name = m_name->text().trimmed(),
+            .description = m_desc->text().trimmed(),
+            .durationType = m_durationType,
+            .durationDays = catalogue::readDays(m_days->text()),
+            .price = catalogue::readPrice(m_price->text()),
+            .status = m_status};
+}
+
+void PlanEditor::save()
+{
+    if (m_form->isBusy()) {
+        return;
+    }
+    if (!m_form->validate()) {
+        return;
+    }
+    QPointer<PlanEditor> self(this);
+    ProviderContainer *container = &providers();
+    const qint64 productId = m_productId;
+    const std::optional<qint64> planId = m_planId;
+    PlanDraft body = draft();
+    m_form->run([self, container, productId, planId, body]() -> QCoro::Task<> {
+        AdminCatalogueRepository &repository = container->read(adminCatalogueRepositoryProvider);
+        if (planId) {
+            co_await repository.updatePlan(*planId, body);
+        } else {
+            co_await repository.createPlan(productId, body);
+        }
+        if (self) {
+            BottomSheet::closeSheetOf(self);
+        }
+    });
+}
+
+void PlanEditor::deletePlan()
+{
+    if (!m_planId || m_form->isBusy()) {
+        return;
+    }
+    QPointer<PlanEditor> self(this);
+    ProviderContainer *container = &providers();
+    const qint64 planId = *m_planId;
+    runWithReason(
+            this, QStringLiteral("Delete"), QStringLiteral("Delete plan"), {},
+            [self, container, planId](QString reason) -> QCoro::Task<> {
+                co_await container->read(adminCatalogueRepositoryProvider)
+                        .deletePlan(planId, reason);
+                if (self) {
+                    BottomSheet::closeSheetOf(self);
+                }
+            },
+            m_form->actionOptions());
+}
+
+void PlanEditor::showDuration()
+{
+    m_days->setVisible(m_durationType == QStringLiteral("days"));
+}

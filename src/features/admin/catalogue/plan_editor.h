@@ -1,0 +1,51 @@
+#pragma once
+
+#include "data/admin_catalogue_api.h"
+
+#include <QWidget>
+#include <optional>
+
+class FormField;
+class FormFrame;
+class QuibButton;
+class StatusDropdown;
+
+/// A product's plan in a bottom sheet: "New plan" or "Edit plan", its fields, save, and for a
+/// stored plan "Delete plan" (with a reason). A save or delete that went through closes the
+/// sheet without a word; a refusal shows its message and keeps what was typed. The editor
+/// invalidates nothing: the product form refetches once the sheet closes.
+class PlanEditor : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PlanEditor(qint64 productId, std::optional<CatPlan> plan, QWidget *parent = nullptr);
+    ~PlanEditor() override;
+
+    /// What a save sends now; the typed numbers must have passed the form's rules.
+    [[nodiscard]] PlanDraft draft() const;
+    void save();
+    void deletePlan();
+
+    [[nodiscard]] FormFrame &form() const { return *m_form; }
+    [[nodiscard]] FormField *daysField() const { return m_days; }
+    [[nodiscard]] FormField *priceField() const { return m_price; }
+    [[nodiscard]] StatusDropdown *durationBox() const { return m_durationBox; }
+    /// Null for a new plan.
+    [[nodiscard]] QuibButton *deleteButton() const { return m_delete; }
+
+private:
+    void showDuration();
+
+    qint64 m_productId;
+    std::optional<qint64> m_planId;
+    QString m_durationType;
+    QString m_status;
+    FormFrame *m_form;
+    FormField *m_name;
+    FormField *m_desc;
+    FormField *m_days;
+    FormField *m_price;
+    StatusDropdown *m_durationBox;
+    QuibButton *m_delete = nullptr;
+};

@@ -1,0 +1,34 @@
+#include "features/admin/payments/admin_payments_screen.h"
+
+#include "app/navigator.h"
+#include "data/admin_api.h"
+#include "features/admin/payments/admin_payment_detail_screen.h"
+#include "features/admin/payments/payment_card_delegate.h"
+
+AdminPaymentsScreen::AdminPaymentsScreen(QWidget *parent)
+    : AdminListPage(QStringLiteral("Payments"), parent)
+{
+    setObjectName(QStringLiteral("adminPaymentsScreen"));
+    m_status = addFilterBar(adminPaymentFilterProvider,
+                            {{std::nullopt, QStringLiteral("All")},
+                             {QStringLiteral("pending"), QStringLiteral("Pending")},
+                             {QStringLiteral("approved"), QStringLiteral("Approved")},
+                             {QStringLiteral("rejected"), QStringLiteral("Rejected")}});
+    m_status->setObjectName(QStringLiteral("statusChips"));
+    watchList(adminPaymentsProvider, &AdminList<AdminPayment>::data,
+              Cards<AdminPayment>{
+                      .name = QStringLiteral("paymentList"),
+                      .emptyText = QStringLiteral("Nothing to review."),
+                      .delegate = new PaymentCardDelegate,
+                      .text =
+                              [](const AdminPayment &payment) -> QString {
+                                  return payment.title + QStringLiteral(", ")
+                                          + payment.customerName + QStringLiteral(", ")
+                                          + payment.amountLabel;
+                              },
+                      .open = [](const AdminPayment &payment) {
+                          if (hasAppNavigator()) {
+                              appNavigator().open(new AdminPaymentDetailScreen(payment.id));
+                          }
+                      }});
+}

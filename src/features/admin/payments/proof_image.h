@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+class QVBoxLayout;
+
+/// One proof picture of a payment in its card: a spinner while its bytes load (once, when
+/// the card is made), then the picture, which opens in the picture viewer on a click, or
+/// "Could not load proof: " and why; the caption, when there is one, under it.
+class ProofImage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ProofImage(QString path, std::optional<QString> caption, QWidget *parent = nullptr);
+
+    /// Null until the picture has loaded.
+    [[nodiscard]] const QImage &image() const { return m_image; }
+    /// The failure line; null until a load failed.
+    [[nodiscard]] QLabel *failureLabel() const { return m_failure; }
+    /// The caption; null for a proof without one.
+    [[nodiscard]] QLabel *captionLabel() const { return m_caption; }
+    /// Opens the picture in the viewer; nothing before it has loaded.
+    void openViewer();
+
+private:
+    void load();
+    void showBytes(const QByteArray &bytes);
+    void fail(const QString &reason);
+    void replaceShown(QWidget *widget);
+
+    QString m_path;
+    QImage m_image;
+    QVBoxLayout *m_column = nullptr;
+    /// The spinner, the picture or the failure line.
+    QWidget *m_shown = nullptr;
+    QWidget *m_picture = nullptr;
+    QLabel *m_failure = nullptr;
+    QLabel *m_caption = nullptr;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "widgets/page_scaffold.h"
+
+class ActionRow;
+
+/// The system hub behind the admin "Settings" destination: the shared accounts, the plans
+/// bought for them, and the team with its roles, one tile each.
+class AdminSystemScreen : public PageScaffold
+{
+    Q_OBJECT
+
+public:
+    explicit AdminSystemScreen(QWidget *parent = nullptr);
+
+    [[nodiscard]] ActionRow *accountsTile() const { return m_accounts; }
+    [[nodiscard]] ActionRow *plansTile() const { return m_plans; }
+    [[nodiscard]] ActionRow *teamTile() const { return m_team; }
+
+private:
+    ActionRow *m_accounts;
+    ActionRow *m_plans;
+    ActionRow *m_team;
+};

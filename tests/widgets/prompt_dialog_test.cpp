@@ -1,0 +1,203 @@
+#include "core/api_exception.h"
+#include "support/test_registry.h"
+#include "widgets/bottom_sheet.h"
+#include "widgets/form_field.h"
+#include "widgets/prompt_dialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+
+namespace prompt_dialog_test {
+
+enum class Press { confirm, cancel, escape };
+
+/// The prompt open over `window`, either shape, or null.
+QWidget *openPrompt(QWidget &window)
+{
+    for (auto *sheet : window.findChildren<BottomSheet *>()) {
+        if (!sheet->isClosing()) {
+            return sheet;
+        }
+    }
+    for (auto *dialog : window.findChildren<PromptDialog *>()) {
+        if (dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+QuibButton *button(QWidget *prompt, const char *name)
+{
+    return prompt->findChild<QuibButton *>(QLatin1String(name));
+}
+
+bool noticeShown(QWidget &window, const QString &text)
+{
+    for (QLabel *label : window.findChildren<QLabel *>(QStringLiteral("noticeText"))) {
+        if (label->text() == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace prompt_dialog_test
+
+Q_DECLARE_METATYPE(prompt_dialog_test::Press)
+Q_DECLARE_METATYPE(prompts::Shape)
+Q_DECLARE_METATYPE(QuibVariant)
+
+using namespace prompt_dialog_test;
+
+class PromptDialogTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void yesOnlyFromTheConfirmButton_data()
+    {
+        QTest::addColumn<prompts::Shape>("shape");
+        QTest::addColumn<QuibVariant>("variant");
+        QTest::addColumn<Press>("press");
+        QTest::addColumn<bool>("yes");
+
+        QTest::newRow("dialog, danger: yes") << prompts::Shape::dialog << QuibVariant::danger
+                                             << Press::confirm << true;
+        QTest::newRow("dialog: cancel") << prompts::Shape::dialog << QuibVariant::primary
+                                        << Press::cancel << false;
+        QTest::newRow("dialog: escape") << prompts::Shape::dialog << QuibVariant::danger
+                                        << Press::escape << false;
+        QTest::newRow("sheet, danger: yes") << prompts::Shape::sheet << QuibVariant::danger
+                                            << Press::confirm << true;
+        QTest::newRow("sheet: escape") << prompts::Shape::sheet << QuibVariant::primary
+                                       << Press::escape << false;
+    }
+
+    // The danger style reaches the button; the focus starts on "Cancel" and goes back after.
+    void yesOnlyFromTheConfirmButton()
+    {
+        QFETCH(prompts::Shape, shape);
+        QFETCH(QuibVariant, variant);
+        QFETCH(Press, press);
+        QFETCH(bool, yes);
+
+        QWidget window;
+        auto *before = new QLineEdit(&window);
+        window.resize(800, 600);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus();
+
+        std::optional<bool> answer;
+        const prompts::Question question{.title = QStringLiteral("Archive account?"),
+                                         .message = QStringLiteral("It will no longer be used."),
+                                         .confirmLabel = QStringLiteral("Archive"),
+                                         .variant = variant,
+                                         .shape = shape};
+        auto asking = [&]() -> QCoro::Task<> {
+            answer = co_await prompts::confirm(&window, question);
+        }();
+        QTRY_VERIFY(openPrompt(window));
+        QWidget *prompt = openPrompt(window);
+        QCOMPARE(button(prompt, "promptConfirm")->variant(), variant);
+        QTRY_VERIFY(button(prompt, "promptCancel")->hasFocus());
+        switch (press) {
+        case Press::confirm:
+            QTest::mouseClick(button(prompt, "promptConfirm"), Qt::LeftButton);
+            break;
+        case Press::cancel:
+            QTest::mouseClick(button(prompt, "promptCancel"), Qt::LeftButton);
+            break;
+        case Press::escape:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            break;
+        }
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(*answer, yes);
+        QTRY_VERIFY(!openPrompt(window));
+        QTRY_VERIFY(before->hasFocus());
+    }
+
+    void refusedTextOpensAgainHoldingIt_data()
+    {
+        QTest::addColumn<prompts::Shape>("shape");
+        QTest::addColumn<bool>("multiLine");
+        QTest::addColumn<bool>("cancelAfter"); // cancel the prompt that opens again
+
+        QTest::newRow("dialog, several lines") << prompts::Shape::dialog << true << false;
+        QTest::newRow("dialog, one line") << prompts::Shape::dialog << false << false;
+        QTest::newRow("sheet, then cancelled") << prompts::Shape::sheet << true << true;
+    }
+
+    void refusedTextOpensAgainHoldingIt()
+    {
+        QFETCH(prompts::Shape, shape);
+        QFETCH(bool, multiLine);
+        QFETCH(bool, cancelAfter);
+
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        QStringList sent;
+        std::optional<std::optional<QString>> ended;
+        const prompts::TextQuestion question{.title = QStringLiteral("Edit message"),
+                                             .initial = QStringLiteral("Old"),
+                                             .multiLine = multiLine,
+                                             .minLines = 1,
+                                             .maxLines = 5,
+                                             .shape = shape};
+        auto send = [&sent](QString text) -> QCoro::Task<> {
+            sent << text;
+            if (sent.size() == 1) {
+                throw ApiException(QStringLiteral("Too long."), 422);
+            }
+            co_return;
+        };
+        auto asking = [&]() -> QCoro::Task<> {
+            ended = co_await prompts::askAndSend(&window, question, send);
+        }();
+
+        const QString typed = multiLine ? QStringLiteral("  New\ntext ") : QStringLiteral(" New ");
+        QTRY_VERIFY(openPrompt(window));
+        auto *field = openPrompt(window)->findChild<FormField *>(QStringLiteral("promptField"));
+        QCOMPARE(field->text(), QStringLiteral("Old"));
+        QCOMPARE(bool(field->textArea()), multiLine);
+        QTRY_COMPARE(QApplication::focusWidget(), field->editor());
+        field->setText(typed);
+        QTest::mouseClick(button(openPrompt(window), "promptConfirm"), Qt::LeftButton);
+
+        // Refused: the message shows and the prompt is back with the text as typed.
+        QTRY_COMPARE(sent.size(), 1);
+        QCOMPARE(sent.front(), typed.trimmed());
+        QTRY_VERIFY(noticeShown(window, QStringLiteral("Too long.")));
+        const auto fieldShown = [&window]() -> FormField * {
+            QWidget *prompt = openPrompt(window);
+            return prompt ? prompt->findChild<FormField *>(QStringLiteral("promptField")) : nullptr;
+        };
+        QTRY_VERIFY(fieldShown() && fieldShown() != field);
+        FormField *again = fieldShown();
+        QCOMPARE(again->text(), typed);
+        QVERIFY(!ended);
+
+        if (cancelAfter) {
+            QTest::mouseClick(button(openPrompt(window), "promptCancel"), Qt::LeftButton);
+            QTRY_VERIFY(ended);
+            QCOMPARE(*ended, std::nullopt);
+            QCOMPARE(sent.size(), 1);
+            return;
+        }
+        QTest::mouseClick(button(openPrompt(window), "promptConfirm"), Qt::LeftButton);
+        QTRY_VERIFY(ended);
+        QCOMPARE(*ended, std::optional(typed.trimmed()));
+        QCOMPARE(sent, QStringList({typed.trimmed(), typed.trimmed()}));
+        QTRY_VERIFY(!openPrompt(window));
+    }
+};
+
+ZELQA_TEST(PromptDialogTest);
+#include "prompt_dialog_test.moc"
