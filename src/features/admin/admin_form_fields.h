@@ -58,9 +58,6 @@ public:
     /// "draft" reads "Draft", "in_progress" "In_progress"; the empty word reads "—".
     [[nodiscard]] static QString labelFor(const QString &word);
 
-protected:
-    void wheelEvent(QWheelEvent *event) override;
-
 private:
     QStringList m_options;
     std::function<void(const QString &)> m_onChanged;
