@@ -31,16 +31,15 @@ QCoro::Task<QString> chooseLocalFile(
 
 QCoro::Task<QString> choosePictureFile(QWidget *anywhere)
 {
-    return chooseLocalFile(anywhere, QStringLiteral("Choose an image"),
-        ScaledPicture::nameFilter(), QStringLiteral("pictureChooser"));
+    return chooseLocalFile(anywhere, QStringLiteral("Choose an image"), ScaledPicture::nameFilter(),
+        QStringLiteral("pictureChooser"));
 }
 
 FilePick::FilePick(QWidget *field, FileChooser chooser)
     : QObject(field)
     , m_field(field)
     , m_chooser(std::move(chooser))
-{
-}
+{ }
 
 void FilePick::setChooser(FileChooser chooser)
 {
