@@ -215,6 +215,10 @@ void FormFrame::setBusy(bool busy)
         return;
     }
     m_submit->setBusy(busy);
+    // One action at a time: the other buttons wait with the submit button.
+    for (const auto &[button, action] : std::as_const(m_buttons)) {
+        button->setOnPressed(busy || m_locked ? std::function<void()>() : action);
+    }
     Q_EMIT busyChanged(busy);
 }
 
@@ -270,7 +274,8 @@ void FormFrame::showFailure(const QString &message, const ApiException *api)
         = [&](const QString &fromReply) { return fromReply.isEmpty() ? message : fromReply; };
     switch (m_options.failures.where) {
     case Failures::Where::notice:
-        showNotice(this, message);
+        showNotice(this,
+                   m_options.failures.noticeFieldFirst && api ? anyFieldError(*api) : message);
         break;
     case Failures::Where::errorSlot:
         setError(fieldMessage(api ? api->firstFieldError() : QString()));

@@ -66,15 +66,29 @@ StatusDropdown::StatusDropdown(const QString &value,
     });
 }
 
+void StatusDropdown::setLabel(const QString &word, const QString &label)
+{
+    m_labels.insert(word, label);
+    if (const int index = findData(word); index >= 0) {
+        setItemText(index, label);
+    }
+}
+
 void StatusDropdown::setValue(const QString &value)
 {
     const QSignalBlocker quiet(this);
     if (count() == 0) {
         for (const QString &option : std::as_const(m_options)) {
-            addItem(labelFor(option), option);
+            addItem(shownAs(option), option);
         }
     }
-    form_choice::holdValue(this, value, labelFor(value), 0);
+    form_choice::holdValue(this, value, shownAs(value), 0);
+}
+
+QString StatusDropdown::shownAs(const QString &word) const
+{
+    const auto label = m_labels.constFind(word);
+    return label == m_labels.constEnd() ? labelFor(word) : *label;
 }
 
 QString StatusDropdown::value() const

@@ -3,6 +3,10 @@
 #include "app/navigator.h"
 #include "features/admin/accounts/admin_accounts_screen.h"
 #include "features/admin/ai_plans/ai_plans_screen.h"
+#include "features/admin/platform/admin_alerts_screen.h"
+#include "features/admin/platform/admin_finance_pin_screen.h"
+#include "features/admin/platform/admin_mail_settings_screen.h"
+#include "features/admin/platform/admin_optimization_screen.h"
 #include "features/admin/team/admin_team_screen.h"
 #include "features/profile/action_row.h"
 #include "theme/theme_colors.h"
@@ -46,11 +50,25 @@ AdminSystemScreen::AdminSystemScreen(QWidget *parent)
     m_team = tile(
         QStringLiteral("Team & roles"), "teamRoles",
         QStringLiteral("admin_panel_settings_outlined"), [] { return new AdminTeamScreen; }, this);
+    m_mail = tile(
+        QStringLiteral("Email settings"), "emailSettings", QStringLiteral("alternate_email"),
+        [] { return new AdminMailSettingsScreen; }, this);
+    m_alerts = tile(
+        QStringLiteral("Alerts (email & SMS)"), "alerts",
+        QStringLiteral("notifications_active_outlined"), [] { return new AdminAlertsScreen; },
+        this);
+    m_optimization = tile(
+        QStringLiteral("AI database optimization"), "optimization", QStringLiteral("auto_fix_high"),
+        [] { return new AdminOptimizationScreen; }, this);
+    m_financePin = tile(
+        QStringLiteral("Finance PIN"), "financePin", QStringLiteral("dialpad"),
+        [] { return new AdminFinancePinScreen; }, this);
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(dividedCard({ m_accounts, m_plans, m_team }));
+    column->addWidget(dividedCard({ m_accounts, m_plans, m_team, m_mail, m_alerts, m_optimization,
+        m_financePin }));
     column->addStretch(1);
     setBody(new SurfacePage(new ScrollColumn(content, 720)));
 }
