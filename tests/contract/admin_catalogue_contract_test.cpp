@@ -20,9 +20,13 @@ namespace admin_catalogue_contract {
 using K = CatalogueKind;
 
 /// The platform with an admin signed in; rows that change data make what they change.
+constexpr int kInstallerLimitKb = 256;
+
 struct CatalogueSession
 {
-    DemoPlatform platform;
+    // A small installer limit, so a file over it is sent in a moment on any machine.
+    DemoPlatform platform{{QStringLiteral("--installer-limit-kb"),
+                           QString::number(kInstallerLimitKb)}};
     AdminCatalogueRepository &catalogue =
             platform.container.read(adminCatalogueRepositoryProvider);
     QTemporaryDir dir;
@@ -243,7 +247,7 @@ const Row kRows[] = {
                  K::Products, product, s.file(QStringLiteral("readme.txt")), {}));
          QCOMPARE(wrongType.statusCode(), 422);
          QVERIFY(!wrongType.firstError(QStringLiteral("file")).isEmpty());
-         const QString large = s.file(QStringLiteral("large.exe"), 150 * 1024 * 1024 + 1);
+         const QString large = s.file(QStringLiteral("large.exe"), kInstallerLimitKb * 1024 + 1);
          const ApiException tooLarge =
                  apiError(s.catalogue.uploadInstaller(K::Products, product, large, {}));
          QCOMPARE(tooLarge.statusCode(), 422);

@@ -299,7 +299,11 @@ def main():
     parser.add_argument("--port", type=int, default=8765, help="0 takes a free port")
     parser.add_argument("--accounts", action="store_true",
                         help="print the demo accounts and exit")
+    parser.add_argument("--installer-limit-kb", type=int, default=None,
+                        help="refuse installer files over this size (default 150 MB)")
     args = parser.parse_args()
+    if args.installer_limit_kb is not None:
+        demo_admin_catalogue.set_file_limit(args.installer_limit_kb * 1024)
     if args.accounts:
         print("\n".join(demo_api.demo_accounts()))
         return 0
