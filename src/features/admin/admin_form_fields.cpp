@@ -57,6 +57,7 @@ StatusDropdown::StatusDropdown(const QString &value,
     : QComboBox(parent), m_options(std::move(options)), m_onChanged(std::move(onChanged))
 {
     Q_ASSERT_X(!m_options.isEmpty(), "StatusDropdown", "options must not be empty");
+    form_choice::leaveWheelToPage(this);
     setValue(value);
     // User choices only: setValue() reports nothing.
     connect(this, &QComboBox::activated, this, [this](int index) {

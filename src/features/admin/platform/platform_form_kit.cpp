@@ -23,9 +23,7 @@ FormFrame *newForm(const QString &submitLabel)
     return new FormFrame({.submitLabel = submitLabel,
                           .fieldsInCard = true,
                           .cardPadding = 16,
-                          .failures = {.where = FormFrame::Failures::Where::notice,
-                                       .field = {},
-                                       .noticeFieldFirst = true}});
+                          .failures = {.where = FormFrame::Failures::Where::fieldNotice}});
 }
 
 QWidget *column(const QList<QWidget *> &widgets)

@@ -3,6 +3,7 @@
 #include "app/navigator.h"
 #include "features/admin/accounts/admin_accounts_screen.h"
 #include "features/admin/ai_plans/ai_plans_screen.h"
+#include "features/admin/payment_methods/admin_payment_methods_screen.h"
 #include "features/admin/platform/admin_alerts_screen.h"
 #include "features/admin/platform/admin_finance_pin_screen.h"
 #include "features/admin/platform/admin_mail_settings_screen.h"
@@ -47,6 +48,10 @@ AdminSystemScreen::AdminSystemScreen(QWidget *parent)
     m_plans = tile(
         QStringLiteral("AI plans we bought"), "aiPlans", QStringLiteral("insights"),
         [] { return new AiPlansScreen; }, this);
+    m_paymentMethods = tile(
+        QStringLiteral("Payment methods"), "paymentMethods",
+        QStringLiteral("account_balance_wallet_outlined"),
+        [] { return new AdminPaymentMethodsScreen; }, this);
     m_team = tile(
         QStringLiteral("Team & roles"), "teamRoles",
         QStringLiteral("admin_panel_settings_outlined"), [] { return new AdminTeamScreen; }, this);
@@ -67,8 +72,8 @@ AdminSystemScreen::AdminSystemScreen(QWidget *parent)
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(dividedCard({ m_accounts, m_plans, m_team, m_mail, m_alerts, m_optimization,
-        m_financePin }));
+    column->addWidget(dividedCard({ m_accounts, m_plans, m_paymentMethods, m_team, m_mail,
+        m_alerts, m_optimization, m_financePin }));
     column->addStretch(1);
     setBody(new SurfacePage(new ScrollColumn(content, 720)));
 }

@@ -5,8 +5,8 @@
 class ActionRow;
 
 /// The system hub behind the admin "Settings" destination: the shared accounts, the plans
-/// bought for them, the team with its roles, and the platform's mail, alerts, database
-/// optimisation and finance PIN, one tile each.
+/// bought for them, the payment methods, the team with its roles, and the platform's mail,
+/// alerts, database optimisation and finance PIN, one tile each.
 class AdminSystemScreen : public PageScaffold
 {
     Q_OBJECT
@@ -16,6 +16,7 @@ public:
 
     [[nodiscard]] ActionRow *accountsTile() const { return m_accounts; }
     [[nodiscard]] ActionRow *plansTile() const { return m_plans; }
+    [[nodiscard]] ActionRow *paymentMethodsTile() const { return m_paymentMethods; }
     [[nodiscard]] ActionRow *teamTile() const { return m_team; }
     [[nodiscard]] ActionRow *mailTile() const { return m_mail; }
     [[nodiscard]] ActionRow *alertsTile() const { return m_alerts; }
@@ -25,6 +26,7 @@ public:
 private:
     ActionRow *m_accounts;
     ActionRow *m_plans;
+    ActionRow *m_paymentMethods;
     ActionRow *m_team;
     ActionRow *m_mail;
     ActionRow *m_alerts;
