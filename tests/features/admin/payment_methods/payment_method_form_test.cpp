@@ -195,7 +195,7 @@ private Q_SLOTS:
         auto *form = qobject_cast<PaymentMethodFormScreen *>(shown.navigator.top());
         QVERIFY(form);
         form->qrField()->setChooser(
-                [picture](QWidget *) -> QCoro::Task<std::optional<QString>> { co_return picture; });
+                [picture](QWidget *) -> QCoro::Task<QString> { co_return picture; });
         app.server.clearRequests();
         form->qrField()->pick();
 
