@@ -227,7 +227,8 @@ private Q_SLOTS:
         for (ActionRow *row : rows) {
             order << row->objectName();
         }
-        QCOMPARE(order, (QStringList{"sharedAccounts", "aiPlans", "paymentMethods", "teamRoles"}));
+        QCOMPARE(order, (QStringList{"sharedAccounts", "aiPlans", "paymentMethods", "teamRoles",
+                                     "emailSettings", "alerts", "optimization", "financePin"}));
         QTest::mouseClick(hub->paymentMethodsTile(), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<AdminPaymentMethodsScreen *>(shown.navigator.top()));
     }
