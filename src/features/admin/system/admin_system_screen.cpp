@@ -6,6 +6,10 @@
 #include "features/admin/ai_plans/ai_plans_screen.h"
 #include "features/admin/database/admin_database_screen.h"
 #include "features/admin/payment_methods/admin_payment_methods_screen.h"
+#include "features/admin/platform/admin_alerts_screen.h"
+#include "features/admin/platform/admin_finance_pin_screen.h"
+#include "features/admin/platform/admin_mail_settings_screen.h"
+#include "features/admin/platform/admin_optimization_screen.h"
 #include "features/admin/records/activity_log_screen.h"
 #include "features/admin/records/contact_messages_screen.h"
 #include "features/admin/records/deleted_records_screen.h"
@@ -82,13 +86,13 @@ std::vector<SysTile> systemTiles()
         { QStringLiteral("Settings"), QStringLiteral("settings_outlined"),
             opens<AdminSettingsScreen>() },
         { QStringLiteral("Email settings"), QStringLiteral("alternate_email"),
-            placeholder("mailSettings", "Email settings") },
+            opens<AdminMailSettingsScreen>() },
         { QStringLiteral("Alerts (email & SMS)"), QStringLiteral("notifications_active_outlined"),
-            placeholder("alerts", "Alerts (email & SMS)") },
+            opens<AdminAlertsScreen>() },
         { QStringLiteral("AI database optimization"), QStringLiteral("auto_fix_high_outlined"),
-            placeholder("optimization", "AI database optimization") },
+            opens<AdminOptimizationScreen>() },
         { QStringLiteral("Finance PIN"), QStringLiteral("pin_outlined"),
-            placeholder("financePin", "Finance PIN") },
+            opens<AdminFinancePinScreen>() },
     };
 }
 

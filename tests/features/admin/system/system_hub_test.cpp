@@ -125,8 +125,8 @@ private Q_SLOTS:
         const QStringList opens { "errorLogsPlaceholder", "adminSubscriptionsPlaceholder",
             "AdminAccountsScreen", "AiPlansScreen", "AdminPaymentMethodsScreen",
             "ContactMessagesScreen", "DeletedRecordsScreen", "ActivityLogScreen", "AdminTeamScreen",
-            "AdminDatabaseScreen", "AdminSettingsScreen", "mailSettingsPlaceholder",
-            "alertsPlaceholder", "optimizationPlaceholder", "financePinPlaceholder" };
+            "AdminDatabaseScreen", "AdminSettingsScreen", "AdminMailSettingsScreen",
+            "AdminAlertsScreen", "AdminOptimizationScreen", "AdminFinancePinScreen" };
         const std::vector<SysTile> tiles = systemTiles();
         for (int i = 0; i < int(tiles.size()); ++i) {
             QTest::newRow(qPrintable(tiles[std::size_t(i)].label)) << i << opens.value(i);
