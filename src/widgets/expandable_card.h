@@ -38,7 +38,7 @@ private:
     void showChevron();
 
     MakeBody m_makeBody;
-    Head *m_head;
+    QWidget *m_head;
     QLabel *m_chevron;
     QWidget *m_body = nullptr;
     QWidget *m_column;

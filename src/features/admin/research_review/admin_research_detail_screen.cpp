@@ -12,6 +12,7 @@
 #include "widgets/notice.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
+#include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
 
 #include <QHBoxLayout>
