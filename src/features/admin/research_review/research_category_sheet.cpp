@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 CategoryTyped CategoryTyped::fromList(const QStringList &list)
@@ -50,7 +51,7 @@ ResearchCategorySheet::ResearchCategorySheet(
 
     m_name = m_form->addField(QStringLiteral("name"), QStringLiteral("Name"));
     m_description = m_form->addTextArea(
-        QStringLiteral("description"), QStringLiteral("Description (optional)"), 1, 2);
+        QStringLiteral("description"), QStringLiteral("Description (optional)"), 2, 2);
     // No rule on the order: what is not a whole number is simply not sent.
     m_order = m_form->addField(QStringLiteral("order"), QStringLiteral("Order (optional)"));
     m_order->input()->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -67,4 +68,13 @@ ResearchCategorySheet::~ResearchCategorySheet() = default;
 CategoryTyped ResearchCategorySheet::typed() const
 {
     return { m_name->text(), m_description->text(), m_order->text() };
+}
+
+void ResearchCategorySheet::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The sheet gives the focus to its first control, the frame's button; typing starts in
+    // the name.
+    QLineEdit *name = m_name->input();
+    QTimer::singleShot(0, name, [name] { name->setFocus(Qt::PopupFocusReason); });
 }

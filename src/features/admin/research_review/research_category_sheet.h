@@ -42,6 +42,9 @@ public:
     [[nodiscard]] FormField *descriptionField() const { return m_description; }
     [[nodiscard]] FormField *orderField() const { return m_order; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     FormFrame *m_form;
     FormField *m_name;

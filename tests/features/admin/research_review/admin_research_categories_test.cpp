@@ -12,6 +12,7 @@
 #include "widgets/quib/quib_button.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 namespace admin_research_categories_test {
@@ -116,8 +117,10 @@ private Q_SLOTS:
         AdminResearchCategoriesScreen *screen = openCategories(app, window);
         QTRY_COMPARE(screen->model()->rowCount(), 1);
         QTest::mouseClick(screen->addButton(), Qt::LeftButton);
-        QCOMPARE(openSheet(window)->findChild<QLabel *>(QStringLiteral("categoryHeading"))->text(),
+        ResearchCategorySheet *sheet = openSheet(window);
+        QCOMPARE(sheet->findChild<QLabel *>(QStringLiteral("categoryHeading"))->text(),
             QStringLiteral("New category"));
+        QTRY_COMPARE(window.navigator.focusWidget(), sheet->nameField()->input());
         save(window, QStringLiteral(" Energy "), QStringLiteral("  "), order);
         QTRY_COMPARE(app.server.requests(QStringLiteral("POST"), kList).size(), 1);
         QCOMPARE(QString::fromUtf8(app.server.requests(QStringLiteral("POST"), kList).first().body),

@@ -144,14 +144,18 @@ private Q_SLOTS:
     {
         TestApp app;
         AppWindow window;
-        app.server.on(QStringLiteral("GET"), kQueue, queueReply(2));
+        // Each queue says how many wait, as the server counted when it answered.
+        app.server.on(QStringLiteral("GET"), kQueue, [](const RecordedRequest &request) {
+            const bool all = request.queryValue(QStringLiteral("status")) == u"all";
+            return queueReply(all ? 5 : 2)(request);
+        });
         AdminResearchScreen *screen = openQueue(window);
-        QTRY_COMPARE(screen->model()->rowCount(), 1);
+        QTRY_COMPARE(chipText(*screen, 0), QStringLiteral("To review (2)"));
         QTest::mouseClick(screen->filterBar()->chips().at(4), Qt::LeftButton);
         QTRY_COMPARE(asked(app, QStringLiteral("status=all")), 1);
-        // The shown queue is "all": "To review" has no count of its own then.
-        QTRY_COMPARE(chipText(*screen, 0), QStringLiteral("To review"));
-        QTRY_VERIFY(app.container.read(adminResearchQueueProvider(screen->key())).hasValue());
+        // The count is the one of the queue shown.
+        QTRY_COMPARE(chipText(*screen, 0), QStringLiteral("To review (5)"));
+        QVERIFY(screen->filterBar()->chips().at(4)->isChecked());
         QTest::mouseClick(screen->filterBar()->chips().at(0), Qt::LeftButton);
         QTRY_COMPARE(asked(app, QStringLiteral("status=review")), 2);
         QTRY_COMPARE(chipText(*screen, 0), QStringLiteral("To review (2)"));
