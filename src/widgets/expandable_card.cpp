@@ -141,6 +141,6 @@ void ExpandableCard::setExpanded(bool expanded)
 void ExpandableCard::showChevron()
 {
     const QString icon = m_expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more");
-    m_chevron->setPixmap(Icons::pixmap(icon, ThemeColors::secondary, expandable_card::kChevron,
-        m_chevron->devicePixelRatioF()));
+    m_chevron->setPixmap(Icons::pixmap(
+        icon, ThemeColors::secondary, expandable_card::kChevron, m_chevron->devicePixelRatioF()));
 }

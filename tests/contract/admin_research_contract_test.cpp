@@ -45,7 +45,8 @@ struct ReviewSession
     qint64 submitted(const QString &title)
     {
         asMember();
-        ResearchAuthorRepository &author = platform.container.read(researchAuthorRepositoryProvider);
+        ResearchAuthorRepository &author
+            = platform.container.read(researchAuthorRepositoryProvider);
         const qint64 id = runTask(author.create(title)).id;
         runTask(author.addChapter(id, QStringLiteral("Introduction")));
         const qint64 chapter = runTask(author.get(id)).chapters.front().id;
@@ -71,7 +72,8 @@ const Row kRows[] = {
     { "queue: a submission waits under review, found by title and author",
         [](ReviewSession &s) {
             const qint64 id = s.submitted(QStringLiteral("Contract paper, queued"));
-            const ReviewQueue waiting = runTask(s.review.queue(QStringLiteral("review"), QString()));
+            const ReviewQueue waiting
+                = runTask(s.review.queue(QStringLiteral("review"), QString()));
             QVERIFY(waiting.reviewCount >= 1);
             QVERIFY(s.queued(QStringLiteral("review"), QString(), id));
             QVERIFY(s.queued(QStringLiteral("all"), QStringLiteral("queued"), id));
@@ -99,9 +101,9 @@ const Row kRows[] = {
             QCOMPARE(apiError(s.review.decide(id, ReviewDecision::requestChanges, std::nullopt))
                          .statusCode(),
                 422);
-            QVERIFY(!runTask(s.review.decide(
-                                 id, ReviewDecision::requestChanges, QStringLiteral("Add a map.")))
-                    .isEmpty());
+            QVERIFY(!runTask(
+                s.review.decide(id, ReviewDecision::requestChanges, QStringLiteral("Add a map.")))
+                         .isEmpty());
             const MyResearchRow returned = s.mine(id);
             QCOMPARE(returned.status, QStringLiteral("changes_requested"));
             QCOMPARE(returned.reviewNote, QStringLiteral("Add a map."));
@@ -114,8 +116,8 @@ const Row kRows[] = {
             s.asAdmin();
             runTask(s.review.decide(id, ReviewDecision::approve, std::nullopt));
             QCOMPARE(s.mine(id).status, QStringLiteral("published"));
-            QCOMPARE(apiError(s.review.decide(id, ReviewDecision::approve, std::nullopt))
-                         .statusCode(),
+            QCOMPARE(
+                apiError(s.review.decide(id, ReviewDecision::approve, std::nullopt)).statusCode(),
                 422);
             runTask(s.review.decide(id, ReviewDecision::unpublish, std::nullopt));
             QVERIFY(!s.queued(QStringLiteral("published"), QString(), id));
@@ -125,8 +127,8 @@ const Row kRows[] = {
             const qint64 id = s.submitted(QStringLiteral("Contract paper, rejected"));
             runTask(s.review.decide(id, ReviewDecision::reject, std::nullopt));
             QVERIFY(s.queued(QStringLiteral("archived"), QString(), id));
-            QCOMPARE(apiError(s.review.decide(id, ReviewDecision::unpublish, std::nullopt))
-                         .statusCode(),
+            QCOMPARE(
+                apiError(s.review.decide(id, ReviewDecision::unpublish, std::nullopt)).statusCode(),
                 422);
         } },
     { "delete needs a reason",
@@ -147,8 +149,8 @@ const Row kRows[] = {
                          .statusCode(),
                 422);
             auto all = runTask(s.review.categories());
-            const auto made = std::find_if(all.begin(), all.end(),
-                [](const auto &c) { return c.name == u"Contract energy"; });
+            const auto made = std::find_if(
+                all.begin(), all.end(), [](const auto &c) { return c.name == u"Contract energy"; });
             QVERIFY(made != all.end());
             QCOMPARE(made->slug, QStringLiteral("contract-energy"));
             s.asMember();
@@ -158,8 +160,8 @@ const Row kRows[] = {
             QVERIFY(std::any_of(offered.begin(), offered.end(),
                 [&](const ResearchCategoryChoice &c) { return c.id == made->id; }));
 
-            runTask(s.review.saveCategory(made->id, QStringLiteral("Contract power"),
-                QStringLiteral("Grids"), qint64(0)));
+            runTask(s.review.saveCategory(
+                made->id, QStringLiteral("Contract power"), QStringLiteral("Grids"), qint64(0)));
             all = runTask(s.review.categories());
             QCOMPARE(all.front().name, QStringLiteral("Contract power"));
             QCOMPARE(all.front().description, QStringLiteral("Grids"));

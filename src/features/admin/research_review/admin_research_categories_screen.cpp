@@ -65,9 +65,8 @@ QCoro::Task<> editUntilSaved(QPointer<QWidget> owner, ProviderContainer *contain
 
 AdminResearchCategoriesScreen::AdminResearchCategoriesScreen(QWidget *parent)
     : CardListPage(QStringLiteral("Research categories"), parent)
-    , m_delegate(new ResearchCategoryDelegate([this](const admin_research::ResearchCategoryRow &row) {
-        remove(row);
-    }))
+    , m_delegate(new ResearchCategoryDelegate(
+          [this](const admin_research::ResearchCategoryRow &row) { remove(row); }))
 {
     watchList(adminResearchCategoriesProvider,
         Cards<admin_research::ResearchCategoryRow> { .name = QStringLiteral("categoryList"),
@@ -89,7 +88,8 @@ AdminResearchCategoriesScreen::AdminResearchCategoriesScreen(QWidget *parent)
 
 AdminResearchCategoriesScreen::~AdminResearchCategoriesScreen() = default;
 
-void AdminResearchCategoriesScreen::edit(std::optional<admin_research::ResearchCategoryRow> category)
+void AdminResearchCategoriesScreen::edit(
+    std::optional<admin_research::ResearchCategoryRow> category)
 {
     QPointer<QWidget> self(this);
     ProviderContainer *container = &providers();

@@ -66,8 +66,9 @@ AdminResearchDetailScreen::AdminResearchDetailScreen(qint64 id, QWidget *parent)
     holding->addWidget(m_strip);
     m_strip->setObjectName(QStringLiteral("decisionBar"));
     m_strip->setAttribute(Qt::WA_StyledBackground);
-    m_strip->setStyleSheet(QStringLiteral("#decisionBar { background: %1; border-top: 1px solid %2; }")
-                               .arg(ThemeColors::background.name(), ThemeColors::outlineVariant.name()));
+    m_strip->setStyleSheet(
+        QStringLiteral("#decisionBar { background: %1; border-top: 1px solid %2; }")
+            .arg(ThemeColors::background.name(), ThemeColors::outlineVariant.name()));
     auto *row = new QHBoxLayout(m_strip);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);
@@ -107,7 +108,8 @@ void AdminResearchDetailScreen::fill(const ReviewResearchDetail &detail, AdminDe
     }
     column.addSection(QStringLiteral("Content"));
     if (detail.chapters.empty()) {
-        QLabel *none = labels::text(QStringLiteral("No chapters yet."), AppTheme::TextRole::bodyMedium);
+        QLabel *none
+            = labels::text(QStringLiteral("No chapters yet."), AppTheme::TextRole::bodyMedium);
         none->setObjectName(QStringLiteral("noChapters"));
         column.addWidget(none);
     }
@@ -132,21 +134,25 @@ void AdminResearchDetailScreen::offerDecisions(const QString &status)
     m_buttons.clear();
     using Act = void (AdminResearchDetailScreen::*)();
     auto add = [this](const QString &label, QuibVariant variant, Act act, bool spins = false) {
-        auto *button = new QuibButton(label, [this, act] { (this->*act)(); }, variant);
+        auto *button = new QuibButton(
+            label, [this, act] { (this->*act)(); }, variant);
         button->setExpand(true);
         button->setProperty("spinsWhileBusy", spins);
         static_cast<QHBoxLayout *>(m_strip->layout())->addWidget(button, 1);
         m_buttons.append(button);
     };
     if (admin_research_detail_screen::withAuthor(status)) {
-        add(QStringLiteral("Changes"), QuibVariant::secondary, &AdminResearchDetailScreen::requestChanges);
+        add(QStringLiteral("Changes"), QuibVariant::secondary,
+            &AdminResearchDetailScreen::requestChanges);
         add(QStringLiteral("Reject"), QuibVariant::danger, &AdminResearchDetailScreen::reject);
-        add(QStringLiteral("Publish"), QuibVariant::success, &AdminResearchDetailScreen::approve, true);
-    } else if (status == u"published") {
-        add(QStringLiteral("Unpublish"), QuibVariant::secondary, &AdminResearchDetailScreen::unpublish,
+        add(QStringLiteral("Publish"), QuibVariant::success, &AdminResearchDetailScreen::approve,
             true);
+    } else if (status == u"published") {
+        add(QStringLiteral("Unpublish"), QuibVariant::secondary,
+            &AdminResearchDetailScreen::unpublish, true);
     } else {
-        add(QStringLiteral("Publish"), QuibVariant::success, &AdminResearchDetailScreen::approve, true);
+        add(QStringLiteral("Publish"), QuibVariant::success, &AdminResearchDetailScreen::approve,
+            true);
     }
     setBusy(m_busy);
 }
@@ -168,7 +174,8 @@ void AdminResearchDetailScreen::setBusy(bool busy)
 
 bool AdminResearchDetailScreen::canAct() const
 {
-    const AsyncValue<ReviewResearchDetail> &value = providers().read(adminResearchDetailProvider(m_id));
+    const AsyncValue<ReviewResearchDetail> &value
+        = providers().read(adminResearchDetailProvider(m_id));
     return !m_busy && value.hasValue() && value.value().canManage;
 }
 
@@ -217,8 +224,8 @@ void AdminResearchDetailScreen::decideWithReason(ReviewDecision decision, QStrin
         return;
     }
     QPointer<AdminResearchDetailScreen> self(this);
-    actions::run(this,
-        [self, decision, confirmLabel, title, hint, required, variant]() -> QCoro::Task<> {
+    actions::run(
+        this, [self, decision, confirmLabel, title, hint, required, variant]() -> QCoro::Task<> {
             const ReasonPrompt prompt { .hint = hint, .required = required, .variant = variant };
             const std::optional<QString> text
                 = co_await promptReason(self, confirmLabel, title, prompt);
@@ -236,13 +243,12 @@ void AdminResearchDetailScreen::run(ReviewDecision decision, QString comment)
     QPointer<AdminResearchDetailScreen> self(this);
     ProviderContainer *container = &providers();
     const qint64 id = m_id;
-    actions::run(
-        this,
+    actions::run(this,
         [self, container, id, decision, comment]() -> QCoro::Task<> {
             const std::optional<QString> sent
                 = comment.isEmpty() ? std::nullopt : std::optional<QString>(comment);
-            const QString said
-                = co_await container->read(adminResearchRepositoryProvider).decide(id, decision, sent);
+            const QString said = co_await container->read(adminResearchRepositoryProvider)
+                                     .decide(id, decision, sent);
             container->invalidate(adminResearchDetailProvider(id));
             if (self) {
                 showNotice(self, said);
@@ -263,9 +269,9 @@ void AdminResearchDetailScreen::remove()
     QPointer<AdminResearchDetailScreen> self(this);
     ProviderContainer *container = &providers();
     const qint64 id = m_id;
-    runWithReason(
-        this, QStringLiteral("Delete"), QStringLiteral("Delete research"),
-        { .hint = QStringLiteral("Why is it being deleted?"), .required = true,
+    runWithReason(this, QStringLiteral("Delete"), QStringLiteral("Delete research"),
+        { .hint = QStringLiteral("Why is it being deleted?"),
+            .required = true,
             .variant = QuibVariant::danger },
         [self, container, id](QString reason) -> QCoro::Task<> {
             co_await container->read(adminResearchRepositoryProvider).remove(id, reason);

@@ -39,8 +39,7 @@ AdminResearchScreen::AdminResearchScreen(QWidget *parent)
     , m_key(storedKey())
     , m_search(addSearchField(
           adminResearchSearchProvider, QStringLiteral("Search title or author"), kSearchPause))
-    , m_filters(
-          addFilterBar(adminResearchStatusProvider, admin_research_screen::filterOptions()))
+    , m_filters(addFilterBar(adminResearchStatusProvider, admin_research_screen::filterOptions()))
     , m_categories(addIconAction(QStringLiteral("category"), QStringLiteral("Categories")))
 {
     m_filters->setObjectName(QStringLiteral("researchFilters"));
@@ -87,6 +86,6 @@ void AdminResearchScreen::follow()
 void AdminResearchScreen::countWaiting()
 {
     m_filters->followPage(adminResearchQueueProvider(m_key),
-        AdminFilterPageRules<ReviewQueue> { .count = &admin_research_screen::waiting,
-            .form = AdminCountForm::bracketed });
+        AdminFilterPageRules<ReviewQueue> {
+            .count = &admin_research_screen::waiting, .form = AdminCountForm::bracketed });
 }

@@ -15,8 +15,8 @@ ResearchTileDelegate::ResearchTileDelegate(QObject *parent)
                 return lines;
             },
             .endBadge = [](const ReviewResearch &research) -> std::optional<Badge> {
-                return Badge::of(research.statusLabel, research_review::appearance(research.status));
+                return Badge::of(
+                    research.statusLabel, research_review::appearance(research.status));
             } },
         kFrame, parent)
-{
-}
+{ }

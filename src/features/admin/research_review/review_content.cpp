@@ -45,17 +45,17 @@ QWidget *historyRow(const ReviewHistory &entry)
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 4, 0, 4);
     line->setSpacing(12);
-    line->addWidget(labels::icon(QStringLiteral("history"), ThemeColors::secondary, 20), 0,
-        Qt::AlignTop);
+    line->addWidget(
+        labels::icon(QStringLiteral("history"), ThemeColors::secondary, 20), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel *title = labels::text(research_review::historyTitle(entry), AppTheme::TextRole::tileTitle);
+    QLabel *title
+        = labels::text(research_review::historyTitle(entry), AppTheme::TextRole::tileTitle);
     title->setObjectName(QStringLiteral("historyTitle"));
     texts->addWidget(title);
     const QStringList lines = research_review::historyLines(entry);
     if (!lines.isEmpty()) {
-        QLabel *subtitle
-            = labels::text(lines.join(u'\n'), AppTheme::TextRole::tileSubtitle);
+        QLabel *subtitle = labels::text(lines.join(u'\n'), AppTheme::TextRole::tileSubtitle);
         subtitle->setObjectName(QStringLiteral("historySubtitle"));
         texts->addWidget(subtitle);
     }

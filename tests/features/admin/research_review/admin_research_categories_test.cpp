@@ -19,8 +19,8 @@ namespace admin_research_categories_test {
 
 const QString kList = QStringLiteral("/admin/research-categories");
 
-const Json kHealth = { { "id", 3 }, { "name", "Health" }, { "slug", "health" },
-    { "position", 2 }, { "researches_count", 1 }, { "description", "Care" } };
+const Json kHealth = { { "id", 3 }, { "name", "Health" }, { "slug", "health" }, { "position", 2 },
+    { "researches_count", 1 }, { "description", "Care" } };
 
 AdminResearchCategoriesScreen *openCategories(TestApp &app, AppWindow &window)
 {
@@ -33,7 +33,10 @@ AdminResearchCategoriesScreen *openCategories(TestApp &app, AppWindow &window)
 ResearchCategorySheet *openSheet(AppWindow &window)
 {
     ResearchCategorySheet *sheet = nullptr;
-    [&] { QTRY_VERIFY(window.sheet() && (sheet = window.sheet()->findChild<ResearchCategorySheet *>())); }();
+    [&] {
+        QTRY_VERIFY(
+            window.sheet() && (sheet = window.sheet()->findChild<ResearchCategorySheet *>()));
+    }();
     return sheet;
 }
 
@@ -77,10 +80,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("slug");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("message");
-        QTest::newRow("0") << qint64(0) << "" << "0 research · /" << "This category is not used.";
-        QTest::newRow("1") << qint64(1) << "health" << "1 research · /health"
+        QTest::newRow("0") << qint64(0) << ""
+                           << "0 research · /"
+                           << "This category is not used.";
+        QTest::newRow("1") << qint64(1) << "health"
+                           << "1 research · /health"
                            << "1 research paper will have no category.";
-        QTest::newRow("12") << qint64(12) << "health" << "12 research · /health"
+        QTest::newRow("12") << qint64(12) << "health"
+                            << "12 research · /health"
                             << "12 research papers will have no category.";
     }
 
@@ -101,10 +108,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("order");
         QTest::addColumn<QString>("body");
-        QTest::newRow("letters") << "7a" << R"({"name":"Energy","description":null})";
-        QTest::newRow("a point") << "7.5" << R"({"name":"Energy","description":null})";
-        QTest::newRow("blanks around")
-            << " 12 " << R"({"name":"Energy","description":null,"position":12})";
+        QTest::newRow("letters") << "7a"
+                                 << R"({"name":"Energy","description":null})";
+        QTest::newRow("a point") << "7.5"
+                                 << R"({"name":"Energy","description":null})";
+        QTest::newRow("blanks around") << " 12 "
+                                       << R"({"name":"Energy","description":null,"position":12})";
     }
 
     void orderIsSentOnlyWhole()
@@ -198,7 +207,8 @@ private Q_SLOTS:
         QCOMPARE(window.sheet()->findChild<QLabel *>(QStringLiteral("promptMessage"))->text(),
             QStringLiteral("1 research paper will have no category."));
         window.press("promptConfirm");
-        QTRY_COMPARE(app.server.requests(QStringLiteral("DELETE"), kList + QStringLiteral("/3")).size(), 1);
+        QTRY_COMPARE(
+            app.server.requests(QStringLiteral("DELETE"), kList + QStringLiteral("/3")).size(), 1);
         QVERIFY(app.server.requests(QStringLiteral("DELETE"), kList + QStringLiteral("/3"))
                     .first()
                     .body.isEmpty());

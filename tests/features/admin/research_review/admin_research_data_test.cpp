@@ -97,17 +97,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<Json>("reply");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("only ids, no meta")
-            << Json { { "data", { { { "id", 4 } } } } }
-            << "4||draft||0|absent|absent|absent|absent / 0";
+        QTest::newRow("only ids, no meta") << Json { { "data", { { { "id", 4 } } } } }
+                                           << "4||draft||0|absent|absent|absent|absent / 0";
         QTest::newRow("sent") << Json { { "data",
-                                             { { { "id", 4.7 }, { "title", "Bed nets" },
-                                                 { "status", "submitted" },
-                                                 { "status_label", "Submitted" },
-                                                 { "chapters_count", 3.0 },
-                                                 { "category", "Health" }, { "author", "Amina" },
-                                                 { "reviewer", "Juma" },
-                                                 { "updated_at", "2026-03-04T10:20:00Z" } } } },
+                                            { { { "id", 4.7 }, { "title", "Bed nets" },
+                                                { "status", "submitted" },
+                                                { "status_label", "Submitted" },
+                                                { "chapters_count", 3.0 }, { "category", "Health" },
+                                                { "author", "Amina" }, { "reviewer", "Juma" },
+                                                { "updated_at", "2026-03-04T10:20:00Z" } } } },
             { "meta", { { "review_count", 7 } } } }
                               << "4|Bed nets|submitted|Submitted|3|Health|Amina|Juma|"
                                  "2026-03-04T10:20:00Z / 7";
@@ -115,8 +113,7 @@ private Q_SLOTS:
             << Json { { "data", { { { "id", 4 }, { "updated_at", "last week" } } } },
                    { "meta", Json::object() } }
             << "4||draft||0|absent|absent|absent|absent / 0";
-        QTest::newRow("data not a list")
-            << Json { { "data", { { "id", 4 } } } } << kFails;
+        QTest::newRow("data not a list") << Json { { "data", { { "id", 4 } } } } << kFails;
         QTest::newRow("row without id") << Json { { "data", { { { "title", "x" } } } } } << kFails;
         QTest::newRow("id as text") << Json { { "data", { { { "id", "4" } } } } } << kFails;
         QTest::newRow("count as text")
@@ -157,15 +154,13 @@ private Q_SLOTS:
                               << "published / manage / Intro[Aims=**x**,=] [] / "
                                  "changes_requested|More|Juma|2026-03-04T10:20:00Z "
                                  "|absent|absent|absent / S / N / a@b.c";
-        QTest::newRow("manage only for true")
-            << Json { { "id", 9 }, { "can_manage", 1 } }
-            << "draft / view /  /  / absent / absent / absent";
+        QTest::newRow("manage only for true") << Json { { "id", 9 }, { "can_manage", 1 } }
+                                              << "draft / view /  /  / absent / absent / absent";
         QTest::newRow("chapter without id")
             << Json { { "id", 9 }, { "chapters", { { { "title", "Intro" } } } } } << kFails;
-        QTest::newRow("section without id")
-            << Json { { "id", 9 },
-                   { "chapters", { { { "id", 1 }, { "sections", { { { "heading", "A" } } } } } } } }
-            << kFails;
+        QTest::newRow("section without id") << Json { { "id", 9 },
+            { "chapters", { { { "id", 1 }, { "sections", { { { "heading", "A" } } } } } } } }
+                                            << kFails;
         QTest::newRow("chapters not a list")
             << Json { { "id", 9 }, { "chapters", "none" } } << kFails;
         QTest::newRow("no id") << Json { { "title", "x" } } << kFails;
@@ -186,8 +181,7 @@ private Q_SLOTS:
         QTest::newRow("sent") << Json { { "id", 3 }, { "name", "Health" }, { "slug", "health" },
             { "position", 2.0 }, { "researches_count", 12 }, { "description", "" } }
                               << "3|Health|health|2|12|";
-        QTest::newRow("position as text")
-            << Json { { "id", 3 }, { "position", "2" } } << kFails;
+        QTest::newRow("position as text") << Json { { "id", 3 }, { "position", "2" } } << kFails;
         QTest::newRow("no id") << Json { { "name", "x" } } << kFails;
     }
 
@@ -203,8 +197,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("status alone") << "review" << "" << "status=review";
-        QTest::newRow("with q") << "all" << "amina" << "status=all&q=amina";
+        QTest::newRow("status alone") << "review"
+                                      << ""
+                                      << "status=review";
+        QTest::newRow("with q") << "all"
+                                << "amina"
+                                << "status=all&q=amina";
     }
 
     void queueQuery()
@@ -230,18 +228,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("said");
         const FakeReply told = FakeReply::json({ { "message", "Research published." } });
         const FakeReply quiet = FakeReply::json(Json::object());
-        QTest::newRow("approve, none")
-            << int(ReviewDecision::approve) << std::optional<QString>() << told
-            << "/admin/research/5/approve" << "{}" << "Research published.";
+        QTest::newRow("approve, none") << int(ReviewDecision::approve) << std::optional<QString>()
+                                       << told << "/admin/research/5/approve"
+                                       << "{}"
+                                       << "Research published.";
         QTest::newRow("reject, empty")
             << int(ReviewDecision::reject) << std::optional<QString>(QString()) << quiet
-            << "/admin/research/5/reject" << "{}" << "Saved.";
+            << "/admin/research/5/reject"
+            << "{}"
+            << "Saved.";
         QTest::newRow("changes, a text")
             << int(ReviewDecision::requestChanges) << std::optional<QString>("Add a map") << quiet
-            << "/admin/research/5/request-changes" << R"({"comment":"Add a map"})" << "Saved.";
+            << "/admin/research/5/request-changes"
+            << R"({"comment":"Add a map"})"
+            << "Saved.";
         QTest::newRow("unpublish, empty reply")
             << int(ReviewDecision::unpublish) << std::optional<QString>() << FakeReply::empty()
-            << "/admin/research/5/unpublish" << "{}" << "Saved.";
+            << "/admin/research/5/unpublish"
+            << "{}"
+            << "Saved.";
     }
 
     void decide()
@@ -253,10 +258,8 @@ private Q_SLOTS:
         QFETCH(QString, body);
         QFETCH(QString, said);
         TestApi api;
-        api.server.onPrefix(
-            QStringLiteral("POST"), QStringLiteral("/admin/research/"), [reply](const auto &) {
-                return reply;
-            });
+        api.server.onPrefix(QStringLiteral("POST"), QStringLiteral("/admin/research/"),
+            [reply](const auto &) { return reply; });
         AdminResearchRepository repository(api.client);
         QCOMPARE(runTask(repository.decide(5, ReviewDecision(decision), comment)), said);
         const RecordedRequest sent = api.server.lastRequest();
@@ -267,8 +270,8 @@ private Q_SLOTS:
     void removeSendsTheReason()
     {
         TestApi api;
-        api.server.on(QStringLiteral("DELETE"), QStringLiteral("/admin/research/5"),
-            FakeReply::empty());
+        api.server.on(
+            QStringLiteral("DELETE"), QStringLiteral("/admin/research/5"), FakeReply::empty());
         AdminResearchRepository repository(api.client);
         runTask(repository.remove(5, QStringLiteral("Duplicate")));
         QCOMPARE(QString::fromUtf8(api.server.lastRequest().body),
@@ -285,7 +288,8 @@ private Q_SLOTS:
             << std::optional<qint64>() << std::optional<QString>() << std::optional<qint64>()
             << R"(POST /admin/research-categories {"name":"Energy","description":null})";
         QTest::newRow("edit, all")
-            << std::optional<qint64>(3) << std::optional<QString>("Power") << std::optional<qint64>(0)
+            << std::optional<qint64>(3) << std::optional<QString>("Power")
+            << std::optional<qint64>(0)
             << R"(PUT /admin/research-categories/3 {"name":"Energy","description":"Power","position":0})";
     }
 
@@ -296,8 +300,10 @@ private Q_SLOTS:
         QFETCH(std::optional<qint64>, position);
         QFETCH(QString, request);
         TestApi api;
-        api.server.onPrefix(QStringLiteral("*"), QStringLiteral("/admin/research-categories"),
-            [](const auto &) { return FakeReply::json({ { "data", { { "id", 3 } } } }); });
+        api.server.onPrefix(
+            QStringLiteral("*"), QStringLiteral("/admin/research-categories"), [](const auto &) {
+                return FakeReply::json({ { "data", { { "id", 3 } } } });
+            });
         AdminResearchRepository repository(api.client);
         runTask(repository.saveCategory(id, QStringLiteral("Energy"), description, position));
         const RecordedRequest sent = api.server.lastRequest();

@@ -92,9 +92,8 @@ private Q_SLOTS:
             << "Amina · Health · 1 chapter / Updated 4 Mar 2026, 10:20";
         QTest::newRow("the count alone, no time")
             << Json { { "id", 1 }, { "chapters_count", 0 } } << "0 chapters / absent";
-        QTest::newRow("author, several")
-            << Json { { "id", 1 }, { "author", "Amina" }, { "chapters_count", 12 } }
-            << "Amina · 12 chapters / absent";
+        QTest::newRow("author, several") << Json { { "id", 1 }, { "author", "Amina" },
+            { "chapters_count", 12 } } << "Amina · 12 chapters / absent";
     }
 
     void tileLines()
@@ -111,8 +110,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("query");
-        QTest::newRow("trimmed") << "  Amina  " << "status=review&q=Amina";
-        QTest::newRow("blanks: no q") << "   " << "status=review";
+        QTest::newRow("trimmed") << "  Amina  "
+                                 << "status=review&q=Amina";
+        QTest::newRow("blanks: no q") << "   "
+                                      << "status=review";
     }
 
     void searchAsksOncePerPause()

@@ -199,9 +199,10 @@ private Q_SLOTS:
         QTest::mouseClick(decision(*review, QStringLiteral("Reject")), Qt::LeftButton);
         answer(window, QString());
         QTRY_COMPARE(posts(app, QStringLiteral("/admin/research/5/reject")), 1);
-        QCOMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/admin/research/5/reject"))
-                     .first()
-                     .body,
+        QCOMPARE(
+            app.server.requests(QStringLiteral("POST"), QStringLiteral("/admin/research/5/reject"))
+                .first()
+                .body,
             QByteArray("{}"));
         QTRY_VERIFY(window.noticeShown(QStringLiteral("Research rejected.")));
     }
@@ -221,7 +222,8 @@ private Q_SLOTS:
         answer(window, QStringLiteral(" Add a map. "));
         QTRY_COMPARE(posts(app, QStringLiteral("/admin/research/5/request-changes")), 1);
         QCOMPARE(app.server
-                     .requests(QStringLiteral("POST"), QStringLiteral("/admin/research/5/request-changes"))
+                     .requests(QStringLiteral("POST"),
+                         QStringLiteral("/admin/research/5/request-changes"))
                      .first()
                      .body,
             QByteArray(R"({"comment":"Add a map."})"));
