@@ -9,6 +9,7 @@
 #include "features/admin/orders/admin_orders_screen.h"
 #include "features/admin/payments/admin_payments_screen.h"
 #include "features/admin/reports/admin_reports_screen.h"
+#include "features/admin/research_review/admin_research_screen.h"
 #include "features/admin/system/admin_system_screen.h"
 #include "features/admin/tasks/admin_tasks_screen.h"
 #include "features/admin/team_chat/team_chat_screen.h"
@@ -75,6 +76,7 @@ std::function<QWidget *()> screenFor(const QString &key, const QString &label)
         {QStringLiteral("admin-tasks"), [] { return new AdminTasksScreen; }},
         {QStringLiteral("admin-notes"), [] { return new AdminNotesScreen; }},
         {QStringLiteral("admin-system"), [] { return new AdminSystemScreen; }},
+        {QStringLiteral("admin-research"), [] { return new AdminResearchScreen; }},
     };
     return screens.value(key, placeholder(label));
 }
