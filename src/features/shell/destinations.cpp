@@ -4,6 +4,7 @@
 #include "features/admin/catalogue/admin_catalogue_screen.h"
 #include "features/admin/conversations/admin_chat_screen.h"
 #include "features/admin/dashboard/admin_dashboard_screen.h"
+#include "features/admin/finance/admin_finance_screen.h"
 #include "features/admin/notes/admin_notes_screen.h"
 #include "features/admin/orders/admin_orders_screen.h"
 #include "features/admin/payments/admin_payments_screen.h"
@@ -73,6 +74,7 @@ std::function<QWidget *()> screenFor(const QString &key, const QString &label)
         {QStringLiteral("admin-tasks"), [] { return new AdminTasksScreen; }},
         {QStringLiteral("admin-notes"), [] { return new AdminNotesScreen; }},
         {QStringLiteral("admin-system"), [] { return new AdminSystemScreen; }},
+        {QStringLiteral("admin-finance"), [] { return new AdminFinanceScreen; }},
     };
     return screens.value(key, placeholder(label));
 }
