@@ -61,6 +61,12 @@ public:
     {
     }
 
+    /// Where the delete control of `index`'s row at `rowRect` stands.
+    [[nodiscard]] QRect deleteRect(const QRect &rowRect, const QModelIndex &index) const
+    {
+        return finance_entry_card::deleteBox(this->contentRect(rowRect, index));
+    }
+
     /// Whether the last click on `id`'s card hit its delete control (then the card does not
     /// open); asked once per click.
     [[nodiscard]] bool takeDeleteHit(qint64 id)
@@ -85,7 +91,7 @@ protected:
                      const QModelIndex &index) override
     {
         const T *record = recordAt<T>(index);
-        const QRect box = finance_entry_card::deleteBox(this->contentRect(option.rect, index));
+        const QRect box = deleteRect(option.rect, index);
         if (record && card_buttons::releasedIn(event, box)) {
             const qint64 id = m_setup.describe(*record).id;
             m_deleteHit = id; // the list's click that follows must not open the card
