@@ -69,26 +69,26 @@ void paint(QPainter &painter, const QRect &content, const FinanceEntryCard &card
                           kGlyph, kGlyph);
         painter.drawPixmap(glyph, Icons::pixmap(u"delete_outline", ThemeColors::danger, kGlyph, dpr));
     }
-    const QFont bold = CardDelegate::titleFont(QFont::Bold);
     const int line = titleLine();
-    const int amountWidth = std::min(QFontMetrics(bold).horizontalAdvance(card.amount),
-                                     content.width() / 2);
+    painter.setFont(CardDelegate::titleFont(QFont::Bold));
+    // Measured with the painter's own metrics, so the server's amount text is never cut short.
+    const QFontMetrics bold = painter.fontMetrics();
+    const int amountWidth = std::min(bold.horizontalAdvance(card.amount) + 2, content.width() / 2);
     const QRect amount(box.left() - kGap - amountWidth, content.top(), amountWidth, line);
-    painter.setFont(bold);
     painter.setPen(amountColor);
     painter.drawText(amount, Qt::AlignRight | Qt::AlignVCenter,
-                     QFontMetrics(bold).elidedText(card.amount, Qt::ElideRight, amountWidth));
+                     bold.elidedText(card.amount, Qt::ElideRight, amountWidth));
     const QRect label(content.left(), content.top(), amount.left() - kGap - content.left(), line);
     painter.setPen(ThemeColors::onSurface);
     painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(bold).elidedText(card.label, Qt::ElideRight, label.width()));
-    const QFont small = CardDelegate::smallFont();
+                     bold.elidedText(card.label, Qt::ElideRight, label.width()));
+    painter.setFont(CardDelegate::smallFont());
+    const QFontMetrics small = painter.fontMetrics();
     const QRect details(content.left(), content.top() + line + kLineGap,
-                        box.left() - kGap - content.left(), QFontMetrics(small).lineSpacing());
-    painter.setFont(small);
+                        box.left() - kGap - content.left(), small.lineSpacing());
     painter.setPen(CardDelegate::smallColor());
     painter.drawText(details, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(small).elidedText(card.details, Qt::ElideRight, details.width()));
+                     small.elidedText(card.details, Qt::ElideRight, details.width()));
 }
 
 } // namespace finance_entry_card
