@@ -13,7 +13,9 @@ QCoro::Task<QString> chooseLocalFile(
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setOption(QFileDialog::HideNameFilterDetails, hidePatterns);
-    dialog->setNameFilter(nameFilter);
+    if (!nameFilter.isEmpty()) {
+        dialog->setNameFilter(nameFilter);
+    }
     dialog->setWindowModality(Qt::WindowModal);
     const int result = co_await awaitDialog(dialog);
     QString path;

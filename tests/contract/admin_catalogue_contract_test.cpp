@@ -162,6 +162,8 @@ const Row kRows[] = {
          item = runTask(s.catalogue.scholarship(id));
          QCOMPARE(item.title, QStringLiteral("Contract grant"));
          QVERIFY(item.isFeatured && !item.applyUrl);
+         // An update without a deadline leaves the stored one as it was.
+         QCOMPARE(item.deadline, std::optional(QStringLiteral("2030-03-05")));
          QCOMPARE(apiError(s.catalogue.deleteScholarship(id, QString())).statusCode(), 422);
          runTask(s.catalogue.deleteScholarship(id, QStringLiteral("Made by a test")));
          QCOMPARE(apiError(s.catalogue.scholarship(id)).statusCode(), 404);

@@ -5,7 +5,7 @@
 class ActionRow;
 
 /// The system hub behind the admin "Settings" destination: the shared accounts, the plans
-/// bought for them, and the team with its roles, one tile each.
+/// bought for them, the payment methods, and the team with its roles, one tile each.
 class AdminSystemScreen : public PageScaffold
 {
     Q_OBJECT
@@ -15,10 +15,12 @@ public:
 
     [[nodiscard]] ActionRow *accountsTile() const { return m_accounts; }
     [[nodiscard]] ActionRow *plansTile() const { return m_plans; }
+    [[nodiscard]] ActionRow *paymentMethodsTile() const { return m_paymentMethods; }
     [[nodiscard]] ActionRow *teamTile() const { return m_team; }
 
 private:
     ActionRow *m_accounts;
     ActionRow *m_plans;
+    ActionRow *m_paymentMethods;
     ActionRow *m_team;
 };
