@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <nlohmann/json.hpp>
@@ -172,6 +173,27 @@ private Q_SLOTS:
         form->form().submit();
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Updated.")));
         QCOMPARE(sentBody(app, "PUT", kFormExpenses + QStringLiteral("/5")).dump(), sent.dump());
+    }
+
+    void aDeleteAsksWhyThenCloses()
+    {
+        TestApp app;
+        serveForm(app, Json{{"id", 5}, {"label", "Taxi"}});
+        app.server.on(QStringLiteral("DELETE"), kFormExpenses + QStringLiteral("/5"),
+                      FakeReply::json({}));
+        ShownNavigator shown;
+        FinanceEntryForm *form = openEdit(shown);
+        form->deleteRecord();
+        QTRY_VERIFY(shown.prompt());
+        auto *reason = shown.prompt()->findChild<FormField *>(QStringLiteral("promptField"));
+        QCOMPARE(reason->textArea()->placeholderText(),
+                 QStringLiteral("Why are you deleting this? This cannot be undone."));
+        reason->setText(QStringLiteral("Typed twice"));
+        shown.answer("promptConfirm");
+        QTRY_VERIFY(shown.noticeShown(QStringLiteral("Deleted.")));
+        QCOMPARE(sentBody(app, "DELETE", kFormExpenses + QStringLiteral("/5")).dump(),
+                 Json({{"reason", "Typed twice"}}).dump());
+        QTRY_VERIFY(!shown.navigator.findChild<FinanceEntryForm *>());
     }
 
     void aFailedReadLeavesNothingToSave()
