@@ -5,6 +5,7 @@
 #include "features/admin/finance/finance_tabs.h"
 #include "support/log_capture.h"
 #include "support/shown_navigator.h"
+#include "support/signed_in_window.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "theme/theme_colors.h"
@@ -231,6 +232,40 @@ private Q_SLOTS:
         again.show();
         QTRY_VERIFY(again.findChild<FinanceTabs *>());
         QCOMPARE(statusReads(app), before + 1);
+    }
+
+    void signingOutAndInReadsTheStatusAnew()
+    {
+        TestApp app;
+        const Json admin = {{"id", 1}, {"name", "Root"}, {"email", "root@example.org"},
+                            {"is_admin", true}};
+        SignedInWindow ui(app, admin, SignedInWindow::kWide, 17); // "Finance"
+        QVERIFY(ui.ok);
+        auto lock = std::make_shared<Lock>();
+        lock->unlocked = true;
+        serve(app, lock, QStringLiteral("999999"));
+        app.server.on(QStringLiteral("POST"), QStringLiteral("/login"),
+                      FakeReply::json({{"token", "s3cond"}, {"user", admin}}));
+        QCOMPARE(ui.current(), QStringLiteral("Finance"));
+        app.container.invalidate(financeStatusProvider); // read before the routes above were in
+        QTRY_VERIFY(ui.window().findChild<FinanceTabs *>());
+
+        QTest::mouseClick(ui.child(QStringLiteral("signOut")), Qt::LeftButton);
+        QTRY_VERIFY(!ui.shell());
+        QTRY_VERIFY(!ui.window().findChild<AdminFinanceScreen *>());
+        lock->unlocked = false; // the server forgot the old sign-in's unlock
+        const int reads = statusReads(app);
+
+        QTRY_VERIFY(ui.window().findChild<QLineEdit *>());
+        const QList<QLineEdit *> fields = ui.window().findChildren<QLineEdit *>();
+        QTest::keyClicks(fields.at(0), QStringLiteral("root@example.org"));
+        QTest::keyClicks(fields.at(1), QStringLiteral("secret"));
+        QTest::keyClick(fields.at(1), Qt::Key_Return);
+        QTRY_VERIFY(ui.shell());
+        QTest::mouseClick(ui.child(QStringLiteral("sideLink:Finance")), Qt::LeftButton);
+        QTRY_VERIFY(ui.window().findChild<FinancePinGate *>());
+        QCOMPARE(statusReads(app), reads + 1);
+        QVERIFY(!ui.window().findChild<FinanceTabs *>());
     }
 
     void theTotalsAndLinesShowTheServersFigures_data()
