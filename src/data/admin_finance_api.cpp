@@ -16,7 +16,7 @@ QString entryPath(QStringView kind, qint64 id)
 
 Json financeReasonBody(const QString &reason)
 {
-    return Json{{"reason", reason.toStdString()}};
+    return Json { { "reason", reason.toStdString() } };
 }
 
 } // namespace admin_finance_api
@@ -55,7 +55,7 @@ QCoro::Task<FinanceStatus> AdminFinanceRepository::status()
 
 QCoro::Task<> AdminFinanceRepository::unlock(QString pin)
 {
-    Json body = {{"pin", pin.toStdString()}};
+    Json body = { { "pin", pin.toStdString() } };
     co_await m_api.post(kRoot + QStringLiteral("/unlock"), std::move(body));
 }
 
@@ -95,8 +95,8 @@ QCoro::Task<FinanceTargets> AdminFinanceRepository::targets()
     co_return json::dataRecord<FinanceTargets>(reply);
 }
 
-QCoro::Task<> AdminFinanceRepository::addExpense(FinanceExpenseDraft draft,
-                                                 std::optional<QString> receiptPath)
+QCoro::Task<> AdminFinanceRepository::addExpense(
+    FinanceExpenseDraft draft, std::optional<QString> receiptPath)
 {
     const QString path = kRoot + QStringLiteral("/expenses");
     Json body = finance_data::expenseBody(draft);
@@ -143,21 +143,21 @@ QCoro::Task<> AdminFinanceRepository::deleteCapital(qint64 id, QString reason)
 }
 
 const ServiceProvider<AdminFinanceRepository> adminFinanceRepositoryProvider(
-        [](ProviderContainer &c) {
-            return std::make_unique<AdminFinanceRepository>(c.read(apiClientProvider));
-        });
+    [](ProviderContainer &c) {
+        return std::make_unique<AdminFinanceRepository>(c.read(apiClientProvider));
+    });
 
 const FutureProvider<FinanceStatus> financeStatusProvider(
-        [](Ref ref) { return ref.read(adminFinanceRepositoryProvider).status(); });
+    [](Ref ref) { return ref.read(adminFinanceRepositoryProvider).status(); });
 const FutureProvider<FinanceOverview> financeOverviewProvider(
-        [](Ref ref) { return ref.read(adminFinanceRepositoryProvider).overview(); });
+    [](Ref ref) { return ref.read(adminFinanceRepositoryProvider).overview(); });
 const FutureProvider<std::vector<FinanceExpenseRow>> financeExpensesProvider(
-        [](Ref ref) { return ref.read(adminFinanceRepositoryProvider).expenses(); });
+    [](Ref ref) { return ref.read(adminFinanceRepositoryProvider).expenses(); });
 const FutureProvider<std::vector<FinanceCapitalRow>> financeCapitalProvider(
-        [](Ref ref) { return ref.read(adminFinanceRepositoryProvider).capital(); });
+    [](Ref ref) { return ref.read(adminFinanceRepositoryProvider).capital(); });
 const FutureProvider<FinanceTargets> financeTargetsProvider(
-        [](Ref ref) { return ref.read(adminFinanceRepositoryProvider).targets(); });
+    [](Ref ref) { return ref.read(adminFinanceRepositoryProvider).targets(); });
 const FutureFamily<FinanceExpenseDetail, qint64> financeExpenseDetailProvider(
-        [](Ref ref, qint64 id) { return ref.read(adminFinanceRepositoryProvider).expenseDetail(id); });
+    [](Ref ref, qint64 id) { return ref.read(adminFinanceRepositoryProvider).expenseDetail(id); });
 const FutureFamily<FinanceCapitalDetail, qint64> financeCapitalDetailProvider(
-        [](Ref ref, qint64 id) { return ref.read(adminFinanceRepositoryProvider).capitalDetail(id); });
+    [](Ref ref, qint64 id) { return ref.read(adminFinanceRepositoryProvider).capitalDetail(id); });

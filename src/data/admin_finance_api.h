@@ -40,7 +40,9 @@ struct FinanceCapitalDraft
 class AdminFinanceRepository
 {
 public:
-    explicit AdminFinanceRepository(ApiClient &api) : m_api(api) { }
+    explicit AdminFinanceRepository(ApiClient &api)
+        : m_api(api)
+    { }
 
     QCoro::Task<FinanceStatus> status();
     /// {"pin": pin} with the PIN as a JSON text, so a leading 0 stays. The reply is not read.

@@ -32,29 +32,29 @@ void requireIds(const Json &data, std::string_view key)
 FinanceStatus FinanceStatus::fromJson(const Json &json)
 {
     (void)json::object(json);
-    return {.unlocked = json::isTrue(json, "unlocked"), .pinSet = json::isTrue(json, "pin_set")};
+    return { .unlocked = json::isTrue(json, "unlocked"), .pinSet = json::isTrue(json, "pin_set") };
 }
 
 FinanceRow FinanceRow::fromJson(const Json &json)
 {
     (void)json::object(json);
-    return {.key = json::optionalText(json, "key"),
-            .label = json::text(json, "label"),
-            .capital = json::real(json, "capital"),
-            .income = json::real(json, "income"),
-            .expenses = json::real(json, "expenses"),
-            .balance = json::real(json, "balance")};
+    return { .key = json::optionalText(json, "key"),
+        .label = json::text(json, "label"),
+        .capital = json::real(json, "capital"),
+        .income = json::real(json, "income"),
+        .expenses = json::real(json, "expenses"),
+        .balance = json::real(json, "balance") };
 }
 
 FinanceRow FinanceRow::totalsFromJson(const Json &json)
 {
     (void)json::object(json);
-    return {.key = std::nullopt,
-            .label = QStringLiteral("Total"),
-            .capital = json::requiredReal(json, "capital"),
-            .income = json::requiredReal(json, "income"),
-            .expenses = json::requiredReal(json, "expenses"),
-            .balance = json::requiredReal(json, "balance")};
+    return { .key = std::nullopt,
+        .label = QStringLiteral("Total"),
+        .capital = json::requiredReal(json, "capital"),
+        .income = json::requiredReal(json, "income"),
+        .expenses = json::requiredReal(json, "expenses"),
+        .balance = json::requiredReal(json, "balance") };
 }
 
 FinanceOverview FinanceOverview::fromReply(const Json &reply)
@@ -62,8 +62,8 @@ FinanceOverview FinanceOverview::fromReply(const Json &reply)
     const Json &data = json::dataObject(reply);
     try {
         FinanceOverview overview;
-        overview.rows = json::recordsOf<FinanceRow>(finance_records::requiredList(data, "rows"),
-                                                    "rows");
+        overview.rows
+            = json::recordsOf<FinanceRow>(finance_records::requiredList(data, "rows"), "rows");
         try {
             overview.totals = FinanceRow::totalsFromJson(json::requiredObject(data, "totals"));
         } catch (const JsonParseError &e) {
@@ -77,42 +77,42 @@ FinanceOverview FinanceOverview::fromReply(const Json &reply)
 
 FinanceExpenseRow FinanceExpenseRow::fromJson(const Json &json)
 {
-    return {.id = json::requiredId(json),
-            .label = json::text(json, "label"),
-            .amountLabel = json::text(json, "amount_label"),
-            .category = json::optionalText(json, "category"),
-            .target = json::optionalText(json, "target"),
-            .spentAt = json::optionalText(json, "spent_at")};
+    return { .id = json::requiredId(json),
+        .label = json::text(json, "label"),
+        .amountLabel = json::text(json, "amount_label"),
+        .category = json::optionalText(json, "category"),
+        .target = json::optionalText(json, "target"),
+        .spentAt = json::optionalText(json, "spent_at") };
 }
 
 FinanceCapitalRow FinanceCapitalRow::fromJson(const Json &json)
 {
-    return {.id = json::requiredId(json),
-            .label = json::text(json, "label"),
-            .amountLabel = json::text(json, "amount_label"),
-            .source = json::optionalText(json, "source"),
-            .isLoan = json::isTrue(json, "is_loan"),
-            .target = json::optionalText(json, "target")};
+    return { .id = json::requiredId(json),
+        .label = json::text(json, "label"),
+        .amountLabel = json::text(json, "amount_label"),
+        .source = json::optionalText(json, "source"),
+        .isLoan = json::isTrue(json, "is_loan"),
+        .target = json::optionalText(json, "target") };
 }
 
 FinanceExpenseDetail FinanceExpenseDetail::fromJson(const Json &json)
 {
     (void)json::requiredId(json);
-    return {.label = json::text(json, "label"),
-            .amount = json::real(json, "amount"),
-            .category = json::optionalText(json, "category"),
-            .description = json::optionalText(json, "description"),
-            .spentAt = json::optionalText(json, "spent_at")};
+    return { .label = json::text(json, "label"),
+        .amount = json::real(json, "amount"),
+        .category = json::optionalText(json, "category"),
+        .description = json::optionalText(json, "description"),
+        .spentAt = json::optionalText(json, "spent_at") };
 }
 
 FinanceCapitalDetail FinanceCapitalDetail::fromJson(const Json &json)
 {
     (void)json::requiredId(json);
-    return {.label = json::text(json, "label"),
-            .amount = json::real(json, "amount"),
-            .source = json::optionalText(json, "source"),
-            .isLoan = json::isTrue(json, "is_loan"),
-            .notes = json::optionalText(json, "notes")};
+    return { .label = json::text(json, "label"),
+        .amount = json::real(json, "amount"),
+        .source = json::optionalText(json, "source"),
+        .isLoan = json::isTrue(json, "is_loan"),
+        .notes = json::optionalText(json, "notes") };
 }
 
 FinanceTargets FinanceTargets::fromJson(const Json &json)
@@ -123,5 +123,5 @@ FinanceTargets FinanceTargets::fromJson(const Json &json)
     }
     finance_records::requireIds(json, "products");
     finance_records::requireIds(json, "tools");
-    return {.categories = json::textForms(json, "categories")};
+    return { .categories = json::textForms(json, "categories") };
 }

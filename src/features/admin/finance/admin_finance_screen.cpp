@@ -13,9 +13,9 @@ namespace admin_finance_screen {
 
 QWidget *noPinNote()
 {
-    QLabel *note = labels::styled(
-            QStringLiteral("No Finance PIN is set yet. Set one on the website first."),
-            {14, QFont::Normal, ThemeColors::secondary});
+    QLabel *note
+        = labels::styled(QStringLiteral("No Finance PIN is set yet. Set one on the website first."),
+            { 14, QFont::Normal, ThemeColors::secondary });
     note->setObjectName(QStringLiteral("financeNoPin"));
     note->setAlignment(Qt::AlignCenter);
     note->setContentsMargins(24, 24, 24, 24);
@@ -29,9 +29,9 @@ AdminFinanceScreen::AdminFinanceScreen(QWidget *parent)
 {
     setObjectName(QStringLiteral("adminFinance"));
     m_view = watchAsync(
-            nullptr, financeStatusProvider,
-            [this](const FinanceStatus &status) { return bodyFor(status); },
-            refreshOf(financeStatusProvider));
+        nullptr, financeStatusProvider,
+        [this](const FinanceStatus &status) { return bodyFor(status); },
+        refreshOf(financeStatusProvider));
     setBody(m_view);
     if (QWidget *refresh = m_view->makeRefreshButton(this)) {
         addAction(refresh);
@@ -41,7 +41,7 @@ AdminFinanceScreen::AdminFinanceScreen(QWidget *parent)
 QWidget *AdminFinanceScreen::bodyFor(const FinanceStatus &status)
 {
     const State next = !status.pinSet ? State::noPin
-            : status.unlocked         ? State::unlocked
+        : status.unlocked             ? State::unlocked
                                       : State::locked;
     if (next == m_state && m_shown) {
         return m_shown; // a re-read keeps the tab host, its tab and its kept views

@@ -18,20 +18,18 @@ constexpr int kSpinStepMs = 40;
 
 template <typename T>
 FinanceEntryDelegate<T> *delegateFor(FinanceEntriesPage *page,
-                                     std::function<FinanceEntryCard(const T &)> describe,
-                                     const QColor &color)
+    std::function<FinanceEntryCard(const T &)> describe, const QColor &color)
 {
     QPointer<FinanceEntriesPage> self(page);
-    return new FinanceEntryDelegate<T>({.describe = std::move(describe),
-                                        .amountColor = color,
-                                        .isDeleting = [self](qint64 id) {
-                                            return self && self->isDeleting(id);
-                                        },
-                                        .onDelete = [self](qint64 id) {
-                                            if (self) {
-                                                self->askDelete(id);
-                                            }
-                                        }});
+    return new FinanceEntryDelegate<T>({ .describe = std::move(describe),
+        .amountColor = color,
+        .isDeleting = [self](qint64 id) { return self && self->isDeleting(id); },
+        .onDelete =
+            [self](qint64 id) {
+                if (self) {
+                    self->askDelete(id);
+                }
+            } });
 }
 
 QString spoken(const FinanceEntryCard &card);
@@ -48,7 +46,9 @@ QString finance_entries_page::spoken(const FinanceEntryCard &card)
 }
 
 FinanceEntriesPage::FinanceEntriesPage(Kind kind, QWidget *parent)
-    : CardListPage(QString(), parent), m_kind(kind), m_spin(new QTimer(this))
+    : CardListPage(QString(), parent)
+    , m_kind(kind)
+    , m_spin(new QTimer(this))
 {
     using namespace finance_entries_page;
     m_spin->setInterval(kSpinStepMs);
@@ -58,40 +58,42 @@ FinanceEntriesPage::FinanceEntriesPage(Kind kind, QWidget *parent)
         }
     });
     if (kind == Kind::expenses) {
-        auto *delegate = delegateFor<FinanceExpenseRow>(this, &finance_entry_card::expense,
-                                                         ThemeColors::danger);
+        auto *delegate = delegateFor<FinanceExpenseRow>(
+            this, &finance_entry_card::expense, ThemeColors::danger);
         watchList(financeExpensesProvider,
-                  Cards<FinanceExpenseRow>{
-                          .name = QStringLiteral("financeExpenses"),
-                          .emptyText = QStringLiteral("No expenses recorded yet."),
-                          .delegate = delegate,
-                          .text = [](const FinanceExpenseRow &row) {
-                              return spoken(finance_entry_card::expense(row));
-                          },
-                          .open = [this, delegate](const FinanceExpenseRow &row) {
-                              if (!delegate->takeDeleteHit(row.id)) {
-                                  openForm(row.id);
-                              }
-                          }});
+            Cards<FinanceExpenseRow> { .name = QStringLiteral("financeExpenses"),
+                .emptyText = QStringLiteral("No expenses recorded yet."),
+                .delegate = delegate,
+                .text =
+                    [](const FinanceExpenseRow &row) {
+                        return spoken(finance_entry_card::expense(row));
+                    },
+                .open =
+                    [this, delegate](const FinanceExpenseRow &row) {
+                        if (!delegate->takeDeleteHit(row.id)) {
+                            openForm(row.id);
+                        }
+                    } });
         setPrimaryAction(QStringLiteral("Expense"), QStringLiteral("add"), [this] {
             openForm(std::nullopt);
         })->setObjectName(QStringLiteral("newExpense"));
     } else {
-        auto *delegate = delegateFor<FinanceCapitalRow>(this, &finance_entry_card::capital,
-                                                         ThemeColors::success);
+        auto *delegate = delegateFor<FinanceCapitalRow>(
+            this, &finance_entry_card::capital, ThemeColors::success);
         watchList(financeCapitalProvider,
-                  Cards<FinanceCapitalRow>{
-                          .name = QStringLiteral("financeCapital"),
-                          .emptyText = QStringLiteral("No capital recorded yet."),
-                          .delegate = delegate,
-                          .text = [](const FinanceCapitalRow &row) {
-                              return spoken(finance_entry_card::capital(row));
-                          },
-                          .open = [this, delegate](const FinanceCapitalRow &row) {
-                              if (!delegate->takeDeleteHit(row.id)) {
-                                  openForm(row.id);
-                              }
-                          }});
+            Cards<FinanceCapitalRow> { .name = QStringLiteral("financeCapital"),
+                .emptyText = QStringLiteral("No capital recorded yet."),
+                .delegate = delegate,
+                .text =
+                    [](const FinanceCapitalRow &row) {
+                        return spoken(finance_entry_card::capital(row));
+                    },
+                .open =
+                    [this, delegate](const FinanceCapitalRow &row) {
+                        if (!delegate->takeDeleteHit(row.id)) {
+                            openForm(row.id);
+                        }
+                    } });
         setPrimaryAction(QStringLiteral("Capital"), QStringLiteral("add"), [this] {
             openForm(std::nullopt);
         })->setObjectName(QStringLiteral("newCapital"));
@@ -114,28 +116,28 @@ void FinanceEntriesPage::askDelete(qint64 id)
     QPointer<FinanceEntriesPage> self(this);
     ProviderContainer *container = &providers();
     const bool expense = m_kind == Kind::expenses;
-    const ReasonPrompt prompt{.hint = QStringLiteral("Why are you deleting this? This cannot be undone.")};
-    runWithReason(
-            this, QStringLiteral("Delete"), QStringLiteral("Delete entry"), prompt,
-            [self, container, id, expense](QString reason) -> QCoro::Task<> {
-                AdminFinanceRepository &repository = container->read(adminFinanceRepositoryProvider);
-                if (expense) {
-                    co_await repository.deleteExpense(id, reason);
-                    container->invalidate(financeExpensesProvider);
-                } else {
-                    co_await repository.deleteCapital(id, reason);
-                    container->invalidate(financeCapitalProvider);
-                }
-                container->invalidate(financeOverviewProvider);
-                if (self) {
-                    showNotice(self, QStringLiteral("Deleted."));
-                }
-            },
-            {.setBusy = [self, id](bool busy) {
-                if (self) {
-                    self->setDeleting(id, busy);
-                }
-            }});
+    const ReasonPrompt prompt { .hint
+        = QStringLiteral("Why are you deleting this? This cannot be undone.") };
+    runWithReason(this, QStringLiteral("Delete"), QStringLiteral("Delete entry"), prompt,
+        [self, container, id, expense](QString reason) -> QCoro::Task<> {
+            AdminFinanceRepository &repository = container->read(adminFinanceRepositoryProvider);
+            if (expense) {
+                co_await repository.deleteExpense(id, reason);
+                container->invalidate(financeExpensesProvider);
+            } else {
+                co_await repository.deleteCapital(id, reason);
+                container->invalidate(financeCapitalProvider);
+            }
+            container->invalidate(financeOverviewProvider);
+            if (self) {
+                showNotice(self, QStringLiteral("Deleted."));
+            }
+        },
+        { .setBusy = [self, id](bool busy) {
+            if (self) {
+                self->setDeleting(id, busy);
+            }
+        } });
 }
 
 void FinanceEntriesPage::setDeleting(qint64 id, bool deleting)

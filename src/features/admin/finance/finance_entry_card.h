@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/card_delegate.h"
 #include "widgets/card_buttons.h"
+#include "widgets/card_delegate.h"
 
 #include <QColor>
 #include <QString>
@@ -36,15 +36,14 @@ namespace finance_entry_card {
 [[nodiscard]] QRect deleteBox(const QRect &content);
 /// The card; a row being deleted shows a spinner in place of the delete icon.
 void paint(QPainter &painter, const QRect &content, const FinanceEntryCard &card,
-           const QColor &amountColor, bool deleting);
+    const QColor &amountColor, bool deleting);
 
 } // namespace finance_entry_card
 
 /// Paints entries of type `T` as finance cards; a click on the delete control calls
 /// `onDelete` with the entry's id (unless that row is being deleted already) and keeps the
 /// same click from opening the card.
-template <typename T>
-class FinanceEntryDelegate : public RecordCardDelegate<T>
+template <typename T> class FinanceEntryDelegate : public RecordCardDelegate<T>
 {
 public:
     struct Setup
@@ -56,10 +55,9 @@ public:
     };
 
     explicit FinanceEntryDelegate(Setup setup, QObject *parent = nullptr)
-        : RecordCardDelegate<T>(CardDelegate::Frame{.gap = 8, .padX = 16, .padY = 14}, parent),
-          m_setup(std::move(setup))
-    {
-    }
+        : RecordCardDelegate<T>(CardDelegate::Frame { .gap = 8, .padX = 16, .padY = 14 }, parent)
+        , m_setup(std::move(setup))
+    { }
 
     /// Where the delete control of `index`'s row at `rowRect` stands.
     [[nodiscard]] QRect deleteRect(const QRect &rowRect, const QModelIndex &index) const
@@ -84,11 +82,11 @@ protected:
     void paintRecord(QPainter &painter, const QRect &content, const T &record) const override
     {
         const FinanceEntryCard card = m_setup.describe(record);
-        finance_entry_card::paint(painter, content, card, m_setup.amountColor,
-                                  m_setup.isDeleting(card.id));
+        finance_entry_card::paint(
+            painter, content, card, m_setup.amountColor, m_setup.isDeleting(card.id));
     }
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override
+        const QModelIndex &index) override
     {
         const T *record = recordAt<T>(index);
         const QRect box = deleteRect(option.rect, index);

@@ -18,7 +18,7 @@
 
 namespace finance_entry_form {
 
-const AdminDateBounds kDays{QDate(2020, 1, 1), QDate(2100, 1, 1)};
+const AdminDateBounds kDays { QDate(2020, 1, 1), QDate(2100, 1, 1) };
 
 QString title(bool isExpense, bool editing)
 {
@@ -28,8 +28,8 @@ QString title(bool isExpense, bool editing)
 
 FieldRule amountRule()
 {
-    return {[](const QString &text) { return finance_money::readAmount(text).has_value(); },
-            QStringLiteral("Enter the amount as a number, such as 1500.50.")};
+    return { [](const QString &text) { return finance_money::readAmount(text).has_value(); },
+        QStringLiteral("Enter the amount as a number, such as 1500.50.") };
 }
 
 enum CategoryPage { loading, failed, ready };
@@ -40,13 +40,13 @@ using namespace finance_entry_form;
 
 FinanceEntryForm::FinanceEntryForm(bool isExpense, std::optional<qint64> id, QWidget *parent)
     : AdminFormScaffold(finance_entry_form::title(isExpense, id.has_value()),
-                        id ? QStringLiteral("Save changes") : QStringLiteral("Record"), {}, parent),
-      m_isExpense(isExpense),
-      m_id(id)
+        id ? QStringLiteral("Save changes") : QStringLiteral("Record"), {}, parent)
+    , m_isExpense(isExpense)
+    , m_id(id)
 {
     setObjectName(QStringLiteral("financeEntryForm"));
     m_label = addField(QStringLiteral("label"), QStringLiteral("Label"));
-    m_amount = addField(QStringLiteral("amount"), QStringLiteral("Amount (TZS)"), {amountRule()});
+    m_amount = addField(QStringLiteral("amount"), QStringLiteral("Amount (TZS)"), { amountRule() });
     m_amount->input()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     if (isExpense) {
         buildExpenseFields();
@@ -60,36 +60,35 @@ FinanceEntryForm::FinanceEntryForm(bool isExpense, std::optional<qint64> id, QWi
     const qint64 entry = *id;
     QPointer<FinanceEntryForm> self(this);
     ProviderContainer *container = &providers();
-    setOnDelete({.title = QStringLiteral("Delete entry"),
-                 .askReason = true,
-                 .hint = QStringLiteral("Why are you deleting this? This cannot be undone."),
-                 .work = [self, container, entry, isExpense](QString reason) -> QCoro::Task<> {
-                     AdminFinanceRepository &repository
-                             = container->read(adminFinanceRepositoryProvider);
-                     if (isExpense) {
-                         co_await repository.deleteExpense(entry, reason);
-                         finish(self, QStringLiteral("Deleted."), financeExpensesProvider,
-                                financeOverviewProvider);
-                     } else {
-                         co_await repository.deleteCapital(entry, reason);
-                         finish(self, QStringLiteral("Deleted."), financeCapitalProvider,
-                                financeOverviewProvider);
-                     }
-                 }});
+    setOnDelete({ .title = QStringLiteral("Delete entry"),
+        .askReason = true,
+        .hint = QStringLiteral("Why are you deleting this? This cannot be undone."),
+        .work = [self, container, entry, isExpense](QString reason) -> QCoro::Task<> {
+            AdminFinanceRepository &repository = container->read(adminFinanceRepositoryProvider);
+            if (isExpense) {
+                co_await repository.deleteExpense(entry, reason);
+                finish(self, QStringLiteral("Deleted."), financeExpensesProvider,
+                    financeOverviewProvider);
+            } else {
+                co_await repository.deleteCapital(entry, reason);
+                finish(self, QStringLiteral("Deleted."), financeCapitalProvider,
+                    financeOverviewProvider);
+            }
+        } });
     if (isExpense) {
         waitForRecord<FinanceExpenseDetail>(financeExpenseDetailProvider(entry),
-                                            [this](const FinanceExpenseDetail &detail, bool first) {
-                                                if (first) {
-                                                    fillExpense(detail);
-                                                }
-                                            });
+            [this](const FinanceExpenseDetail &detail, bool first) {
+                if (first) {
+                    fillExpense(detail);
+                }
+            });
     } else {
         waitForRecord<FinanceCapitalDetail>(financeCapitalDetailProvider(entry),
-                                            [this](const FinanceCapitalDetail &detail, bool first) {
-                                                if (first) {
-                                                    fillCapital(detail);
-                                                }
-                                            });
+            [this](const FinanceCapitalDetail &detail, bool first) {
+                if (first) {
+                    fillCapital(detail);
+                }
+            });
     }
 }
 
@@ -102,15 +101,15 @@ void FinanceEntryForm::buildExpenseFields()
     auto *loadingLine = new BusyLine;
     loadingLine->setFixedHeight(3);
     m_categoryStack->insertWidget(loading, loadingLine);
-    QLabel *none = labels::styled(QStringLiteral("—"), {14, QFont::Normal, ThemeColors::secondary});
+    QLabel *none
+        = labels::styled(QStringLiteral("—"), { 14, QFont::Normal, ThemeColors::secondary });
     none->setObjectName(QStringLiteral("categoriesFailed"));
     m_categoryStack->insertWidget(failed, none);
     m_categoryBox = new QComboBox;
     m_categoryBox->setObjectName(QStringLiteral("categoryBox"));
     m_categoryBox->setPlaceholderText(QStringLiteral("Choose a category"));
-    connect(m_categoryBox, &QComboBox::activated, this, [this](int index) {
-        m_category = m_categoryBox->itemData(index).toString();
-    });
+    connect(m_categoryBox, &QComboBox::activated, this,
+        [this](int index) { m_category = m_categoryBox->itemData(index).toString(); });
     m_categoryStack->insertWidget(ready, m_categoryBox);
     m_categoryStack->setFixedHeight(m_categoryBox->sizeHint().height());
     addInput(QStringLiteral("Category"), m_categoryStack);
@@ -123,9 +122,9 @@ void FinanceEntryForm::buildExpenseFields()
     if (!m_id) {
         // The edit's update carries no file, so only a new expense offers a receipt.
         m_receipt = ImageUploadField::holding(QStringLiteral("Receipt (image, optional)"),
-                                              {.attach = QStringLiteral("Attach receipt"),
-                                               .replace = QStringLiteral("Replace receipt"),
-                                               .icon = QStringLiteral("receipt_long")});
+            { .attach = QStringLiteral("Attach receipt"),
+                .replace = QStringLiteral("Replace receipt"),
+                .icon = QStringLiteral("receipt_long") });
         m_receipt->setObjectName(QStringLiteral("receipt"));
         addWidget(m_receipt);
     }
@@ -135,8 +134,8 @@ void FinanceEntryForm::buildExpenseFields()
 void FinanceEntryForm::buildCapitalFields()
 {
     m_source = addField(QStringLiteral("source"), QStringLiteral("Source"));
-    m_loan = addSwitch(QStringLiteral("This is a loan"), QString(), m_isLoan,
-                       [this](bool on) { m_isLoan = on; });
+    m_loan = addSwitch(
+        QStringLiteral("This is a loan"), QString(), m_isLoan, [this](bool on) { m_isLoan = on; });
     m_loan->setObjectName(QStringLiteral("isLoan"));
     m_notes = addTextArea(QStringLiteral("notes"), QStringLiteral("Notes"), 3, 3);
 }
@@ -198,11 +197,11 @@ QCoro::Task<> FinanceEntryForm::save()
     const QString notes = m_notes->text().trimmed();
     const QString notice = id ? QStringLiteral("Updated.") : QStringLiteral("Recorded.");
     if (!m_isExpense) {
-        FinanceCapitalDraft draft{.label = label,
-                                  .amount = amount,
-                                  .source = m_source->text().trimmed(),
-                                  .isLoan = m_isLoan,
-                                  .notes = notes};
+        FinanceCapitalDraft draft { .label = label,
+            .amount = amount,
+            .source = m_source->text().trimmed(),
+            .isLoan = m_isLoan,
+            .notes = notes };
         if (id) {
             co_await repository.updateCapital(*id, std::move(draft));
         } else {
@@ -211,11 +210,11 @@ QCoro::Task<> FinanceEntryForm::save()
         finish(self, notice, financeCapitalProvider, financeOverviewProvider);
         co_return;
     }
-    FinanceExpenseDraft draft{.label = label,
-                              .amount = amount,
-                              .category = m_category,
-                              .description = notes,
-                              .spentAt = m_date->sent().value_or(QString())};
+    FinanceExpenseDraft draft { .label = label,
+        .amount = amount,
+        .category = m_category,
+        .description = notes,
+        .spentAt = m_date->sent().value_or(QString()) };
     if (id) {
         co_await repository.updateExpense(*id, std::move(draft));
     } else {

@@ -1,15 +1,15 @@
 #include "features/admin/finance/finance_overview_tab.h"
 
+#include "app/navigator.h"
 #include "data/admin_finance_api.h"
 #include "features/admin/finance/finance_money.h"
 #include "features/admin/open_then_refresh.h"
 #include "theme/theme_colors.h"
-#include "app/navigator.h"
 #include "widgets/async_value_view.h"
 #include "widgets/divider.h"
 #include "widgets/labels.h"
-#include "widgets/placeholder_page.h"
 #include "widgets/page_scaffold.h"
+#include "widgets/placeholder_page.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
@@ -21,15 +21,15 @@
 
 namespace finance_overview_tab {
 
-void addTotalsLine(QVBoxLayout *column, const QString &label, double amount, bool bold,
-                   const QString &name)
+void addTotalsLine(
+    QVBoxLayout *column, const QString &label, double amount, bool bold, const QString &name)
 {
     const int size = bold ? 17 : 14;
     const QFont::Weight weight = bold ? QFont::Bold : QFont::Normal;
     auto *row = new QHBoxLayout;
-    row->addWidget(labels::styled(label, {size, weight, ThemeColors::body}), 1);
-    QLabel *value = labels::styled(finance_money::money(amount),
-                                   {size, weight, finance_money::plainColor(amount)});
+    row->addWidget(labels::styled(label, { size, weight, ThemeColors::body }), 1);
+    QLabel *value = labels::styled(
+        finance_money::money(amount), { size, weight, finance_money::plainColor(amount) });
     value->setObjectName(name);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(value);
@@ -48,21 +48,21 @@ QWidget *overviewBody(const FinanceOverview &overview)
     buttons->setSpacing(8);
     // The start date and unorganised data pages come with the money screens.
     auto *start = new QuibButton(
-            QStringLiteral("Start date"),
-            [] {
-                openThenRefreshOnTrue(placeholderScreen(QStringLiteral("financeStart"),
-                                                        QStringLiteral("Start date")),
-                                      {financeOverviewProvider});
-            },
-            QuibVariant::secondary, QStringLiteral("flag_outlined"), false, true);
+        QStringLiteral("Start date"),
+        [] {
+            openThenRefreshOnTrue(
+                placeholderScreen(QStringLiteral("financeStart"), QStringLiteral("Start date")),
+                { financeOverviewProvider });
+        },
+        QuibVariant::secondary, QStringLiteral("flag_outlined"), false, true);
     start->setObjectName(QStringLiteral("financeStartDate"));
     auto *unorganised = new QuibButton(
-            QStringLiteral("Unorganised data"),
-            [] {
-                openOnAppNavigator(placeholderScreen(QStringLiteral("financeUnorganised"),
-                                                     QStringLiteral("Unorganised data")));
-            },
-            QuibVariant::secondary, QStringLiteral("inventory_2_outlined"), false, true);
+        QStringLiteral("Unorganised data"),
+        [] {
+            openOnAppNavigator(placeholderScreen(
+                QStringLiteral("financeUnorganised"), QStringLiteral("Unorganised data")));
+        },
+        QuibVariant::secondary, QStringLiteral("inventory_2_outlined"), false, true);
     unorganised->setObjectName(QStringLiteral("financeUnorganised"));
     buttons->addWidget(start, 1);
     buttons->addWidget(unorganised, 1);
@@ -85,15 +85,15 @@ QWidget *makeFinanceTotalsCard(const FinanceRow &totals)
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    addTotalsLine(column, QStringLiteral("Capital"), totals.capital, false,
-                  QStringLiteral("totalCapital"));
-    addTotalsLine(column, QStringLiteral("Income"), totals.income, false,
-                  QStringLiteral("totalIncome"));
+    addTotalsLine(
+        column, QStringLiteral("Capital"), totals.capital, false, QStringLiteral("totalCapital"));
+    addTotalsLine(
+        column, QStringLiteral("Income"), totals.income, false, QStringLiteral("totalIncome"));
     addTotalsLine(column, QStringLiteral("Expenses"), -totals.expenses, false,
-                  QStringLiteral("totalExpenses"));
+        QStringLiteral("totalExpenses"));
     column->addWidget(makeDivider());
-    addTotalsLine(column, QStringLiteral("Balance"), totals.balance, true,
-                  QStringLiteral("totalBalance"));
+    addTotalsLine(
+        column, QStringLiteral("Balance"), totals.balance, true, QStringLiteral("totalBalance"));
     auto *card = new QuibCard(inner, 20);
     card->setObjectName(QStringLiteral("financeTotals"));
     return card;
@@ -107,17 +107,17 @@ QWidget *makeFinanceLineCard(const FinanceRow &line)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     auto *top = new QHBoxLayout;
-    top->addWidget(labels::styled(line.label, {15, QFont::Bold, ThemeColors::onSurface}), 1);
-    QLabel *balance = labels::styled(money(line.balance), {15, QFont::Bold,
-                                                           finance_money::balanceColor(line.balance)});
+    top->addWidget(labels::styled(line.label, { 15, QFont::Bold, ThemeColors::onSurface }), 1);
+    QLabel *balance = labels::styled(
+        money(line.balance), { 15, QFont::Bold, finance_money::balanceColor(line.balance) });
     balance->setObjectName(QStringLiteral("lineBalance"));
     balance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     top->addWidget(balance);
     column->addLayout(top);
     const QString figures = QStringLiteral("Capital ") + money(line.capital)
-            + QStringLiteral(" · Income ") + money(line.income) + QStringLiteral(" · Expenses ")
-            + money(line.expenses);
-    QLabel *small = labels::styled(figures, {12, QFont::Normal, ThemeColors::secondary});
+        + QStringLiteral(" · Income ") + money(line.income) + QStringLiteral(" · Expenses ")
+        + money(line.expenses);
+    QLabel *small = labels::styled(figures, { 12, QFont::Normal, ThemeColors::secondary });
     small->setObjectName(QStringLiteral("lineFigures"));
     column->addWidget(small);
     std::function<void()> open;
@@ -137,7 +137,7 @@ QWidget *makeFinanceLineCard(const FinanceRow &line)
 QWidget *makeFinanceOverviewTab()
 {
     auto *view = watchAsync(nullptr, financeOverviewProvider, &finance_overview_tab::overviewBody,
-                            refreshOf(financeOverviewProvider));
+        refreshOf(financeOverviewProvider));
     view->setObjectName(QStringLiteral("financeOverview"));
     return view;
 }

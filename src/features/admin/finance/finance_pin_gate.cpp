@@ -20,21 +20,22 @@ constexpr int kPinLength = 6;
 
 } // namespace finance_pin_gate
 
-FinancePinGate::FinancePinGate(QWidget *parent) : QWidget(parent)
+FinancePinGate::FinancePinGate(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("financePinGate"));
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(labels::icon(QStringLiteral("lock_outline"), ThemeColors::primary, 40),
-                      0, Qt::AlignHCenter);
-    QLabel *title = labels::styled(QStringLiteral("Finance is locked"),
-                                   {18, QFont::Bold, ThemeColors::onSurface});
+    column->addWidget(labels::icon(QStringLiteral("lock_outline"), ThemeColors::primary, 40), 0,
+        Qt::AlignHCenter);
+    QLabel *title = labels::styled(
+        QStringLiteral("Finance is locked"), { 18, QFont::Bold, ThemeColors::onSurface });
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
     QLabel *line = labels::styled(QStringLiteral("Enter the 6-digit PIN to unlock for 30 minutes."),
-                                  {13, QFont::Normal, ThemeColors::secondary});
+        { 13, QFont::Normal, ThemeColors::secondary });
     line->setAlignment(Qt::AlignHCenter);
     column->addWidget(line);
 
@@ -44,7 +45,8 @@ FinancePinGate::FinancePinGate(QWidget *parent) : QWidget(parent)
     m_field->setEchoMode(QLineEdit::Password);
     m_field->setMaxLength(finance_pin_gate::kPinLength);
     m_field->setAlignment(Qt::AlignHCenter);
-    m_field->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    m_field->setInputMethodHints(
+        Qt::ImhDigitsOnly | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     m_field->setMinimumHeight(52);
     QFont big = m_field->font();
     big.setPixelSize(24);
@@ -54,14 +56,14 @@ FinancePinGate::FinancePinGate(QWidget *parent) : QWidget(parent)
     connect(m_field, &QLineEdit::returnPressed, this, &FinancePinGate::submit);
     column->addWidget(m_field);
 
-    m_error = labels::styled(QString(), {12, QFont::Normal, ThemeColors::error});
+    m_error = labels::styled(QString(), { 12, QFont::Normal, ThemeColors::error });
     m_error->setObjectName(QStringLiteral("financePinError"));
     m_error->setAlignment(Qt::AlignHCenter);
     m_error->hide();
     column->addWidget(m_error);
 
-    m_unlock = new QuibButton(QStringLiteral("Unlock"), [this] { submit(); },
-                              QuibVariant::primary, {}, false, true);
+    m_unlock = new QuibButton(
+        QStringLiteral("Unlock"), [this] { submit(); }, QuibVariant::primary, {}, false, true);
     m_unlock->setObjectName(QStringLiteral("financeUnlock"));
     column->addWidget(m_unlock);
 
@@ -97,23 +99,24 @@ void FinancePinGate::submit()
     setError({});
     QPointer<FinancePinGate> self(this);
     ProviderContainer *container = &providers();
-    actions::run(
-            this,
-            [container, pin]() -> QCoro::Task<> {
-                co_await container->read(adminFinanceRepositoryProvider).unlock(pin);
-                // An unlocked status replaces the gate; a locked one leaves it, no longer busy.
-                co_await container->refresh(financeStatusProvider);
-            },
-            {.setBusy = [self](bool busy) {
-                 if (self) {
-                     self->setBusy(busy);
-                 }
-             },
-             .onError = [self](const QString &message, const ApiException *) {
-                 if (self) {
-                     self->setError(message);
-                 }
-             }});
+    actions::run(this,
+        [container, pin]() -> QCoro::Task<> {
+            co_await container->read(adminFinanceRepositoryProvider).unlock(pin);
+            // An unlocked status replaces the gate; a locked one leaves it, no longer busy.
+            co_await container->refresh(financeStatusProvider);
+        },
+        { .setBusy =
+                [self](bool busy) {
+                    if (self) {
+                        self->setBusy(busy);
+                    }
+                },
+            .onError =
+                [self](const QString &message, const ApiException *) {
+                    if (self) {
+                        self->setError(message);
+                    }
+                } });
 }
 
 void FinancePinGate::setBusy(bool busy)

@@ -16,9 +16,8 @@ FinanceTabs::FinanceTabs(QWidget *parent)
     addTab(QStringLiteral("Audit"), placeholder(QStringLiteral("Audit")), TabLife::fresh);
     addTab(QStringLiteral("Expenses"), &makeFinanceExpensesTab, TabLife::fresh);
     addTab(QStringLiteral("Capital"), &makeFinanceCapitalTab, TabLife::fresh);
-    for (const QString &label : {QStringLiteral("Loans"), QStringLiteral("Staff"),
-                                 QStringLiteral("Payroll"), QStringLiteral("Returns"),
-                                 QStringLiteral("Contracts")}) {
+    for (const QString &label : { QStringLiteral("Loans"), QStringLiteral("Staff"),
+             QStringLiteral("Payroll"), QStringLiteral("Returns"), QStringLiteral("Contracts") }) {
         addTab(label, placeholder(label), TabLife::fresh);
     }
     showTab(0);

@@ -17,18 +17,18 @@ namespace finance_entries_test {
 const QString kExpenses = QStringLiteral("/admin/finance/expenses");
 const QString kOverview = QStringLiteral("/admin/finance/overview");
 
-const Json kRows = {{{"id", 7}, {"label", "Servers"}, {"amount_label", "TZS 250,000"}},
-                    {{"id", 8}, {"label", "Paper"}, {"amount_label", "TZS 15,000"}}};
+const Json kRows = { { { "id", 7 }, { "label", "Servers" }, { "amount_label", "TZS 250,000" } },
+    { { "id", 8 }, { "label", "Paper" }, { "amount_label", "TZS 15,000" } } };
 
 void serve(TestApp &app)
 {
-    app.server.on(QStringLiteral("GET"), kExpenses, FakeReply::json({{"data", kRows}}));
+    app.server.on(QStringLiteral("GET"), kExpenses, FakeReply::json({ { "data", kRows } }));
     app.server.on(QStringLiteral("GET"), kOverview,
-                  FakeReply::json({{"data",
-                                    {{"rows", Json::array()},
-                                     {"totals",
-                                      {{"capital", 0}, {"income", 0}, {"expenses", 0},
-                                       {"balance", 0}}}}}}));
+        FakeReply::json({ { "data",
+            { { "rows", Json::array() },
+                { "totals",
+                    { { "capital", 0 }, { "income", 0 }, { "expenses", 0 },
+                        { "balance", 0 } } } } } }));
 }
 
 int count(TestApp &app, const char *method, const QString &path)
@@ -67,18 +67,15 @@ private Q_SLOTS:
         QTest::addColumn<Json>("row");
         QTest::addColumn<bool>("isExpense");
         QTest::addColumn<QString>("line");
-        QTest::newRow("expense with all three")
-                << Json{{"id", 1}, {"target", "Slides"}, {"category", "Hosting"},
-                        {"spent_at", "2025-03-05"}}
-                << true << "Slides · Hosting · 2025-03-05";
-        QTest::newRow("expense with nothing") << Json{{"id", 1}} << true << "";
-        QTest::newRow("an empty category is skipped")
-                << Json{{"id", 1}, {"category", ""}, {"spent_at", "2025-03-05"}} << true
-                << "2025-03-05";
-        QTest::newRow("loan alone") << Json{{"id", 1}, {"is_loan", true}} << false << "loan";
-        QTest::newRow("source and loan, no target")
-                << Json{{"id", 1}, {"source", "Bank"}, {"is_loan", true}} << false
-                << "Bank · loan";
+        QTest::newRow("expense with all three") << Json { { "id", 1 }, { "target", "Slides" },
+            { "category", "Hosting" }, { "spent_at", "2025-03-05" } }
+                                                << true << "Slides · Hosting · 2025-03-05";
+        QTest::newRow("expense with nothing") << Json { { "id", 1 } } << true << "";
+        QTest::newRow("an empty category is skipped") << Json { { "id", 1 }, { "category", "" },
+            { "spent_at", "2025-03-05" } } << true << "2025-03-05";
+        QTest::newRow("loan alone") << Json { { "id", 1 }, { "is_loan", true } } << false << "loan";
+        QTest::newRow("source and loan, no target") << Json { { "id", 1 }, { "source", "Bank" },
+            { "is_loan", true } } << false << "Bank · loan";
     }
 
     void theGreyLineShowsWhatIsThere()
@@ -87,8 +84,8 @@ private Q_SLOTS:
         QFETCH(bool, isExpense);
         QFETCH(QString, line);
         const FinanceEntryCard card = isExpense
-                ? finance_entry_card::expense(FinanceExpenseRow::fromJson(row))
-                : finance_entry_card::capital(FinanceCapitalRow::fromJson(row));
+            ? finance_entry_card::expense(FinanceExpenseRow::fromJson(row))
+            : finance_entry_card::capital(FinanceCapitalRow::fromJson(row));
         QCOMPARE(card.details, line);
     }
 
@@ -104,7 +101,7 @@ private Q_SLOTS:
         QTRY_VERIFY(shown.prompt());
         shown.prompt()->findChild<FormField *>(QStringLiteral("promptField"))->setText("   ");
         QTest::mouseClick(shown.prompt()->findChild<QuibButton *>(QStringLiteral("promptConfirm")),
-                          Qt::LeftButton);
+            Qt::LeftButton);
         QTest::qWait(0);
         QVERIFY(shown.prompt()); // a blank reason keeps it open
         shown.answer("promptCancel");
@@ -116,8 +113,8 @@ private Q_SLOTS:
     {
         TestApp app;
         serve(app);
-        app.server.on(QStringLiteral("DELETE"), kExpenses + QStringLiteral("/7"),
-                      FakeReply::json({}));
+        app.server.on(
+            QStringLiteral("DELETE"), kExpenses + QStringLiteral("/7"), FakeReply::json({}));
         ShownNavigator shown;
         FinanceEntriesPage *page = openPage(shown);
         // The overview as a tab left behind holds it: invalidated, not read again meanwhile.
@@ -127,9 +124,10 @@ private Q_SLOTS:
         deleteWith(shown, page, 7, QStringLiteral(" Typed twice "));
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Deleted.")));
         const QList<RecordedRequest> deletes
-                = app.server.requests(QStringLiteral("DELETE"), kExpenses + QStringLiteral("/7"));
+            = app.server.requests(QStringLiteral("DELETE"), kExpenses + QStringLiteral("/7"));
         QCOMPARE(deletes.size(), 1);
-        QCOMPARE(QString::fromUtf8(deletes.first().body), QStringLiteral(R"({"reason":"Typed twice"})"));
+        QCOMPARE(
+            QString::fromUtf8(deletes.first().body), QStringLiteral(R"({"reason":"Typed twice"})"));
         QTRY_COMPARE(count(app, "GET", kExpenses), lists + 1);
         QTRY_COMPARE(count(app, "GET", kOverview), 2);
         QTRY_VERIFY(!page->isDeleting(7));
@@ -140,7 +138,7 @@ private Q_SLOTS:
         TestApp app;
         serve(app);
         app.server.on(QStringLiteral("DELETE"), kExpenses + QStringLiteral("/7"),
-                      FakeReply::json({{"message", "Closed books cannot change."}}, 422));
+            FakeReply::json({ { "message", "Closed books cannot change." } }, 422));
         ShownNavigator shown;
         FinanceEntriesPage *page = openPage(shown);
         const int lists = count(app, "GET", kExpenses);
@@ -163,11 +161,12 @@ private Q_SLOTS:
             bool open = false;
         };
         auto hold = std::make_shared<Hold>();
-        app.server.onPrefix(QStringLiteral("DELETE"), kExpenses + u'/', [hold](const RecordedRequest &) {
-            std::unique_lock lock(hold->mutex);
-            hold->released.wait_for(lock, std::chrono::seconds(20), [&] { return hold->open; });
-            return FakeReply::json({});
-        });
+        app.server.onPrefix(
+            QStringLiteral("DELETE"), kExpenses + u'/', [hold](const RecordedRequest &) {
+                std::unique_lock lock(hold->mutex);
+                hold->released.wait_for(lock, std::chrono::seconds(20), [&] { return hold->open; });
+                return FakeReply::json({});
+            });
         ShownNavigator shown;
         FinanceEntriesPage *page = openPage(shown);
         deleteWith(shown, page, 7, QStringLiteral("One"));
@@ -190,8 +189,8 @@ private Q_SLOTS:
         serve(app);
         ShownNavigator shown;
         FinanceEntriesPage *page = openPage(shown);
-        auto *delegate = static_cast<FinanceEntryDelegate<FinanceExpenseRow> *>(
-                page->list()->itemDelegate());
+        auto *delegate
+            = static_cast<FinanceEntryDelegate<FinanceExpenseRow> *>(page->list()->itemDelegate());
         const QModelIndex first = page->model()->index(0, 0);
         const QRect box = delegate->deleteRect(page->list()->visualRect(first), first);
         QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {}, box.center());
@@ -199,8 +198,8 @@ private Q_SLOTS:
         shown.answer("promptCancel");
         QVERIFY(!shown.navigator.findChild<FinanceEntryForm *>());
         // Elsewhere on the card the form opens.
-        QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {},
-                          page->list()->visualRect(first).center());
+        QTest::mouseClick(
+            page->list()->viewport(), Qt::LeftButton, {}, page->list()->visualRect(first).center());
         QTRY_VERIFY(shown.navigator.findChild<FinanceEntryForm *>());
     }
 };

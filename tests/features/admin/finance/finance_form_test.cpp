@@ -23,17 +23,17 @@ const QString kFormCapital = QStringLiteral("/admin/finance/capital");
 void serveForm(TestApp &app, Json expense = nullptr)
 {
     app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/finance/targets"),
-                  FakeReply::json({{"data",
-                                    {{"categories", {"Hosting", "Office"}},
-                                     {"products", Json::array()},
-                                     {"tools", Json::array()}}}}));
+        FakeReply::json({ { "data",
+            { { "categories", { "Hosting", "Office" } }, { "products", Json::array() },
+                { "tools", Json::array() } } } }));
     app.server.on(QStringLiteral("POST"), kFormExpenses, FakeReply::json({}, 201));
     app.server.on(QStringLiteral("PUT"), kFormExpenses + QStringLiteral("/5"), FakeReply::json({}));
     app.server.on(QStringLiteral("POST"), kFormCapital, FakeReply::json({}, 201));
-    app.server.on(QStringLiteral("GET"), kFormExpenses, FakeReply::json({{"data", Json::array()}}));
+    app.server.on(
+        QStringLiteral("GET"), kFormExpenses, FakeReply::json({ { "data", Json::array() } }));
     if (!expense.is_null()) {
         app.server.on(QStringLiteral("GET"), kFormExpenses + QStringLiteral("/5"),
-                      FakeReply::json({{"data", expense}}));
+            FakeReply::json({ { "data", expense } }));
     }
 }
 
@@ -83,15 +83,15 @@ private Q_SLOTS:
         QTest::addColumn<Json>("sent"); // null: refused before sending
 
         auto body = [](Json amount, const QString &day) {
-            return Json{{"label", ""}, {"amount", amount}, {"description", ""},
-                        {"spent_at", day.toStdString()}};
+            return Json { { "label", "" }, { "amount", amount }, { "description", "" },
+                { "spent_at", day.toStdString() } };
         };
         QTest::newRow("nothing typed") << "" << QDate() << body(0.0, today());
         QTest::newRow("grouping commas dropped") << "1,500" << QDate() << body(1500.0, today());
         QTest::newRow("cents kept") << " 1500.50 " << QDate() << body(1500.5, today());
         QTest::newRow("letters stop the save") << "15OO" << QDate() << Json();
         QTest::newRow("the last day offered")
-                << "" << QDate(2099, 12, 31) << body(0.0, QStringLiteral("2099-12-31"));
+            << "" << QDate(2099, 12, 31) << body(0.0, QStringLiteral("2099-12-31"));
     }
 
     void aNewExpenseSendsWhatTheFormHolds()
@@ -127,10 +127,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("categoryShown");
         QTest::addColumn<Json>("sent");
 
-        const Json base = {{"id", 5}, {"label", "Taxi"}, {"amount", 1500.75},
-                           {"category", "Office"}, {"spent_at", "2024-03-05"}};
+        const Json base = { { "id", 5 }, { "label", "Taxi" }, { "amount", 1500.75 },
+            { "category", "Office" }, { "spent_at", "2024-03-05" } };
         auto sentWith = [](Json category, const char *day) {
-            Json body = {{"label", "Taxi"}, {"amount", 1500.75}};
+            Json body = { { "label", "Taxi" }, { "amount", 1500.75 } };
             if (!category.is_null()) {
                 body["category"] = category;
             }
@@ -138,20 +138,22 @@ private Q_SLOTS:
             body["spent_at"] = day;
             return body;
         };
-        QTest::newRow("amount and day unchanged")
-                << base << "1500.75" << "Office" << sentWith("Office", "2024-03-05");
+        QTest::newRow("amount and day unchanged") << base << "1500.75"
+                                                  << "Office" << sentWith("Office", "2024-03-05");
         Json unread = base;
         unread["spent_at"] = "last week";
         QTest::newRow("an unreadable day is sent back as it came")
-                << unread << "1500.75" << "Office" << sentWith("Office", "last week");
+            << unread << "1500.75"
+            << "Office" << sentWith("Office", "last week");
         Json unlisted = base;
         unlisted["category"] = "Travel";
         QTest::newRow("a category the server no longer lists is kept")
-                << unlisted << "1500.75" << "Travel" << sentWith("Travel", "2024-03-05");
+            << unlisted << "1500.75"
+            << "Travel" << sentWith("Travel", "2024-03-05");
         Json none = base;
         none.erase("category");
-        QTest::newRow("no category chosen, none sent")
-                << none << "1500.75" << "" << sentWith(nullptr, "2024-03-05");
+        QTest::newRow("no category chosen, none sent") << none << "1500.75"
+                                                       << "" << sentWith(nullptr, "2024-03-05");
     }
 
     void anEditSendsBackWhatItRead()
@@ -178,21 +180,21 @@ private Q_SLOTS:
     void aDeleteAsksWhyThenCloses()
     {
         TestApp app;
-        serveForm(app, Json{{"id", 5}, {"label", "Taxi"}});
-        app.server.on(QStringLiteral("DELETE"), kFormExpenses + QStringLiteral("/5"),
-                      FakeReply::json({}));
+        serveForm(app, Json { { "id", 5 }, { "label", "Taxi" } });
+        app.server.on(
+            QStringLiteral("DELETE"), kFormExpenses + QStringLiteral("/5"), FakeReply::json({}));
         ShownNavigator shown;
         FinanceEntryForm *form = openEdit(shown);
         form->deleteRecord();
         QTRY_VERIFY(shown.prompt());
         auto *reason = shown.prompt()->findChild<FormField *>(QStringLiteral("promptField"));
         QCOMPARE(reason->textArea()->placeholderText(),
-                 QStringLiteral("Why are you deleting this? This cannot be undone."));
+            QStringLiteral("Why are you deleting this? This cannot be undone."));
         reason->setText(QStringLiteral("Typed twice"));
         shown.answer("promptConfirm");
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Deleted.")));
         QCOMPARE(sentBody(app, "DELETE", kFormExpenses + QStringLiteral("/5")).dump(),
-                 Json({{"reason", "Typed twice"}}).dump());
+            Json({ { "reason", "Typed twice" } }).dump());
         QTRY_VERIFY(!shown.navigator.findChild<FinanceEntryForm *>());
     }
 
@@ -201,7 +203,7 @@ private Q_SLOTS:
         TestApp app;
         serveForm(app);
         app.server.on(QStringLiteral("GET"), kFormExpenses + QStringLiteral("/5"),
-                      FakeReply::json({{"message", "Finance is locked."}}, 423));
+            FakeReply::json({ { "message", "Finance is locked." } }, 423));
         ShownNavigator shown;
         auto *form = new FinanceEntryForm(true, 5);
         shown.navigator.open(form);
@@ -210,8 +212,9 @@ private Q_SLOTS:
         form->form().submit();
         form->deleteRecord();
         QTest::qWait(0);
-        QCOMPARE(app.server.requests(QStringLiteral("PUT"), kFormExpenses + QStringLiteral("/5")).size(),
-                 0);
+        QCOMPARE(
+            app.server.requests(QStringLiteral("PUT"), kFormExpenses + QStringLiteral("/5")).size(),
+            0);
         QVERIFY(!shown.prompt());
     }
 
@@ -220,7 +223,7 @@ private Q_SLOTS:
         TestApp app;
         serveForm(app);
         app.server.on(QStringLiteral("POST"), kFormExpenses,
-                      FakeReply::json({{"message", "The amount must be above 0."}}, 422));
+            FakeReply::json({ { "message", "The amount must be above 0." } }, 422));
         ShownNavigator shown;
         auto *form = new FinanceEntryForm(true, std::nullopt);
         shown.navigator.open(form);
@@ -249,13 +252,14 @@ private Q_SLOTS:
         QCOMPARE(form->receiptField()->button()->text(), QStringLiteral("Replace receipt"));
         form->form().submit();
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Recorded.")));
-        const RecordedRequest sent = app.server.requests(QStringLiteral("POST"), kFormExpenses).first();
+        const RecordedRequest sent
+            = app.server.requests(QStringLiteral("POST"), kFormExpenses).first();
         const RecordedRequest::Part *receipt = sent.part(QStringLiteral("receipt"));
         QVERIFY(receipt);
         QCOMPARE(receipt->fileName, QStringLiteral("till.png"));
         QCOMPARE(QImage::fromData(receipt->content).width(), 1600);
-        QCOMPARE(QString::fromUtf8(sent.part(QStringLiteral("amount"))->content),
-                 QStringLiteral("0.0"));
+        QCOMPARE(
+            QString::fromUtf8(sent.part(QStringLiteral("amount"))->content), QStringLiteral("0.0"));
     }
 
     void aLoanIsRecordedAsCapital()
@@ -273,9 +277,9 @@ private Q_SLOTS:
         form->form().submit();
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Recorded.")));
         QCOMPARE(sentBody(app, "POST", kFormCapital).dump(),
-                 Json({{"label", "Bank loan"}, {"amount", 2500000.0}, {"source", "CRDB"},
-                       {"is_loan", true}, {"notes", ""}})
-                         .dump());
+            Json({ { "label", "Bank loan" }, { "amount", 2500000.0 }, { "source", "CRDB" },
+                     { "is_loan", true }, { "notes", "" } })
+                .dump());
     }
 };
 

@@ -27,29 +27,29 @@ const QString kUnlock = QStringLiteral("/admin/finance/unlock");
 /// The server's finance lock: the status follows it; an unlock with `pin` opens it.
 struct Lock
 {
-    std::atomic<bool> unlocked{false};
-    std::atomic<bool> pinSet{true};
-    std::atomic<int> refusals{0};
+    std::atomic<bool> unlocked { false };
+    std::atomic<bool> pinSet { true };
+    std::atomic<int> refusals { 0 };
 };
 
 void serve(TestApp &app, const std::shared_ptr<Lock> &lock, const QString &pin)
 {
-    app.server.onPrefix(QStringLiteral("GET"), QStringLiteral("/admin/finance/"),
-                        [](const RecordedRequest &) {
-                            return FakeReply::json({{"data", Json::array()}});
-                        });
+    app.server.onPrefix(
+        QStringLiteral("GET"), QStringLiteral("/admin/finance/"), [](const RecordedRequest &) {
+            return FakeReply::json({ { "data", Json::array() } });
+        });
     app.server.on(QStringLiteral("GET"), kStatus, [lock](const RecordedRequest &) {
-        return FakeReply::json(
-                {{"data", {{"unlocked", lock->unlocked.load()}, {"pin_set", lock->pinSet.load()}}}});
+        return FakeReply::json({ { "data",
+            { { "unlocked", lock->unlocked.load() }, { "pin_set", lock->pinSet.load() } } } });
     });
     app.server.on(QStringLiteral("POST"), kUnlock, [lock, pin](const RecordedRequest &request) {
         if (request.json().value("pin", std::string()) == pin.toStdString()) {
             lock->unlocked = true;
-            return FakeReply::json({{"message", "Unlocked."}});
+            return FakeReply::json({ { "message", "Unlocked." } });
         }
         const int refusal = ++lock->refusals;
         return FakeReply::json(
-                {{"message", "The PIN is incorrect (" + std::to_string(refusal) + ")."}}, 422);
+            { { "message", "The PIN is incorrect (" + std::to_string(refusal) + ")." } }, 422);
     });
 }
 
@@ -92,10 +92,12 @@ private Q_SLOTS:
         QTest::newRow("empty") << "" << tooShort << "";
         QTest::newRow("five digits") << "12345" << tooShort << "";
         QTest::newRow("a blank and five digits") << " 12345" << tooShort << "";
-        QTest::newRow("letters inside are the server's to judge")
-                << "12a456" << "The PIN is incorrect (1)." << "12a456";
-        QTest::newRow("a seventh character is refused")
-                << "0123456" << "The PIN is incorrect (1)." << "012345";
+        QTest::newRow("letters inside are the server's to judge") << "12a456"
+                                                                  << "The PIN is incorrect (1)."
+                                                                  << "12a456";
+        QTest::newRow("a seventh character is refused") << "0123456"
+                                                        << "The PIN is incorrect (1)."
+                                                        << "012345";
     }
 
     void theGateSendsOnlySixCharacters()
@@ -131,8 +133,8 @@ private Q_SLOTS:
         serve(app, lock, QStringLiteral("999999"));
         app.server.on(QStringLiteral("POST"), kUnlock, [lock](const RecordedRequest &) {
             const int refusal = ++lock->refusals;
-            return FakeReply::json({{"message", "Wrong " + std::to_string(refusal)}}, 422)
-                    .after(std::chrono::milliseconds(200));
+            return FakeReply::json({ { "message", "Wrong " + std::to_string(refusal) } }, 422)
+                .after(std::chrono::milliseconds(200));
         });
         AdminFinanceScreen screen;
         screen.show();
@@ -172,7 +174,8 @@ private Q_SLOTS:
         for (const QString &line : LogCapture::lines()) {
             QVERIFY2(!line.contains(QStringLiteral("482916")), qPrintable(line));
         }
-        for (QLabel *notice : shown.navigator.findChildren<QLabel *>(QStringLiteral("noticeText"))) {
+        for (QLabel *notice :
+            shown.navigator.findChildren<QLabel *>(QStringLiteral("noticeText"))) {
             QVERIFY(!notice->text().contains(QStringLiteral("482916")));
         }
     }
@@ -188,7 +191,7 @@ private Q_SLOTS:
         screen.show();
         QTRY_VERIFY(label(&screen, "financeNoPin"));
         QCOMPARE(label(&screen, "financeNoPin")->text(),
-                 QStringLiteral("No Finance PIN is set yet. Set one on the website first."));
+            QStringLiteral("No Finance PIN is set yet. Set one on the website first."));
         QVERIFY(!screen.findChild<FinanceTabs *>());
     }
 
@@ -237,15 +240,15 @@ private Q_SLOTS:
     void signingOutAndInReadsTheStatusAnew()
     {
         TestApp app;
-        const Json admin = {{"id", 1}, {"name", "Root"}, {"email", "root@example.org"},
-                            {"is_admin", true}};
+        const Json admin = { { "id", 1 }, { "name", "Root" }, { "email", "root@example.org" },
+            { "is_admin", true } };
         SignedInWindow ui(app, admin, SignedInWindow::kWide, 17); // "Finance"
         QVERIFY(ui.ok);
         auto lock = std::make_shared<Lock>();
         lock->unlocked = true;
         serve(app, lock, QStringLiteral("999999"));
         app.server.on(QStringLiteral("POST"), QStringLiteral("/login"),
-                      FakeReply::json({{"token", "s3cond"}, {"user", admin}}));
+            FakeReply::json({ { "token", "s3cond" }, { "user", admin } }));
         QCOMPARE(ui.current(), QStringLiteral("Finance"));
         app.container.invalidate(financeStatusProvider); // read before the routes above were in
         QTRY_VERIFY(ui.window().findChild<FinanceTabs *>());
@@ -274,8 +277,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("total");
         QTest::addColumn<bool>("red");
         QTest::addColumn<QString>("figures");
-        QTest::newRow("nothing spent") << 0.0 << "TZS 0" << false
-                                       << "Capital TZS 0 · Income TZS 0 · Expenses TZS 0";
+        QTest::newRow("nothing spent")
+            << 0.0 << "TZS 0" << false << "Capital TZS 0 · Income TZS 0 · Expenses TZS 0";
         QTest::newRow("spent") << 250000.0 << "-TZS 250,000" << true
                                << "Capital TZS 0 · Income TZS 0 · Expenses TZS 250,000";
     }
@@ -286,18 +289,19 @@ private Q_SLOTS:
         QFETCH(QString, total);
         QFETCH(bool, red);
         QFETCH(QString, figures);
-        const FinanceRow row{.label = QStringLiteral("Slides"), .expenses = expenses,
-                             .balance = -1};
+        const FinanceRow row {
+            .label = QStringLiteral("Slides"), .expenses = expenses, .balance = -1
+        };
         std::unique_ptr<QWidget> totals(makeFinanceTotalsCard(row));
         QLabel *amount = label(totals.get(), "totalExpenses");
         QCOMPARE(amount->text(), total);
         QCOMPARE(amount->palette().color(QPalette::WindowText),
-                 red ? ThemeColors::danger : ThemeColors::onSurface);
+            red ? ThemeColors::danger : ThemeColors::onSurface);
         std::unique_ptr<QWidget> line(makeFinanceLineCard(row));
         QCOMPARE(label(line.get(), "lineFigures")->text(), figures);
         QCOMPARE(label(line.get(), "lineBalance")->text(), QStringLiteral("-TZS 1"));
         QCOMPARE(label(line.get(), "lineBalance")->palette().color(QPalette::WindowText),
-                 ThemeColors::danger);
+            ThemeColors::danger);
     }
 };
 
