@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/file_chooser.h"
+
 #include <QCoro/QCoroTask>
 #include <QImage>
 #include <QWidget>
@@ -28,8 +30,8 @@ class ImageUploadField : public QWidget
 public:
     /// Uploads the picture at the local `path`; fails with ApiException when refused.
     using Upload = std::function<QCoro::Task<>(QString path)>;
-    /// Asks for a picture file; nothing when the user cancels.
-    using Chooser = std::function<QCoro::Task<std::optional<QString>>(QWidget *parent)>;
+    /// Asks for a picture file; empty when the user cancels.
+    using Chooser = FileChooser;
 
     static constexpr int kPreviewHeight = 140;
     static constexpr int kMaxWidth = 1600;
@@ -52,9 +54,6 @@ public:
     /// The scaled copy of the picture held; null before one is chosen. A save keeps its own
     /// reference, so the file lasts until the save ends even if the form goes first.
     [[nodiscard]] std::shared_ptr<ScaledPicture> held() const { return m_held; }
-
-    /// The file dialog that asks for a picture, as the field asks by default.
-    [[nodiscard]] static QCoro::Task<std::optional<QString>> choosePicture(QWidget *parent);
 
     void setMaxWidth(int pixels) { m_maxWidth = pixels; }
     /// Shows the picture at `url` (the record's address, reloaded) as the current one.
@@ -83,11 +82,10 @@ private:
     Upload m_onPicked;
     std::optional<HoldLook> m_holdLook;
     std::shared_ptr<ScaledPicture> m_held;
-    Chooser m_chooser;
+    FilePick *m_pick;
     int m_maxWidth = kMaxWidth;
     bool m_hasUrl;
     bool m_busy = false;
-    bool m_choosing = false;
     QString m_error;
     QImage m_chosen;
     NetworkImage *m_remote = nullptr;

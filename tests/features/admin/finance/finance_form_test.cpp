@@ -57,7 +57,7 @@ Json sentBody(TestApp &app, const char *method, const QString &path)
     return sent.size() == 1 ? sent.first().json() : Json();
 }
 
-QCoro::Task<std::optional<QString>> pictureAt(QString path)
+QCoro::Task<QString> pictureAt(QString path)
 {
     co_return path;
 }
