@@ -222,7 +222,8 @@ void AdminFormScaffold::deleteRecord()
     }
     // Busy and failing as a save does, once the user agreed.
     if (m_deletion.askReason) {
-        runWithReason(this, m_deletion.confirmLabel, m_deletion.title, {}, m_deletion.work,
+        const ReasonPrompt prompt{.hint = m_deletion.hint};
+        runWithReason(this, m_deletion.confirmLabel, m_deletion.title, prompt, m_deletion.work,
                       m_form->actionOptions());
         return;
     }

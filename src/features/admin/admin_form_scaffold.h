@@ -26,6 +26,8 @@ struct AdminDeletion
     QString confirmLabel = QStringLiteral("Delete");
     /// Asks for a required reason (promptReason) instead of yes or no.
     bool askReason = false;
+    /// Shown in the empty reason field.
+    QString hint = QStringLiteral("Reason");
     /// How a yes/no prompt shows: a sheet, or a dialog where the screen asks with one.
     prompts::Shape shape = prompts::Shape::sheet;
     /// Runs once confirmed, with the form busy; `reason` is empty without askReason.

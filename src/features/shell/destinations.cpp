@@ -5,6 +5,7 @@
 #include "features/admin/catalogue/admin_catalogue_screen.h"
 #include "features/admin/conversations/admin_chat_screen.h"
 #include "features/admin/dashboard/admin_dashboard_screen.h"
+#include "features/admin/finance/admin_finance_screen.h"
 #include "features/admin/notes/admin_notes_screen.h"
 #include "features/admin/orders/admin_orders_screen.h"
 #include "features/admin/payments/admin_payments_screen.h"
@@ -77,6 +78,7 @@ std::function<QWidget *()> screenFor(const QString &key, const QString &label)
         {QStringLiteral("admin-notes"), [] { return new AdminNotesScreen; }},
         {QStringLiteral("admin-system"), [] { return new AdminSystemScreen; }},
         {QStringLiteral("admin-research"), [] { return new AdminResearchScreen; }},
+        {QStringLiteral("admin-finance"), [] { return new AdminFinanceScreen; }},
     };
     return screens.value(key, placeholder(label));
 }
