@@ -3,6 +3,8 @@
 #include "app/navigator.h"
 #include "features/admin/accounts/admin_accounts_screen.h"
 #include "features/admin/ai_plans/ai_plans_screen.h"
+#include "features/admin/error_logs/error_logs_screen.h"
+#include "features/admin/subscriptions/admin_subscriptions_screen.h"
 #include "features/admin/team/admin_team_screen.h"
 #include "features/profile/action_row.h"
 #include "theme/theme_colors.h"
@@ -37,6 +39,12 @@ AdminSystemScreen::AdminSystemScreen(QWidget *parent)
     : PageScaffold(QStringLiteral("System"), parent)
 {
     using admin_system_screen::tile;
+    m_errorLogs = tile(
+        QStringLiteral("Error logs"), "errorLogs", QStringLiteral("bug_report"),
+        [] { return new ErrorLogsScreen; }, this);
+    m_subscriptions = tile(
+        QStringLiteral("Subscriptions"), "subscriptions", QStringLiteral("autorenew"),
+        [] { return new AdminSubscriptionsScreen; }, this);
     m_accounts = tile(
         QStringLiteral("Shared accounts"), "sharedAccounts", QStringLiteral("key_outlined"),
         [] { return new AdminAccountsScreen; }, this);
@@ -50,7 +58,7 @@ AdminSystemScreen::AdminSystemScreen(QWidget *parent)
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(dividedCard({ m_accounts, m_plans, m_team }));
+    column->addWidget(dividedCard({ m_errorLogs, m_subscriptions, m_accounts, m_plans, m_team }));
     column->addStretch(1);
     setBody(new SurfacePage(new ScrollColumn(content, 720)));
 }

@@ -4,8 +4,9 @@
 
 class ActionRow;
 
-/// The system hub behind the admin "Settings" destination: the shared accounts, the plans
-/// bought for them, and the team with its roles, one tile each.
+/// The system hub behind the admin "Settings" destination: the server's error logs, customers'
+/// subscriptions, the shared accounts, the plans bought for them, and the team with its roles,
+/// one tile each.
 class AdminSystemScreen : public PageScaffold
 {
     Q_OBJECT
@@ -13,11 +14,15 @@ class AdminSystemScreen : public PageScaffold
 public:
     explicit AdminSystemScreen(QWidget *parent = nullptr);
 
+    [[nodiscard]] ActionRow *errorLogsTile() const { return m_errorLogs; }
+    [[nodiscard]] ActionRow *subscriptionsTile() const { return m_subscriptions; }
     [[nodiscard]] ActionRow *accountsTile() const { return m_accounts; }
     [[nodiscard]] ActionRow *plansTile() const { return m_plans; }
     [[nodiscard]] ActionRow *teamTile() const { return m_team; }
 
 private:
+    ActionRow *m_errorLogs;
+    ActionRow *m_subscriptions;
     ActionRow *m_accounts;
     ActionRow *m_plans;
     ActionRow *m_team;
