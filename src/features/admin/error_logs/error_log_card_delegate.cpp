@@ -29,9 +29,13 @@ ErrorLogCardDelegate::ErrorLogCardDelegate(QObject *parent)
 {
 }
 
-QString ErrorLogCardDelegate::occurrencesText(qint64 occurrences)
+admin_person_card::Badge ErrorLogCardDelegate::badgeOf(const ErrorLogRow &log)
 {
-    return QString::number(occurrences) + QChar(0x00D7);
+    using Badge = admin_person_card::Badge;
+    if (log.resolved) {
+        return Badge::status(QStringLiteral("approved"));
+    }
+    return Badge::of(QString::number(log.occurrences) + QChar(0x00D7), QuibAppearance::danger);
 }
 
 QFont ErrorLogCardDelegate::locationFont()
@@ -43,8 +47,9 @@ QFont ErrorLogCardDelegate::locationFont()
 
 QPixmap ErrorLogCardDelegate::endBadge(const ErrorLogRow &log, qreal dpr) const
 {
-    return log.resolved ? statusBadge(QStringLiteral("approved"), dpr)
-                        : badge(occurrencesText(log.occurrences), QuibAppearance::danger, dpr);
+    const admin_person_card::Badge shown = badgeOf(log);
+    return shown.appearance ? badge(shown.text, *shown.appearance, dpr)
+                            : statusBadge(shown.text, dpr);
 }
 
 ErrorLogCardDelegate::Layout ErrorLogCardDelegate::layoutFor(const ErrorLogRow &log,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/admin/admin_person_card.h"
 #include "models/admin_system.h"
 #include "widgets/card_delegate.h"
 
@@ -15,8 +16,9 @@ class ErrorLogCardDelegate : public RecordCardDelegate<ErrorLogRow>
 public:
     explicit ErrorLogCardDelegate(QObject *parent = nullptr);
 
-    /// "3×": the count and the multiplication sign, without a blank.
-    [[nodiscard]] static QString occurrencesText(qint64 occurrences);
+    /// "approved" for a resolved log; otherwise its count and the multiplication sign, without
+    /// a blank ("3×"), in red.
+    [[nodiscard]] static admin_person_card::Badge badgeOf(const ErrorLogRow &log);
     /// The location's font.
     [[nodiscard]] static QFont locationFont();
 
