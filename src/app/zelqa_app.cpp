@@ -4,6 +4,8 @@
 #include "app/desktop_frame_hook.h"
 #include "app/navigator.h"
 #include "core/action_runner.h"
+#include "widgets/key_activation.h"
+#include "widgets/window_fit.h"
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -13,8 +15,10 @@
 ZelqaApp::ZelqaApp(QWidget *parent) : QWidget(parent), m_navigator(new Navigator)
 {
     setWindowTitle(QStringLiteral("Zelqa"));
+    key_activation::install();
     setMinimumSize(360, 560);
-    resize(1280, 820);
+    // The size the screens are laid out for, where the screen has room for it.
+    window_fit::placeFirstWindow(this, {1280, 820});
     setAppNavigator(m_navigator);
 
     auto *layout = new QVBoxLayout(this);

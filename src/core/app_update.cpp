@@ -8,6 +8,7 @@
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
+#include "widgets/window_fit.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -188,30 +189,38 @@ QDialog *AppUpdate::createPrompt(const UpdateOffer &offer, QWidget *parent)
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(16);
 
-    auto *icon = new QLabel(dialog);
+    // Everything but the buttons scrolls when the window is too low for it.
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    auto *icon = new QLabel(body);
     icon->setPixmap(Icons::pixmap(
         QStringLiteral("system_update"), ThemeColors::primary, 24, dialog->devicePixelRatioF()));
-    layout->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addWidget(icon, 0, Qt::AlignHCenter);
 
-    auto *heading = new QLabel(title, dialog);
+    auto *heading = new QLabel(title, body);
     heading->setObjectName(QStringLiteral("updateTitle"));
     heading->setTextFormat(Qt::PlainText);
     heading->setWordWrap(true);
     heading->setAlignment(Qt::AlignHCenter);
     AppTheme::setTextRole(heading, AppTheme::TextRole::headlineSmall);
-    layout->addWidget(heading);
+    column->addWidget(heading);
 
     auto *message = new QLabel(QStringLiteral("You have ") + AppConfig::version()
             + QStringLiteral(". Update now to get the newest features and fixes.\n\n")
             + QStringLiteral("Toleo jipya la Zelqa (") + offer.version
             + QStringLiteral(") lipo. Sasisha sasa."),
-        dialog);
+        body);
     message->setObjectName(QStringLiteral("updateMessage"));
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
     message->setMinimumWidth(320);
     AppTheme::setTextRole(message, AppTheme::TextRole::bodyMedium);
-    layout->addWidget(message);
+    column->addWidget(message);
+    column->addStretch(1);
+    layout->addWidget(new window_fit::ScrollingBody(body, dialog), 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);

@@ -1,5 +1,7 @@
 #include "core/await_signal.h"
 
+#include "widgets/window_fit.h"
+
 #include <QDialog>
 
 QCoro::Task<int> awaitDialog(QDialog *dialog)
@@ -7,6 +9,7 @@ QCoro::Task<int> awaitDialog(QDialog *dialog)
     // Listening first: a dialog may finish while it opens.
     auto finished = awaitSignal(dialog, &QDialog::finished);
     if (dialog) {
+        window_fit::fitDialog(dialog);
         dialog->open();
     }
     const std::optional<int> result = co_await std::move(finished);

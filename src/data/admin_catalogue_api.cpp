@@ -1,6 +1,7 @@
 #include "data/admin_catalogue_api.h"
 
 #include "core/api_client.h"
+#include "core/format.h"
 #include "core/json.h"
 #include "data/admin_api.h"
 
@@ -94,7 +95,7 @@ Json scholarshipBody(const ScholarshipDraft &draft)
     body["status"] = utf8(draft.status);
     body["is_featured"] = draft.isFeatured;
     if (draft.deadline) {
-        body["deadline"] = utf8(draft.deadline->toString(Qt::ISODate));
+        body["deadline"] = utf8(format::serverDate(*draft.deadline));
     }
     return body;
 }

@@ -246,6 +246,7 @@ void AsyncValueViewBase::setContent(QWidget *content, Shown shown)
         setFocus(); // keeps F5 working
     }
     m_busyBar->raise();
+    Q_EMIT shownChanged(shown);
     // Buttons that went with the old content are gone only once it is deleted.
     QTimer::singleShot(0, this, [this] { updateBusyBar(); });
 }

@@ -63,6 +63,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void refreshingChanged(bool refreshing);
+    /// After the loading page, the error or a data body took the view's place.
+    void shownChanged(AsyncValueViewBase::Shown shown);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include "core/await_signal.h"
 #include "theme/theme_colors.h"
+#include "widgets/window_fit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -115,9 +116,11 @@ private:
     bool m_dragging = false;
 };
 
-BottomSheet::BottomSheet(QWidget *window, QWidget *content)
+BottomSheet::BottomSheet(QWidget *window, QWidget *content, QWidget *footer)
     : QWidget(window)
     , m_content(content)
+    , m_footer(footer)
+    , m_focusBefore(QApplication::focusWidget())
     , m_outcome(new Outcome)
 {
     setAttribute(Qt::WA_NoSystemBackground);
@@ -129,12 +132,13 @@ BottomSheet::BottomSheet(QWidget *window, QWidget *content)
     layout->setSpacing(0);
     m_handle = new Handle(this, m_panel);
     layout->addWidget(m_handle);
-    m_scroll = new QScrollArea(m_panel);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidget(content);
+    // Shrinks (and scrolls) before the footer below it gives up any of its height.
+    m_scroll = new window_fit::ScrollingBody(content, m_panel);
     layout->addWidget(m_scroll, 1);
+    if (m_footer) {
+        m_footer->setParent(m_panel);
+        layout->addWidget(m_footer);
+    }
 
     m_animation = new QVariantAnimation(this);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
@@ -153,7 +157,11 @@ BottomSheet::BottomSheet(QWidget *window, QWidget *content)
     place();
     show();
     raise();
-    setFocus(Qt::PopupFocusReason);
+    if (QWidget *first = firstControl()) {
+        first->setFocus(Qt::PopupFocusReason);
+    } else {
+        setFocus(Qt::PopupFocusReason);
+    }
 
     m_animation->setDuration(kOpenMs);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
@@ -176,12 +184,23 @@ BottomSheet::~BottomSheet()
 
 QCoro::Task<QVariant> BottomSheet::open(QWidget *anywhere, QWidget *content)
 {
+    return present(anywhere, content, nullptr);
+}
+
+QCoro::Task<QVariant> BottomSheet::open(QWidget *anywhere, QWidget *content, QWidget *footer)
+{
+    return present(anywhere, content, footer);
+}
+
+QCoro::Task<QVariant> BottomSheet::present(QWidget *anywhere, QWidget *content, QWidget *footer)
+{
     QWidget *window = anywhere ? anywhere->window() : nullptr;
     if (!window) {
         delete content;
+        delete footer;
         co_return QVariant();
     }
-    auto *sheet = new BottomSheet(window, content);
+    auto *sheet = new BottomSheet(window, content, footer);
     const std::optional<QVariant> result =
             co_await awaitSignal(sheet->m_outcome, &Outcome::finished);
     co_return result.value_or(QVariant());
@@ -214,10 +233,7 @@ void BottomSheet::closeWith(const QVariant &result)
     }
     m_closing = true;
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) {
-        focused->clearFocus();
-    }
-    clearFocus();
+    giveFocusBack();
 
     QPointer<BottomSheet> self(this);
     Outcome *outcome = m_outcome;
@@ -234,6 +250,37 @@ void BottomSheet::closeWith(const QVariant &result)
     m_animation->setStartValue(m_progress);
     m_animation->setEndValue(0.0);
     m_animation->start();
+}
+
+QWidget *BottomSheet::firstControl() const
+{
+    for (QWidget *candidate = m_panel->nextInFocusChain(); candidate && candidate != m_panel;
+         candidate = candidate->nextInFocusChain()) {
+        if (m_panel->isAncestorOf(candidate) && candidate->isVisibleTo(m_panel)
+            && candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+void BottomSheet::giveFocusBack()
+{
+    QWidget *focused = QApplication::focusWidget();
+    const bool inside = focused && (focused == this || isAncestorOf(focused));
+    // Only while the keyboard is still with the sheet: a page opened by its choice keeps it.
+    if (!inside && focused) {
+        return;
+    }
+    if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled()
+        && !isAncestorOf(m_focusBefore)) {
+        m_focusBefore->setFocus(Qt::PopupFocusReason);
+    } else if (inside) {
+        focused->clearFocus();
+    }
+    if (hasFocus()) {
+        clearFocus();
+    }
 }
 
 void BottomSheet::paintEvent(QPaintEvent *)
@@ -293,7 +340,8 @@ int BottomSheet::panelHeight(int width) const
 {
     const int contentHeight = m_content->hasHeightForWidth() ? m_content->heightForWidth(width)
                                                              : m_content->sizeHint().height();
-    const int wanted = kHandleArea + qMax(0, contentHeight) + kBottomPadding;
+    const int footerHeight = m_footer ? m_footer->sizeHint().height() : 0;
+    const int wanted = kHandleArea + qMax(0, contentHeight) + footerHeight + kBottomPadding;
     return qMin(wanted, int(height() * kMaxHeightFactor));
 }
 
@@ -301,6 +349,9 @@ void BottomSheet::place()
 {
     const int w = qMin(width(), kMaxWidth);
     const int h = panelHeight(w);
+    // The body takes what the handle and the footer leave: it scrolls, they keep their height.
+    const int footerHeight = m_footer ? m_footer->sizeHint().height() : 0;
+    m_scroll->setFixedHeight(qMax(0, h - kHandleArea - footerHeight - kBottomPadding));
     const int shown = int(h * m_progress) - m_drag;
     m_panel->setGeometry((width() - w) / 2, height() - shown, w, h);
 }

@@ -10,9 +10,12 @@ class QVariantAnimation;
 
 /// A modal sheet rising from the window's bottom edge: a drag handle over the content, at most
 /// 85 % of the window's height (the content scrolls when longer), the window dimmed behind.
-/// Escape, a click outside it or dragging the handle down dismisses it.
+/// Escape, a click outside it or dragging the handle down dismisses it. It takes the keyboard
+/// while open and gives it back to where it was when it closes.
 ///
 ///     const QVariant picked = co_await BottomSheet::open(this, list);
+///     // Buttons that must stay in view while a long body scrolls go in a footer:
+///     const QVariant answer = co_await BottomSheet::open(this, body, buttonRow);
 ///     // inside the content: BottomSheet::closeSheetOf(row, position);
 class BottomSheet : public QWidget
 {
@@ -25,6 +28,10 @@ public:
     /// Shows `content` (the sheet takes it) over `anywhere`'s window. Ends with the result the
     /// sheet was closed with; a null QVariant when it was dismissed or its window went.
     [[nodiscard]] static QCoro::Task<QVariant> open(QWidget *anywhere, QWidget *content);
+    /// The same with `footer` (the sheet takes it) under the content: it stays in view while
+    /// the content scrolls. Inside it, closeSheetOf() works as inside the content.
+    [[nodiscard]] static QCoro::Task<QVariant> open(
+            QWidget *anywhere, QWidget *content, QWidget *footer);
 
     /// The open sheet holding `widget`, or null.
     [[nodiscard]] static BottomSheet *of(QWidget *widget);
@@ -37,6 +44,10 @@ public:
     [[nodiscard]] QWidget *content() const { return m_content; }
     /// The visible sheet (handle and content), for geometry checks.
     [[nodiscard]] QWidget *panel() const { return m_panel; }
+    /// The scrolling part that holds the content.
+    [[nodiscard]] QScrollArea *body() const { return m_scroll; }
+    /// Null for a sheet without one.
+    [[nodiscard]] QWidget *footer() const { return m_footer; }
     [[nodiscard]] bool isClosing() const { return m_closing; }
 
     ~BottomSheet() override;
@@ -52,7 +63,12 @@ private:
     class Outcome;
     class Handle;
 
-    BottomSheet(QWidget *window, QWidget *content);
+    BottomSheet(QWidget *window, QWidget *content, QWidget *footer);
+    [[nodiscard]] static QCoro::Task<QVariant> present(
+            QWidget *anywhere, QWidget *content, QWidget *footer);
+    /// The first control inside that takes Tab, or null.
+    [[nodiscard]] QWidget *firstControl() const;
+    void giveFocusBack();
 
     void place();
     [[nodiscard]] int panelHeight(int width) const;
@@ -60,6 +76,9 @@ private:
     void endDrag();
 
     QWidget *m_content;
+    QWidget *m_footer;
+    /// Had the keyboard before the sheet took it.
+    QPointer<QWidget> m_focusBefore;
     QWidget *m_panel;
     Handle *m_handle;
     QScrollArea *m_scroll;

@@ -7,6 +7,7 @@
 #include "widgets/form_field.h"
 #include "widgets/labels.h"
 #include "widgets/notice.h"
+#include "widgets/window_fit.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -51,8 +52,11 @@ void finish(QWidget *content, const QVariant &answer)
 
 struct Panel
 {
+    /// Heading, message and field: what scrolls when the window is too low for it.
     QWidget *content;
     QVBoxLayout *column;
+    /// The buttons, which stay in view.
+    QWidget *buttons = nullptr;
 };
 
 Panel panel(const QString &title, const QString &message, prompts::Shape shape)
@@ -61,10 +65,9 @@ Panel panel(const QString &title, const QString &message, prompts::Shape shape)
     auto *column = new QVBoxLayout(content);
     column->setSpacing(0);
     if (shape == prompts::Shape::sheet) {
-        // Clear of the window's lower edge (and of an on-screen keyboard, where there is one).
-        column->setContentsMargins(20, 0, 20, 16);
+        column->setContentsMargins(20, 0, 20, 0);
     } else {
-        column->setContentsMargins(24, 24, 24, 20);
+        column->setContentsMargins(24, 24, 24, 0);
     }
     QLabel *heading
             = labels::styled(title, {18, QFont::ExtraBold, ThemeColors::onSurface}, content);
@@ -82,7 +85,7 @@ Panel panel(const QString &title, const QString &message, prompts::Shape shape)
 
 /// "Cancel" and the confirm button: side by side and equally wide in a sheet, at the right
 /// end in a dialog.
-void addButtons(const Panel &panel, prompts::Shape shape, QuibButton *confirm)
+void addButtons(Panel &panel, prompts::Shape shape, QuibButton *confirm)
 {
     QWidget *content = panel.content;
     const bool sheet = shape == prompts::Shape::sheet;
@@ -92,27 +95,33 @@ void addButtons(const Panel &panel, prompts::Shape shape, QuibButton *confirm)
     cancel->setObjectName(QStringLiteral("promptCancel"));
     confirm->setObjectName(QStringLiteral("promptConfirm"));
     confirm->setExpand(sheet);
-    auto *row = new QHBoxLayout;
+    panel.buttons = new QWidget;
+    panel.buttons->setObjectName(QStringLiteral("promptButtons"));
+    auto *row = new QHBoxLayout(panel.buttons);
+    if (sheet) {
+        // Clear of the window's lower edge (and of an on-screen keyboard, where there is one).
+        row->setContentsMargins(20, 20, 20, 16);
+    } else {
+        row->setContentsMargins(24, 20, 24, 20);
+    }
     row->setSpacing(sheet ? 12 : 8);
     if (!sheet) {
         row->addStretch(1);
     }
     row->addWidget(cancel, sheet ? 1 : 0);
     row->addWidget(confirm, sheet ? 1 : 0);
-    panel.column->addSpacing(20);
-    panel.column->addLayout(row);
 }
 
 /// Shows `content` in the shape asked for, focusing `focus` once it is up, and ends with its
 /// answer. The focus goes back where it was when the prompt closes.
-QCoro::Task<QVariant> open(QWidget *context, QWidget *content, prompts::Shape shape,
+QCoro::Task<QVariant> open(QWidget *context, Panel shown, prompts::Shape shape,
                            QPointer<QWidget> focus, QString notice)
 {
     const QPointer<QWidget> before = QApplication::focusWidget();
     const QPointer<QWidget> owner = context;
     QVariant answer;
     if (shape == prompts::Shape::sheet) {
-        auto closed = BottomSheet::open(context, content); // up once this returns
+        auto closed = BottomSheet::open(context, shown.content, shown.buttons); // up at once
         if (focus) {
             focus->setFocus(Qt::PopupFocusReason);
         }
@@ -121,8 +130,8 @@ QCoro::Task<QVariant> open(QWidget *context, QWidget *content, prompts::Shape sh
         }
         answer = co_await std::move(closed);
     } else {
-        QPointer<PromptDialog> dialog
-                = new PromptDialog(content, context ? context->window() : nullptr);
+        QPointer<PromptDialog> dialog = new PromptDialog(
+                shown.content, shown.buttons, context ? context->window() : nullptr);
         auto closed = awaitDialog(dialog); // opens it
         if (focus) {
             focus->setFocus(Qt::PopupFocusReason);
@@ -190,7 +199,7 @@ QCoro::Task<std::optional<QString>> askTyped(QWidget *context, prompts::TextQues
 
     const QPointer<QWidget> focus = field->editor();
     const QVariant answer
-            = co_await open(context, content, question.shape, focus, std::move(notice));
+            = co_await open(context, shown, question.shape, focus, std::move(notice));
     if (answer.typeId() == QMetaType::QString) {
         co_return answer.toString();
     }
@@ -199,7 +208,7 @@ QCoro::Task<std::optional<QString>> askTyped(QWidget *context, prompts::TextQues
 
 } // namespace prompt_dialog
 
-PromptDialog::PromptDialog(QWidget *content, QWidget *parent) : QDialog(parent)
+PromptDialog::PromptDialog(QWidget *content, QWidget *buttons, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("promptDialog"));
     setWindowModality(Qt::WindowModal);
@@ -208,9 +217,12 @@ PromptDialog::PromptDialog(QWidget *content, QWidget *parent) : QDialog(parent)
     }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    content->setParent(this);
+    layout->setSpacing(0);
     content->setMinimumWidth(prompt_dialog::kDialogWidth);
-    layout->addWidget(content);
+    // Only the text scrolls when the window is too low for all of it.
+    layout->addWidget(new window_fit::ScrollingBody(content, this), 1);
+    buttons->setParent(this);
+    layout->addWidget(buttons);
 }
 
 namespace prompts {
@@ -226,9 +238,9 @@ QCoro::Task<bool> confirm(QWidget *context, Question question)
                              question.variant));
     // Not on the confirm button: a stray Enter must not delete anything.
     const QPointer<QWidget> focus
-            = content->findChild<QuibButton *>(QStringLiteral("promptCancel"));
+            = shown.buttons->findChild<QuibButton *>(QStringLiteral("promptCancel"));
     const QVariant answer
-            = co_await here::open(context, content, question.shape, focus, QString());
+            = co_await here::open(context, shown, question.shape, focus, QString());
     co_return answer.typeId() == QMetaType::Bool && answer.toBool();
 }
 

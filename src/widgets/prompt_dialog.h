@@ -84,12 +84,13 @@ QCoro::Task<std::optional<QString>> askAndSend(QWidget *context, TextQuestion qu
 
 } // namespace prompts
 
-/// The dialog shape of a prompt: its heading, message, field and buttons in a window-modal
-/// dialog. Found by tests; made only by the prompts above.
+/// The dialog shape of a prompt: its heading, message and field (scrolling when the window is
+/// too low) above its buttons in a window-modal dialog. Found by tests; made only by the
+/// prompts above.
 class PromptDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    PromptDialog(QWidget *content, QWidget *parent);
+    PromptDialog(QWidget *content, QWidget *buttons, QWidget *parent);
 };

@@ -47,13 +47,20 @@ template <typename T> [[nodiscard]] const T *recordAt(const QModelIndex &index)
     return index.data(record_list::RecordRole).template value<const T *>();
 }
 
-/// Records keyed by their `id`, in the order given. A new list is applied row by row (rows
+/// What keys a record's row: its `id`. A record keyed otherwise specialises this where its
+/// list is made (a gateway by its `key`).
+template <typename T> struct RecordKey
+{
+    [[nodiscard]] static const auto &of(const T &record) { return record.id; }
+};
+
+/// Records keyed by their `id` (see RecordKey), in the order given. A new list is applied row by row (rows
 /// removed, moved, inserted, changed; never a reset), so views keep their scroll position,
 /// current row and selection across reloads. Qt::DisplayRole is the row's text.
 template <typename T> class RecordListModel : public QAbstractListModel
 {
 public:
-    using Key = std::decay_t<decltype(std::declval<const T &>().id)>;
+    using Key = std::decay_t<decltype(RecordKey<T>::of(std::declval<const T &>()))>;
     using Text = std::function<QString(const T &)>;
 
     explicit RecordListModel(Text text = {}, QObject *parent = nullptr)
@@ -93,11 +100,11 @@ public:
         // What is still left at or below the row being placed, to tell a move from an insert.
         QHash<Key, int> below;
         for (const T &record : m_records) {
-            ++below[record.id];
+            ++below[keyOf(record)];
         }
         for (std::size_t row = 0; row < next.size(); ++row) {
-            const Key &id = next[row].id;
-            if (row < m_records.size() && m_records[row].id == id) {
+            const Key &id = keyOf(next[row]);
+            if (row < m_records.size() && keyOf(m_records[row]) == id) {
                 --below[id];
                 update(int(row), next[row]);
                 continue;
@@ -111,7 +118,7 @@ public:
             }
             // A run of new records goes in at once.
             std::size_t end = row + 1;
-            while (end < next.size() && below.value(next[end].id) == 0) {
+            while (end < next.size() && below.value(keyOf(next[end])) == 0) {
                 ++end;
             }
             beginInsertRows({}, int(row), int(end) - 1);
@@ -128,13 +135,13 @@ public:
     {
         QHash<Key, std::size_t> rows;
         for (std::size_t row = 0; row < m_records.size(); ++row) {
-            rows.insert(m_records[row].id, row);
+            rows.insert(keyOf(m_records[row]), row);
         }
         std::vector<T> added;
         for (const T &record : page) {
-            const auto known = rows.constFind(record.id);
+            const auto known = rows.constFind(keyOf(record));
             if (known == rows.constEnd()) {
-                rows.insert(record.id, m_records.size() + added.size());
+                rows.insert(keyOf(record), m_records.size() + added.size());
                 added.push_back(record);
             } else if (*known < m_records.size()) {
                 update(int(*known), record);
@@ -153,15 +160,17 @@ public:
     }
 
 private:
+    [[nodiscard]] static const Key &keyOf(const T &record) { return RecordKey<T>::of(record); }
+
     void removeRowsMissingFrom(const std::vector<T> &next)
     {
         QHash<Key, int> wanted;
         for (const T &record : next) {
-            ++wanted[record.id];
+            ++wanted[keyOf(record)];
         }
         std::vector<bool> keep(m_records.size());
         for (std::size_t row = 0; row < m_records.size(); ++row) {
-            auto it = wanted.find(m_records[row].id);
+            auto it = wanted.find(keyOf(m_records[row]));
             keep[row] = it != wanted.end() && *it > 0;
             if (keep[row]) {
                 --*it;
@@ -185,7 +194,7 @@ private:
 
     [[nodiscard]] int findFrom(std::size_t row, const Key &id) const
     {
-        while (m_records[row].id != id) {
+        while (keyOf(m_records[row]) != id) {
             ++row;
         }
         return int(row);

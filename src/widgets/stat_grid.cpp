@@ -21,7 +21,9 @@ QLabel *tileLabel(const QString &text, int pixelSize, QFont::Weight weight, cons
     return label;
 }
 
-QuibCard *makeTile(const StatCard &card)
+/// One tile. With `hintRoom` every tile keeps the hint's line under its label, filled or not,
+/// so the values of a grid sit on one line whichever tiles have a hint.
+QuibCard *makeTile(const StatCard &card, bool hintRoom)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -31,12 +33,19 @@ QuibCard *makeTile(const StatCard &card)
     column->addWidget(tileLabel(card.value, 24, QFont::Bold, ThemeColors::onSurface, content));
     column->addSpacing(4);
     column->addWidget(tileLabel(card.label, 13, QFont::Normal, ThemeColors::secondary, content));
-    if (card.hint) {
+    if (hintRoom) {
+        QLabel *hint = tileLabel(card.hint.value_or(QString()), 11, QFont::Normal,
+                                 ThemeColors::hint, content);
+        hint->setObjectName(QStringLiteral("statHint"));
+        hint->setFixedHeight(hint->fontMetrics().height());
         column->addSpacing(2);
-        column->addWidget(tileLabel(*card.hint, 11, QFont::Normal, ThemeColors::hint, content));
+        column->addWidget(hint);
     }
     column->addStretch(1);
-    return new QuibCard(content, 16);
+    auto *tile = new QuibCard(content, 16);
+    tile->setAccessibleName(card.label + QStringLiteral(": ") + card.value);
+    tile->setAccessibleDescription(card.hint.value_or(QString()));
+    return tile;
 }
 
 } // namespace
@@ -123,7 +132,7 @@ void StatGrid::rebuild()
     m_tiles.clear();
     m_rowHeight = rowHeightFor(m_stats, m_geometry);
     for (const StatCard &card : m_stats) {
-        QuibCard *tile = makeTile(card);
+        QuibCard *tile = makeTile(card, m_rowHeight == kRowHeightWithHint);
         tile->setParent(this);
         m_tiles.append(tile);
         tile->show();

@@ -20,9 +20,13 @@ namespace admin_catalogue_contract {
 using K = CatalogueKind;
 
 /// The platform with an admin signed in; rows that change data make what they change.
+constexpr int kInstallerLimitKb = 256;
+
 struct CatalogueSession
 {
-    DemoPlatform platform;
+    // A small installer limit, so a file over it is sent in a moment on any machine.
+    DemoPlatform platform{{QStringLiteral("--installer-limit-kb"),
+                           QString::number(kInstallerLimitKb)}};
     AdminCatalogueRepository &catalogue =
             platform.container.read(adminCatalogueRepositoryProvider);
     QTemporaryDir dir;
@@ -158,6 +162,8 @@ const Row kRows[] = {
          item = runTask(s.catalogue.scholarship(id));
          QCOMPARE(item.title, QStringLiteral("Contract grant"));
          QVERIFY(item.isFeatured && !item.applyUrl);
+         // An update without a deadline leaves the stored one as it was.
+         QCOMPARE(item.deadline, std::optional(QStringLiteral("2030-03-05")));
          QCOMPARE(apiError(s.catalogue.deleteScholarship(id, QString())).statusCode(), 422);
          runTask(s.catalogue.deleteScholarship(id, QStringLiteral("Made by a test")));
          QCOMPARE(apiError(s.catalogue.scholarship(id)).statusCode(), 404);
@@ -243,7 +249,7 @@ const Row kRows[] = {
                  K::Products, product, s.file(QStringLiteral("readme.txt")), {}));
          QCOMPARE(wrongType.statusCode(), 422);
          QVERIFY(!wrongType.firstError(QStringLiteral("file")).isEmpty());
-         const QString large = s.file(QStringLiteral("large.exe"), 150 * 1024 * 1024 + 1);
+         const QString large = s.file(QStringLiteral("large.exe"), kInstallerLimitKb * 1024 + 1);
          const ApiException tooLarge =
                  apiError(s.catalogue.uploadInstaller(K::Products, product, large, {}));
          QCOMPARE(tooLarge.statusCode(), 422);

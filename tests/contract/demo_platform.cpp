@@ -19,13 +19,15 @@ QString demoServerScript()
 constexpr int kDemoStartMs = 30000;
 } // namespace
 
-DemoPlatform::DemoPlatform()
+DemoPlatform::DemoPlatform(const QStringList &options)
 {
     // Port 0: the server takes a free port and names its address on its first line. Its
     // request log goes to the test's output.
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server.start(
-        QStringLiteral("python3"), { demoServerScript(), QStringLiteral("--port"), QStringLiteral("0") });
+    const QStringList arguments = QStringList{demoServerScript(), QStringLiteral("--port"),
+                                              QStringLiteral("0")}
+            + options;
+    m_server.start(QStringLiteral("python3"), arguments);
     const QRegularExpression banner(QStringLiteral("(http://127\\.0\\.0\\.1:\\d+)\\n"));
     QByteArray output;
     QDeadlineTimer deadline(kDemoStartMs);

@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 /// Demo accounts of the server; their password is the one `DemoPlatform::signIn` uses.
@@ -17,7 +18,8 @@ class DemoPlatform
 {
 public:
     /// Returns once the server listens; throws std::runtime_error when it does not start.
-    DemoPlatform();
+    /// `options` go to the server's command line.
+    explicit DemoPlatform(const QStringList &options = {});
     ~DemoPlatform();
     DemoPlatform(const DemoPlatform &) = delete;
     DemoPlatform &operator=(const DemoPlatform &) = delete;

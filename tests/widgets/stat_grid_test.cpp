@@ -2,6 +2,7 @@
 #include "widgets/quib/quib_card.h"
 #include "widgets/stat_grid.h"
 
+#include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -146,6 +147,25 @@ private Q_SLOTS:
         page.resize(1000, 600); // four columns
         QTRY_COMPARE(tiles[3]->y(), 0);
         QCOMPARE(tiles[4]->geometry().topLeft(), QPoint(0, 124));
+    }
+
+    void valuesShareOneLineWhetherOrNotATileHasAHint()
+    {
+        StatGrid grid(cards(4, 1));
+        grid.resize(1000, grid.heightForWidth(1000));
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+        QList<int> valueLines;
+        for (QuibCard *tile : grid.tiles()) {
+            auto *value = tile->findChild<QLabel *>(); // the first label is the value
+            QVERIFY(value);
+            valueLines << value->mapTo(&grid, QPoint(0, 0)).y();
+        }
+        QCOMPARE(valueLines, QList<int>(4, valueLines.first()));
+        QCOMPARE(grid.tiles().at(1)->findChild<QLabel *>(QStringLiteral("statHint"))->text(),
+                 QStringLiteral("hint"));
+        QCOMPARE(grid.tiles().at(1)->accessibleName(), QStringLiteral("Label 1: 1"));
     }
 };
 

@@ -32,8 +32,21 @@ MONTH_DAYS = {"1 month": 30, "3 months": 90, "12 months": 365}
 
 # A file bigger than the limit is refused with a field error, not the server's own 413.
 _FILE_PATH = re.compile(r"/admin/catalogue/(products/\d+/software-file|tools/\d+/file)")
-UPLOAD_LIMITS.append((_FILE_PATH, FILE_LIMIT_BYTES + 64 * 1024, "file",
-                      f"The file may not be greater than {FILE_LIMIT_BYTES // 1024} kilobytes."))
+
+
+def _limit_message():
+    return f"The file may not be greater than {FILE_LIMIT_BYTES // 1024} kilobytes."
+
+
+def set_file_limit(limit_bytes):
+    """Lets a test refuse a file over the limit without sending 150 MB through the server."""
+    global FILE_LIMIT_BYTES
+    FILE_LIMIT_BYTES = limit_bytes
+    UPLOAD_LIMITS[:] = [entry for entry in UPLOAD_LIMITS if entry[0] is not _FILE_PATH]
+    UPLOAD_LIMITS.append((_FILE_PATH, FILE_LIMIT_BYTES + 64 * 1024, "file", _limit_message()))
+
+
+set_file_limit(FILE_LIMIT_BYTES)
 
 
 # ---- seed -----------------------------------------------------------------------------------
@@ -369,7 +382,7 @@ def _upload_file(store, req, kind, item_id, key):
         ("file", upload is None or _extension(upload[0]) in FILE_EXTENSIONS,
          "The file must be a file of type: " + ", ".join(FILE_EXTENSIONS) + "."),
         ("file", upload is None or len(upload[2]) <= FILE_LIMIT_BYTES,
-         f"The file may not be greater than {FILE_LIMIT_BYTES // 1024} kilobytes."),
+         _limit_message()),
     ])
     item["_file"] = {"name": upload[0], "size": len(upload[2])}
     return 200, {"message": "File uploaded.", "data": {key: _file_view(item)}}

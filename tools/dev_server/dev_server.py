@@ -33,6 +33,7 @@ import demo_admin_chat  # noqa: E402,F401  (registers its routes)
 import demo_admin_tasks  # noqa: E402,F401  (registers its routes)
 import demo_admin_vault  # noqa: E402,F401  (registers its routes)
 import demo_admin_catalogue  # noqa: E402,F401  (registers its routes)
+import demo_admin_assets  # noqa: E402,F401  (registers its routes)
 import demo_admin_system  # noqa: E402,F401  (registers its routes)
 import demo_studio_extras  # noqa: E402,F401  (its routes register themselves)
 from demo_store import ApiError, Store, media, public, tzs, validation_error  # noqa: E402
@@ -298,7 +299,11 @@ def main():
     parser.add_argument("--port", type=int, default=8765, help="0 takes a free port")
     parser.add_argument("--accounts", action="store_true",
                         help="print the demo accounts and exit")
+    parser.add_argument("--installer-limit-kb", type=int, default=None,
+                        help="refuse installer files over this size (default 150 MB)")
     args = parser.parse_args()
+    if args.installer_limit_kb is not None:
+        demo_admin_catalogue.set_file_limit(args.installer_limit_kb * 1024)
     if args.accounts:
         print("\n".join(demo_api.demo_accounts()))
         return 0

@@ -21,6 +21,7 @@
 //                  {.setBusy = [this](bool busy) { setBusy(busy); }});
 //
 //     // A detail card: one AdminRow per fact; a status line passes an empty value and a badge.
+//     // A record's page builds it with AdminDetailColumn::addFacts (see AdminDetailPage).
 //     column->addWidget(new AdminRow(tr("Email"), user.email));
 //     column->addWidget(new AdminRow(tr("Status"), QString(), new QuibStatusBadge(user.status)));
 //

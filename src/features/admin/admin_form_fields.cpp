@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace admin_form_fields {
 
@@ -57,6 +58,8 @@ StatusDropdown::StatusDropdown(const QString &value,
     : QComboBox(parent), m_options(std::move(options)), m_onChanged(std::move(onChanged))
 {
     Q_ASSERT_X(!m_options.isEmpty(), "StatusDropdown", "options must not be empty");
+    // Not focused by the wheel: scrolling the form past it must not change what is saved.
+    setFocusPolicy(Qt::StrongFocus);
     setValue(value);
     // User choices only: setValue() reports nothing.
     connect(this, &QComboBox::activated, this, [this](int index) {
@@ -66,15 +69,38 @@ StatusDropdown::StatusDropdown(const QString &value,
     });
 }
 
+void StatusDropdown::setLabel(const QString &word, const QString &label)
+{
+    m_labels.insert(word, label);
+    if (const int index = findData(word); index >= 0) {
+        setItemText(index, label);
+    }
+}
+
 void StatusDropdown::setValue(const QString &value)
 {
     const QSignalBlocker quiet(this);
     if (count() == 0) {
         for (const QString &option : std::as_const(m_options)) {
-            addItem(labelFor(option), option);
+            addItem(shownAs(option), option);
         }
     }
-    form_choice::holdValue(this, value, labelFor(value), 0);
+    form_choice::holdValue(this, value, shownAs(value), 0);
+}
+
+QString StatusDropdown::shownAs(const QString &word) const
+{
+    const auto label = m_labels.constFind(word);
+    return label == m_labels.constEnd() ? labelFor(word) : *label;
+}
+
+void StatusDropdown::wheelEvent(QWheelEvent *event)
+{
+    if (!hasFocus()) {
+        event->ignore(); // the page around it scrolls instead
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 QString StatusDropdown::value() const

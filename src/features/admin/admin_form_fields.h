@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -38,7 +39,8 @@ private:
 };
 
 /// A drop-down over fixed status words ("draft", "published"...), each shown with its first
-/// letter in capitals; the words themselves are what it takes and reports. A value that is not
+/// letter in capitals or with a label of its own; the words themselves are what it takes and
+/// reports. A value that is not
 /// among the options is shown as an extra first entry, so the form shows what it would save
 /// rather than an option it would not. Choosing an entry calls `onChanged` with its word.
 class StatusDropdown : public QComboBox
@@ -50,6 +52,8 @@ public:
     StatusDropdown(const QString &value, std::function<void(const QString &)> onChanged,
                    QStringList options, QWidget *parent = nullptr);
 
+    /// Shows `label` for `word` in place of its capitalised form.
+    void setLabel(const QString &word, const QString &label);
     /// Shows `value` as chosen (the caller's value after it stored a choice).
     void setValue(const QString &value);
     /// The word of the entry shown.
@@ -58,8 +62,14 @@ public:
     /// "draft" reads "Draft", "in_progress" "In_progress"; the empty word reads "—".
     [[nodiscard]] static QString labelFor(const QString &word);
 
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+
 private:
+    [[nodiscard]] QString shownAs(const QString &word) const;
+
     QStringList m_options;
+    QHash<QString, QString> m_labels;
     std::function<void(const QString &)> m_onChanged;
 };
 

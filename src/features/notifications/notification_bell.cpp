@@ -70,8 +70,9 @@ void NotificationBell::sync()
         return;
     }
     m_count = count;
-    setAccessibleDescription(
-        count > 0 ? QStringLiteral("%1 unread").arg(badgeText(count)) : QString());
+    // The count is part of the name: a screen reader says it with the button.
+    setAccessibleName(count > 0 ? QStringLiteral("Notifications, %1 unread").arg(badgeText(count))
+                                : QStringLiteral("Notifications"));
     update();
 }
 

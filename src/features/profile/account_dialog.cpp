@@ -3,6 +3,7 @@
 #include "core/await_signal.h"
 #include "theme/app_theme.h"
 #include "widgets/quib/quib_button.h"
+#include "widgets/window_fit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,29 +20,37 @@ AccountDialog::AccountDialog(const QString &title, const QString &text, QWidget 
     layout->setContentsMargins(24, 24, 24, 20);
     layout->setSpacing(0);
 
-    auto *heading = new QLabel(title, this);
+    // Everything but the buttons scrolls when the window is too low for it.
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *heading = new QLabel(title, body);
     heading->setObjectName(QStringLiteral("dialogTitle"));
     heading->setTextFormat(Qt::PlainText);
     heading->setWordWrap(true);
     AppTheme::setTextRole(heading, AppTheme::TextRole::titleLarge);
-    layout->addWidget(heading);
+    column->addWidget(heading);
 
     // A dialog made only of its content (a text to type) has no text.
     if (!text.isEmpty()) {
-        layout->addSpacing(12);
-        auto *message = new QLabel(text, this);
+        column->addSpacing(12);
+        auto *message = new QLabel(text, body);
         message->setObjectName(QStringLiteral("dialogText"));
         message->setTextFormat(Qt::PlainText);
         message->setWordWrap(true);
         message->setMinimumWidth(340);
         AppTheme::setTextRole(message, AppTheme::TextRole::bodyMedium);
-        layout->addWidget(message);
+        column->addWidget(message);
     }
 
     m_content = new QVBoxLayout;
     m_content->setContentsMargins(0, 0, 0, 0);
     m_content->setSpacing(0);
-    layout->addLayout(m_content);
+    column->addLayout(m_content);
+    column->addStretch(1);
+    layout->addWidget(new window_fit::ScrollingBody(body, this), 1);
     layout->addSpacing(20);
 
     m_buttonRow = new QWidget(this);

@@ -3,6 +3,7 @@
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/brand_logo.h"
+#include "widgets/key_activation.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -320,6 +321,7 @@ Sidebar::Sidebar(QWidget *parent)
 {
     setFixedWidth(kWidth);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    key_activation::markArrowColumn(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

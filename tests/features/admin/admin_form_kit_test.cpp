@@ -4,12 +4,14 @@
 #include "widgets/form_field.h"
 #include "widgets/quib/quib_button.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace admin_form_kit_test {
 
@@ -149,6 +151,25 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("Nobody yet"), QStringLiteral("Juma"),
                               QStringLiteral("Rehema")}));
         QCOMPARE(choice.box()->currentText(), QStringLiteral("Juma"));
+    }
+
+    void statusDropdownLeavesTheWheelToThePage()
+    {
+        QStringList chosen;
+        StatusDropdown box(QStringLiteral("published"),
+                           [&](const QString &status) { chosen << status; },
+                           {QStringLiteral("draft"), QStringLiteral("published"),
+                            QStringLiteral("archived")});
+        box.show();
+        QVERIFY(!box.hasFocus());
+        const QPointF at(box.width() / 2.0, box.height() / 2.0);
+        QWheelEvent wheel(at, box.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&box, &wheel);
+        QVERIFY(!wheel.isAccepted()); // the scrolling page gets it
+        QCOMPARE(box.value(), QStringLiteral("published"));
+        QVERIFY(chosen.isEmpty());
+        QVERIFY(!box.hasFocus());
     }
 
     void rangeDialogTakesAStartThenAnEnd_data()

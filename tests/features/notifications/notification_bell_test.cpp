@@ -54,6 +54,7 @@ private Q_SLOTS:
         QCOMPARE(bell.count(), 0); // not loaded yet
         QTRY_COMPARE(bell.count(), 3);
         QCOMPARE(app.server.requestCount(), 1);
+        QCOMPARE(bell.accessibleName(), QStringLiteral("Notifications, 3 unread"));
 
         serve(app, 5);
         app.container.invalidate(notificationsProvider);
@@ -63,6 +64,7 @@ private Q_SLOTS:
         serve(app, 5, 500);
         app.container.invalidate(notificationsProvider);
         QTRY_COMPARE(bell.count(), 0);
+        QCOMPARE(bell.accessibleName(), QStringLiteral("Notifications"));
     }
 
     void pressingOpensTheNotificationsPage()

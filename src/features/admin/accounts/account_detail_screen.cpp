@@ -5,69 +5,17 @@
 #include "features/admin/accounts/account_form_screen.h"
 #include "features/admin/admin_common.h"
 #include "theme/theme_colors.h"
-#include "widgets/async_value_view.h"
 #include "widgets/labels.h"
 #include "widgets/notice.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace account_detail_screen {
-
-constexpr int kMaxWidth = 900;
-
-void addSection(QVBoxLayout *column, const QString &label, QWidget *parent)
-{
-    column->addSpacing(16);
-    column->addWidget(new QuibSectionLabel(label, parent));
-    column->addSpacing(4);
-}
-
-/// `text` (taken) with a badge of `status` at its end.
-QWidget *withStatus(QLabel *text, const QString &status)
-{
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    text->setParent(row);
-    layout->addWidget(text, 1);
-    layout->addWidget(new QuibStatusBadge(status, row), 0, Qt::AlignVCenter);
-    return row;
-}
-
-QuibCard *factsCard(const VaultAccount &account, QWidget *parent)
-{
-    auto *facts = new QWidget;
-    auto *rows = new QVBoxLayout(facts);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(6);
-    rows->addWidget(new AdminRow(QStringLiteral("Product"), account.product));
-    if (account.description) {
-        rows->addWidget(new AdminRow(QStringLiteral("Notes"), *account.description));
-    }
-    rows->addWidget(new AdminRow(QStringLiteral("Credentials"),
-        account.hasCredentials ? QStringLiteral("Stored (encrypted)") : QStringLiteral("None")));
-    auto *card = new QuibCard(facts, 16, {}, false, parent);
-    card->setObjectName(QStringLiteral("accountFacts"));
-    return card;
-}
-
-QuibCard *useCard(const VaultAccountUse &use, QWidget *parent)
-{
-    QWidget *row = withStatus(
-        labels::styled(use.user, { 14, QFont::Medium, ThemeColors::onSurface }), use.status);
-    auto *card = new QuibCard(row, QMargins(16, 10, 16, 10), {}, false, parent);
-    card->setObjectName(QStringLiteral("accountUse"));
-    return card;
-}
 
 bool canArchive(const VaultAccount &account)
 {
@@ -78,17 +26,14 @@ bool canArchive(const VaultAccount &account)
 } // namespace account_detail_screen
 
 AccountDetailScreen::AccountDetailScreen(qint64 id, QWidget *parent)
-    : PageScaffold(QStringLiteral("Account"), parent)
+    : AdminDetailPage(QStringLiteral("Account"), parent)
     , m_id(id)
-    , m_edit(addIconAction(QStringLiteral("edit_outlined"), QStringLiteral("Edit")))
+    , m_edit(addTitleAction(QStringLiteral("edit_outlined"), QStringLiteral("Edit"),
+          [this] { edit(); }))
 {
     m_edit->setObjectName(QStringLiteral("editAccount"));
-    connect(m_edit, &QToolButton::clicked, this, &AccountDetailScreen::edit);
-    m_view = watchAsync(
-        this, vaultAccountProvider(id),
-        [this](const VaultAccount &account) { return build(account); },
-        refreshOf(vaultAccountProvider(id)));
-    showRecordView(*this, m_view);
+    watch(vaultAccountProvider(id),
+        [this](const VaultAccount &account, AdminDetailColumn &column) { fill(account, column); });
 }
 
 AccountDetailScreen::~AccountDetailScreen()
@@ -103,46 +48,40 @@ AccountDetailScreen::~AccountDetailScreen()
     }
 }
 
-QWidget *AccountDetailScreen::build(const VaultAccount &account)
+void AccountDetailScreen::fill(const VaultAccount &account, AdminDetailColumn &column)
 {
     using namespace account_detail_screen;
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-
-    column->addWidget(withStatus(new QuibTitle(account.name), account.status));
-    column->addSpacing(8);
-    column->addWidget(factsCard(account, content));
+    column.addTitle(account.name, new QuibStatusBadge(account.status));
+    column.addFacts({ { QStringLiteral("Product"), account.product },
+                        { QStringLiteral("Notes"), account.description },
+                        { QStringLiteral("Credentials"),
+                            account.hasCredentials ? QStringLiteral("Stored (encrypted)")
+                                                   : QStringLiteral("None") } })
+        ->setObjectName(QStringLiteral("accountFacts"));
 
     m_credentialsSlot = nullptr;
     m_revealButton = nullptr;
     m_revealedLabel = nullptr;
     if (account.hasCredentials) {
-        column->addSpacing(8);
-        column->addWidget(credentialsCard(content));
+        column.addCard(credentials())->setObjectName(QStringLiteral("credentialsCard"));
     }
 
     if (!account.subscriptions.empty()) {
-        addSection(column, QStringLiteral("In use by"), content);
+        column.addSection(QStringLiteral("In use by"));
         for (const VaultAccountUse &use : account.subscriptions) {
-            column->addWidget(useCard(use, content));
+            column.addStatusLine(use.user, use.status)->setObjectName(QStringLiteral("accountUse"));
         }
     }
 
     m_archiveButton = nullptr;
     if (canArchive(account)) {
-        column->addSpacing(20);
-        m_archiveButton = new QuibButton(
-            QStringLiteral("Archive account"), [this] { archive(); }, QuibVariant::danger,
-            QStringLiteral("archive_outlined"), false, true, content);
+        m_archiveButton = column.addFootButton(QStringLiteral("Archive account"),
+            QStringLiteral("archive_outlined"), [this] { archive(); });
         m_archiveButton->setObjectName(QStringLiteral("archiveAccount"));
-        column->addWidget(m_archiveButton);
     }
-    return new ScrollColumn(content, kMaxWidth, ScrollColumn::kRecordMargins);
 }
 
-QWidget *AccountDetailScreen::credentialsCard(QWidget *parent)
+QWidget *AccountDetailScreen::credentials()
 {
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
@@ -159,9 +98,7 @@ QWidget *AccountDetailScreen::credentialsCard(QWidget *parent)
         m_revealButton->setObjectName(QStringLiteral("revealCredentials"));
         column->addWidget(m_revealButton, 0, Qt::AlignLeft);
     }
-    auto *card = new QuibCard(inner, 16, {}, false, parent);
-    card->setObjectName(QStringLiteral("credentialsCard"));
-    return card;
+    return inner;
 }
 
 void AccountDetailScreen::showRevealed()

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "widgets/page_scaffold.h"
+#include "features/admin/admin_detail_page.h"
 
 #include <QPointer>
 #include <optional>
 
-class AsyncValueViewBase;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
@@ -14,7 +13,7 @@ struct VaultAccount;
 
 /// "Account": a shared account's facts, who uses it, its stored credentials on request and
 /// the archive action. Revealed credentials live only in this page, and go with it.
-class AccountDetailScreen : public PageScaffold
+class AccountDetailScreen : public AdminDetailPage
 {
     Q_OBJECT
 
@@ -23,7 +22,6 @@ public:
     ~AccountDetailScreen() override;
 
     [[nodiscard]] qint64 accountId() const { return m_id; }
-    [[nodiscard]] AsyncValueViewBase &view() const { return *m_view; }
     [[nodiscard]] QToolButton *editButton() const { return m_edit; }
     /// Null unless the account has credentials and none were revealed yet.
     [[nodiscard]] QuibButton *revealButton() const { return m_revealButton; }
@@ -38,14 +36,13 @@ public:
     void archive();
 
 private:
-    QWidget *build(const VaultAccount &account);
-    QWidget *credentialsCard(QWidget *parent);
+    void fill(const VaultAccount &account, AdminDetailColumn &column);
+    QWidget *credentials();
     void showRevealed();
     void setRevealing(bool revealing);
     void edit();
 
     qint64 m_id;
-    AsyncValueViewBase *m_view = nullptr;
     QToolButton *m_edit;
     std::optional<QString> m_revealed;
     bool m_revealing = false;

@@ -4,6 +4,7 @@
 #include "features/admin/accounts/admin_accounts_screen.h"
 #include "features/admin/ai_plans/ai_plans_screen.h"
 #include "features/admin/error_logs/error_logs_screen.h"
+#include "features/admin/payment_methods/admin_payment_methods_screen.h"
 #include "features/admin/subscriptions/admin_subscriptions_screen.h"
 #include "features/admin/team/admin_team_screen.h"
 #include "features/profile/action_row.h"
@@ -51,6 +52,10 @@ AdminSystemScreen::AdminSystemScreen(QWidget *parent)
     m_plans = tile(
         QStringLiteral("AI plans we bought"), "aiPlans", QStringLiteral("insights"),
         [] { return new AiPlansScreen; }, this);
+    m_paymentMethods = tile(
+        QStringLiteral("Payment methods"), "paymentMethods",
+        QStringLiteral("account_balance_wallet_outlined"),
+        [] { return new AdminPaymentMethodsScreen; }, this);
     m_team = tile(
         QStringLiteral("Team & roles"), "teamRoles",
         QStringLiteral("admin_panel_settings_outlined"), [] { return new AdminTeamScreen; }, this);
@@ -58,7 +63,8 @@ AdminSystemScreen::AdminSystemScreen(QWidget *parent)
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(dividedCard({ m_errorLogs, m_subscriptions, m_accounts, m_plans, m_team }));
+    column->addWidget(dividedCard(
+        { m_errorLogs, m_subscriptions, m_accounts, m_plans, m_paymentMethods, m_team }));
     column->addStretch(1);
     setBody(new SurfacePage(new ScrollColumn(content, 720)));
 }

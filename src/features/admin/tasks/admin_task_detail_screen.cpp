@@ -8,15 +8,11 @@
 #include "features/admin/tasks/admin_task_text.h"
 #include "features/chat/chat_composer.h"
 #include "theme/theme_colors.h"
-#include "widgets/async_value_view.h"
 #include "widgets/flow_layout.h"
 #include "widgets/labels.h"
 #include "widgets/notice.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
-#include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -27,19 +23,10 @@
 
 namespace admin_task_detail_screen {
 
-constexpr int kMaxWidth = 900;
-
 const std::pair<const char *, const char *> kStatuses[] = {{"todo", "To do"},
                                                            {"in_progress", "In progress"},
                                                            {"done", "Done"},
                                                            {"cancelled", "Cancelled"}};
-
-void addSection(QVBoxLayout *column, const QString &label, QWidget *parent)
-{
-    column->addSpacing(16);
-    column->addWidget(new QuibSectionLabel(label, parent));
-    column->addSpacing(4);
-}
 
 QWidget *badges(const AdminTaskRow &task)
 {
@@ -57,29 +44,6 @@ QWidget *badges(const AdminTaskRow &task)
         flow->addWidget(new QuibBadge(QStringLiteral("Overdue"), QuibAppearance::danger));
     }
     return row;
-}
-
-QWidget *facts(const AdminTaskRow &task)
-{
-    auto *rows = new QWidget;
-    auto *column = new QVBoxLayout(rows);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new AdminRow(
-            QStringLiteral("Given to"),
-            task.assigneeName ? task_text::person(*task.assigneeName, task.assigneeJobTitle)
-                              : QStringLiteral("Nobody yet")));
-    column->addWidget(new AdminRow(QStringLiteral("Given by"),
-                                   task.creatorName.value_or(QStringLiteral("—"))));
-    column->addWidget(new AdminRow(QStringLiteral("Due"),
-                                   task.dueAt ? task_text::due(task.dueAt)
-                                              : QStringLiteral("No due date")));
-    if (task.updatedAgo) {
-        column->addWidget(new AdminRow(QStringLiteral("Last change"), *task.updatedAgo));
-    }
-    auto *card = new QuibCard(rows, 16);
-    card->setObjectName(QStringLiteral("taskFacts"));
-    return card;
 }
 
 QWidget *commentBox(const AdminTaskComment &comment)
@@ -115,26 +79,19 @@ QWidget *commentBox(const AdminTaskComment &comment)
 } // namespace admin_task_detail_screen
 
 AdminTaskDetailScreen::AdminTaskDetailScreen(qint64 taskId, QWidget *parent)
-    : PageScaffold(QStringLiteral("Task"), parent), m_taskId(taskId)
+    : AdminDetailPage(QStringLiteral("Task"), parent), m_taskId(taskId)
 {
-    m_edit = addIconAction(QStringLiteral("edit"), QStringLiteral("Edit task"));
+    m_edit = addTitleAction(QStringLiteral("edit"), QStringLiteral("Edit task"),
+                            [this] { editTask(); });
     m_edit->setObjectName(QStringLiteral("editTask"));
-    connect(m_edit, &QToolButton::clicked, this, &AdminTaskDetailScreen::editTask);
-    m_delete = addIconAction(QStringLiteral("delete_outline"), QStringLiteral("Delete task"));
+    m_delete = addTitleAction(QStringLiteral("delete_outline"), QStringLiteral("Delete task"),
+                              [this] { deleteTask(); });
     m_delete->setObjectName(QStringLiteral("deleteTask"));
-    connect(m_delete, &QToolButton::clicked, this, &AdminTaskDetailScreen::deleteTask);
-    m_edit->hide();
-    m_delete->hide();
 
-    m_view = watchAsync(
-            this, adminTaskProvider(taskId),
-            [this](const AdminTaskRow &task) { return build(task); },
-            refreshOf(adminTaskProvider(taskId)));
-    if (QWidget *refresh = m_view->makeRefreshButton(this)) {
-        addAction(refresh);
-    }
+    watch(adminTaskProvider(taskId),
+          [this](const AdminTaskRow &task, AdminDetailColumn &column) { fill(task, column); });
 
-    // Outside the loaded view, so what is typed stays while the task reloads.
+    // Under the loaded view, so what is typed stays while the task reloads.
     m_composer = new ChatComposer;
     m_composer->setObjectName(QStringLiteral("taskComposer"));
     m_composer->attachButton()->hide();
@@ -142,49 +99,39 @@ AdminTaskDetailScreen::AdminTaskDetailScreen(qint64 taskId, QWidget *parent)
     m_composer->field()->setAccessibleName(QStringLiteral("Comment"));
     m_composer->sendButton()->setToolTip(QStringLiteral("Send comment"));
     m_composer->sendButton()->setAccessibleName(QStringLiteral("Send comment"));
-    m_composer->setVisible(m_shown.has_value());
     connect(m_composer, &ChatComposer::sendRequested, this, &AdminTaskDetailScreen::sendComment);
-
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_view, 1);
-    column->addWidget(m_composer);
-    setBody(new SurfacePage(page));
+    setBottomBar(m_composer);
 }
 
-QWidget *AdminTaskDetailScreen::build(const AdminTaskRow &task)
+void AdminTaskDetailScreen::fill(const AdminTaskRow &task, AdminDetailColumn &column)
 {
     using namespace admin_task_detail_screen;
     m_shown = task;
-    m_edit->setVisible(task.canEdit);
-    m_delete->setVisible(task.canEdit);
-    m_composer->show();
+    offerTitleActions(task.canEdit);
 
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    auto *title = new QuibTitle(task.title, content);
-    title->setTextFormat(Qt::PlainText);
-    title->setWordWrap(true);
-    column->addWidget(title);
-    column->addWidget(badges(task));
-    column->addSpacing(4);
-    column->addWidget(facts(task));
+    column.addTitle(task.title);
+    column.addWidget(badges(task));
+    column.addFacts(
+                  {{QStringLiteral("Given to"),
+                    task.assigneeName
+                            ? task_text::person(*task.assigneeName, task.assigneeJobTitle)
+                            : QStringLiteral("Nobody yet")},
+                   {QStringLiteral("Given by"), task.creatorName.value_or(QStringLiteral("—"))},
+                   {QStringLiteral("Due"),
+                    task.dueAt ? task_text::due(task.dueAt) : QStringLiteral("No due date")},
+                   {QStringLiteral("Last change"), task.updatedAgo}})
+            ->setObjectName(QStringLiteral("taskFacts"));
 
     if (task.description && !task.description->isEmpty()) {
-        QLabel *text = labels::styled(*task.description,
-                                      {14, QFont::Normal, ThemeColors::body}, content);
+        QLabel *text = labels::styled(*task.description, {14, QFont::Normal, ThemeColors::body});
         text->setObjectName(QStringLiteral("taskDescription"));
         text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        column->addWidget(new QuibCard(text, 16));
+        column.addCard(text);
     }
 
     m_statusChips = nullptr;
     if (task.canMove) {
-        addSection(column, QStringLiteral("Move it along"), content);
+        column.addSection(QStringLiteral("Move it along"));
         AdminFilterOptions options;
         for (const auto &[key, label] : kStatuses) {
             options.append({QLatin1String(key), QLatin1String(label)});
@@ -200,20 +147,17 @@ QWidget *AdminTaskDetailScreen::build(const AdminTaskRow &task)
         m_statusChips->setObjectName(QStringLiteral("taskStatusChips"));
         // In line with the cards above it.
         m_statusChips->widget()->layout()->setContentsMargins(0, 6, 0, 6);
-        column->addWidget(m_statusChips);
+        column.addWidget(m_statusChips);
     }
 
-    addSection(column,
-               QStringLiteral("Comments (") + QString::number(task.comments.size()) + u')',
-               content);
+    column.addSection(QStringLiteral("Comments (") + QString::number(task.comments.size()) + u')');
     if (task.comments.empty()) {
-        column->addWidget(labels::styled(QStringLiteral("No comments yet."),
-                                         {14, QFont::Normal, ThemeColors::secondary}, content));
+        column.addWidget(labels::styled(QStringLiteral("No comments yet."),
+                                        {14, QFont::Normal, ThemeColors::secondary}));
     }
     for (const AdminTaskComment &comment : task.comments) {
-        column->addWidget(commentBox(comment));
+        column.addWidget(commentBox(comment));
     }
-    return new ScrollColumn(content, kMaxWidth, ScrollColumn::kRecordMargins);
 }
 
 void AdminTaskDetailScreen::setStatus(const QString &status, const QString &label)

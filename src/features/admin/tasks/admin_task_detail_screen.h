@@ -2,18 +2,17 @@
 
 #include "features/admin/admin_filter_bar.h"
 #include "models/admin_task.h"
-#include "widgets/page_scaffold.h"
+#include "features/admin/admin_detail_page.h"
 
 #include <QPointer>
 #include <optional>
 
-class AsyncValueViewBase;
 class ChatComposer;
 class QToolButton;
 
 /// "Task": a team task's facts, the chips that move it along, its comments and a composer for
 /// a new one; its owner edits or deletes it from the title bar.
-class AdminTaskDetailScreen : public PageScaffold
+class AdminTaskDetailScreen : public AdminDetailPage
 {
     Q_OBJECT
 
@@ -21,7 +20,6 @@ public:
     explicit AdminTaskDetailScreen(qint64 taskId, QWidget *parent = nullptr);
 
     [[nodiscard]] qint64 taskId() const { return m_taskId; }
-    [[nodiscard]] AsyncValueViewBase &view() const { return *m_view; }
     [[nodiscard]] ChatComposer *composer() const { return m_composer; }
     [[nodiscard]] QToolButton *editButton() const { return m_edit; }
     [[nodiscard]] QToolButton *deleteButton() const { return m_delete; }
@@ -38,11 +36,10 @@ public:
     void deleteTask();
 
 private:
-    QWidget *build(const AdminTaskRow &task);
+    void fill(const AdminTaskRow &task, AdminDetailColumn &column);
     void setSending(bool sending);
 
     qint64 m_taskId;
-    AsyncValueViewBase *m_view = nullptr;
     ChatComposer *m_composer;
     QToolButton *m_edit;
     QToolButton *m_delete;

@@ -2,115 +2,59 @@
 
 #include "data/admin_api.h"
 #include "features/admin/admin_common.h"
-#include "theme/theme_colors.h"
-#include "widgets/async_value_view.h"
-#include "widgets/labels.h"
 #include "widgets/notice.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
-#include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
-
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
-
-namespace admin_user_detail_screen {
-
-constexpr int kMaxWidth = 900;
-
-/// A card of one line: `text` and a status badge at its end.
-QuibCard *statusLine(const QString &text, const QString &status, QWidget *parent)
-{
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    layout->addWidget(labels::styled(text, {14, QFont::Medium, ThemeColors::onSurface}, row), 1);
-    layout->addWidget(new QuibStatusBadge(status, row), 0, Qt::AlignVCenter);
-    return new QuibCard(row, QMargins(16, 12, 16, 12), {}, false, parent);
-}
-
-void addSection(QVBoxLayout *column, const QString &label, QWidget *parent)
-{
-    column->addSpacing(20);
-    column->addWidget(new QuibSectionLabel(label, parent));
-    column->addSpacing(8);
-}
-
-} // namespace admin_user_detail_screen
 
 AdminUserDetailScreen::AdminUserDetailScreen(qint64 userId, QWidget *parent)
-    : PageScaffold(QStringLiteral("User"), parent), m_userId(userId)
+    : AdminDetailPage(QStringLiteral("User"), parent), m_userId(userId)
 {
-    m_view = watchAsync(
-            this, adminUserProvider(userId), [this](const AdminUser &user) { return build(user); },
-            refreshOf(adminUserProvider(userId)));
-    showRecordView(*this, m_view);
+    watch(adminUserProvider(userId),
+          [this](const AdminUser &user, AdminDetailColumn &column) { fill(user, column); });
 }
 
-QWidget *AdminUserDetailScreen::build(const AdminUser &user)
+void AdminUserDetailScreen::fill(const AdminUser &user, AdminDetailColumn &column)
 {
-    using namespace admin_user_detail_screen;
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-
-    auto *facts = new QWidget;
-    auto *rows = new QVBoxLayout(facts);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
     const QString role = user.role.value_or(user.isAdmin ? QStringLiteral("Admin")
                                                          : QStringLiteral("Member"));
-    rows->addWidget(new AdminRow(QStringLiteral("Name"), user.name));
-    rows->addWidget(new AdminRow(QStringLiteral("Email"), user.email));
-    rows->addWidget(new AdminRow(QStringLiteral("Role"), role));
-    rows->addWidget(
-            new AdminRow(QStringLiteral("Status"), QString(), new QuibStatusBadge(user.status)));
-    rows->addWidget(new AdminRow(QStringLiteral("Orders"), QString::number(user.ordersCount)));
-    rows->addWidget(new AdminRow(QStringLiteral("Active subs"),
-                                 QString::number(user.activeSubscriptionsCount)));
-    auto *card = new QuibCard(facts, 16, {}, false, content);
-    card->setObjectName(QStringLiteral("userFacts"));
-    column->addWidget(card);
+    column.addFacts({{QStringLiteral("Name"), user.name},
+                     {QStringLiteral("Email"), user.email},
+                     {QStringLiteral("Role"), role},
+                     {QStringLiteral("Status"), QString(), new QuibStatusBadge(user.status)},
+                     {QStringLiteral("Orders"), QString::number(user.ordersCount)},
+                     {QStringLiteral("Active subs"),
+                      QString::number(user.activeSubscriptionsCount)}})
+            ->setObjectName(QStringLiteral("userFacts"));
 
     if (!user.subscriptions.empty()) {
-        addSection(column, QStringLiteral("Subscriptions"), content);
+        column.addSection(QStringLiteral("Subscriptions"));
         for (const AdminUserSubscription &subscription : user.subscriptions) {
             const QString text = subscription.endsAt
                     ? subscription.product + QStringLiteral(" · ends ") + *subscription.endsAt
                     : subscription.product;
-            QuibCard *line = statusLine(text, subscription.status, content);
-            line->setObjectName(QStringLiteral("subscription"));
-            column->addWidget(line);
+            column.addStatusLine(text, subscription.status)
+                    ->setObjectName(QStringLiteral("subscription"));
         }
     }
     if (!user.orders.empty()) {
-        addSection(column, QStringLiteral("Recent orders"), content);
+        column.addSection(QStringLiteral("Recent orders"));
         for (const AdminOrder &order : user.orders) {
-            QuibCard *line = statusLine(order.title + QStringLiteral(" · ") + order.orderNumber,
-                                        order.status, content);
-            line->setObjectName(QStringLiteral("order"));
-            column->addWidget(line);
+            column.addStatusLine(order.title + QStringLiteral(" · ") + order.orderNumber,
+                                 order.status)
+                    ->setObjectName(QStringLiteral("order"));
         }
     }
 
     m_statusButton = nullptr;
     if (!user.isAdmin) {
         const bool suspended = user.isSuspended();
-        column->addSpacing(20);
-        m_statusButton = new QuibButton(
+        m_statusButton = column.addFootButton(
                 suspended ? QStringLiteral("Reactivate user") : QStringLiteral("Suspend user"),
+                suspended ? QStringLiteral("lock_open") : QStringLiteral("block"),
                 [this, user] { toggleStatus(user); },
-                suspended ? QuibVariant::success : QuibVariant::danger,
-                suspended ? QStringLiteral("lock_open") : QStringLiteral("block"), m_busy, true,
-                content);
+                suspended ? QuibVariant::success : QuibVariant::danger, m_busy);
         m_statusButton->setObjectName(QStringLiteral("toggleStatus"));
-        column->addWidget(m_statusButton);
     }
-    return new ScrollColumn(content, kMaxWidth, ScrollColumn::kRecordMargins);
 }
 
 void AdminUserDetailScreen::toggleStatus(const AdminUser &user)

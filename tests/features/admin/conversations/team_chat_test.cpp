@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
 #include <atomic>
 
@@ -282,21 +283,22 @@ private Q_SLOTS:
             return nullptr;
         };
         QTRY_VERIFY(field());
-        FormField *first = field();
+        // Guarded: the next prompt's field may take the freed one's address.
+        QPointer<FormField> first = field();
         QCOMPARE(first->text(), QStringLiteral("Note 1"));
         QVERIFY(first->textArea()); // one to five lines
         first->setText(QStringLiteral(" Fixed\nnow "));
-        QTest::mouseClick(first->parentWidget()->findChild<QuibButton *>(
+        QTest::mouseClick(first->window()->findChild<QuibButton *>(
                                   QStringLiteral("promptConfirm")),
                           Qt::LeftButton);
 
-        QTRY_VERIFY(field() && field() != first);
+        QTRY_VERIFY(field() && field() != first.data());
         QCOMPARE(field()->text(), QStringLiteral(" Fixed\nnow "));
         QCOMPARE(puts.load(), 1);
         QCOMPARE(app.server.lastRequest().json(), (Json{{"body", "Fixed\nnow"}}));
         QVERIFY(!screen.messages().front().edited);
 
-        QTest::mouseClick(field()->parentWidget()->findChild<QuibButton *>(
+        QTest::mouseClick(field()->window()->findChild<QuibButton *>(
                                   savedAfter ? QStringLiteral("promptConfirm")
                                              : QStringLiteral("promptCancel")),
                           Qt::LeftButton);

@@ -116,16 +116,16 @@ private Q_SLOTS:
         auto *field = shown.sheet()->findChild<QPlainTextEdit *>();
         QCOMPARE(field->toPlainText(), QStringLiteral("Pay to 555."));
         field->setPlainText(QStringLiteral("   "));
-        shown.answer("adminPromptConfirm");
+        shown.answer("promptConfirm");
         QTRY_COMPARE(app.server.requests(QStringLiteral("PUT"), QStringLiteral("/admin/orders/7")).size(), 1);
         QCOMPARE(app.server.requests(QStringLiteral("PUT"), QStringLiteral("/admin/orders/7")).first().json(),
                  Json({{"payment_instructions", ""}}));
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Order updated.")));
 
         screen->editButton()->click();
-        shown.answer("adminPromptCancel");
+        shown.answer("promptCancel");
         screen->disapprove();
-        shown.answer("adminPromptCancel");
+        shown.answer("promptCancel");
         QCOMPARE(app.server.requests(QStringLiteral("PUT"), QStringLiteral("/admin/orders/7")).size(), 1);
         QVERIFY(app.server.requests(QStringLiteral("POST"), QStringLiteral("/admin/orders/7/reject")).isEmpty());
     }
@@ -140,10 +140,10 @@ private Q_SLOTS:
         screen->deleteOrder();
         QTRY_VERIFY(shown.sheet());
         shown.sheet()->findChild<QPlainTextEdit *>()->setPlainText(QStringLiteral("   "));
-        QTest::mouseClick(shown.sheet()->findChild<QuibButton *>(QStringLiteral("adminPromptConfirm")),
+        QTest::mouseClick(shown.sheet()->findChild<QuibButton *>(QStringLiteral("promptConfirm")),
                           Qt::LeftButton);
         QVERIFY(shown.sheet());
-        shown.answer("adminPromptCancel");
+        shown.answer("promptCancel");
         QVERIFY(app.server.requests(QStringLiteral("DELETE"), QStringLiteral("/admin/orders/7")).isEmpty());
     }
 
@@ -158,7 +158,7 @@ private Q_SLOTS:
         screen->deleteOrder();
         QTRY_VERIFY(shown.sheet());
         shown.sheet()->findChild<QPlainTextEdit *>()->setPlainText(QStringLiteral(" Duplicate "));
-        shown.answer("adminPromptConfirm");
+        shown.answer("promptConfirm");
         QTRY_VERIFY(!screen);
         QCOMPARE(app.server.requests(QStringLiteral("DELETE"), QStringLiteral("/admin/orders/7")).first().json(),
                  Json({{"reason", "Duplicate"}}));

@@ -98,7 +98,7 @@ private Q_SLOTS:
         screen->reject();
         QTRY_VERIFY(shown.sheet());
         shown.sheet()->findChild<QPlainTextEdit *>()->setPlainText(typed);
-        shown.answer("adminPromptConfirm");
+        shown.answer("promptConfirm");
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Payment rejected.")));
         const auto posts = app.server.requests(QStringLiteral("POST"), QStringLiteral("/admin/payments/5/reject"));
         QCOMPARE(posts.size(), 1);
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/orders")).size(), 1);
         QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/payments")).size(), 1);
         screen->approve();
-        shown.answer("adminPromptConfirm");
+        shown.answer("promptConfirm");
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Payment approved.")));
         QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/payments/5")).size(), 2);
         QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/payments")).size(), 2);

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "features/admin/admin_detail_column.h"
+#include "widgets/async_value_view.h"
+#include "widgets/page_scaffold.h"
+
+#include <functional>
+#include <memory>
+
+class QToolButton;
+class QVBoxLayout;
+
+/// The admin page of one record: the record as a column at most 900 wide on the surface
+/// colour, loading, failing with "Retry" and refreshing through AsyncValueView, and the
+/// title actions (edit, delete) shown only while a record is shown.
+///
+///     AdminUserDetailScreen::AdminUserDetailScreen(qint64 id)
+///         : AdminDetailPage(QStringLiteral("User"))
+///     {
+///         watch(adminUserProvider(id), [this](const AdminUser &user, AdminDetailColumn &c) {
+///             c.addFacts({{QStringLiteral("Name"), user.name},
+///                         {QStringLiteral("Status"), QString(), new QuibStatusBadge(user.status)}});
+///             c.addFootButton(QStringLiteral("Suspend user"), QStringLiteral("block"),
+///                             [this, user] { toggleStatus(user); });
+///         });
+///     }
+class AdminDetailPage : public PageScaffold
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxWidth = 900;
+
+    explicit AdminDetailPage(const QString &title, QWidget *parent = nullptr);
+
+    /// Shows `provider`'s record: each new value is filled into a fresh column by
+    /// `fill(record, column)`. "Retry", F5 and the refresh button refresh `provider`. Called
+    /// once, from the constructor.
+    template <typename T, typename F>
+    AsyncValueView<T> *watch(const AsyncProvider<T> &provider, F fill)
+    {
+        AsyncValueView<T> *view = watchAsync(
+            this, provider,
+            [this, fill = std::move(fill)](const T &record) {
+                auto column = std::make_unique<AdminDetailColumn>();
+                m_offered = true;
+                fill(record, *column);
+                return wrap(column.release());
+            },
+            refreshOf(provider));
+        attach(view);
+        return view;
+    }
+
+    /// The view made by watch().
+    [[nodiscard]] AsyncValueViewBase &view() const { return *m_view; }
+
+    /// An icon button in the title bar, shown only while a record is shown and offers it.
+    QToolButton *addTitleAction(
+        const QString &icon, const QString &toolTip, std::function<void()> onClicked);
+    /// Whether the record being filled offers the title actions (the default, for each
+    /// record, is yes).
+    void offerTitleActions(bool offered);
+    [[nodiscard]] bool titleActionsShown() const;
+
+    /// `bar` (taken) under the scrolling record, outside it: it stays while the record
+    /// reloads or fails (a composer holding what is typed). Hidden until the first record is
+    /// shown.
+    void setBottomBar(QWidget *bar);
+
+private:
+    [[nodiscard]] static QWidget *wrap(AdminDetailColumn *column);
+    void attach(AsyncValueViewBase *view);
+    void updateTitleActions();
+
+    AsyncValueViewBase *m_view = nullptr;
+    QVBoxLayout *m_body;
+    QWidget *m_titleActions;
+    QWidget *m_bottomBar = nullptr;
+    bool m_offered = true;
+};

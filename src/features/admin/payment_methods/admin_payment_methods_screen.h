@@ -1,0 +1,13 @@
+#pragma once
+
+#include "widgets/tabbed_lists_page.h"
+
+/// "Payment methods": the online gateways under "Automatic", the methods paid by hand under
+/// "Manual".
+class AdminPaymentMethodsScreen : public TabbedListsPage
+{
+    Q_OBJECT
+
+public:
+    explicit AdminPaymentMethodsScreen(QWidget *parent = nullptr);
+};

@@ -1,0 +1,210 @@
+#include "features/admin/payment_methods/gateway_screen.h"
+
+#include "app/navigator.h"
+#include "core/providers/provider_container.h"
+#include "features/admin/admin_form_fields.h"
+#include "theme/theme_colors.h"
+#include "widgets/form_field.h"
+#include "widgets/form_frame.h"
+#include "widgets/labels.h"
+#include "widgets/notice.h"
+#include "widgets/quib/quib_button.h"
+#include "widgets/quib/quib_card.h"
+#include "widgets/scroll_column.h"
+#include "widgets/surface_page.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace gateway_screen {
+
+constexpr int kMaxWidth = 720;
+
+const QString kSandbox = QStringLiteral("sandbox");
+const QString kLive = QStringLiteral("live");
+
+/// The caption over the address, naming the gateway whose dashboard takes it.
+QString callbackCaption(const QString &label)
+{
+    return QStringLiteral("Callback URL (paste on the ") + label + QStringLiteral(" dashboard)");
+}
+
+/// Keys are pasted, not written: no word guessing, no capitals added.
+void quietKeyboard(QLineEdit *input)
+{
+    input->setInputMethodHints(input->inputMethodHints() | Qt::ImhNoPredictiveText
+                               | Qt::ImhNoAutoUppercase);
+}
+
+} // namespace gateway_screen
+
+GatewayScreen::GatewayScreen(GatewaySetting gateway, QWidget *parent)
+    : PageScaffold(gateway.label, parent),
+      m_gateway(std::move(gateway)),
+      m_draft(GatewayDraft::of(m_gateway)),
+      m_form(new FormFrame({.submitLabel = QStringLiteral("Save")}))
+{
+    using namespace gateway_screen;
+    for (const GatewayField &field : m_gateway.fields) {
+        addField(field);
+    }
+    if (m_gateway.callbackUrl) {
+        addCallbackCard(*m_gateway.callbackUrl);
+    }
+    m_form->setOnSubmit([this] { save(); });
+    m_test = m_form->addButton(QStringLiteral("Test connection"), QuibVariant::secondary, {},
+                               [this] { test(); });
+    m_test->setObjectName(QStringLiteral("testConnection"));
+    connect(m_form, &FormFrame::busyChanged, m_test, [this](bool busy) {
+        m_test->setEnabled(!busy);
+    });
+    setBody(new SurfacePage(new ScrollColumn(m_form, kMaxWidth, ScrollColumn::kRecordMargins)));
+}
+
+GatewayScreen::~GatewayScreen() = default;
+
+void GatewayScreen::addField(const GatewayField &field)
+{
+    using namespace gateway_screen;
+    switch (field.kind()) {
+    case GatewayFieldKind::Text:
+    case GatewayFieldKind::Secret: {
+        if (m_text.contains(field.key)) {
+            return; // a key listed twice is one value
+        }
+        FormField *input = m_form->addField(field.key, field.label);
+        quietKeyboard(input->input());
+        if (field.kind() == GatewayFieldKind::Secret) {
+            input->setSecret(false);
+            input->input()->setStyleSheet(
+                    QStringLiteral("lineedit-password-character: %1;").arg(kMask.unicode()));
+            input->input()->setPlaceholderText(field.isSet
+                                                       ? QStringLiteral("Saved. Leave blank to keep")
+                                                       : QStringLiteral("Paste here"));
+        }
+        input->setText(m_draft.text.value(field.key));
+        m_text.insert(field.key, input);
+        return;
+    }
+    case GatewayFieldKind::Toggle: {
+        auto *toggle = new FeaturedSwitch(QStringLiteral("Show at checkout"), {}, m_draft.enabled,
+                                          [this](bool on) { setEnabled(on); });
+        toggle->setObjectName(field.key);
+        m_switches.append(toggle);
+        m_form->addWidget(toggle);
+        return;
+    }
+    case GatewayFieldKind::Mode: {
+        auto *mode = new StatusDropdown(m_draft.mode, {}, {kSandbox, kLive});
+        mode->setLabel(kSandbox, QStringLiteral("Sandbox (testing)"));
+        mode->setLabel(kLive, QStringLiteral("Live (real money)"));
+        mode->setObjectName(field.key);
+        connect(mode, &QComboBox::activated, this,
+                [this, mode](int index) { setMode(mode->itemData(index).toString(), mode); });
+        m_modes.append(mode);
+        m_form->addWidget(new LabeledInput(field.label, mode));
+        return;
+    }
+    }
+}
+
+void GatewayScreen::addCallbackCard(const QString &address)
+{
+    using namespace gateway_screen;
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    QLabel *caption = labels::styled(callbackCaption(m_gateway.label),
+                                     {12, QFont::Medium, ThemeColors::secondary}, content);
+    column->addWidget(caption);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    m_callback = labels::styled(address, {13, QFont::Normal, ThemeColors::onSurface}, content);
+    m_callback->setObjectName(QStringLiteral("callbackUrl"));
+    m_callback->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    row->addWidget(m_callback, 1);
+    m_copy = new QuibButton(QStringLiteral("Copy"), [this] { copyCallback(); },
+                            QuibVariant::ghost, QStringLiteral("content_copy"));
+    m_copy->setObjectName(QStringLiteral("copyCallback"));
+    row->addWidget(m_copy, 0, Qt::AlignVCenter);
+    column->addLayout(row);
+    m_form->addWidget(new QuibCard(content, 14));
+}
+
+GatewayDraft GatewayScreen::draft() const
+{
+    GatewayDraft draft = m_draft;
+    for (auto it = m_text.cbegin(); it != m_text.cend(); ++it) {
+        draft.text.insert(it.key(), it.value()->text());
+    }
+    return draft;
+}
+
+void GatewayScreen::setEnabled(bool enabled)
+{
+    m_draft.enabled = enabled;
+    for (FeaturedSwitch *toggle : std::as_const(m_switches)) {
+        toggle->setValue(enabled);
+    }
+}
+
+void GatewayScreen::setMode(const QString &mode, const StatusDropdown *from)
+{
+    m_draft.mode = mode;
+    for (StatusDropdown *other : std::as_const(m_modes)) {
+        if (other != from) {
+            other->setValue(mode);
+        }
+    }
+}
+
+void GatewayScreen::copyCallback()
+{
+    if (!m_callback) {
+        return;
+    }
+    QGuiApplication::clipboard()->setText(m_callback->text());
+    showNotice(this, QStringLiteral("Callback URL copied."));
+}
+
+void GatewayScreen::save()
+{
+    if (m_form->isBusy()) {
+        return;
+    }
+    QPointer<GatewayScreen> self(this);
+    m_form->run([self, gateway = m_gateway, draft = draft()]() -> QCoro::Task<> {
+        PaymentGatewaysRepository &repository =
+                providers().read(paymentGatewaysRepositoryProvider);
+        const std::optional<QString> message = co_await repository.save(gateway, draft);
+        if (self) {
+            showNotice(self, message.value_or(QStringLiteral("Saved.")));
+            if (hasAppNavigator()) {
+                appNavigator().popPage(self);
+            }
+        }
+    });
+}
+
+void GatewayScreen::test()
+{
+    if (m_form->isBusy()) {
+        return;
+    }
+    QPointer<GatewayScreen> self(this);
+    m_form->run([self, key = m_gateway.key]() -> QCoro::Task<> {
+        PaymentGatewaysRepository &repository =
+                providers().read(paymentGatewaysRepositoryProvider);
+        const std::optional<QString> message = co_await repository.test(key);
+        if (self) {
+            showNotice(self, message.value_or(QStringLiteral("Connected.")));
+        }
+    });
+}
