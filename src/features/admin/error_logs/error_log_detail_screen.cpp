@@ -3,32 +3,18 @@
 #include "app/navigator.h"
 #include "data/admin_system_api.h"
 #include "features/admin/admin_common.h"
-#include "widgets/async_value_view.h"
 #include "widgets/monospace_text_view.h"
 #include "widgets/notice.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
-#include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
-
-#include <QVBoxLayout>
 
 namespace error_log_detail_screen {
-
-constexpr int kMaxWidth = 900;
 
 /// The "Request" row: the method and the address, either alone without a stray blank.
 QString requestText(const ErrorLogDetail &log)
 {
     const QString request = log.method.value_or(QString()) + u' ' + log.url.value_or(QString());
     return request.trimmed();
-}
-
-QString userText(const ErrorLogDetail &log)
-{
-    return log.userName.value_or(QString()) + QStringLiteral(" (")
-            + log.userEmail.value_or(QString()) + u')';
 }
 
 void closePage(QWidget *page)
@@ -41,14 +27,12 @@ void closePage(QWidget *page)
 } // namespace error_log_detail_screen
 
 ErrorLogDetailScreen::ErrorLogDetailScreen(qint64 id, QWidget *parent)
-    : PageScaffold(QStringLiteral("Error"), parent),
+    : AdminDetailPage(QStringLiteral("Error"), parent),
       m_id(id),
       m_repository(&providers().read(adminSystemRepositoryProvider))
 {
-    m_view = watchAsync(
-            this, errorLogProvider(id), [this](const ErrorLogDetail &log) { return build(log); },
-            refreshOf(errorLogProvider(id)));
-    showRecordView(*this, m_view);
+    watch(errorLogProvider(id),
+          [this](const ErrorLogDetail &log, AdminDetailColumn &column) { fill(log, column); });
 }
 
 QString ErrorLogDetailScreen::locationText(const ErrorLogDetail &log)
@@ -57,80 +41,59 @@ QString ErrorLogDetailScreen::locationText(const ErrorLogDetail &log)
     return log.line ? file + u':' + QString::number(*log.line) : file;
 }
 
-QWidget *ErrorLogDetailScreen::build(const ErrorLogDetail &log)
+void ErrorLogDetailScreen::fill(const ErrorLogDetail &log, AdminDetailColumn &column)
 {
     using namespace error_log_detail_screen;
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    column->addWidget(new QuibTitle(log.exception, content));
-
-    auto *facts = new QWidget;
-    auto *rows = new QVBoxLayout(facts);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    rows->addWidget(new AdminRow(QStringLiteral("Message"), log.message));
-    if (log.file) {
-        rows->addWidget(new AdminRow(QStringLiteral("Location"), locationText(log)));
-    }
-    if (log.method || log.url) {
-        rows->addWidget(new AdminRow(QStringLiteral("Request"), requestText(log)));
-    }
-    rows->addWidget(new AdminRow(QStringLiteral("Occurrences"), QString::number(log.occurrences)));
-    if (log.userName) {
-        rows->addWidget(new AdminRow(QStringLiteral("User"), userText(log)));
-    }
-    rows->addWidget(new AdminRow(
-            QStringLiteral("Status"), QString(),
-            new QuibStatusBadge(log.resolved ? QStringLiteral("approved")
-                                             : QStringLiteral("pending"))));
-    if (log.resolvedBy) {
-        rows->addWidget(new AdminRow(QStringLiteral("Resolved by"), *log.resolvedBy));
-    }
-    auto *card = new QuibCard(facts, 16, {}, false, content);
-    card->setObjectName(QStringLiteral("errorFacts"));
-    column->addWidget(card);
+    column.addTitle(log.exception);
+    const auto when = [](bool shown, const QString &text) {
+        return shown ? std::optional(text) : std::nullopt;
+    };
+    const QString user = log.userName.value_or(QString()) + QStringLiteral(" (")
+            + log.userEmail.value_or(QString()) + u')';
+    column.addFacts({{QStringLiteral("Message"), log.message},
+                     {QStringLiteral("Location"), when(log.file.has_value(), locationText(log))},
+                     {QStringLiteral("Request"), when(log.method || log.url, requestText(log))},
+                     {QStringLiteral("Occurrences"), QString::number(log.occurrences)},
+                     {QStringLiteral("User"), when(log.userName.has_value(), user)},
+                     {QStringLiteral("Status"), QString(),
+                      new QuibStatusBadge(log.resolved ? QStringLiteral("approved")
+                                                       : QStringLiteral("pending"))},
+                     {QStringLiteral("Resolved by"), log.resolvedBy}})
+            ->setObjectName(QStringLiteral("errorFacts"));
 
     if (log.trace) {
-        column->addSpacing(8);
-        column->addWidget(new QuibSectionLabel(QStringLiteral("Stack trace"), content));
-        auto *trace = new QuibCard(new MonospaceTextView(*log.trace), 16, {}, false, content);
-        trace->setObjectName(QStringLiteral("stackTrace"));
-        column->addWidget(trace);
+        column.addSection(QStringLiteral("Stack trace"));
+        column.addCard(new MonospaceTextView(*log.trace))
+                ->setObjectName(QStringLiteral("stackTrace"));
     }
 
-    column->addSpacing(8);
     if (log.resolved) {
-        m_state = new QuibButton(
-                QStringLiteral("Reopen"),
+        m_state = column.addFootButton(
+                QStringLiteral("Reopen"), {},
                 [this] {
                     act([](AdminSystemRepository &repo, qint64 id) { return repo.reopenError(id); },
                         QStringLiteral("Reopened."));
                 },
-                QuibVariant::secondary, {}, false, true, content);
+                QuibVariant::secondary);
     } else {
-        m_state = new QuibButton(
-                QStringLiteral("Mark resolved"),
+        m_state = column.addFootButton(
+                QStringLiteral("Mark resolved"), {},
                 [this] {
                     act([](AdminSystemRepository &repo, qint64 id) { return repo.resolveError(id); },
                         QStringLiteral("Marked resolved."));
                 },
-                QuibVariant::success, {}, false, true, content);
+                QuibVariant::success);
     }
     m_state->setObjectName(QStringLiteral("logState"));
-    m_delete = new QuibButton(
-            QStringLiteral("Delete log"),
+    m_delete = column.addFootButton(
+            QStringLiteral("Delete log"), {},
             [this] {
                 act([](AdminSystemRepository &repo, qint64 id) { return repo.deleteError(id); },
                     QStringLiteral("Deleted."), true);
             },
-            QuibVariant::danger, {}, false, true, content);
+            QuibVariant::danger);
     m_delete->setObjectName(QStringLiteral("deleteLog"));
-    column->addWidget(m_state);
-    column->addWidget(m_delete);
     setBusy(m_busy);
-    return new ScrollColumn(content, kMaxWidth, ScrollColumn::kRecordMargins);
 }
 
 void ErrorLogDetailScreen::setBusy(bool busy)

@@ -1,18 +1,17 @@
 #pragma once
 
-#include "widgets/page_scaffold.h"
+#include "features/admin/admin_detail_page.h"
 
 #include <QCoro/QCoroTask>
 #include <functional>
 
 class AdminSystemRepository;
-class AsyncValueViewBase;
 class QuibButton;
 struct ErrorLogDetail;
 
 /// One error log: where and how often it happened, the request, the user and the trace; it
 /// is resolved, reopened or deleted from here, one action at a time.
-class ErrorLogDetailScreen : public PageScaffold
+class ErrorLogDetailScreen : public AdminDetailPage
 {
     Q_OBJECT
 
@@ -20,7 +19,6 @@ public:
     explicit ErrorLogDetailScreen(qint64 id, QWidget *parent = nullptr);
 
     [[nodiscard]] qint64 logId() const { return m_id; }
-    [[nodiscard]] AsyncValueViewBase &view() const { return *m_view; }
     /// "Mark resolved" or "Reopen"; null until a log is shown.
     [[nodiscard]] QuibButton *stateButton() const { return m_state; }
     [[nodiscard]] QuibButton *deleteButton() const { return m_delete; }
@@ -31,7 +29,7 @@ public:
 private:
     using Action = std::function<QCoro::Task<>(AdminSystemRepository &, qint64)>;
 
-    QWidget *build(const ErrorLogDetail &log);
+    void fill(const ErrorLogDetail &log, AdminDetailColumn &column);
     /// Runs `action`, then reloads the log and the list and shows `done`; "Delete log" closes
     /// the page afterwards (`closes`), failed or not.
     void act(Action action, const QString &done, bool closes = false);
@@ -39,7 +37,6 @@ private:
 
     qint64 m_id;
     AdminSystemRepository *m_repository;
-    AsyncValueViewBase *m_view;
     bool m_busy = false;
     QuibButton *m_state = nullptr;
     QuibButton *m_delete = nullptr;

@@ -2,28 +2,12 @@
 
 #include "data/admin_system_api.h"
 #include "features/admin/admin_common.h"
-#include "widgets/async_value_view.h"
 #include "widgets/notice.h"
 #include "widgets/prompt_dialog.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
-#include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
-
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace admin_subscription_detail_screen {
-
-constexpr int kMaxWidth = 900;
-
-void addRow(QVBoxLayout *rows, const QString &label, const std::optional<QString> &value)
-{
-    if (value) {
-        rows->addWidget(new AdminRow(label, *value));
-    }
-}
 
 /// Reloads the subscription and the list's first page, whatever became of the page.
 void reloadAfterChange(ProviderContainer &container, qint64 id)
@@ -36,13 +20,12 @@ void reloadAfterChange(ProviderContainer &container, qint64 id)
 
 AdminSubscriptionDetailScreen::AdminSubscriptionDetailScreen(qint64 subscriptionId,
                                                              QWidget *parent)
-    : PageScaffold(QStringLiteral("Subscription"), parent), m_id(subscriptionId)
+    : AdminDetailPage(QStringLiteral("Subscription"), parent), m_id(subscriptionId)
 {
-    m_view = watchAsync(
-            this, adminSubscriptionProvider(subscriptionId),
-            [this](const AdminSubscription &subscription) { return build(subscription); },
-            refreshOf(adminSubscriptionProvider(subscriptionId)));
-    showRecordView(*this, m_view);
+    watch(adminSubscriptionProvider(subscriptionId),
+          [this](const AdminSubscription &subscription, AdminDetailColumn &column) {
+              fill(subscription, column);
+          });
 }
 
 std::optional<qint64> AdminSubscriptionDetailScreen::extendDays(const QString &answer)
@@ -52,57 +35,37 @@ std::optional<qint64> AdminSubscriptionDetailScreen::extendDays(const QString &a
     return ok && days > 0 ? std::optional<qint64>(days) : std::nullopt;
 }
 
-QWidget *AdminSubscriptionDetailScreen::build(const AdminSubscription &subscription)
+void AdminSubscriptionDetailScreen::fill(const AdminSubscription &subscription,
+                                         AdminDetailColumn &column)
 {
-    using namespace admin_subscription_detail_screen;
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-
-    auto *titleRow = new QHBoxLayout;
-    titleRow->setSpacing(12);
-    titleRow->addWidget(new QuibTitle(subscription.product, content), 1);
-    auto *status = new QuibStatusBadge(subscription.status, content);
+    auto *status = new QuibStatusBadge(subscription.status);
     status->setObjectName(QStringLiteral("subscriptionStatus"));
-    titleRow->addWidget(status, 0, Qt::AlignVCenter);
-    column->addLayout(titleRow);
+    column.addTitle(subscription.product, status);
+    const std::optional<QString> daysLeft = subscription.daysRemaining
+            ? std::optional(QString::number(*subscription.daysRemaining))
+            : std::nullopt;
+    column.addFacts({{QStringLiteral("Customer"), subscription.customerName},
+                     {QStringLiteral("Email"), subscription.customerEmail},
+                     {QStringLiteral("Plan"), subscription.plan},
+                     {QStringLiteral("Order"), subscription.orderNumber},
+                     {QStringLiteral("Started"), subscription.startDate},
+                     {QStringLiteral("Expires"), subscription.expiryDate},
+                     {QStringLiteral("Days left"), daysLeft}})
+            ->setObjectName(QStringLiteral("subscriptionFacts"));
 
-    auto *facts = new QWidget;
-    auto *rows = new QVBoxLayout(facts);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    rows->addWidget(new AdminRow(QStringLiteral("Customer"), subscription.customerName));
-    addRow(rows, QStringLiteral("Email"), subscription.customerEmail);
-    addRow(rows, QStringLiteral("Plan"), subscription.plan);
-    addRow(rows, QStringLiteral("Order"), subscription.orderNumber);
-    addRow(rows, QStringLiteral("Started"), subscription.startDate);
-    addRow(rows, QStringLiteral("Expires"), subscription.expiryDate);
-    if (subscription.daysRemaining) {
-        addRow(rows, QStringLiteral("Days left"), QString::number(*subscription.daysRemaining));
-    }
-    auto *card = new QuibCard(facts, 16, {}, false, content);
-    card->setObjectName(QStringLiteral("subscriptionFacts"));
-    column->addWidget(card);
-
-    column->addSpacing(8);
-    m_extend = new QuibButton(
-            QStringLiteral("Extend"), [this] { extend(); }, QuibVariant::primary,
-            QStringLiteral("add"), m_busy, true, content);
+    m_extend = column.addFootButton(
+            QStringLiteral("Extend"), QStringLiteral("add"), [this] { extend(); },
+            QuibVariant::primary, m_busy);
     m_extend->setObjectName(QStringLiteral("extend"));
-    m_suspend = new QuibButton(
-            QStringLiteral("Suspend"), [this] { setState(QStringLiteral("suspended")); },
-            QuibVariant::secondary, {}, false, true, content);
+    m_suspend = column.addFootButton(
+            QStringLiteral("Suspend"), {}, [this] { setState(QStringLiteral("suspended")); },
+            QuibVariant::secondary);
     m_suspend->setObjectName(QStringLiteral("suspend"));
-    m_revoke = new QuibButton(
-            QStringLiteral("Revoke"), [this] { setState(QStringLiteral("revoked")); },
-            QuibVariant::danger, {}, false, true, content);
+    m_revoke = column.addFootButton(
+            QStringLiteral("Revoke"), {}, [this] { setState(QStringLiteral("revoked")); },
+            QuibVariant::danger);
     m_revoke->setObjectName(QStringLiteral("revoke"));
-    for (QuibButton *button : {m_extend, m_suspend, m_revoke}) {
-        column->addWidget(button);
-    }
     setBusy(m_busy);
-    return new ScrollColumn(content, kMaxWidth, ScrollColumn::kRecordMargins);
 }
 
 void AdminSubscriptionDetailScreen::setBusy(bool busy)

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "widgets/page_scaffold.h"
+#include "features/admin/admin_detail_page.h"
 
 #include <optional>
 
-class AsyncValueViewBase;
 class QuibButton;
 struct AdminSubscription;
 
 /// One customer's subscription: what it holds, and "Extend", "Suspend" and "Revoke", one at a
 /// time.
-class AdminSubscriptionDetailScreen : public PageScaffold
+class AdminSubscriptionDetailScreen : public AdminDetailPage
 {
     Q_OBJECT
 
@@ -18,7 +17,6 @@ public:
     explicit AdminSubscriptionDetailScreen(qint64 subscriptionId, QWidget *parent = nullptr);
 
     [[nodiscard]] qint64 subscriptionId() const { return m_id; }
-    [[nodiscard]] AsyncValueViewBase &view() const { return *m_view; }
     /// Null until a subscription is shown.
     [[nodiscard]] QuibButton *extendButton() const { return m_extend; }
     [[nodiscard]] QuibButton *suspendButton() const { return m_suspend; }
@@ -29,14 +27,13 @@ public:
     [[nodiscard]] static std::optional<qint64> extendDays(const QString &answer);
 
 private:
-    QWidget *build(const AdminSubscription &subscription);
+    void fill(const AdminSubscription &subscription, AdminDetailColumn &column);
     void extend();
     /// Sets `state` ("suspended", "revoked") once the admin confirms.
     void setState(const QString &state);
     void setBusy(bool busy);
 
     qint64 m_id;
-    AsyncValueViewBase *m_view;
     bool m_busy = false;
     QuibButton *m_extend = nullptr;
     QuibButton *m_suspend = nullptr;
