@@ -21,6 +21,11 @@ MonospaceTextView::MonospaceTextView(const QString &text, QWidget *parent) : QTe
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(kPixelSize);
+    // Over the theme's text fields: no field frame, and the small fixed-width face.
+    setStyleSheet(QStringLiteral("MonospaceTextView { border: none; padding: 0; background: "
+                                 "transparent; font-family: \"%1\"; font-size: %2px; }")
+                          .arg(mono.family())
+                          .arg(kPixelSize));
     setFont(mono);
     document()->setDefaultFont(mono);
     document()->setDocumentMargin(0);

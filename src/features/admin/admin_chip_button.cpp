@@ -30,8 +30,8 @@ AdminChipButton::AdminChipButton(Setup setup, std::function<void(const AdminFilt
         using namespace admin_chip_button;
         m_delete = new QToolButton(this);
         m_delete->setObjectName(m_setup.sheet.name + QStringLiteral("Delete"));
-        m_delete->setIcon(Icons::icon(u"close", ThemeColors::chipIcon, 14));
-        m_delete->setIconSize(QSize(14, 14));
+        m_delete->setIcon(Icons::icon(u"close", ThemeColors::chipIcon, 16));
+        m_delete->setIconSize(QSize(16, 16));
         m_delete->setFixedSize(kMarkSide, kMarkSide);
         m_delete->setAutoRaise(true);
         m_delete->setCursor(Qt::PointingHandCursor);
@@ -95,9 +95,9 @@ void AdminChipButton::showCurrent()
     }
     if (m_delete && m_delete->isVisibleTo(this) == none) {
         m_delete->setVisible(!none);
-        // The label keeps clear of the mark.
+        // The label keeps clear of the mark; the rule is for the chip alone, not the mark.
         setStyleSheet(none ? QString()
-                           : QStringLiteral("padding-right: %1px;")
+                           : QStringLiteral("AdminChipButton { padding-right: %1px; }")
                                      .arg(admin_chip_button::kMarkSide
                                           + 2 * admin_chip_button::kMarkInset));
         updateGeometry();

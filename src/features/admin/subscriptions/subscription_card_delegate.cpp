@@ -11,6 +11,13 @@ constexpr int kLineGap = 6;
 constexpr int kPieceGap = 12;
 constexpr int kBadgeGap = 8;
 
+/// The room `text` takes painted whole: eliding measures glyphs, not advances, so a width of
+/// the bare advance can cut the last letter.
+int textWidth(const QFontMetrics &metrics, const QString &text)
+{
+    return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).width()) + 2;
+}
+
 QString idText(std::optional<qint64> id)
 {
     return id ? QString::number(*id) : QString();
@@ -103,10 +110,10 @@ SubscriptionCardDelegate::Layout SubscriptionCardDelegate::layoutFor(
 
     // Product · customer: each keeps its whole width while both fit, else half the room.
     const QString dot = QStringLiteral(" · ");
-    const int dotWidth = boldMetrics.horizontalAdvance(dot);
+    const int dotWidth = textWidth(boldMetrics, dot);
     const int room = std::max(2, titleRight - left - dotWidth);
-    int productWidth = boldMetrics.horizontalAdvance(subscription.product);
-    int customerWidth = boldMetrics.horizontalAdvance(subscription.customerName);
+    int productWidth = textWidth(boldMetrics, subscription.product);
+    int customerWidth = textWidth(boldMetrics, subscription.customerName);
     if (productWidth + customerWidth > room) {
         const int half = room / 2;
         if (productWidth <= half) {
@@ -159,7 +166,7 @@ SubscriptionCardDelegate::Layout SubscriptionCardDelegate::layoutFor(
         int x = left;
         for (qsizetype i = firstSmall; i < l.pieces.size(); ++i) {
             Piece &piece = l.pieces[i];
-            const int width = std::min(smallMetrics.horizontalAdvance(piece.text), content.width());
+            const int width = std::min(textWidth(smallMetrics, piece.text), content.width());
             if (x > left && x + width > right) {
                 x = left;
                 y += lineHeight + 2;

@@ -135,6 +135,7 @@ SubscriptionFilterChips::SubscriptionFilterChips(std::function<void()> clearAll,
     row->addWidget(m_clearAll);
     row->addStretch(1);
     setWidget(strip);
+    strip->setAutoFillBackground(false); // setWidget() turned it on
 
     m_watches.push_back(container->listen(adminSubFiltersProvider, [this] { show(); }));
     m_watches.push_back(container->listen(adminSubStatusProvider, [this] { show(); }));
