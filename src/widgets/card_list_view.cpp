@@ -58,7 +58,7 @@ void CardListView::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
-        && currentIndex().isValid() && m_onOpen) {
+        && currentIndex().isValid() && opensRow(currentIndex())) {
         open(currentIndex());
         return;
     }
@@ -75,7 +75,7 @@ bool CardListView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *e
 
 void CardListView::open(const QModelIndex &index)
 {
-    if (!index.isValid() || !m_onOpen) {
+    if (!index.isValid() || !opensRow(index)) {
         return;
     }
     actions::run(this, [onOpen = m_onOpen, row = QPersistentModelIndex(index)] {
