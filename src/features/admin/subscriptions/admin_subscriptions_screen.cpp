@@ -3,7 +3,7 @@
 #include "app/navigator.h"
 #include "data/admin_system_api.h"
 #include "features/admin/subscriptions/admin_subscription_detail_screen.h"
-#include "features/admin/subscriptions/subscription_card_delegate.h"
+#include "features/admin/subscriptions/admin_subscription_card_delegate.h"
 #include "features/admin/subscriptions/subscription_filter_chips.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
@@ -58,7 +58,7 @@ AdminSubscriptionsScreen::AdminSubscriptionsScreen(QWidget *parent)
             },
             {.name = QStringLiteral("subscriptionList"),
              .emptyText = QStringLiteral("No subscriptions here."),
-             .delegate = new SubscriptionCardDelegate(
+             .delegate = new AdminSubscriptionCardDelegate(
                      [container](const AdminSubscription &subscription, SubscriptionField field) {
                          if (const auto filter = filterOf(subscription, field)) {
                              sub_filters::set(*container, filter->key, filter->value,

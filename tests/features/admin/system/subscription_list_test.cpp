@@ -4,7 +4,7 @@
 #include "features/admin/admin_search_field.h"
 #include "features/admin/subscriptions/admin_subscription_detail_screen.h"
 #include "features/admin/subscriptions/admin_subscriptions_screen.h"
-#include "features/admin/subscriptions/subscription_card_delegate.h"
+#include "features/admin/subscriptions/admin_subscription_card_delegate.h"
 #include "features/admin/subscriptions/subscription_filter_chips.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
@@ -86,7 +86,7 @@ QPoint pointOf(const AdminSubscriptionsScreen &screen, int row,
 {
     CardListView *list = screen.list();
     const QModelIndex index = screen.model()->index(row, 0);
-    auto *delegate = qobject_cast<SubscriptionCardDelegate *>(list->itemDelegate());
+    auto *delegate = qobject_cast<AdminSubscriptionCardDelegate *>(list->itemDelegate());
     const auto rects = delegate->fieldRects(*recordAt<AdminSubscription>(index),
                                             list->visualRect(index), index);
     int lowest = 0;

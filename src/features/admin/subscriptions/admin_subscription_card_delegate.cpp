@@ -1,11 +1,11 @@
-#include "features/admin/subscriptions/subscription_card_delegate.h"
+#include "features/admin/subscriptions/admin_subscription_card_delegate.h"
 
 #include "theme/theme_colors.h"
 #include "widgets/card_buttons.h"
 
 #include <QPainter>
 
-namespace subscription_card {
+namespace admin_subscription_card {
 
 constexpr int kLineGap = 6;
 constexpr int kPieceGap = 12;
@@ -23,12 +23,12 @@ QString idText(std::optional<qint64> id)
     return id ? QString::number(*id) : QString();
 }
 
-} // namespace subscription_card
+} // namespace admin_subscription_card
 
 std::optional<SubscriptionFieldFilter> filterOf(const AdminSubscription &subscription,
                                                 SubscriptionField field)
 {
-    using subscription_card::idText;
+    using admin_subscription_card::idText;
     switch (field) {
     case SubscriptionField::product:
         if (subscription.productId) {
@@ -66,7 +66,7 @@ std::optional<SubscriptionFieldFilter> filterOf(const AdminSubscription &subscri
 }
 
 /// One text of the card, where it is painted.
-struct SubscriptionCardDelegate::Piece
+struct AdminSubscriptionCardDelegate::Piece
 {
     QString text;
     QFont font;
@@ -75,7 +75,7 @@ struct SubscriptionCardDelegate::Piece
     std::optional<SubscriptionField> field;
 };
 
-struct SubscriptionCardDelegate::Layout
+struct AdminSubscriptionCardDelegate::Layout
 {
     QList<Piece> pieces;
     QPixmap badge;
@@ -83,16 +83,16 @@ struct SubscriptionCardDelegate::Layout
     int height = 0;
 };
 
-SubscriptionCardDelegate::SubscriptionCardDelegate(OnField onField, QObject *parent)
+AdminSubscriptionCardDelegate::AdminSubscriptionCardDelegate(OnField onField, QObject *parent)
     : RecordCardDelegate<AdminSubscription>(Frame{.gap = 8, .padX = 16, .padY = 14}, parent),
       m_onField(std::move(onField))
 {
 }
 
-SubscriptionCardDelegate::Layout SubscriptionCardDelegate::layoutFor(
+AdminSubscriptionCardDelegate::Layout AdminSubscriptionCardDelegate::layoutFor(
         const AdminSubscription &subscription, const QRect &content, qreal dpr) const
 {
-    using namespace subscription_card;
+    using namespace admin_subscription_card;
     Layout l;
     const int left = content.left();
     const int right = content.left() + content.width();
@@ -190,12 +190,12 @@ SubscriptionCardDelegate::Layout SubscriptionCardDelegate::layoutFor(
     return l;
 }
 
-int SubscriptionCardDelegate::recordHeight(const AdminSubscription &subscription, int width) const
+int AdminSubscriptionCardDelegate::recordHeight(const AdminSubscription &subscription, int width) const
 {
     return layoutFor(subscription, QRect(0, 0, width, 0), 1.0).height;
 }
 
-void SubscriptionCardDelegate::paintRecord(QPainter &painter, const QRect &content,
+void AdminSubscriptionCardDelegate::paintRecord(QPainter &painter, const QRect &content,
                                            const AdminSubscription &subscription) const
 {
     const Layout l = layoutFor(subscription, content, pixelRatio(painter));
@@ -207,7 +207,7 @@ void SubscriptionCardDelegate::paintRecord(QPainter &painter, const QRect &conte
     }
 }
 
-QList<std::pair<SubscriptionField, QRect>> SubscriptionCardDelegate::fieldRects(
+QList<std::pair<SubscriptionField, QRect>> AdminSubscriptionCardDelegate::fieldRects(
         const AdminSubscription &subscription, const QRect &rowRect, const QModelIndex &index) const
 {
     QList<std::pair<SubscriptionField, QRect>> rects;
@@ -219,7 +219,7 @@ QList<std::pair<SubscriptionField, QRect>> SubscriptionCardDelegate::fieldRects(
     return rects;
 }
 
-bool SubscriptionCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+bool AdminSubscriptionCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
                                            const QStyleOptionViewItem &option,
                                            const QModelIndex &index)
 {

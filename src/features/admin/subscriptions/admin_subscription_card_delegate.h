@@ -29,14 +29,14 @@ struct SubscriptionFieldFilter
 /// status badge at the line's end, then a wrapping line of the plan, the end date, the days
 /// left, the device and the account. The fields that filter are clickable: a click on one calls
 /// `onField` and opens nothing; a click anywhere else opens the card as usual.
-class SubscriptionCardDelegate : public RecordCardDelegate<AdminSubscription>
+class AdminSubscriptionCardDelegate : public RecordCardDelegate<AdminSubscription>
 {
     Q_OBJECT
 
 public:
     using OnField = std::function<void(const AdminSubscription &, SubscriptionField)>;
 
-    explicit SubscriptionCardDelegate(OnField onField, QObject *parent = nullptr);
+    explicit AdminSubscriptionCardDelegate(OnField onField, QObject *parent = nullptr);
 
     /// Where each clickable field of `subscription` is, in a row at `rowRect` of the list.
     [[nodiscard]] QList<std::pair<SubscriptionField, QRect>> fieldRects(
