@@ -4,6 +4,7 @@
 #include "features/admin/catalogue/admin_catalogue_screen.h"
 #include "features/admin/conversations/admin_chat_screen.h"
 #include "features/admin/dashboard/admin_dashboard_screen.h"
+#include "features/admin/learning/admin_learning_screen.h"
 #include "features/admin/notes/admin_notes_screen.h"
 #include "features/admin/orders/admin_orders_screen.h"
 #include "features/admin/payments/admin_payments_screen.h"
@@ -63,6 +64,7 @@ std::function<QWidget *()> screenFor(const QString &key, const QString &label)
         {QStringLiteral("help"), [] { return new HelpScreen; }},
         {QStringLiteral("admin-dashboard"), [] { return new AdminDashboardScreen; }},
         {QStringLiteral("admin-catalogue"), [] { return new AdminCatalogueScreen; }},
+        {QStringLiteral("admin-learning"), [] { return new AdminLearningScreen; }},
         {QStringLiteral("admin-users"), [] { return new AdminUsersScreen; }},
         {QStringLiteral("admin-chat"), [] { return new AdminChatScreen; }},
         {QStringLiteral("admin-orders"), [] { return new AdminOrdersScreen; }},
