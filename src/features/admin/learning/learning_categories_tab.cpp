@@ -47,8 +47,8 @@ LearningCategoriesTab::LearningCategoriesTab(QWidget *parent)
                       .text = [](const AdminLearningCategory &c) -> QString {
                           return c.name + QStringLiteral(", ") + categoryCardLine(c);
                       },
-                      .open = [this](const AdminLearningCategory &c) {
-                          if (m_overview.canManage()) {
+                      .open = [this, delegate](const AdminLearningCategory &c) {
+                          if (!delegate->takeButtonPress() && m_overview.canManage()) {
                               edit(c);
                           }
                       }});

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <utility>
 
 class QHelpEvent;
 
@@ -64,6 +65,10 @@ public:
         return button >= 0 && button < rects.size() ? rects[button] : QRect();
     }
 
+    /// Whether the latest press landed on a button; asking forgets it. The list reports that
+    /// press as a click on the row too, which a row that opens must then ignore.
+    [[nodiscard]] bool takeButtonPress() const { return std::exchange(m_buttonPress, false); }
+
 protected:
     [[nodiscard]] int recordHeight(const T &record, int) const override
     {
@@ -79,8 +84,14 @@ protected:
         if (const T *record = recordAt<T>(index)) {
             const QList<QRect> rects = learning_rows::buttonRects(
                     this->contentRect(option.rect, index), m_describe(*record));
+            if (event->type() == QEvent::MouseButtonPress) {
+                m_buttonPress = false;
+            }
             for (int i = 0; i < rects.size(); ++i) {
                 if (rects[i].contains(pointOf(event))) {
+                    if (event->type() == QEvent::MouseButtonPress) {
+                        m_buttonPress = true;
+                    }
                     if (released(event) && m_onButton) {
                         const T pressed = *record; // the action may reload the rows
                         m_onButton(pressed, i);
@@ -115,6 +126,7 @@ private:
 
     Describe m_describe;
     OnButton m_onButton;
+    mutable bool m_buttonPress = false;
 };
 
 namespace learning_rows {
