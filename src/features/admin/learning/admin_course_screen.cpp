@@ -114,7 +114,7 @@ void AdminCourseScreen::buildForm()
         }
     });
     addWidget(m_access);
-    m_summary = addTextArea(QStringLiteral("summary"), QStringLiteral("Summary"), 1, 2);
+    m_summary = addTextArea(QStringLiteral("summary"), QStringLiteral("Summary"), 2, 2);
     m_description = addTextArea(QStringLiteral("description"),
                                 QStringLiteral("Description (Markdown)"), 3, 8);
     m_published = addSwitch(QStringLiteral("Published"), QString(), false, [this](bool on) {

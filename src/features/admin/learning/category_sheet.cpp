@@ -7,7 +7,9 @@
 #include "widgets/labels.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 CategorySheet::CategorySheet(bool isNew, const CategoryText &text, QWidget *parent)
@@ -28,7 +30,7 @@ CategorySheet::CategorySheet(bool isNew, const CategoryText &text, QWidget *pare
     column->addWidget(m_form);
     m_name = m_form->addField(QStringLiteral("name"), QStringLiteral("Name"));
     m_description = m_form->addTextArea(QStringLiteral("description"),
-                                        QStringLiteral("Description"), 1, 2);
+                                        QStringLiteral("Description"), 2, 2);
     m_name->setText(text.name);
     m_description->setText(text.description);
     m_form->setOnSubmit([this] { BottomSheet::closeSheetOf(this, true); });
@@ -45,6 +47,9 @@ QCoro::Task<std::optional<CategoryText>> CategorySheet::ask(QWidget *anywhere, b
                                                             CategoryText text)
 {
     QPointer<CategorySheet> sheet = new CategorySheet(isNew, text);
+    // Typing goes to the name at once, once the sheet has placed the keyboard focus.
+    QLineEdit *name = sheet->nameField()->input();
+    QTimer::singleShot(0, name, [name] { name->setFocus(Qt::PopupFocusReason); });
     const QVariant saved = co_await BottomSheet::open(anywhere, sheet.data());
     if (!saved.toBool() || !sheet) {
         co_return std::nullopt;

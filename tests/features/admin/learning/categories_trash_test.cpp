@@ -13,7 +13,9 @@
 #include "widgets/quib/quib_button.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace categories_trash_test {
 
@@ -105,6 +107,7 @@ private Q_SLOTS:
         }
         CategorySheet *sheet = openSheet(shown);
         QCOMPARE(sheet->nameField()->text(), editing ? QStringLiteral("Data") : QString());
+        QTRY_COMPARE(QApplication::focusWidget(), sheet->nameField()->input());
         sheet->nameField()->setText(name);
         sheet->descriptionField()->setText(description);
         QTest::mouseClick(sheet->form().submitButton(), Qt::LeftButton);
