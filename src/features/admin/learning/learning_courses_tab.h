@@ -14,7 +14,7 @@ struct AdminCourse;
 /// The courses tab's search; each new tab starts it empty.
 extern const StateProvider<QString> adminCourseSearchProvider;
 
-/// "Published · Data science · Dr Mrema · 4 lessons · 12 enrolled": the card's small line.
+/// "Data science · Dr Mrema · 4 lessons · 12 enrolled": the small line of a course card.
 [[nodiscard]] QString courseCardLine(const AdminCourse &course);
 
 /// "Courses": the courses as cards, searched while typing; a card opens the course's form and
