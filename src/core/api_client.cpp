@@ -369,6 +369,7 @@ ApiClient::ApiClient(
     , m_onUnauthorized(std::move(onUnauthorized))
     , m_options(std::move(options))
     , m_network(new QNetworkAccessManager(this))
+    , m_hidden(std::make_shared<QHash<QString, int>>())
 {
     m_network->setCookieJar(new NoCookieJar(m_network));
 }
@@ -381,6 +382,30 @@ QString ApiClient::pathSegment(const QString &value)
         throw ApiException(QStringLiteral("This item cannot be opened: its reference is invalid."));
     }
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+std::shared_ptr<void> ApiClient::hideInLogs(const QString &secret)
+{
+    if (secret.isEmpty()) {
+        return {};
+    }
+    ++(*m_hidden)[secret];
+    // The handle may outlive the client (a discard still under way), so it holds the list.
+    return std::shared_ptr<void>(nullptr, [hidden = m_hidden, secret](void *) {
+        if (--(*hidden)[secret] <= 0) {
+            hidden->remove(secret);
+        }
+    });
+}
+
+QString ApiClient::loggedPath(const QUrl &url) const
+{
+    QString path = url.path(QUrl::FullyEncoded);
+    for (auto it = m_hidden->cbegin(); it != m_hidden->cend(); ++it) {
+        path.replace(QString::fromLatin1(QUrl::toPercentEncoding(it.key())),
+            QStringLiteral("<hidden>"));
+    }
+    return path;
 }
 
 QUrl ApiClient::resolve(const QString &path, const Query &query) const
@@ -505,7 +530,7 @@ QCoro::Task<ApiClient::Outcome> ApiClient::send(
     try {
         issued = issue(method, makeRequest(url, token), body);
     } catch (const ApiException &) {
-        zLog() << method << ' ' << url.path() << " failed (unreadable file)";
+        zLog() << method << ' ' << loggedPath(url) << " failed (unreadable file)";
         throw;
     }
     const ReplyHandle reply(issued);
@@ -526,7 +551,7 @@ QCoro::Task<ApiClient::Outcome> ApiClient::send(
     const auto statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
     if (auto failure = transportFailure(*reply, status, timedOut)) {
-        zLog() << method << ' ' << url.path() << " failed (" << failure->second << ')';
+        zLog() << method << ' ' << loggedPath(url) << " failed (" << failure->second << ')';
         throw std::move(failure->first);
     }
 
@@ -534,7 +559,7 @@ QCoro::Task<ApiClient::Outcome> ApiClient::send(
         notifyUnauthorized();
     }
     if (status < 200 || status >= 300) {
-        zLog() << method << ' ' << url.path() << " failed (" << status << ')';
+        zLog() << method << ' ' << loggedPath(url) << " failed (" << status << ')';
     }
     Outcome outcome;
     outcome.status = status;

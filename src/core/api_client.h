@@ -4,12 +4,14 @@
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -104,6 +106,10 @@ public:
 
     [[nodiscard]] const Options &options() const { return m_options; }
 
+    /// While the handle lives, a path in the log shows `secret` (an upload token in it) as
+    /// "<hidden>".
+    [[nodiscard]] std::shared_ptr<void> hideInLogs(const QString &secret);
+
 private:
     struct Outcome;
     struct Body;
@@ -116,12 +122,16 @@ private:
     QCoro::Task<Json> sendForJson(QByteArray method, QString path, Query query, Body body);
     [[nodiscard]] QUrl resolve(const QString &path, const Query &query) const;
     [[nodiscard]] bool isApiOrigin(const QUrl &url) const;
+    /// `url`'s path as the log shows it.
+    [[nodiscard]] QString loggedPath(const QUrl &url) const;
     void notifyUnauthorized();
 
     TokenStorage &m_tokens;
     std::function<void()> m_onUnauthorized;
     Options m_options;
     QNetworkAccessManager *m_network;
+    /// Secrets kept out of the log, with how many handles hide each.
+    std::shared_ptr<QHash<QString, int>> m_hidden;
 };
 
 template <typename T> class ServiceProvider;

@@ -122,6 +122,11 @@ QString tzs(qint64 shillings)
     return u"TZS " + grouped(shillings);
 }
 
+QString groupedDecimals(double value, int decimals)
+{
+    return english().toString(value, 'f', decimals);
+}
+
 QString tzsRounded(double shillings)
 {
     return tzs(roundHalfAwayFromZero(shillings));

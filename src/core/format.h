@@ -32,6 +32,9 @@ namespace format {
 /// Digits grouped in threes by commas, "-" before the first digit: "1,234,567", "-1,500".
 [[nodiscard]] QString grouped(qint64 value);
 
+/// A real amount with `decimals` places, grouped in threes: 1234.5 → "1,234.50" for 2.
+[[nodiscard]] QString groupedDecimals(double value, int decimals);
+
 /// Whole shillings: "TZS 1,234"; a negative amount "TZS -1,234".
 [[nodiscard]] QString tzs(qint64 shillings);
 /// A real amount taken to the nearest whole shilling, halves away from zero, then as tzs():

@@ -14,6 +14,7 @@ namespace studio_api {
 
 // The server may ask for smaller pieces; fewer requests are worth more than its wish.
 constexpr qint64 kLeastPiece = 65536;
+constexpr qint64 kMostPiece = 16 * 1024 * 1024;
 
 // A write reply must be an object; its "message", when there is one, must be a text.
 QString message(const Json &reply, const QString &fallback)
@@ -42,10 +43,11 @@ ApiException unreadable(const QString &name)
 }
 
 // Nobody waits for it and nobody hears of its failure: the upload failed already.
-void discard(ApiClient &api, const QString &uploadPath)
+void discard(ApiClient &api, const QString &uploadPath, std::shared_ptr<void> hidden)
 {
+    // The token stays out of the log until the discard has ended too.
     actions::runInBackground(QStringLiteral("discarding an upload"),
-        [&api, uploadPath]() -> QCoro::Task<> { co_await api.del(uploadPath); });
+        [&api, uploadPath, hidden]() -> QCoro::Task<> { co_await api.del(uploadPath); });
 }
 
 } // namespace studio_api
@@ -106,7 +108,12 @@ QCoro::Task<QString> StudioRepository::saveRoom(std::optional<qint64> id, Json b
     } else {
         reply = co_await m_api.post(QStringLiteral("/studio/rooms"), std::move(body));
     }
-    co_return studio_api::message(reply, QStringLiteral("Saved."));
+    const QString text = studio_api::message(reply, QStringLiteral("Saved."));
+    // The form may have closed meanwhile, and the list reloaded before the class was saved.
+    if (m_homeChanged) {
+        m_homeChanged();
+    }
+    co_return text;
 }
 
 QCoro::Task<QString> StudioRepository::saveVideo(std::optional<qint64> id, Json body)
@@ -146,9 +153,12 @@ QCoro::Task<QString> StudioRepository::uploadVideo(
         = co_await m_api.post(QStringLiteral("/studio/uploads"), std::move(announcement));
     const Json &upload = json::object(opened);
     const QString token = json::requiredText(upload, "token");
-    const qint64 pieceSize = std::max(json::requiredInteger(upload, "chunk_bytes"),
-        studio_api::kLeastPiece);
+    // Within bounds: a server value never makes a whole video one piece in memory.
+    const qint64 pieceSize = std::clamp(json::requiredInteger(upload, "chunk_bytes"),
+        studio_api::kLeastPiece, studio_api::kMostPiece);
     const QString uploadPath = QStringLiteral("/studio/uploads/") + ApiClient::pathSegment(token);
+    // The token stands for the upload: whoever holds it may add to it.
+    std::shared_ptr<void> hidden = m_api.hideInLogs(token);
 
     try {
         qint64 offset = 0;
@@ -173,7 +183,7 @@ QCoro::Task<QString> StudioRepository::uploadVideo(
         co_await m_api.post(QString(uploadPath + QStringLiteral("/complete")));
     } catch (...) {
         file.close();
-        studio_api::discard(m_api, uploadPath);
+        studio_api::discard(m_api, uploadPath, hidden);
         throw;
     }
     file.close();

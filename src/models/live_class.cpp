@@ -19,21 +19,13 @@ template <typename Read> auto inSection(const Json &obj, std::string_view key, R
     }
 }
 
-// A poll's votes are keyed by the option's index written in decimal; anything else ("-1",
-// "x", "1.5", a number too large) says nothing about an option and is left out.
-std::optional<qint64> optionIndex(const std::string &key)
+// A poll's votes are keyed by the option's index written in decimal; a key that does not read
+// as a number ("x", "1.5") counts for the first option.
+qint64 optionIndex(const std::string &key)
 {
-    if (key.empty() || key.size() > 18) {
-        return std::nullopt;
-    }
-    qint64 index = 0;
-    for (const char c : key) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        index = index * 10 + (c - '0');
-    }
-    return index;
+    bool isNumber = false;
+    const qint64 index = QString::fromStdString(key).toLongLong(&isNumber);
+    return isNumber ? index : 0;
 }
 
 } // namespace live_class_records
@@ -129,9 +121,7 @@ LivePoll LivePoll::fromJson(const Json &json)
     live_class_records::inSection(obj, "results", [&poll](const Json &results) {
         for (const auto &[key, votes] : results.items()) {
             const qint64 count = json::integer(results, key);
-            if (const std::optional<qint64> index = live_class_records::optionIndex(key)) {
-                poll.results[*index] = count;
-            }
+            poll.results[live_class_records::optionIndex(key)] = count;
         }
         return 0;
     });

@@ -35,6 +35,14 @@ std::vector<Choice<V>> choices(const Json &options, std::string_view list,
             Choice<V> choice;
             choice.value = choiceValue<V>(*entries[i], valueKey);
             choice.label = json::requiredText(*entries[i], labelKey);
+            if constexpr (std::is_same_v<V, qint64>) {
+                // A course is chosen by its exact id; 2.5 names no course.
+                const Json &value = entries[i]->at(std::string(valueKey));
+                if (withCategory && value.is_number_float()
+                    && value.get<double>() != double(choice.value)) {
+                    throw JsonParseError(std::string(valueKey), "expected a whole number");
+                }
+            }
             if (withCategory) {
                 choice.categoryId = json::optionalInteger(*entries[i], "learning_category_id");
             }

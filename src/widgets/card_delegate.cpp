@@ -24,12 +24,15 @@ constexpr int kTileDescriptionLines = 2;
 {
     // Only rows that open react to the pointer; the theme turns hover on for every item view.
     const auto *list = qobject_cast<const CardListView *>(option.widget);
-    return (option.state & QStyle::State_MouseOver) && (!list || list->opensRows());
+    return (option.state & QStyle::State_MouseOver) && (!list || list->opensRow(option.index));
 }
 
 [[nodiscard]] bool cardDelegateFocused(const QStyleOptionViewItem &option)
 {
-    return (option.state & QStyle::State_HasFocus) && option.widget && option.widget->hasFocus();
+    // A row that does not open takes no focus mark either.
+    const auto *list = qobject_cast<const CardListView *>(option.widget);
+    return (option.state & QStyle::State_HasFocus) && option.widget && option.widget->hasFocus()
+        && (!list || !list->opensRows() || list->opensRow(option.index));
 }
 
 } // namespace

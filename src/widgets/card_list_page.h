@@ -64,6 +64,8 @@ protected:
         std::function<QString(const T &)> text;
         /// Runs for the record a click, Enter or Space opened; unset: the cards do not react.
         std::function<void(const T &)> open;
+        /// Which records open; unset: all of them. The others show no hover or focus.
+        std::function<bool(const T &)> opens;
     };
 
     explicit CardListPage(const QString &title, QWidget *parent = nullptr);
@@ -90,6 +92,12 @@ protected:
                     const T opened = *record; // the open action may reload the rows
                     open(opened);
                 }
+            });
+        }
+        if (cards.opens) {
+            m_list->setRowOpens([opens = std::move(cards.opens)](const QModelIndex &index) {
+                const T *record = recordAt<T>(index);
+                return record && opens(*record);
             });
         }
         setUp(model, cards.name, cards.emptyText, cards.emptyState, cards.delegate);

@@ -53,7 +53,7 @@ void CardListView::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
-        && currentIndex().isValid() && m_onOpen) {
+        && currentIndex().isValid() && opensRow(currentIndex())) {
         open(currentIndex());
         return;
     }
@@ -62,7 +62,7 @@ void CardListView::keyPressEvent(QKeyEvent *event)
 
 void CardListView::open(const QModelIndex &index)
 {
-    if (!index.isValid() || !m_onOpen) {
+    if (!index.isValid() || !opensRow(index)) {
         return;
     }
     actions::run(this, [onOpen = m_onOpen, row = QPersistentModelIndex(index)] {

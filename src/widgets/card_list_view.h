@@ -17,6 +17,12 @@ public:
     void setOnOpen(std::function<void(const QModelIndex &)> onOpen);
     /// Whether rows open on a tap (and so show hover feedback).
     [[nodiscard]] bool opensRows() const { return bool(m_onOpen); }
+    /// Only the rows `opens` accepts open (and show hover and focus); unset: every row.
+    void setRowOpens(std::function<bool(const QModelIndex &)> opens) { m_rowOpens = std::move(opens); }
+    [[nodiscard]] bool opensRow(const QModelIndex &index) const
+    {
+        return m_onOpen && (!m_rowOpens || m_rowOpens(index));
+    }
     /// Keeps `space` pixels under the last row free (clear of a floating button). Taken from
     /// the page when the list is shown.
     void setEndSpace(int space);
@@ -30,5 +36,6 @@ private:
     void open(const QModelIndex &index);
 
     std::function<void(const QModelIndex &)> m_onOpen;
+    std::function<bool(const QModelIndex &)> m_rowOpens;
     int m_endSpace = 0;
 };

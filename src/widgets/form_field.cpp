@@ -106,21 +106,21 @@ void FormField::setCharacterLimit(int limit)
 
 void FormField::holdToLimit()
 {
-    if (const int excess = m_area ? int(m_area->toPlainText().size()) - m_limit : 0; excess > 0) {
-        // What went in last is what goes: the characters just before the cursor, then any
-        // still beyond the limit at the end.
+    const int length = int(text().size());
+    // Only what went in just now is cut, the characters before the cursor; text set from
+    // outside (a stored value longer than the limit) stays whole, the counter shows by how much.
+    if (const int excess = std::min(length - m_limit, length - m_lastLength);
+        m_area && !m_filling && excess > 0) {
         QTextCursor cursor = m_area->textCursor();
         const int end = cursor.position();
         cursor.setPosition(std::max(0, end - excess));
         cursor.setPosition(end, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
-        if (const int left = int(m_area->toPlainText().size()) - m_limit; left > 0) {
-            cursor.movePosition(QTextCursor::End);
-            cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, left);
-            cursor.removeSelectedText();
-        }
     }
-    m_counter->setText(QStringLiteral("%1/%2").arg(text().size()).arg(m_limit));
+    m_lastLength = int(text().size());
+    m_counter->setText(QStringLiteral("%1/%2").arg(m_lastLength).arg(m_limit));
+    quib::styleText(m_counter, 12, QFont::Normal,
+        m_lastLength > m_limit ? ThemeColors::danger : ThemeColors::hint);
 }
 
 QWidget *FormField::editor() const
@@ -138,7 +138,9 @@ void FormField::setText(const QString &text)
     if (m_line) {
         m_line->setText(text);
     } else {
+        m_filling = true;
         m_area->setPlainText(text);
+        m_filling = false;
     }
 }
 

@@ -34,8 +34,9 @@ public:
     void setHelp(const QString &text);
     [[nodiscard]] QLabel *helpLabel() const { return m_help; }
 
-    /// At most `limit` characters: typing or pasting beyond it is cut off where it went in,
-    /// and a counter ("12/1000") stands at the right under the input.
+    /// At most `limit` characters typed: typing or pasting beyond it is cut off where it went
+    /// in, and a counter ("12/1000") stands at the right under the input. Text given by
+    /// setText() is never cut; the counter shows it over the limit, in red.
     void setCharacterLimit(int limit);
     /// Null without a limit.
     [[nodiscard]] QLabel *counterLabel() const { return m_counter; }
@@ -70,6 +71,8 @@ private:
     QLabel *m_help = nullptr;
     QLabel *m_counter = nullptr;
     int m_limit = 0;
+    int m_lastLength = 0;
+    bool m_filling = false;
     QLabel *m_error;
     QAction *m_eye = nullptr;
     int m_minLines = 1;

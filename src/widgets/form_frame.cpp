@@ -252,6 +252,7 @@ void FormFrame::clearFailure()
 {
     switch (m_options.failures.where) {
     case Failures::Where::notice:
+    case Failures::Where::fieldNotice:
         break;
     case Failures::Where::errorSlot:
         setError(QString());
@@ -264,13 +265,18 @@ void FormFrame::clearFailure()
     }
 }
 
-void FormFrame::showFailure(const QString &message, const ApiException *api)
+void FormFrame::showFailure(const QString &runnerText, const ApiException *api)
 {
+    const QString message
+        = api || m_options.failures.otherText.isEmpty() ? runnerText : m_options.failures.otherText;
     const auto fieldMessage
         = [&](const QString &fromReply) { return fromReply.isEmpty() ? message : fromReply; };
     switch (m_options.failures.where) {
     case Failures::Where::notice:
         showNotice(this, message);
+        break;
+    case Failures::Where::fieldNotice:
+        showNotice(this, fieldMessage(api ? api->firstFieldError() : QString()));
         break;
     case Failures::Where::errorSlot:
         setError(fieldMessage(api ? api->firstFieldError() : QString()));

@@ -27,10 +27,13 @@ public:
     /// field's own first message. Without such a message: the failure's message, there.
     struct Failures
     {
-        enum class Where { notice, errorSlot, underField };
+        /// fieldNotice: a short notice with the reply's first field message, else its message.
+        enum class Where { notice, fieldNotice, errorSlot, underField };
         Where where = Where::notice;
         /// The key of the field, for underField.
         QString field;
+        /// The area's words for a failure that is not the server's; empty: the runner's.
+        QString otherText;
     };
 
     /// The error slot as a red box (the sign-in card's), or as red text under the fields.

@@ -1,4 +1,5 @@
-// The build without a media engine: the class's side channel works, the media room is empty.
+// The build without a media engine: joining a class fails as a connection that could not be
+// made.
 
 #include "core/media/scripted_media_room.h"
 

@@ -61,8 +61,9 @@ void ScriptedVideoView::paintEvent(QPaintEvent *)
 MediaScript MediaScript::noMedia()
 {
     MediaScript script;
-    script.failing
-        = { QStringLiteral("microphone"), QStringLiteral("camera"), QStringLiteral("share") };
+    // No room to enter: a join ends as a connection that failed.
+    script.failing = { QStringLiteral("connect"), QStringLiteral("microphone"),
+        QStringLiteral("camera"), QStringLiteral("share") };
     return script;
 }
 

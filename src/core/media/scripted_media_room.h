@@ -59,7 +59,7 @@ struct MediaScript
     /// What the picker returns; nothing is a cancelled picker.
     std::optional<QString> pickedSource;
 
-    /// The room of a build without media: it connects to nothing, and every device fails.
+    /// The room of a build without media: connecting fails, and so does every device.
     [[nodiscard]] static MediaScript noMedia();
 };
 

@@ -62,9 +62,6 @@ public:
     /// "draft" reads "Draft", "in_progress" "In_progress"; the empty word reads "—".
     [[nodiscard]] static QString labelFor(const QString &word);
 
-protected:
-    void wheelEvent(QWheelEvent *event) override;
-
 private:
     [[nodiscard]] QString shownAs(const QString &word) const;
 

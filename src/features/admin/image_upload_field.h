@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/file_chooser.h"
+
 #include <QCoro/QCoroTask>
 #include <QImage>
 #include <QWidget>
@@ -26,8 +28,8 @@ class ImageUploadField : public QWidget
 public:
     /// Uploads the picture at the local `path`; fails with ApiException when refused.
     using Upload = std::function<QCoro::Task<>(QString path)>;
-    /// Asks for a picture file; nothing when the user cancels.
-    using Chooser = std::function<QCoro::Task<std::optional<QString>>(QWidget *parent)>;
+    /// Asks for a picture file; empty when the user cancels.
+    using Chooser = FileChooser;
 
     static constexpr int kPreviewHeight = 140;
     static constexpr int kMaxWidth = 1600;
@@ -35,9 +37,6 @@ public:
     ImageUploadField(const QString &label, const std::optional<QString> &currentUrl,
                      Upload onPicked, QWidget *parent = nullptr);
     ~ImageUploadField() override;
-
-    /// The file dialog that asks for a picture, as the field asks by default.
-    [[nodiscard]] static QCoro::Task<std::optional<QString>> choosePicture(QWidget *parent);
 
     void setMaxWidth(int pixels) { m_maxWidth = pixels; }
     /// Shows the picture at `url` (the record's address, reloaded) as the current one.
@@ -64,11 +63,10 @@ private:
     void refresh();
 
     Upload m_onPicked;
-    Chooser m_chooser;
+    FilePick *m_pick;
     int m_maxWidth = kMaxWidth;
     bool m_hasUrl;
     bool m_busy = false;
-    bool m_choosing = false;
     QString m_error;
     QImage m_chosen;
     NetworkImage *m_remote = nullptr;

@@ -9,7 +9,8 @@ class QProgressBar;
 class QToolButton;
 class ChatSendButton;
 
-/// The bar under the chat list: attach button, message field (Enter sends) and send button,
+/// The bar under the chat list: attach button, message field (Enter sends unless told otherwise)
+/// and send button,
 /// with the progress of a file upload above them while one runs.
 class ChatComposer : public QWidget
 {
@@ -34,6 +35,9 @@ public:
     [[nodiscard]] QToolButton *attachButton() const { return m_attach; }
     [[nodiscard]] QAbstractButton *sendButton() const;
 
+    /// Off: Enter starts a new line and only the send button sends (a comment box).
+    void setEnterSends(bool on) { m_enterSends = on; }
+
 Q_SIGNALS:
     void sendRequested();
     void attachRequested();
@@ -52,4 +56,5 @@ private:
     QProgressBar *m_uploadBar;
     QLabel *m_uploadLabel;
     bool m_sending = false;
+    bool m_enterSends = true;
 };

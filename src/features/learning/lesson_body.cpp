@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -149,6 +150,7 @@ LessonBody::LessonBody(const LessonDetail &lesson, QWidget *noticeOwner, QWidget
     m_composer = new ChatComposer(content);
     m_composer->setObjectName(QStringLiteral("lessonComposer"));
     m_composer->attachButton()->hide();
+    m_composer->setEnterSends(false);
     m_composer->field()->setPlaceholderText(QStringLiteral("Write a comment"));
     m_composer->field()->setAccessibleName(QStringLiteral("Comment"));
     connect(m_composer, &ChatComposer::sendRequested, this, &LessonBody::postComment);
@@ -288,7 +290,8 @@ void LessonBody::postComment()
         [self = QPointer<LessonBody>(this), container = &providers(), repo = &m_repo,
             slug = m_lesson.lesson.slug, text]() -> QCoro::Task<> {
             co_await repo->comment(slug, text);
-            if (self) {
+            // What was typed since stays.
+            if (self && self->m_composer->text().trimmed() == text) {
                 self->m_composer->clear();
             }
             const LessonDetail fresh = co_await container->refresh(lessonDetailProvider(slug));

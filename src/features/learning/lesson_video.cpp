@@ -316,14 +316,10 @@ void LessonVideo::beacon(const QString &event)
     }
     const VideoPlayerValue &value = m_player->value();
     const qint64 now = m_driver.now();
-    // Time spent stopped is not watching.
-    const bool resumesAfterStop = event == u"seek"
-        && (m_lastEvent == u"pause" || m_lastEvent == u"ended");
-    const qint64 watched = event == u"start" || resumesAfterStop
+    const qint64 watched = event == u"start"
         ? 0
         : std::clamp<qint64>((now - m_lastBeaconAt) / 1000, 0, lesson_video::kMaxWatchedSeconds);
     m_lastBeaconAt = now;
-    m_lastEvent = event;
     m_driver.send({ event, value.positionMs / 1000, value.durationMs / 1000, watched });
 }
 
@@ -333,7 +329,8 @@ bool LessonVideo::isAtEnd() const
         return false;
     }
     const VideoPlayerValue &value = m_player->value();
-    return value.ended || (value.durationMs > 0 && value.positionMs >= value.durationMs - 1000);
+    // A length still unknown is never at its end, whatever the player says.
+    return value.durationMs > 0 && (value.ended || value.positionMs >= value.durationMs - 1000);
 }
 
 void LessonVideo::togglePlay()
@@ -395,11 +392,9 @@ void LessonVideo::rebuildQualityMenu()
         action->setData(source.url);
         m_qualityGroup->addAction(action);
         // Later: loading marks the menu, and the action must not go while it fires.
-        connect(action, &QAction::triggered, this, [this, source] {
-            if (m_failed || source.url != m_source.url) {
-                chooseSource(source);
-            }
-        }, Qt::QueuedConnection);
+        // The one playing too: it loads again where it is.
+        connect(action, &QAction::triggered, this, [this, source] { chooseSource(source); },
+            Qt::QueuedConnection);
     }
     markQuality();
     m_quality->setVisible(m_lesson.sources.size() > 1);

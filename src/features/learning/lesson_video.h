@@ -105,7 +105,6 @@ private:
     bool m_started = false;
     bool m_endReported = false;
     qint64 m_lastBeaconAt = 0;
-    QString m_lastEvent;
     std::unique_ptr<QObject> m_ticker;
 
     QVBoxLayout *m_layout;

@@ -59,22 +59,18 @@ ScreenShareOptions shareOptions()
     return options;
 }
 
-// What a failed switch says, by what it was switching to.
-QString switchFailure(LiveControlKind kind, bool turningOn)
+// What a failed switch says; turning off that fails says the same.
+QString switchFailure(LiveControlKind kind)
 {
     switch (kind) {
     case LiveControlKind::microphone:
-        return turningOn ? QStringLiteral(
-                   "Microphone could not be turned on. Allow microphone access for Zelqa.")
-                         : QStringLiteral("Microphone could not be turned off.");
+        return QStringLiteral(
+            "Microphone could not be turned on. Allow microphone access for Zelqa.");
     case LiveControlKind::camera:
-        return turningOn
-            ? QStringLiteral("Camera could not be turned on. Allow camera access for Zelqa.")
-            : QStringLiteral("Camera could not be turned off.");
+        return QStringLiteral("Camera could not be turned on. Allow camera access for Zelqa.");
     default:
-        return turningOn ? QStringLiteral("Screen sharing could not start. Allow Zelqa to record "
-                                          "or cast the screen and try again.")
-                         : QStringLiteral("Screen sharing could not be stopped.");
+        return QStringLiteral("Screen sharing could not start. Allow Zelqa to record or cast the "
+                              "screen and try again.");
     }
 }
 
@@ -272,6 +268,9 @@ QCoro::Task<> LiveClassScreen::join()
         joined = true;
     } catch (const ApiException &error) {
         failure = error.message();
+        // Without a status the reply was lost on its way, so the server may well have taken
+        // the join; a leave then keeps the member out of the people list.
+        joined = !error.statusCode().has_value();
     } catch (const std::exception &error) {
         // The server took the join; only its reply could not be read.
         zLog() << "the join reply is unreadable: " << error.what();
@@ -371,7 +370,7 @@ void LiveClassScreen::toggleDevice(LiveControlKind kind)
     MediaRoom *room = m_room.get();
     const bool microphone = kind == LiveControlKind::microphone;
     const bool turnOn = !(microphone ? room->isMicrophoneEnabled() : room->isCameraEnabled());
-    const QString failure = live_class_screen::switchFailure(kind, turnOn);
+    const QString failure = live_class_screen::switchFailure(kind);
     actions::run(
         this,
         [room, microphone, turnOn]() -> QCoro::Task<> {
@@ -401,7 +400,7 @@ void LiveClassScreen::toggleShare()
     }
     MediaRoom *room = m_room.get();
     const bool sharing = room->isScreenShareEnabled();
-    const QString failure = live_class_screen::switchFailure(LiveControlKind::share, !sharing);
+    const QString failure = live_class_screen::switchFailure(LiveControlKind::share);
     const QPointer<LiveClassScreen> self(this);
     actions::run(
         this,

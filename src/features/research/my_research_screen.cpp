@@ -18,13 +18,9 @@ MyResearchScreen::MyResearchScreen(QWidget *parent)
             = research_ui::atListTop(research_ui::noteCard(empty, QStringLiteral("emptyNote"))),
             .delegate = new MyResearchDelegate,
             .text = [](const MyResearchRow &row) { return row.title; },
-            .open =
-                [](const MyResearchRow &row) {
-                    // A row the server sent without an id has nothing to open.
-                    if (row.id != 0) {
-                        research_routes::openEditor(row.id);
-                    }
-                } });
+            .open = [](const MyResearchRow &row) { research_routes::openEditor(row.id); },
+            // A row the server sent without an id has nothing to open.
+            .opens = [](const MyResearchRow &row) { return row.id != 0; } });
 
     m_newResearch = new QuibButton(
         QStringLiteral("New research"), [this] { research_routes::startNewResearch(this); },

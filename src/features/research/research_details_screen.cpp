@@ -23,7 +23,10 @@ ResearchDetailsScreen::ResearchDetailsScreen(ResearchDraft draft, QWidget *paren
     : PageScaffold(QStringLiteral("Research details"), parent)
     , m_draft(std::move(draft))
     , m_category(m_draft.categoryId)
-    , m_form(new FormFrame({ .submitLabel = QStringLiteral("Save details"), .fieldsInCard = true }))
+    , m_form(new FormFrame({ .submitLabel = QStringLiteral("Save details"),
+          .fieldsInCard = true,
+          .failures = { .where = FormFrame::Failures::Where::fieldNotice,
+              .otherText = formErrorText(nullptr) } }))
     , m_categories(new FormChoice(QStringLiteral("Category")))
 {
     setObjectName(QStringLiteral("researchDetails"));
@@ -35,8 +38,9 @@ ResearchDetailsScreen::ResearchDetailsScreen(ResearchDraft draft, QWidget *paren
     m_form->addWidget(m_categories);
     FormField *summary
         = m_form->addTextArea(QStringLiteral("summary"), QStringLiteral("Summary"), 3, 6);
-    summary->setCharacterLimit(kSummaryLimit);
+    // Filled first: a stored summary past the limit is shown whole, never cut.
     summary->setText(m_draft.summary.value_or(QString()));
+    summary->setCharacterLimit(kSummaryLimit);
     m_form->setOnSubmit([this] { save(); });
     setBody(new SurfacePage(new ScrollColumn(
         m_form, research_details_screen::kMaxWidth, ScrollColumn::kRecordMargins)));
@@ -73,23 +77,16 @@ void ResearchDetailsScreen::save()
 {
     ProviderContainer *container = &providers();
     QPointer<ResearchDetailsScreen> self(this);
-    actions::Options options;
-    options.setBusy = [this](bool busy) { m_form->setBusy(busy); };
-    options.onError = [this](const QString &, const ApiException *api) {
-        showNotice(this, formErrorText(api));
-    };
-    actions::run(
-        this,
-        [container, self, id = m_draft.id,
-            title = m_form->field(QStringLiteral("title"))->text().trimmed(), category = m_category,
-            summary
-            = m_form->field(QStringLiteral("summary"))->text().trimmed()]() -> QCoro::Task<> {
-            co_await container->read(researchAuthorRepositoryProvider)
-                .updateDetails(id, title, category, summary);
-            container->invalidate(myResearchProvider);
-            if (self && hasAppNavigator()) {
-                appNavigator().popPage(self, QVariant(true));
-            }
-        },
-        std::move(options));
+    m_form->run([container, self, id = m_draft.id,
+                    title = m_form->field(QStringLiteral("title"))->text().trimmed(),
+                    category = m_category,
+                    summary = m_form->field(QStringLiteral("summary"))->text().trimmed()]()
+                    -> QCoro::Task<> {
+        co_await container->read(researchAuthorRepositoryProvider)
+            .updateDetails(id, title, category, summary);
+        container->invalidate(myResearchProvider);
+        if (self && hasAppNavigator()) {
+            appNavigator().popPage(self, QVariant(true));
+        }
+    });
 }

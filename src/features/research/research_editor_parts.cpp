@@ -13,8 +13,7 @@ DraftSectionRow::DraftSectionRow(const QString &heading, qint64 words, QWidget *
     , m_layout(new QHBoxLayout(this))
 {
     setObjectName(QStringLiteral("sectionRow"));
-    setText(heading);
-    setAccessibleName(heading);
+    research_ui::setServerText(this, heading);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);

@@ -1,5 +1,6 @@
 #include "features/research/research_reader_parts.h"
 
+#include "features/research/research_widgets.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
@@ -115,7 +116,7 @@ TocRow::TocRow(const QString &heading, bool read, QWidget *parent)
     , m_read(read)
 {
     setObjectName(QStringLiteral("tocRow"));
-    setText(heading);
+    research_ui::setServerText(this, heading);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);

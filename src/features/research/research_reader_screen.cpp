@@ -1,6 +1,7 @@
 #include "features/research/research_reader_screen.h"
 
 #include "core/action_runner.h"
+#include "core/api_exception.h"
 #include "data/research_api.h"
 #include "features/research/research_reader_parts.h"
 #include "features/research/research_widgets.h"
@@ -10,6 +11,7 @@
 #include "widgets/bottom_sheet.h"
 #include "widgets/labels.h"
 #include "widgets/markdown_view.h"
+#include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_text.h"
 #include "widgets/scroll_column.h"
@@ -223,6 +225,7 @@ QWidget *ResearchReaderScreen::navigationRow(const ResearchChapterContent &conte
                 chapter->title, [this, id = chapter->id] { goChapter(id); }, variant, icon, false,
                 true);
             go->setObjectName(name);
+            research_ui::setServerText(go, chapter->title);
             button = go;
         } else {
             button = new QWidget;
@@ -272,7 +275,10 @@ void ResearchReaderScreen::toggle(qint64 sectionId, bool done)
         }
         container->invalidate(researchDetailProvider(slug));
         container->invalidate(researchHomeProvider);
-    });
+    },
+        { .onError = [this](const QString &, const ApiException *api) {
+            showNotice(this, formErrorText(api));
+        } });
 }
 
 void ResearchReaderScreen::markSaved(

@@ -7,6 +7,8 @@
 #include "widgets/progress_line.h"
 #include "widgets/quib/quib_card.h"
 
+#include <QAbstractButton>
+#include <QKeySequence>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -68,6 +70,14 @@ QuibCard *tappableCard(
     card->setObjectName(name);
     card->setAccessibleName(accessible);
     return card;
+}
+
+void setServerText(QAbstractButton *button, const QString &text)
+{
+    button->setText(text);
+    // setText() made "&x" a shortcut of the window; the text is painted as it is.
+    button->setShortcut(QKeySequence());
+    button->setAccessibleName(text);
 }
 
 } // namespace research_ui

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 
+class QAbstractButton;
 class QLabel;
 class QVBoxLayout;
 
@@ -32,5 +33,8 @@ namespace research_ui {
 /// A card around `child` that opens something when tapped; named `name` for checks.
 [[nodiscard]] QuibCard *tappableCard(
     QWidget *child, std::function<void()> onTap, const QString &name, const QString &accessible);
+
+/// Gives `button` a text from the server as it is: an "&" in it is no keyboard shortcut.
+void setServerText(QAbstractButton *button, const QString &text);
 
 } // namespace research_ui

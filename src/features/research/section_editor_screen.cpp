@@ -3,10 +3,12 @@
 #include "app/navigator.h"
 #include "core/action_runner.h"
 #include "core/api_exception.h"
+#include "core/providers/provider_container.h"
 #include "data/research_author_api.h"
 #include "features/research/research_editor_parts.h"
 #include "features/research/research_prompts.h"
 #include "features/research/research_widgets.h"
+#include "features/research/unsaved_sections.h"
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
@@ -52,6 +54,7 @@ SectionEditorScreen::SectionEditorScreen(qint64 sectionId, bool canEdit, QWidget
     , m_sectionId(sectionId)
     , m_canEdit(canEdit)
     , m_stack(new QStackedWidget)
+    , m_container(&providers())
 {
     setObjectName(QStringLiteral("sectionEditor"));
     m_stack->addWidget(makeSpinnerPage());
@@ -80,7 +83,14 @@ SectionEditorScreen::SectionEditorScreen(qint64 sectionId, bool canEdit, QWidget
     load();
 }
 
-SectionEditorScreen::~SectionEditorScreen() = default;
+SectionEditorScreen::~SectionEditorScreen()
+{
+    // Closed without the author's say (a session that expired): the edits wait in memory.
+    if (m_loaded && m_canEdit && m_changed && m_container) {
+        unsaved_sections::keep(
+            *m_container, m_sectionId, { m_heading->text(), m_text->toPlainText() });
+    }
+}
 
 int SectionEditorScreen::wordCount(const QString &text)
 {
@@ -97,11 +107,33 @@ void SectionEditorScreen::load()
 {
     QPointer<SectionEditorScreen> self(this);
     actions::run(this,
-        [self, repository = section_editor_screen::repository(),
+        [self, container = &providers(), repository = section_editor_screen::repository(),
             id = m_sectionId]() -> QCoro::Task<> {
             const DraftSection section = co_await repository->section(id);
-            if (self) {
-                self->showSection(section.heading, section.body.value_or(QString()));
+            if (!self) {
+                co_return;
+            }
+            self->showSection(section.heading, section.body.value_or(QString()));
+            if (!self->m_canEdit) {
+                co_return;
+            }
+            const std::optional<unsaved_sections::Text> kept = unsaved_sections::take(*container, id);
+            if (!kept) {
+                co_return;
+            }
+            const bool restore = co_await research_prompts::confirm(self,
+                QStringLiteral("Restore unsaved text?"),
+                QStringLiteral("This section has edits that were not saved when you were signed "
+                               "out."));
+            if (!self) {
+                // Still unsaved: offered again next time.
+                unsaved_sections::keep(*container, id, *kept);
+                co_return;
+            }
+            if (restore) {
+                // Still unsaved, so it counts as a change.
+                self->m_heading->setText(kept->heading);
+                self->m_text->setPlainText(kept->body);
             }
         },
         { .onError = [this](const QString &, const ApiException *api) {
@@ -217,12 +249,18 @@ void SectionEditorScreen::save()
             heading = m_heading->text().trimmed(),
             body = m_text->toPlainText()]() -> QCoro::Task<> {
             co_await repository->saveSection(id, heading, body);
-            if (self) {
-                self->m_changed = false;
-                showNotice(self, QStringLiteral("Section saved."));
-                if (hasAppNavigator()) {
-                    appNavigator().popPage(self);
-                }
+            if (!self) {
+                co_return;
+            }
+            showNotice(self, QStringLiteral("Section saved."));
+            // Typed after the press: not saved yet, so the page stays with it.
+            if (self->m_heading->text().trimmed() != heading
+                || self->m_text->toPlainText() != body) {
+                co_return;
+            }
+            self->m_changed = false;
+            if (hasAppNavigator()) {
+                appNavigator().popPage(self);
             }
         },
         { .setBusy = [this](bool busy) { setSaving(busy); },
@@ -242,7 +280,12 @@ void SectionEditorScreen::remove()
                 co_return;
             }
             co_await repository->deleteSection(id);
-            if (self && hasAppNavigator()) {
+            if (!self) {
+                co_return;
+            }
+            // Nothing left to keep of a removed section.
+            self->m_changed = false;
+            if (hasAppNavigator()) {
                 appNavigator().popPage(self);
             }
         },

@@ -2,8 +2,10 @@
 
 #include "widgets/page_scaffold.h"
 
+#include <QPointer>
 #include <QString>
 
+class ProviderContainer;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -62,4 +64,6 @@ private:
     QToolButton *m_remove = nullptr;
     QToolButton *m_saveAction = nullptr;
     QuibButton *m_saveButton = nullptr;
+    /// Where edits wait when the page closes unsaved; it may go before the page.
+    QPointer<ProviderContainer> m_container;
 };

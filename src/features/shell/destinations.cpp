@@ -1,5 +1,6 @@
 #include "features/shell/destinations.h"
 
+#include "features/admin/assets/admin_assets_screen.h"
 #include "features/admin/assistant/ai_assistant_screen.h"
 #include "features/admin/catalogue/admin_catalogue_screen.h"
 #include "features/admin/conversations/admin_chat_screen.h"
@@ -63,6 +64,7 @@ std::function<QWidget *()> screenFor(const QString &key, const QString &label)
         {QStringLiteral("profile"), [] { return new ProfileScreen; }},
         {QStringLiteral("help"), [] { return new HelpScreen; }},
         {QStringLiteral("admin-dashboard"), [] { return new AdminDashboardScreen; }},
+        {QStringLiteral("admin-assets"), [] { return new AdminAssetsScreen; }},
         {QStringLiteral("admin-catalogue"), [] { return new AdminCatalogueScreen; }},
         {QStringLiteral("admin-learning"), [] { return new AdminLearningScreen; }},
         {QStringLiteral("admin-users"), [] { return new AdminUsersScreen; }},

@@ -113,13 +113,17 @@ RecordingDelegate::Layout RecordingDelegate::layout(
     l.line = QRect(content.left(), y, content.width(), small);
     y += small;
 
-    const QList<Action> actions = extras_cards::recordingActions(recording, m_state.canManage);
-    if (!actions.isEmpty()) {
+    QList<Action> actions = extras_cards::recordingActions(recording, m_state.canManage);
+    const auto make = [&](Action action) { return recordingButton(action, recording, m_state.busy); };
+    // The switch stands on a line of its own, the buttons under it.
+    if (actions.removeOne(Action::toggleShare)) {
         y += kButtonsTop;
         l.buttons = card_buttons::flowActions(
-            actions,
-            [&](Action action) { return recordingButton(action, recording, m_state.busy); },
-            content.left(), y, content.right());
+            QList<Action> { Action::toggleShare }, make, content.left(), y, content.right());
+    }
+    if (!actions.isEmpty()) {
+        y += kButtonsTop;
+        l.buttons += card_buttons::flowActions(actions, make, content.left(), y, content.right());
     }
     l.height = y - content.top();
     return l;

@@ -2,12 +2,15 @@
 
 #include "core/open_external.h"
 #include "data/studio_extras_api.h"
-#include "features/learning/learning_widgets.h"
 #include "features/studio/studio_room_extras_screen.h"
+#include "theme/theme_colors.h"
+#include "widgets/labels.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace extras_tabs {
 
@@ -19,6 +22,21 @@ QWidget *buttonRow(QuibButton *button)
     layout->addWidget(button);
     layout->addStretch(1);
     return row;
+}
+
+// An empty tab says so in a grey line at the top, not in a card.
+QWidget *emptyLine(const QString &text)
+{
+    auto *area = new QWidget;
+    auto *layout = new QVBoxLayout(area);
+    layout->setContentsMargins(
+        CardDelegate::kMargin, CardDelegate::kMargin, CardDelegate::kMargin, CardDelegate::kMargin);
+    QLabel *line = labels::styled(text, { 13, QFont::Normal, ThemeColors::secondary });
+    line->setObjectName(QStringLiteral("emptyLine"));
+    line->setWordWrap(true);
+    layout->addWidget(line);
+    layout->addStretch(1);
+    return area;
 }
 
 } // namespace extras_tabs
@@ -72,7 +90,7 @@ RecordingsTab::RecordingsTab(StudioRoomExtrasScreen *page)
         },
         Cards<StudioRecording> { .name = QStringLiteral("recordingList"),
             .emptyText = empty,
-            .emptyState = EmptyNote::atTop(empty),
+            .emptyState = extras_tabs::emptyLine(empty),
             .delegate = new RecordingDelegate(m_state,
                 [this](const StudioRecording &recording, extras_cards::RecordingAction action) {
                     trigger(recording, action);
@@ -122,7 +140,7 @@ MaterialsTab::MaterialsTab(StudioRoomExtrasScreen *page)
         },
         Cards<StudioMaterial> { .name = QStringLiteral("materialList"),
             .emptyText = empty,
-            .emptyState = EmptyNote::atTop(empty),
+            .emptyState = extras_tabs::emptyLine(empty),
             .delegate = new MaterialDelegate(m_state,
                 [page, repo, roomId](const StudioMaterial &material) {
                     page->run([repo, roomId, id = material.id] {
@@ -162,7 +180,7 @@ MembersTab::MembersTab(StudioRoomExtrasScreen *page)
         },
         Cards<StudioMember> { .name = QStringLiteral("memberList"),
             .emptyText = empty,
-            .emptyState = EmptyNote::atTop(empty),
+            .emptyState = extras_tabs::emptyLine(empty),
             .delegate = new PersonDelegate(
                 [](const QModelIndex &index) -> std::optional<PersonDelegate::Person> {
                     const StudioMember *member = recordAt<StudioMember>(index);

@@ -1,7 +1,7 @@
 #include "features/studio/lesson_form_screen.h"
 
-#include "core/api_exception.h"
-#include "core/log.h"
+#include "core/action_runner.h"
+
 #include "data/studio_api.h"
 #include "features/studio/studio_form_parts.h"
 #include "features/studio/studio_pickers.h"
@@ -10,10 +10,10 @@
 #include "widgets/form_choice.h"
 #include "widgets/form_field.h"
 #include "widgets/form_frame.h"
+#include "widgets/file_chooser.h"
 #include "widgets/labels.h"
 #include "widgets/quib/quib_card.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -170,15 +170,16 @@ void LessonFormScreen::pick()
     if (form()->isBusy()) {
         return;
     }
-    auto *dialog = new QFileDialog(window(), lesson_form_screen::kChooseText);
-    dialog->setObjectName(QStringLiteral("videoChooser"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setNameFilter(studio_pickers::videoFilter());
-    // A cancelled choice keeps the file held before.
-    connect(dialog, &QFileDialog::fileSelected, this, &LessonFormScreen::setFile);
-    dialog->open();
+    const QPointer<LessonFormScreen> self(this);
+    actions::run(this, [self]() -> QCoro::Task<> {
+        QCoro::Task<QString> choosing = chooseLocalFile(self, lesson_form_screen::kChooseText,
+            studio_pickers::videoFilter(), QStringLiteral("videoChooser"));
+        const QString path = co_await std::move(choosing);
+        // A cancelled choice keeps the file held before.
+        if (self && !path.isEmpty()) {
+            self->setFile(path);
+        }
+    });
 }
 
 void LessonFormScreen::save(bool publish)
@@ -186,40 +187,15 @@ void LessonFormScreen::save(bool publish)
     StudioRepository *repo = &providers().read(studioRepositoryProvider);
     const QPointer<LessonFormScreen> self(this);
     const bool isNew = !m_videoId;
-    runAction([repo, self, id = m_videoId, values = values(),
-                  file = isNew ? m_file : std::nullopt,
-                  publishNew = isNew ? std::optional<bool>(publish) : std::nullopt]()
-                  -> QCoro::Task<> {
-        // The upload and the save go on when the form has closed; their outcome then shows
-        // in the main window.
+    // The upload and the save go on when the form has closed.
+    runSave([repo, self, id = m_videoId, values = values(), file = isNew ? m_file : std::nullopt,
+                publishNew = isNew ? std::optional<bool>(publish) : std::nullopt] {
         StudioRepository::Progress onProgress = [self](double fraction) {
             if (self) {
                 self->showProgress(fraction);
             }
         };
-        // Made outside the co_await: g++ 12 destroys a closure made inside one twice.
-        QCoro::Task<QString> saving
-            = repo->submitLesson(id, values, file, publishNew, std::move(onProgress));
-        QString failure;
-        try {
-            const QString text = co_await std::move(saving);
-            if (self) {
-                self->finish(text);
-            } else {
-                noticeInWindow(text);
-            }
-            co_return;
-        } catch (const ApiException &error) {
-            failure = formErrorText(&error);
-        } catch (const std::exception &error) {
-            zLog() << "saving a lesson failed: " << error.what();
-            failure = formErrorText(nullptr);
-        }
-        if (self) {
-            self->form()->setError(failure);
-        } else {
-            noticeInWindow(failure);
-        }
+        return repo->submitLesson(id, values, file, publishNew, std::move(onProgress));
     });
 }
 

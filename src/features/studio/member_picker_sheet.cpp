@@ -6,12 +6,12 @@
 #include "features/studio/extras_delegates.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
+#include "widgets/busy_line.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/card_list_view.h"
 #include "widgets/record_list_model.h"
 
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace member_picker_sheet {
@@ -25,7 +25,7 @@ MemberPickerSheet::MemberPickerSheet(StudioExtrasRepository &repository, QWidget
     : QWidget(parent)
     , m_repository(repository)
     , m_field(new QLineEdit)
-    , m_bar(new QProgressBar)
+    , m_bar(new BusyLine)
     , m_list(new CardListView)
     , m_model(new RecordListModel<MemberHit>([](const MemberHit &hit) { return hit.name; }, this))
 {
@@ -39,9 +39,6 @@ MemberPickerSheet::MemberPickerSheet(StudioExtrasRepository &repository, QWidget
     m_field->setClearButtonEnabled(true);
     column->addWidget(m_field);
     m_bar->setObjectName(QStringLiteral("memberSearchBar"));
-    m_bar->setRange(0, 0);
-    m_bar->setTextVisible(false);
-    m_bar->setFixedHeight(3);
     m_bar->setVisible(false);
     column->addWidget(m_bar);
 

@@ -8,7 +8,7 @@
 
 class CardListView;
 class QLineEdit;
-class QProgressBar;
+class BusyLine;
 class StudioExtrasRepository;
 template <typename T> class RecordListModel;
 
@@ -40,7 +40,7 @@ private:
 
     StudioExtrasRepository &m_repository;
     QLineEdit *m_field;
-    QProgressBar *m_bar;
+    BusyLine *m_bar;
     CardListView *m_list;
     RecordListModel<MemberHit> *m_model;
     /// The number of the newest search sent; older replies are dropped.

@@ -93,7 +93,10 @@ RoomFormScreen::RoomFormScreen(StudioHome home, std::optional<qint64> roomId, QW
 
     m_duration = frame->addField(QStringLiteral("duration"),
         QStringLiteral("Duration (minutes, %1–%2)").arg(options.durationMin).arg(options.durationMax),
-        { { [](const QString &text) { return RoomForm::wholeMinutes(text).has_value(); },
+        // Left empty, the class gets the usual 60 minutes; any other text must be whole minutes.
+        { { [](const QString &text) {
+               return text.trimmed().isEmpty() || RoomForm::wholeMinutes(text).has_value();
+           },
             QStringLiteral("Enter the length in whole minutes.") } });
     m_duration->input()->setInputMethodHints(Qt::ImhDigitsOnly);
 
@@ -183,11 +186,7 @@ void RoomFormScreen::setCategory(std::optional<qint64> categoryId)
 void RoomFormScreen::save(const QString &action)
 {
     StudioRepository *repo = &providers().read(studioRepositoryProvider);
-    const QPointer<RoomFormScreen> self(this);
-    runAction([repo, self, id = m_roomId, body = values().body(action)]() -> QCoro::Task<> {
-        const QString text = co_await repo->saveRoom(id, body);
-        if (self) {
-            self->finish(text);
-        }
+    runSave([repo, id = m_roomId, body = values().body(action)] {
+        return repo->saveRoom(id, body);
     });
 }

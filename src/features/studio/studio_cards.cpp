@@ -134,4 +134,9 @@ QString videoLine(const StudioVideo &video)
     });
 }
 
+bool changesClass(RoomAction action)
+{
+    return action != RoomAction::joinAsHost && action != RoomAction::extras;
+}
+
 } // namespace studio_cards

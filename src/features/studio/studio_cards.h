@@ -23,6 +23,9 @@ enum class ActionStyle { filled, outlined, dangerText };
 /// An icon name; empty for none.
 [[nodiscard]] QString actionIcon(RoomAction action);
 [[nodiscard]] ActionStyle actionStyle(RoomAction action);
+/// Whether the action changes the class (and so waits while another change runs); joining
+/// and the extras do not.
+[[nodiscard]] bool changesClass(RoomAction action);
 
 /// "Live" for a live class, else the status label.
 [[nodiscard]] QString roomBadgeText(const StudioRoom &room);

@@ -30,7 +30,8 @@ StudioClassesTab::StudioClassesTab(QWidget *parent)
             .emptyText = empty,
             .emptyState = EmptyNote::atTop(empty),
             .delegate = new StudioRoomDelegate(
-                [this](const StudioRoom &room, RoomAction action) { trigger(room, action); }),
+                [this](const StudioRoom &room, RoomAction action) { trigger(room, action); },
+                [this] { return m_busy; }),
             .text = [](const StudioRoom &room) { return room.title; } });
     // The card's buttons again as a menu, for the keyboard (menu key) and a right click.
     auto *list = findChild<CardListView *>(QStringLiteral("studioRoomList"));
@@ -47,14 +48,16 @@ void StudioClassesTab::showActionMenu(CardListView *list, QPoint at)
         at = list->visualRect(index).center();
     }
     const StudioRoom *shown = recordAt<StudioRoom>(index);
-    if (!shown || m_busy) {
+    if (!shown) {
         return;
     }
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("roomActions"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const RoomAction action : studio_cards::roomActions(*shown)) {
-        connect(menu->addAction(studio_cards::actionLabel(action)), &QAction::triggered, this,
+        QAction *item = menu->addAction(studio_cards::actionLabel(action));
+        item->setEnabled(!(m_busy && studio_cards::changesClass(action)));
+        connect(item, &QAction::triggered, this,
             [this, room = *shown, action] { trigger(room, action); });
     }
     menu->popup(list->viewport()->mapToGlobal(at));
@@ -62,7 +65,8 @@ void StudioClassesTab::showActionMenu(CardListView *list, QPoint at)
 
 void StudioClassesTab::trigger(const StudioRoom &room, RoomAction action)
 {
-    if (m_busy) {
+    // While a change runs, only another change waits; joining and the extras stay open.
+    if (m_busy && studio_cards::changesClass(action)) {
         return;
     }
     StudioRepository *repo = &providers().read(studioRepositoryProvider);
@@ -112,7 +116,13 @@ void StudioClassesTab::act(std::function<QCoro::Task<>()> action, const QString 
                 showNotice(self, notice);
             }
         },
-        { .setBusy = [this](bool busy) { m_busy = busy; },
+        { .setBusy =
+                [this](bool busy) {
+                    m_busy = busy;
+                    if (auto *list = findChild<CardListView *>(QStringLiteral("studioRoomList"))) {
+                        list->viewport()->update();
+                    }
+                },
             .onError = [this](const QString &, const ApiException *api) {
                 showNotice(this, formErrorText(api));
             } });

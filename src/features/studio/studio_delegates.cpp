@@ -19,7 +19,7 @@ constexpr int kThumbWidth = 80;
 constexpr int kThumbHeight = 48;
 constexpr int kThumbGap = 12;
 
-card_buttons::Button roomButton(RoomAction action)
+card_buttons::Button roomButton(RoomAction action, bool busy = false)
 {
     card_buttons::Style style = card_buttons::Style::outlined;
     switch (studio_cards::actionStyle(action)) {
@@ -32,7 +32,8 @@ card_buttons::Button roomButton(RoomAction action)
         style = card_buttons::Style::dangerText;
         break;
     }
-    return { studio_cards::actionLabel(action), studio_cards::actionIcon(action), style };
+    return { studio_cards::actionLabel(action), studio_cards::actionIcon(action), style,
+        !(busy && studio_cards::changesClass(action)) };
 }
 
 /// Where the parts of a class card stand inside its content.
@@ -74,7 +75,8 @@ RoomLayout roomLayout(const StudioRoom &room, const QRect &content, QSize badge)
 
     y += kButtonsTop;
     l.buttons = card_buttons::flowActions(
-        studio_cards::roomActions(room), roomButton, content.left(), y, content.right());
+        studio_cards::roomActions(room), [](RoomAction action) { return roomButton(action); },
+        content.left(), y, content.right());
     l.height = y - content.top();
     return l;
 }
@@ -118,9 +120,11 @@ VideoLayout videoLayout(const StudioVideo &video, const QRect &content, QSize ba
 
 // ---- classes --------------------------------------------------------------------------------
 
-StudioRoomDelegate::StudioRoomDelegate(OnAction onAction, QObject *parent)
+StudioRoomDelegate::StudioRoomDelegate(
+    OnAction onAction, std::function<bool()> busy, QObject *parent)
     : RecordCardDelegate<StudioRoom>(Frame {}, parent)
     , m_onAction(std::move(onAction))
+    , m_busy(std::move(busy))
 { }
 
 QPixmap StudioRoomDelegate::roomBadge(const StudioRoom &room, qreal dpr) const
@@ -154,8 +158,9 @@ void StudioRoomDelegate::paintRecord(
         painter.drawPixmap(l.badgeTopLeft, picture);
     }
     drawLines(painter, l.lineTop, l.line, smallFont(), smallColor());
+    const bool busy = m_busy && m_busy();
     for (const auto &[action, box] : l.buttons) {
-        card_buttons::paint(painter, box, studio_delegates::roomButton(action));
+        card_buttons::paint(painter, box, studio_delegates::roomButton(action, busy));
     }
 }
 
@@ -172,6 +177,9 @@ bool StudioRoomDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
     const auto action = card_buttons::clicked(event, buttonRects(*room, option.rect, index));
     if (!action) {
         return false;
+    }
+    if (m_busy && m_busy() && studio_cards::changesClass(*action)) {
+        return true;
     }
     const StudioRoom pressed = *room; // the action may reload the rows
     m_onAction(pressed, *action);

@@ -15,7 +15,9 @@ class StudioRoomDelegate : public RecordCardDelegate<StudioRoom>
 public:
     using OnAction = std::function<void(const StudioRoom &room, studio_cards::RoomAction action)>;
 
-    explicit StudioRoomDelegate(OnAction onAction, QObject *parent = nullptr);
+    /// While `busy` says so, the buttons that change a class are drawn disabled and do nothing.
+    explicit StudioRoomDelegate(
+        OnAction onAction, std::function<bool()> busy = {}, QObject *parent = nullptr);
 
     /// Where each of `room`'s buttons stands inside the card of `index`'s row at `rowRect`,
     /// in their order.
@@ -32,6 +34,7 @@ private:
     [[nodiscard]] QPixmap roomBadge(const StudioRoom &room, qreal dpr) const;
 
     OnAction m_onAction;
+    std::function<bool()> m_busy;
 };
 
 /// A lesson video of the studio: its picture, title, small grey line and badge.

@@ -3,6 +3,7 @@
 #include "app/navigator.h"
 #include "core/action_runner.h"
 #include "core/api_exception.h"
+#include "core/log.h"
 #include "widgets/form_frame.h"
 #include "widgets/notice.h"
 #include "widgets/scroll_column.h"
@@ -16,7 +17,9 @@ StudioFormPage::StudioFormPage(const QString &title, const QString &submitLabel,
     , m_stack(new QStackedWidget)
     , m_form(new FormFrame({ .submitLabel = submitLabel,
           .fieldsInCard = true,
-          .errorStyle = FormFrame::ErrorStyle::text }))
+          .errorStyle = FormFrame::ErrorStyle::text,
+          .failures = { .where = FormFrame::Failures::Where::errorSlot,
+              .otherText = formErrorText(nullptr) } }))
 {
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
@@ -85,16 +88,35 @@ void StudioFormPage::setLoadFailed(bool failed)
 
 void StudioFormPage::runAction(std::function<QCoro::Task<>()> action)
 {
-    actions::run(this, std::move(action),
-        { .setBusy =
-                [this](bool busy) {
-                    m_form->setBusy(busy);
-                    if (busy) {
-                        m_form->setError(QString());
-                    }
-                },
-            .onError = [this](const QString &,
-                           const ApiException *api) { m_form->setError(formErrorText(api)); } });
+    m_form->run(std::move(action));
+}
+
+void StudioFormPage::runSave(std::function<QCoro::Task<QString>()> save)
+{
+    const QPointer<StudioFormPage> self(this);
+    runAction([self, save = std::move(save)]() -> QCoro::Task<> {
+        QCoro::Task<QString> saving = save();
+        QString failure;
+        try {
+            const QString text = co_await std::move(saving);
+            if (self) {
+                self->finish(text);
+            } else {
+                noticeInWindow(text);
+            }
+            co_return;
+        } catch (const ApiException &error) {
+            failure = formErrorText(&error);
+        } catch (const std::exception &error) {
+            zLog() << "a studio save failed: " << error.what();
+            failure = formErrorText(nullptr);
+        }
+        if (self) {
+            self->form()->setError(failure);
+        } else {
+            noticeInWindow(failure);
+        }
+    });
 }
 
 void StudioFormPage::finish(const QString &text)

@@ -49,6 +49,9 @@ protected:
     /// Runs a save or publish action: busy meanwhile, the error text cleared as it starts
     /// and set from its failure.
     void runAction(std::function<QCoro::Task<>()> action);
+    /// Runs a save that goes on when the page has closed: its text then shows in the main
+    /// window (else the page closes with it), and so does its failure (else the error text).
+    void runSave(std::function<QCoro::Task<QString>()> save);
     /// After a save: `text` as a short notice, and the page closes.
     void finish(const QString &text);
     /// A short notice in the main window, for work that ended after its page had closed.

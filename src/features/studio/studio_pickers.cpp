@@ -2,12 +2,12 @@
 
 #include "core/await_signal.h"
 #include "features/studio/studio_form_parts.h"
+#include "widgets/file_chooser.h"
 
 #include <QCalendarWidget>
 #include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QPointer>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -84,19 +84,12 @@ QString videoFilter()
     return QStringLiteral("Video files (*.mp4 *.m4v *.mov *.webm *.mkv *.avi *.mpg *.mpeg *.3gp)");
 }
 
-QCoro::Task<std::optional<QString>> pickFile(QWidget *over, QString name, QString filter)
+QCoro::Task<std::optional<QString>> pickFile(
+    QWidget *over, QString name, QString title, QString filter)
 {
-    auto *chooser = new QFileDialog(over ? over->window() : nullptr);
-    const QPointer<QDialog> dialog(chooser);
-    chooser->setObjectName(name);
-    chooser->setFileMode(QFileDialog::ExistingFile);
-    chooser->setAcceptMode(QFileDialog::AcceptOpen);
-    if (!filter.isEmpty()) {
-        chooser->setNameFilter(filter);
-    }
-    const int result = co_await awaitDialog(chooser);
-    const QStringList files = dialog ? chooser->selectedFiles() : QStringList();
-    co_return answerOf<QString>(dialog, result, files.value(0));
+    QCoro::Task<QString> choosing = chooseLocalFile(over, title, filter, name);
+    const QString path = co_await std::move(choosing);
+    co_return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
 }
 
 } // namespace studio_pickers

@@ -20,7 +20,9 @@ QCoro::Task<std::optional<QTime>> pickTime(QWidget *over, std::optional<QTime> h
 
 /// The file chooser's filter for video files.
 [[nodiscard]] QString videoFilter();
-/// One existing local file, limited by `filter` when given; nothing when dismissed.
-QCoro::Task<std::optional<QString>> pickFile(QWidget *over, QString name, QString filter = {});
+/// One existing local file, limited by `filter` when given, in the chooser named `name`;
+/// nothing when dismissed.
+QCoro::Task<std::optional<QString>> pickFile(
+    QWidget *over, QString name, QString title, QString filter = {});
 
 } // namespace studio_pickers

@@ -10,14 +10,12 @@
 #include "features/studio/extras_tabs.h"
 #include "features/studio/member_picker_sheet.h"
 #include "features/studio/studio_pickers.h"
+#include "widgets/busy_line.h"
 #include "widgets/notice.h"
 
 #include <QPointer>
-#include <QProgressBar>
 
 namespace studio_room_extras_screen {
-
-constexpr int kBarSteps = 1000;
 
 // While the page is shown, on it; afterwards, when asked, in the main window.
 void tell(const QPointer<StudioRoomExtrasScreen> &page, bool outlivesPage, const QString &text)
@@ -35,12 +33,10 @@ StudioRoomExtrasScreen::StudioRoomExtrasScreen(qint64 roomId, const QString &tit
     : TabbedListsPage(title, QStringLiteral("roomExtras"), parent)
     , m_roomId(roomId)
     , m_repo(providers().read(studioExtrasRepositoryProvider))
-    , m_bar(new QProgressBar)
+    , m_bar(new BusyLine)
 {
     setObjectName(QStringLiteral("roomExtras"));
     m_bar->setObjectName(QStringLiteral("extrasBusyBar"));
-    m_bar->setTextVisible(false);
-    m_bar->setFixedHeight(3);
     m_bar->hide();
     addAboveTabs(m_bar);
     buildTabs(false);
@@ -110,12 +106,7 @@ void StudioRoomExtrasScreen::setBusy(bool busy)
 void StudioRoomExtrasScreen::setProgress(std::optional<double> fraction)
 {
     m_progress = fraction;
-    if (fraction) {
-        m_bar->setRange(0, studio_room_extras_screen::kBarSteps);
-        m_bar->setValue(int(*fraction * studio_room_extras_screen::kBarSteps));
-    } else {
-        m_bar->setRange(0, 0); // runs without a value
-    }
+    m_bar->setFraction(fraction);
 }
 
 void StudioRoomExtrasScreen::run(Change change, bool outlivesPage)
@@ -156,8 +147,8 @@ void StudioRoomExtrasScreen::uploadRecording()
     }
     const QPointer<StudioRoomExtrasScreen> self(this);
     actions::run(this, [self]() -> QCoro::Task<> {
-        QCoro::Task<std::optional<QString>> picking = studio_pickers::pickFile(
-            self, QStringLiteral("recordingChooser"), studio_pickers::videoFilter());
+        QCoro::Task<std::optional<QString>> picking = studio_pickers::pickFile(self, QStringLiteral("recordingChooser"),
+            QStringLiteral("Upload a recording"), studio_pickers::videoFilter());
         const std::optional<QString> path = co_await std::move(picking);
         if (!path || path->isEmpty() || !self) {
             co_return;
@@ -210,7 +201,8 @@ void StudioRoomExtrasScreen::addMaterial()
     const QPointer<StudioRoomExtrasScreen> self(this);
     actions::run(this, [self]() -> QCoro::Task<> {
         QCoro::Task<std::optional<QString>> picking
-            = studio_pickers::pickFile(self, QStringLiteral("materialChooser"));
+            = studio_pickers::pickFile(
+                self, QStringLiteral("materialChooser"), QStringLiteral("Add a file"));
         const std::optional<QString> path = co_await std::move(picking);
         if (!path || path->isEmpty() || !self) {
             co_return;

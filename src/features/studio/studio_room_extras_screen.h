@@ -9,7 +9,7 @@
 #include <optional>
 
 class AttendanceTab;
-class QProgressBar;
+class BusyLine;
 class StudioExtrasRepository;
 struct StudioRecording;
 
@@ -31,7 +31,7 @@ public:
     [[nodiscard]] bool isBusy() const { return m_busy; }
     /// The share of a recording upload sent so far; none outside an upload.
     [[nodiscard]] std::optional<double> progress() const { return m_progress; }
-    [[nodiscard]] QProgressBar *busyBar() const { return m_bar; }
+    [[nodiscard]] BusyLine *busyBar() const { return m_bar; }
     /// Null until its tab is first shown.
     [[nodiscard]] AttendanceTab *attendanceTab() const;
 
@@ -58,7 +58,7 @@ private:
 
     qint64 m_roomId;
     StudioExtrasRepository &m_repo;
-    QProgressBar *m_bar;
+    BusyLine *m_bar;
     bool m_busy = false;
     std::optional<double> m_progress;
     int m_tabCount = 0;

@@ -1,5 +1,6 @@
 #include "app/navigator.h"
 #include "data/admin_api.h"
+#include "features/admin/admin_row.h"
 #include "features/admin/admin_search_field.h"
 #include "features/admin/users/admin_user_card_delegate.h"
 #include "features/admin/users/admin_user_detail_screen.h"

@@ -200,6 +200,8 @@ private Q_SLOTS:
         QTest::newRow("enroll with message")
             << "/learning/courses/ai/enroll" << QByteArray(R"({"message":"Welcome aboard!"})")
             << "Welcome aboard!";
+        QTest::newRow("enroll with an empty message")
+            << "/learning/courses/ai/enroll" << QByteArray(R"({"message":""})") << "";
         QTest::newRow("enroll not an object")
             << "/learning/courses/ai/enroll" << QByteArray("[]") << kFails;
     }

@@ -8,6 +8,8 @@
 #include "support/link_recorder.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
+
+#include <QPlainTextEdit>
 #include "widgets/async_value_view.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
@@ -102,6 +104,7 @@ private Q_SLOTS:
     void commentSendRules_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("more"); // typed while the comment is on its way
         QTest::addColumn<int>("presses");
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("posts");
@@ -111,19 +114,23 @@ private Q_SLOTS:
 
         // The server answers with its list, in its order, which the page shows as it is.
         QTest::newRow("posted, then the server's list")
-            << "  Which dataset?  " << 1 << 201 << 1 << "" << "" << QStringList { "Which dataset?", "First!" };
+            << "  Which dataset?  " << "" << 1 << 201 << 1 << "" << "" << QStringList { "Which dataset?", "First!" };
         QTest::newRow("a second press while posting sends nothing more")
-            << "Which dataset?" << 2 << 201 << 1 << "" << "" << QStringList { "Which dataset?", "First!" };
+            << "Which dataset?" << "" << 2 << 201 << 1 << "" << "" << QStringList { "Which dataset?", "First!" };
+        QTest::newRow("posted, and what was typed meanwhile stays")
+            << "Which dataset?" << " And the code?" << 1 << 201 << 1 << "Which dataset? And the code?" << ""
+            << QStringList { "Which dataset?", "First!" };
         QTest::newRow("only spaces send nothing")
-            << "   " << 1 << 201 << 0 << "   " << "" << QStringList { "First!" };
+            << "   " << "" << 1 << 201 << 0 << "   " << "" << QStringList { "First!" };
         QTest::newRow("refused: the message, and the text stays")
-            << "Which dataset?" << 1 << 422 << 1 << "Which dataset?"
+            << "Which dataset?" << "" << 1 << 422 << 1 << "Which dataset?"
             << "Comments are closed." << QStringList { "First!" };
     }
 
     void commentSendRules()
     {
         QFETCH(QString, typed);
+        QFETCH(QString, more);
         QFETCH(int, presses);
         QFETCH(int, status);
         QFETCH(int, posts);
@@ -143,12 +150,27 @@ private Q_SLOTS:
             page.composer().sendButton()->click();
         }
         if (posts > 0) {
+            QVERIFY(page.composer().isSending());
+            page.composer().field()->moveCursor(QTextCursor::End);
+            page.composer().field()->insertPlainText(more);
             QTRY_VERIFY(!page.composer().isSending());
         }
         QTRY_COMPARE(page.shownComments(), shown);
         QCOMPARE(page.posts(kPath + QStringLiteral("/comments")), posts);
         QCOMPARE(page.composer().text(), composerAfter);
         QCOMPARE(page.notice(), notice);
+    }
+
+    void enterInTheCommentBoxStartsANewLine()
+    {
+        Page page;
+        page.body();
+        page.composer().setText(QStringLiteral("First line"));
+        QTest::keyClick(page.composer().field(), Qt::Key_Return);
+        QTest::keyClicks(page.composer().field(), QStringLiteral("second"));
+        QCOMPARE(page.composer().text(), QStringLiteral("First line\nsecond"));
+        QVERIFY(!page.composer().isSending());
+        QCOMPARE(page.posts(kPath + QStringLiteral("/comments")), 0);
     }
 
     void completionToggle_data()

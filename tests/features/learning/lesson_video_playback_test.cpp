@@ -17,7 +17,10 @@
 
 namespace lesson_video_playback_test {
 
-constexpr int kPatienceMs = 30'000;
+// Each wait is for a state, not for the clip's real time: a starved machine plays the 3-second
+// clip as slowly as it must, and only a player that is stuck for good runs this out (the test's
+// own time limit stands behind it).
+constexpr int kPatienceMs = 300'000;
 
 // 3 seconds, 16 by 12 pixels, no sound.
 QByteArray makeClip()

@@ -127,10 +127,10 @@ private Q_SLOTS:
         QTest::newRow("play, pause after 10 s")
             << qint64(60'000) << steps("play; wait 10.6; pause")
             << QStringList { "start at 0 watched 0 of 60", "pause at 10 watched 10 of 60" } << 0;
-        QTest::newRow("resuming after a long pause counts no paused time")
+        QTest::newRow("resuming after a pause over a minute reports 60")
             << qint64(60'000) << steps("play; wait 5; pause; wait 90; play")
             << QStringList { "start at 0 watched 0 of 60", "pause at 5 watched 5 of 60",
-                   "seek at 5 watched 0 of 60" }
+                   "seek at 5 watched 60 of 60" }
             << 0;
         QTest::newRow("ticks every interval while playing")
             << qint64(60'000) << steps("play; wait 15; tick; wait 15; tick; wait 10; pause")
@@ -153,6 +153,9 @@ private Q_SLOTS:
             << QStringList { "start at 0 watched 0 of 60", "ended at 0 watched 3 of 60" } << 1;
         QTest::newRow("a length still unknown: no duration, never at the end")
             << qint64(0) << steps("play; wait 3; pause")
+            << QStringList { "start at 0 watched 0", "pause at 0 watched 3" } << 0;
+        QTest::newRow("a length still unknown: the player's end of media is a pause")
+            << qint64(0) << steps("play; wait 3; reportEnd")
             << QStringList { "start at 0 watched 0", "pause at 0 watched 3" } << 0;
         QTest::newRow("closing while playing sends one pause")
             << qint64(60'000) << steps("play; wait 4; close")
@@ -262,12 +265,21 @@ private Q_SLOTS:
         QCOMPARE(rig.player().calls, QStringList { "seek 7000" });
         QCOMPARE(checked(), (QStringList { "720p", "*360p" }));
 
+        // The quality already playing loads again at the current position.
+        rig.run(QStringLiteral("play"));
+        rig.run(QStringLiteral("wait 3"));
+        rig.video->qualityButton()->menu()->actions().at(1)->trigger();
+        QTRY_COMPARE(rig.players.made.size(), 3);
+        QCOMPARE(rig.player().source(), QUrl(kSd.url));
+        QCOMPARE(rig.player().calls, QStringList { "seek 10000" });
+        QCOMPARE(checked(), (QStringList { "720p", "*360p" }));
+
         // A reloaded lesson brings its sources to the menu; the player stays.
         LessonDetail reloaded = lessonWith({ kHd, kSd, { QStringLiteral("1080p"),
                                                           QStringLiteral("https://cdn.example/l1-1080.mp4") } });
         rig.video->setLesson(reloaded);
         QCOMPARE(checked(), (QStringList { "720p", "*360p", "1080p" }));
-        QCOMPARE(rig.players.made.size(), 2);
+        QCOMPARE(rig.players.made.size(), 3);
     }
 
     void oneSourceHasNoQualityMenu()

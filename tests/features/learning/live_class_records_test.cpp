@@ -210,12 +210,13 @@ private Q_SLOTS:
         row("config server not an object", "config",
             R"({"server_url":"wss:\/\/m","token":"t","ice_servers":["stun:a"]})", kFails);
 
-        // Polls: a key that is not plain digits says nothing; a later same number wins.
+        // Polls: a key that does not read as a number counts for option 0; a later key for the
+        // same option replaces the earlier one.
         row("poll results", "poll",
             R"({"options":["a","b","c"],"results":{"0":3,"2":1,"x":5},"my_vote":1.0})",
-            "Poll|a,b,c|0=3,2=1|1");
+            "Poll|a,b,c|0=5,2=1|1");
         row("poll odd keys", "poll", R"({"results":{"-1":2,"1.5":3,"":4,"01":6,"1":7}})",
-            "Poll||1=7|absent");
+            "Poll||-1=2,0=4,1=7|absent");
         row("poll options in text form", "poll", R"({"question":"Q","options":[1,"b",true]})",
             "Q|1,b,true||absent");
         row("poll options as text", "poll", R"({"options":"a"})", kFails);

@@ -294,10 +294,13 @@ private Q_SLOTS:
         QTest::newRow("microphone on") << mic << false
                                        << "Microphone could not be turned on. Allow microphone "
                                           "access for Zelqa.";
-        QTest::newRow("microphone off") << mic << true << "Microphone could not be turned off.";
+        QTest::newRow("microphone off") << mic << true
+                                        << "Microphone could not be turned on. Allow microphone "
+                                           "access for Zelqa.";
         QTest::newRow("camera on")
             << camera << false << "Camera could not be turned on. Allow camera access for Zelqa.";
-        QTest::newRow("camera off") << camera << true << "Camera could not be turned off.";
+        QTest::newRow("camera off")
+            << camera << true << "Camera could not be turned on. Allow camera access for Zelqa.";
     }
 
     void switchesSayWhatFailed()
@@ -410,7 +413,9 @@ private Q_SLOTS:
         if (shared) {
             live.media->latest()->script().failing = { QStringLiteral("share") };
             QTest::mouseClick(control(*screen, LiveControlKind::share), Qt::LeftButton);
-            QTRY_COMPARE(noticeOf(*screen), QStringLiteral("Screen sharing could not be stopped."));
+            QTRY_COMPARE(noticeOf(*screen),
+                QStringLiteral("Screen sharing could not start. Allow Zelqa to record or cast the "
+                               "screen and try again."));
         }
     }
 
@@ -545,21 +550,41 @@ private Q_SLOTS:
         QCOMPARE(screen->feed()->participantCount, 2);
     }
 
-    // The build without media: in the class alone, and every device says it cannot start.
+    // The build without media: the join fails as a connection that could not be made, and the
+    // server is told the member left.
     void theRoomWithoutMedia()
     {
         LiveClass live(MediaScript::noMedia());
-        auto screen = live.enter();
-        QCOMPARE(labelOf(*screen, LiveControlKind::people), QStringLiteral("3 here"));
-        QCOMPARE(screen->findChild<LiveParticipantStrip *>()->tiles().size(), 1);
-        screen->toggleMicrophone();
-        QTRY_COMPARE(noticeOf(*screen),
+        auto screen = live.open();
+        QTRY_COMPARE(screen->errorText().value_or(QString()),
             QStringLiteral(
-                "Microphone could not be turned on. Allow microphone access for Zelqa."));
-        QTRY_VERIFY(!screen->isBusy());
-        screen->toggleShare();
-        QTRY_VERIFY(!screen->isBusy());
-        QCOMPARE(live.media->latest()->log().calls.last(), QStringLiteral("pickCaptureSource"));
+                "Could not connect to the live class. Check your internet connection and try again."));
+        QVERIFY(!screen->isInClass());
+        screen.reset();
+        QTRY_COMPARE(live.count("POST", kLeave), 1);
+    }
+
+    // A join the server may have taken owes a leave on hang-up; one it refused owes none.
+    void aJoinWhoseReplyIsLostStillLeaves_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<int>("leaves");
+        QTest::newRow("reply lost") << FakeReply::dropped() << 1;
+        QTest::newRow("refused") << FakeReply::json({ { "message", "The class is full." } }, 403)
+                                 << 0;
+    }
+
+    void aJoinWhoseReplyIsLostStillLeaves()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(int, leaves);
+        LiveClass live;
+        live.app.server.on(QStringLiteral("POST"), kJoin, reply);
+        auto screen = live.open();
+        QTRY_VERIFY(screen->errorText().has_value());
+        screen.reset();
+        // Told at once when owed; the refused join's count stays as it is.
+        QTRY_COMPARE(live.count("POST", kLeave), leaves);
     }
 
     void noSecretReachesTheLog()

@@ -14,10 +14,13 @@
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QListView>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QToolButton>
 
 namespace research_editor_test {
@@ -504,15 +507,70 @@ private Q_SLOTS:
             Json("Maize"));
     }
 
+    // A heading from the server is shown as it is; its "&" makes no keyboard shortcut.
+    void anAmpersandInAHeadingIsNoShortcut()
+    {
+        Json reply = draft();
+        reply["data"]["chapters"][0]["sections"][0]["heading"] = "R&D";
+        Editor e(reply);
+        QAbstractButton *row = nullptr;
+        for (auto *candidate : e.shown<QAbstractButton>(QStringLiteral("sectionRow"))) {
+            if (candidate->text() == u"R&D") {
+                row = candidate;
+            }
+        }
+        QVERIFY(row);
+        QCOMPARE(row->accessibleName(), QStringLiteral("R&D"));
+        e.navigator.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&e.navigator));
+        QTest::keyClick(&e.navigator, Qt::Key_D, Qt::AltModifier);
+        // A shortcut would have pressed the row at once (and clicked it soon after).
+        QVERIFY(!row->isDown());
+        QCOMPARE(e.navigator.top(), e.screen);
+        QCOMPARE(e.app.server.requests(QStringLiteral("GET"), QStringLiteral("/my-research/sections/21"))
+                     .size(),
+            0);
+    }
+
     void summaryStopsAtItsLimit()
     {
         Editor e;
         QTest::mouseClick(e.one(QStringLiteral("draftHeader")), Qt::LeftButton);
         FormField *summary
             = e.top<ResearchDetailsScreen>()->form()->field(QStringLiteral("summary"));
-        summary->setText(QString(ResearchDetailsScreen::kSummaryLimit + 5, u'a'));
+        auto *input = qobject_cast<QPlainTextEdit *>(summary->editor());
+        input->setFocus();
+        input->moveCursor(QTextCursor::End);
+        input->insertPlainText(QString(ResearchDetailsScreen::kSummaryLimit + 5, u'a'));
         QCOMPARE(summary->text().size(), ResearchDetailsScreen::kSummaryLimit);
         QCOMPARE(summary->counterLabel()->text(), QStringLiteral("1000/1000"));
+    }
+
+    // A summary stored longer than the limit is shown and saved whole; only typing stops.
+    void aLongStoredSummaryStaysWhole()
+    {
+        const std::string stored(1200, 's');
+        Editor e(draft(true, true, "draft", { { "summary", stored } }));
+        QTest::mouseClick(e.one(QStringLiteral("draftHeader")), Qt::LeftButton);
+        QTRY_VERIFY(e.top<ResearchDetailsScreen>());
+        FormFrame *form = e.top<ResearchDetailsScreen>()->form();
+        FormField *summary = form->field(QStringLiteral("summary"));
+        QCOMPARE(summary->text().size(), 1200);
+        QCOMPARE(summary->counterLabel()->text(), QStringLiteral("1200/1000"));
+        auto *input = qobject_cast<QPlainTextEdit *>(summary->editor());
+        input->setFocus();
+        input->moveCursor(QTextCursor::End);
+        QTest::keyClicks(input, QStringLiteral("x"));
+        QCOMPARE(summary->text().size(), 1200);
+
+        e.app.server.on(
+            QStringLiteral("PUT"), QStringLiteral("/my-research/5"), FakeReply::json(draft()));
+        QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+        QTRY_COMPARE(e.navigator.top(), e.screen);
+        QCOMPARE(e.app.server.requests(QStringLiteral("PUT"), QStringLiteral("/my-research/5"))
+                     .constLast()
+                     .json()["summary"],
+            Json(stored));
     }
 };
 

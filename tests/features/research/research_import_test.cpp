@@ -115,7 +115,7 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(!e.navigator.findChild<BottomSheet *>());
         QTRY_VERIFY(e.noDialog());
-        QVERIFY(!e.navigator.findChild<QFileDialog *>(QStringLiteral("importFileChooser")));
+        QTRY_VERIFY(!e.navigator.findChild<QFileDialog *>(QStringLiteral("importFileChooser")));
         QVERIFY(!e.screen->isBusy());
         QCOMPARE(e.app.server.requests(QStringLiteral("POST"), kImport).size(), 0);
         QCOMPARE(e.notice(), QString());

@@ -12,6 +12,7 @@
 #include "research_fixture.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
+#include "widgets/card_list_view.h"
 #include "widgets/form_field.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_text.h"
@@ -291,7 +292,15 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->view().shown(), AsyncValueViewBase::Shown::data);
         QCOMPARE(screen->model()->rowCount(), 2);
 
+        // The row without an id neither opens nor reacts, by pointer or keyboard.
+        auto *list = qobject_cast<CardListView *>(screen->list());
+        QVERIFY(list);
+        QVERIFY(!list->opensRow(screen->model()->index(0, 0)));
+        QVERIFY(list->opensRow(screen->model()->index(1, 0)));
         clickRow(screen->list(), 0);
+        list->setFocus();
+        list->setCurrentIndex(screen->model()->index(0, 0));
+        QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(s.navigator.top(), screen);
         clickRow(screen->list(), 1);
         QCOMPARE(s.top<ResearchEditorScreen>()->researchId(), 5);

@@ -184,6 +184,102 @@ private Q_SLOTS:
             json::parse(R"({"heading":"Sampling frame","body":"\n\nBody  \n\n"})"));
     }
 
+    // What is typed after the press is not in the stored section: the page stays with it.
+    void typedWhileSavingStays_data()
+    {
+        QTest::addColumn<bool>("heading");
+        QTest::newRow("text") << false;
+        QTest::newRow("heading") << true;
+    }
+
+    void typedWhileSavingStays()
+    {
+        QFETCH(bool, heading);
+        Section s;
+        QTRY_VERIFY(s.screen->isLoaded());
+        Gate gate;
+        s.app.server.on(QStringLiteral("PUT"), kSection, gate.hold(FakeReply::json({})));
+        QTest::mouseClick(s.screen->saveButton(), Qt::LeftButton);
+        QVERIFY(s.screen->isSaving());
+        QWidget *input
+            = heading ? static_cast<QWidget *>(s.screen->headingInput()) : s.screen->textInput();
+        input->setFocus();
+        QTest::keyClick(input, Qt::Key_End);
+        QTest::keyClicks(input, QStringLiteral(" more"));
+        gate.open();
+        QTRY_VERIFY(!s.screen->isSaving());
+        QCOMPARE(s.notice(), QStringLiteral("Section saved."));
+        QVERIFY(!s.gone());
+        QVERIFY(s.screen->isChanged());
+        QCOMPARE(heading ? s.screen->headingInput()->text() : s.screen->textInput()->toPlainText(),
+            heading ? QStringLiteral("Sampling more") : QStringLiteral("Two  words more"));
+    }
+
+    // A session that expires closes the page; its edits wait in memory until the section is
+    // opened again, and are offered once.
+    void anExpiredSessionKeepsTheEdits_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("restored") << true;
+        QTest::newRow("declined") << false;
+    }
+
+    void anExpiredSessionKeepsTheEdits()
+    {
+        QFETCH(bool, restore);
+        TestApp app;
+        SignedInWindow ui(app,
+            { { "id", 3 }, { "name", "Amina" }, { "email", "amina@example.org" },
+                { "can_write_research", true } });
+        QVERIFY(ui.ok);
+        app.server.on(QStringLiteral("GET"), kSection, sectionReply());
+        app.server.on(QStringLiteral("PUT"), kSection,
+            FakeReply::json({ { "message", "Unauthenticated." } }, 401));
+        QPointer<SectionEditorScreen> screen = new SectionEditorScreen(21, true);
+        appNavigator().open(screen);
+        QTRY_VERIFY(screen->isLoaded());
+        screen->headingInput()->setText(QStringLiteral("Sampling frame"));
+        screen->textInput()->setPlainText(QStringLiteral("Two words and more"));
+        QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(!screen);
+
+        const auto reopen = [&] {
+            auto *again = new SectionEditorScreen(21, true);
+            appNavigator().open(again);
+            return QPointer<SectionEditorScreen>(again);
+        };
+        const auto asking = [&](const QString &title) -> AccountDialog * {
+            for (auto *dialog : screen->findChildren<AccountDialog *>()) {
+                if (dialog->isVisible() && dialog->windowTitle() == title) {
+                    return dialog;
+                }
+            }
+            return nullptr;
+        };
+        screen = reopen();
+        AccountDialog *ask = nullptr;
+        QTRY_VERIFY((ask = asking(QStringLiteral("Restore unsaved text?"))));
+        QTest::mouseClick(ask->findChild<QWidget *>(restore ? QStringLiteral("dialogAccept")
+                                                            : QStringLiteral("dialogCancel")),
+            Qt::LeftButton);
+        QTRY_COMPARE(screen->headingInput()->text(),
+            restore ? QStringLiteral("Sampling frame") : QStringLiteral("Sampling"));
+        QCOMPARE(screen->textInput()->toPlainText(),
+            restore ? QStringLiteral("Two words and more") : QStringLiteral("Two  words"));
+        QCOMPARE(screen->isChanged(), restore);
+
+        // Offered once: declined, or restored and then discarded, it is gone.
+        screen->headingInput()->setText(QStringLiteral("x"));
+        appNavigator().leave(screen);
+        QTRY_VERIFY((ask = asking(QStringLiteral("Discard changes?"))));
+        QTest::mouseClick(ask->findChild<QWidget *>(QStringLiteral("dialogAccept")), Qt::LeftButton);
+        QTRY_VERIFY(!screen);
+        screen = reopen();
+        QTRY_VERIFY(screen->isLoaded());
+        QVERIFY(!asking(QStringLiteral("Restore unsaved text?")));
+        QCOMPARE(screen->headingInput()->text(), QStringLiteral("Sampling"));
+    }
+
     void aFailedSaveKeepsTheEdits()
     {
         Section s;

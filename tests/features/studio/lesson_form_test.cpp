@@ -12,7 +12,9 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +57,36 @@ class LessonFormTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The file card opens the shared chooser for videos; a cancelled choice keeps the file held.
+    void theFileCardChoosesAVideo()
+    {
+        QTemporaryDir dir;
+        TestApp app;
+        LessonFormHost host(app, std::nullopt);
+        const QString path = videoFile(dir, 10);
+        const auto choose = [&](bool accept) {
+            QTest::mouseClick(host.find<QWidget>("videoFile"), Qt::LeftButton);
+            QFileDialog *chooser = nullptr;
+            QTRY_VERIFY((chooser = host.form->window()->findChild<QFileDialog *>(
+                             QStringLiteral("videoChooser")))
+                && chooser->isVisible());
+            QVERIFY(chooser->nameFilters().constFirst().startsWith(u"Video files"));
+            if (accept) {
+                chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+                static_cast<QDialog *>(chooser)->accept();
+            } else {
+                chooser->reject();
+            }
+            QTRY_VERIFY(!host.form->window()->findChild<QFileDialog *>(
+                QStringLiteral("videoChooser")));
+        };
+        choose(true);
+        QCOMPARE(host.form->file(), std::optional<QString>(path));
+        QCOMPARE(host.find<QLabel>("videoFileName")->text(), QStringLiteral("lesson.mp4"));
+        choose(false);
+        QCOMPARE(host.form->file(), std::optional<QString>(path));
+    }
+
     void eachButtonSendsItsBody_data()
     {
         QTest::addColumn<bool>("existing");

@@ -1,4 +1,5 @@
 #include "app/navigator.h"
+#include "data/studio_api.h"
 #include "features/studio/room_form_screen.h"
 #include "features/studio/studio_fixture.h"
 #include "features/studio/studio_form_parts.h"
@@ -17,6 +18,9 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimeEdit>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace room_form_test {
 
@@ -171,23 +175,83 @@ private Q_SLOTS:
         QCOMPARE(app.server.requests(QStringLiteral("PUT"), QStringLiteral("/studio/rooms/5")).size(), 0);
     }
 
+    void aLengthThatIsNotWholeMinutesIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("sent"); // 0: refused
+
+        QTest::newRow("fraction") << "9.5" << 0;
+        QTest::newRow("letters") << "1h" << 0;
+        QTest::newRow("empty: the usual hour") << " " << 60;
+        QTest::newRow("blanks around") << " 90 " << 90;
+    }
+
     void aLengthThatIsNotWholeMinutesIsRefused()
     {
+        QFETCH(QString, typed);
+        QFETCH(int, sent);
         TestApp app;
         app.server.on(QStringLiteral("POST"), QStringLiteral("/studio/rooms"),
             FakeReply::json({ { "message", "Draft saved." } }));
         RoomFormHost host(app, std::nullopt);
         FormField *duration = host.find<FormField>("duration");
-        duration->setText(QStringLiteral("9.5"));
+        duration->setText(typed);
         QTest::mouseClick(host.find<QuibButton>("saveDraft"), Qt::LeftButton);
-        QCOMPARE(duration->error(), QStringLiteral("Enter the length in whole minutes."));
-        QCOMPARE(app.server.requestCount(), 0);
-
-        duration->setText(QStringLiteral(" 90 "));
-        QTest::mouseClick(host.find<QuibButton>("saveDraft"), Qt::LeftButton);
+        if (sent == 0) {
+            QCOMPARE(duration->error(), QStringLiteral("Enter the length in whole minutes."));
+            QCOMPARE(app.server.requestCount(), 0);
+            return;
+        }
         QTRY_COMPARE(app.server.requestCount(), 1);
-        QCOMPARE(app.server.lastRequest().json().at("duration_minutes").get<int>(), 90);
+        QCOMPARE(app.server.lastRequest().json().at("duration_minutes").get<int>(), sent);
         QTRY_COMPARE(notice(&host.navigator), QStringLiteral("Draft saved."));
+    }
+
+    // Gone back while the save runs: it still lands, tells the main window and has the
+    // studio home read again; a refusal shows there too.
+    void aSaveOutlivesTheForm_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("reloads");
+        QTest::newRow("saved") << 201 << "Class scheduled." << true;
+        QTest::newRow("refused") << 422 << "The title is required." << false;
+    }
+
+    void aSaveOutlivesTheForm()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, told);
+        QFETCH(bool, reloads);
+        TestApp app;
+        std::atomic<bool> released = false;
+        const FakeReply reply = status == 201
+            ? FakeReply::json({ { "message", "Class scheduled." } }, 201)
+            : FakeReply::json({ { "message", "The given data was invalid." },
+                                  { "errors", { { "title", { "The title is required." } } } } },
+                  status);
+        app.server.on(QStringLiteral("POST"), QStringLiteral("/studio/rooms"),
+            [&released, reply](const RecordedRequest &) {
+                for (int i = 0; i < 500 && !released; ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                return reply;
+            });
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/studio"), data(home()));
+        int loads = 0;
+        const ProviderSubscription watch
+            = app.container.listen(studioHomeProvider, [&] { ++loads; });
+        QTRY_VERIFY(app.container.read(studioHomeProvider).hasValue());
+        loads = 0;
+        RoomFormHost host(app, std::nullopt);
+        host.press("primary");
+        QTRY_COMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/studio/rooms")).size(), 1);
+        host.navigator.pop();
+        QTRY_VERIFY(!host.form);
+        released = true;
+
+        QTRY_COMPARE(notice(&host.navigator), told);
+        QCOMPARE(loads > 0, reloads);
     }
 
     void aRefusedSaveShowsTheFieldErrorAndKeepsTheForm()

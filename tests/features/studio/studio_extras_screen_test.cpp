@@ -8,6 +8,7 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/busy_line.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QComboBox>

@@ -109,6 +109,10 @@ private Q_SLOTS:
             << "home"
             << Json { { "options", { { "courses", { { { "id", "10" }, { "title", "T" } } } } } } }
             << kFails;
+        QTest::newRow("home, course id with a fraction")
+            << "home"
+            << Json { { "options", { { "courses", { { { "id", 2.5 }, { "title", "T" } } } } } } }
+            << kFails;
         QTest::newRow("home, category without a name")
             << "home" << Json { { "options", { { "categories", { { { "id", 1 } } } } } } }
             << kFails;

@@ -2,12 +2,14 @@
 #include "core/json.h"
 #include "data/studio_api.h"
 #include "features/studio/studio_fixture.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 #include "support/test_api.h"
 #include "support/test_registry.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <QTest>
 #include <atomic>
 #include <thread>
@@ -195,6 +197,10 @@ private Q_SLOTS:
         QTest::newRow("server asks for 1,048,576 as a real")
             << qint64(150000) << Json(1048576.0) << QList<qint64> { 150000 }
             << QStringList { "1.0000" };
+        // A server value never makes a whole video one piece in memory.
+        QTest::newRow("server asks for 64 MiB: pieces of 16 MiB")
+            << qint64(16'777'216 + 1000) << Json(67'108'864)
+            << QList<qint64> { 16'777'216, 1000 } << QStringList { "0.9999", "1.0000" };
     }
 
     void uploadSendsThePiecesInOrder()
@@ -315,6 +321,29 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(api.server.requests(QStringLiteral("DELETE"), QStringLiteral("/studio/uploads/t1")).size(), 1);
         QCOMPARE(pieces(api.server).size(), 1);
+    }
+
+    // The token is the upload's key: failures are logged with it hidden, the discard's too.
+    void noLogLineHoldsTheUploadToken()
+    {
+        const QString token = QStringLiteral("s3cr3t-t0k3n");
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("clip.mp4"), 1000);
+        TestApi api;
+        api.server.on(QStringLiteral("POST"), QStringLiteral("/studio/uploads"),
+            FakeReply::json({ { "token", token.toStdString() }, { "chunk_bytes", 65536 } }));
+        api.server.onMatch(QStringLiteral("*"), QStringLiteral("/studio/uploads/.+"),
+            [](const RecordedRequest &) { return FakeReply::json({ { "message", "Broken." } }, 500); });
+        StudioRepository repository(api.client);
+        LogCapture log;
+        QVERIFY_THROWS_EXCEPTION(ApiException, runTask(repository.uploadVideo(path, {})));
+        const auto logged = [](const QString &what) {
+            return std::any_of(LogCapture::lines().cbegin(), LogCapture::lines().cend(),
+                [&](const QString &line) { return line.contains(what); });
+        };
+        QTRY_VERIFY(logged(QStringLiteral("DELETE /api/studio/uploads/<hidden> failed (500)")));
+        QVERIFY(logged(QStringLiteral("POST /api/studio/uploads/<hidden>/chunk failed (500)")));
+        QVERIFY(!logged(token));
     }
 
     void aFileThatCannotBeReadSendsNothing()

@@ -17,6 +17,9 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace studio_screen_test {
 
@@ -256,6 +259,40 @@ private Q_SLOTS:
         QCOMPARE(studio.reloads > 0, reloads);
         QVERIFY(!studio.classes()->isBusy());
         QCOMPARE(studio.navigator.depth(), 1); // a failed start opens nothing
+    }
+
+    // While "End class" runs, another change of the class waits; the extras still open.
+    void aRunningChangeBlocksOnlyTheChanges()
+    {
+        TestApp app;
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/studio"),
+            data(home(Json::array({ room({ { "status", "live" }, { "can_start", true } }) }))));
+        std::atomic<bool> released = false;
+        app.server.on(QStringLiteral("POST"), QStringLiteral("/learning/rooms/abstracts/end"),
+            [&released](const RecordedRequest &) {
+                for (int i = 0; i < 500 && !released; ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                return FakeReply::json(Json::object());
+            });
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/studio/rooms/5/extras"),
+            data(Json::object()));
+        Studio studio(app);
+        studio.click(0, RoomAction::endClass);
+        QTRY_COMPARE(
+            app.server.requests(QStringLiteral("POST"), QStringLiteral("/learning/rooms/abstracts/end"))
+                .size(),
+            1);
+        QVERIFY(studio.classes()->isBusy());
+        studio.click(0, RoomAction::endClass);
+        studio.click(0, RoomAction::extras);
+        QCOMPARE(studio.navigator.depth(), 2);
+        released = true;
+        QTRY_VERIFY(!studio.classes()->isBusy());
+        QCOMPARE(
+            app.server.requests(QStringLiteral("POST"), QStringLiteral("/learning/rooms/abstracts/end"))
+                .size(),
+            1);
     }
 
     void theActionsAreAlsoAMenuForTheKeyboard()

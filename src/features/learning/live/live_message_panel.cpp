@@ -7,6 +7,7 @@
 #include "theme/theme_colors.h"
 #include "widgets/card_delegate.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
