@@ -4,6 +4,7 @@
 #include "theme/theme_colors.h"
 #include "widgets/card_buttons.h"
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMouseEvent>
