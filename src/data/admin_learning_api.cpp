@@ -23,7 +23,7 @@ QString coursePath(qint64 id)
 QString trashItemPath(const QString &type, qint64 id)
 {
     return under(QStringLiteral("/trash/")) + ApiClient::pathSegment(type) + u'/'
-           + QString::number(id);
+        + QString::number(id);
 }
 
 Json learningReasonBody(const QString &reason)
@@ -82,8 +82,7 @@ QCoro::Task<std::vector<AdminLearningCategory>> AdminLearningRepository::categor
 }
 
 QCoro::Task<QString> AdminLearningRepository::saveCategory(std::optional<qint64> id, QString name,
-                                                           std::optional<QString> description,
-                                                           std::optional<qint64> position)
+    std::optional<QString> description, std::optional<qint64> position)
 {
     Json body = Json::object();
     body["name"] = name.toStdString();
@@ -104,7 +103,7 @@ QCoro::Task<QString> AdminLearningRepository::deleteCategory(qint64 id, QString 
 {
     Json body = learningReasonBody(reason);
     const Json reply = co_await m_api.del(
-            under(QStringLiteral("/categories/")) + QString::number(id), std::move(body));
+        under(QStringLiteral("/categories/")) + QString::number(id), std::move(body));
     co_return notice(reply);
 }
 
@@ -112,7 +111,7 @@ QCoro::Task<std::vector<AdminCourse>> AdminLearningRepository::courses(QString s
 {
     ApiClient::Query query;
     if (!search.isEmpty()) {
-        query.append({QStringLiteral("q"), search});
+        query.append({ QStringLiteral("q"), search });
     }
     const Json reply = co_await m_api.get(under(QStringLiteral("/courses")), std::move(query));
     co_return json::dataListOf<AdminCourse>(reply);
@@ -124,8 +123,8 @@ QCoro::Task<AdminCourseDetail> AdminLearningRepository::course(qint64 id)
     co_return json::dataRecord<AdminCourseDetail>(reply);
 }
 
-QCoro::Task<QString> AdminLearningRepository::saveCourse(std::optional<qint64> id,
-                                                         CourseDraft draft)
+QCoro::Task<QString> AdminLearningRepository::saveCourse(
+    std::optional<qint64> id, CourseDraft draft)
 {
     Json body = courseBody(draft);
     const QString path = id ? coursePath(*id) : under(QStringLiteral("/courses"));
@@ -149,18 +148,18 @@ QCoro::Task<QString> AdminLearningRepository::enrol(qint64 courseId, std::vector
     }
     Json body = Json::object();
     body["user_ids"] = std::move(ids);
-    const Json reply = co_await m_api.post(coursePath(courseId) + QStringLiteral("/enrolments"),
-                                           std::move(body));
+    const Json reply = co_await m_api.post(
+        coursePath(courseId) + QStringLiteral("/enrolments"), std::move(body));
     co_return notice(reply);
 }
 
-QCoro::Task<QString> AdminLearningRepository::unenrol(qint64 courseId, qint64 userId,
-                                                      QString reason)
+QCoro::Task<QString> AdminLearningRepository::unenrol(
+    qint64 courseId, qint64 userId, QString reason)
 {
     Json body = learningReasonBody(reason);
     const Json reply = co_await m_api.del(
-            coursePath(courseId) + QStringLiteral("/enrolments/") + QString::number(userId),
-            std::move(body));
+        coursePath(courseId) + QStringLiteral("/enrolments/") + QString::number(userId),
+        std::move(body));
     co_return notice(reply);
 }
 
@@ -168,7 +167,7 @@ QCoro::Task<TrashPage> AdminLearningRepository::trash(TrashTypeKey type)
 {
     ApiClient::Query query;
     if (type) {
-        query.append({QStringLiteral("type"), *type});
+        query.append({ QStringLiteral("type"), *type });
     }
     const Json reply = co_await m_api.get(under(QStringLiteral("/trash")), std::move(query));
     co_return TrashPage::fromJson(reply);
@@ -190,20 +189,20 @@ QCoro::Task<QString> AdminLearningRepository::purge(QString type, qint64 id, QSt
 }
 
 const ServiceProvider<AdminLearningRepository> adminLearningRepositoryProvider(
-        [](ProviderContainer &c) {
-            return std::make_unique<AdminLearningRepository>(c.read(apiClientProvider));
-        });
+    [](ProviderContainer &c) {
+        return std::make_unique<AdminLearningRepository>(c.read(apiClientProvider));
+    });
 const FutureProvider<LearningAdminOverview> adminLearningOverviewProvider(
-        [](Ref ref) { return ref.read(adminLearningRepositoryProvider).overview(); });
+    [](Ref ref) { return ref.read(adminLearningRepositoryProvider).overview(); });
 const FutureProvider<std::vector<AdminLearningCategory>> adminLearningCategoriesProvider(
-        [](Ref ref) { return ref.read(adminLearningRepositoryProvider).categories(); });
+    [](Ref ref) { return ref.read(adminLearningRepositoryProvider).categories(); });
 const FutureFamily<std::vector<AdminCourse>, QString> adminCoursesProvider(
-        [](Ref ref, QString search) {
-            return ref.read(adminLearningRepositoryProvider).courses(std::move(search));
-        });
+    [](Ref ref, QString search) {
+        return ref.read(adminLearningRepositoryProvider).courses(std::move(search));
+    });
 const FutureFamily<AdminCourseDetail, qint64> adminCourseProvider(
-        [](Ref ref, qint64 id) { return ref.read(adminLearningRepositoryProvider).course(id); });
+    [](Ref ref, qint64 id) { return ref.read(adminLearningRepositoryProvider).course(id); });
 const FutureFamily<TrashPage, TrashTypeKey> adminLearningTrashProvider(
-        [](Ref ref, TrashTypeKey type) {
-            return ref.read(adminLearningRepositoryProvider).trash(std::move(type));
-        });
+    [](Ref ref, TrashTypeKey type) {
+        return ref.read(adminLearningRepositoryProvider).trash(std::move(type));
+    });

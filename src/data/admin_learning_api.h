@@ -58,8 +58,7 @@ public:
     QCoro::Task<std::vector<AdminLearningCategory>> categories();
     /// A new category (no id) is posted; an edit is put with its position.
     QCoro::Task<QString> saveCategory(std::optional<qint64> id, QString name,
-                                      std::optional<QString> description,
-                                      std::optional<qint64> position);
+        std::optional<QString> description, std::optional<qint64> position);
     QCoro::Task<QString> deleteCategory(qint64 id, QString reason);
 
     /// "q" goes only with a search.

@@ -14,61 +14,64 @@ namespace admin_learning_requests_test {
 using LR = AdminLearningRepository;
 using LearningCall = std::function<QCoro::Task<>(LR &)>;
 
-template<typename T>
-QCoro::Task<> learningDrop(QCoro::Task<T> task)
+template <typename T> QCoro::Task<> learningDrop(QCoro::Task<T> task)
 {
     co_await std::move(task);
 }
 
 CourseDraft learningFullCourse()
 {
-    return {.categoryId = 2,
-            .title = QStringLiteral("AI"),
-            .summary = QStringLiteral("Short"),
-            .description = QStringLiteral("  # Intro\n"),
-            .level = QStringLiteral("beginner"),
-            .instructorId = 41,
-            .access = QStringLiteral("enrolled"),
-            .status = QStringLiteral("published"),
-            .notify = true};
+    return { .categoryId = 2,
+        .title = QStringLiteral("AI"),
+        .summary = QStringLiteral("Short"),
+        .description = QStringLiteral("  # Intro\n"),
+        .level = QStringLiteral("beginner"),
+        .instructorId = 41,
+        .access = QStringLiteral("enrolled"),
+        .status = QStringLiteral("published"),
+        .notify = true };
 }
 
 // Every call a row names, with the arguments its name says.
 const std::map<QString, LearningCall> &learningCalls()
 {
-    static const std::map<QString, LearningCall> all{
-        {"overview", [](LR &r) { return learningDrop(r.overview()); }},
-        {"guest links on", [](LR &r) { return learningDrop(r.setGuestLinks(true)); }},
-        {"categories", [](LR &r) { return learningDrop(r.categories()); }},
-        {"new category",
-         [](LR &r) {
-             return learningDrop(r.saveCategory(std::nullopt, QStringLiteral("Data"),
-                                              std::nullopt, std::nullopt));
-         }},
-        {"edited category without description",
-         [](LR &r) {
-             return learningDrop(r.saveCategory(3, QStringLiteral("Data"), std::nullopt, 2));
-         }},
-        {"delete category",
-         [](LR &r) { return learningDrop(r.deleteCategory(3, QStringLiteral("Old"))); }},
-        {"courses", [](LR &r) { return learningDrop(r.courses(QString())); }},
-        {"courses searched", [](LR &r) { return learningDrop(r.courses(QStringLiteral("ai & ml"))); }},
-        {"course", [](LR &r) { return learningDrop(r.course(9)); }},
-        {"new course untouched",
-         [](LR &r) { return learningDrop(r.saveCourse(std::nullopt, {.categoryId = 2})); }},
-        {"edited course in full", [](LR &r) { return learningDrop(r.saveCourse(9, learningFullCourse())); }},
-        {"delete course",
-         [](LR &r) { return learningDrop(r.deleteCourse(9, QStringLiteral("Old"))); }},
-        {"enrol", [](LR &r) { return learningDrop(r.enrol(9, {7})); }},
-        {"unenrol",
-         [](LR &r) { return learningDrop(r.unenrol(9, 7, QStringLiteral("Left"))); }},
-        {"trash", [](LR &r) { return learningDrop(r.trash(std::nullopt)); }},
-        {"trash of a type", [](LR &r) { return learningDrop(r.trash(QStringLiteral("category"))); }},
-        {"restore", [](LR &r) { return learningDrop(r.restore(QStringLiteral("course"), 5)); }},
-        {"restore of an odd type",
-         [](LR &r) { return learningDrop(r.restore(QStringLiteral("a/b"), 5)); }},
-        {"purge",
-         [](LR &r) { return learningDrop(r.purge(QStringLiteral("course"), 5, QStringLiteral("x"))); }},
+    static const std::map<QString, LearningCall> all {
+        { "overview", [](LR &r) { return learningDrop(r.overview()); } },
+        { "guest links on", [](LR &r) { return learningDrop(r.setGuestLinks(true)); } },
+        { "categories", [](LR &r) { return learningDrop(r.categories()); } },
+        { "new category",
+            [](LR &r) {
+                return learningDrop(r.saveCategory(
+                    std::nullopt, QStringLiteral("Data"), std::nullopt, std::nullopt));
+            } },
+        { "edited category without description",
+            [](LR &r) {
+                return learningDrop(r.saveCategory(3, QStringLiteral("Data"), std::nullopt, 2));
+            } },
+        { "delete category",
+            [](LR &r) { return learningDrop(r.deleteCategory(3, QStringLiteral("Old"))); } },
+        { "courses", [](LR &r) { return learningDrop(r.courses(QString())); } },
+        { "courses searched",
+            [](LR &r) { return learningDrop(r.courses(QStringLiteral("ai & ml"))); } },
+        { "course", [](LR &r) { return learningDrop(r.course(9)); } },
+        { "new course untouched",
+            [](LR &r) { return learningDrop(r.saveCourse(std::nullopt, { .categoryId = 2 })); } },
+        { "edited course in full",
+            [](LR &r) { return learningDrop(r.saveCourse(9, learningFullCourse())); } },
+        { "delete course",
+            [](LR &r) { return learningDrop(r.deleteCourse(9, QStringLiteral("Old"))); } },
+        { "enrol", [](LR &r) { return learningDrop(r.enrol(9, { 7 })); } },
+        { "unenrol", [](LR &r) { return learningDrop(r.unenrol(9, 7, QStringLiteral("Left"))); } },
+        { "trash", [](LR &r) { return learningDrop(r.trash(std::nullopt)); } },
+        { "trash of a type",
+            [](LR &r) { return learningDrop(r.trash(QStringLiteral("category"))); } },
+        { "restore", [](LR &r) { return learningDrop(r.restore(QStringLiteral("course"), 5)); } },
+        { "restore of an odd type",
+            [](LR &r) { return learningDrop(r.restore(QStringLiteral("a/b"), 5)); } },
+        { "purge",
+            [](LR &r) {
+                return learningDrop(r.purge(QStringLiteral("course"), 5, QStringLiteral("x")));
+            } },
     };
     return all;
 }
@@ -76,12 +79,12 @@ const std::map<QString, LearningCall> &learningCalls()
 FakeReply learningReply(const RecordedRequest &request)
 {
     if (request.method != QLatin1String("GET")) {
-        return FakeReply::json({{"message", "Done."}});
+        return FakeReply::json({ { "message", "Done." } });
     }
     const bool list = request.path == QLatin1String("/admin/learning/categories")
-                      || request.path == QLatin1String("/admin/learning/courses")
-                      || request.path == QLatin1String("/admin/learning/trash");
-    return FakeReply::json({{"data", list ? Json::array() : Json::object()}});
+        || request.path == QLatin1String("/admin/learning/courses")
+        || request.path == QLatin1String("/admin/learning/trash");
+    return FakeReply::json({ { "data", list ? Json::array() : Json::object() } });
 }
 
 } // namespace admin_learning_requests_test
@@ -181,8 +184,8 @@ private Q_SLOTS:
         TestApi api;
         LR repository(api.client);
         QVERIFY_THROWS_EXCEPTION(ApiException, runTask(repository.restore(type, 5)));
-        QVERIFY_THROWS_EXCEPTION(ApiException,
-                                 runTask(repository.purge(type, 5, QStringLiteral("x"))));
+        QVERIFY_THROWS_EXCEPTION(
+            ApiException, runTask(repository.purge(type, 5, QStringLiteral("x"))));
         QCOMPARE(api.server.requests().size(), 0);
     }
 
@@ -205,7 +208,8 @@ private Q_SLOTS:
         FakeReply answer;
         answer.body = reply;
         answer.contentType = reply.isEmpty() ? QByteArray() : QByteArray("application/json");
-        api.server.on(QStringLiteral("POST"), QStringLiteral("/admin/learning/guest-links"), answer);
+        api.server.on(
+            QStringLiteral("POST"), QStringLiteral("/admin/learning/guest-links"), answer);
         LR repository(api.client);
         QCOMPARE(runTask(repository.setGuestLinks(false)), notice);
     }

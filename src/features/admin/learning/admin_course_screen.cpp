@@ -41,7 +41,7 @@ FormChoice::Entries entriesOf(const LearningChoices &choices)
 {
     FormChoice::Entries entries;
     for (const auto &[key, label] : choices) {
-        entries.append({label, QVariant(key)});
+        entries.append({ label, QVariant(key) });
     }
     return entries;
 }
@@ -59,32 +59,31 @@ using namespace admin_course_screen;
 
 AdminCourseScreen::AdminCourseScreen(std::optional<qint64> courseId, QWidget *parent)
     : AdminFormScaffold(courseId ? QStringLiteral("Course") : QStringLiteral("New course"),
-                        courseId ? QStringLiteral("Save") : QStringLiteral("Create course"), {},
-                        parent),
-      m_id(courseId),
-      m_overview([this] {
-          if (m_category) {
-              showChoices();
-              showRights();
-          }
-      })
+        courseId ? QStringLiteral("Save") : QStringLiteral("Create course"), {}, parent)
+    , m_id(courseId)
+    , m_overview([this] {
+        if (m_category) {
+            showChoices();
+            showRights();
+        }
+    })
 {
     buildForm();
     setOnSave([this] { return save(); });
-    m_categoriesWatch = providers().listen(adminLearningCategoriesProvider, [this] { showChoices(); });
+    m_categoriesWatch
+        = providers().listen(adminLearningCategoriesProvider, [this] { showChoices(); });
     if (m_id) {
-        setOnDelete({.title = QStringLiteral("Move course to trash"),
-                     .confirmLabel = QStringLiteral("Move to trash"),
-                     .askReason = true,
-                     .work = [this](QString reason) { return remove(std::move(reason)); }});
+        setOnDelete({ .title = QStringLiteral("Move course to trash"),
+            .confirmLabel = QStringLiteral("Move to trash"),
+            .askReason = true,
+            .work = [this](QString reason) { return remove(std::move(reason)); } });
         deleteButton()->setToolTip(QStringLiteral("Move to trash"));
         deleteButton()->setAccessibleName(QStringLiteral("Move to trash"));
-        m_enrolments = new CourseEnrolments([this] { enrol(); },
-                                            [this](const AdminEnrolment &e) { unenrol(e); });
+        m_enrolments = new CourseEnrolments(
+            [this] { enrol(); }, [this](const AdminEnrolment &e) { unenrol(e); });
         addBelow(m_enrolments);
-        waitForRecord<AdminCourseDetail>(
-                adminCourseProvider(*m_id),
-                [this](const AdminCourseDetail &course, bool first) { showRecord(course, first); });
+        waitForRecord<AdminCourseDetail>(adminCourseProvider(*m_id),
+            [this](const AdminCourseDetail &course, bool first) { showRecord(course, first); });
     }
     showChoices();
     showRights();
@@ -115,8 +114,8 @@ void AdminCourseScreen::buildForm()
     });
     addWidget(m_access);
     m_summary = addTextArea(QStringLiteral("summary"), QStringLiteral("Summary"), 2, 2);
-    m_description = addTextArea(QStringLiteral("description"),
-                                QStringLiteral("Description (Markdown)"), 3, 8);
+    m_description = addTextArea(
+        QStringLiteral("description"), QStringLiteral("Description (Markdown)"), 3, 8);
     m_published = addSwitch(QStringLiteral("Published"), QString(), false, [this](bool on) {
         m_chosen.status = on ? kPublished : kDraft;
         showNotify();
@@ -155,17 +154,17 @@ void AdminCourseScreen::fill(const AdminCourseDetail &course)
 void AdminCourseScreen::showChoices()
 {
     const std::optional<AdminCourseDetail> &loaded = m_loaded;
-    const AsyncValue<std::vector<AdminLearningCategory>> &categories =
-            providers().read(adminLearningCategoriesProvider);
+    const AsyncValue<std::vector<AdminLearningCategory>> &categories
+        = providers().read(adminLearningCategoriesProvider);
     FormChoice::Entries categoryEntries;
     if (categories.hasValue()) {
         for (const AdminLearningCategory &category : categories.value()) {
-            categoryEntries.append({category.name, QVariant::fromValue(category.id)});
+            categoryEntries.append({ category.name, QVariant::fromValue(category.id) });
         }
     }
     m_category->setEntries(QString(), categoryEntries);
     m_category->hold(idValue(m_chosen.categoryId),
-                     loaded ? loaded->course.category.value_or(kUnnamed) : kUnnamed);
+        loaded ? loaded->course.category.value_or(kUnnamed) : kUnnamed);
     if (!m_chosen.categoryId) {
         m_category->box()->setCurrentIndex(-1); // none chosen yet
     }
@@ -174,18 +173,19 @@ void AdminCourseScreen::showChoices()
     FormChoice::Entries instructors;
     if (overview) {
         for (const LearningInstructor &person : overview->instructors) {
-            instructors.append({person.name, QVariant::fromValue(person.id)});
+            instructors.append({ person.name, QVariant::fromValue(person.id) });
         }
     }
     m_instructor->setEntries(QStringLiteral("None"), instructors);
     m_instructor->hold(idValue(m_chosen.instructorId),
-                       loaded ? loaded->course.instructor.value_or(kUnnamed) : kUnnamed);
+        loaded ? loaded->course.instructor.value_or(kUnnamed) : kUnnamed);
 
     m_level->setEntries(QStringLiteral("All levels"),
-                        overview ? entriesOf(overview->levels) : FormChoice::Entries());
+        overview ? entriesOf(overview->levels) : FormChoice::Entries());
     m_level->hold(keyValue(m_chosen.level), m_chosen.level.value_or(QString()));
 
-    const FormChoice::Entries open{{QStringLiteral("Open to all members"), QStringLiteral("open")}};
+    const FormChoice::Entries open { { QStringLiteral("Open to all members"),
+        QStringLiteral("open") } };
     m_access->setEntries(QString(), overview ? entriesOf(overview->access) : open);
     m_access->hold(QVariant(m_chosen.access), m_chosen.access);
 }
@@ -207,15 +207,15 @@ void AdminCourseScreen::showNotify()
 
 CourseDraft AdminCourseScreen::draft() const
 {
-    return {.categoryId = m_chosen.categoryId.value_or(0),
-            .title = m_title->text().trimmed(),
-            .summary = m_summary->text().trimmed(),
-            .description = m_description->text(),
-            .level = m_chosen.level,
-            .instructorId = m_chosen.instructorId,
-            .access = m_chosen.access,
-            .status = m_chosen.status,
-            .notify = m_chosen.notify};
+    return { .categoryId = m_chosen.categoryId.value_or(0),
+        .title = m_title->text().trimmed(),
+        .summary = m_summary->text().trimmed(),
+        .description = m_description->text(),
+        .level = m_chosen.level,
+        .instructorId = m_chosen.instructorId,
+        .access = m_chosen.access,
+        .status = m_chosen.status,
+        .notify = m_chosen.notify };
 }
 
 QCoro::Task<> AdminCourseScreen::save()
@@ -231,7 +231,7 @@ QCoro::Task<> AdminCourseScreen::save()
     QString notice;
     try {
         notice = co_await container->read(adminLearningRepositoryProvider)
-                         .saveCourse(id, std::move(sent));
+                     .saveCourse(id, std::move(sent));
     } catch (const ApiException &error) {
         learning_feedback::tell(self.data(), learning_feedback::errorText(error));
         co_return;
@@ -255,7 +255,7 @@ QCoro::Task<> AdminCourseScreen::remove(QString reason)
     QString notice;
     try {
         notice = co_await container->read(adminLearningRepositoryProvider)
-                         .deleteCourse(id, std::move(reason));
+                     .deleteCourse(id, std::move(reason));
     } catch (const ApiException &error) {
         learning_feedback::tell(self.data(), learning_feedback::errorText(error));
         co_return;
@@ -275,9 +275,9 @@ void AdminCourseScreen::enrol()
         if (!hit || !self) {
             co_return;
         }
-        std::vector<qint64> ids{hit->id};
-        const QString notice =
-                co_await container->read(adminLearningRepositoryProvider).enrol(id, std::move(ids));
+        std::vector<qint64> ids { hit->id };
+        const QString notice
+            = co_await container->read(adminLearningRepositoryProvider).enrol(id, std::move(ids));
         learning_feedback::tell(self.data(), notice);
         container->invalidate(adminCourseProvider(id));
     });
@@ -290,12 +290,12 @@ void AdminCourseScreen::unenrol(const AdminEnrolment &enrolment)
     const qint64 id = *m_id;
     const qint64 userId = enrolment.id;
     runWithReason(
-            this, QStringLiteral("Remove"), QStringLiteral("Remove ") + enrolment.name + u'?', {},
-            [self, container, id, userId](QString reason) -> QCoro::Task<> {
-                const QString notice = co_await container->read(adminLearningRepositoryProvider)
-                                               .unenrol(id, userId, std::move(reason));
-                learning_feedback::tell(self.data(), notice);
-                container->invalidate(adminCourseProvider(id));
-            },
-            learning_feedback::options(this));
+        this, QStringLiteral("Remove"), QStringLiteral("Remove ") + enrolment.name + u'?', {},
+        [self, container, id, userId](QString reason) -> QCoro::Task<> {
+            const QString notice = co_await container->read(adminLearningRepositoryProvider)
+                                       .unenrol(id, userId, std::move(reason));
+            learning_feedback::tell(self.data(), notice);
+            container->invalidate(adminCourseProvider(id));
+        },
+        learning_feedback::options(this));
 }

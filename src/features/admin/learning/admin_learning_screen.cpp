@@ -17,18 +17,18 @@
 QList<LearningTab> learningExtrasTabs()
 {
     QList<LearningTab> tabs;
-    for (const char *label : {"Topics", "Live", "Attendance", "Progress", "Instructors"}) {
+    for (const char *label : { "Topics", "Live", "Attendance", "Progress", "Instructors" }) {
         const QString name = QString::fromLatin1(label);
-        tabs.append({name, [name] { return new PlaceholderPage(name); }});
+        tabs.append({ name, [name] { return new PlaceholderPage(name); } });
     }
     return tabs;
 }
 
 AdminLearningScreen::AdminLearningScreen(QWidget *parent)
-    : TabbedListsPage(QStringLiteral("Learning admin"), QStringLiteral("learning"), parent),
-      m_settings(new QToolButton),
-      m_guestLinks(new QAction(QStringLiteral("Guest links for live classes"), this)),
-      m_overview([this] { follow(); })
+    : TabbedListsPage(QStringLiteral("Learning admin"), QStringLiteral("learning"), parent)
+    , m_settings(new QToolButton)
+    , m_guestLinks(new QAction(QStringLiteral("Guest links for live classes"), this))
+    , m_overview([this] { follow(); })
 {
     m_settings->setObjectName(QStringLiteral("learningSettings"));
     m_settings->setToolTip(QStringLiteral("Settings"));
@@ -66,14 +66,16 @@ void AdminLearningScreen::buildTabs(bool withTrash)
 {
     m_withTrash = withTrash;
     clearTabs();
-    addTab(QStringLiteral("Courses"), [] { return new LearningCoursesTab; }, TabLife::fresh);
-    addTab(QStringLiteral("Categories"), [] { return new LearningCategoriesTab; },
-           TabLife::fresh);
+    addTab(
+        QStringLiteral("Courses"), [] { return new LearningCoursesTab; }, TabLife::fresh);
+    addTab(
+        QStringLiteral("Categories"), [] { return new LearningCategoriesTab; }, TabLife::fresh);
     for (const LearningTab &tab : learningExtrasTabs()) {
         addTab(tab.label, tab.make, tab.life);
     }
     if (withTrash) {
-        addTab(QStringLiteral("Trash"), [] { return new LearningTrashTab; }, TabLife::fresh);
+        addTab(
+            QStringLiteral("Trash"), [] { return new LearningTrashTab; }, TabLife::fresh);
     }
     showTab(0);
 }
@@ -90,8 +92,8 @@ void AdminLearningScreen::switchGuestLinks()
     QPointer<AdminLearningScreen> self(this);
     ProviderContainer *container = &providers();
     learning_feedback::run(this, [self, container, enabled]() -> QCoro::Task<> {
-        const QString notice =
-                co_await container->read(adminLearningRepositoryProvider).setGuestLinks(enabled);
+        const QString notice
+            = co_await container->read(adminLearningRepositoryProvider).setGuestLinks(enabled);
         learning_feedback::tell(self.data(), notice);
         container->invalidate(adminLearningOverviewProvider);
     });

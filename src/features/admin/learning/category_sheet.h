@@ -27,8 +27,8 @@ public:
 
     /// Opens the sheet over `anywhere`'s window; ends with what was typed once "Save" closed
     /// it, or nothing when it was dismissed.
-    static QCoro::Task<std::optional<CategoryText>> ask(QWidget *anywhere, bool isNew,
-                                                        CategoryText text);
+    static QCoro::Task<std::optional<CategoryText>> ask(
+        QWidget *anywhere, bool isNew, CategoryText text);
 
     [[nodiscard]] CategoryText text() const;
     [[nodiscard]] FormField *nameField() const { return m_name; }

@@ -13,10 +13,11 @@
 #include <QVBoxLayout>
 
 CourseEnrolments::CourseEnrolments(std::function<void()> onEnrol,
-                                   std::function<void(const AdminEnrolment &)> onRemove,
-                                   QWidget *parent)
-    : QWidget(parent), m_onEnrol(std::move(onEnrol)), m_onRemove(std::move(onRemove)),
-      m_column(new QVBoxLayout(this))
+    std::function<void(const AdminEnrolment &)> onRemove, QWidget *parent)
+    : QWidget(parent)
+    , m_onEnrol(std::move(onEnrol))
+    , m_onRemove(std::move(onRemove))
+    , m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("courseEnrolments"));
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -52,9 +53,8 @@ void CourseEnrolments::show(const std::vector<AdminEnrolment> &enrolments, bool 
     auto *head = new QWidget;
     auto *headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(0, 8, 0, 0);
-    headRow->addWidget(new QuibSectionLabel(QStringLiteral("Enrolled (")
-                                            + QString::number(qsizetype(enrolments.size()))
-                                            + u')'));
+    headRow->addWidget(new QuibSectionLabel(
+        QStringLiteral("Enrolled (") + QString::number(qsizetype(enrolments.size())) + u')'));
     headRow->addStretch(1);
     if (canManage) {
         auto *enrol = new QToolButton;
@@ -74,7 +74,7 @@ void CourseEnrolments::show(const std::vector<AdminEnrolment> &enrolments, bool 
 
     if (enrolments.empty()) {
         QLabel *none = labels::styled(QStringLiteral("Nobody is enrolled yet."),
-                                      {13, QFont::Normal, ThemeColors::secondary});
+            { 13, QFont::Normal, ThemeColors::secondary });
         none->setObjectName(QStringLiteral("noEnrolments"));
         m_column->addWidget(none);
         return;
@@ -86,12 +86,11 @@ void CourseEnrolments::show(const std::vector<AdminEnrolment> &enrolments, bool 
         line->setContentsMargins(0, 0, 0, 0);
         auto *text = new QVBoxLayout;
         text->setSpacing(2);
-        text->addWidget(labels::styled(enrolment.name,
-                                       {14, QFont::DemiBold, ThemeColors::onSurface}));
+        text->addWidget(
+            labels::styled(enrolment.name, { 14, QFont::DemiBold, ThemeColors::onSurface }));
         const QString detail = detailLine(enrolment);
         if (!detail.isEmpty()) {
-            text->addWidget(
-                    labels::styled(detail, {12, QFont::Normal, ThemeColors::secondary}));
+            text->addWidget(labels::styled(detail, { 12, QFont::Normal, ThemeColors::secondary }));
         }
         line->addLayout(text, 1);
         if (canManage) {

@@ -15,8 +15,7 @@ class CourseEnrolments : public QWidget
 
 public:
     CourseEnrolments(std::function<void()> onEnrol,
-                     std::function<void(const AdminEnrolment &)> onRemove,
-                     QWidget *parent = nullptr);
+        std::function<void(const AdminEnrolment &)> onRemove, QWidget *parent = nullptr);
     ~CourseEnrolments() override;
 
     void show(const std::vector<AdminEnrolment> &enrolments, bool canManage);

@@ -7,7 +7,7 @@
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
 
-const StateProvider<QString> adminCourseSearchProvider{QString()};
+const StateProvider<QString> adminCourseSearchProvider { QString() };
 
 QString courseCardLine(const AdminCourse &course)
 {
@@ -28,45 +28,43 @@ namespace learning_courses_tab {
 AdminCardDelegate<AdminCourse> *makeDelegate()
 {
     using Delegate = AdminCardDelegate<AdminCourse>;
-    return new Delegate({.title = [](const AdminCourse &c) { return c.title; },
-                         .subtitle = [](const AdminCourse &c) -> QList<Delegate::Line> {
-                             return {{courseCardLine(c), CardDelegate::smallColor()}};
-                         },
-                         .endBadge = [](const AdminCourse &c) -> std::optional<Delegate::Badge> {
-                             const bool published = c.status == QLatin1String("published");
-                             return Delegate::Badge::of(
-                                     published ? QStringLiteral("Published")
-                                               : QStringLiteral("Draft"),
-                                     published ? QuibAppearance::success : QuibAppearance::neutral);
-                         }});
+    return new Delegate({ .title = [](const AdminCourse &c) { return c.title; },
+        .subtitle = [](const AdminCourse &c) -> QList<Delegate::Line> {
+            return { { courseCardLine(c), CardDelegate::smallColor() } };
+        },
+        .endBadge = [](const AdminCourse &c) -> std::optional<Delegate::Badge> {
+            const bool published = c.status == QLatin1String("published");
+            return Delegate::Badge::of(
+                published ? QStringLiteral("Published") : QStringLiteral("Draft"),
+                published ? QuibAppearance::success : QuibAppearance::neutral);
+        } });
 }
 
 } // namespace learning_courses_tab
 
 LearningCoursesTab::LearningCoursesTab(QWidget *parent)
-    : AdminListPage(QStringLiteral("Courses"), parent),
-      m_search((providers().set(adminCourseSearchProvider, QString()),
-                addSearchField(adminCourseSearchProvider, QStringLiteral("Search courses"),
-                               kSearchPause))),
-      m_overview([this] {
-          if (m_new) {
-              m_new->setVisible(m_overview.canManage());
-          }
-      })
+    : AdminListPage(QStringLiteral("Courses"), parent)
+    , m_search((providers().set(adminCourseSearchProvider, QString()),
+          addSearchField(
+              adminCourseSearchProvider, QStringLiteral("Search courses"), kSearchPause)))
+    , m_overview([this] {
+        if (m_new) {
+            m_new->setVisible(m_overview.canManage());
+        }
+    })
 {
     watchList(adminCoursesProvider(QString()),
-              Cards<AdminCourse>{.name = QStringLiteral("courseList"),
-                                 .emptyText = QStringLiteral("No courses yet."),
-                                 .delegate = learning_courses_tab::makeDelegate(),
-                                 .text = [](const AdminCourse &c) -> QString {
-                                     return c.title + QStringLiteral(", ") + courseCardLine(c);
-                                 },
-                                 .open = [](const AdminCourse &c) { open(c.id); }});
-    m_searchWatch = providers().listen(adminCourseSearchProvider, [this] {
-        rewatchList(adminCoursesProvider(providers().read(adminCourseSearchProvider)));
-    });
-    m_new = setPrimaryAction(QStringLiteral("Course"), QStringLiteral("add"),
-                             [] { open(std::nullopt); });
+        Cards<AdminCourse> { .name = QStringLiteral("courseList"),
+            .emptyText = QStringLiteral("No courses yet."),
+            .delegate = learning_courses_tab::makeDelegate(),
+            .text = [](const AdminCourse &c) -> QString {
+                return c.title + QStringLiteral(", ") + courseCardLine(c);
+            },
+            .open = [](const AdminCourse &c) { open(c.id); } });
+    m_searchWatch = providers().listen(adminCourseSearchProvider,
+        [this] { rewatchList(adminCoursesProvider(providers().read(adminCourseSearchProvider))); });
+    m_new = setPrimaryAction(
+        QStringLiteral("Course"), QStringLiteral("add"), [] { open(std::nullopt); });
     m_new->setObjectName(QStringLiteral("newCourse"));
     m_new->setVisible(m_overview.canManage());
 }
@@ -75,6 +73,5 @@ LearningCoursesTab::~LearningCoursesTab() = default;
 
 void LearningCoursesTab::open(std::optional<qint64> id)
 {
-    openThenRefresh(new AdminCourseScreen(id), adminCoursesProvider,
-                    adminLearningOverviewProvider);
+    openThenRefresh(new AdminCourseScreen(id), adminCoursesProvider, adminLearningOverviewProvider);
 }

@@ -24,7 +24,7 @@ class LearningCoursesTab : public AdminListPage
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds kSearchPause{350};
+    static constexpr std::chrono::milliseconds kSearchPause { 350 };
 
     explicit LearningCoursesTab(QWidget *parent = nullptr);
     ~LearningCoursesTab() override;

@@ -20,10 +20,10 @@ void tell(const QPointer<QWidget> &owner, const QString &text)
 actions::Options options(QWidget *owner, std::function<void(bool)> setBusy)
 {
     QPointer<QWidget> guard(owner);
-    return {.setBusy = std::move(setBusy),
-            .onError = [guard](const QString &message, const ApiException *api) {
-                tell(guard, api ? errorText(*api) : message);
-            }};
+    return { .setBusy = std::move(setBusy),
+        .onError = [guard](const QString &message, const ApiException *api) {
+            tell(guard, api ? errorText(*api) : message);
+        } };
 }
 
 void run(QWidget *owner, actions::Work work, std::function<void(bool)> setBusy)

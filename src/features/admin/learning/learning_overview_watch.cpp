@@ -16,7 +16,8 @@ LearningOverviewWatch::LearningOverviewWatch(std::function<void()> onChange)
 
 void LearningOverviewWatch::sync()
 {
-    const AsyncValue<LearningAdminOverview> &value = providers().read(adminLearningOverviewProvider);
+    const AsyncValue<LearningAdminOverview> &value
+        = providers().read(adminLearningOverviewProvider);
     if (value.hasValue()) {
         m_last = value.value();
     }

@@ -52,9 +52,9 @@ void paint(QPainter &painter, const QRect &content, const Row &row)
     for (qsizetype i = 0; i < rects.size(); ++i) {
         const QPixmap icon = Icons::pixmap(row.buttons[i].icon, row.buttons[i].color, kIcon, dpr);
         const QRect box = rects[i];
-        painter.drawPixmap(QRect(box.center().x() - kIcon / 2 + 1, box.center().y() - kIcon / 2 + 1,
-                                 kIcon, kIcon),
-                           icon);
+        painter.drawPixmap(
+            QRect(box.center().x() - kIcon / 2 + 1, box.center().y() - kIcon / 2 + 1, kIcon, kIcon),
+            icon);
     }
     const int right = rects.isEmpty() ? content.right() : rects.first().left() - kTextGap;
     const int width = std::max(1, right - content.left() + 1);
@@ -64,7 +64,7 @@ void paint(QPainter &painter, const QRect &content, const Row &row)
     painter.setFont(titleFont);
     painter.setPen(ThemeColors::onSurface);
     painter.drawText(QRect(content.left(), top, width, titleLine), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(titleFont).elidedText(row.title, Qt::ElideRight, width));
+        QFontMetrics(titleFont).elidedText(row.title, Qt::ElideRight, width));
     top += titleLine;
     const QFont small = CardDelegate::smallFont();
     const int smallLine = QFontMetrics(small).lineSpacing();
@@ -73,8 +73,8 @@ void paint(QPainter &painter, const QRect &content, const Row &row)
     for (const QString &line : row.lines) {
         top += kLineGap;
         painter.drawText(QRect(content.left(), top, width, smallLine),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(small).elidedText(line, Qt::ElideRight, width));
+            Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(small).elidedText(line, Qt::ElideRight, width));
         top += smallLine;
     }
 }
@@ -87,14 +87,14 @@ QPoint mousePoint(const QEvent *event)
     case QEvent::MouseButtonDblClick:
         return static_cast<const QMouseEvent *>(event)->position().toPoint();
     default:
-        return {-1, -1};
+        return { -1, -1 };
     }
 }
 
 bool isRelease(const QEvent *event)
 {
     return event->type() == QEvent::MouseButtonRelease
-           && static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton;
+        && static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton;
 }
 
 bool tip(QHelpEvent *event, QAbstractItemView *view, const QRect &box, const QString &text)

@@ -39,29 +39,27 @@ void paint(QPainter &painter, const QRect &content, const Row &row);
 
 /// Paints records of `T` as learning rows; a press on a button calls `onButton` with the
 /// record and the button's place in the row.
-template<typename T>
-class LearningRowDelegate : public RecordCardDelegate<T>
+template <typename T> class LearningRowDelegate : public RecordCardDelegate<T>
 {
 public:
     using Describe = std::function<learning_rows::Row(const T &)>;
     using OnButton = std::function<void(const T &, int button)>;
 
     LearningRowDelegate(Describe describe, OnButton onButton, QObject *parent = nullptr)
-        : RecordCardDelegate<T>(CardDelegate::Frame{.gap = 8, .padX = 16, .padY = 12}, parent),
-          m_describe(std::move(describe)), m_onButton(std::move(onButton))
-    {
-    }
+        : RecordCardDelegate<T>(CardDelegate::Frame { .gap = 8, .padX = 16, .padY = 12 }, parent)
+        , m_describe(std::move(describe))
+        , m_onButton(std::move(onButton))
+    { }
 
     /// Where button `button` of `index`'s row at `rowRect` stands; empty when it has none.
-    [[nodiscard]] QRect buttonRect(const QRect &rowRect, const QModelIndex &index,
-                                   int button) const
+    [[nodiscard]] QRect buttonRect(const QRect &rowRect, const QModelIndex &index, int button) const
     {
         const T *record = recordAt<T>(index);
         if (!record) {
             return {};
         }
-        const QList<QRect> rects =
-                learning_rows::buttonRects(this->contentRect(rowRect, index), m_describe(*record));
+        const QList<QRect> rects
+            = learning_rows::buttonRects(this->contentRect(rowRect, index), m_describe(*record));
         return button >= 0 && button < rects.size() ? rects[button] : QRect();
     }
 
@@ -79,11 +77,11 @@ protected:
         learning_rows::paint(painter, content, m_describe(record));
     }
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override
+        const QModelIndex &index) override
     {
         if (const T *record = recordAt<T>(index)) {
             const QList<QRect> rects = learning_rows::buttonRects(
-                    this->contentRect(option.rect, index), m_describe(*record));
+                this->contentRect(option.rect, index), m_describe(*record));
             if (event->type() == QEvent::MouseButtonPress) {
                 m_buttonPress = false;
             }
@@ -103,12 +101,12 @@ protected:
         return RecordCardDelegate<T>::editorEvent(event, model, option, index);
     }
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                   const QModelIndex &index) override
+        const QModelIndex &index) override
     {
         if (const T *record = recordAt<T>(index)) {
             const learning_rows::Row row = m_describe(*record);
-            const QList<QRect> rects =
-                    learning_rows::buttonRects(this->contentRect(option.rect, index), row);
+            const QList<QRect> rects
+                = learning_rows::buttonRects(this->contentRect(option.rect, index), row);
             for (int i = 0; i < rects.size(); ++i) {
                 if (showTip(event, view, rects[i], row.buttons[i].toolTip)) {
                     return true;
@@ -121,8 +119,8 @@ protected:
 private:
     [[nodiscard]] static QPoint pointOf(const QEvent *event);
     [[nodiscard]] static bool released(const QEvent *event);
-    static bool showTip(QHelpEvent *event, QAbstractItemView *view, const QRect &box,
-                        const QString &tip);
+    static bool showTip(
+        QHelpEvent *event, QAbstractItemView *view, const QRect &box, const QString &tip);
 
     Describe m_describe;
     OnButton m_onButton;
@@ -135,21 +133,19 @@ namespace learning_rows {
 bool tip(QHelpEvent *event, QAbstractItemView *view, const QRect &box, const QString &text);
 } // namespace learning_rows
 
-template<typename T>
-QPoint LearningRowDelegate<T>::pointOf(const QEvent *event)
+template <typename T> QPoint LearningRowDelegate<T>::pointOf(const QEvent *event)
 {
     return learning_rows::mousePoint(event);
 }
 
-template<typename T>
-bool LearningRowDelegate<T>::released(const QEvent *event)
+template <typename T> bool LearningRowDelegate<T>::released(const QEvent *event)
 {
     return learning_rows::isRelease(event);
 }
 
-template<typename T>
-bool LearningRowDelegate<T>::showTip(QHelpEvent *event, QAbstractItemView *view,
-                                     const QRect &box, const QString &tip)
+template <typename T>
+bool LearningRowDelegate<T>::showTip(
+    QHelpEvent *event, QAbstractItemView *view, const QRect &box, const QString &tip)
 {
     return learning_rows::tip(event, view, box, tip);
 }

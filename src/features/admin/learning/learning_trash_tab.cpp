@@ -14,8 +14,9 @@
 
 QString trashItemLine(const TrashItem &item)
 {
-    return item.deletedAt ? QStringLiteral("Deleted ") + format::dateTime(*item.deletedAt, u"d MMM y")
-                          : QString();
+    return item.deletedAt
+        ? QStringLiteral("Deleted ") + format::dateTime(*item.deletedAt, u"d MMM y")
+        : QString();
 }
 
 namespace learning_trash_tab {
@@ -25,11 +26,10 @@ enum Button { restoreButton, purgeButton };
 learning_rows::Row rowOf(const TrashItem &item)
 {
     const QString line = trashItemLine(item);
-    return {item.label,
-            line.isEmpty() ? QStringList() : QStringList{line},
-            {{QStringLiteral("restore"), ThemeColors::success, QStringLiteral("Restore")},
-             {QStringLiteral("delete_forever"), ThemeColors::danger,
-              QStringLiteral("Delete for good")}}};
+    return { item.label, line.isEmpty() ? QStringList() : QStringList { line },
+        { { QStringLiteral("restore"), ThemeColors::success, QStringLiteral("Restore") },
+            { QStringLiteral("delete_forever"), ThemeColors::danger,
+                QStringLiteral("Delete for good") } } };
 }
 
 } // namespace learning_trash_tab
@@ -37,13 +37,14 @@ learning_rows::Row rowOf(const TrashItem &item)
 using namespace learning_trash_tab;
 
 LearningTrashTab::LearningTrashTab(QWidget *parent)
-    : CardListPage(QStringLiteral("Trash"), parent),
-      m_types(new AdminFilterBar({}, std::nullopt, [this](const AdminFilterKey &key) {
-          if (key) {
-              choose(key);
-          }
-      })),
-      m_retention(labels::styled(QString(), {12, QFont::Normal, ThemeColors::secondary}))
+    : CardListPage(QStringLiteral("Trash"), parent)
+    , m_types(new AdminFilterBar({}, std::nullopt,
+          [this](const AdminFilterKey &key) {
+              if (key) {
+                  choose(key);
+              }
+          }))
+    , m_retention(labels::styled(QString(), { 12, QFont::Normal, ThemeColors::secondary }))
 {
     m_types->setObjectName(QStringLiteral("trashTypes"));
     addHeader(m_types);
@@ -54,22 +55,20 @@ LearningTrashTab::LearningTrashTab(QWidget *parent)
     lineRow->addWidget(m_retention);
     addHeader(line);
     watchList(adminLearningTrashProvider(m_chosen), &TrashPage::data,
-              Cards<TrashItem>{.name = QStringLiteral("trashList"),
-                               .emptyText = QStringLiteral("The trash is empty."),
-                               .delegate = new LearningRowDelegate<TrashItem>(
-                                       &rowOf,
-                                       [this](const TrashItem &item, int button) {
-                                           if (button == restoreButton) {
-                                               restore(item);
-                                           } else {
-                                               purge(item);
-                                           }
-                                       }),
-                               .text = [](const TrashItem &item) -> QString {
-                                   const QString line = trashItemLine(item);
-                                   return line.isEmpty() ? item.label
-                                                         : item.label + QStringLiteral(", ") + line;
-                               }});
+        Cards<TrashItem> { .name = QStringLiteral("trashList"),
+            .emptyText = QStringLiteral("The trash is empty."),
+            .delegate = new LearningRowDelegate<TrashItem>(&rowOf,
+                [this](const TrashItem &item, int button) {
+                    if (button == restoreButton) {
+                        restore(item);
+                    } else {
+                        purge(item);
+                    }
+                }),
+            .text = [](const TrashItem &item) -> QString {
+                const QString line = trashItemLine(item);
+                return line.isEmpty() ? item.label : item.label + QStringLiteral(", ") + line;
+            } });
     m_pageWatch = providers().listen(adminLearningTrashProvider(m_chosen), [this] { showPage(); });
     showPage();
 }
@@ -94,14 +93,14 @@ void LearningTrashTab::showPage()
     const TrashPage &page = value.value();
     AdminFilterOptions options;
     for (const TrashType &type : page.types) {
-        options.append({type.key, type.label + QStringLiteral(" (") + QString::number(type.count)
-                                          + u')'});
+        options.append(
+            { type.key, type.label + QStringLiteral(" (") + QString::number(type.count) + u')' });
     }
     m_types->setOptions(options);
     m_types->setSelected(page.type);
     m_shownType = page.type;
     m_retention->setText(QStringLiteral("Items are deleted for good after ")
-                         + QString::number(page.retentionDays) + QStringLiteral(" days."));
+        + QString::number(page.retentionDays) + QStringLiteral(" days."));
 }
 
 void LearningTrashTab::restore(const TrashItem &item)
@@ -116,17 +115,16 @@ void LearningTrashTab::purge(const TrashItem &item)
     QPointer<LearningTrashTab> self(this);
     const QString type = m_shownType;
     const qint64 id = item.id;
-    runWithReason(
-            this, QStringLiteral("Delete"),
-            QStringLiteral("Delete \"") + item.label + QStringLiteral("\" for good?"), {},
-            [self, type, id](QString reason) -> QCoro::Task<> {
-                if (self) {
-                    self->act([type, id, reason](AdminLearningRepository &repository) {
-                        return repository.purge(type, id, reason);
-                    });
-                }
-                co_return;
-            });
+    runWithReason(this, QStringLiteral("Delete"),
+        QStringLiteral("Delete \"") + item.label + QStringLiteral("\" for good?"), {},
+        [self, type, id](QString reason) -> QCoro::Task<> {
+            if (self) {
+                self->act([type, id, reason](AdminLearningRepository &repository) {
+                    return repository.purge(type, id, reason);
+                });
+            }
+            co_return;
+        });
 }
 
 void LearningTrashTab::act(std::function<QCoro::Task<QString>(AdminLearningRepository &)> action)

@@ -50,8 +50,7 @@ void typeReason(ShownNavigator &shown, const QString &reason)
 }
 
 /// Clicks button `button` at the end of row `row`.
-template<typename T>
-void clickRowButton(CardListPage *page, int row, int button)
+template <typename T> void clickRowButton(CardListPage *page, int row, int button)
 {
     QAbstractItemView *view = page->list();
     auto *delegate = static_cast<LearningRowDelegate<T> *>(view->itemDelegate());
@@ -77,14 +76,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("description");
         QTest::addColumn<Json>("sent"); // null: nothing
 
-        QTest::newRow("new") << false << " Stats " << " Numbers "
-                             << Json({{"name", "Stats"}, {"description", "Numbers"}});
+        QTest::newRow("new") << false << " Stats "
+                             << " Numbers "
+                             << Json({ { "name", "Stats" }, { "description", "Numbers" } });
         QTest::newRow("new without description")
-                << false << "Stats" << "  " << Json({{"name", "Stats"}, {"description", nullptr}});
-        QTest::newRow("blank name") << false << "   " << "x" << Json();
+            << false << "Stats"
+            << "  " << Json({ { "name", "Stats" }, { "description", nullptr } });
+        QTest::newRow("blank name") << false << "   "
+                                    << "x" << Json();
         QTest::newRow("edit clearing the description")
-                << true << "Data" << ""
-                << Json({{"name", "Data"}, {"description", nullptr}, {"position", 4}});
+            << true << "Data"
+            << "" << Json({ { "name", "Data" }, { "description", nullptr }, { "position", 4 } });
     }
 
     void theSheetSendsWhatWasTyped()
@@ -118,8 +120,8 @@ private Q_SLOTS:
         if (sent.is_null()) {
             QTest::qWait(0);
             QCOMPARE(app.server.requests().size() - app.server.requests(kGet, kCategories).size()
-                             - app.server.requests(kGet, kOverview).size(),
-                     0);
+                    - app.server.requests(kGet, kOverview).size(),
+                0);
             return;
         }
         QTRY_COMPARE(count(app.server, method, path), 1);
@@ -133,9 +135,10 @@ private Q_SLOTS:
         ShownNavigator shown;
         serveLearning(app.server, {});
         app.server.on(kPost, kCategories,
-                      FakeReply::json({{"message", "Invalid."},
-                                       {"errors", {{"name", {"The name has already been taken."}}}}},
-                                      422));
+            FakeReply::json(
+                { { "message", "Invalid." },
+                    { "errors", { { "name", { "The name has already been taken." } } } } },
+                422));
         auto *tab = new LearningCategoriesTab;
         shown.navigator.open(tab);
         QTRY_VERIFY(tab->newButton()->isVisible());
@@ -157,7 +160,7 @@ private Q_SLOTS:
     {
         TestApp app;
         ShownNavigator shown;
-        serveLearning(app.server, {.manage = false});
+        serveLearning(app.server, { .manage = false });
         auto *tab = new LearningCategoriesTab;
         shown.navigator.open(tab);
         QTRY_VERIFY(tab->list());
@@ -165,7 +168,7 @@ private Q_SLOTS:
         QVERIFY(!tab->newButton()->isVisible());
         clickRow(tab->list(), 0);
         auto *delegate = static_cast<LearningRowDelegate<AdminLearningCategory> *>(
-                tab->list()->itemDelegate());
+            tab->list()->itemDelegate());
         const QModelIndex first = tab->list()->model()->index(0, 0);
         QVERIFY(delegate->buttonRect(tab->list()->visualRect(first), first, 0).isEmpty());
         QTest::qWait(0);
@@ -184,20 +187,19 @@ private Q_SLOTS:
         clickRowButton<AdminLearningCategory>(tab, 0, 0);
         QTRY_VERIFY(shown.prompt());
         QCOMPARE(shown.prompt()->findChild<QLabel *>(QStringLiteral("promptTitle"))->text(),
-                 QStringLiteral("Move \"Data\" to trash"));
+            QStringLiteral("Move \"Data\" to trash"));
         typeReason(shown, QStringLiteral("Merged"));
         shown.answer("promptConfirm");
         const QString path = kCategories + QStringLiteral("/1");
         QTRY_COMPARE(count(app.server, kDelete, path), 1);
-        QCOMPARE(lastBody(app.server, kDelete, path), Json({{"reason", "Merged"}}));
+        QCOMPARE(lastBody(app.server, kDelete, path), Json({ { "reason", "Merged" } }));
         QTRY_COMPARE(count(app.server, kGet, kCategories), 2);
     }
 
     void theCardLineKeepsThePlural()
     {
-        AdminLearningCategory category{.coursesCount = 1, .videosCount = 1, .roomsCount = 1};
-        QCOMPARE(categoryCardLine(category),
-                 QStringLiteral("1 courses · 1 lessons · 1 classes"));
+        AdminLearningCategory category { .coursesCount = 1, .videosCount = 1, .roomsCount = 1 };
+        QCOMPARE(categoryCardLine(category), QStringLiteral("1 courses · 1 lessons · 1 classes"));
     }
 };
 
@@ -210,7 +212,7 @@ private Q_SLOTS:
     {
         TestApp app;
         ShownNavigator shown;
-        serveLearning(app.server, {.trash = true});
+        serveLearning(app.server, { .trash = true });
         auto *tab = new LearningTrashTab;
         shown.navigator.open(tab);
         QTRY_VERIFY(tab->list());
@@ -220,12 +222,12 @@ private Q_SLOTS:
         QCOMPARE(tab->typeBar()->chips()[1]->text(), QStringLiteral("category (0)"));
         QCOMPARE(tab->typeBar()->selected(), AdminFilterKey(QStringLiteral("course")));
         QCOMPARE(tab->retentionLine()->text(),
-                 QStringLiteral("Items are deleted for good after 0 days."));
+            QStringLiteral("Items are deleted for good after 0 days."));
 
         tab->typeBar()->chips()[1]->click();
         QTRY_COMPARE(count(app.server, kGet, kTrash), 2);
         QCOMPARE(app.server.lastRequest().queryValue(QStringLiteral("type")),
-                 QStringLiteral("category"));
+            QStringLiteral("category"));
     }
 
     void anItemWithoutADateShowsOnlyItsLabel_data()
@@ -234,10 +236,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
         QTest::newRow("no date") << QByteArray(R"({"id": 1, "label": "Old"})") << QString();
         QTest::newRow("unreadable date")
-                << QByteArray(R"({"id": 1, "label": "Old", "deleted_at": "soon"})") << QString();
-        QTest::newRow("a date")
-                << QByteArray(R"({"id": 1, "label": "Old", "deleted_at": "2026-03-05T12:00:00"})")
-                << QStringLiteral("Deleted 5 Mar 2026");
+            << QByteArray(R"({"id": 1, "label": "Old", "deleted_at": "soon"})") << QString();
+        QTest::newRow("a date") << QByteArray(
+            R"({"id": 1, "label": "Old", "deleted_at": "2026-03-05T12:00:00"})")
+                                << QStringLiteral("Deleted 5 Mar 2026");
     }
 
     void anItemWithoutADateShowsOnlyItsLabel()
@@ -251,7 +253,7 @@ private Q_SLOTS:
     {
         TestApp app;
         ShownNavigator shown;
-        serveLearning(app.server, {.trash = true});
+        serveLearning(app.server, { .trash = true });
         // Lists that a restore must bring back, watched meanwhile.
         auto courses = app.container.listen(adminCoursesProvider(QString()), [] {});
         auto categories = app.container.listen(adminLearningCategoriesProvider, [] {});
@@ -275,7 +277,7 @@ private Q_SLOTS:
     {
         TestApp app;
         ShownNavigator shown;
-        serveLearning(app.server, {.trash = true});
+        serveLearning(app.server, { .trash = true });
         auto *tab = new LearningTrashTab;
         shown.navigator.open(tab);
         QTRY_VERIFY(tab->list());
@@ -285,7 +287,7 @@ private Q_SLOTS:
         clickRowButton<TrashItem>(tab, 0, 1);
         QTRY_VERIFY(shown.prompt());
         QCOMPARE(shown.prompt()->findChild<QLabel *>(QStringLiteral("promptTitle"))->text(),
-                 QStringLiteral("Delete \"Old course\" for good?"));
+            QStringLiteral("Delete \"Old course\" for good?"));
         shown.answer("promptCancel");
         QTest::qWait(0);
         QCOMPARE(count(app.server, kDelete, path), 0);
@@ -294,7 +296,7 @@ private Q_SLOTS:
         typeReason(shown, QStringLiteral("Spam"));
         shown.answer("promptConfirm");
         QTRY_COMPARE(count(app.server, kDelete, path), 1);
-        QCOMPARE(lastBody(app.server, kDelete, path), Json({{"reason", "Spam"}}));
+        QCOMPARE(lastBody(app.server, kDelete, path), Json({ { "reason", "Spam" } }));
     }
 };
 

@@ -68,9 +68,9 @@ private Q_SLOTS:
         QTest::addColumn<Edit>("edit");
         QTest::addColumn<Json>("sent"); // null: nothing is sent
 
-        const Json base{{"learning_category_id", 1}, {"title", "AI"}, {"summary", "Short"},
-                        {"description", "  # Intro\n"}, {"access", "open"},
-                        {"status", "draft"}, {"notify", false}};
+        const Json base { { "learning_category_id", 1 }, { "title", "AI" }, { "summary", "Short" },
+            { "description", "  # Intro\n" }, { "access", "open" }, { "status", "draft" },
+            { "notify", false } };
         QTest::newRow("no category") << Edit::titleOnly << Json();
         QTest::newRow("blank title") << Edit::none << Json();
         QTest::newRow("level and instructor only when chosen") << Edit::category << base;
@@ -102,8 +102,8 @@ private Q_SLOTS:
         QCOMPARE(form->form().submitButton()->text(), QStringLiteral("Create course"));
         QVERIFY(!form->enrolments());
 
-        form->titleField()->setText(edit == Edit::none ? QStringLiteral("   ")
-                                                       : QStringLiteral("  AI  "));
+        form->titleField()->setText(
+            edit == Edit::none ? QStringLiteral("   ") : QStringLiteral("  AI  "));
         form->form().field(QStringLiteral("summary"))->setText(QStringLiteral(" Short "));
         form->form().field(QStringLiteral("description"))->setText(QStringLiteral("  # Intro\n"));
         if (edit != Edit::titleOnly) {
@@ -183,8 +183,8 @@ private Q_SLOTS:
             course["status"] = stored.toStdString();
         }
         serveLearning(app.server, {}, course);
-        AdminCourseScreen *form =
-                openCourse(app, shown, stored.isEmpty() ? std::nullopt : std::optional<qint64>(9));
+        AdminCourseScreen *form
+            = openCourse(app, shown, stored.isEmpty() ? std::nullopt : std::optional<qint64>(9));
         QCheckBox *notify = form->notifyBox();
         QCOMPARE(notify->text(), QStringLiteral("Tell members about the new course"));
         const bool published = stored == QLatin1String("published");
@@ -203,7 +203,7 @@ private Q_SLOTS:
     {
         TestApp app;
         ShownNavigator shown;
-        serveLearning(app.server, {.manage = false});
+        serveLearning(app.server, { .manage = false });
         AdminCourseScreen *form = openCourse(app, shown, 9);
         QCOMPARE(form->titleField()->text(), QStringLiteral("AI Basics"));
         QVERIFY(!form->titleField()->isEnabled());
@@ -255,9 +255,8 @@ private Q_SLOTS:
         shown.answer("promptCancel");
         QTest::qWait(0);
         QCOMPARE(app.server.requests(kDelete, kCourse).size()
-                         + app.server.requests(kDelete, kCourse + QStringLiteral("/enrolments/7"))
-                                   .size(),
-                 0);
+                + app.server.requests(kDelete, kCourse + QStringLiteral("/enrolments/7")).size(),
+            0);
         QCOMPARE(shown.navigator.top(), form);
     }
 
@@ -267,7 +266,7 @@ private Q_SLOTS:
         ShownNavigator shown;
         serveLearning(app.server, {});
         app.server.on(kGet, QStringLiteral("/studio/users/search"),
-                      FakeReply::json(Json::array({{{"id", 12}, {"name", "Baraka"}}})));
+            FakeReply::json(Json::array({ { { "id", 12 }, { "name", "Baraka" } } })));
         AdminCourseScreen *form = openCourse(app, shown, 9);
         QVERIFY(form->findChild<QLabel *>()); // the section shows
         auto *enrol = form->findChild<QToolButton *>(QStringLiteral("enrolMember"));
@@ -280,7 +279,7 @@ private Q_SLOTS:
         clickRow(picker->hitList(), 0);
         const QString path = kCourse + QStringLiteral("/enrolments");
         QTRY_COMPARE(count(app.server, kPost, path), 1);
-        QCOMPARE(lastBody(app.server, kPost, path), Json({{"user_ids", {12}}}));
+        QCOMPARE(lastBody(app.server, kPost, path), Json({ { "user_ids", { 12 } } }));
         QTRY_COMPARE(count(app.server, kGet, kCourse), 2);
     }
 };

@@ -26,8 +26,8 @@ QStringList tabLabels(const AdminLearningScreen &screen)
     return labels;
 }
 
-const QStringList kSeven{"Courses", "Categories", "Topics", "Live", "Attendance", "Progress",
-                         "Instructors"};
+const QStringList kSeven { "Courses", "Categories", "Topics", "Live", "Attendance", "Progress",
+    "Instructors" };
 
 } // namespace learning_admin_screen_test
 
@@ -52,11 +52,11 @@ private Q_SLOTS:
         QFETCH(bool, trash);
         QFETCH(bool, rooms);
         TestApp app;
-        serveLearning(app.server, {.manage = false, .trash = trash, .rooms = rooms});
+        serveLearning(app.server, { .manage = false, .trash = trash, .rooms = rooms });
         AdminLearningScreen screen;
         screen.show();
         QTRY_COMPARE(count(app.server, kGet, kOverview), 1);
-        const QStringList expected = trash ? kSeven + QStringList{"Trash"} : kSeven;
+        const QStringList expected = trash ? kSeven + QStringList { "Trash" } : kSeven;
         QTRY_COMPARE(tabLabels(screen), expected);
         QTRY_COMPARE(screen.settingsButton()->isVisible(), rooms);
         QCOMPARE(screen.settingsButton()->toolTip(), QStringLiteral("Settings"));
@@ -65,14 +65,14 @@ private Q_SLOTS:
     void trashTurningOnAddsItsTabAndSelectsCourses()
     {
         TestApp app;
-        auto reply = serveLearning(app.server, {.trash = false});
+        auto reply = serveLearning(app.server, { .trash = false });
         AdminLearningScreen screen;
         screen.show();
         QTRY_COMPARE(count(app.server, kGet, kOverview), 1);
         screen.showTab(1);
         QCOMPARE(screen.tabs()->currentIndex(), 1);
 
-        reply->set(overview({.trash = true}));
+        reply->set(overview({ .trash = true }));
         app.container.invalidate(adminLearningOverviewProvider);
         QTRY_COMPARE(screen.tabs()->count(), 8);
         QCOMPARE(screen.tabs()->currentIndex(), 0);
@@ -82,7 +82,7 @@ private Q_SLOTS:
     void aFailedReloadKeepsWhatWasLoaded()
     {
         TestApp app;
-        auto reply = serveLearning(app.server, {.trash = true, .rooms = true});
+        auto reply = serveLearning(app.server, { .trash = true, .rooms = true });
         AdminLearningScreen screen;
         screen.show();
         QTRY_COMPARE(screen.tabs()->count(), 8);
@@ -107,7 +107,7 @@ private Q_SLOTS:
         QFETCH(bool, on);
         TestApp app;
         ShownNavigator shown;
-        auto reply = serveLearning(app.server, {.rooms = true, .guestLinks = on});
+        auto reply = serveLearning(app.server, { .rooms = true, .guestLinks = on });
         auto *screen = new AdminLearningScreen;
         shown.navigator.open(screen);
         QTRY_VERIFY(screen->settingsButton()->isVisible());
@@ -115,12 +115,12 @@ private Q_SLOTS:
         QCOMPARE(links->text(), QStringLiteral("Guest links for live classes"));
         QCOMPARE(links->isChecked(), on);
 
-        reply->set(overview({.rooms = true, .guestLinks = !on}));
+        reply->set(overview({ .rooms = true, .guestLinks = !on }));
         links->trigger();
         QCOMPARE(links->isChecked(), on); // until the server agreed
         QTRY_COMPARE(count(app.server, kPost, QStringLiteral("/admin/learning/guest-links")), 1);
         QCOMPARE(lastBody(app.server, kPost, QStringLiteral("/admin/learning/guest-links")),
-                 Json({{"enabled", !on}}));
+            Json({ { "enabled", !on } }));
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Done.")));
         QTRY_COMPARE(links->isChecked(), !on);
     }
@@ -171,7 +171,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, manage);
         TestApp app;
-        serveLearning(app.server, {.manage = manage});
+        serveLearning(app.server, { .manage = manage });
         LearningCoursesTab tab;
         tab.show();
         QTRY_COMPARE(count(app.server, kGet, kOverview), 1);
@@ -183,8 +183,9 @@ private Q_SLOTS:
 
     void theCardLineKeepsThePlural()
     {
-        AdminCourse course{.videosCount = 1, .enrolmentsCount = 1,
-                           .category = QStringLiteral("Data")};
+        AdminCourse course {
+            .videosCount = 1, .enrolmentsCount = 1, .category = QStringLiteral("Data")
+        };
         QCOMPARE(courseCardLine(course), QStringLiteral("Data · 1 lessons · 1 enrolled"));
     }
 };

@@ -6,9 +6,9 @@
 #include <QAbstractItemView>
 #include <QTest>
 #include <memory>
-#include <optional>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace learning_fixtures {
 
@@ -32,29 +32,22 @@ struct Rights
 
 inline Json overview(Rights rights)
 {
-    return {{"data",
-             {{"can_manage", rights.manage},
-              {"can_trash", rights.trash},
-              {"can_manage_rooms", rights.rooms},
-              {"guest_links", rights.guestLinks},
-              {"levels", {{"beginner", "Beginner"}, {"advanced", "Advanced"}}},
-              {"access", {{"open", "Open to all members"}, {"enrolled", "Enrolled only"}}},
-              {"instructors", {{{"id", 41}, {"name", "Neema"}}}}}}};
+    return { { "data",
+        { { "can_manage", rights.manage }, { "can_trash", rights.trash },
+            { "can_manage_rooms", rights.rooms }, { "guest_links", rights.guestLinks },
+            { "levels", { { "beginner", "Beginner" }, { "advanced", "Advanced" } } },
+            { "access", { { "open", "Open to all members" }, { "enrolled", "Enrolled only" } } },
+            { "instructors", { { { "id", 41 }, { "name", "Neema" } } } } } } };
 }
 
 inline Json storedCourse()
 {
-    return {{"id", 9},
-            {"title", "AI Basics"},
-            {"status", "draft"},
-            {"category", "Data"},
-            {"learning_category_id", 1},
-            {"access", "open"},
-            {"summary", "Short"},
-            {"description", "Long"},
-            {"enrolments",
-             {{{"id", 7}, {"name", "Amina"}, {"email", "amina@example.com"},
-               {"source", "admin"}, {"enrolled_at", "2026-03-05T10:00:00Z"}}}}};
+    return { { "id", 9 }, { "title", "AI Basics" }, { "status", "draft" }, { "category", "Data" },
+        { "learning_category_id", 1 }, { "access", "open" }, { "summary", "Short" },
+        { "description", "Long" },
+        { "enrolments",
+            { { { "id", 7 }, { "name", "Amina" }, { "email", "amina@example.com" },
+                { "source", "admin" }, { "enrolled_at", "2026-03-05T10:00:00Z" } } } } };
 }
 
 /// An overview that can be changed between reads; an error status answers with that status.
@@ -73,32 +66,33 @@ struct OverviewReply
 };
 
 /// The learning admin of one course, one category and an empty trash; every write says "Done.".
-inline std::shared_ptr<OverviewReply> serveLearning(FakeServer &server, Rights rights,
-                                                    Json course = storedCourse())
+inline std::shared_ptr<OverviewReply> serveLearning(
+    FakeServer &server, Rights rights, Json course = storedCourse())
 {
     auto reply = std::make_shared<OverviewReply>();
     reply->set(overview(rights));
     server.on(kGet, kOverview, [reply](const RecordedRequest &) {
         std::lock_guard guard(reply->lock);
         return reply->status == 200
-                       ? FakeReply::json(reply->body)
-                       : FakeReply::json({{"message", "Try later."}}, reply->status);
+            ? FakeReply::json(reply->body)
+            : FakeReply::json({ { "message", "Try later." } }, reply->status);
     });
     server.on(kGet, kCategories,
-              FakeReply::json({{"data",
-                                {{{"id", 1}, {"name", "Data"}, {"position", 4},
-                                  {"courses_count", 1}}}}}));
+        FakeReply::json({ { "data",
+            { { { "id", 1 }, { "name", "Data" }, { "position", 4 },
+                { "courses_count", 1 } } } } }));
     server.on(kGet, kCourses,
-              FakeReply::json({{"data", {{{"id", 9}, {"title", "AI Basics"}}}}}));
-    server.on(kGet, kCourse, FakeReply::json({{"data", course}}));
+        FakeReply::json({ { "data", { { { "id", 9 }, { "title", "AI Basics" } } } } }));
+    server.on(kGet, kCourse, FakeReply::json({ { "data", course } }));
     server.on(kGet, kTrash,
-              FakeReply::json({{"type", "course"},
-                               {"types", {{"course", {{"label", "Courses"}, {"count", 1}}},
-                                          {"category", {{"count", 0}}}}},
-                               {"data", {{{"id", 5}, {"label", "Old course"}}}}}));
-    for (const QString &method : {kPost, kPut, kDelete}) {
+        FakeReply::json({ { "type", "course" },
+            { "types",
+                { { "course", { { "label", "Courses" }, { "count", 1 } } },
+                    { "category", { { "count", 0 } } } } },
+            { "data", { { { "id", 5 }, { "label", "Old course" } } } } }));
+    for (const QString &method : { kPost, kPut, kDelete }) {
         server.onPrefix(method, kOverview, [](const RecordedRequest &) {
-            return FakeReply::json({{"message", "Done."}});
+            return FakeReply::json({ { "message", "Done." } });
         });
     }
     return reply;
