@@ -6,6 +6,7 @@
 #include "features/admin/conversations/admin_chat_screen.h"
 #include "features/admin/dashboard/admin_dashboard_screen.h"
 #include "features/admin/finance/admin_finance_screen.h"
+#include "features/admin/learning/admin_learning_screen.h"
 #include "features/admin/notes/admin_notes_screen.h"
 #include "features/admin/orders/admin_orders_screen.h"
 #include "features/admin/payments/admin_payments_screen.h"
@@ -67,6 +68,7 @@ std::function<QWidget *()> screenFor(const QString &key, const QString &label)
         {QStringLiteral("admin-dashboard"), [] { return new AdminDashboardScreen; }},
         {QStringLiteral("admin-assets"), [] { return new AdminAssetsScreen; }},
         {QStringLiteral("admin-catalogue"), [] { return new AdminCatalogueScreen; }},
+        {QStringLiteral("admin-learning"), [] { return new AdminLearningScreen; }},
         {QStringLiteral("admin-users"), [] { return new AdminUsersScreen; }},
         {QStringLiteral("admin-chat"), [] { return new AdminChatScreen; }},
         {QStringLiteral("admin-orders"), [] { return new AdminOrdersScreen; }},
