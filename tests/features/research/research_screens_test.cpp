@@ -311,12 +311,12 @@ private Q_SLOTS:
             FakeReply::json(research_fixture::draft(), 201));
         QVERIFY(screen->newResearchButton()->isVisible());
         QTest::mouseClick(screen->newResearchButton(), Qt::LeftButton);
-        AccountDialog *ask = s.dialog(QStringLiteral("askTextDialog"));
+        PromptDialog *ask = s.prompt();
         QVERIFY(ask);
         QCOMPARE(ask->windowTitle(), QStringLiteral("New research"));
         QCOMPARE(ask->findChild<FormField *>()->captionLabel()->text(),
             QStringLiteral("Research title"));
-        QVERIFY(s.type(QStringLiteral("askTextDialog"), QStringLiteral(" Maize yields ")));
+        QVERIFY(s.type(QStringLiteral(" Maize yields ")));
         QTRY_VERIFY(s.top<ResearchEditorScreen>());
         QCOMPARE(s.top<ResearchEditorScreen>()->researchId(), 5);
         QCOMPARE(s.app.server.requests(QStringLiteral("POST"), QStringLiteral("/my-research"))
