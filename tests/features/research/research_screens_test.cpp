@@ -310,6 +310,9 @@ private Q_SLOTS:
         s.app.server.on(QStringLiteral("POST"), QStringLiteral("/my-research"),
             FakeReply::json(research_fixture::draft(), 201));
         QVERIFY(screen->newResearchButton()->isVisible());
+        // "New research" never covers the last card.
+        QVERIFY(screen->primaryActionRoom() > 0);
+        QCOMPARE(list->endSpace(), screen->primaryActionRoom());
         QTest::mouseClick(screen->newResearchButton(), Qt::LeftButton);
         PromptDialog *ask = s.prompt();
         QVERIFY(ask);

@@ -200,6 +200,9 @@ private Q_SLOTS:
             // The classes show whatever the rights.
             QCOMPARE(studio.classes()->list()->model()->rowCount(), 1);
             QCOMPARE(studio.classes()->newButton()->isVisible(), rights);
+            // The last card stays clear of the button.
+            QCOMPARE(studio.classes()->list()->endSpace(), studio.classes()->primaryActionRoom());
+            QCOMPARE(studio.classes()->list()->endSpace() > 0, rights);
             studio.screen->tabs()->setCurrentIndex(1);
             QTRY_VERIFY(studio.screen->lessonsTab()->list());
             QCOMPARE(studio.screen->lessonsTab()->newButton()->isVisible(), rights);
