@@ -18,7 +18,6 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <memory>
 
 namespace research_editor_screen {
 
@@ -284,20 +283,19 @@ void ResearchEditorScreen::addSection(const DraftChapter &chapter)
     actions::run(
         this,
         [container, self, chapterId = chapter.id]() -> QCoro::Task<> {
-            auto added = std::make_shared<std::optional<qint64>>();
-            std::function<QCoro::Task<>(QString)> send
-                = [container, chapterId, added](QString heading) -> QCoro::Task<> {
+            std::function<QCoro::Task<qint64>(QString)> make
+                = [container, chapterId](QString heading) -> QCoro::Task<qint64> {
                 const DraftSection section
                     = co_await repository(container).addSection(chapterId, heading);
-                *added = section.id;
+                co_return section.id;
             };
             const prompts::TextQuestion question = research_prompts::line(
                 QStringLiteral("New section"), QString(), QStringLiteral("Section heading"));
-            QCoro::Task<std::optional<QString>> asking
-                = research_prompts::askAndSend(self, question, std::move(send));
-            co_await std::move(asking);
-            if (*added && self) {
-                self->openSection(**added, true);
+            QCoro::Task<std::optional<qint64>> asking
+                = research_prompts::askAndMake(self, question, std::move(make));
+            const std::optional<qint64> added = co_await std::move(asking);
+            if (added && self) {
+                self->openSection(*added, true);
             }
         },
         noticeOnFailure());
@@ -366,20 +364,19 @@ void startNewResearch(QWidget *anywhere)
     QPointer<QWidget> caller(anywhere);
     actions::run(anywhere,
         [container, caller]() -> QCoro::Task<> {
-            auto created = std::make_shared<std::optional<qint64>>();
-            std::function<QCoro::Task<>(QString)> send
-                = [container, created](QString title) -> QCoro::Task<> {
+            std::function<QCoro::Task<qint64>(QString)> make
+                = [container](QString title) -> QCoro::Task<qint64> {
                 const ResearchDraft draft = co_await repository(container).create(title);
                 container->invalidate(myResearchProvider);
-                *created = draft.id;
+                co_return draft.id;
             };
             const prompts::TextQuestion question = research_prompts::line(
                 QStringLiteral("New research"), QString(), QStringLiteral("Research title"));
-            QCoro::Task<std::optional<QString>> asking
-                = research_prompts::askAndSend(caller, question, std::move(send));
-            co_await std::move(asking);
-            if (*created && caller) {
-                openOnAppNavigator(new ResearchEditorScreen(**created));
+            QCoro::Task<std::optional<qint64>> asking
+                = research_prompts::askAndMake(caller, question, std::move(make));
+            const std::optional<qint64> created = co_await std::move(asking);
+            if (created && caller) {
+                openOnAppNavigator(new ResearchEditorScreen(*created));
             }
         },
         { .onError = [anywhere](const QString &, const ApiException *api) {

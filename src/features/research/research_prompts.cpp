@@ -2,6 +2,8 @@
 
 #include "core/api_exception.h"
 
+#include <memory>
+
 namespace research_prompts {
 
 prompts::TextQuestion line(QString title, QString initial, QString label)
@@ -32,6 +34,20 @@ QCoro::Task<std::optional<QString>> askAndSend(QWidget *anywhere, prompts::TextQ
         = prompts::askAndSend(anywhere, std::move(question), std::move(send));
     const std::optional<QString> sent = co_await std::move(asking);
     co_return sent;
+}
+
+QCoro::Task<std::optional<qint64>> askAndMake(QWidget *anywhere, prompts::TextQuestion question,
+    std::function<QCoro::Task<qint64>(QString)> make)
+{
+    auto made = std::make_shared<std::optional<qint64>>();
+    std::function<QCoro::Task<>(QString)> send = [make, made](QString text) -> QCoro::Task<> {
+        QCoro::Task<qint64> making = make(std::move(text));
+        *made = co_await std::move(making);
+    };
+    QCoro::Task<std::optional<QString>> asking
+        = research_prompts::askAndSend(anywhere, std::move(question), std::move(send));
+    co_await std::move(asking);
+    co_return *made;
 }
 
 QCoro::Task<bool> confirm(QWidget *anywhere, QString title, QString message)

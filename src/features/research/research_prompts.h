@@ -27,6 +27,10 @@ namespace research_prompts {
 QCoro::Task<std::optional<QString>> askAndSend(QWidget *anywhere, prompts::TextQuestion question,
     std::function<QCoro::Task<>(QString)> send);
 
+/// askAndSend() for a text that makes a record: ends with the id `make` gave for it, or nothing.
+QCoro::Task<std::optional<qint64>> askAndMake(QWidget *anywhere, prompts::TextQuestion question,
+    std::function<QCoro::Task<qint64>(QString)> make);
+
 /// `title` and `message` with "Cancel" and "Yes"; true only for "Yes".
 QCoro::Task<bool> confirm(QWidget *anywhere, QString title, QString message);
 
