@@ -318,13 +318,20 @@ QCoro::Task<std::optional<QString>> askAndSend(QWidget *context, TextQuestion qu
             co_return std::nullopt;
         }
         const QString text = question.sendsAsTyped ? *typed : trimmed;
+        bool refused = false;
         try {
             co_await send(text);
         } catch (const ApiException &error) {
+            refused = true;
             refusal = question.refusalText ? question.refusalText(error) : error.message();
-            continue;
         }
-        co_return text;
+        if (!refused) {
+            co_return text;
+        }
+        // A page taken from view meanwhile (an expired sign-in closes them all) asks no more.
+        if (!owner || !owner->isVisible()) {
+            co_return std::nullopt;
+        }
     }
     co_return std::nullopt;
 }

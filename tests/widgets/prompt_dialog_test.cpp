@@ -299,6 +299,34 @@ private Q_SLOTS:
         QCOMPARE(sent, QStringList({typed.trimmed(), typed.trimmed()}));
         QTRY_VERIFY(!openPrompt(window));
     }
+
+    // Refused after its page left the screen (an expired sign-in), the prompt does not return.
+    void aPageGoneFromViewIsNotAskedAgain()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        auto *page = new QWidget(&window);
+        page->show();
+        std::optional<std::optional<QString>> ended;
+        const prompts::TextQuestion question{.title = QStringLiteral("New chapter")};
+        auto send = [page](QString) -> QCoro::Task<> {
+            page->hide();
+            throw ApiException(QStringLiteral("Unauthenticated."), 401);
+            co_return;
+        };
+        auto asking = [&]() -> QCoro::Task<> {
+            ended = co_await prompts::askAndSend(page, question, send);
+        }();
+        QTRY_VERIFY(openPrompt(window));
+        openPrompt(window)->findChild<FormField *>(QStringLiteral("promptField"))
+                ->setText(QStringLiteral("Results"));
+        QTest::mouseClick(button(openPrompt(window), "promptConfirm"), Qt::LeftButton);
+        QTRY_VERIFY(ended);
+        QCOMPARE(*ended, std::nullopt);
+        QTRY_VERIFY(!openPrompt(window));
+        QVERIFY(!noticeShown(window, QStringLiteral("Unauthenticated.")));
+    }
 };
 
 ZELQA_TEST(PromptDialogTest);
