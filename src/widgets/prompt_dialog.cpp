@@ -272,6 +272,11 @@ QCoro::Task<bool> askWith(QWidget *context, Question question, QWidget *input)
     here::Panel shown = here::panel(question.title, question.message, question.shape);
     QWidget *content = shown.content;
     input->setParent(content);
+    if (question.shape == Shape::dialog) {
+        // The dialog is as wide as what it holds asks for.
+        input->setMinimumWidth(
+                qMax(here::kDialogWidth - 48, input->minimumSizeHint().width()));
+    }
     shown.column->addSpacing(16);
     shown.column->addWidget(input);
     here::addButtons(shown, question.shape,

@@ -151,6 +151,9 @@ private Q_SLOTS:
         window.show();
         std::optional<std::optional<bool>> chosen;
         const prompts::Question question{.title = QStringLiteral("Who can watch it?"),
+                                         .message = QStringLiteral(
+                                                 "Share it with the learners who can see this "
+                                                 "class, or keep it for room staff only."),
                                          .confirmLabel = QStringLiteral("Everyone"),
                                          .shape = shape,
                                          .cancelLabel = QStringLiteral("Staff only")};
@@ -160,6 +163,12 @@ private Q_SLOTS:
         QTRY_VERIFY(openPrompt(window));
         QWidget *prompt = openPrompt(window);
         QCOMPARE(button(prompt, "promptCancel")->text(), QStringLiteral("Staff only"));
+        if (shape == prompts::Shape::dialog) {
+            // Wrapped text does not make the dialog narrower than its content.
+            QWidget *message = prompt->findChild<QLabel *>(QStringLiteral("promptMessage"));
+            QTRY_VERIFY(message->parentWidget()->parentWidget()->width()
+                        >= message->parentWidget()->width());
+        }
         switch (press) {
         case Press::confirm:
             QTest::mouseClick(button(prompt, "promptConfirm"), Qt::LeftButton);
