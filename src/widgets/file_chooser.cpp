@@ -1,6 +1,8 @@
 #include "widgets/file_chooser.h"
 
+#include "core/action_runner.h"
 #include "core/await_signal.h"
+#include "core/scaled_picture.h"
 
 #include <QFileDialog>
 #include <QPointer>
@@ -27,4 +29,49 @@ QCoro::Task<QString> chooseLocalFile(
         dialog->deleteLater();
     }
     co_return path;
+}
+
+QCoro::Task<QString> choosePictureFile(QWidget *anywhere)
+{
+    return chooseLocalFile(anywhere, QStringLiteral("Choose an image"), ScaledPicture::nameFilter(),
+        QStringLiteral("pictureChooser"));
+}
+
+FilePick::FilePick(QWidget *field, FileChooser chooser)
+    : QObject(field)
+    , m_field(field)
+    , m_chooser(std::move(chooser))
+{ }
+
+void FilePick::setChooser(FileChooser chooser)
+{
+    m_chooser = std::move(chooser);
+}
+
+void FilePick::ask(std::function<void(const QString &)> then)
+{
+    if (m_asking) {
+        return;
+    }
+    m_asking = true;
+    // Gone with its field, so a live pick means a live field.
+    QPointer<FilePick> self(this);
+    actions::run(m_field, [self, field = m_field, chooser = m_chooser, then]() -> QCoro::Task<> {
+        QString path;
+        try {
+            path = co_await chooser(field);
+        } catch (...) {
+            if (self) {
+                self->m_asking = false;
+            }
+            throw;
+        }
+        if (!self) {
+            co_return;
+        }
+        self->m_asking = false;
+        if (!path.isEmpty()) {
+            then(path);
+        }
+    });
 }

@@ -16,6 +16,22 @@ namespace {
 // Marks the entry that shows a stored value the entries lack.
 constexpr int kExtraRole = Qt::UserRole + 1;
 
+class UnfocusedWheelFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Wheel && !static_cast<QWidget *>(watched)->hasFocus()) {
+            event->ignore(); // the scrolling page around it takes it
+            return true;
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void holdValue(QComboBox *box, const QVariant &value, const QString &label, int position)
@@ -41,6 +57,13 @@ bool isExtra(const QComboBox *box, int index)
     return box->itemData(index, kExtraRole).toBool();
 }
 
+void leaveWheelToPage(QComboBox *box)
+{
+    // Not focused by the wheel either, or the first turn would take the focus and the value.
+    box->setFocusPolicy(Qt::StrongFocus);
+    box->installEventFilter(new UnfocusedWheelFilter(box));
+}
+
 } // namespace form_choice
 
 FormChoice::FormChoice(const QString &caption, QWidget *parent)
@@ -61,8 +84,7 @@ FormChoice::FormChoice(const QString &caption, QWidget *parent)
         layout->addSpacing(6);
     }
     m_box->setAccessibleName(caption);
-    m_box->setFocusPolicy(Qt::StrongFocus);
-    m_box->installEventFilter(this);
+    form_choice::leaveWheelToPage(m_box);
     layout->addWidget(m_box);
     // Only the user's picks are reported, not the entries the form selects itself.
     connect(m_box, &QComboBox::activated, this, [this](int index) {
@@ -70,17 +92,6 @@ FormChoice::FormChoice(const QString &caption, QWidget *parent)
             m_onChosen(m_box->itemData(index));
         }
     });
-}
-
-bool FormChoice::eventFilter(QObject *watched, QEvent *event)
-{
-    // Scrolling the form over a dropdown scrolls the form; the entry changes only by wheel
-    // once the dropdown has the focus.
-    if (watched == m_box && event->type() == QEvent::Wheel && !m_box->hasFocus()) {
-        event->ignore();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void FormChoice::setEntries(const QString &none, const Entries &entries)

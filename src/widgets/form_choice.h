@@ -18,6 +18,9 @@ namespace form_choice {
 void holdValue(QComboBox *box, const QVariant &value, const QString &label, int position);
 /// Whether the entry at `index` is such an extra entry.
 [[nodiscard]] bool isExtra(const QComboBox *box, int index);
+/// Leaves the wheel to the page around `box` until the user focuses it (a click or Tab): a
+/// scroll over a form must not silently change a value it saves.
+void leaveWheelToPage(QComboBox *box);
 
 } // namespace form_choice
 
@@ -47,9 +50,6 @@ public:
     void setOnChosen(std::function<void(const QVariant &value)> onChosen);
 
     [[nodiscard]] QComboBox *box() const { return m_box; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLabel *m_caption;

@@ -167,6 +167,9 @@ QCoro::Task<std::optional<QString>> askTyped(QWidget *context, prompts::TextQues
     if (question.label.isEmpty()) {
         field->captionLabel()->hide();
     }
+    if (question.numeric) {
+        field->editor()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    }
     field->setText(question.initial);
     field->editor()->setAccessibleName(question.label.isEmpty() ? question.title
                                                                 : question.label);

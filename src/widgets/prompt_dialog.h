@@ -51,10 +51,12 @@ struct TextQuestion
     QString message;
     /// The field's text at first.
     QString initial;
-    /// The field's caption above it; none when empty.
-    QString label;
     /// Shown in the empty field.
     QString hint;
+    /// The field's caption; none when empty.
+    QString label;
+    /// Asks an on-screen keyboard for digits (the field still takes any text).
+    bool numeric = false;
     /// Several lines (growing from minLines to maxLines, then scrolling) or one, where Enter
     /// confirms.
     bool multiLine = false;

@@ -43,12 +43,19 @@ QCoro::Task<std::optional<QString>> promptReason(QWidget *context, QString confi
     co_return co_await prompts::askText(context, std::move(question));
 }
 
-QCoro::Task<std::optional<QString>> promptAdminText(QWidget *context, QString initial)
+prompts::TextQuestion paymentInstructionsQuestion(QString initial)
 {
     prompts::TextQuestion question = admin_common::sheetQuestion(
             QStringLiteral("Edit payment instructions"), QStringLiteral("Shown to the customer"),
             6, QStringLiteral("Save"), QuibVariant::primary, false);
-    question.initial = initial;
+    question.initial = std::move(initial);
+    question.sendsEmpty = true;
+    return question;
+}
+
+QCoro::Task<std::optional<QString>> promptAdminText(QWidget *context, QString initial)
+{
+    prompts::TextQuestion question = paymentInstructionsQuestion(std::move(initial));
     co_return co_await prompts::askText(context, std::move(question));
 }
 

@@ -67,6 +67,8 @@ QCoro::Task<std::optional<QString>> promptReason(QWidget *context, QString confi
 /// Edits an order's payment instructions, starting from `initial`: "Save" gives the text with
 /// the blanks around it removed (empty clears them); nothing when cancelled or dismissed.
 QCoro::Task<std::optional<QString>> promptAdminText(QWidget *context, QString initial);
+/// The sheet promptAdminText() opens, for prompts::askAndSend(): an empty text is sent too.
+[[nodiscard]] prompts::TextQuestion paymentInstructionsQuestion(QString initial);
 
 /// What confirmAdminAction() asks.
 struct AdminConfirm

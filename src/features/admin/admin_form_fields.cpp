@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 namespace admin_form_fields {
 
@@ -58,8 +57,7 @@ StatusDropdown::StatusDropdown(const QString &value,
     : QComboBox(parent), m_options(std::move(options)), m_onChanged(std::move(onChanged))
 {
     Q_ASSERT_X(!m_options.isEmpty(), "StatusDropdown", "options must not be empty");
-    // Not focused by the wheel: scrolling the form past it must not change what is saved.
-    setFocusPolicy(Qt::StrongFocus);
+    form_choice::leaveWheelToPage(this);
     setValue(value);
     // User choices only: setValue() reports nothing.
     connect(this, &QComboBox::activated, this, [this](int index) {
@@ -92,15 +90,6 @@ QString StatusDropdown::shownAs(const QString &word) const
 {
     const auto label = m_labels.constFind(word);
     return label == m_labels.constEnd() ? labelFor(word) : *label;
-}
-
-void StatusDropdown::wheelEvent(QWheelEvent *event)
-{
-    if (!hasFocus()) {
-        event->ignore(); // the page around it scrolls instead
-        return;
-    }
-    QComboBox::wheelEvent(event);
 }
 
 QString StatusDropdown::value() const

@@ -1,14 +1,12 @@
 #include "features/admin/image_upload_field.h"
 
 #include "core/action_runner.h"
-#include "core/await_signal.h"
 #include "core/scaled_picture.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
 #include "widgets/network_image.h"
 #include "widgets/quib/quib_button.h"
 
-#include <QFileDialog>
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
@@ -19,25 +17,6 @@
 namespace image_upload_field {
 
 constexpr qreal kRadius = 8;
-
-QCoro::Task<std::optional<QString>> chooseWithDialog(QWidget *parent)
-{
-    QPointer<QFileDialog> dialog(new QFileDialog(parent ? parent->window() : nullptr,
-                                                 QStringLiteral("Choose an image")));
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setNameFilter(ScaledPicture::nameFilter());
-    const int result = co_await awaitDialog(dialog);
-    if (!dialog) {
-        co_return std::nullopt; // went with its window
-    }
-    const QStringList files = dialog->selectedFiles();
-    delete dialog.data();
-    if (result != QDialog::Accepted || files.isEmpty()) {
-        co_return std::nullopt;
-    }
-    co_return files.first();
-}
 
 } // namespace image_upload_field
 
@@ -72,7 +51,7 @@ ImageUploadField::ImageUploadField(const QString &label, const std::optional<QSt
                                    Upload onPicked, QWidget *parent)
     : QWidget(parent),
       m_onPicked(std::move(onPicked)),
-      m_chooser(&image_upload_field::chooseWithDialog),
+      m_pick(new FilePick(this, &choosePictureFile)),
       m_hasUrl(currentUrl.has_value())
 {
     auto *column = new QVBoxLayout(this);
@@ -102,6 +81,15 @@ ImageUploadField::ImageUploadField(const QString &label, const std::optional<QSt
 
 ImageUploadField::~ImageUploadField() = default;
 
+ImageUploadField *ImageUploadField::holding(const QString &label, HoldLook look, QWidget *parent)
+{
+    auto *field = new ImageUploadField(label, std::nullopt, {}, parent);
+    field->m_button->setIconName(look.icon);
+    field->m_holdLook = std::move(look);
+    field->refresh();
+    return field;
+}
+
 void ImageUploadField::setCurrentUrl(const std::optional<QString> &url)
 {
     m_hasUrl = url.has_value();
@@ -125,42 +113,16 @@ void ImageUploadField::setCurrentUrl(const std::optional<QString> &url)
     }
 }
 
-QCoro::Task<std::optional<QString>> ImageUploadField::choosePicture(QWidget *parent)
-{
-    return image_upload_field::chooseWithDialog(parent);
-}
-
 void ImageUploadField::setChooser(Chooser chooser)
 {
-    m_chooser = std::move(chooser);
+    m_pick->setChooser(std::move(chooser));
 }
 
 void ImageUploadField::pick()
 {
-    if (m_busy || m_choosing) {
-        return;
+    if (!m_busy) {
+        m_pick->ask([this](const QString &path) { upload(path); });
     }
-    m_choosing = true;
-    QPointer<ImageUploadField> self(this);
-    // No busy flag while the user chooses: only an upload makes the field busy.
-    actions::run(this, [self, chooser = m_chooser]() -> QCoro::Task<> {
-        std::optional<QString> chosen;
-        try {
-            chosen = co_await chooser(self);
-        } catch (...) {
-            if (self) {
-                self->m_choosing = false;
-            }
-            throw;
-        }
-        if (!self) {
-            co_return;
-        }
-        self->m_choosing = false;
-        if (chosen) {
-            self->upload(*chosen);
-        }
-    });
 }
 
 void ImageUploadField::upload(const QString &source)
@@ -178,6 +140,11 @@ void ImageUploadField::upload(const QString &source)
     // The picture, the busy flag and the cleared error show together.
     m_chosen = image;
     m_error.clear();
+    if (m_holdLook) {
+        m_held = picture;
+        refresh();
+        return;
+    }
     actions::run(
             this,
             // The copy stays on disk until the upload is over, even if the form goes first.
@@ -208,7 +175,12 @@ void ImageUploadField::refresh()
         m_remote->setVisible(m_chosen.isNull() && m_remote->state() != NetworkImage::State::failed);
     }
     const bool preview = !m_chosen.isNull() || m_hasUrl;
-    m_button->setText(preview ? QStringLiteral("Replace image") : QStringLiteral("Upload image"));
+    if (m_holdLook) {
+        m_button->setText(preview ? m_holdLook->replace : m_holdLook->attach);
+    } else {
+        m_button->setText(preview ? QStringLiteral("Replace image")
+                                  : QStringLiteral("Upload image"));
+    }
     m_button->setBusy(m_busy);
     m_errorLabel->setText(m_error);
     m_errorLabel->setVisible(!m_error.isEmpty());

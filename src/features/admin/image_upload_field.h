@@ -1,14 +1,18 @@
 #pragma once
 
+#include "widgets/file_chooser.h"
+
 #include <QCoro/QCoroTask>
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class NetworkImage;
 class QLabel;
 class QuibButton;
+class ScaledPicture;
 
 /// A picture of an admin form that is uploaded as soon as it is chosen, through the caller's
 /// action: the caption, a preview 140 pixels high (the picture chosen here, else the one at
@@ -26,8 +30,8 @@ class ImageUploadField : public QWidget
 public:
     /// Uploads the picture at the local `path`; fails with ApiException when refused.
     using Upload = std::function<QCoro::Task<>(QString path)>;
-    /// Asks for a picture file; nothing when the user cancels.
-    using Chooser = std::function<QCoro::Task<std::optional<QString>>(QWidget *parent)>;
+    /// Asks for a picture file; empty when the user cancels.
+    using Chooser = FileChooser;
 
     static constexpr int kPreviewHeight = 140;
     static constexpr int kMaxWidth = 1600;
@@ -36,8 +40,20 @@ public:
                      Upload onPicked, QWidget *parent = nullptr);
     ~ImageUploadField() override;
 
-    /// The file dialog that asks for a picture, as the field asks by default.
-    [[nodiscard]] static QCoro::Task<std::optional<QString>> choosePicture(QWidget *parent);
+    /// The button's words and icon in the hold-only mode.
+    struct HoldLook
+    {
+        QString attach;
+        QString replace;
+        QString icon;
+    };
+    /// A field that only holds the chosen picture for the form's own save to send: the
+    /// scaled copy is held() until another is chosen or the field goes. Nothing is uploaded.
+    static ImageUploadField *holding(const QString &label, HoldLook look,
+                                     QWidget *parent = nullptr);
+    /// The scaled copy of the picture held; null before one is chosen. A save keeps its own
+    /// reference, so the file lasts until the save ends even if the form goes first.
+    [[nodiscard]] std::shared_ptr<ScaledPicture> held() const { return m_held; }
 
     void setMaxWidth(int pixels) { m_maxWidth = pixels; }
     /// Shows the picture at `url` (the record's address, reloaded) as the current one.
@@ -64,11 +80,12 @@ private:
     void refresh();
 
     Upload m_onPicked;
-    Chooser m_chooser;
+    std::optional<HoldLook> m_holdLook;
+    std::shared_ptr<ScaledPicture> m_held;
+    FilePick *m_pick;
     int m_maxWidth = kMaxWidth;
     bool m_hasUrl;
     bool m_busy = false;
-    bool m_choosing = false;
     QString m_error;
     QImage m_chosen;
     NetworkImage *m_remote = nullptr;

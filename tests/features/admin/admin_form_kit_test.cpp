@@ -1,4 +1,6 @@
+#include "features/admin/accounts/vault_product_picker.h"
 #include "features/admin/admin_form_kit.h"
+#include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/form_choice.h"
 #include "widgets/form_field.h"
@@ -8,9 +10,11 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 namespace admin_form_kit_test {
@@ -153,23 +157,69 @@ private Q_SLOTS:
         QCOMPARE(choice.box()->currentText(), QStringLiteral("Juma"));
     }
 
-    void statusDropdownLeavesTheWheelToThePage()
+    void dropdownsLeaveTheWheelToThePageUntilFocused_data()
     {
-        QStringList chosen;
-        StatusDropdown box(QStringLiteral("published"),
-                           [&](const QString &status) { chosen << status; },
-                           {QStringLiteral("draft"), QStringLiteral("published"),
-                            QStringLiteral("archived")});
-        box.show();
-        QVERIFY(!box.hasFocus());
-        const QPointF at(box.width() / 2.0, box.height() / 2.0);
-        QWheelEvent wheel(at, box.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&box, &wheel);
-        QVERIFY(!wheel.isAccepted()); // the scrolling page gets it
-        QCOMPARE(box.value(), QStringLiteral("published"));
-        QVERIFY(chosen.isEmpty());
-        QVERIFY(!box.hasFocus());
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("status dropdown") << "status";
+        QTest::newRow("form choice") << "choice";
+        QTest::newRow("product picker") << "product";
+    }
+
+    void dropdownsLeaveTheWheelToThePageUntilFocused()
+    {
+        QFETCH(QString, kind);
+        TestApp app;
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/accounts/targets"),
+                      FakeReply::json({{"data",
+                                        {{"products",
+                                          {{{"id", 2}, {"name", "Image Studio"}},
+                                           {{"id", 3}, {"name", "Code Helper"}}}}}}}));
+        QWidget page;
+        auto *column = new QVBoxLayout(&page);
+        auto *elsewhere = new QLineEdit; // where the focus is while the page scrolls
+        column->addWidget(elsewhere);
+        int reported = 0;
+        QComboBox *box = nullptr;
+        if (kind == QLatin1String("status")) {
+            box = new StatusDropdown(QStringLiteral("published"), [&](const QString &) { ++reported; },
+                                     {QStringLiteral("draft"), QStringLiteral("published"),
+                                      QStringLiteral("archived")});
+            column->addWidget(box);
+        } else if (kind == QLatin1String("choice")) {
+            auto *choice = new FormChoice(QStringLiteral("Kind"));
+            choice->setEntries(QString(), {{QStringLiteral("A"), 1}, {QStringLiteral("B"), 2}});
+            choice->setOnChosen([&](const QVariant &) { ++reported; });
+            column->addWidget(choice);
+            box = choice->box();
+        } else {
+            auto *picker = new VaultProductPicker(2, QString(), [&](qint64) { ++reported; });
+            column->addWidget(picker);
+            box = picker->choices();
+        }
+        page.show();
+        QTRY_VERIFY(box->isVisible() && box->count() >= 2); // the products have come
+        page.activateWindow();
+        elsewhere->setFocus();
+        QTRY_VERIFY(elsewhere->hasFocus());
+        const int before = box->currentIndex();
+
+        const QPointF at(box->width() / 2.0, box->height() / 2.0);
+        const auto turn = [&] {
+            QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(box, &wheel);
+            return wheel.isAccepted();
+        };
+        QVERIFY(!turn()); // the scrolling page gets it
+        QCOMPARE(box->currentIndex(), before);
+        QCOMPARE(reported, 0);
+        QVERIFY(!box->hasFocus());
+
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QVERIFY(turn());
+        QCOMPARE(box->currentIndex(), before + 1);
+        QCOMPARE(reported, 1);
     }
 
     void rangeDialogTakesAStartThenAnEnd_data()

@@ -48,10 +48,10 @@ private:
     }
 };
 
-/// A chooser that answers with `answer` at once.
-ImageUploadField::Chooser answering(std::optional<QString> answer)
+/// A chooser that answers with `answer` at once (empty: cancelled).
+ImageUploadField::Chooser answering(QString answer)
 {
-    return [answer](QWidget *) -> QCoro::Task<std::optional<QString>> { co_return answer; };
+    return [answer](QWidget *) -> QCoro::Task<QString> { co_return answer; };
 }
 
 } // namespace image_upload_field_test
@@ -76,7 +76,7 @@ private Q_SLOTS:
     {
         Uploads uploads;
         ImageUploadField field(QStringLiteral("Picture"), std::nullopt, uploads.action());
-        field.setChooser(answering(std::nullopt));
+        field.setChooser(answering(QString()));
         field.show();
         QTest::mouseClick(field.button(), Qt::LeftButton);
         QTest::qWait(0);

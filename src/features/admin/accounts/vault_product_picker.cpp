@@ -28,6 +28,7 @@ VaultProductPicker::VaultProductPicker(std::optional<qint64> current, QString cu
     m_failed->setObjectName(QStringLiteral("productsFailed"));
     m_choices->setObjectName(QStringLiteral("productChoices"));
     m_choices->setPlaceholderText(QStringLiteral("Choose a product"));
+    form_choice::leaveWheelToPage(m_choices);
     m_stack->addWidget(m_loading);
     m_stack->addWidget(m_failed);
     m_stack->addWidget(m_choices);

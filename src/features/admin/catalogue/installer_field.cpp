@@ -51,7 +51,7 @@ InstallerField::InstallerField(CatalogueKind kind, qint64 id, std::optional<QStr
       m_id(id),
       m_name(std::move(installerName)),
       m_onChanged(std::move(onChanged)),
-      m_chooser(&installer_field::chooseInstaller)
+      m_pick(new FilePick(this, &installer_field::chooseInstaller))
 {
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("installerBox"));
@@ -106,50 +106,32 @@ void InstallerField::setInstallerName(const std::optional<QString> &name)
 
 void InstallerField::setChooser(Chooser chooser)
 {
-    m_chooser = std::move(chooser);
+    m_pick->setChooser(std::move(chooser));
 }
 
 void InstallerField::pick()
 {
-    if (m_busy || m_choosing) {
-        return;
+    if (!m_busy) {
+        m_pick->ask([this](const QString &path) { upload(path); });
     }
-    m_choosing = true;
+}
+
+void InstallerField::upload(const QString &path)
+{
+    ProviderContainer *container = &providers();
     QPointer<InstallerField> self(this);
-    // Choosing is not busy: only the upload is.
-    actions::run(this, [self, chooser = m_chooser]() -> QCoro::Task<> {
-        QString path;
-        try {
-            path = co_await chooser(self);
-        } catch (...) {
-            if (self) {
-                self->m_choosing = false;
-            }
-            throw;
-        }
-        if (!self) {
-            co_return;
-        }
-        self->m_choosing = false;
-        if (path.isEmpty()) {
-            co_return;
-        }
-        ProviderContainer *container = &providers();
-        const CatalogueKind kind = self->m_kind;
-        const qint64 id = self->m_id;
-        self->run(
-                [container, kind, id, path, self]() -> QCoro::Task<> {
-                    AdminCatalogueRepository::UploadProgress progress
-                            = [self](qint64 sent, qint64 total) {
-                                  if (self) {
-                                      self->m_progress->setFraction(double(sent) / double(total));
-                                  }
-                              };
-                    co_await container->read(adminCatalogueRepositoryProvider)
-                            .uploadInstaller(kind, id, path, std::move(progress));
-                },
-                QStringLiteral("Installer uploaded."));
-    });
+    run(
+            [container, kind = m_kind, id = m_id, path, self]() -> QCoro::Task<> {
+                AdminCatalogueRepository::UploadProgress progress
+                        = [self](qint64 sent, qint64 total) {
+                              if (self) {
+                                  self->m_progress->setFraction(double(sent) / double(total));
+                              }
+                          };
+                co_await container->read(adminCatalogueRepositoryProvider)
+                        .uploadInstaller(kind, id, path, std::move(progress));
+            },
+            QStringLiteral("Installer uploaded."));
 }
 
 void InstallerField::remove()

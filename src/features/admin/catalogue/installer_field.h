@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/admin_catalogue_api.h"
+#include "widgets/file_chooser.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -23,7 +24,7 @@ class InstallerField : public QWidget
 
 public:
     /// Asks for a local file; empty when the user cancels.
-    using Chooser = std::function<QCoro::Task<QString>(QWidget *parent)>;
+    using Chooser = FileChooser;
 
     InstallerField(CatalogueKind kind, qint64 id, std::optional<QString> installerName,
                    std::function<void()> onChanged, QWidget *parent = nullptr);
@@ -46,6 +47,7 @@ public:
     [[nodiscard]] BusyLine *progressLine() const { return m_progress; }
 
 private:
+    void upload(const QString &path);
     void run(std::function<QCoro::Task<>()> work, QString doneText);
     void setBusy(bool busy);
     void refresh();
@@ -54,9 +56,8 @@ private:
     qint64 m_id;
     std::optional<QString> m_name;
     std::function<void()> m_onChanged;
-    Chooser m_chooser;
+    FilePick *m_pick;
     bool m_busy = false;
-    bool m_choosing = false;
     QLabel *m_icon;
     QLabel *m_text;
     QuibButton *m_upload;

@@ -1,6 +1,7 @@
 #include "features/admin/catalogue/product_form_screen.h"
 
 #include "features/admin/catalogue/catalogue_numbers.h"
+#include "features/admin/catalogue/catalogue_uploads.h"
 #include "features/admin/catalogue/installer_field.h"
 #include "features/admin/catalogue/plan_editor.h"
 #include "features/admin/catalogue/product_plans_section.h"
@@ -103,14 +104,9 @@ void ProductFormScreen::addStoredRows(qint64 id)
     });
     m_installer->hide(); // until the product shows it is stored as software
     addWidget(m_installer);
-    m_image = new ImageUploadField(
-            QStringLiteral("Product image"), std::nullopt,
-            [container, id](QString path) -> QCoro::Task<> {
-                co_await container->read(adminCatalogueRepositoryProvider)
-                        .uploadImage(CatalogueKind::Products, id, path);
-                container->invalidate(adminCatProductProvider(id));
-                container->invalidate(adminCatProductsProvider);
-            });
+    m_image = new ImageUploadField(QStringLiteral("Product image"), std::nullopt, [id](QString path) {
+        return catalogue_uploads::image(CatalogueKind::Products, id, std::move(path));
+    });
     addWidget(m_image);
     m_plans = new ProductPlansSection([this](std::optional<CatPlan> plan) { openPlan(plan); });
     addBelow(m_plans);

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "core/providers/provider_container.h"
-#include "widgets/page_scaffold.h"
+#include "features/admin/admin_detail_page.h"
 
 #include <QPointer>
 
-class AsyncValueViewBase;
 class QToolButton;
 class QuibButton;
 struct AdminOrder;
@@ -13,7 +11,7 @@ struct AdminOrder;
 /// "Order": one order as the server knows it (renewal links, customer, plan, amount, rejection
 /// reason, payments) with its actions: the receipt of a confirmed order, the payment
 /// instructions (the pencil), disapproving an open order, and deleting it.
-class AdminOrderDetailScreen : public PageScaffold
+class AdminOrderDetailScreen : public AdminDetailPage
 {
     Q_OBJECT
 
@@ -22,7 +20,6 @@ public:
     ~AdminOrderDetailScreen() override;
 
     [[nodiscard]] qint64 orderId() const { return m_orderId; }
-    [[nodiscard]] AsyncValueViewBase &view() const { return *m_view; }
     /// "Edit payment instructions": shown only while an order is.
     [[nodiscard]] QToolButton *editButton() const { return m_edit; }
 
@@ -37,18 +34,16 @@ public:
     void deleteOrder();
 
 private:
-    QWidget *build(const AdminOrder &order);
-    void showEdit();
+    void fill(const AdminOrder &order, AdminDetailColumn &column);
+    void setSaving(bool busy);
     void setRejecting(bool busy);
     void setDeleting(bool busy);
 
     qint64 m_orderId;
-    AsyncValueViewBase *m_view = nullptr;
     QToolButton *m_edit = nullptr;
     bool m_saving = false;
     bool m_rejecting = false;
     bool m_deleting = false;
     QPointer<QuibButton> m_rejectButton;
     QPointer<QuibButton> m_deleteButton;
-    ProviderSubscription m_watch;
 };

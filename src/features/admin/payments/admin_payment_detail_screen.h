@@ -1,17 +1,15 @@
 #pragma once
 
-#include "core/providers/provider_container.h"
-#include "widgets/page_scaffold.h"
+#include "features/admin/admin_detail_page.h"
 
 #include <QPointer>
 
-class AsyncValueViewBase;
 class QuibButton;
 struct AdminPayment;
 
 /// "Payment review": one payment with its facts and proof pictures; while it is pending, the
 /// admin approves or rejects it (one busy flag for both).
-class AdminPaymentDetailScreen : public PageScaffold
+class AdminPaymentDetailScreen : public AdminDetailPage
 {
     Q_OBJECT
 
@@ -20,7 +18,6 @@ public:
     ~AdminPaymentDetailScreen() override;
 
     [[nodiscard]] qint64 paymentId() const { return m_paymentId; }
-    [[nodiscard]] AsyncValueViewBase &view() const { return *m_view; }
 
     void approve();
     void reject();
@@ -28,11 +25,10 @@ public:
     static void refreshAfterReview(ProviderContainer &container, qint64 paymentId);
 
 private:
-    QWidget *build(const AdminPayment &payment);
+    void fill(const AdminPayment &payment, AdminDetailColumn &column);
     void setBusy(bool busy);
 
     qint64 m_paymentId;
-    AsyncValueViewBase *m_view = nullptr;
     bool m_busy = false;
     QPointer<QuibButton> m_approveButton;
     QPointer<QuibButton> m_rejectButton;

@@ -6,7 +6,6 @@
 #include "core/scaled_picture.h"
 #include "data/team_chat_api.h"
 #include "features/admin/admin_common.h"
-#include "features/admin/image_upload_field.h"
 #include "features/admin/team_chat/team_bubble_delegate.h"
 #include "features/admin/team_chat/team_images.h"
 #include "features/chat/chat_composer.h"
@@ -73,7 +72,7 @@ TeamConversationScreen::TeamConversationScreen(qint64 chatId,
               this)),
       m_spin(new QTimer(this)),
       m_poller(new Poller(pollInterval, [this] { return fetch(); }, this)),
-      m_chooser(&ImageUploadField::choosePicture)
+      m_pick(new FilePick(this, &choosePictureFile))
 {
     setObjectName(QStringLiteral("teamConversation"));
     TeamChatApi *api = &providers().read(teamChatApiProvider);
@@ -159,7 +158,7 @@ const std::vector<TeamMessage> &TeamConversationScreen::messages() const
 
 void TeamConversationScreen::setPictureChooser(PictureChooser chooser)
 {
-    m_chooser = std::move(chooser);
+    m_pick->setChooser(std::move(chooser));
 }
 
 QCoro::Task<> TeamConversationScreen::fetch()
@@ -253,11 +252,9 @@ void TeamConversationScreen::sendImage()
     if (m_sending) {
         return;
     }
-    QPointer<TeamConversationScreen> self(this);
-    actions::run(this, [self, chooser = m_chooser]() -> QCoro::Task<> {
-        const std::optional<QString> path = co_await chooser(self);
-        if (self && path && !self->m_sending) {
-            self->sendPicture(*path);
+    m_pick->ask([this](const QString &path) {
+        if (!m_sending) {
+            sendPicture(path);
         }
     });
 }

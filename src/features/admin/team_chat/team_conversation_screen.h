@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/team_chat.h"
+#include "widgets/file_chooser.h"
 #include "widgets/page_scaffold.h"
 
 #include <QCoro/QCoroTask>
@@ -31,8 +32,8 @@ public:
     static constexpr std::chrono::milliseconds kPollInterval{std::chrono::seconds(5)};
     /// Pictures are sent scaled down to this width.
     static constexpr int kPictureWidth = 1800;
-    /// Asks for a picture file; nothing when the user cancels.
-    using PictureChooser = std::function<QCoro::Task<std::optional<QString>>(QWidget *parent)>;
+    /// Asks for a picture file; empty when the user cancels.
+    using PictureChooser = FileChooser;
 
     explicit TeamConversationScreen(qint64 chatId,
                                     std::chrono::milliseconds pollInterval = kPollInterval,
@@ -95,7 +96,7 @@ private:
     QTimer *m_spin;
     ChatComposer *m_composer;
     Poller *m_poller;
-    PictureChooser m_chooser;
+    FilePick *m_pick;
     std::optional<qint64> m_after;
     bool m_fetchedOnce = false;
     bool m_loaded = false;

@@ -52,7 +52,7 @@ PlanEditor *openedEditor(ShownNavigator &shown)
     return sheet ? sheet->findChild<PlanEditor *>() : nullptr;
 }
 
-QCoro::Task<std::optional<QString>> pictureAt(QString path)
+QCoro::Task<QString> pictureAt(QString path)
 {
     co_return path;
 }

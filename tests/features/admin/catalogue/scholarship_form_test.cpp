@@ -207,7 +207,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString picture = writeImage(dir, QStringLiteral("s.png"), 40, 30);
         form->imageField()->setChooser(
-            [picture](QWidget *) -> QCoro::Task<std::optional<QString>> { co_return picture; });
+            [picture](QWidget *) -> QCoro::Task<QString> { co_return picture; });
         const int listBefore
             = int(app.server.requests(QStringLiteral("GET"), kScholarshipList).size());
         const ProviderSubscription list = app.container.listen(adminCatScholarshipsProvider, [] {});

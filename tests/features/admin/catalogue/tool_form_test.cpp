@@ -190,7 +190,7 @@ private Q_SLOTS:
         case Action::image: {
             const QString picture = writeImage(dir, QStringLiteral("tool.png"), 40, 30);
             form->imageField()->setChooser(
-                [picture](QWidget *) -> QCoro::Task<std::optional<QString>> { co_return picture; });
+                [picture](QWidget *) -> QCoro::Task<QString> { co_return picture; });
             form->imageField()->pick();
             break;
         }
@@ -291,7 +291,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString picture = writeImage(dir, QStringLiteral("tool.png"), 40, 30);
         form->imageField()->setChooser(
-            [picture](QWidget *) -> QCoro::Task<std::optional<QString>> { co_return picture; });
+            [picture](QWidget *) -> QCoro::Task<QString> { co_return picture; });
         form->imageField()->pick();
         QTRY_VERIFY(!form->installerField()->installerName());
 

@@ -183,7 +183,7 @@ private Q_SLOTS:
                       FakeReply::json({{"data", {{"id", 9}, {"mine", true}, {"type", "image"},
                                                  {"has_file", true}}}}));
         TeamConversationScreen screen(3, hours(1));
-        screen.setPictureChooser([path](QWidget *) -> QCoro::Task<std::optional<QString>> {
+        screen.setPictureChooser([path](QWidget *) -> QCoro::Task<QString> {
             co_return path;
         });
         screen.sendImage();
