@@ -61,6 +61,11 @@ struct TextQuestion
     bool required = false;
     /// askAndSend(): an empty answer is sent too; otherwise it ends the prompt, sending nothing.
     bool sendsEmpty = false;
+    /// A one-line field takes only what this regular expression matches in full; empty for
+    /// any text.
+    QString allowed;
+    /// Judges the trimmed answer: one it refuses keeps the prompt open, without a word.
+    std::function<bool(const QString &)> accepts;
     Shape shape = Shape::dialog;
 };
 

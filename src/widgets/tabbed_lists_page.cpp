@@ -103,8 +103,12 @@ void TabbedListsPage::makePage(int index)
     m_pages->insertWidget(index, tab.page);
     m_pages->removeWidget(placeholder);
     placeholder->deleteLater();
+    AsyncValueViewBase *view = qobject_cast<AsyncValueViewBase *>(tab.page);
     if (auto *list = qobject_cast<CardListPage *>(tab.page)) {
-        tab.refresh = list->view().makeRefreshButton(this);
+        view = &list->view();
+    }
+    if (view) {
+        tab.refresh = view->makeRefreshButton(this);
         if (tab.refresh) {
             addAction(tab.refresh);
         }
