@@ -87,9 +87,9 @@ VantiroOrderCard::VantiroOrderCard(const Json &order, bool canManage, QWidget *p
             QStringLiteral("refresh"));
         m_retry->setObjectName(QStringLiteral("retryActivation"));
         const QPointer<QuibButton> button(m_retry);
-        // The overview loads again: tied to the container, not to this card, which goes.
-        QPointer<ProviderContainer> container(&providers());
-        m_retry->setOnPressed([button, order, container] {
+        m_retry->setOnPressed([button, order] {
+            // The overview loads again: tied to the container, not to this card, which goes.
+            QPointer<ProviderContainer> container(&providers());
             runVpnAction(
                 button, [order] { return vantiro_order_card::retry(order); },
                 [container] {
