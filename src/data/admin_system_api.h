@@ -6,6 +6,7 @@
 #include "core/json_fwd.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/session_state.h"
+#include "models/admin_records.h"
 #include "models/admin_system.h"
 
 #include <QCoro/QCoroTask>
@@ -87,6 +88,18 @@ public:
     /// {"days": days}.
     QCoro::Task<> extendSubscription(qint64 id, qint64 days);
 
+    // What the platform keeps of itself. The lists send no query: the server decides.
+    QCoro::Task<std::vector<DeletedRecordRow>> deletedRecords();
+    QCoro::Task<DeletedRecordDetail> deletedRecord(qint64 id);
+    QCoro::Task<std::vector<ContactMessageRow>> contactMessages();
+    QCoro::Task<ContactMessageRow> contactMessage(qint64 id);
+    /// DELETE with the body {"reason": reason}.
+    QCoro::Task<> deleteContactMessage(qint64 id, QString reason);
+    QCoro::Task<std::vector<ActivityRow>> activity();
+    QCoro::Task<AdminSettings> settings();
+    /// {"show_error_details": value}; returns the settings as they are now.
+    QCoro::Task<AdminSettings> setDev(bool value);
+
 private:
     ApiClient &m_api;
 };
@@ -110,3 +123,12 @@ extern const SessionStateProvider<std::optional<QString>> adminSubStatusProvider
 extern const FutureProvider<AdminSubscriptionPage> adminSubscriptionsProvider;
 /// Keyed by the subscription's id.
 extern const FutureFamily<AdminSubscription, qint64> adminSubscriptionProvider;
+
+extern const FutureProvider<std::vector<DeletedRecordRow>> deletedRecordsProvider;
+/// Keyed by the record's id.
+extern const FutureFamily<DeletedRecordDetail, qint64> deletedRecordProvider;
+extern const FutureProvider<std::vector<ContactMessageRow>> contactMessagesProvider;
+/// Keyed by the message's id.
+extern const FutureFamily<ContactMessageRow, qint64> contactMessageProvider;
+extern const FutureProvider<std::vector<ActivityRow>> activityProvider;
+extern const FutureProvider<AdminSettings> adminSettingsProvider;

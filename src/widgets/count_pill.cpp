@@ -26,12 +26,17 @@ int width(const QString &text)
 
 QRect paint(QPainter &painter, int right, int centreY, const QString &text)
 {
+    return paint(painter, right, centreY, text, ThemeColors::primary);
+}
+
+QRect paint(QPainter &painter, int right, int centreY, const QString &text, const QColor &fill)
+{
     const int pillWidth = width(text);
     const QRect box(right - pillWidth + 1, centreY - kHeight / 2, pillWidth, kHeight);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(ThemeColors::primary);
+    painter.setBrush(fill);
     painter.drawRoundedRect(box, kHeight / 2.0, kHeight / 2.0);
     painter.setFont(font());
     painter.setPen(ThemeColors::onPrimary);
@@ -41,3 +46,29 @@ QRect paint(QPainter &painter, int right, int centreY, const QString &text)
 }
 
 } // namespace count_pill
+
+CountPill::CountPill(const QColor &fill, QWidget *parent) : QWidget(parent), m_fill(fill)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    hide();
+}
+
+void CountPill::setCount(qint64 count)
+{
+    m_count = count;
+    setAccessibleName(text());
+    setVisible(count >= 1);
+    updateGeometry();
+    update();
+}
+
+QSize CountPill::sizeHint() const
+{
+    return {count_pill::width(text()), count_pill::kHeight};
+}
+
+void CountPill::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    count_pill::paint(painter, width() - 1, height() / 2, text(), m_fill);
+}

@@ -215,6 +215,10 @@ void FormFrame::setBusy(bool busy)
         return;
     }
     m_submit->setBusy(busy);
+    // One action at a time: the other buttons wait with the submit button.
+    for (const auto &[button, action] : std::as_const(m_buttons)) {
+        button->setOnPressed(busy || m_locked ? std::function<void()>() : action);
+    }
     Q_EMIT busyChanged(busy);
 }
 

@@ -36,6 +36,8 @@ import demo_admin_catalogue  # noqa: E402,F401  (registers its routes)
 import demo_admin_assets  # noqa: E402,F401  (registers its routes)
 import demo_admin_system  # noqa: E402,F401  (registers its routes)
 import demo_admin_vpn  # noqa: E402,F401  (registers its routes)
+import demo_admin_platform  # noqa: E402,F401  (registers its routes)
+import demo_admin_records  # noqa: E402,F401  (registers its routes; after the areas it follows)
 import demo_studio_extras  # noqa: E402,F401  (its routes register themselves)
 from demo_store import ApiError, Store, media, public, tzs, validation_error  # noqa: E402
 

@@ -48,7 +48,7 @@ class StatusDropdown : public QComboBox
     Q_OBJECT
 
 public:
-    /// `options` holds at least one word and no empty one.
+    /// `options` holds at least one word; the empty word may be one ("None").
     StatusDropdown(const QString &value, std::function<void(const QString &)> onChanged,
                    QStringList options, QWidget *parent = nullptr);
 

@@ -1,11 +1,28 @@
 #pragma once
 
+#include "core/providers/provider_container.h"
 #include "widgets/page_scaffold.h"
 
-class ActionRow;
+#include <QString>
+#include <functional>
+#include <vector>
 
-/// The system hub behind the admin "Settings" destination: the shared accounts, the plans
-/// bought for them, the payment methods, and the team with its roles, one tile each.
+class CountPill;
+class QuibCard;
+
+/// One tile of the system hub: its label, its icon, and the page it opens.
+struct SysTile
+{
+    QString label;
+    QString icon;
+    std::function<QWidget *()> open;
+};
+
+/// The hub's tiles, in the order shown.
+[[nodiscard]] std::vector<SysTile> systemTiles();
+
+/// The hub behind the admin "Settings" destination: one card per system screen, "Error logs"
+/// with a red count of the unresolved logs under the error-log filter chosen last.
 class AdminSystemScreen : public PageScaffold
 {
     Q_OBJECT
@@ -13,14 +30,15 @@ class AdminSystemScreen : public PageScaffold
 public:
     explicit AdminSystemScreen(QWidget *parent = nullptr);
 
-    [[nodiscard]] ActionRow *accountsTile() const { return m_accounts; }
-    [[nodiscard]] ActionRow *plansTile() const { return m_plans; }
-    [[nodiscard]] ActionRow *paymentMethodsTile() const { return m_paymentMethods; }
-    [[nodiscard]] ActionRow *teamTile() const { return m_team; }
+    [[nodiscard]] const std::vector<QuibCard *> &tiles() const { return m_tiles; }
+    /// The count on "Error logs"; hidden below 1.
+    [[nodiscard]] CountPill *errorBadge() const { return m_errorBadge; }
 
 private:
-    ActionRow *m_accounts;
-    ActionRow *m_plans;
-    ActionRow *m_paymentMethods;
-    ActionRow *m_team;
+    void showErrorCount();
+
+    std::vector<QuibCard *> m_tiles;
+    CountPill *m_errorBadge = nullptr;
+    ProviderContainer *m_container;
+    ProviderSubscription m_errorLogs;
 };

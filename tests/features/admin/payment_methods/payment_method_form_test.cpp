@@ -6,12 +6,12 @@
 #include "features/admin/payment_methods/manual_payment_methods_tab.h"
 #include "features/admin/payment_methods/payment_method_form_screen.h"
 #include "features/admin/system/admin_system_screen.h"
-#include "features/profile/action_row.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_images.h"
 #include "support/test_registry.h"
 #include "widgets/form_field.h"
+#include "widgets/quib/quib_card.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -195,7 +195,7 @@ private Q_SLOTS:
         auto *form = qobject_cast<PaymentMethodFormScreen *>(shown.navigator.top());
         QVERIFY(form);
         form->qrField()->setChooser(
-                [picture](QWidget *) -> QCoro::Task<std::optional<QString>> { co_return picture; });
+                [picture](QWidget *) -> QCoro::Task<QString> { co_return picture; });
         app.server.clearRequests();
         form->qrField()->pick();
 
@@ -222,13 +222,13 @@ private Q_SLOTS:
         ShownNavigator shown;
         auto *hub = new AdminSystemScreen;
         shown.navigator.open(hub);
-        const QList<ActionRow *> rows = hub->findChildren<ActionRow *>();
         QStringList order;
-        for (ActionRow *row : rows) {
-            order << row->objectName();
+        for (QuibCard *tile : hub->tiles()) {
+            order << tile->accessibleName();
         }
-        QCOMPARE(order, (QStringList{"sharedAccounts", "aiPlans", "paymentMethods", "teamRoles"}));
-        QTest::mouseClick(hub->paymentMethodsTile(), Qt::LeftButton);
+        QCOMPARE(order.mid(2, 4), (QStringList{"Shared accounts", "AI plans we bought",
+                                               "Payment methods", "Contact messages"}));
+        QTest::mouseClick(hub->tiles().at(4), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<AdminPaymentMethodsScreen *>(shown.navigator.top()));
     }
 };

@@ -1,0 +1,68 @@
+#include "features/admin/records/contact_message_detail_screen.h"
+
+#include "app/navigator.h"
+#include "data/admin_system_api.h"
+#include "features/admin/admin_common.h"
+#include "widgets/notice.h"
+#include "widgets/plain_text_view.h"
+#include "widgets/quib/quib_card.h"
+
+ContactMessageDetailScreen::ContactMessageDetailScreen(qint64 id, QWidget *parent)
+    : AdminDetailPage(QStringLiteral("Message"), parent)
+    , m_id(id)
+{
+    watch(contactMessageProvider(id),
+        [this](const ContactMessageRow &message, AdminDetailColumn &column) {
+            fill(message, column);
+        });
+}
+
+void ContactMessageDetailScreen::fill(const ContactMessageRow &message, AdminDetailColumn &column)
+{
+    column.addTitle(message.shownSubject());
+    column
+        .addFacts({ { QStringLiteral("From"), message.name },
+            { QStringLiteral("Email"), message.email } })
+        ->setObjectName(QStringLiteral("sender"));
+    auto *text = new PlainTextView(message.message, PlainTextView::Look { .lineHeight = 1.5 });
+    text->setObjectName(QStringLiteral("messageText"));
+    column.addCard(text)->setObjectName(QStringLiteral("message"));
+    m_delete = column.addFootButton(
+        QStringLiteral("Delete message"), QStringLiteral("delete_outline"),
+        [this] { deleteMessage(); }, QuibVariant::danger, m_busy);
+    m_delete->setObjectName(QStringLiteral("deleteMessage"));
+}
+
+void ContactMessageDetailScreen::deleteMessage()
+{
+    if (m_busy) {
+        return;
+    }
+    ProviderContainer *container = &providers();
+    QPointer<ContactMessageDetailScreen> self(this);
+    runWithReason(this, QStringLiteral("Delete"), QStringLiteral("Delete message"), ReasonPrompt {},
+        [self, container, id = m_id](QString reason) -> QCoro::Task<> {
+            if (reason.isEmpty()) {
+                co_return;
+            }
+            co_await container->read(adminSystemRepositoryProvider)
+                .deleteContactMessage(id, reason);
+            // The list reloads even when this page has gone meanwhile.
+            container->invalidate(contactMessagesProvider);
+            if (self) {
+                showNotice(self, QStringLiteral("Message deleted."));
+                if (hasAppNavigator()) {
+                    appNavigator().popPage(self);
+                }
+            }
+        },
+        { .setBusy = [this](bool busy) { setBusy(busy); } });
+}
+
+void ContactMessageDetailScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    if (m_delete) {
+        m_delete->setBusy(busy);
+    }
+}

@@ -1,0 +1,30 @@
+#include "features/admin/records/contact_messages_screen.h"
+
+#include "app/navigator.h"
+#include "data/admin_system_api.h"
+#include "features/admin/records/contact_message_detail_screen.h"
+#include "features/admin/records/record_cards.h"
+
+ContactMessagesScreen::ContactMessagesScreen(QWidget *parent)
+    : CardListPage(QStringLiteral("Contact messages"), parent)
+{
+    std::function<TextCard(const ContactMessageRow &)> describe = [](const ContactMessageRow &row) {
+        return TextCard { .title = row.shownSubject(),
+            .dot = !row.isRead,
+            .endText = row.createdAgo.value_or(QString()),
+            .lines = { { record_texts::senderLine(row) }, { row.message, 2 } } };
+    };
+    watchList(contactMessagesProvider,
+        Cards<ContactMessageRow> { .name = QStringLiteral("contactMessageList"),
+            .emptyText = QStringLiteral("No messages."),
+            .delegate = TextCardDelegate::of(std::move(describe)),
+            .text = [](const ContactMessageRow &row) -> QString {
+                return row.shownSubject() + QStringLiteral(", ") + record_texts::senderLine(row);
+            },
+            .open =
+                [](const ContactMessageRow &row) {
+                    if (hasAppNavigator()) {
+                        appNavigator().open(new ContactMessageDetailScreen(row.id));
+                    }
+                } });
+}

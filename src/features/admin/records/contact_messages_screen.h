@@ -1,0 +1,13 @@
+#pragma once
+
+#include "widgets/card_list_page.h"
+
+/// "Contact messages": what visitors sent through the contact form, the unread ones marked; a card
+/// opens the message.
+class ContactMessagesScreen : public CardListPage
+{
+    Q_OBJECT
+
+public:
+    explicit ContactMessagesScreen(QWidget *parent = nullptr);
+};
