@@ -147,13 +147,14 @@ QCoro::Task<QString> AdminVpnRepository::restore(qint64 subscriptionId)
 QCoro::Task<QString> AdminVpnRepository::extend(qint64 subscriptionId, qint64 days)
 {
     Json body = { { "days", days } };
-    return act(admin_vpn_api::pathOf(u"subscriptions", subscriptionId, u"/extend"), std::move(body));
+    return act(
+        admin_vpn_api::pathOf(u"subscriptions", subscriptionId, u"/extend"), std::move(body));
 }
 
 QCoro::Task<QString> AdminVpnRepository::removeDevice(qint64 deviceId, QString reason)
 {
-    return act(admin_vpn_api::pathOf(u"devices", deviceId, u"/remove"),
-        admin_vpn_api::reasonBody(reason));
+    return act(
+        admin_vpn_api::pathOf(u"devices", deviceId, u"/remove"), admin_vpn_api::reasonBody(reason));
 }
 
 QCoro::Task<QString> AdminVpnRepository::allowDevice(qint64 deviceId)
@@ -179,8 +180,7 @@ QCoro::Task<QString> AdminVpnRepository::syncPlans()
 
 QCoro::Task<QString> AdminVpnRepository::updatePlan(qint64 planId, Json body)
 {
-    const Json reply
-        = co_await m_api.put(admin_vpn_api::pathOf(u"plans", planId), std::move(body));
+    const Json reply = co_await m_api.put(admin_vpn_api::pathOf(u"plans", planId), std::move(body));
     co_return admin_vpn_api::messageOr(reply, QStringLiteral("Saved."));
 }
 

@@ -76,15 +76,14 @@ const Row kRows[] = {
             QVERIFY(!plans.at("vantiro_products").empty());
             QCOMPARE(plans.at("rates").at("CNY").get<double>(), 0.0028);
         } },
-    { "plans: update Vantiro now", [](VpnSession &s) {
-         QVERIFY(!runTask(s.vpn.syncPlans()).isEmpty());
-     } },
+    { "plans: update Vantiro now",
+        [](VpnSession &s) { QVERIFY(!runTask(s.vpn.syncPlans()).isEmpty()); } },
     { "plans: a saved plan is listed as saved",
         [](VpnSession &s) {
             const qint64 id = s.firstPlan().at("id").get<qint64>();
-            const Json body = { { "name", "Contract month" }, { "days", 31 },
-                { "max_devices", 4 }, { "price_usd", 5.0 }, { "price_cny", 35.0 },
-                { "price_tzs", 12500.0 }, { "is_active", true } };
+            const Json body = { { "name", "Contract month" }, { "days", 31 }, { "max_devices", 4 },
+                { "price_usd", 5.0 }, { "price_cny", 35.0 }, { "price_tzs", 12500.0 },
+                { "is_active", true } };
             QVERIFY(!runTask(s.vpn.updatePlan(id, body)).isEmpty());
             const Json saved = s.firstPlan();
             QCOMPARE(saved.at("name").get<std::string>(), "Contract month");
@@ -94,9 +93,9 @@ const Row kRows[] = {
     { "plans: an empty name is refused with 422",
         [](VpnSession &s) {
             const qint64 id = s.firstPlan().at("id").get<qint64>();
-            const Json body = { { "name", "" }, { "days", 30 }, { "max_devices", 3 },
-                { "price_usd", 4.5 }, { "price_cny", 30.0 }, { "price_tzs", 11000.0 },
-                { "is_active", true } };
+            const Json body
+                = { { "name", "" }, { "days", 30 }, { "max_devices", 3 }, { "price_usd", 4.5 },
+                      { "price_cny", 30.0 }, { "price_tzs", 11000.0 }, { "is_active", true } };
             const ApiException refused = apiError(s.vpn.updatePlan(id, body));
             QCOMPARE(refused.statusCode(), 422);
             QCOMPARE(refused.message(), QStringLiteral("The name field is required."));

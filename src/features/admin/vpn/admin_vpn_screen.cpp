@@ -7,10 +7,15 @@
 AdminVpnScreen::AdminVpnScreen(QWidget *parent)
     : TabbedListsPage(QStringLiteral("Dravik VPN"), QStringLiteral("vpn"), parent)
 {
-    addTab(QStringLiteral("Overview"), [] { return new VpnOverviewTab; }, TabLife::fresh);
-    addTab(QStringLiteral("Customers"), [] { return new PlaceholderPage(QStringLiteral("Customers")); });
-    addTab(QStringLiteral("Payments"), [] { return new PlaceholderPage(QStringLiteral("Payments")); });
-    addTab(QStringLiteral("Devices"), [] { return new PlaceholderPage(QStringLiteral("Devices")); });
-    addTab(QStringLiteral("Plans"), [] { return new VpnPlansTab; }, TabLife::fresh);
+    addTab(
+        QStringLiteral("Overview"), [] { return new VpnOverviewTab; }, TabLife::fresh);
+    addTab(QStringLiteral("Customers"),
+        [] { return new PlaceholderPage(QStringLiteral("Customers")); });
+    addTab(
+        QStringLiteral("Payments"), [] { return new PlaceholderPage(QStringLiteral("Payments")); });
+    addTab(
+        QStringLiteral("Devices"), [] { return new PlaceholderPage(QStringLiteral("Devices")); });
+    addTab(
+        QStringLiteral("Plans"), [] { return new VpnPlansTab; }, TabLife::fresh);
     showTab(0);
 }

@@ -121,8 +121,8 @@ const Json &vpnField(const Json &object, const char *key)
     return found == object.end() ? absent : *found;
 }
 
-void runVpnAction(
-    QWidget *from, VpnAction action, std::function<void()> onDone, std::function<void(bool)> setBusy)
+void runVpnAction(QWidget *from, VpnAction action, std::function<void()> onDone,
+    std::function<void(bool)> setBusy)
 {
     // The window owns it, so the notice still shows when the card that started it is gone.
     QWidget *window = from->window();
@@ -136,15 +136,18 @@ void runVpnAction(
         };
     }
     const QPointer<QWidget> owner(window);
-    actions::run(window, [owner, action, onDone]() -> QCoro::Task<> {
-        const QString text = co_await action();
-        if (owner) {
-            showNotice(owner, text);
-        }
-        if (onDone) {
-            onDone();
-        }
-    }, std::move(options));
+    actions::run(
+        window,
+        [owner, action, onDone]() -> QCoro::Task<> {
+            const QString text = co_await action();
+            if (owner) {
+                showNotice(owner, text);
+            }
+            if (onDone) {
+                onDone();
+            }
+        },
+        std::move(options));
 }
 
 QCoro::Task<std::optional<int>> promptDays(QWidget *context)

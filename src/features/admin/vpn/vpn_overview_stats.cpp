@@ -73,8 +73,8 @@ QWidget *tiles(const Json &stats, const VpnRevenue &revenue)
             count(subscriptions, "expired") + QStringLiteral(" expired · ")
                 + count(subscriptions, "suspended") + QStringLiteral(" suspended") },
         { QStringLiteral("Revenue this month"), revenue.value(),
-            QString::number(revenue.paid) + QStringLiteral(" paid · ")
-                + count(payments, "pending") + QStringLiteral(" waiting") },
+            QString::number(revenue.paid) + QStringLiteral(" paid · ") + count(payments, "pending")
+                + QStringLiteral(" waiting") },
     };
     StatGridGeometry geometry;
     geometry.maxTileWidth = kMostTileWidth;

@@ -86,8 +86,8 @@ QString priceText(const QString &target, double raw)
 } // namespace vpn_plan_edit_screen
 
 VpnPlanEditScreen::VpnPlanEditScreen(const Json &plan, const Json &rates, QWidget *parent)
-    : AdminFormScaffold(json::textForm(vpnField(plan, "code")).toUpper(),
-        QStringLiteral("Save plan"), {}, parent)
+    : AdminFormScaffold(
+        json::textForm(vpnField(plan, "code")).toUpper(), QStringLiteral("Save plan"), {}, parent)
     , m_plan(std::make_unique<Json>(plan))
     , m_active(json::isTrue(plan, "is_active"))
 {
@@ -111,7 +111,8 @@ VpnPlanEditScreen::VpnPlanEditScreen(const Json &plan, const Json &rates, QWidge
         const double perUsd = m_perTzs[QStringLiteral("usd")];
         QLabel *note = vpnNote(QStringLiteral("Today's rate: $1 = ¥")
             + QString::number(m_perTzs[QStringLiteral("cny")] / perUsd, 'f', 2)
-            + QStringLiteral(" = TSh ") + format::grouped(format::roundHalfAwayFromZero(1 / perUsd)));
+            + QStringLiteral(" = TSh ")
+            + format::grouped(format::roundHalfAwayFromZero(1 / perUsd)));
         note->setObjectName(QStringLiteral("rateNote"));
         form().addWidget(note);
         addSwitch(QStringLiteral("Convert prices automatically"), {}, m_auto,

@@ -32,8 +32,8 @@ QWidget *shopCard(const QStringList &products)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     if (products.isEmpty()) {
-        column->addWidget(vpnNote(QStringLiteral(
-            "No Vantiro product of type \"vpn\" yet, so these plans are only sold in the VPN app.")));
+        column->addWidget(vpnNote(QStringLiteral("No Vantiro product of type \"vpn\" yet, so these "
+                                                 "plans are only sold in the VPN app.")));
     } else {
         column->addWidget(vpnNote(QStringLiteral("Sold on Vantiro as ")
             + products.join(QStringLiteral(", "))
@@ -45,8 +45,8 @@ QWidget *shopCard(const QStringList &products)
         const QPointer<QuibButton> button(sync);
         sync->setOnPressed([button] {
             runVpnAction(
-                button, [] { return providers().read(adminVpnRepositoryProvider).syncPlans(); },
-                {}, [button](bool busy) { button->setBusy(busy); });
+                button, [] { return providers().read(adminVpnRepositoryProvider).syncPlans(); }, {},
+                [button](bool busy) { button->setBusy(busy); });
         });
         auto *row = new QHBoxLayout;
         row->addWidget(sync);
@@ -83,9 +83,9 @@ QWidget *planCard(const Json &plan, const Json &rates)
     column->addWidget(vpnNote(shown(plan, "code").toUpper() + QStringLiteral(" · ")
         + shown(plan, "days") + QStringLiteral(" days · ") + shown(plan, "max_devices")
         + QStringLiteral(" devices")));
-    column->addWidget(vpnNote(QStringLiteral("$") + shown(plan, "price_usd")
-        + QStringLiteral(" · ¥") + shown(plan, "price_cny") + QStringLiteral(" · TSh ")
-        + shown(plan, "price_tzs")));
+    column->addWidget(
+        vpnNote(QStringLiteral("$") + shown(plan, "price_usd") + QStringLiteral(" · ¥")
+            + shown(plan, "price_cny") + QStringLiteral(" · TSh ") + shown(plan, "price_tzs")));
     auto *card = new QuibCard(content, 16, [plan, rates] { openEditor(plan, rates); });
     card->setObjectName(QStringLiteral("vpnPlan"));
     card->setAccessibleName(shown(plan, "name"));

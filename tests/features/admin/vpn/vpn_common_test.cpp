@@ -59,19 +59,19 @@ private Q_SLOTS:
         QTest::newRow("shillings") << Json(1250000) << Json("TZS") << QStringLiteral("TZS 12,500");
         QTest::newRow("dollars") << Json(1999) << Json("usd") << QStringLiteral("USD 19.99");
         QTest::newRow("no cents") << Json() << Json("cny") << QStringLiteral("CNY 0.00");
-        QTest::newRow("lower-case shillings") << Json(250000) << Json("tzs")
-                                              << QStringLiteral("TZS 2,500");
-        QTest::newRow("cents of another currency") << Json(5) << Json("eur")
-                                                   << QStringLiteral("EUR 0.05");
+        QTest::newRow("lower-case shillings")
+            << Json(250000) << Json("tzs") << QStringLiteral("TZS 2,500");
+        QTest::newRow("cents of another currency")
+            << Json(5) << Json("eur") << QStringLiteral("EUR 0.05");
         QTest::newRow("no currency") << Json(5) << Json() << QStringLiteral(" 0.05");
-        QTest::newRow("half a shilling") << Json(1250050) << Json("tzs")
-                                         << QStringLiteral("TZS 12,501");
-        QTest::newRow("grouped cents") << Json(123456789) << Json("usd")
-                                       << QStringLiteral("USD 1,234,567.89");
-        QTest::newRow("negative dollars") << Json(-1999) << Json("usd")
-                                          << QStringLiteral("USD -19.99");
-        QTest::newRow("negative shillings") << Json(-250050) << Json("tzs")
-                                            << QStringLiteral("TZS -2,501");
+        QTest::newRow("half a shilling")
+            << Json(1250050) << Json("tzs") << QStringLiteral("TZS 12,501");
+        QTest::newRow("grouped cents")
+            << Json(123456789) << Json("usd") << QStringLiteral("USD 1,234,567.89");
+        QTest::newRow("negative dollars")
+            << Json(-1999) << Json("usd") << QStringLiteral("USD -19.99");
+        QTest::newRow("negative shillings")
+            << Json(-250050) << Json("tzs") << QStringLiteral("TZS -2,501");
     }
 
     void money()
@@ -91,8 +91,8 @@ private Q_SLOTS:
         QTest::newRow("30 s ahead") << at(30) << QStringLiteral("in a moment");
         QTest::newRow("2 minutes") << at(-2 * kMinute) << QStringLiteral("2 minutes ago");
         QTest::newRow("90 minutes") << at(-90 * kMinute) << QStringLiteral("1 hour ago");
-        QTest::newRow("23 h 59 min") << at(-(23 * kHour + 59 * kMinute))
-                                     << QStringLiteral("23 hours ago");
+        QTest::newRow("23 h 59 min")
+            << at(-(23 * kHour + 59 * kMinute)) << QStringLiteral("23 hours ago");
         QTest::newRow("one day") << at(-kDay) << QStringLiteral("1 day ago");
         QTest::newRow("30 days") << at(-30 * kDay) << QStringLiteral("1 month ago");
         QTest::newRow("364 days") << at(-364 * kDay) << QStringLiteral("12 months ago");
@@ -125,10 +125,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("absent") << Json() << true << QStringLiteral("—");
         QTest::newRow("unreadable") << Json("next week") << true << QStringLiteral("—");
-        QTest::newRow("local with time") << Json("2025-03-05 14:07:00") << true
-                                         << QStringLiteral("5 Mar 2025 14:07");
-        QTest::newRow("without time") << Json("2025-03-05T14:07:00") << false
-                                      << QStringLiteral("5 Mar 2025");
+        QTest::newRow("local with time")
+            << Json("2025-03-05 14:07:00") << true << QStringLiteral("5 Mar 2025 14:07");
+        QTest::newRow("without time")
+            << Json("2025-03-05T14:07:00") << false << QStringLiteral("5 Mar 2025");
         QTest::newRow("Z is an instant")
             << Json("2025-03-05T14:07:00Z") << true
             << english.toString(utc.toLocalTime(), QStringLiteral("d MMM yyyy HH:mm"));
@@ -219,8 +219,8 @@ private Q_SLOTS:
         auto *card = new QWidget(window.navigator.top());
         int reloads = 0;
         QList<bool> busy;
-        runVpnAction(card, &refusedAction, [&reloads] { ++reloads; },
-            [&busy](bool on) { busy << on; });
+        runVpnAction(
+            card, &refusedAction, [&reloads] { ++reloads; }, [&busy](bool on) { busy << on; });
         QTRY_VERIFY(window.noticeShown(QStringLiteral("The order is not paid.")));
         QCOMPARE(reloads, 0);
         QCOMPARE(busy, QList<bool>({ true, false }));

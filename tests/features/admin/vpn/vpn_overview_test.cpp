@@ -33,9 +33,8 @@ Json revenueReply(Json revenue, Json rates, Json pending)
 Json retryableOrder()
 {
     return { { "id", 41 }, { "order_number", "VT-1" }, { "status", "confirmed" },
-        { "activated", false }, { "activation_error", "No answer" },
-        { "activation_attempts", 2 }, { "can_retry", true }, { "plan", "Monthly" },
-        { "plan_code", "monthly" } };
+        { "activated", false }, { "activation_error", "No answer" }, { "activation_attempts", 2 },
+        { "can_retry", true }, { "plan", "Monthly" }, { "plan_code", "monthly" } };
 }
 
 /// The texts of the plain labels under `widget`, in order, blanks dropped.
@@ -76,24 +75,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QString>("note");
         const Json usdRate = { { "USD", 0.0004 } };
-        QTest::newRow("shillings only")
-            << revenueReply({ { "tzs", { { "cents", 50000000 }, { "count", 3 } } } },
-                   Json::object(), Json())
-            << "TSh 500,000" << "3 paid · 0 waiting" << "TZS 500,000";
+        QTest::newRow("shillings only") << revenueReply(
+            { { "tzs", { { "cents", 50000000 }, { "count", 3 } } } }, Json::object(), Json())
+                                        << "TSh 500,000"
+                                        << "3 paid · 0 waiting"
+                                        << "TZS 500,000";
         QTest::newRow("dollars converted")
             << revenueReply({ { "tzs", { { "cents", 10000000 }, { "count", 1 } } },
                                 { "usd", { { "cents", 2000 }, { "count", 2 } } } },
                    usdRate, 2)
-            << "≈ TSh 150,000" << "3 paid · 2 waiting" << "TZS 100,000 + USD 20.00";
+            << "≈ TSh 150,000"
+            << "3 paid · 2 waiting"
+            << "TZS 100,000 + USD 20.00";
         QTest::newRow("yuan without a rate")
             << revenueReply({ { "cny", { { "cents", 9900 }, { "count", 1 } } } }, usdRate, Json())
-            << "≈ TSh 0" << "1 paid · 0 waiting" << "CNY 99.00";
-        QTest::newRow("nothing yet") << revenueReply(Json::object(), usdRate, Json())
-                                     << "TSh 0" << "0 paid · 0 waiting" << QString();
-        QTest::newRow("upper-case code finds no rate")
-            << revenueReply({ { "TZS", { { "cents", 100000 }, { "count", 1.9 } } } },
-                   Json::object(), Json())
-            << "≈ TSh 0" << "1 paid · 0 waiting" << "TZS 1,000";
+            << "≈ TSh 0"
+            << "1 paid · 0 waiting"
+            << "CNY 99.00";
+        QTest::newRow("nothing yet") << revenueReply(Json::object(), usdRate, Json()) << "TSh 0"
+                                     << "0 paid · 0 waiting" << QString();
+        QTest::newRow("upper-case code finds no rate") << revenueReply(
+            { { "TZS", { { "cents", 100000 }, { "count", 1.9 } } } }, Json::object(), Json())
+                                                       << "≈ TSh 0"
+                                                       << "1 paid · 0 waiting"
+                                                       << "TZS 1,000";
     }
 
     void revenue()
@@ -117,19 +122,21 @@ private Q_SLOTS:
     {
         const QString connected
             = QDateTime::currentDateTimeUtc().addSecs(-90 * 60).toString(Qt::ISODate);
-        const Json stats = { { "online_now",
-                                 { { "devices", 3 }, { "customers", 2 },
-                                     { "list",
-                                         { { { "customer", "amina@example.com" },
-                                             { "platform", "android" }, { "protocol", "wireguard" },
-                                             { "connected_since", connected.toStdString() } } } } } },
+        const Json stats = {
+            { "online_now",
+                { { "devices", 3 }, { "customers", 2 },
+                    { "list",
+                        { { { "customer", "amina@example.com" }, { "platform", "android" },
+                            { "protocol", "wireguard" },
+                            { "connected_since", connected.toStdString() } } } } } },
             { "subscriptions", { { "active", 7 }, { "expiring_3d", 1 }, { "expired", 2.0 } } },
             { "customers", 12 },
             { "recent_payments",
                 { { { "customer", "chen@example.com" }, { "plan", "Yearly" },
                     { "amount_cents", 4000 }, { "currency", "usd" }, { "provider", "Card" },
                     { "status", "failed" } } } },
-            { "nodes", { { { "name", "Dar 1" }, { "status", "online" } } } } };
+            { "nodes", { { { "name", "Dar 1" }, { "status", "online" } } } }
+        };
         std::unique_ptr<QWidget> page(VpnOverviewTab::build({ { "stats", stats } }));
         auto *grid = page->findChild<StatGrid *>(QStringLiteral("vpnStats"));
         QVERIFY(grid);
@@ -138,9 +145,9 @@ private Q_SLOTS:
             tiles << card.label + u'|' + card.value + u'|' + card.hint.value_or(QString());
         }
         QCOMPARE(tiles.mid(0, 3),
-            QStringList({ "Using the VPN now|3|2 customers",
-                "Active subscriptions|7|1 end within 3 days",
-                "All customers|12|2.0 expired · 0 suspended" }));
+            QStringList(
+                { "Using the VPN now|3|2 customers", "Active subscriptions|7|1 end within 3 days",
+                    "All customers|12|2.0 expired · 0 suspended" }));
         const auto rows = page->findChildren<AdminRow *>();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0]->captionLabel()->text(), QStringLiteral("amina@example.com"));
@@ -185,19 +192,21 @@ private Q_SLOTS:
         Json active = retryableOrder();
         active.update({ { "activated", true }, { "expires_at", nullptr } });
         QTest::newRow("active beats an error")
-            << active << true << "Active"
-            << QStringList({ "#VT-1", "—", "Monthly (monthly)" }) << true;
+            << active << true << "Active" << QStringList({ "#VT-1", "—", "Monthly (monthly)" })
+            << true;
         QTest::newRow("failed, with attempts")
             << retryableOrder() << true << "Not activated"
             << QStringList({ "#VT-1", "—", "Monthly (monthly)", "No answer (2 attempts)" }) << true;
         QTest::newRow("no retry without can_manage")
             << retryableOrder() << false << "Not activated"
-            << QStringList({ "#VT-1", "—", "Monthly (monthly)", "No answer (2 attempts)" }) << false;
+            << QStringList({ "#VT-1", "—", "Monthly (monthly)", "No answer (2 attempts)" })
+            << false;
         Json server = retryableOrder();
         server["can_retry"] = 1;
         QTest::newRow("can_retry must be true")
             << server << true << "Not activated"
-            << QStringList({ "#VT-1", "—", "Monthly (monthly)", "No answer (2 attempts)" }) << false;
+            << QStringList({ "#VT-1", "—", "Monthly (monthly)", "No answer (2 attempts)" })
+            << false;
         const Json waiting = { { "order_number", "VT-2" }, { "status", "pending" },
             { "customer_email", "juma@example.com" }, { "plan", "Yearly" },
             { "activation_error", "ignored" } };
@@ -253,7 +262,10 @@ private Q_SLOTS:
         QVERIFY(retry->isBusy()); // a second tap sends nothing
         QTRY_VERIFY(window.noticeShown(QStringLiteral("Order #VT-1 is active now.")));
         QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), kOverview).size(), 2);
-        QCOMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/admin/vpn/orders/41/retry")).size(), 1);
+        QCOMPARE(app.server
+                     .requests(QStringLiteral("POST"), QStringLiteral("/admin/vpn/orders/41/retry"))
+                     .size(),
+            1);
     }
 
     void aRefusedRetryKeepsThePage()
@@ -310,8 +322,7 @@ private Q_SLOTS:
         for (int i = 0; i < screen->tabCount(); ++i) {
             labels << screen->tabs()->tabText(i);
         }
-        QCOMPARE(labels,
-            QStringList({ "Overview", "Customers", "Payments", "Devices", "Plans" }));
+        QCOMPARE(labels, QStringList({ "Overview", "Customers", "Payments", "Devices", "Plans" }));
         QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), kOverview).size(), 1);
         screen->tabs()->setCurrentIndex(1);
         QWidget *customers = screen->tabPage(1);

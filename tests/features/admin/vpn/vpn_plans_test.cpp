@@ -33,7 +33,8 @@ Json monthly()
 Json plansReply(Json products = { "Dravik VPN" })
 {
     Json off = monthly();
-    off.update({ { "id", 902 }, { "code", "family" }, { "name", "Family" }, { "is_active", false } });
+    off.update(
+        { { "id", 902 }, { "code", "family" }, { "name", "Family" }, { "is_active", false } });
     return { { "data", { monthly(), off } }, { "vantiro_products", std::move(products) },
         { "rates", kRates } };
 }
@@ -85,26 +86,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("prices");
         const Json noCny = { { "USD", 0.0004 }, { "CNY", 0 } };
-        QTest::newRow("dollars") << kRates << true << "usd" << "10"
-                                 << QStringList({ "10", "70", "25000" });
-        QTest::newRow("yuan") << kRates << true << "cny" << "1"
-                              << QStringList({ "0.14", "1", "400" });
-        QTest::newRow("shillings, no cascade") << kRates << true << "tzs" << "7000"
-                                               << QStringList({ "2.80", "20", "7000" });
-        QTest::newRow("floors") << kRates << true << "usd" << "0.01"
-                                << QStringList({ "0.01", "1", "0" });
-        QTest::newRow("no rates") << Json::object() << true << "usd" << "10"
-                                  << QStringList({ "10", "30", "11000" });
-        QTest::newRow("a rate of 0") << noCny << true << "usd" << "10"
-                                     << QStringList({ "10", "30", "11000" });
-        QTest::newRow("switched off") << kRates << false << "usd" << "10"
-                                      << QStringList({ "10", "30", "11000" });
-        QTest::newRow("zero") << kRates << true << "cny" << "0"
-                              << QStringList({ "4.5", "0", "11000" });
-        QTest::newRow("letters") << kRates << true << "tzs" << "abc"
-                                 << QStringList({ "4.5", "30", "abc" });
-        QTest::newRow("emptied") << kRates << true << "usd" << ""
-                                 << QStringList({ "", "30", "11000" });
+        QTest::newRow("dollars") << kRates << true << "usd"
+                                 << "10" << QStringList({ "10", "70", "25000" });
+        QTest::newRow("yuan") << kRates << true << "cny"
+                              << "1" << QStringList({ "0.14", "1", "400" });
+        QTest::newRow("shillings, no cascade") << kRates << true << "tzs"
+                                               << "7000" << QStringList({ "2.80", "20", "7000" });
+        QTest::newRow("floors") << kRates << true << "usd"
+                                << "0.01" << QStringList({ "0.01", "1", "0" });
+        QTest::newRow("no rates") << Json::object() << true << "usd"
+                                  << "10" << QStringList({ "10", "30", "11000" });
+        QTest::newRow("a rate of 0") << noCny << true << "usd"
+                                     << "10" << QStringList({ "10", "30", "11000" });
+        QTest::newRow("switched off") << kRates << false << "usd"
+                                      << "10" << QStringList({ "10", "30", "11000" });
+        QTest::newRow("zero") << kRates << true << "cny"
+                              << "0" << QStringList({ "4.5", "0", "11000" });
+        QTest::newRow("letters") << kRates << true << "tzs"
+                                 << "abc" << QStringList({ "4.5", "30", "abc" });
+        QTest::newRow("emptied") << kRates << true << "usd"
+                                 << "" << QStringList({ "", "30", "11000" });
     }
 
     void conversion()
@@ -160,17 +161,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("body");
         const QString refused;
-        QTest::newRow("days of 30.5") << "days" << "30.5" << refused;
-        QTest::newRow("a name of spaces") << "name" << "   " << refused;
-        QTest::newRow("NaN price") << "price_usd" << "NaN" << refused;
-        QTest::newRow("infinite price") << "price_cny" << "inf" << refused;
-        QTest::newRow("devices as a word") << "max_devices" << "three" << refused;
+        QTest::newRow("days of 30.5") << "days"
+                                      << "30.5" << refused;
+        QTest::newRow("a name of spaces") << "name"
+                                          << "   " << refused;
+        QTest::newRow("NaN price") << "price_usd"
+                                   << "NaN" << refused;
+        QTest::newRow("infinite price") << "price_cny"
+                                        << "inf" << refused;
+        QTest::newRow("devices as a word") << "max_devices"
+                                           << "three" << refused;
         QTest::newRow("zero and trimmed are sent")
-            << "max_devices" << " 0 "
+            << "max_devices"
+            << " 0 "
             << R"({"name":"Monthly","days":30,"max_devices":0,"price_usd":4.5,)"
                R"("price_cny":30.0,"price_tzs":11000.0,"is_active":true})";
         QTest::newRow("a negative price is sent")
-            << "price_tzs" << "-5"
+            << "price_tzs"
+            << "-5"
             << R"({"name":"Monthly","days":30,"max_devices":3,"price_usd":4.5,)"
                R"("price_cny":30.0,"price_tzs":-5.0,"is_active":true})";
     }
@@ -243,19 +251,22 @@ private Q_SLOTS:
         VpnPlansTab *tab = openPlans(app, window);
         app.server.on(QStringLiteral("POST"), QStringLiteral("/admin/vpn/plans/sync"),
             FakeReply::json({ { "message", "Vantiro updated." } }));
-        QTRY_VERIFY(tab->body() && tab->body()->findChild<QuibButton *>(QStringLiteral("syncPlans")));
+        QTRY_VERIFY(
+            tab->body() && tab->body()->findChild<QuibButton *>(QStringLiteral("syncPlans")));
         QWidget *body = tab->body();
         QVERIFY(planLabel(body, QStringLiteral("MONTHLY · 30 days · 3 devices")));
         QVERIFY(planLabel(body, QStringLiteral("$4.5 · ¥30 · TSh 11000")));
-        QVERIFY(planLabel(body, QStringLiteral(
-            "Sold on Vantiro as Dravik VPN: saving a plan here updates its name, days and TZS "
-            "price there too. Plans off sale or without a TZS price are hidden on Vantiro.")));
+        QVERIFY(planLabel(body,
+            QStringLiteral(
+                "Sold on Vantiro as Dravik VPN: saving a plan here updates its name, days and TZS "
+                "price there too. Plans off sale or without a TZS price are hidden on Vantiro.")));
         QStringList badges;
         for (const QuibBadge *badge : body->findChildren<QuibBadge *>()) {
             badges << badge->text();
         }
         QCOMPARE(badges, QStringList({ "On sale", "Off sale" }));
-        QTest::mouseClick(body->findChild<QuibButton *>(QStringLiteral("syncPlans")), Qt::LeftButton);
+        QTest::mouseClick(
+            body->findChild<QuibButton *>(QStringLiteral("syncPlans")), Qt::LeftButton);
         QTRY_VERIFY(window.noticeShown(QStringLiteral("Vantiro updated.")));
         QCOMPARE(app.server.requests(QStringLiteral("GET"), kPlans).size(), 1);
     }
@@ -266,8 +277,9 @@ private Q_SLOTS:
         AppWindow window;
         VpnPlansTab *tab = openPlans(app, window, plansReply(Json::array()));
         QTRY_VERIFY(tab->body());
-        QVERIFY(planLabel(tab->body(), QStringLiteral(
-            "No Vantiro product of type \"vpn\" yet, so these plans are only sold in the VPN app.")));
+        QVERIFY(planLabel(tab->body(),
+            QStringLiteral("No Vantiro product of type \"vpn\" yet, so these plans are only sold "
+                           "in the VPN app.")));
         QVERIFY(!tab->body()->findChild<QuibButton *>(QStringLiteral("syncPlans")));
     }
 };

@@ -26,34 +26,33 @@ struct Call
 const QList<Call> &calls()
 {
     static const QList<Call> all = {
-        { "customers, no search", [](auto &r) { return r.customers(1, QString()); }, {},
-            "GET", "/admin/vpn/customers" },
+        { "customers, no search", [](auto &r) { return r.customers(1, QString()); }, {}, "GET",
+            "/admin/vpn/customers" },
         { "customers, page 2 with a search",
             [](auto &r) { return r.customers(2, QStringLiteral("a+b@x.com")); }, {}, "GET",
             "/admin/vpn/customers" },
-        { "devices, online", [](auto &r) { return r.devices(QStringLiteral("online"), 1, {}); },
-            {}, "GET", "/admin/vpn/devices" },
-        { "devices, searched", [](auto &r) { return r.devices(QString(), 3, "pixel"); }, {},
+        { "devices, online", [](auto &r) { return r.devices(QStringLiteral("online"), 1, {}); }, {},
             "GET", "/admin/vpn/devices" },
-        { "payments, empty status",
-            [](auto &r) { return r.payments(1, QString(), QString()); }, {}, "GET",
-            "/admin/vpn/payments" },
+        { "devices, searched", [](auto &r) { return r.devices(QString(), 3, "pixel"); }, {}, "GET",
+            "/admin/vpn/devices" },
+        { "payments, empty status", [](auto &r) { return r.payments(1, QString(), QString()); }, {},
+            "GET", "/admin/vpn/payments" },
         { "payments, searched", [](auto &r) { return r.payments(2, "amina", "pending"); }, {},
             "GET", "/admin/vpn/payments" },
         { "retry", {}, [](auto &r) { return r.retryOrder(7); }, "POST",
             "/admin/vpn/orders/7/retry" },
-        { "grant with a note", {}, [](auto &r) { return r.grantPlan(5, "yearly", "gift"); },
-            "POST", "/admin/vpn/customers/5/grant" },
+        { "grant with a note", {}, [](auto &r) { return r.grantPlan(5, "yearly", "gift"); }, "POST",
+            "/admin/vpn/customers/5/grant" },
         { "grant, empty note", {}, [](auto &r) { return r.grantPlan(5, "yearly", QString()); },
             "POST", "/admin/vpn/customers/5/grant" },
-        { "status, no reason",
-            {}, [](auto &r) { return r.setCustomerStatus(5, "active", std::nullopt); }, "POST",
+        { "status, no reason", {},
+            [](auto &r) { return r.setCustomerStatus(5, "active", std::nullopt); }, "POST",
             "/admin/vpn/customers/5/status" },
-        { "status, empty reason",
-            {}, [](auto &r) { return r.setCustomerStatus(5, "suspended", QString()); }, "POST",
+        { "status, empty reason", {},
+            [](auto &r) { return r.setCustomerStatus(5, "suspended", QString()); }, "POST",
             "/admin/vpn/customers/5/status" },
-        { "status with a reason",
-            {}, [](auto &r) { return r.setCustomerStatus(5, "suspended", "abuse"); }, "POST",
+        { "status with a reason", {},
+            [](auto &r) { return r.setCustomerStatus(5, "suspended", "abuse"); }, "POST",
             "/admin/vpn/customers/5/status" },
         { "suspend, empty reason", {}, [](auto &r) { return r.suspend(9, QString()); }, "POST",
             "/admin/vpn/subscriptions/9/suspend" },
@@ -63,8 +62,8 @@ const QList<Call> &calls()
             "/admin/vpn/subscriptions/9/restore" },
         { "extend", {}, [](auto &r) { return r.extend(9, 30); }, "POST",
             "/admin/vpn/subscriptions/9/extend" },
-        { "remove device, empty reason", {}, [](auto &r) { return r.removeDevice(3, {}); },
-            "POST", "/admin/vpn/devices/3/remove" },
+        { "remove device, empty reason", {}, [](auto &r) { return r.removeDevice(3, {}); }, "POST",
+            "/admin/vpn/devices/3/remove" },
         { "allow device", {}, [](auto &r) { return r.allowDevice(3); }, "POST",
             "/admin/vpn/devices/3/allow" },
         { "approve", {}, [](auto &r) { return r.approvePayment(11); }, "POST",
@@ -157,8 +156,7 @@ private Q_SLOTS:
     {
         QFETCH(int, call);
         QFETCH(QString, raw);
-        const RecordedRequest request
-            = sent(call, FakeReply::json({ { "data", Json::array() } }));
+        const RecordedRequest request = sent(call, FakeReply::json({ { "data", Json::array() } }));
         QCOMPARE(request.rawQuery, raw);
         if (raw.contains(QLatin1String("%2B"))) {
             QCOMPARE(request.queryValue(QStringLiteral("q")), QStringLiteral("a+b@x.com"));
@@ -212,14 +210,13 @@ private Q_SLOTS:
                                  << "Active now.";
         QTest::newRow("a list") << retry << FakeReply::json(Json::array()) << "Done.";
         QTest::newRow("bare text") << retry << FakeReply::text(QStringLiteral("ok")) << "Done.";
-        QTest::newRow("null message") << retry << FakeReply::json({ { "message", nullptr } })
-                                      << "Done.";
-        QTest::newRow("a number as message") << retry << FakeReply::json({ { "message", 5 } })
-                                             << "fails";
-        QTest::newRow("plan, no message") << update << FakeReply::json(Json::object())
-                                          << "Saved.";
-        QTest::newRow("plan, message") << update << FakeReply::json({ { "message", "Kept." } })
-                                       << "Kept.";
+        QTest::newRow("null message")
+            << retry << FakeReply::json({ { "message", nullptr } }) << "Done.";
+        QTest::newRow("a number as message")
+            << retry << FakeReply::json({ { "message", 5 } }) << "fails";
+        QTest::newRow("plan, no message") << update << FakeReply::json(Json::object()) << "Saved.";
+        QTest::newRow("plan, message")
+            << update << FakeReply::json({ { "message", "Kept." } }) << "Kept.";
     }
 
     void replies()
@@ -246,8 +243,8 @@ private Q_SLOTS:
         const Json reply = { { "orders", Json::array() }, { "can_manage", true },
             { "stats", { { "customers", 4 } } } };
         api.server.on(QStringLiteral("GET"), QStringLiteral("/admin/vpn"), FakeReply::json(reply));
-        api.server.on(
-            QStringLiteral("GET"), QStringLiteral("/admin/vpn/plans"), FakeReply::json(Json::array()));
+        api.server.on(QStringLiteral("GET"), QStringLiteral("/admin/vpn/plans"),
+            FakeReply::json(Json::array()));
         AdminVpnRepository repository(api.client);
         QCOMPARE(runTask(repository.overview()).dump(), reply.dump());
         QVERIFY_THROWS_EXCEPTION(JsonParseError, runTask(repository.plans()));
@@ -262,18 +259,17 @@ private Q_SLOTS:
         QTest::newRow("current_page is not read")
             << Json { { "data", rows }, { "meta", { { "current_page", 3 } } } }
             << "2 rows, page 1 of 1, total 2";
-        QTest::newRow("page, last and total")
-            << Json { { "data", rows }, { "meta", { { "page", 2 }, { "last_page", 5 }, { "total", 48 } } } }
-            << "2 rows, page 2 of 5, total 48";
-        QTest::newRow("reals truncated, null last page")
-            << Json { { "data", rows },
-                   { "meta", { { "page", 2.7 }, { "last_page", nullptr }, { "total", 2.9 } } } }
-            << "2 rows, page 2 of 1, total 2";
+        QTest::newRow("page, last and total") << Json { { "data", rows },
+            { "meta", { { "page", 2 }, { "last_page", 5 }, { "total", 48 } } } }
+                                              << "2 rows, page 2 of 5, total 48";
+        QTest::newRow("reals truncated, null last page") << Json { { "data", rows },
+            { "meta", { { "page", 2.7 }, { "last_page", nullptr }, { "total", 2.9 } } } }
+                                                         << "2 rows, page 2 of 1, total 2";
         QTest::newRow("no data") << Json { { "data", nullptr } } << "0 rows, page 1 of 1, total 0";
         QTest::newRow("a row that is no object")
             << Json { { "data", { { { "id", 1 } }, 5 } } } << "fails";
-        QTest::newRow("meta as a list") << Json { { "data", rows }, { "meta", Json::array() } }
-                                        << "fails";
+        QTest::newRow("meta as a list")
+            << Json { { "data", rows }, { "meta", Json::array() } } << "fails";
         QTest::newRow("total as text")
             << Json { { "data", rows }, { "meta", { { "total", "48" } } } } << "fails";
         QTest::newRow("data as an object") << Json { { "data", { { "id", 1 } } } } << "fails";
