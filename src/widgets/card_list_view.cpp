@@ -4,6 +4,7 @@
 #include "widgets/page_scaffold.h"
 
 #include <QKeyEvent>
+#include <utility>
 
 namespace {
 
@@ -33,7 +34,11 @@ CardListView::CardListView(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Texts wrap to the width, so rows are measured again when it changes.
     setResizeMode(QListView::Adjust);
-    connect(this, &QListView::clicked, this, &CardListView::open);
+    connect(this, &QListView::clicked, this, [this](const QModelIndex &index) {
+        if (!std::exchange(m_clickTaken, false)) {
+            open(index);
+        }
+    });
 }
 
 void CardListView::setOnOpen(std::function<void(const QModelIndex &)> onOpen)
@@ -58,6 +63,14 @@ void CardListView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+bool CardListView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const bool taken = QListView::edit(index, trigger, event);
+    // The view reports the click after the delegate has had it, taken or not.
+    m_clickTaken = taken && event && event->type() == QEvent::MouseButtonRelease;
+    return taken;
 }
 
 void CardListView::open(const QModelIndex &index)

@@ -5,7 +5,8 @@
 
 /// A list of cards painted by a CardDelegate: no frame, no selection, the page's colour behind
 /// the cards, smooth scrolling, rows measured again when the width changes. A click, Enter or
-/// Space opens a row through `onOpen` (when set); the arrow keys move between rows.
+/// Space opens a row through `onOpen` (when set); the arrow keys move between rows. A click the
+/// delegate takes for itself (a link or a button painted in the card) opens nothing.
 class CardListView : public QListView
 {
     Q_OBJECT
@@ -31,6 +32,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
     void open(const QModelIndex &index);
@@ -38,4 +40,6 @@ private:
     std::function<void(const QModelIndex &)> m_onOpen;
     std::function<bool(const QModelIndex &)> m_rowOpens;
     int m_endSpace = 0;
+    /// The delegate took the click being released.
+    bool m_clickTaken = false;
 };

@@ -163,7 +163,14 @@ QCoro::Task<std::optional<QString>> askTyped(QWidget *context, prompts::TextQues
             ? new FormField(QString(), question.minLines, question.maxLines, content)
             : new FormField(QString(), content);
     field->setObjectName(QStringLiteral("promptField"));
-    field->captionLabel()->hide();
+    if (question.label.isEmpty()) {
+        field->captionLabel()->hide();
+    } else {
+        field->captionLabel()->setText(question.label);
+    }
+    if (question.numeric) {
+        field->editor()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    }
     field->setText(question.initial);
     field->editor()->setAccessibleName(question.title);
     if (question.shape == prompts::Shape::dialog) {

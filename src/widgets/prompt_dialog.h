@@ -50,6 +50,10 @@ struct TextQuestion
     QString initial;
     /// Shown in the empty field.
     QString hint;
+    /// The field's caption; none when empty.
+    QString label;
+    /// Asks an on-screen keyboard for digits (the field still takes any text).
+    bool numeric = false;
     /// Several lines (growing from minLines to maxLines, then scrolling) or one, where Enter
     /// confirms.
     bool multiLine = false;

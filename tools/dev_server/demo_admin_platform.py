@@ -41,7 +41,8 @@ def _state(store):
             "scan": None,
         }
         store.platform_settings = state
-        store.finance_pin = None
+        if not hasattr(store, "finance_pin"):  # the finance demo may have seeded one
+            store.finance_pin = None
     return state
 
 

@@ -182,11 +182,13 @@ class Learning:
                 "level_label": course["level_label"], "thumbnail_url": course["thumbnail_url"],
                 "lessons_count": len(lessons),
                 "is_enrolled": course["slug"] in mine.enrolled,
-                "instructor": {"id": course["instructor"],
-                               "name": find(INSTRUCTORS, "id", course["instructor"])["name"]}}
+                "instructor": ({"id": course["instructor"],
+                                "name": find(INSTRUCTORS, "id", course["instructor"])["name"]}
+                               if course["instructor"] else None)}
         if course["slug"] in mine.enrolled:
             card["progress"] = {"total": len(lessons), "completed": done,
-                                "percent": done * 100 // len(lessons), "started": started}
+                                "percent": done * 100 // len(lessons) if lessons else 0,
+                                "started": started}
         return card
 
     def lesson_card(self, lesson, member):

@@ -50,7 +50,7 @@ SEEDS = {"amina@example.com": [
     (502, "Youth Savings Groups in Arusha", None, "draft", None, 3 * DAY, [
         ("Introduction", [("Why savings groups", "")]),
     ]),
-    (503, "School Meals and Attendance in Dodoma Primary Schools", "education", "pending", None,
+    (503, "School Meals and Attendance in Dodoma Primary Schools", "education", "submitted", None,
      5 * DAY, [
          ("Introduction", [("Background", "Attendance drops in the lean season.")]),
          ("Methods", [("Schools", "Twelve schools, six with a meal programme.")]),
@@ -249,7 +249,7 @@ def my_research_submit(store, req, paper_id):
     paper = _paper(store, req, paper_id)
     if not _can_submit(paper):
         raise ApiError(422, "Write at least one section before you submit.")
-    paper["status"] = "pending"
+    paper["status"] = "submitted"
     _touch(paper, req.now)
     return 200, {"message": "Submitted for review. We will let you know once it is reviewed."}
 

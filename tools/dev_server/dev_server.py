@@ -37,6 +37,9 @@ import demo_admin_assets  # noqa: E402,F401  (registers its routes)
 import demo_admin_system  # noqa: E402,F401  (registers its routes)
 import demo_admin_vpn  # noqa: E402,F401  (registers its routes)
 import demo_admin_platform  # noqa: E402,F401  (registers its routes)
+import demo_admin_research  # noqa: E402,F401  (registers its routes)
+import demo_finance  # noqa: E402  (registers its routes)
+import demo_admin_learning  # noqa: E402,F401  (registers its routes)
 import demo_admin_records  # noqa: E402,F401  (registers its routes; after the areas it follows)
 import demo_studio_extras  # noqa: E402,F401  (its routes register themselves)
 from demo_store import ApiError, Store, media, public, tzs, validation_error  # noqa: E402
@@ -304,11 +307,15 @@ def main():
                         help="print the demo accounts and exit")
     parser.add_argument("--installer-limit-kb", type=int, default=None,
                         help="refuse installer files over this size (default 150 MB)")
+    parser.add_argument("--finance-unlock-minutes", type=int, default=None,
+                        help="how long a finance unlock holds (default 30)")
     args = parser.parse_args()
+    if args.finance_unlock_minutes is not None:
+        demo_finance.set_unlock_minutes(args.finance_unlock_minutes)
     if args.installer_limit_kb is not None:
         demo_admin_catalogue.set_file_limit(args.installer_limit_kb * 1024)
     if args.accounts:
-        print("\n".join(demo_api.demo_accounts()))
+        print("\n".join(demo_api.demo_accounts() + [demo_finance.pin_line()]))
         return 0
     Handler.store = Store()
     try:
@@ -319,7 +326,7 @@ def main():
         return 1
     server.daemon_threads = True
     print(f"Demo platform on http://127.0.0.1:{server.server_address[1]}", flush=True)
-    print("\n".join(demo_api.demo_accounts()), flush=True)
+    print("\n".join(demo_api.demo_accounts() + [demo_finance.pin_line()]), flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -150,6 +150,23 @@ void AdminFormScaffold::placeSubmitInline()
 {
     m_column->insertWidget(1, m_form->submitButton());
     m_bar->hide();
+    m_inline = true;
+    m_form->submitButton()->setVisible(!m_readOnly);
+}
+
+void AdminFormScaffold::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    m_form->setEnabled(!readOnly);
+    if (m_inline) {
+        m_form->submitButton()->setVisible(!readOnly);
+    } else {
+        m_bar->setVisible(!readOnly);
+    }
+    if (m_delete) {
+        m_delete->setVisible(!readOnly);
+    }
+    updateLock();
 }
 
 void AdminFormScaffold::addBelow(QWidget *widget)
@@ -184,7 +201,7 @@ void AdminFormScaffold::setWaiting(bool waiting)
 
 void AdminFormScaffold::updateLock()
 {
-    m_form->setLocked(!m_save || m_waiting);
+    m_form->setLocked(!m_save || m_waiting || m_readOnly);
     if (m_delete) {
         m_delete->setEnabled(!isBusy() && !m_waiting);
     }
@@ -211,18 +228,19 @@ void AdminFormScaffold::setOnDelete(AdminDeletion deletion)
         connect(m_delete, &QToolButton::clicked, this, &AdminFormScaffold::deleteRecord);
         connect(m_form, &FormFrame::busyChanged, m_delete, [this] { updateLock(); });
         updateLock();
-        m_delete->show(); // also when the page is on screen already
+        m_delete->setVisible(!m_readOnly); // shown also when the page is on screen already
     }
 }
 
 void AdminFormScaffold::deleteRecord()
 {
-    if (isBusy() || m_waiting || !m_deletion.work) {
+    if (isBusy() || m_waiting || m_readOnly || !m_deletion.work) {
         return;
     }
     // Busy and failing as a save does, once the user agreed.
     if (m_deletion.askReason) {
-        runWithReason(this, m_deletion.confirmLabel, m_deletion.title, {}, m_deletion.work,
+        const ReasonPrompt prompt{.hint = m_deletion.hint};
+        runWithReason(this, m_deletion.confirmLabel, m_deletion.title, prompt, m_deletion.work,
                       m_form->actionOptions());
         return;
     }

@@ -26,6 +26,8 @@ struct AdminDeletion
     QString confirmLabel = QStringLiteral("Delete");
     /// Asks for a required reason (promptReason) instead of yes or no.
     bool askReason = false;
+    /// Shown in the empty reason field.
+    QString hint = QStringLiteral("Reason");
     /// How a yes/no prompt shows: a sheet, or a dialog where the screen asks with one.
     prompts::Shape shape = prompts::Shape::sheet;
     /// Runs once confirmed, with the form busy; `reason` is empty without askReason.
@@ -91,6 +93,10 @@ public:
     /// Asks, then deletes: what the delete button does.
     void deleteRecord();
 
+    /// A form only to look at: its inputs disabled, no submit button and no delete button.
+    void setReadOnly(bool readOnly);
+    [[nodiscard]] bool isReadOnly() const { return m_readOnly; }
+
     /// Puts the submit button in the scrolling column right under the card, instead of the
     /// bar fixed under the page, so what addBelow() adds follows it.
     void placeSubmitInline();
@@ -142,6 +148,8 @@ private:
     QWidget *m_bar;
     AsyncValueViewBase *m_recordView = nullptr;
     bool m_waiting = false;
+    bool m_readOnly = false;
+    bool m_inline = false;
     actions::Work m_save;
     AdminDeletion m_deletion;
     QToolButton *m_delete = nullptr;

@@ -81,6 +81,15 @@ ImageUploadField::ImageUploadField(const QString &label, const std::optional<QSt
 
 ImageUploadField::~ImageUploadField() = default;
 
+ImageUploadField *ImageUploadField::holding(const QString &label, HoldLook look, QWidget *parent)
+{
+    auto *field = new ImageUploadField(label, std::nullopt, {}, parent);
+    field->m_button->setIconName(look.icon);
+    field->m_holdLook = std::move(look);
+    field->refresh();
+    return field;
+}
+
 void ImageUploadField::setCurrentUrl(const std::optional<QString> &url)
 {
     m_hasUrl = url.has_value();
@@ -131,6 +140,11 @@ void ImageUploadField::upload(const QString &source)
     // The picture, the busy flag and the cleared error show together.
     m_chosen = image;
     m_error.clear();
+    if (m_holdLook) {
+        m_held = picture;
+        refresh();
+        return;
+    }
     actions::run(
             this,
             // The copy stays on disk until the upload is over, even if the form goes first.
@@ -161,7 +175,12 @@ void ImageUploadField::refresh()
         m_remote->setVisible(m_chosen.isNull() && m_remote->state() != NetworkImage::State::failed);
     }
     const bool preview = !m_chosen.isNull() || m_hasUrl;
-    m_button->setText(preview ? QStringLiteral("Replace image") : QStringLiteral("Upload image"));
+    if (m_holdLook) {
+        m_button->setText(preview ? m_holdLook->replace : m_holdLook->attach);
+    } else {
+        m_button->setText(preview ? QStringLiteral("Replace image")
+                                  : QStringLiteral("Upload image"));
+    }
     m_button->setBusy(m_busy);
     m_errorLabel->setText(m_error);
     m_errorLabel->setVisible(!m_error.isEmpty());

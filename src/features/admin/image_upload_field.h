@@ -6,11 +6,13 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class NetworkImage;
 class QLabel;
 class QuibButton;
+class ScaledPicture;
 
 /// A picture of an admin form that is uploaded as soon as it is chosen, through the caller's
 /// action: the caption, a preview 140 pixels high (the picture chosen here, else the one at
@@ -38,6 +40,21 @@ public:
                      Upload onPicked, QWidget *parent = nullptr);
     ~ImageUploadField() override;
 
+    /// The button's words and icon in the hold-only mode.
+    struct HoldLook
+    {
+        QString attach;
+        QString replace;
+        QString icon;
+    };
+    /// A field that only holds the chosen picture for the form's own save to send: the
+    /// scaled copy is held() until another is chosen or the field goes. Nothing is uploaded.
+    static ImageUploadField *holding(const QString &label, HoldLook look,
+                                     QWidget *parent = nullptr);
+    /// The scaled copy of the picture held; null before one is chosen. A save keeps its own
+    /// reference, so the file lasts until the save ends even if the form goes first.
+    [[nodiscard]] std::shared_ptr<ScaledPicture> held() const { return m_held; }
+
     void setMaxWidth(int pixels) { m_maxWidth = pixels; }
     /// Shows the picture at `url` (the record's address, reloaded) as the current one.
     void setCurrentUrl(const std::optional<QString> &url);
@@ -63,6 +80,8 @@ private:
     void refresh();
 
     Upload m_onPicked;
+    std::optional<HoldLook> m_holdLook;
+    std::shared_ptr<ScaledPicture> m_held;
     FilePick *m_pick;
     int m_maxWidth = kMaxWidth;
     bool m_hasUrl;

@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QWidget>
 
-void openThenRefresh(QWidget *page, std::vector<Invalidation> invalidations)
+namespace open_then_refresh {
+
+void open(QWidget *page, std::vector<Invalidation> invalidations, bool onlyOnTrue)
 {
     if (!hasAppNavigator()) {
         delete page;
@@ -16,12 +18,27 @@ void openThenRefresh(QWidget *page, std::vector<Invalidation> invalidations)
     QPointer<ProviderContainer> container(&providers());
     actions::runInBackground(
             QStringLiteral("opened page"),
-            [page, container, invalidations = std::move(invalidations)]() -> QCoro::Task<> {
-                co_await appNavigator().push(page);
-                if (container) {
+            [page, container, invalidations = std::move(invalidations),
+             onlyOnTrue]() -> QCoro::Task<> {
+                const QVariant result = co_await appNavigator().push(page);
+                const bool changed = !onlyOnTrue
+                        || (result.typeId() == QMetaType::Bool && result.toBool());
+                if (container && changed) {
                     for (const Invalidation &invalidate : invalidations) {
                         invalidate(*container);
                     }
                 }
             });
+}
+
+} // namespace open_then_refresh
+
+void openThenRefresh(QWidget *page, std::vector<Invalidation> invalidations)
+{
+    open_then_refresh::open(page, std::move(invalidations), false);
+}
+
+void openThenRefreshOnTrue(QWidget *page, std::vector<Invalidation> invalidations)
+{
+    open_then_refresh::open(page, std::move(invalidations), true);
 }

@@ -40,3 +40,7 @@ void openThenRefresh(QWidget *page, const P &...providers)
 {
     openThenRefresh(page, std::vector<Invalidation>{Invalidation(providers)...});
 }
+
+/// As openThenRefresh(), but invalidates only when the page closes with the result true (a
+/// page that changed something says so); back, or any other result, changes nothing.
+void openThenRefreshOnTrue(QWidget *page, std::vector<Invalidation> invalidations);

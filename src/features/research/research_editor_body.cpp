@@ -9,6 +9,7 @@
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
+#include "widgets/note_box.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
@@ -89,13 +90,7 @@ QWidget *headerCard(ResearchEditorScreen &editor, const ResearchDraft &draft)
 
 QWidget *reviewNoteBox(const QString &note)
 {
-    QLabel *box = named(labels::plain(research_texts::reviewNote(note)), "reviewNote");
-    box->setStyleSheet(
-        QStringLiteral("QLabel { background-color: %1; color: %2;"
-                       " border: 1px solid %3; border-radius: 8px; padding: 12px;"
-                       " font-size: 13px; }")
-            .arg(C::warningBackground.name(), C::warningText.name(), C::warningBorder.name()));
-    return box;
+    return named(note_box::amber(research_texts::reviewNote(note)), "reviewNote");
 }
 
 QPushButton *textButton(const QString &label, const QString &icon, const QColor &color)

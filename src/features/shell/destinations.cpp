@@ -5,10 +5,13 @@
 #include "features/admin/catalogue/admin_catalogue_screen.h"
 #include "features/admin/conversations/admin_chat_screen.h"
 #include "features/admin/dashboard/admin_dashboard_screen.h"
+#include "features/admin/finance/admin_finance_screen.h"
+#include "features/admin/learning/admin_learning_screen.h"
 #include "features/admin/notes/admin_notes_screen.h"
 #include "features/admin/orders/admin_orders_screen.h"
 #include "features/admin/payments/admin_payments_screen.h"
 #include "features/admin/reports/admin_reports_screen.h"
+#include "features/admin/research_review/admin_research_screen.h"
 #include "features/admin/system/admin_system_screen.h"
 #include "features/admin/tasks/admin_tasks_screen.h"
 #include "features/admin/team_chat/team_chat_screen.h"
@@ -66,6 +69,7 @@ std::function<QWidget *()> screenFor(const QString &key, const QString &label)
         {QStringLiteral("admin-dashboard"), [] { return new AdminDashboardScreen; }},
         {QStringLiteral("admin-assets"), [] { return new AdminAssetsScreen; }},
         {QStringLiteral("admin-catalogue"), [] { return new AdminCatalogueScreen; }},
+        {QStringLiteral("admin-learning"), [] { return new AdminLearningScreen; }},
         {QStringLiteral("admin-users"), [] { return new AdminUsersScreen; }},
         {QStringLiteral("admin-chat"), [] { return new AdminChatScreen; }},
         {QStringLiteral("admin-orders"), [] { return new AdminOrdersScreen; }},
@@ -76,6 +80,8 @@ std::function<QWidget *()> screenFor(const QString &key, const QString &label)
         {QStringLiteral("admin-tasks"), [] { return new AdminTasksScreen; }},
         {QStringLiteral("admin-notes"), [] { return new AdminNotesScreen; }},
         {QStringLiteral("admin-system"), [] { return new AdminSystemScreen; }},
+        {QStringLiteral("admin-research"), [] { return new AdminResearchScreen; }},
+        {QStringLiteral("admin-finance"), [] { return new AdminFinanceScreen; }},
         {QStringLiteral("admin-vpn"), [] { return new AdminVpnScreen; }},
     };
     return screens.value(key, placeholder(label));

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QTest>
+#include <QToolButton>
 
 namespace admin_list_kit_test {
 
@@ -321,6 +322,59 @@ private Q_SLOTS:
         QCOMPARE(calls, row.isEmpty() ? QList<AdminFilterKey>() : QList<AdminFilterKey>{key});
         QCOMPARE(chip->text(), label);
         QCOMPARE(chip->isChecked(), marked);
+    }
+
+    void deleteMarkShowsOnlyWhileAnOptionIsInForce()
+    {
+        QWidget window;
+        window.resize(600, 600);
+        QList<AdminFilterKey> calls;
+        AdminChipButton *chip = nullptr;
+        chip = new AdminChipButton(
+                {.sheet = {.name = QStringLiteral("product"),
+                           .options = {{std::nullopt, QStringLiteral("Any")},
+                                       {QStringLiteral("1"), QStringLiteral("Code Helper")}}},
+                 .noneLabel = QStringLiteral("Product"),
+                 .marksChoice = true,
+                 .deletable = true},
+                [&](const AdminFilterKey &key) {
+                    calls << key;
+                    chip->setCurrent(key);
+                },
+                &window);
+        window.show();
+        QToolButton *mark = chip->deleteMark();
+        QVERIFY(mark);
+        QCOMPARE(chip->text(), QStringLiteral("Product"));
+        QVERIFY(!mark->isVisible());
+
+        // A key the options lack reads its label, not the key.
+        chip->setCurrent(QStringLiteral("2025-03-01"), QStringLiteral("Ends 2025-03-01"));
+        QCOMPARE(chip->text(), QStringLiteral("Ends 2025-03-01"));
+        QVERIFY(mark->isVisible());
+        QVERIFY(chip->geometry().contains(chip->mapToParent(mark->geometry().center())));
+
+        QTest::mouseClick(mark, Qt::LeftButton);
+        QCOMPARE(calls, QList<AdminFilterKey>{std::nullopt});
+        QVERIFY(!window.findChild<BottomSheet *>()); // no sheet for the mark
+        QCOMPARE(chip->text(), QStringLiteral("Product"));
+        QVERIFY(!chip->isChecked());
+        QVERIFY(!mark->isVisible());
+    }
+
+    void aChipWithoutOptionsOpensNoSheet()
+    {
+        QWidget window;
+        auto *chip = new AdminChipButton({.sheet = {.name = QStringLiteral("user")},
+                                          .noneLabel = QStringLiteral("Customer"),
+                                          .deletable = true},
+                                         {}, &window);
+        chip->setCurrent(QStringLiteral("30"), QStringLiteral("Amina"));
+        window.show();
+        QTest::mouseClick(chip, Qt::LeftButton);
+        QTest::mouseClick(chip, Qt::LeftButton); // a sheet would be rising by now
+        QVERIFY(!window.findChild<BottomSheet *>());
+        QCOMPARE(chip->text(), QStringLiteral("Amina"));
     }
 };
 

@@ -76,6 +76,33 @@ private Q_SLOTS:
         QTRY_COMPARE(itemLoads, (QList<int>{0, 1, 2}));
         QCOMPARE(itemLoads[1], 1);
     }
+
+    void onlyAPageThatSaysTrueInvalidates_data()
+    {
+        QTest::addColumn<QVariant>("result");
+        QTest::addColumn<int>("loads");
+        QTest::newRow("true") << QVariant(true) << 2;
+        QTest::newRow("false") << QVariant(false) << 1;
+        QTest::newRow("back, no result") << QVariant() << 1;
+        QTest::newRow("a number is no true") << QVariant(1) << 1;
+    }
+    void onlyAPageThatSaysTrueInvalidates()
+    {
+        QFETCH(QVariant, result);
+        QFETCH(int, loads);
+        ProviderContainer container;
+        ShownNavigator shown;
+        listLoads = 0;
+        const ProviderSubscription list = container.listen(listProvider, [] { });
+        QTRY_COMPARE(listLoads, 1);
+        openThenRefreshOnTrue(new QWidget, {listProvider});
+        QTRY_COMPARE(shown.navigator.depth(), 2);
+        shown.navigator.pop(result);
+        QTRY_COMPARE(shown.navigator.depth(), 1);
+        // A load would start at once on invalidation; a second look finds none more.
+        QTest::qWait(0);
+        QTRY_COMPARE(listLoads, loads);
+    }
 };
 
 ZELQA_TEST(OpenThenRefreshTest);

@@ -5,6 +5,7 @@
 #include "features/admin/accounts/admin_accounts_screen.h"
 #include "features/admin/ai_plans/ai_plans_screen.h"
 #include "features/admin/database/admin_database_screen.h"
+#include "features/admin/error_logs/error_logs_screen.h"
 #include "features/admin/payment_methods/admin_payment_methods_screen.h"
 #include "features/admin/platform/admin_alerts_screen.h"
 #include "features/admin/platform/admin_finance_pin_screen.h"
@@ -13,12 +14,12 @@
 #include "features/admin/records/activity_log_screen.h"
 #include "features/admin/records/contact_messages_screen.h"
 #include "features/admin/records/deleted_records_screen.h"
+#include "features/admin/subscriptions/admin_subscriptions_screen.h"
 #include "features/admin/system/admin_settings_screen.h"
 #include "features/admin/team/admin_team_screen.h"
 #include "theme/theme_colors.h"
 #include "widgets/count_pill.h"
 #include "widgets/labels.h"
-#include "widgets/placeholder_page.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/scroll_column.h"
 #include "widgets/surface_page.h"
@@ -35,12 +36,6 @@ constexpr int kMaxWidth = 720;
 template <typename Screen> std::function<QWidget *()> opens()
 {
     return [] { return new Screen; };
-}
-
-/// For a screen still being built elsewhere: a page saying it is coming.
-std::function<QWidget *()> placeholder(const char *kind, const char *title)
-{
-    return [kind, title] { return placeholderScreen(QLatin1String(kind), QLatin1String(title)); };
 }
 
 QWidget *tileRow(const SysTile &tile, QWidget *badge)
@@ -66,9 +61,9 @@ std::vector<SysTile> systemTiles()
     using namespace admin_system_screen;
     return {
         { QStringLiteral("Error logs"), QStringLiteral("bug_report_outlined"),
-            placeholder("errorLogs", "Error logs") },
+            opens<ErrorLogsScreen>() },
         { QStringLiteral("Subscriptions"), QStringLiteral("autorenew"),
-            placeholder("adminSubscriptions", "Subscriptions") },
+            opens<AdminSubscriptionsScreen>() },
         { QStringLiteral("Shared accounts"), QStringLiteral("key_outlined"),
             opens<AdminAccountsScreen>() },
         { QStringLiteral("AI plans we bought"), QStringLiteral("event_note_outlined"),

@@ -122,7 +122,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("tile");
         QTest::addColumn<QString>("opens"); // the class, or the placeholder's name
 
-        const QStringList opens { "errorLogsPlaceholder", "adminSubscriptionsPlaceholder",
+        const QStringList opens { "ErrorLogsScreen", "AdminSubscriptionsScreen",
             "AdminAccountsScreen", "AiPlansScreen", "AdminPaymentMethodsScreen",
             "ContactMessagesScreen", "DeletedRecordsScreen", "ActivityLogScreen", "AdminTeamScreen",
             "AdminDatabaseScreen", "AdminSettingsScreen", "AdminMailSettingsScreen",

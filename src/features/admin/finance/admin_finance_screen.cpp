@@ -1,0 +1,77 @@
+#include "features/admin/finance/admin_finance_screen.h"
+
+#include "data/admin_finance_api.h"
+#include "features/admin/finance/finance_pin_gate.h"
+#include "features/admin/finance/finance_tabs.h"
+#include "theme/theme_colors.h"
+#include "widgets/async_value_view.h"
+#include "widgets/labels.h"
+
+#include <QLabel>
+
+namespace admin_finance_screen {
+
+QWidget *noPinNote()
+{
+    QLabel *note
+        = labels::styled(QStringLiteral("No Finance PIN is set yet. Set one on the website first."),
+            { 14, QFont::Normal, ThemeColors::secondary });
+    note->setObjectName(QStringLiteral("financeNoPin"));
+    note->setAlignment(Qt::AlignCenter);
+    note->setContentsMargins(24, 24, 24, 24);
+    return note;
+}
+
+} // namespace admin_finance_screen
+
+AdminFinanceScreen::AdminFinanceScreen(QWidget *parent)
+    : PageScaffold(QStringLiteral("Finance"), parent)
+{
+    setObjectName(QStringLiteral("adminFinance"));
+    m_view = watchAsync(
+        nullptr, financeStatusProvider,
+        [this](const FinanceStatus &status) { return bodyFor(status); },
+        refreshOf(financeStatusProvider));
+    setBody(m_view);
+    if (QWidget *refresh = m_view->makeRefreshButton(this)) {
+        addAction(refresh);
+    }
+}
+
+QWidget *AdminFinanceScreen::bodyFor(const FinanceStatus &status)
+{
+    const State next = !status.pinSet ? State::noPin
+        : status.unlocked             ? State::unlocked
+                                      : State::locked;
+    if (next == m_state && m_shown) {
+        return m_shown; // a re-read keeps the tab host, its tab and its kept views
+    }
+    m_state = next;
+    QWidget *body = nullptr;
+    switch (next) {
+    case State::noPin:
+        body = admin_finance_screen::noPinNote();
+        break;
+    case State::locked:
+        body = new FinancePinGate;
+        break;
+    case State::unlocked:
+    case State::none:
+        body = new FinanceTabs;
+        break;
+    }
+    // The tabs bring their own app bar, titled "Finance" too, with each tab's refresh.
+    setAppBarVisible(next != State::unlocked);
+    m_shown = body;
+    return body;
+}
+
+void AdminFinanceScreen::showEvent(QShowEvent *event)
+{
+    PageScaffold::showEvent(event);
+    if (m_seen) {
+        // Back on the screen: an unlock that lapsed meanwhile shows as the gate.
+        providers().invalidate(financeStatusProvider);
+    }
+    m_seen = true;
+}

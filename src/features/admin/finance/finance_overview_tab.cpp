@@ -1,0 +1,143 @@
+#include "features/admin/finance/finance_overview_tab.h"
+
+#include "app/navigator.h"
+#include "data/admin_finance_api.h"
+#include "features/admin/finance/finance_money.h"
+#include "features/admin/open_then_refresh.h"
+#include "theme/theme_colors.h"
+#include "widgets/async_value_view.h"
+#include "widgets/divider.h"
+#include "widgets/labels.h"
+#include "widgets/page_scaffold.h"
+#include "widgets/placeholder_page.h"
+#include "widgets/quib/quib_button.h"
+#include "widgets/quib/quib_card.h"
+#include "widgets/quib/quib_text.h"
+#include "widgets/scroll_column.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace finance_overview_tab {
+
+void addTotalsLine(
+    QVBoxLayout *column, const QString &label, double amount, bool bold, const QString &name)
+{
+    const int size = bold ? 17 : 14;
+    const QFont::Weight weight = bold ? QFont::Bold : QFont::Normal;
+    auto *row = new QHBoxLayout;
+    row->addWidget(labels::styled(label, { size, weight, ThemeColors::body }), 1);
+    QLabel *value = labels::styled(
+        finance_money::money(amount), { size, weight, finance_money::plainColor(amount) });
+    value->setObjectName(name);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(value);
+    column->addLayout(row);
+}
+
+QWidget *overviewBody(const FinanceOverview &overview)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(makeFinanceTotalsCard(overview.totals));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    // The start date and unorganised data pages come with the money screens.
+    auto *start = new QuibButton(
+        QStringLiteral("Start date"),
+        [] {
+            openThenRefreshOnTrue(
+                placeholderScreen(QStringLiteral("financeStart"), QStringLiteral("Start date")),
+                { financeOverviewProvider });
+        },
+        QuibVariant::secondary, QStringLiteral("flag_outlined"), false, true);
+    start->setObjectName(QStringLiteral("financeStartDate"));
+    auto *unorganised = new QuibButton(
+        QStringLiteral("Unorganised data"),
+        [] {
+            openOnAppNavigator(placeholderScreen(
+                QStringLiteral("financeUnorganised"), QStringLiteral("Unorganised data")));
+        },
+        QuibVariant::secondary, QStringLiteral("inventory_2_outlined"), false, true);
+    unorganised->setObjectName(QStringLiteral("financeUnorganised"));
+    buttons->addWidget(start, 1);
+    buttons->addWidget(unorganised, 1);
+    column->addLayout(buttons);
+
+    column->addSpacing(4);
+    column->addWidget(new QuibSectionLabel(QStringLiteral("By product / tool")));
+    for (const FinanceRow &line : overview.rows) {
+        column->addWidget(makeFinanceLineCard(line));
+    }
+    return new ScrollColumn(content);
+}
+
+} // namespace finance_overview_tab
+
+QWidget *makeFinanceTotalsCard(const FinanceRow &totals)
+{
+    using finance_overview_tab::addTotalsLine;
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    addTotalsLine(
+        column, QStringLiteral("Capital"), totals.capital, false, QStringLiteral("totalCapital"));
+    addTotalsLine(
+        column, QStringLiteral("Income"), totals.income, false, QStringLiteral("totalIncome"));
+    addTotalsLine(column, QStringLiteral("Expenses"), -totals.expenses, false,
+        QStringLiteral("totalExpenses"));
+    column->addWidget(makeDivider());
+    addTotalsLine(
+        column, QStringLiteral("Balance"), totals.balance, true, QStringLiteral("totalBalance"));
+    auto *card = new QuibCard(inner, 20);
+    card->setObjectName(QStringLiteral("financeTotals"));
+    return card;
+}
+
+QWidget *makeFinanceLineCard(const FinanceRow &line)
+{
+    using finance_money::money;
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *top = new QHBoxLayout;
+    top->addWidget(labels::styled(line.label, { 15, QFont::Bold, ThemeColors::onSurface }), 1);
+    QLabel *balance = labels::styled(
+        money(line.balance), { 15, QFont::Bold, finance_money::balanceColor(line.balance) });
+    balance->setObjectName(QStringLiteral("lineBalance"));
+    balance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    top->addWidget(balance);
+    column->addLayout(top);
+    const QString figures = QStringLiteral("Capital ") + money(line.capital)
+        + QStringLiteral(" · Income ") + money(line.income) + QStringLiteral(" · Expenses ")
+        + money(line.expenses);
+    QLabel *small = labels::styled(figures, { 12, QFont::Normal, ThemeColors::secondary });
+    small->setObjectName(QStringLiteral("lineFigures"));
+    column->addWidget(small);
+    std::function<void()> open;
+    if (line.key) {
+        // Each line's own page comes with the money screens.
+        const QString title = line.label;
+        open = [title] {
+            openOnAppNavigator(placeholderScreen(QStringLiteral("financeLine"), title));
+        };
+    }
+    auto *card = new QuibCard(inner, 16, open);
+    card->setObjectName(QStringLiteral("financeLine"));
+    card->setAccessibleName(line.label);
+    return card;
+}
+
+QWidget *makeFinanceOverviewTab()
+{
+    auto *view = watchAsync(nullptr, financeOverviewProvider, &finance_overview_tab::overviewBody,
+        refreshOf(financeOverviewProvider));
+    view->setObjectName(QStringLiteral("financeOverview"));
+    return view;
+}

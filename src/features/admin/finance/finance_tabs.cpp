@@ -1,0 +1,24 @@
+#include "features/admin/finance/finance_tabs.h"
+
+#include "features/admin/finance/finance_entries_page.h"
+#include "features/admin/finance/finance_overview_tab.h"
+#include "widgets/placeholder_page.h"
+
+FinanceTabs::FinanceTabs(QWidget *parent)
+    : TabbedListsPage(QStringLiteral("Finance"), QStringLiteral("finance"), parent)
+{
+    setObjectName(QStringLiteral("financeTabs"));
+    const auto placeholder = [](const QString &label) -> MakePage {
+        return [label] { return new PlaceholderPage(label); };
+    };
+    addTab(QStringLiteral("Overview"), &makeFinanceOverviewTab, TabLife::fresh);
+    addTab(QStringLiteral("Money"), placeholder(QStringLiteral("Money")), TabLife::fresh);
+    addTab(QStringLiteral("Audit"), placeholder(QStringLiteral("Audit")), TabLife::fresh);
+    addTab(QStringLiteral("Expenses"), &makeFinanceExpensesTab, TabLife::fresh);
+    addTab(QStringLiteral("Capital"), &makeFinanceCapitalTab, TabLife::fresh);
+    for (const QString &label : { QStringLiteral("Loans"), QStringLiteral("Staff"),
+             QStringLiteral("Payroll"), QStringLiteral("Returns"), QStringLiteral("Contracts") }) {
+        addTab(label, placeholder(label), TabLife::fresh);
+    }
+    showTab(0);
+}

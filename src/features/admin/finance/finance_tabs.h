@@ -1,0 +1,13 @@
+#pragma once
+
+#include "widgets/tabbed_lists_page.h"
+
+/// The ten tabs of the unlocked finance section, starting on "Overview". A tab's view is made
+/// when shown and dropped when left; the ones still to come show a placeholder.
+class FinanceTabs : public TabbedListsPage
+{
+    Q_OBJECT
+
+public:
+    explicit FinanceTabs(QWidget *parent = nullptr);
+};

@@ -1,0 +1,59 @@
+#include "features/admin/learning/category_sheet.h"
+
+#include "theme/theme_colors.h"
+#include "widgets/bottom_sheet.h"
+#include "widgets/form_field.h"
+#include "widgets/form_frame.h"
+#include "widgets/labels.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+CategorySheet::CategorySheet(bool isNew, const CategoryText &text, QWidget *parent)
+    : QWidget(parent)
+    , m_form(new FormFrame({ .submitLabel = QStringLiteral("Save") }))
+{
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, ThemeColors::background);
+    setPalette(ground);
+    setAutoFillBackground(true);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 8, 20, 20);
+    column->setSpacing(16);
+    QLabel *heading
+        = labels::styled(isNew ? QStringLiteral("New category") : QStringLiteral("Edit category"),
+            { 18, QFont::Bold, ThemeColors::onSurface });
+    heading->setObjectName(QStringLiteral("categoryHeading"));
+    column->addWidget(heading);
+    column->addWidget(m_form);
+    m_name = m_form->addField(QStringLiteral("name"), QStringLiteral("Name"));
+    m_description
+        = m_form->addTextArea(QStringLiteral("description"), QStringLiteral("Description"), 2, 2);
+    m_name->setText(text.name);
+    m_description->setText(text.description);
+    m_form->setOnSubmit([this] { BottomSheet::closeSheetOf(this, true); });
+}
+
+CategorySheet::~CategorySheet() = default;
+
+CategoryText CategorySheet::text() const
+{
+    return { m_name->text(), m_description->text() };
+}
+
+QCoro::Task<std::optional<CategoryText>> CategorySheet::ask(
+    QWidget *anywhere, bool isNew, CategoryText text)
+{
+    QPointer<CategorySheet> sheet = new CategorySheet(isNew, text);
+    // Typing goes to the name at once, once the sheet has placed the keyboard focus.
+    QLineEdit *name = sheet->nameField()->input();
+    QTimer::singleShot(0, name, [name] { name->setFocus(Qt::PopupFocusReason); });
+    const QVariant saved = co_await BottomSheet::open(anywhere, sheet.data());
+    if (!saved.toBool() || !sheet) {
+        co_return std::nullopt;
+    }
+    co_return sheet->text();
+}

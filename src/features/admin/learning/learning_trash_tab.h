@@ -1,0 +1,42 @@
+#pragma once
+
+#include "data/admin_learning_api.h"
+#include "widgets/card_list_page.h"
+
+class AdminFilterBar;
+class QLabel;
+
+/// "Deleted 3 Mar 2026", or nothing for an item without a date.
+[[nodiscard]] QString trashItemLine(const TrashItem &item);
+
+/// "Trash": what was moved to the learning trash, one type at a time, with how long the server
+/// keeps it; an item is restored at once or deleted for good with a reason.
+class LearningTrashTab : public CardListPage
+{
+    Q_OBJECT
+
+public:
+    explicit LearningTrashTab(QWidget *parent = nullptr);
+    ~LearningTrashTab() override;
+
+    [[nodiscard]] AdminFilterBar *typeBar() const { return m_types; }
+    [[nodiscard]] QLabel *retentionLine() const { return m_retention; }
+    /// The type asked for; none until a chip is chosen (the server's choice).
+    [[nodiscard]] const TrashTypeKey &chosenType() const { return m_chosen; }
+
+    void choose(const TrashTypeKey &type);
+    void restore(const TrashItem &item);
+    void purge(const TrashItem &item);
+
+private:
+    void showPage();
+    /// Runs `action`, then shows its notice and makes the trash and the lists it feeds reload.
+    void act(std::function<QCoro::Task<QString>(AdminLearningRepository &)> action);
+
+    TrashTypeKey m_chosen;
+    /// The type of the page shown, which restores and purges name.
+    QString m_shownType;
+    AdminFilterBar *m_types;
+    QLabel *m_retention;
+    ProviderSubscription m_pageWatch;
+};

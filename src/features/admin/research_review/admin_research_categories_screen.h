@@ -1,0 +1,33 @@
+#pragma once
+
+#include "models/admin_research.h"
+#include "widgets/card_list_page.h"
+
+#include <optional>
+
+class QuibButton;
+class ResearchCategoryDelegate;
+
+/// "Research categories": the categories authors sort their research into, with how much
+/// research each holds. "Category" adds one, a card edits it, its red icon deletes it.
+class AdminResearchCategoriesScreen : public CardListPage
+{
+    Q_OBJECT
+
+public:
+    explicit AdminResearchCategoriesScreen(QWidget *parent = nullptr);
+    ~AdminResearchCategoriesScreen() override;
+
+    [[nodiscard]] QuibButton *addButton() const { return m_add; }
+    [[nodiscard]] ResearchCategoryDelegate *delegate() const { return m_delegate; }
+
+    /// Opens the form for `category`, or for a new one, then saves what was typed. A refusal
+    /// shows its message and opens the form again holding it.
+    void edit(std::optional<admin_research::ResearchCategoryRow> category);
+    /// Asks, then deletes `category`.
+    void remove(const admin_research::ResearchCategoryRow &category);
+
+private:
+    ResearchCategoryDelegate *m_delegate;
+    QuibButton *m_add;
+};

@@ -1,0 +1,91 @@
+#include "features/admin/research_review/admin_research_screen.h"
+
+#include "app/navigator.h"
+#include "features/admin/admin_filter_bar.h"
+#include "features/admin/admin_search_field.h"
+#include "features/admin/open_then_refresh.h"
+#include "features/admin/research_review/admin_research_categories_screen.h"
+#include "features/admin/research_review/admin_research_detail_screen.h"
+#include "features/admin/research_review/research_tile_delegate.h"
+
+#include <QToolButton>
+
+namespace admin_research_screen {
+
+const QString kReview = QStringLiteral("review");
+
+AdminFilterOptions filterOptions()
+{
+    return { { kReview, QStringLiteral("To review") },
+        { QStringLiteral("published"), QStringLiteral("Published") },
+        { QStringLiteral("drafts"), QStringLiteral("Drafts") },
+        { QStringLiteral("archived"), QStringLiteral("Archived") },
+        { QStringLiteral("all"), QStringLiteral("All") } };
+}
+
+/// Only "To review" is counted, and only while something waits.
+std::optional<qint64> waiting(const ReviewQueue &queue, const AdminFilterKey &key)
+{
+    if (key != kReview || queue.reviewCount <= 0) {
+        return std::nullopt;
+    }
+    return queue.reviewCount;
+}
+
+} // namespace admin_research_screen
+
+AdminResearchScreen::AdminResearchScreen(QWidget *parent)
+    : AdminListPage(QStringLiteral("Research review"), parent)
+    , m_key(storedKey())
+    , m_search(addSearchField(
+          adminResearchSearchProvider, QStringLiteral("Search title or author"), kSearchPause))
+    , m_filters(addFilterBar(adminResearchStatusProvider, admin_research_screen::filterOptions()))
+    , m_categories(addIconAction(QStringLiteral("category"), QStringLiteral("Categories")))
+{
+    m_filters->setObjectName(QStringLiteral("researchFilters"));
+    m_categories->setObjectName(QStringLiteral("researchCategories"));
+    connect(m_categories, &QToolButton::clicked, this,
+        [] { openOnAppNavigator(new AdminResearchCategoriesScreen); });
+    watchList(adminResearchQueueProvider(m_key), &ReviewQueue::data,
+        Cards<ReviewResearch> { .name = QStringLiteral("researchList"),
+            .emptyText = QStringLiteral("Nothing here."),
+            .delegate = new ResearchTileDelegate,
+            .text = [](const ReviewResearch &research) -> QString {
+                return research.title + QStringLiteral(", ") + research.statusLabel;
+            },
+            .open =
+                [](const ReviewResearch &research) {
+                    openThenRefresh(
+                        new AdminResearchDetailScreen(research.id), adminResearchQueueProvider);
+                } });
+    m_statusWatch = providers().listen(adminResearchStatusProvider, [this] { follow(); });
+    m_searchWatch = providers().listen(adminResearchSearchProvider, [this] { follow(); });
+    countWaiting();
+}
+
+AdminResearchScreen::~AdminResearchScreen() = default;
+
+ResearchQueueKey AdminResearchScreen::storedKey() const
+{
+    return { providers().read(adminResearchSearchProvider),
+        providers().read(adminResearchStatusProvider) };
+}
+
+void AdminResearchScreen::follow()
+{
+    ResearchQueueKey key = storedKey();
+    if (key == m_key) {
+        return;
+    }
+    m_key = std::move(key);
+    // The queue of the old key is no longer watched and goes; coming back asks again.
+    rewatchList(adminResearchQueueProvider(m_key));
+    countWaiting();
+}
+
+void AdminResearchScreen::countWaiting()
+{
+    m_filters->followPage(adminResearchQueueProvider(m_key),
+        AdminFilterPageRules<ReviewQueue> {
+            .count = &admin_research_screen::waiting, .form = AdminCountForm::bracketed });
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "data/admin_research_api.h"
+#include "features/admin/admin_list_page.h"
+
+class AdminFilterBar;
+class AdminSearchField;
+class QToolButton;
+
+/// "Research review": the research on the platform by review state, searched by title or
+/// author while typing; "To review" carries the number waiting. A research opens its review;
+/// once that closes, every queue loads again. The app bar opens the categories.
+class AdminResearchScreen : public AdminListPage
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds kSearchPause { 350 };
+
+    explicit AdminResearchScreen(QWidget *parent = nullptr);
+    ~AdminResearchScreen() override;
+
+    /// The queue shown: the stored search and filter key.
+    [[nodiscard]] const ResearchQueueKey &key() const { return m_key; }
+    [[nodiscard]] AdminSearchField *searchField() const { return m_search; }
+    [[nodiscard]] AdminFilterBar *filterBar() const { return m_filters; }
+    [[nodiscard]] QToolButton *categoriesButton() const { return m_categories; }
+
+private:
+    [[nodiscard]] ResearchQueueKey storedKey() const;
+    /// Shows the queue of the stored key, when it is another.
+    void follow();
+    void countWaiting();
+
+    ResearchQueueKey m_key;
+    AdminSearchField *m_search;
+    AdminFilterBar *m_filters;
+    QToolButton *m_categories;
+    ProviderSubscription m_statusWatch;
+    ProviderSubscription m_searchWatch;
+};
