@@ -4,6 +4,7 @@
 #include "widgets/page_scaffold.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <utility>
 
 namespace {
@@ -63,6 +64,13 @@ void CardListView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+void CardListView::mousePressEvent(QMouseEvent *event)
+{
+    // A taken release that never became a click (released on another row) is forgotten.
+    m_clickTaken = false;
+    QListView::mousePressEvent(event);
 }
 
 bool CardListView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)

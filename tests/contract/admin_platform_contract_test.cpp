@@ -133,14 +133,16 @@ const Row kRows[] = {
                                    .pin = QLatin1String(next),
                                    .repeat = QLatin1String(repeat)};
          };
-         QCOMPARE(firstFieldOf(apiError(s.api.saveFinancePin(pin("", "12ab56", "12ab56")))),
+         // The demo platform starts with the finance gate's seeded PIN.
+         const char *seeded = "246810";
+         QCOMPARE(firstFieldOf(apiError(s.api.saveFinancePin(pin(seeded, "12ab56", "12ab56")))),
                   QStringLiteral("pin"));
-         QCOMPARE(firstFieldOf(apiError(s.api.saveFinancePin(pin("", "123456", "654321")))),
+         QCOMPARE(firstFieldOf(apiError(s.api.saveFinancePin(pin(seeded, "123456", "654321")))),
                   QStringLiteral("pin"));
-         QVERIFY(runTask(s.api.saveFinancePin(pin("", "123456", "123456"))).text);
-         // Once set, changing it asks for the current one.
-         QCOMPARE(firstFieldOf(apiError(s.api.saveFinancePin(pin("", "222222", "222222")))),
+         // Changing it asks for the current one.
+         QCOMPARE(firstFieldOf(apiError(s.api.saveFinancePin(pin("", "123456", "123456")))),
                   QStringLiteral("current_pin"));
+         QVERIFY(runTask(s.api.saveFinancePin(pin(seeded, "123456", "123456"))).text);
          QVERIFY(runTask(s.api.saveFinancePin(pin(" 123456", "222222", "222222"))).text);
      }},
     {"optimisation: scan, approve, run, reject, refusals",

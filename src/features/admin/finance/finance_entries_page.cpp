@@ -69,11 +69,7 @@ FinanceEntriesPage::FinanceEntriesPage(Kind kind, QWidget *parent)
                         return spoken(finance_entry_card::expense(row));
                     },
                 .open =
-                    [this, delegate](const FinanceExpenseRow &row) {
-                        if (!delegate->takeDeleteHit(row.id)) {
-                            openForm(row.id);
-                        }
-                    } });
+                    [this](const FinanceExpenseRow &row) { openForm(row.id); } });
         setPrimaryAction(QStringLiteral("Expense"), QStringLiteral("add"), [this] {
             openForm(std::nullopt);
         })->setObjectName(QStringLiteral("newExpense"));
@@ -89,11 +85,7 @@ FinanceEntriesPage::FinanceEntriesPage(Kind kind, QWidget *parent)
                         return spoken(finance_entry_card::capital(row));
                     },
                 .open =
-                    [this, delegate](const FinanceCapitalRow &row) {
-                        if (!delegate->takeDeleteHit(row.id)) {
-                            openForm(row.id);
-                        }
-                    } });
+                    [this](const FinanceCapitalRow &row) { openForm(row.id); } });
         setPrimaryAction(QStringLiteral("Capital"), QStringLiteral("add"), [this] {
             openForm(std::nullopt);
         })->setObjectName(QStringLiteral("newCapital"));

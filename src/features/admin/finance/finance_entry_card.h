@@ -65,15 +65,6 @@ public:
         return finance_entry_card::deleteBox(this->contentRect(rowRect, index));
     }
 
-    /// Whether the last click on `id`'s card hit its delete control (then the card does not
-    /// open); asked once per click.
-    [[nodiscard]] bool takeDeleteHit(qint64 id)
-    {
-        const bool hit = m_deleteHit == id;
-        m_deleteHit.reset();
-        return hit;
-    }
-
 protected:
     [[nodiscard]] int recordHeight(const T &, int) const override
     {
@@ -91,8 +82,8 @@ protected:
         const T *record = recordAt<T>(index);
         const QRect box = deleteRect(option.rect, index);
         if (record && card_buttons::releasedIn(event, box)) {
+            // Taken here, so the list does not open the card for this click.
             const qint64 id = m_setup.describe(*record).id;
-            m_deleteHit = id; // the list's click that follows must not open the card
             if (!m_setup.isDeleting(id)) {
                 m_setup.onDelete(id);
             }
@@ -103,5 +94,4 @@ protected:
 
 private:
     Setup m_setup;
-    std::optional<qint64> m_deleteHit;
 };
