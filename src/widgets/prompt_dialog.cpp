@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace prompt_dialog {
@@ -184,10 +185,14 @@ QCoro::Task<std::optional<QString>> askTyped(QWidget *context, prompts::TextQues
     shown.column->addWidget(field);
 
     const bool required = question.required;
-    const auto confirm = [content, field, required] {
+    const auto accepts = question.accepts;
+    const auto confirm = [content, field, required, accepts] {
         const QString typed = field->text();
         if (required && typed.trimmed().isEmpty()) {
             return; // stays open, without a word: the empty field says it
+        }
+        if (accepts && !accepts(typed.trimmed())) {
+            return;
         }
         finish(content, typed);
     };
@@ -195,6 +200,10 @@ QCoro::Task<std::optional<QString>> askTyped(QWidget *context, prompts::TextQues
                new QuibButton(question.confirmLabel, confirm, question.variant));
     if (QLineEdit *line = field->input()) {
         line->setPlaceholderText(question.hint);
+        if (!question.allowed.isEmpty()) {
+            line->setValidator(new QRegularExpressionValidator(
+                    QRegularExpression(question.allowed), line));
+        }
         line->setCursorPosition(int(line->text().size()));
         QObject::connect(line, &QLineEdit::returnPressed, content, confirm);
     } else {

@@ -68,6 +68,11 @@ struct TextQuestion
     bool required = false;
     /// askAndSend(): an empty answer is sent too; otherwise it ends the prompt, sending nothing.
     bool sendsEmpty = false;
+    /// A one-line field takes only what this regular expression matches in full; empty for
+    /// any text.
+    QString allowed;
+    /// Judges the trimmed answer: one it refuses keeps the prompt open, without a word.
+    std::function<bool(const QString &)> accepts;
     Shape shape = Shape::dialog;
     /// askAndSend(): the text goes as typed, blanks around it kept (emptiness still counts
     /// without them).
