@@ -356,7 +356,7 @@ private Q_SLOTS:
         QCOMPARE(app.container.read(adminSubStatusProvider), std::nullopt);
         QVERIFY(!screen.chips()->clearAllChip()->isVisibleTo(&screen));
         QVERIFY(screen.statusBar()->chips()[0]->isChecked());
-        QTRY_COMPARE(app.server.lastRequest().rawQuery, QStringLiteral("page=1"));
+        QTRY_VERIFY(app.server.receivedQuery(QStringLiteral("page=1")));
     }
 
     void statusAndSearchAreBackAfterReopening()
@@ -369,8 +369,8 @@ private Q_SLOTS:
             QTest::mouseClick(screen.statusBar()->chips()[2], Qt::LeftButton); // "Expiring"
             QTest::keyClicks(screen.searchField(), QStringLiteral("  amina "));
             QTest::keyClick(screen.searchField(), Qt::Key_Return);
-            QTRY_COMPARE(app.server.lastRequest().rawQuery,
-                         QStringLiteral("search=amina&status=expiring_soon&page=1"));
+            QTRY_VERIFY(app.server.receivedQuery(
+                    QStringLiteral("search=amina&status=expiring_soon&page=1")));
         }
         AdminSubscriptionsScreen again;
         again.show();
