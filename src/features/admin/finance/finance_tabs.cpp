@@ -1,6 +1,7 @@
 #include "features/admin/finance/finance_tabs.h"
 
 #include "features/admin/finance/finance_entries_page.h"
+#include "features/admin/finance/finance_money_tab.h"
 #include "features/admin/finance/finance_overview_tab.h"
 #include "widgets/placeholder_page.h"
 
@@ -12,7 +13,7 @@ FinanceTabs::FinanceTabs(QWidget *parent)
         return [label] { return new PlaceholderPage(label); };
     };
     addTab(QStringLiteral("Overview"), &makeFinanceOverviewTab, TabLife::fresh);
-    addTab(QStringLiteral("Money"), placeholder(QStringLiteral("Money")), TabLife::fresh);
+    addTab(QStringLiteral("Money"), &makeFinanceMoneyTab, TabLife::kept);
     addTab(QStringLiteral("Audit"), placeholder(QStringLiteral("Audit")), TabLife::fresh);
     addTab(QStringLiteral("Expenses"), &makeFinanceExpensesTab, TabLife::fresh);
     addTab(QStringLiteral("Capital"), &makeFinanceCapitalTab, TabLife::fresh);
