@@ -40,6 +40,8 @@ public:
     }
 
     [[nodiscard]] int loadsStarted() const { return m_tag; }
+    /// Replies (and failures) that came back, those dropped as too old included.
+    [[nodiscard]] int repliesSeen() const { return m_seen; }
 
 protected:
     void showEvent(QShowEvent *event) override
@@ -64,6 +66,9 @@ private:
         } catch (...) {
             failure = std::current_exception();
         }
+        if (self) {
+            ++self->m_seen;
+        }
         if (!self || tag != self->m_tag) {
             co_return;
         }
@@ -77,5 +82,6 @@ private:
     Load m_load;
     Build m_build;
     int m_tag = 0;
+    int m_seen = 0;
     bool m_started = false;
 };

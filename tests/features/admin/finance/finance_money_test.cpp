@@ -4,6 +4,7 @@
 #include "features/admin/finance/finance_line_screen.h"
 #include "features/admin/finance/finance_loader.h"
 #include "features/admin/finance/finance_money_tab.h"
+#include "features/admin/finance/finance_tabs.h"
 #include "features/admin/finance/finance_transfer_screen.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
@@ -156,7 +157,7 @@ private Q_SLOTS:
         TestApp app;
         std::atomic<int> calls { 0 };
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/finance/money"),
-            [&calls](const RecordedRequest &) {
+            [&calls, &app](const RecordedRequest &) {
                 const int call = ++calls;
                 if (call == 1) {
                     return FakeReply::json({ { "message", "Down." } }, 422);
@@ -164,7 +165,10 @@ private Q_SLOTS:
                 // The second reply comes after the third: it must not win.
                 FakeReply reply = FakeReply::json({ { "data",
                     { { "ready", true }, { "total", call * 100 }, { "accounts", Json::array() } } } });
-                return call == 2 ? reply.after(std::chrono::milliseconds(300)) : reply;
+                if (call == 2) {
+                    app.server.waitForRequests(3, std::chrono::seconds(5));
+                }
+                return reply;
             });
         auto *tab = static_cast<AsyncValueViewBase *>(makeFinanceMoneyTab());
         tab->show();
@@ -180,10 +184,33 @@ private Q_SLOTS:
         QTRY_COMPARE(tab->shown(), AsyncValueViewBase::Shown::data);
         QLabel *total = tab->findChild<QLabel *>(QStringLiteral("moneyTotal"));
         QCOMPARE(total->text(), QStringLiteral("TZS 300"));
-        QTest::qWait(400); // the older reply has arrived by now
+        auto *loader = static_cast<FinanceLoader<MoneyOverview> *>(tab);
+        QTRY_COMPARE(loader->repliesSeen(), 3);
         QCOMPARE(tab->findChild<QLabel *>(QStringLiteral("moneyTotal"))->text(),
             QStringLiteral("TZS 300"));
         delete tab;
+    }
+
+    void theMoneyTabKeepsWhatItLoadedAcrossTabs()
+    {
+        TestApp app;
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/finance/money"),
+            FakeReply::json({ { "data", { { "ready", true } } } }));
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/finance/overview"),
+            FakeReply::json({ { "message", "No." } }, 422));
+        FinanceTabs tabs;
+        tabs.show();
+        const auto count = [&app](const char *path) {
+            return app.server.requests(QStringLiteral("GET"), QLatin1String(path)).size();
+        };
+        QTRY_COMPARE(count("/admin/finance/overview"), 1);
+        tabs.showTab(1);
+        QTRY_VERIFY(tabs.findChild<QLabel *>(QStringLiteral("moneyTotal")));
+        tabs.showTab(0);
+        QTRY_COMPARE(count("/admin/finance/overview"), 2);
+        tabs.showTab(1);
+        QVERIFY(tabs.findChild<QLabel *>(QStringLiteral("moneyTotal")));
+        QCOMPARE(count("/admin/finance/money"), 1);
     }
 
     void notReadyShowsOnlyTheDatabaseText_data()
