@@ -43,7 +43,10 @@ AmountCardDelegate::Layout AmountCardDelegate::layoutFor(
     const QFontMetrics title(titleFont(QFont::DemiBold));
     const QFontMetrics detail(smallFont());
     const QFontMetrics amount(amountCardAmountFont());
-    const QSize badgeSize = statusBadge(lines.status, 1.0).deviceIndependentSize().toSize();
+    // A card without a status keeps no room for a badge.
+    const QSize badgeSize = lines.status.isEmpty()
+        ? QSize()
+        : statusBadge(lines.status, 1.0).deviceIndependentSize().toSize();
 
     Layout l;
     QRect content = area;
@@ -51,7 +54,8 @@ AmountCardDelegate::Layout AmountCardDelegate::layoutFor(
         content.setRight(content.right() - kAmountCardChevron - 4);
     }
     const int leftHeight = title.height() + kAmountCardLineGap + detail.height();
-    const int rightHeight = amount.height() + kAmountCardBadgeGap + badgeSize.height();
+    const int rightHeight = amount.height()
+        + (badgeSize.isEmpty() ? 0 : kAmountCardBadgeGap + badgeSize.height());
     l.height = std::max(leftHeight, rightHeight);
 
     const int amountWidth
@@ -99,5 +103,7 @@ void AmountCardDelegate::paintContent(
         painter.drawPixmap(mark.topLeft(),
             Icons::pixmap(u"chevron_right", C::secondary, kAmountCardChevron, pixelRatio(painter)));
     }
-    painter.drawPixmap(l.badge.topLeft(), statusBadge(lines->status, pixelRatio(painter)));
+    if (!lines->status.isEmpty()) {
+        painter.drawPixmap(l.badge.topLeft(), statusBadge(lines->status, pixelRatio(painter)));
+    }
 }

@@ -98,7 +98,10 @@ MoneyRecordList::MoneyRecordList(std::vector<MoneyRecord> records, bool isSigned
     if (onOpen) {
         setOnOpen([onOpen](const QModelIndex &index) { onOpen(index.row()); });
         if (opens) {
-            setRowOpens([opens](const QModelIndex &index) { return opens(index.row()); });
+            // Asked also for no row at all (the view's empty space).
+            setRowOpens([this, opens](const QModelIndex &index) {
+                return index.isValid() && index.row() < m_model->rowCount() && opens(index.row());
+            });
         }
     }
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &MoneyRecordList::fitHeight);
