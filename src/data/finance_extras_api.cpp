@@ -62,6 +62,16 @@ QCoro::Task<FinanceLineDetail> FinanceExtrasRepository::line(QString key)
     co_return FinanceLineDetail::fromJson(reply);
 }
 
+QCoro::Task<FinanceAudit> FinanceExtrasRepository::audit(std::optional<QString> kind)
+{
+    ApiClient::Query query;
+    if (kind) {
+        query.append({ QStringLiteral("kind"), *kind });
+    }
+    const Json reply = co_await m_api.get(QStringLiteral("/admin/finance/audit"), std::move(query));
+    co_return FinanceAudit::fromJson(reply);
+}
+
 QCoro::Task<TransferDetail> FinanceExtrasRepository::transfer(qint64 id)
 {
     const Json reply = co_await m_api.get(transferPath(id));

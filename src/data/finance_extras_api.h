@@ -37,6 +37,8 @@ public:
     QCoro::Task<AccountStatement> account(qint64 id);
     /// The key travels only as the query's "line".
     QCoro::Task<FinanceLineDetail> line(QString key);
+    /// "kind" only when one is given.
+    QCoro::Task<FinanceAudit> audit(std::optional<QString> kind);
     QCoro::Task<TransferDetail> transfer(qint64 id);
     QCoro::Task<QString> newTransfer(TransferDraft draft);
     QCoro::Task<QString> updateTransfer(qint64 id, TransferDraft draft);

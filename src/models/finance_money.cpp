@@ -152,3 +152,33 @@ TransferDetail TransferDetail::fromJson(const Json &json)
         .transferredAt = presentText(json, "transferred_at"),
         .readOnly = json::isTrue(json, "read_only") };
 }
+
+AuditCheck AuditCheck::fromJson(const Json &json)
+{
+    (void)json::object(json);
+    AuditCheck check { .title = json::text(json, "title"),
+        .severity = json::text(json, "severity"),
+        .help = json::text(json, "help"),
+        .items = {} };
+    for (const Json *item : json::objectList(json, "items")) {
+        check.items.push_back(
+            { .label = json::text(*item, "label"), .detail = json::optionalText(*item, "detail") });
+    }
+    return check;
+}
+
+AuditActivity AuditActivity::fromJson(const Json &json)
+{
+    (void)json::object(json);
+    return { .what = json::text(json, "what"),
+        .detail = json::text(json, "detail"),
+        .who = json::optionalText(json, "who"),
+        .at = json::optionalText(json, "at") };
+}
+
+FinanceAudit FinanceAudit::fromJson(const Json &json)
+{
+    (void)json::object(json);
+    return { .checks = listOf<AuditCheck>(json, "checks"),
+        .activity = listOf<AuditActivity>(json, "activity") };
+}

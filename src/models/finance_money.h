@@ -130,3 +130,46 @@ struct TransferDetail
 
     friend bool operator==(const TransferDetail &, const TransferDetail &) = default;
 };
+
+/// A check of the finance records and the records it names.
+struct AuditCheck
+{
+    struct Item
+    {
+        QString label;
+        std::optional<QString> detail;
+        friend bool operator==(const Item &, const Item &) = default;
+    };
+    QString title;
+    QString severity;
+    QString help;
+    std::vector<Item> items;
+
+    [[nodiscard]] static AuditCheck fromJson(const Json &json);
+
+    friend bool operator==(const AuditCheck &, const AuditCheck &) = default;
+};
+
+/// One finance write: what, by whom, when.
+struct AuditActivity
+{
+    QString what;
+    QString detail;
+    std::optional<QString> who;
+    std::optional<QString> at;
+
+    [[nodiscard]] static AuditActivity fromJson(const Json &json);
+
+    friend bool operator==(const AuditActivity &, const AuditActivity &) = default;
+};
+
+/// The audit tab's reply.
+struct FinanceAudit
+{
+    std::vector<AuditCheck> checks;
+    std::vector<AuditActivity> activity;
+
+    [[nodiscard]] static FinanceAudit fromJson(const Json &json);
+
+    friend bool operator==(const FinanceAudit &, const FinanceAudit &) = default;
+};

@@ -87,6 +87,16 @@ const Row kRows[] = {
             runTask(s.money.deleteTransfer(*id, QStringLiteral("Typed twice")));
             QCOMPARE(apiError(s.money.transfer(*id)).statusCode(), 404);
         } },
+    { "audit: the checks, every write in the log, narrowed by kind",
+        [](MoneySession &s) {
+            const FinanceAudit all = runTask(s.money.audit(std::nullopt));
+            QVERIFY(!all.checks.empty());
+            QVERIFY(all.activity.size() >= 3);
+            const FinanceAudit removed = runTask(s.money.audit(QStringLiteral("removed")));
+            QCOMPARE(removed.activity.size(), std::size_t(1));
+            QCOMPARE(removed.activity[0].what, QStringLiteral("Transfer removed"));
+            QVERIFY(removed.activity[0].who && removed.activity[0].at);
+        } },
     { "a product line: its totals and records; the key travels in the query",
         [](MoneySession &s) {
             const FinanceLineDetail line = runTask(s.money.line(QStringLiteral("product:1")));

@@ -7,7 +7,7 @@ from datetime import date
 
 import demo_finance
 from demo_api import check, route, text
-from demo_store import ApiError, Store
+from demo_store import ApiError, Store, tzs as tzs_text
 
 ACCOUNTS = (("Cash box", True, 350000.0), ("CRDB current account", True, 2400000.0),
             ("M-Pesa till", True, 180000.0), ("Old savings account", False, 0.0))
@@ -19,6 +19,8 @@ def _seed(store):
                          for i, (name, active, opening) in enumerate(ACCOUNTS)]
     books["transfers"] = []
     books.setdefault("start", None)
+    books["activity"] = [{"kind": "added", "what": "Expense added", "detail": "Printer paper",
+                          "who": "Demo Admin", "at": "2025-03-12T09:30:00Z"}]
     for source, target, amount, day, ref in ((2, 1, 150000.0, "2025-02-10", "WD-0141"),
                                               (1, 3, 40000.0, "2025-03-02", None)):
         books["transfers"].append({
@@ -131,6 +133,13 @@ def _transfer_fields(store, body):
             "notes": text(body, "notes") or None}
 
 
+def _log(store, req, kind, what, detail):
+    member = getattr(req, "member", None)
+    who = member.user.get("name") if member is not None else None
+    store.finance["activity"].insert(0, {"kind": kind, "what": what, "detail": detail,
+                                         "who": who, "at": date.today().isoformat() + "T00:00:00Z"})
+
+
 def _refuse_read_only(store, transfer):
     if _read_only(store, transfer):
         raise ApiError(422, "This transfer is from before the Finance start date.")
@@ -148,6 +157,7 @@ def transfer_create(store, req):
     demo_finance.require_unlocked(store, req)
     fields = _transfer_fields(store, req.body)
     store.finance["transfers"].append(dict(fields, id=store.next_id("finance-transfer", 1)))
+    _log(store, req, "added", "Transfer recorded", tzs_text(fields["amount"]))
     return 201, {"message": "Transfer recorded."}
 
 
@@ -157,6 +167,7 @@ def transfer_update(store, req, transfer_id):
     transfer = _transfer(store, transfer_id)
     _refuse_read_only(store, transfer)
     transfer.update(_transfer_fields(store, req.body))
+    _log(store, req, "changed", "Transfer changed", tzs_text(transfer["amount"]))
     return 200, {"message": "Transfer saved."}
 
 
@@ -167,6 +178,7 @@ def transfer_delete(store, req, transfer_id):
     _refuse_read_only(store, transfer)
     check([("reason", bool(text(req.body, "reason")), "Say why this transfer is wrong.")])
     store.finance["transfers"].remove(transfer)
+    _log(store, req, "removed", "Transfer removed", text(req.body, "reason"))
     return 200, {"message": "Transfer removed."}
 
 
@@ -192,3 +204,23 @@ def finance_line(store, req):
         "expenses": [_record(e["label"], e["spent_at"], e["category"], e["amount"])
                      for e in expenses],
         "repaid": [], "given": []}
+
+
+@route("GET", "/admin/finance/audit", "admin")
+def finance_audit(store, req):
+    demo_finance.require_unlocked(store, req)
+    books = store.finance
+    kind = req.query.get("kind")
+    uncategorised = [e for e in books["expenses"] if not e["category"]]
+    undated = [e for e in books["expenses"] if not e["spent_at"]]
+    checks = [
+        {"title": "Expenses without a category", "severity": "warning",
+         "help": "Give each expense a category.",
+         "items": [{"label": e["label"], "detail": tzs_text(e["amount"])} for e in uncategorised]},
+        {"title": "Expenses without a date", "severity": "problem" if undated else "ok",
+         "help": "An expense needs the day it was paid.",
+         "items": [{"label": e["label"]} for e in undated]},
+    ]
+    activity = [{k: v for k, v in row.items() if k != "kind" and v is not None}
+                for row in books["activity"] if kind is None or row["kind"] == kind]
+    return 200, {"checks": checks, "activity": activity}

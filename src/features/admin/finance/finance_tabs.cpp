@@ -1,5 +1,6 @@
 #include "features/admin/finance/finance_tabs.h"
 
+#include "features/admin/finance/finance_audit_tab.h"
 #include "features/admin/finance/finance_entries_page.h"
 #include "features/admin/finance/finance_money_tab.h"
 #include "features/admin/finance/finance_overview_tab.h"
@@ -14,7 +15,7 @@ FinanceTabs::FinanceTabs(QWidget *parent)
     };
     addTab(QStringLiteral("Overview"), &makeFinanceOverviewTab, TabLife::fresh);
     addTab(QStringLiteral("Money"), &makeFinanceMoneyTab, TabLife::kept);
-    addTab(QStringLiteral("Audit"), placeholder(QStringLiteral("Audit")), TabLife::fresh);
+    addTab(QStringLiteral("Audit"), &makeFinanceAuditTab, TabLife::kept);
     addTab(QStringLiteral("Expenses"), &makeFinanceExpensesTab, TabLife::fresh);
     addTab(QStringLiteral("Capital"), &makeFinanceCapitalTab, TabLife::fresh);
     for (const QString &label : { QStringLiteral("Loans"), QStringLiteral("Staff"),

@@ -1,5 +1,6 @@
 #include "core/api_exception.h"
 #include "data/finance_extras_api.h"
+#include "features/admin/finance/finance_audit_tab.h"
 #include "features/admin/finance/finance_extras_ui.h"
 #include "features/admin/finance/finance_line_screen.h"
 #include "features/admin/finance/finance_loader.h"
@@ -9,7 +10,9 @@
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
+#include "features/admin/admin_filter_bar.h"
 #include "theme/theme_colors.h"
+#include "widgets/quib/quib_badge.h"
 #include "widgets/form_field.h"
 
 #include <QComboBox>
@@ -331,6 +334,67 @@ private Q_SLOTS:
         }
         QCOMPARE(shown, expected);
         QCOMPARE(texts(body.get()).contains(QStringLiteral("Loans repaid")), repaidRow);
+    }
+
+    void auditChipsSendTheirKind()
+    {
+        TestApp app;
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/finance/audit"),
+            FakeReply::json({ { "activity", Json::array() } }));
+        std::unique_ptr<QWidget> tab(makeFinanceAuditTab());
+        tab->show();
+        const auto lastKind = [&app] {
+            const RecordedRequest last = app.server.lastRequest();
+            return std::pair(last.rawQuery.contains(QStringLiteral("kind")),
+                last.queryValue(QStringLiteral("kind")));
+        };
+        QTRY_VERIFY(tab->findChild<AdminFilterBar *>());
+        QCOMPARE(lastKind(), std::pair(false, QString()));
+        QVERIFY(texts(tab.get()).contains(QStringLiteral("Nothing yet.")));
+        const struct { int chip; bool sent; const char *kind; } taps[]
+            = { { 2, true, "changed" }, { 0, false, "" } };
+        int requests = 1;
+        for (const auto &tap : taps) {
+            tab->findChild<AdminFilterBar *>()->chips()[tap.chip]->click();
+            ++requests;
+            QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/finance/audit")).size(), requests);
+            QCOMPARE(lastKind(), std::pair(tap.sent, QString::fromLatin1(tap.kind)));
+            QTRY_COMPARE(tab->findChildren<AdminFilterBar *>().size(), 1);
+            QTRY_VERIFY(tab->findChild<AdminFilterBar *>()->isVisibleTo(tab.get()));
+        }
+    }
+
+    void auditBadgesAndRows_data()
+    {
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<QString>("badge");
+        QTest::addColumn<int>("bullets");
+        QTest::newRow("2 to fix")
+            << R"({"title":"t","severity":"problem","help":"h","items":[{"label":"a","detail":"d"},{"label":"b"}]})" << "2 to fix" << 2;
+        QTest::newRow("1 to check")
+            << R"({"title":"t","severity":"warning","help":"h","items":[{"label":"a"}]})" << "1 to check" << 1;
+        QTest::newRow("all good") << R"({"title":"t","severity":"fine","items":[]})" << "All good" << 0;
+        QTest::newRow("0 to fix") << R"({"title":"t","severity":"problem","items":[]})" << "0 to fix" << 0;
+    }
+
+    void auditBadgesAndRows()
+    {
+        QFETCH(QString, check);
+        QFETCH(QString, badge);
+        QFETCH(int, bullets);
+        Json reply = { { "checks", Json::array({ Json::parse(check.toStdString()) }) },
+            { "activity", Json::array({ { { "what", "Expense added" } } }) } };
+        std::unique_ptr<QWidget> body(
+            finance_audit_tab::auditBody(FinanceAudit::fromJson(reply), std::nullopt, {}));
+        QCOMPARE(body->findChild<QuibBadge *>(QStringLiteral("checkBadge"))->text(), badge);
+        const QList<QLabel *> items = body->findChildren<QLabel *>(QStringLiteral("checkItem"));
+        QCOMPARE(items.size(), bullets);
+        if (bullets == 2) {
+            QCOMPARE(items[0]->text(), QStringLiteral("• a — d"));
+            QCOMPARE(items[1]->text(), QStringLiteral("• b"));
+        }
+        QCOMPARE(body->findChild<QLabel *>(QStringLiteral("activityWho"))->text(),
+            QStringLiteral("System · "));
     }
 
     void aWrongTypeFailsTheLoad()
