@@ -12,7 +12,7 @@ std::optional<QString> presentText(const Json &json, std::string_view key)
     return json::optionalText(json, key);
 }
 
-template<typename T> std::vector<T> listOf(const Json &json, std::string_view key)
+template <typename T> std::vector<T> listOf(const Json &json, std::string_view key)
 {
     std::vector<T> out;
     const std::vector<const Json *> items = json::objectList(json, key);
@@ -104,8 +104,9 @@ MoneyRecord StatementLine::record() const
         parts << QStringLiteral("Ref ") + ref;
     }
     parts << QStringLiteral("balance ") + format::tzsSignFirst(balance);
-    return { .label = label, .date = date, .detail = parts.join(QStringLiteral(" · ")),
-        .amount = amount };
+    return {
+        .label = label, .date = date, .detail = parts.join(QStringLiteral(" · ")), .amount = amount
+    };
 }
 
 AccountStatement AccountStatement::fromJson(const Json &json)

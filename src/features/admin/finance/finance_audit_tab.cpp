@@ -116,7 +116,8 @@ QWidget *auditBody(const FinanceAudit &audit, const std::optional<QString> &kind
     layout->addWidget(chips);
     layout->addSpacing(8);
     if (audit.activity.empty()) {
-        layout->addWidget(finance_extras::sub(QStringLiteral("Nothing yet."), ThemeColors::secondary));
+        layout->addWidget(
+            finance_extras::sub(QStringLiteral("Nothing yet."), ThemeColors::secondary));
     }
     for (const AuditActivity &row : audit.activity) {
         layout->addWidget(activityCard(row));

@@ -53,7 +53,8 @@ QLabel *sub(const QString &text, const QColor &color)
 
 AsyncValueViewBase::ErrorLook errorLook()
 {
-    return { .describe = &err, .color = ThemeColors::dangerText,
+    return { .describe = &err,
+        .color = ThemeColors::dangerText,
         .retryLabel = QStringLiteral("Try again") };
 }
 
@@ -71,8 +72,12 @@ AmountCardDelegate::Lines recordLines(const MoneyRecord &record, bool isSigned, 
     if (!record.detail.isEmpty()) {
         detail += QStringLiteral(" · ") + record.detail;
     }
-    return { .title = record.label, .detail = detail, .amount = amount, .status = {},
-        .amountColor = colour, .chevron = opens };
+    return { .title = record.label,
+        .detail = detail,
+        .amount = amount,
+        .status = {},
+        .amountColor = colour,
+        .chevron = opens };
 }
 
 MoneyRecordList::MoneyRecordList(std::vector<MoneyRecord> records, bool isSigned,
@@ -86,7 +91,8 @@ MoneyRecordList::MoneyRecordList(std::vector<MoneyRecord> records, bool isSigned
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setModel(m_model);
-    setItemDelegate(new AmountCardDelegate(8,
+    setItemDelegate(new AmountCardDelegate(
+        8,
         [isSigned, opens](const QModelIndex &index) -> std::optional<AmountCardDelegate::Lines> {
             const MoneyRecord *record = recordAt<MoneyRecord>(index);
             if (!record) {

@@ -71,11 +71,11 @@ QWidget *makeFinanceLineScreen(const QString &key, const QString &title)
     using Loader = FinanceLoader<FinanceLineDetail>;
     auto *page = new PageScaffold(title);
     page->setObjectName(QStringLiteral("financeLineScreen"));
-    auto *loader = new Loader(
-        [key] { return providers().read(financeExtrasRepositoryProvider).line(key); },
-        [](const FinanceLineDetail &data, Loader &) {
-            return finance_line_screen::lineBody(data);
-        });
+    auto *loader
+        = new Loader([key] { return providers().read(financeExtrasRepositoryProvider).line(key); },
+            [](const FinanceLineDetail &data, Loader &) {
+                return finance_line_screen::lineBody(data);
+            });
     page->addAction(loader->makeRefreshButton());
     page->setBody(loader);
     return page;

@@ -12,8 +12,7 @@
 /// Loads a money screen's data when first shown and builds its content; a spinner at every
 /// load, the failure with "Try again". F5 and the refresh button reload. Each load is tagged,
 /// so a reply older than the newest load is dropped.
-template<typename T>
-class FinanceLoader : public AsyncValueViewBase
+template <typename T> class FinanceLoader : public AsyncValueViewBase
 {
 public:
     using Load = std::function<QCoro::Task<T>()>;

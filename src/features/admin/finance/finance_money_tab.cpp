@@ -85,10 +85,11 @@ QWidget *moneyBody(const MoneyOverview &data, std::function<void()> reload)
     auto *totalInner = new QWidget;
     auto *totalRow = new QHBoxLayout(totalInner);
     totalRow->setContentsMargins(0, 0, 0, 0);
-    totalRow->addWidget(labels::styled(
-        QStringLiteral("Money in all accounts"), { 14, QFont::Normal, ThemeColors::body }), 1);
-    QLabel *total = labels::styled(
-        money(data.total), { 18, QFont::ExtraBold, ThemeColors::onSurface });
+    totalRow->addWidget(labels::styled(QStringLiteral("Money in all accounts"),
+                            { 14, QFont::Normal, ThemeColors::body }),
+        1);
+    QLabel *total
+        = labels::styled(money(data.total), { 18, QFont::ExtraBold, ThemeColors::onSurface });
     total->setObjectName(QStringLiteral("moneyTotal"));
     totalRow->addWidget(total);
     layout->addWidget(new QuibCard(totalInner, 20));
@@ -99,12 +100,11 @@ QWidget *moneyBody(const MoneyOverview &data, std::function<void()> reload)
         QuibVariant::secondary, QStringLiteral("swap_horiz"), false, true);
     move->setObjectName(QStringLiteral("moveMoney"));
     move->setOnPressed([active, content, reload] {
-        openThen(makeFinanceTransferScreen(std::nullopt, active), content,
-            [reload](bool changed) {
-                if (changed) {
-                    reload();
-                }
-            });
+        openThen(makeFinanceTransferScreen(std::nullopt, active), content, [reload](bool changed) {
+            if (changed) {
+                reload();
+            }
+        });
     });
     layout->addWidget(move);
     layout->addSpacing(16);
@@ -136,8 +136,8 @@ QWidget *accountBody(const AccountStatement &data, std::function<void()> reload)
     layout->addWidget(new QuibSectionLabel(QStringLiteral("Statement (newest first)")));
     layout->addSpacing(8);
     if (data.statement.empty()) {
-        layout->addWidget(finance_extras::sub(
-            QStringLiteral("No money in or out yet."), ThemeColors::secondary));
+        layout->addWidget(
+            finance_extras::sub(QStringLiteral("No money in or out yet."), ThemeColors::secondary));
     }
     std::vector<StatementLine> lines(data.statement.rbegin(), data.statement.rend());
     std::vector<MoneyRecord> records;
@@ -146,8 +146,8 @@ QWidget *accountBody(const AccountStatement &data, std::function<void()> reload)
         records.push_back(line.record());
     }
     auto opens = [lines](int row) { return lines[std::size_t(row)].transferId().has_value(); };
-    auto *list = new finance_extras::MoneyRecordList(records, true, opens,
-        [lines, content, reload](int row) {
+    auto *list = new finance_extras::MoneyRecordList(
+        records, true, opens, [lines, content, reload](int row) {
             const std::optional<qint64> id = lines[std::size_t(row)].transferId();
             if (!id) {
                 return;
@@ -169,16 +169,16 @@ QWidget *accountBody(const AccountStatement &data, std::function<void()> reload)
 QWidget *makeFinanceMoneyTab()
 {
     using Loader = FinanceLoader<MoneyOverview>;
-    auto *loader = new Loader(
-        [] { return providers().read(financeExtrasRepositoryProvider).money(); },
-        [](const MoneyOverview &data, Loader &self) {
-            QPointer<Loader> view(&self);
-            return finance_money_tab::moneyBody(data, [view] {
-                if (view) {
-                    view->reload();
-                }
+    auto *loader
+        = new Loader([] { return providers().read(financeExtrasRepositoryProvider).money(); },
+            [](const MoneyOverview &data, Loader &self) {
+                QPointer<Loader> view(&self);
+                return finance_money_tab::moneyBody(data, [view] {
+                    if (view) {
+                        view->reload();
+                    }
+                });
             });
-        });
     loader->setObjectName(QStringLiteral("financeMoney"));
     return loader;
 }
@@ -188,16 +188,16 @@ QWidget *makeFinanceAccountScreen(qint64 id, const QString &name)
     using Loader = FinanceLoader<AccountStatement>;
     auto *page = new PageScaffold(name);
     page->setObjectName(QStringLiteral("financeAccount"));
-    auto *loader = new Loader(
-        [id] { return providers().read(financeExtrasRepositoryProvider).account(id); },
-        [](const AccountStatement &data, Loader &self) {
-            QPointer<Loader> view(&self);
-            return finance_money_tab::accountBody(data, [view] {
-                if (view) {
-                    view->reload();
-                }
+    auto *loader
+        = new Loader([id] { return providers().read(financeExtrasRepositoryProvider).account(id); },
+            [](const AccountStatement &data, Loader &self) {
+                QPointer<Loader> view(&self);
+                return finance_money_tab::accountBody(data, [view] {
+                    if (view) {
+                        view->reload();
+                    }
+                });
             });
-        });
     page->addAction(loader->makeRefreshButton());
     page->setBody(loader);
     return page;

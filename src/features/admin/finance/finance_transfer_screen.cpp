@@ -65,7 +65,8 @@ FinanceTransferScreen::FinanceTransferScreen(
     m_amount = addField(QStringLiteral("amount"), QStringLiteral("Amount (TZS)"));
     m_amount->input()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_day = addDateButton(QString(), days(), {},
-        { .none = QStringLiteral("—"), .prefix = QStringLiteral("Date: "),
+        { .none = QStringLiteral("—"),
+            .prefix = QStringLiteral("Date: "),
             .pattern = QStringLiteral("d MMM y") });
     m_day->setObjectName(QStringLiteral("transferDay"));
     m_day->setDay(QDate::currentDate());
@@ -91,8 +92,8 @@ FinanceTransferScreen::FinanceTransferScreen(
     if (deleteButton()) {
         deleteButton()->setToolTip(QStringLiteral("Remove transfer"));
     }
-    waitForRecord<TransferDetail>(financeTransferProvider(transfer),
-        [this](const TransferDetail &detail, bool first) {
+    waitForRecord<TransferDetail>(
+        financeTransferProvider(transfer), [this](const TransferDetail &detail, bool first) {
             if (first) {
                 fill(detail);
             }

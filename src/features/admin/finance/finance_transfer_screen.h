@@ -18,8 +18,8 @@ class FinanceTransferScreen : public AdminFormScaffold
     Q_OBJECT
 
 public:
-    FinanceTransferScreen(std::optional<qint64> id, std::vector<MoneyAccount> accounts,
-        QWidget *parent = nullptr);
+    FinanceTransferScreen(
+        std::optional<qint64> id, std::vector<MoneyAccount> accounts, QWidget *parent = nullptr);
 
     static constexpr auto kRefused = "Pick two different accounts and an amount above zero.";
 

@@ -1,5 +1,6 @@
 #include "core/api_exception.h"
 #include "data/finance_extras_api.h"
+#include "features/admin/admin_filter_bar.h"
 #include "features/admin/finance/finance_audit_tab.h"
 #include "features/admin/finance/finance_extras_ui.h"
 #include "features/admin/finance/finance_line_screen.h"
@@ -10,10 +11,9 @@
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "features/admin/admin_filter_bar.h"
 #include "theme/theme_colors.h"
-#include "widgets/quib/quib_badge.h"
 #include "widgets/form_field.h"
+#include "widgets/quib/quib_badge.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -124,8 +124,10 @@ private Q_SLOTS:
     {
         QCOMPARE(finance_extras::messageOf(Json::object()), QStringLiteral("Done."));
         QCOMPARE(finance_extras::messageOf(Json::array({ 1 })), QStringLiteral("Done."));
-        QCOMPARE(finance_extras::messageOf(Json { { "message", nullptr } }), QStringLiteral("Done."));
-        QCOMPARE(finance_extras::messageOf(Json { { "message", "Saved." } }), QStringLiteral("Saved."));
+        QCOMPARE(
+            finance_extras::messageOf(Json { { "message", nullptr } }), QStringLiteral("Done."));
+        QCOMPARE(
+            finance_extras::messageOf(Json { { "message", "Saved." } }), QStringLiteral("Saved."));
     }
 
     void recordCards_data()
@@ -135,10 +137,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QColor>("colour");
         QTest::newRow("signed 0") << true << 0.0 << "TZS 0" << QColor(ThemeColors::successText);
-        QTest::newRow("signed 500") << true << 500.0 << "+TZS 500" << QColor(ThemeColors::successText);
+        QTest::newRow("signed 500")
+            << true << 500.0 << "+TZS 500" << QColor(ThemeColors::successText);
         QTest::newRow("signed -500") << true << -500.0 << "-TZS 500" << QColor(ThemeColors::error);
-        QTest::newRow("unsigned -500") << false << -500.0 << "-TZS 500" << QColor(ThemeColors::onSurface);
-        QTest::newRow("unsigned 500") << false << 500.0 << "TZS 500" << QColor(ThemeColors::onSurface);
+        QTest::newRow("unsigned -500")
+            << false << -500.0 << "-TZS 500" << QColor(ThemeColors::onSurface);
+        QTest::newRow("unsigned 500")
+            << false << 500.0 << "TZS 500" << QColor(ThemeColors::onSurface);
     }
 
     void recordCards()
@@ -147,9 +152,12 @@ private Q_SLOTS:
         QFETCH(double, amount);
         QFETCH(QString, shown);
         QFETCH(QColor, colour);
-        const MoneyRecord record { .label = QStringLiteral("Sale"), .date = std::nullopt,
-            .detail = QStringLiteral("Cash"), .amount = amount };
-        const AmountCardDelegate::Lines lines = finance_extras::recordLines(record, isSigned, false);
+        const MoneyRecord record { .label = QStringLiteral("Sale"),
+            .date = std::nullopt,
+            .detail = QStringLiteral("Cash"),
+            .amount = amount };
+        const AmountCardDelegate::Lines lines
+            = finance_extras::recordLines(record, isSigned, false);
         QCOMPARE(lines.amount, shown);
         QCOMPARE(lines.amountColor, colour);
         QCOMPARE(lines.detail, QStringLiteral("— · Cash"));
@@ -167,7 +175,8 @@ private Q_SLOTS:
                 }
                 // The second reply comes after the third: it must not win.
                 FakeReply reply = FakeReply::json({ { "data",
-                    { { "ready", true }, { "total", call * 100 }, { "accounts", Json::array() } } } });
+                    { { "ready", true }, { "total", call * 100 },
+                        { "accounts", Json::array() } } } });
                 if (call == 2) {
                     app.server.waitForRequests(3, std::chrono::seconds(5));
                 }
@@ -228,11 +237,13 @@ private Q_SLOTS:
     void notReadyShowsOnlyTheDatabaseText()
     {
         QFETCH(QString, ready);
-        Json data = { { "total", 5 }, { "accounts", Json::array({ { { "id", 1 }, { "name", "Cash" } } }) } };
+        Json data = { { "total", 5 },
+            { "accounts", Json::array({ { { "id", 1 }, { "name", "Cash" } } }) } };
         if (!ready.isEmpty()) {
             data["ready"] = Json::parse(ready.toStdString());
         }
-        std::unique_ptr<QWidget> body(finance_money_tab::moneyBody(MoneyOverview::fromJson(data), {}));
+        std::unique_ptr<QWidget> body(
+            finance_money_tab::moneyBody(MoneyOverview::fromJson(data), {}));
         QCOMPARE(texts(body.get()),
             QStringList { QStringLiteral(
                 "Money accounts need database change 0034. Apply it from Admin → Database.") });
@@ -250,10 +261,12 @@ private Q_SLOTS:
         QLabel *total = body->findChild<QLabel *>(QStringLiteral("moneyTotal"));
         QCOMPARE(total->text(), QStringLiteral("-TZS 1,234"));
         QCOMPARE(total->palette().color(QPalette::WindowText), QColor(ThemeColors::onSurface));
-        const QList<QLabel *> balances = body->findChildren<QLabel *>(QStringLiteral("accountBalance"));
+        const QList<QLabel *> balances
+            = body->findChildren<QLabel *>(QStringLiteral("accountBalance"));
         QCOMPARE(balances.size(), 3);
         QCOMPARE(balances[0]->palette().color(QPalette::WindowText), QColor(ThemeColors::error));
-        QCOMPARE(balances[1]->palette().color(QPalette::WindowText), QColor(ThemeColors::onSurface));
+        QCOMPARE(
+            balances[1]->palette().color(QPalette::WindowText), QColor(ThemeColors::onSurface));
         QVERIFY(texts(body.get()).contains(QStringLiteral("Old (archived)")));
         QVERIFY(texts(body.get()).contains(QStringLiteral("Bank")));
         const std::vector<MoneyAccount> offered = money.activeAccounts();
@@ -277,8 +290,8 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(bool, hasId);
         QFETCH(bool, opens);
-        Json line = { { "kind", kind.toStdString() }, { "label", "Newest" }, { "date", "2025-03-03" },
-            { "amount", 10 }, { "balance", 30 } };
+        Json line = { { "kind", kind.toStdString() }, { "label", "Newest" },
+            { "date", "2025-03-03" }, { "amount", 10 }, { "balance", 30 } };
         if (hasId) {
             line["id"] = 9;
         }
@@ -288,7 +301,8 @@ private Q_SLOTS:
                     { { "label", "Middle" }, { "detail", "Till" }, { "balance", 20 } }, line }) } };
         const AccountStatement statement = AccountStatement::fromJson(data);
         std::unique_ptr<QWidget> body(finance_money_tab::accountBody(statement, {}));
-        auto *list = body->findChild<finance_extras::MoneyRecordList *>(QStringLiteral("statement"));
+        auto *list
+            = body->findChild<finance_extras::MoneyRecordList *>(QStringLiteral("statement"));
         QVERIFY(list);
         QCOMPARE(list->records().size(), std::size_t(3));
         QCOMPARE(list->records()[0].label, QStringLiteral("Newest"));
@@ -304,8 +318,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QStringList>("sections");
         QTest::addColumn<bool>("repaidRow");
-        QTest::newRow("only row and period") << R"({"row":{"income":5},"period":{"label":"March"}})"
-                                             << QStringList() << false;
+        QTest::newRow("only row and period")
+            << R"({"row":{"income":5},"period":{"label":"March"}})" << QStringList() << false;
         QTest::newRow("repaid 0 hides the row")
             << R"({"row":{"repaid":0},"income":[{"label":"a"},{"label":"b"},{"label":"c"}]})"
             << QStringList { QStringLiteral("Income (3)") } << false;
@@ -322,7 +336,8 @@ private Q_SLOTS:
         QFETCH(QString, reply);
         QFETCH(QStringList, sections);
         QFETCH(bool, repaidRow);
-        const FinanceLineDetail line = FinanceLineDetail::fromJson(Json::parse(reply.toStdString()));
+        const FinanceLineDetail line
+            = FinanceLineDetail::fromJson(Json::parse(reply.toStdString()));
         std::unique_ptr<QWidget> body(finance_line_screen::lineBody(line));
         QStringList shown;
         for (QLabel *label : body->findChildren<QLabel *>(QStringLiteral("lineSection"))) {
@@ -351,13 +366,20 @@ private Q_SLOTS:
         QTRY_VERIFY(tab->findChild<AdminFilterBar *>());
         QCOMPARE(lastKind(), std::pair(false, QString()));
         QVERIFY(texts(tab.get()).contains(QStringLiteral("Nothing yet.")));
-        const struct { int chip; bool sent; const char *kind; } taps[]
-            = { { 2, true, "changed" }, { 0, false, "" } };
+        const struct
+        {
+            int chip;
+            bool sent;
+            const char *kind;
+        } taps[] = { { 2, true, "changed" }, { 0, false, "" } };
         int requests = 1;
         for (const auto &tap : taps) {
             tab->findChild<AdminFilterBar *>()->chips()[tap.chip]->click();
             ++requests;
-            QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/finance/audit")).size(), requests);
+            QTRY_COMPARE(
+                app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/finance/audit"))
+                    .size(),
+                requests);
             QCOMPARE(lastKind(), std::pair(tap.sent, QString::fromLatin1(tap.kind)));
             QTRY_COMPARE(tab->findChildren<AdminFilterBar *>().size(), 1);
             QTRY_VERIFY(tab->findChild<AdminFilterBar *>()->isVisibleTo(tab.get()));
@@ -370,11 +392,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("badge");
         QTest::addColumn<int>("bullets");
         QTest::newRow("2 to fix")
-            << R"({"title":"t","severity":"problem","help":"h","items":[{"label":"a","detail":"d"},{"label":"b"}]})" << "2 to fix" << 2;
+            << R"({"title":"t","severity":"problem","help":"h","items":[{"label":"a","detail":"d"},{"label":"b"}]})"
+            << "2 to fix" << 2;
         QTest::newRow("1 to check")
-            << R"({"title":"t","severity":"warning","help":"h","items":[{"label":"a"}]})" << "1 to check" << 1;
-        QTest::newRow("all good") << R"({"title":"t","severity":"fine","items":[]})" << "All good" << 0;
-        QTest::newRow("0 to fix") << R"({"title":"t","severity":"problem","items":[]})" << "0 to fix" << 0;
+            << R"({"title":"t","severity":"warning","help":"h","items":[{"label":"a"}]})"
+            << "1 to check" << 1;
+        QTest::newRow("all good") << R"({"title":"t","severity":"fine","items":[]})"
+                                  << "All good" << 0;
+        QTest::newRow("0 to fix") << R"({"title":"t","severity":"problem","items":[]})"
+                                  << "0 to fix" << 0;
     }
 
     void auditBadgesAndRows()
@@ -425,7 +451,8 @@ private Q_SLOTS:
         QFETCH(QString, amount);
         TestApp app;
         ShownNavigator shown;
-        app.server.on(QStringLiteral("POST"), kTransfers, FakeReply::json({ { "message", "Ok." } }));
+        app.server.on(
+            QStringLiteral("POST"), kTransfers, FakeReply::json({ { "message", "Ok." } }));
         auto *screen = new FinanceTransferScreen(std::nullopt,
             { account(1, QStringLiteral("Cash")), account(2, QStringLiteral("Bank")) });
         shown.navigator.open(screen);
@@ -439,7 +466,8 @@ private Q_SLOTS:
         }
         QLineEdit *amountInput = nullptr;
         for (FormField *field : screen->findChildren<FormField *>()) {
-            if (field->input() && field->input()->inputMethodHints() & Qt::ImhFormattedNumbersOnly) {
+            if (field->input()
+                && field->input()->inputMethodHints() & Qt::ImhFormattedNumbersOnly) {
                 amountInput = field->input();
             }
         }
@@ -455,8 +483,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("reference");
         QTest::addColumn<QString>("sentReference"); // "null" for null
-        QTest::newRow("blank reference is null") << "   " << "null";
-        QTest::newRow("a reference is trimmed") << " R-7 " << "\"R-7\"";
+        QTest::newRow("blank reference is null") << "   "
+                                                 << "null";
+        QTest::newRow("a reference is trimmed") << " R-7 "
+                                                << "\"R-7\"";
     }
 
     void theBodyHoldsSixKeys()
@@ -488,8 +518,9 @@ private Q_SLOTS:
                     { "from_account_id", 1 }, { "to_account_id", 77 }, { "amount", 250 },
                     { "reference", "R" }, { "transferred_at", "2025-03-01" } } } }));
         app.server.on(QStringLiteral("PUT"), path,
-            FakeReply::json({ { "message", "Refused." },
-                { "errors", { { "amount", { "Too much." } } } } }, 422));
+            FakeReply::json(
+                { { "message", "Refused." }, { "errors", { { "amount", { "Too much." } } } } },
+                422));
         auto *screen = new FinanceTransferScreen(4, {});
         shown.navigator.open(screen);
         QTRY_VERIFY(!screen->isWaiting());
@@ -516,7 +547,8 @@ private Q_SLOTS:
         auto *screen = new FinanceTransferScreen(5, {});
         shown.navigator.open(screen);
         QTRY_VERIFY(screen->isReadOnly());
-        QVERIFY(screen->findChild<QLabel *>(QStringLiteral("transferReadOnly"))->isVisibleTo(screen));
+        QVERIFY(
+            screen->findChild<QLabel *>(QStringLiteral("transferReadOnly"))->isVisibleTo(screen));
         QVERIFY(!screen->deleteButton() || !screen->deleteButton()->isVisibleTo(screen));
     }
 };
