@@ -225,6 +225,48 @@ private Q_SLOTS:
         QCOMPARE(count("/admin/finance/money"), 1);
     }
 
+    void aRecordedTransferReloadsTheTab()
+    {
+        TestApp app;
+        ShownNavigator shown;
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/finance/money"),
+            FakeReply::json({ { "data",
+                { { "ready", true },
+                    { "accounts",
+                        Json::array({ { { "id", 1 }, { "name", "Cash" } },
+                            { { "id", 2 }, { "name", "Bank" } },
+                            { { "id", 3 }, { "name", "Old" }, { "is_active", false } } }) } } } }));
+        app.server.on(
+            QStringLiteral("POST"), kTransfers, FakeReply::json({ { "message", "Moved." } }));
+        auto *tab = static_cast<FinanceLoader<MoneyOverview> *>(makeFinanceMoneyTab());
+        shown.navigator.setRoot(tab);
+        QTRY_VERIFY(tab->findChild<QuibButton *>(QStringLiteral("moveMoney")));
+        tab->findChild<QuibButton *>(QStringLiteral("moveMoney"))->click();
+        QTRY_VERIFY(qobject_cast<FinanceTransferScreen *>(shown.navigator.top()));
+        auto *screen = qobject_cast<FinanceTransferScreen *>(shown.navigator.top());
+        auto *fromBox = screen->findChild<QComboBox *>(QStringLiteral("fromAccount"));
+        auto *toBox = screen->findChild<QComboBox *>(QStringLiteral("toAccount"));
+        QCOMPARE(fromBox->count(), 2); // the archived account is not offered
+        Q_EMIT fromBox->activated(0);
+        Q_EMIT toBox->activated(1);
+        for (FormField *field : screen->findChildren<FormField *>()) {
+            if (field->input()
+                && field->input()->inputMethodHints() & Qt::ImhFormattedNumbersOnly) {
+                field->input()->setText(QStringLiteral(" 250 "));
+            }
+        }
+        screen->form().submit();
+        QTRY_VERIFY(shown.noticeShown(QStringLiteral("Moved.")));
+        const auto posts = app.server.requests(QStringLiteral("POST"), kTransfers);
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(posts.front().json()["amount"].get<double>(), 250.0);
+        QTRY_COMPARE(
+            app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/finance/money"))
+                .size(),
+            2);
+        QTRY_COMPARE(shown.navigator.top(), tab);
+    }
+
     void notReadyShowsOnlyTheDatabaseText_data()
     {
         QTest::addColumn<QString>("ready");
