@@ -1,6 +1,7 @@
 #include "widgets/amount_card_delegate.h"
 
 #include "theme/app_theme.h"
+#include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/text_advance.h"
 
@@ -11,6 +12,7 @@ namespace {
 constexpr int kAmountCardColumnGap = 16;
 constexpr int kAmountCardLineGap = 4;
 constexpr int kAmountCardBadgeGap = 6;
+constexpr int kAmountCardChevron = 20;
 
 QFont amountCardAmountFont()
 {
@@ -36,16 +38,24 @@ AmountCardDelegate::AmountCardDelegate(int gap, Read read, QObject *parent)
 { }
 
 AmountCardDelegate::Layout AmountCardDelegate::layoutFor(
-    const Lines &lines, const QRect &content) const
+    const Lines &lines, const QRect &area) const
 {
     const QFontMetrics title(titleFont(QFont::DemiBold));
     const QFontMetrics detail(smallFont());
     const QFontMetrics amount(amountCardAmountFont());
-    const QSize badgeSize = statusBadge(lines.status, 1.0).deviceIndependentSize().toSize();
+    // A card without a status keeps no room for a badge.
+    const QSize badgeSize = lines.status.isEmpty()
+        ? QSize()
+        : statusBadge(lines.status, 1.0).deviceIndependentSize().toSize();
 
     Layout l;
+    QRect content = area;
+    if (lines.chevron) {
+        content.setRight(content.right() - kAmountCardChevron - 4);
+    }
     const int leftHeight = title.height() + kAmountCardLineGap + detail.height();
-    const int rightHeight = amount.height() + kAmountCardBadgeGap + badgeSize.height();
+    const int rightHeight = amount.height()
+        + (badgeSize.isEmpty() ? 0 : kAmountCardBadgeGap + badgeSize.height());
     l.height = std::max(leftHeight, rightHeight);
 
     const int amountWidth
@@ -84,7 +94,16 @@ void AmountCardDelegate::paintContent(
     const Layout l = layoutFor(*lines, content);
     drawElided(painter, l.title, titleFont(QFont::DemiBold), C::onSurface, lines->title);
     drawElided(painter, l.detail, smallFont(), C::secondary, lines->detail);
+    const QColor amountColor = lines->amountColor.isValid() ? lines->amountColor : C::onSurface;
     drawElided(
-        painter, l.amount, amountCardAmountFont(), C::onSurface, lines->amount, Qt::AlignRight);
-    painter.drawPixmap(l.badge.topLeft(), statusBadge(lines->status, pixelRatio(painter)));
+        painter, l.amount, amountCardAmountFont(), amountColor, lines->amount, Qt::AlignRight);
+    if (lines->chevron) {
+        const QRect mark(content.right() - kAmountCardChevron + 1,
+            l.amount.center().y() - kAmountCardChevron / 2, kAmountCardChevron, kAmountCardChevron);
+        painter.drawPixmap(mark.topLeft(),
+            Icons::pixmap(u"chevron_right", C::secondary, kAmountCardChevron, pixelRatio(painter)));
+    }
+    if (!lines->status.isEmpty()) {
+        painter.drawPixmap(l.badge.topLeft(), statusBadge(lines->status, pixelRatio(painter)));
+    }
 }

@@ -3,6 +3,7 @@
 #include "widgets/card_delegate.h"
 #include "widgets/record_list_model.h"
 
+#include <QColor>
 #include <optional>
 
 /// Paints a record as a card of two columns: the title (semi-bold) over a small muted detail
@@ -18,6 +19,10 @@ public:
         QString detail;
         QString amount;
         QString status;
+        /// The amount's colour; unset: the text colour.
+        QColor amountColor = {};
+        /// A chevron after the amount, for a card that opens something.
+        bool chevron = false;
     };
     /// The lines of a row; nothing for a row without a record of the expected type.
     using Read = std::function<std::optional<Lines>(const QModelIndex &)>;

@@ -156,7 +156,7 @@ void AsyncValueViewBase::showLoading()
 
 void AsyncValueViewBase::showError(const std::exception_ptr &error)
 {
-    m_errorText = describeError(error);
+    m_errorText = m_look ? m_look->describe(error) : describeError(error);
 
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
@@ -164,11 +164,13 @@ void AsyncValueViewBase::showError(const std::exception_ptr &error)
     layout->setSpacing(0);
     layout->addStretch(1);
 
-    auto *icon = new QLabel(page);
-    icon->setPixmap(Icons::pixmap(u"cloud_off", C::outline, 40, devicePixelRatioF()));
-    icon->setAlignment(Qt::AlignCenter);
-    layout->addWidget(icon);
-    layout->addSpacing(12);
+    if (!m_look) {
+        auto *icon = new QLabel(page);
+        icon->setPixmap(Icons::pixmap(u"cloud_off", C::outline, 40, devicePixelRatioF()));
+        icon->setAlignment(Qt::AlignCenter);
+        layout->addWidget(icon);
+        layout->addSpacing(12);
+    }
 
     auto *text = new QLabel(m_errorText, page);
     text->setObjectName(QStringLiteral("errorText"));
@@ -176,14 +178,16 @@ void AsyncValueViewBase::showError(const std::exception_ptr &error)
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    quib::styleText(text, 14, QFont::Normal, C::body);
+    quib::styleText(text, 14, QFont::Normal, m_look ? m_look->color : C::body);
     layout->addWidget(text);
 
     m_retry = nullptr;
     if (m_onRefresh) {
-        layout->addSpacing(16);
-        m_retry = new QuibButton(tr("Retry"), [this] { refresh(); }, QuibVariant::secondary,
-                                 QStringLiteral("refresh"), m_refreshing, false, page);
+        layout->addSpacing(m_look ? 12 : 16);
+        m_retry = new QuibButton(m_look ? m_look->retryLabel : tr("Retry"), [this] { refresh(); },
+                                 QuibVariant::secondary,
+                                 m_look ? QString() : QStringLiteral("refresh"), m_refreshing,
+                                 false, page);
         m_retry->setObjectName(QStringLiteral("retry"));
         layout->addWidget(m_retry, 0, Qt::AlignHCenter);
     }

@@ -3,11 +3,13 @@
 #include "core/providers/provider_container.h"
 
 #include <QCoro/QCoroTask>
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <type_traits>
 
 class BusyLine;
@@ -45,6 +47,16 @@ public:
     /// follows the value.
     void keep(QWidget *body);
 
+    /// How a screen words and colours its failures: the text a failure shows, its colour, and
+    /// the retry button's label; no icon above the text.
+    struct ErrorLook
+    {
+        std::function<QString(const std::exception_ptr &)> describe;
+        QColor color;
+        QString retryLabel;
+    };
+    void setErrorLook(ErrorLook look) { m_look = std::move(look); }
+
     [[nodiscard]] Shown shown() const { return m_shown; }
     /// The data body; null unless data is shown.
     [[nodiscard]] QWidget *body() const;
@@ -78,6 +90,7 @@ private:
     void onShortcut();
 
     Refresh m_onRefresh;
+    std::optional<ErrorLook> m_look;
     QVBoxLayout *m_layout;
     QWidget *m_content = nullptr;
     Shown m_shown = Shown::loading;

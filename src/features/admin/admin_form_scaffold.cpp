@@ -207,14 +207,14 @@ void AdminFormScaffold::updateLock()
     }
 }
 
-void AdminFormScaffold::closeWith(QWidget *form, const QString &notice)
+void AdminFormScaffold::closeWith(QWidget *form, const QString &notice, const QVariant &result)
 {
     if (!form) {
         return;
     }
     showNotice(form, notice);
     if (hasAppNavigator()) {
-        appNavigator().popPage(form);
+        appNavigator().popPage(form, result);
     }
 }
 

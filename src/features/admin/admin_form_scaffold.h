@@ -86,8 +86,9 @@ public:
         (container.invalidate(changed), ...);
         closeWith(form.data(), notice);
     }
-    /// finish() without invalidations; a form that is gone (null) is left alone.
-    static void closeWith(QWidget *form, const QString &notice);
+    /// finish() without invalidations; a form that is gone (null) is left alone. The page
+    /// closes with `result` (an opener that reloads on true is given true).
+    static void closeWith(QWidget *form, const QString &notice, const QVariant &result = {});
     /// Shows the delete button, which asks as `deletion` says and then runs its work busy.
     void setOnDelete(AdminDeletion deletion);
     /// Asks, then deletes: what the delete button does.

@@ -42,3 +42,19 @@ void openThenRefreshOnTrue(QWidget *page, std::vector<Invalidation> invalidation
 {
     open_then_refresh::open(page, std::move(invalidations), true);
 }
+
+void openThen(QWidget *page, QObject *owner, std::function<void(bool changed)> after)
+{
+    if (!hasAppNavigator()) {
+        delete page;
+        return;
+    }
+    QPointer<QObject> alive(owner);
+    actions::runInBackground(QStringLiteral("opened page"),
+        [page, alive, after = std::move(after)]() -> QCoro::Task<> {
+            const QVariant result = co_await appNavigator().push(page);
+            if (alive) {
+                after(result.typeId() == QMetaType::Bool && result.toBool());
+            }
+        });
+}

@@ -44,3 +44,7 @@ void openThenRefresh(QWidget *page, const P &...providers)
 /// As openThenRefresh(), but invalidates only when the page closes with the result true (a
 /// page that changed something says so); back, or any other result, changes nothing.
 void openThenRefreshOnTrue(QWidget *page, std::vector<Invalidation> invalidations);
+
+/// Shows `page` on top of the application's pages and, once it is gone, calls `after` with
+/// whether it closed with the result true, while `owner` still exists.
+void openThen(QWidget *page, QObject *owner, std::function<void(bool changed)> after);

@@ -2,6 +2,7 @@
 
 #include "app/navigator.h"
 #include "data/admin_finance_api.h"
+#include "features/admin/finance/finance_line_screen.h"
 #include "features/admin/finance/finance_money.h"
 #include "features/admin/open_then_refresh.h"
 #include "theme/theme_colors.h"
@@ -122,11 +123,9 @@ QWidget *makeFinanceLineCard(const FinanceRow &line)
     column->addWidget(small);
     std::function<void()> open;
     if (line.key) {
-        // Each line's own page comes with the money screens.
+        const QString key = *line.key;
         const QString title = line.label;
-        open = [title] {
-            openOnAppNavigator(placeholderScreen(QStringLiteral("financeLine"), title));
-        };
+        open = [key, title] { openOnAppNavigator(makeFinanceLineScreen(key, title)); };
     }
     auto *card = new QuibCard(inner, 16, open);
     card->setObjectName(QStringLiteral("financeLine"));

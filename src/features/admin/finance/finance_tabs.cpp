@@ -1,6 +1,8 @@
 #include "features/admin/finance/finance_tabs.h"
 
+#include "features/admin/finance/finance_audit_tab.h"
 #include "features/admin/finance/finance_entries_page.h"
+#include "features/admin/finance/finance_money_tab.h"
 #include "features/admin/finance/finance_overview_tab.h"
 #include "widgets/placeholder_page.h"
 
@@ -12,8 +14,8 @@ FinanceTabs::FinanceTabs(QWidget *parent)
         return [label] { return new PlaceholderPage(label); };
     };
     addTab(QStringLiteral("Overview"), &makeFinanceOverviewTab, TabLife::fresh);
-    addTab(QStringLiteral("Money"), placeholder(QStringLiteral("Money")), TabLife::fresh);
-    addTab(QStringLiteral("Audit"), placeholder(QStringLiteral("Audit")), TabLife::fresh);
+    addTab(QStringLiteral("Money"), &makeFinanceMoneyTab, TabLife::kept);
+    addTab(QStringLiteral("Audit"), &makeFinanceAuditTab, TabLife::kept);
     addTab(QStringLiteral("Expenses"), &makeFinanceExpensesTab, TabLife::fresh);
     addTab(QStringLiteral("Capital"), &makeFinanceCapitalTab, TabLife::fresh);
     for (const QString &label : { QStringLiteral("Loans"), QStringLiteral("Staff"),

@@ -1,0 +1,63 @@
+#pragma once
+
+// The money side of finance under "/admin/finance": accounts and statements, a line's
+// records, transfers. Writes return the server's words ("Done." when it sends none).
+
+#include "core/providers/provider_container.h"
+#include "models/finance_money.h"
+
+#include <QCoro/QCoroTask>
+#include <QDate>
+#include <QString>
+#include <optional>
+
+class ApiClient;
+
+/// What a transfer's form sends.
+struct TransferDraft
+{
+    qint64 fromAccountId = 0;
+    qint64 toAccountId = 0;
+    double amount = 0;
+    QDate transferredAt;
+    /// Blank text goes out as null.
+    QString reference;
+    QString notes;
+};
+
+/// One endpoint per method; keeps nothing. Failures reach the caller unchanged.
+class FinanceExtrasRepository
+{
+public:
+    explicit FinanceExtrasRepository(ApiClient &api)
+        : m_api(api)
+    { }
+
+    QCoro::Task<MoneyOverview> money();
+    QCoro::Task<AccountStatement> account(qint64 id);
+    /// The key travels only as the query's "line".
+    QCoro::Task<FinanceLineDetail> line(QString key);
+    /// "kind" only when one is given.
+    QCoro::Task<FinanceAudit> audit(std::optional<QString> kind);
+    QCoro::Task<TransferDetail> transfer(qint64 id);
+    QCoro::Task<QString> newTransfer(TransferDraft draft);
+    QCoro::Task<QString> updateTransfer(qint64 id, TransferDraft draft);
+    /// DELETE with the body {"reason": reason}.
+    QCoro::Task<QString> deleteTransfer(qint64 id, QString reason);
+
+private:
+    ApiClient &m_api;
+};
+
+namespace finance_extras {
+
+/// The six keys, always; blank reference or notes as null.
+[[nodiscard]] Json transferBody(const TransferDraft &draft);
+/// The reply's text "message", else "Done.".
+[[nodiscard]] QString messageOf(const Json &reply);
+
+} // namespace finance_extras
+
+extern const ServiceProvider<FinanceExtrasRepository> financeExtrasRepositoryProvider;
+/// A recorded transfer, keyed by its id: what its form waits for.
+extern const FutureFamily<TransferDetail, qint64> financeTransferProvider;

@@ -1,0 +1,63 @@
+#pragma once
+
+// What the finance money screens share: how they write amounts and days, word failures,
+// show notices, and list money records.
+
+#include "models/finance_money.h"
+#include "widgets/amount_card_delegate.h"
+#include "widgets/async_value_view.h"
+#include "widgets/card_list_view.h"
+
+#include <QColor>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLabel;
+template <typename T> class PositionalListModel;
+
+namespace finance_extras {
+
+/// "TZS 1,234", the minus before the code; absent reads 0.
+[[nodiscard]] QString money(std::optional<double> amount);
+/// "1 Mar 2025" as written, no time zone; absent or unreadable gives "—".
+[[nodiscard]] QString day(const std::optional<QString> &value);
+/// The first field error of an ApiException, else its message; other failures the fixed text.
+[[nodiscard]] QString err(const std::exception_ptr &failure);
+/// A notice near `screen`, only while it still exists.
+void toast(QWidget *screen, const QString &text);
+/// Small secondary text.
+[[nodiscard]] QLabel *sub(const QString &text, const QColor &color);
+/// The loaders' failure look: err() in red with "Try again".
+[[nodiscard]] AsyncValueViewBase::ErrorLook errorLook();
+
+/// A record's card lines: signed amounts get "+" above zero and green or red.
+[[nodiscard]] AmountCardDelegate::Lines recordLines(
+    const MoneyRecord &record, bool isSigned, bool opens);
+
+/// Money records as cards, as tall as its rows (it sits in a scrolling column). `opens`, when
+/// set, says which rows open (a chevron shows) and `onOpen` opens them.
+class MoneyRecordList : public CardListView
+{
+    Q_OBJECT
+
+public:
+    MoneyRecordList(std::vector<MoneyRecord> records, bool isSigned,
+        std::function<bool(int)> opens = {}, std::function<void(int)> onOpen = {},
+        QWidget *parent = nullptr);
+
+    [[nodiscard]] const std::vector<MoneyRecord> &records() const;
+    void setRecords(const std::vector<MoneyRecord> &records);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fitHeight();
+
+    PositionalListModel<MoneyRecord> *m_model;
+};
+
+} // namespace finance_extras

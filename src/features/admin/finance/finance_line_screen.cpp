@@ -1,0 +1,82 @@
+#include "features/admin/finance/finance_line_screen.h"
+
+#include "core/providers/provider_container.h"
+#include "data/finance_extras_api.h"
+#include "features/admin/admin_row.h"
+#include "features/admin/finance/finance_extras_ui.h"
+#include "features/admin/finance/finance_loader.h"
+#include "theme/theme_colors.h"
+#include "widgets/page_scaffold.h"
+#include "widgets/quib/quib_card.h"
+#include "widgets/quib/quib_text.h"
+#include "widgets/scroll_column.h"
+
+#include <QVBoxLayout>
+
+namespace finance_line_screen {
+
+QWidget *lineBody(const FinanceLineDetail &line)
+{
+    using finance_extras::money;
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(0);
+    QLabel *period = finance_extras::sub(line.periodLabel, ThemeColors::secondary);
+    period->setObjectName(QStringLiteral("linePeriod"));
+    layout->addWidget(period);
+    layout->addSpacing(8);
+
+    auto *rowsInner = new QWidget;
+    auto *rows = new QVBoxLayout(rowsInner);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->addWidget(new AdminRow(QStringLiteral("Capital"), money(line.capital)));
+    rows->addWidget(new AdminRow(QStringLiteral("Income"), money(line.income)));
+    rows->addWidget(new AdminRow(QStringLiteral("Expenses"), money(line.expenses)));
+    if (line.repaid && *line.repaid != 0) {
+        rows->addWidget(new AdminRow(QStringLiteral("Loans repaid"), money(line.repaid)));
+    }
+    rows->addWidget(new AdminRow(QStringLiteral("Balance"), money(line.balance)));
+    auto *card = new QuibCard(rowsInner, 20);
+    card->setObjectName(QStringLiteral("lineTotals"));
+    layout->addWidget(card);
+
+    const std::pair<QString, const std::vector<MoneyRecord> *> sections[] = {
+        { QStringLiteral("Income"), &line.incomeRecords },
+        { QStringLiteral("Capital & loans"), &line.capitalRecords },
+        { QStringLiteral("Expenses"), &line.expenseRecords },
+        { QStringLiteral("Loan repayments"), &line.repaidRecords },
+        { QStringLiteral("Money given to this line"), &line.givenRecords },
+    };
+    for (const auto &[title, records] : sections) {
+        if (records->empty()) {
+            continue;
+        }
+        layout->addSpacing(16);
+        auto *label = new QuibSectionLabel(
+            title + QStringLiteral(" (") + QString::number(records->size()) + u')');
+        label->setObjectName(QStringLiteral("lineSection"));
+        layout->addWidget(label);
+        layout->addSpacing(8);
+        layout->addWidget(new finance_extras::MoneyRecordList(*records, false));
+    }
+    layout->addStretch(1);
+    return new ScrollColumn(content);
+}
+
+} // namespace finance_line_screen
+
+QWidget *makeFinanceLineScreen(const QString &key, const QString &title)
+{
+    using Loader = FinanceLoader<FinanceLineDetail>;
+    auto *page = new PageScaffold(title);
+    page->setObjectName(QStringLiteral("financeLineScreen"));
+    auto *loader
+        = new Loader([key] { return providers().read(financeExtrasRepositoryProvider).line(key); },
+            [](const FinanceLineDetail &data, Loader &) {
+                return finance_line_screen::lineBody(data);
+            });
+    page->addAction(loader->makeRefreshButton());
+    page->setBody(loader);
+    return page;
+}

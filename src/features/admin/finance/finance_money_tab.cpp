@@ -1,0 +1,204 @@
+#include "features/admin/finance/finance_money_tab.h"
+
+#include "core/providers/provider_container.h"
+#include "data/finance_extras_api.h"
+#include "features/admin/admin_row.h"
+#include "features/admin/finance/finance_extras_ui.h"
+#include "features/admin/finance/finance_loader.h"
+#include "features/admin/finance/finance_transfer_screen.h"
+#include "features/admin/open_then_refresh.h"
+#include "theme/theme_colors.h"
+#include "widgets/labels.h"
+#include "widgets/page_scaffold.h"
+#include "widgets/quib/quib_button.h"
+#include "widgets/quib/quib_card.h"
+#include "widgets/quib/quib_text.h"
+#include "widgets/scroll_column.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace finance_money_tab {
+
+using finance_extras::money;
+
+QWidget *column(QVBoxLayout **layout, int spacing)
+{
+    auto *content = new QWidget;
+    *layout = new QVBoxLayout(content);
+    (*layout)->setContentsMargins(16, 16, 16, 16);
+    (*layout)->setSpacing(spacing);
+    return content;
+}
+
+QWidget *accountCard(const MoneyAccount &account, QWidget *anchor, std::function<void()> reload)
+{
+    auto *inner = new QWidget;
+    auto *row = new QHBoxLayout(inner);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *left = new QVBoxLayout;
+    left->setSpacing(4);
+    left->addWidget(
+        labels::styled(account.shownName(), { 15, QFont::Bold, ThemeColors::onSurface }));
+    QLabel *flow = finance_extras::sub(QStringLiteral("In ") + money(account.moneyIn)
+            + QStringLiteral(" · out ") + money(account.moneyOut),
+        ThemeColors::secondary);
+    flow->setObjectName(QStringLiteral("accountFlow"));
+    left->addWidget(flow);
+    row->addLayout(left, 1);
+    QLabel *balance = labels::styled(money(account.balance),
+        { 15, QFont::ExtraBold,
+            account.balance < 0 ? ThemeColors::error : ThemeColors::onSurface });
+    balance->setObjectName(QStringLiteral("accountBalance"));
+    row->addWidget(balance);
+    std::function<void()> open;
+    if (account.id) {
+        const qint64 id = *account.id;
+        const QString name = account.name;
+        open = [id, name, anchor, reload] {
+            openThen(makeFinanceAccountScreen(id, name), anchor, [reload](bool) { reload(); });
+        };
+    }
+    auto *card = new QuibCard(inner, 14, open);
+    card->setObjectName(QStringLiteral("moneyAccount"));
+    card->setAccessibleName(account.name);
+    return card;
+}
+
+QWidget *moneyBody(const MoneyOverview &data, std::function<void()> reload)
+{
+    if (!data.ready) {
+        auto *text = labels::plain(QStringLiteral(
+            "Money accounts need database change 0034. Apply it from Admin → Database."));
+        text->setObjectName(QStringLiteral("moneyNotReady"));
+        QVBoxLayout *layout = nullptr;
+        QWidget *content = column(&layout, 24);
+        layout->addWidget(text);
+        layout->addStretch(1);
+        return new ScrollColumn(content);
+    }
+    QVBoxLayout *layout = nullptr;
+    QWidget *content = column(&layout, 0);
+
+    auto *totalInner = new QWidget;
+    auto *totalRow = new QHBoxLayout(totalInner);
+    totalRow->setContentsMargins(0, 0, 0, 0);
+    totalRow->addWidget(labels::styled(QStringLiteral("Money in all accounts"),
+                            { 14, QFont::Normal, ThemeColors::body }),
+        1);
+    QLabel *total
+        = labels::styled(money(data.total), { 18, QFont::ExtraBold, ThemeColors::onSurface });
+    total->setObjectName(QStringLiteral("moneyTotal"));
+    totalRow->addWidget(total);
+    layout->addWidget(new QuibCard(totalInner, 20));
+    layout->addSpacing(10);
+
+    const std::vector<MoneyAccount> active = data.activeAccounts();
+    auto *move = new QuibButton(QStringLiteral("Move money between accounts"), {},
+        QuibVariant::secondary, QStringLiteral("swap_horiz"), false, true);
+    move->setObjectName(QStringLiteral("moveMoney"));
+    move->setOnPressed([active, content, reload] {
+        openThen(makeFinanceTransferScreen(std::nullopt, active), content, [reload](bool changed) {
+            if (changed) {
+                reload();
+            }
+        });
+    });
+    layout->addWidget(move);
+    layout->addSpacing(16);
+    for (const MoneyAccount &account : data.accounts) {
+        layout->addWidget(accountCard(account, content, reload));
+        layout->addSpacing(10);
+    }
+    layout->addStretch(1);
+    return new ScrollColumn(content);
+}
+
+QWidget *accountBody(const AccountStatement &data, std::function<void()> reload)
+{
+    QVBoxLayout *layout = nullptr;
+    QWidget *content = column(&layout, 0);
+    auto *factsInner = new QWidget;
+    auto *facts = new QVBoxLayout(factsInner);
+    facts->setContentsMargins(0, 0, 0, 0);
+    facts->addWidget(new AdminRow(QStringLiteral("Balance now"), money(data.balance)));
+    if (data.startsOn) {
+        facts->addWidget(new AdminRow(QStringLiteral("Counted from"),
+            finance_extras::day(data.startsOn) + QStringLiteral(" with ")
+                + money(data.startsWith)));
+    }
+    auto *factsCard = new QuibCard(factsInner, 20);
+    factsCard->setObjectName(QStringLiteral("accountFacts"));
+    layout->addWidget(factsCard);
+    layout->addSpacing(16);
+    layout->addWidget(new QuibSectionLabel(QStringLiteral("Statement (newest first)")));
+    layout->addSpacing(8);
+    if (data.statement.empty()) {
+        layout->addWidget(
+            finance_extras::sub(QStringLiteral("No money in or out yet."), ThemeColors::secondary));
+    }
+    std::vector<StatementLine> lines(data.statement.rbegin(), data.statement.rend());
+    std::vector<MoneyRecord> records;
+    records.reserve(lines.size());
+    for (const StatementLine &line : lines) {
+        records.push_back(line.record());
+    }
+    auto opens = [lines](int row) { return lines[std::size_t(row)].transferId().has_value(); };
+    auto *list = new finance_extras::MoneyRecordList(
+        records, true, opens, [lines, content, reload](int row) {
+            const std::optional<qint64> id = lines[std::size_t(row)].transferId();
+            if (!id) {
+                return;
+            }
+            openThen(makeFinanceTransferScreen(id, {}), content, [reload](bool changed) {
+                if (changed) {
+                    reload();
+                }
+            });
+        });
+    list->setObjectName(QStringLiteral("statement"));
+    layout->addWidget(list);
+    layout->addStretch(1);
+    return new ScrollColumn(content);
+}
+
+} // namespace finance_money_tab
+
+QWidget *makeFinanceMoneyTab()
+{
+    using Loader = FinanceLoader<MoneyOverview>;
+    auto *loader
+        = new Loader([] { return providers().read(financeExtrasRepositoryProvider).money(); },
+            [](const MoneyOverview &data, Loader &self) {
+                QPointer<Loader> view(&self);
+                return finance_money_tab::moneyBody(data, [view] {
+                    if (view) {
+                        view->reload();
+                    }
+                });
+            });
+    loader->setObjectName(QStringLiteral("financeMoney"));
+    return loader;
+}
+
+QWidget *makeFinanceAccountScreen(qint64 id, const QString &name)
+{
+    using Loader = FinanceLoader<AccountStatement>;
+    auto *page = new PageScaffold(name);
+    page->setObjectName(QStringLiteral("financeAccount"));
+    auto *loader
+        = new Loader([id] { return providers().read(financeExtrasRepositoryProvider).account(id); },
+            [](const AccountStatement &data, Loader &self) {
+                QPointer<Loader> view(&self);
+                return finance_money_tab::accountBody(data, [view] {
+                    if (view) {
+                        view->reload();
+                    }
+                });
+            });
+    page->addAction(loader->makeRefreshButton());
+    page->setBody(loader);
+    return page;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "models/finance_money.h"
+
+#include <QString>
+
+class QWidget;
+
+/// The "Money" tab: every account with money in, out and held, the total, and the way into a
+/// new transfer. Loads when first shown and keeps what it loaded.
+[[nodiscard]] QWidget *makeFinanceMoneyTab();
+
+/// An account's page: its balance, where counting starts, the statement newest first.
+[[nodiscard]] QWidget *makeFinanceAccountScreen(qint64 id, const QString &name);
+
+namespace finance_money_tab {
+
+/// The tab's content for a loaded reply; `reload` loads the tab again.
+[[nodiscard]] QWidget *moneyBody(const MoneyOverview &money, std::function<void()> reload);
+/// The account page's content.
+[[nodiscard]] QWidget *accountBody(const AccountStatement &account, std::function<void()> reload);
+
+} // namespace finance_money_tab

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "features/admin/admin_form_scaffold.h"
+#include "models/finance_money.h"
+
+#include <QDate>
+#include <optional>
+#include <vector>
+
+class FormField;
+class QComboBox;
+class QLabel;
+
+/// Records a transfer between two accounts, or shows, edits and removes one; one dated before
+/// the finance start date is only shown. Closes with true after a save or a removal.
+class FinanceTransferScreen : public AdminFormScaffold
+{
+    Q_OBJECT
+
+public:
+    FinanceTransferScreen(
+        std::optional<qint64> id, std::vector<MoneyAccount> accounts, QWidget *parent = nullptr);
+
+    static constexpr auto kRefused = "Pick two different accounts and an amount above zero.";
+
+private:
+    void showAccounts();
+    void fill(const TransferDetail &detail);
+    QCoro::Task<> save();
+
+    std::optional<qint64> m_id;
+    std::vector<MoneyAccount> m_accounts;
+    std::optional<qint64> m_from;
+    std::optional<qint64> m_to;
+    QLabel *m_readOnlyNote;
+    QComboBox *m_fromBox;
+    QComboBox *m_toBox;
+    FormField *m_amount;
+    AdminDateButton *m_day;
+    FormField *m_reference;
+    FormField *m_notes;
+};
+
+[[nodiscard]] QWidget *makeFinanceTransferScreen(
+    std::optional<qint64> id, std::vector<MoneyAccount> accounts);

@@ -1,0 +1,185 @@
+#include "models/finance_money.h"
+
+#include "core/format.h"
+#include "core/json.h"
+
+#include <nlohmann/json.hpp>
+
+namespace finance_money_records {
+
+std::optional<QString> presentText(const Json &json, std::string_view key)
+{
+    return json::optionalText(json, key);
+}
+
+template <typename T> std::vector<T> listOf(const Json &json, std::string_view key)
+{
+    std::vector<T> out;
+    const std::vector<const Json *> items = json::objectList(json, key);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        try {
+            out.push_back(T::fromJson(*items[i]));
+        } catch (const JsonParseError &e) {
+            throw e.inside(key, i);
+        }
+    }
+    return out;
+}
+
+} // namespace finance_money_records
+
+using finance_money_records::listOf;
+using finance_money_records::presentText;
+
+MoneyRecord MoneyRecord::fromJson(const Json &json)
+{
+    (void)json::object(json);
+    return { .label = json::text(json, "label", QStringLiteral("—")),
+        .date = presentText(json, "date"),
+        .detail = json::text(json, "detail"),
+        .amount = json::real(json, "amount") };
+}
+
+MoneyAccount MoneyAccount::fromJson(const Json &json)
+{
+    (void)json::object(json);
+    const Json *active = json.contains("is_active") ? &json.at("is_active") : nullptr;
+    return { .id = json::optionalInteger(json, "id"),
+        .name = json::text(json, "name"),
+        .archived = active && active->is_boolean() && !active->get<bool>(),
+        .moneyIn = json::real(json, "money_in"),
+        .moneyOut = json::real(json, "money_out"),
+        .balance = json::real(json, "balance") };
+}
+
+QString MoneyAccount::shownName() const
+{
+    return archived ? name + QStringLiteral(" (archived)") : name;
+}
+
+MoneyOverview MoneyOverview::fromJson(const Json &json)
+{
+    (void)json::object(json);
+    return { .ready = json::isTrue(json, "ready"),
+        .total = json::real(json, "total"),
+        .accounts = listOf<MoneyAccount>(json, "accounts") };
+}
+
+std::vector<MoneyAccount> MoneyOverview::activeAccounts() const
+{
+    std::vector<MoneyAccount> out;
+    for (const MoneyAccount &account : accounts) {
+        if (!account.archived) {
+            out.push_back(account);
+        }
+    }
+    return out;
+}
+
+StatementLine StatementLine::fromJson(const Json &json)
+{
+    (void)json::object(json);
+    return { .id = json::optionalInteger(json, "id"),
+        .kind = json::text(json, "kind"),
+        .label = json::text(json, "label", QStringLiteral("—")),
+        .date = presentText(json, "date"),
+        .detail = json::text(json, "detail"),
+        .ref = json::text(json, "ref"),
+        .amount = json::real(json, "amount"),
+        .balance = json::real(json, "balance") };
+}
+
+std::optional<qint64> StatementLine::transferId() const
+{
+    return kind.startsWith(QStringLiteral("transfer")) ? id : std::nullopt;
+}
+
+MoneyRecord StatementLine::record() const
+{
+    QStringList parts;
+    if (!detail.isEmpty()) {
+        parts << detail;
+    }
+    if (!ref.isEmpty()) {
+        parts << QStringLiteral("Ref ") + ref;
+    }
+    parts << QStringLiteral("balance ") + format::tzsSignFirst(balance);
+    return {
+        .label = label, .date = date, .detail = parts.join(QStringLiteral(" · ")), .amount = amount
+    };
+}
+
+AccountStatement AccountStatement::fromJson(const Json &json)
+{
+    (void)json::object(json);
+    return { .balance = json::real(json, "balance"),
+        .startsOn = presentText(json, "starts_on"),
+        .startsWith = json::real(json, "starts_with"),
+        .statement = listOf<StatementLine>(json, "statement") };
+}
+
+FinanceLineDetail FinanceLineDetail::fromJson(const Json &json)
+{
+    (void)json::object(json);
+    static const Json empty = Json::object();
+    const Json *rowPtr = json::optionalObject(json, "row");
+    const Json &row = rowPtr ? *rowPtr : empty;
+    const Json *period = json::optionalObject(json, "period");
+    return { .periodLabel = period ? json::text(*period, "label") : QString(),
+        .capital = json::real(row, "capital"),
+        .income = json::real(row, "income"),
+        .expenses = json::real(row, "expenses"),
+        .repaid = json::optionalReal(row, "repaid"),
+        .balance = json::real(row, "balance"),
+        .incomeRecords = listOf<MoneyRecord>(json, "income"),
+        .capitalRecords = listOf<MoneyRecord>(json, "capital"),
+        .expenseRecords = listOf<MoneyRecord>(json, "expenses"),
+        .repaidRecords = listOf<MoneyRecord>(json, "repaid"),
+        .givenRecords = listOf<MoneyRecord>(json, "given") };
+}
+
+TransferDetail TransferDetail::fromJson(const Json &json)
+{
+    (void)json::object(json);
+    if (!json::isPresent(json, "accounts")) {
+        throw JsonParseError("accounts", "missing");
+    }
+    return { .accounts = listOf<MoneyAccount>(json, "accounts"),
+        .fromAccountId = json::optionalInteger(json, "from_account_id"),
+        .toAccountId = json::optionalInteger(json, "to_account_id"),
+        .amount = json::textForm(json, "amount"),
+        .reference = json::text(json, "reference"),
+        .notes = json::text(json, "notes"),
+        .transferredAt = presentText(json, "transferred_at"),
+        .readOnly = json::isTrue(json, "read_only") };
+}
+
+AuditCheck AuditCheck::fromJson(const Json &json)
+{
+    (void)json::object(json);
+    AuditCheck check { .title = json::text(json, "title"),
+        .severity = json::text(json, "severity"),
+        .help = json::text(json, "help"),
+        .items = {} };
+    for (const Json *item : json::objectList(json, "items")) {
+        check.items.push_back(
+            { .label = json::text(*item, "label"), .detail = json::optionalText(*item, "detail") });
+    }
+    return check;
+}
+
+AuditActivity AuditActivity::fromJson(const Json &json)
+{
+    (void)json::object(json);
+    return { .what = json::text(json, "what"),
+        .detail = json::text(json, "detail"),
+        .who = json::optionalText(json, "who"),
+        .at = json::optionalText(json, "at") };
+}
+
+FinanceAudit FinanceAudit::fromJson(const Json &json)
+{
+    (void)json::object(json);
+    return { .checks = listOf<AuditCheck>(json, "checks"),
+        .activity = listOf<AuditActivity>(json, "activity") };
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+// The money side of finance: accounts and their statements, a product or tool line, a
+// transfer. Parse rules: a flag counts only for JSON true (an account is archived only for
+// JSON false); a missing number reads 0 unless the record keeps it absent; a value of the
+// wrong JSON type fails the load.
+
+#include "core/json_fwd.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+/// One money line as a card shows it: label, day, detail, amount.
+struct MoneyRecord
+{
+    QString label;
+    /// The day as the server wrote it; absent shows "—".
+    std::optional<QString> date;
+    QString detail;
+    double amount = 0;
+
+    /// Reads "label", "date", "detail", "amount".
+    [[nodiscard]] static MoneyRecord fromJson(const Json &json);
+
+    friend bool operator==(const MoneyRecord &, const MoneyRecord &) = default;
+};
+
+/// A money account as the money tab lists it and a transfer offers it.
+struct MoneyAccount
+{
+    std::optional<qint64> id;
+    QString name;
+    bool archived = false;
+    double moneyIn = 0;
+    double moneyOut = 0;
+    double balance = 0;
+
+    [[nodiscard]] static MoneyAccount fromJson(const Json &json);
+    /// The name with " (archived)" after it for an archived account.
+    [[nodiscard]] QString shownName() const;
+
+    friend bool operator==(const MoneyAccount &, const MoneyAccount &) = default;
+};
+
+/// The money tab's reply.
+struct MoneyOverview
+{
+    bool ready = false;
+    double total = 0;
+    std::vector<MoneyAccount> accounts;
+
+    [[nodiscard]] static MoneyOverview fromJson(const Json &json);
+    /// Every account not archived, in the reply's order.
+    [[nodiscard]] std::vector<MoneyAccount> activeAccounts() const;
+
+    friend bool operator==(const MoneyOverview &, const MoneyOverview &) = default;
+};
+
+/// One line of an account's statement.
+struct StatementLine
+{
+    std::optional<qint64> id;
+    QString kind;
+    QString label;
+    std::optional<QString> date;
+    QString detail;
+    QString ref;
+    double amount = 0;
+    double balance = 0;
+
+    [[nodiscard]] static StatementLine fromJson(const Json &json);
+    /// The transfer this line opens: only a transfer line with an id has one.
+    [[nodiscard]] std::optional<qint64> transferId() const;
+    /// The card's record: detail, "Ref …" and the balance after the line, joined by " · ".
+    [[nodiscard]] MoneyRecord record() const;
+
+    friend bool operator==(const StatementLine &, const StatementLine &) = default;
+};
+
+/// An account's page: its balance, where counting starts, and the statement oldest first.
+struct AccountStatement
+{
+    double balance = 0;
+    std::optional<QString> startsOn;
+    double startsWith = 0;
+    std::vector<StatementLine> statement;
+
+    [[nodiscard]] static AccountStatement fromJson(const Json &json);
+
+    friend bool operator==(const AccountStatement &, const AccountStatement &) = default;
+};
+
+/// A product or tool line: its totals and the records behind them.
+struct FinanceLineDetail
+{
+    QString periodLabel;
+    double capital = 0;
+    double income = 0;
+    double expenses = 0;
+    /// Absent when the reply leaves it out.
+    std::optional<double> repaid;
+    double balance = 0;
+    std::vector<MoneyRecord> incomeRecords;
+    std::vector<MoneyRecord> capitalRecords;
+    std::vector<MoneyRecord> expenseRecords;
+    std::vector<MoneyRecord> repaidRecords;
+    std::vector<MoneyRecord> givenRecords;
+
+    [[nodiscard]] static FinanceLineDetail fromJson(const Json &json);
+
+    friend bool operator==(const FinanceLineDetail &, const FinanceLineDetail &) = default;
+};
+
+/// A recorded transfer as its form edits it.
+struct TransferDetail
+{
+    std::vector<MoneyAccount> accounts;
+    std::optional<qint64> fromAccountId;
+    std::optional<qint64> toAccountId;
+    /// The amount's text form; "" when missing.
+    QString amount;
+    QString reference;
+    QString notes;
+    std::optional<QString> transferredAt;
+    bool readOnly = false;
+
+    /// "accounts" must be there.
+    [[nodiscard]] static TransferDetail fromJson(const Json &json);
+
+    friend bool operator==(const TransferDetail &, const TransferDetail &) = default;
+};
+
+/// A check of the finance records and the records it names.
+struct AuditCheck
+{
+    struct Item
+    {
+        QString label;
+        std::optional<QString> detail;
+        friend bool operator==(const Item &, const Item &) = default;
+    };
+    QString title;
+    QString severity;
+    QString help;
+    std::vector<Item> items;
+
+    [[nodiscard]] static AuditCheck fromJson(const Json &json);
+
+    friend bool operator==(const AuditCheck &, const AuditCheck &) = default;
+};
+
+/// One finance write: what, by whom, when.
+struct AuditActivity
+{
+    QString what;
+    QString detail;
+    std::optional<QString> who;
+    std::optional<QString> at;
+
+    [[nodiscard]] static AuditActivity fromJson(const Json &json);
+
+    friend bool operator==(const AuditActivity &, const AuditActivity &) = default;
+};
+
+/// The audit tab's reply.
+struct FinanceAudit
+{
+    std::vector<AuditCheck> checks;
+    std::vector<AuditActivity> activity;
+
+    [[nodiscard]] static FinanceAudit fromJson(const Json &json);
+
+    friend bool operator==(const FinanceAudit &, const FinanceAudit &) = default;
+};
