@@ -51,7 +51,8 @@ LearningInstructorsTab::LearningInstructorsTab(QWidget *parent)
         .header = [this](const ExtrasList::Page *first,
                       const AdminPagedReload &) { return header(first); },
         .emptyText = QStringLiteral("No instructors yet."),
-        .errorText = [](const ApiException &error) { return errorText(error); } });
+        .errorText = [](const ApiException &error) { return errorText(error); },
+        .otherFailuresInPlace = true });
     m_list->setObjectName(QStringLiteral("instructorsList"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -42,7 +42,8 @@ LearningTopicsTab::LearningTopicsTab(QWidget *parent)
         .header = [this](const ExtrasList::Page *first,
                       const AdminPagedReload &reload) { return header(first, reload); },
         .emptyText = QStringLiteral("No topics yet."),
-        .errorText = [](const ApiException &error) { return errorText(error); } });
+        .errorText = [](const ApiException &error) { return errorText(error); },
+        .otherFailuresInPlace = true });
     m_list->setObjectName(QStringLiteral("topicsList"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
