@@ -4,6 +4,7 @@
 #include "features/admin/learning/topic_sheet.h"
 #include "features/studio/person_search_sheet.h"
 #include "features/admin/admin_search_field.h"
+#include "features/admin/learning/admin_learning_screen.h"
 #include "learning_fixtures.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
@@ -361,6 +362,41 @@ private Q_SLOTS:
         QCOMPARE(lastBody(app.server, kDelete, path), Json({ { "reason", reason.trimmed().toStdString() } }));
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Gone.")));
         QTRY_COMPARE(count(app.server, kGet, kTopics), 2);
+    }
+
+    // Three pages; each page's own total differs, so a total taken from a later page shows.
+    void loadMoreAndATabSwitchKeepThePages()
+    {
+        TestApp app;
+        serveLearning(app.server, {});
+        app.server.on(kGet, kTopics, [](const RecordedRequest &request) {
+            const int page = request.queryValue(QStringLiteral("page")).toInt();
+            Json row = topicRow();
+            row["id"] = page;
+            row["title"] = "Topic " + std::to_string(page);
+            return FakeReply::json({ { "data", Json::array({ row }) },
+                { "meta", { { "current_page", page }, { "last_page", 3 }, { "total", 40 + page } } } });
+        });
+        AdminLearningScreen screen;
+        screen.show();
+        screen.showTab(2);
+        LearningTopicsTab *tab = nullptr;
+        QTRY_VERIFY((tab = qobject_cast<LearningTopicsTab *>(screen.tabPage(2))));
+        QTRY_VERIFY(tab->list()->firstPage() && !tab->list()->isLoading());
+        for (int more = 2; more <= 3; ++more) {
+            QTRY_VERIFY(tab->list()->loadMoreButton()->isVisibleTo(tab));
+            tab->list()->loadMore();
+            QTRY_COMPARE(int(tab->list()->rows().size()), more);
+        }
+        QTRY_VERIFY(!tab->list()->loadMoreButton()->isVisibleTo(tab));
+        QCOMPARE(tab->list()->totalLabel()->text(), QStringLiteral("41 total"));
+
+        screen.showTab(0);
+        screen.showTab(2);
+        QCOMPARE(screen.tabPage(2), tab);
+        QCOMPARE(int(tab->list()->rows().size()), 3);
+        QCOMPARE(tab->list()->totalLabel()->text(), QStringLiteral("41 total"));
+        QCOMPARE(count(app.server, kGet, kTopics), 3);
     }
 
     void aRowWithoutAnIdOffersNoAction()
