@@ -207,8 +207,8 @@ QCoro::Task<QString> LearningExtrasRepository::grantInstructor(qint64 userId)
 QCoro::Task<QString> LearningExtrasRepository::revokeInstructor(qint64 id, QString reason)
 {
     Json body = extrasReasonBody(reason);
-    const Json reply = co_await m_api.del(
-        extrasItemPath(QStringLiteral("/instructors"), id), std::move(body));
+    const Json reply
+        = co_await m_api.del(extrasItemPath(QStringLiteral("/instructors"), id), std::move(body));
     co_return notice(reply);
 }
 

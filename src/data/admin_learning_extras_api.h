@@ -52,9 +52,8 @@ public:
     QCoro::Task<Json> liveRoom(qint64 roomId);
     QCoro::Task<QString> deleteLiveMessage(qint64 roomId, qint64 messageId);
 
-    QCoro::Task<LearningPage> attendance(
-        std::optional<qint64> room, std::optional<QDate> from, std::optional<QDate> to,
-        qint64 page);
+    QCoro::Task<LearningPage> attendance(std::optional<qint64> room, std::optional<QDate> from,
+        std::optional<QDate> to, qint64 page);
     QCoro::Task<LearningPage> progress(QString tab, QString q, qint64 page);
     QCoro::Task<Json> learner(qint64 userId);
 

@@ -3,9 +3,9 @@
 
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
+#include "core/json.h"
 #include "data/admin_learning_api.h"
 #include "data/admin_learning_extras_api.h"
-#include "core/json.h"
 #include "data/learning_api.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
@@ -211,7 +211,8 @@ const Row kRows[] = {
     { "topics: added at the end of its course",
         [](LearningSession &s) {
             const qint64 course = json::requiredId(
-                *json::objectList(runTask(s.extras.topics(std::nullopt, 1)).meta, "courses").front());
+                *json::objectList(runTask(s.extras.topics(std::nullopt, 1)).meta, "courses")
+                     .front());
             Json body = { { "learning_course_id", course }, { "title", "Contract topic" },
                 { "description", nullptr }, { "position", nullptr } };
             QVERIFY(!runTask(s.extras.saveTopic(std::nullopt, body)).isEmpty());
@@ -224,8 +225,8 @@ const Row kRows[] = {
         [](LearningSession &s) {
             const std::optional<Json> topic = s.topic(QStringLiteral("Basics"));
             QVERIFY(topic);
-            Json body = { { "title", "Basics" }, { "description", "Where to start" },
-                { "position", 1 } };
+            Json body
+                = { { "title", "Basics" }, { "description", "Where to start" }, { "position", 1 } };
             runTask(s.extras.saveTopic(json::requiredId(*topic), body));
             QCOMPARE(json::textForm(*s.topic(QStringLiteral("Basics")), "description"),
                 QStringLiteral("Where to start"));
@@ -242,8 +243,8 @@ const Row kRows[] = {
             const LearningPage all = runTask(s.extras.instructors(QString(), 1));
             QVERIFY(!all.rows.empty() && json::isTrue(all.meta, "can_manage"));
             QVERIFY(json::integer(all.rows.front(), "courses") > 0);
-            QVERIFY(runTask(s.extras.instructors(QStringLiteral("baraka"), 1)).total()
-                < all.total());
+            QVERIFY(
+                runTask(s.extras.instructors(QStringLiteral("baraka"), 1)).total() < all.total());
         } },
     { "instructors: candidates need 2 letters",
         [](LearningSession &s) {

@@ -34,7 +34,8 @@ const std::map<QString, ExtrasCall> &extrasCalls()
         { "edited topic",
             [](XR &r) {
                 return extrasDrop(r.saveTopic(5,
-                    Json { { "title", "Intro" }, { "description", "Why" }, { "position", nullptr } }));
+                    Json {
+                        { "title", "Intro" }, { "description", "Why" }, { "position", nullptr } }));
             } },
         { "delete topic",
             [](XR &r) { return extrasDrop(r.deleteTopic(5, QStringLiteral("Merged"))); } },
@@ -42,22 +43,27 @@ const std::map<QString, ExtrasCall> &extrasCalls()
         { "live checked", [](XR &r) { return extrasDrop(r.live(true)); } },
         { "live room", [](XR &r) { return extrasDrop(r.liveRoom(4)); } },
         { "delete live message", [](XR &r) { return extrasDrop(r.deleteLiveMessage(4, 88)); } },
-        { "attendance", [](XR &r) {
-             return extrasDrop(r.attendance(std::nullopt, std::nullopt, std::nullopt, 1));
-         } },
-        { "attendance filtered", [](XR &r) {
-             return extrasDrop(
-                 r.attendance(4, QDate(2026, 3, 1), QDate(2026, 3, 31), 2));
-         } },
-        { "attendance from only", [](XR &r) {
-             return extrasDrop(r.attendance(std::nullopt, QDate(2026, 3, 1), std::nullopt, 1));
-         } },
-        { "progress", [](XR &r) {
-             return extrasDrop(r.progress(QStringLiteral("learners"), QString(), 1));
-         } },
-        { "progress searched", [](XR &r) {
-             return extrasDrop(r.progress(QStringLiteral("courses"), QStringLiteral("ai & ml"), 3));
-         } },
+        { "attendance",
+            [](XR &r) {
+                return extrasDrop(r.attendance(std::nullopt, std::nullopt, std::nullopt, 1));
+            } },
+        { "attendance filtered",
+            [](XR &r) {
+                return extrasDrop(r.attendance(4, QDate(2026, 3, 1), QDate(2026, 3, 31), 2));
+            } },
+        { "attendance from only",
+            [](XR &r) {
+                return extrasDrop(r.attendance(std::nullopt, QDate(2026, 3, 1), std::nullopt, 1));
+            } },
+        { "progress",
+            [](XR &r) {
+                return extrasDrop(r.progress(QStringLiteral("learners"), QString(), 1));
+            } },
+        { "progress searched",
+            [](XR &r) {
+                return extrasDrop(
+                    r.progress(QStringLiteral("courses"), QStringLiteral("ai & ml"), 3));
+            } },
         { "learner", [](XR &r) { return extrasDrop(r.learner(7)); } },
         { "instructors", [](XR &r) { return extrasDrop(r.instructors(QString(), 1)); } },
         { "instructors searched",
@@ -168,9 +174,9 @@ private Q_SLOTS:
             << qint64(1);
         QTest::newRow("null data and meta") << QByteArray(R"({"data":null,"meta":null})") << 0
                                             << qint64(0) << qint64(1) << qint64(1);
-        QTest::newRow("numbers of the meta")
-            << QByteArray(R"({"data":[{"id":1}],"meta":{"total":41,"current_page":2,"last_page":3}})")
-            << 1 << qint64(41) << qint64(2) << qint64(3);
+        QTest::newRow("numbers of the meta") << QByteArray(
+            R"({"data":[{"id":1}],"meta":{"total":41,"current_page":2,"last_page":3}})")
+                                             << 1 << qint64(41) << qint64(2) << qint64(3);
         QTest::newRow("reals truncated")
             << QByteArray(R"({"data":[],"meta":{"total":9.9,"current_page":1.0,"last_page":2.7}})")
             << 0 << qint64(9) << qint64(1) << qint64(2);

@@ -4,7 +4,7 @@
 
 MemberPickerSheet::MemberPickerSheet(StudioExtrasRepository &repository, QWidget *parent)
     : PersonSearchSheet([&repository](QString text) { return repository.searchUsers(text); },
-          { .hint = QStringLiteral("Search name or email") }, parent)
+        { .hint = QStringLiteral("Search name or email") }, parent)
 {
     setObjectName(QStringLiteral("memberPicker"));
 }

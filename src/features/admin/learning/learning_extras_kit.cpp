@@ -75,7 +75,7 @@ QPushButton *textButton(const QString &label, std::function<void()> onPressed, c
     const QColor shown = color.isValid() ? color : ThemeColors::primary;
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 4px 8px;"
                                          " font-weight: 600; }")
-            .arg(shown.name()));
+                              .arg(shown.name()));
     QObject::connect(button, &QPushButton::clicked, button, [fn = std::move(onPressed)] { fn(); });
     return button;
 }

@@ -48,8 +48,8 @@ using ExtrasList = AdminPagedList<Json, Json>;
 [[nodiscard]] QCoro::Task<ExtrasList::Page> listPage(QCoro::Task<LearningPage> request);
 
 /// A flat text button for a row's action; `color` red for one that removes.
-[[nodiscard]] QPushButton *textButton(const QString &label, std::function<void()> onPressed,
-    const QColor &color = {});
+[[nodiscard]] QPushButton *textButton(
+    const QString &label, std::function<void()> onPressed, const QColor &color = {});
 /// Whether the list's first page says this admin may manage ("can_manage" true).
 [[nodiscard]] bool canManage(const ExtrasList *list);
 /// A row's numeric "id"; nothing when it has none.

@@ -42,14 +42,15 @@ LearningInstructorsTab::LearningInstructorsTab(QWidget *parent)
     ProviderContainer *container = &providers();
     m_list = new ExtrasList({ .load =
                                   [container](const AdminPageQuery &query) {
-                                      return listPage(container->read(learningExtrasRepositoryProvider)
+                                      return listPage(
+                                          container->read(learningExtrasRepositoryProvider)
                                               .instructors(query.search, query.page));
                                   },
         .row = [this](const Json &instructor,
                    const AdminPagedReload &reload) { return row(instructor, reload); },
         .searchHint = QStringLiteral("Instructor name or email"),
-        .header = [this](const ExtrasList::Page *first,
-                      const AdminPagedReload &) { return header(first); },
+        .header
+        = [this](const ExtrasList::Page *first, const AdminPagedReload &) { return header(first); },
         .emptyText = QStringLiteral("No instructors yet."),
         .errorText = [](const ApiException &error) { return errorText(error); },
         .otherFailuresInPlace = true });
@@ -81,8 +82,9 @@ QWidget *LearningInstructorsTab::header(const ExtrasList::Page *first)
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 8);
-    auto *give = new QuibButton(QStringLiteral("Give instructor access"), [this] { grant(); },
-        QuibVariant::secondary, QStringLiteral("person_add"), false, true);
+    auto *give = new QuibButton(
+        QStringLiteral("Give instructor access"), [this] { grant(); }, QuibVariant::secondary,
+        QStringLiteral("person_add"), false, true);
     give->setObjectName(QStringLiteral("grantInstructor"));
     column->addWidget(give);
     return box;
@@ -103,8 +105,8 @@ QWidget *LearningInstructorsTab::row(const Json &instructor, const AdminPagedRel
     line->addLayout(column, 1);
     const std::optional<qint64> id = rowId(instructor);
     if (canManage(m_list) && id) {
-        QPushButton *revoke = textButton(QStringLiteral("Remove"),
-            [this, id = *id, reload] { remove(id, reload); },
+        QPushButton *revoke = textButton(
+            QStringLiteral("Remove"), [this, id = *id, reload] { remove(id, reload); },
             learning_instructors_tab::kRevokeRed);
         revoke->setObjectName(QStringLiteral("removeInstructor"));
         line->addWidget(revoke, 0, Qt::AlignVCenter);
@@ -117,19 +119,22 @@ void LearningInstructorsTab::grant()
     QPointer<LearningInstructorsTab> self(this);
     learning_feedback::run(this, [self]() -> QCoro::Task<> {
         PersonSearchSheet *picker = candidatePicker();
-        const std::optional<MemberHit> chosen = co_await PersonSearchSheet::pick(self.data(), picker);
+        const std::optional<MemberHit> chosen
+            = co_await PersonSearchSheet::pick(self.data(), picker);
         if (!chosen || !self) {
             co_return;
         }
-        const QString message = chosen->name + QStringLiteral(" (") + chosen->email.value_or(QString())
+        const QString message = chosen->name + QStringLiteral(" (")
+            + chosen->email.value_or(QString())
             + QStringLiteral(") will be able to host live rooms and upload lessons.");
         const bool yes = co_await confirmAdminAction(self.data(), QStringLiteral("Give access"),
             message, QStringLiteral("Give instructor access"));
         if (!yes || !self) {
             co_return;
         }
-        const QString notice
-            = co_await providers().read(learningExtrasRepositoryProvider).grantInstructor(chosen->id);
+        const QString notice = co_await providers()
+                                   .read(learningExtrasRepositoryProvider)
+                                   .grantInstructor(chosen->id);
         if (self) {
             learning_feedback::tell(self.data(), notice);
             self->m_list->reload();

@@ -11,7 +11,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -31,14 +30,15 @@ LearningTopicsTab::LearningTopicsTab(QWidget *parent)
 {
     QPointer<LearningTopicsTab> self(this);
     ProviderContainer *container = &providers();
-    m_list = new ExtrasList({ .load =
-                                  [self, container](const AdminPageQuery &query) {
-                                      const std::optional<qint64> course
-                                          = self ? self->m_course : std::nullopt;
-                                      return listPage(container->read(learningExtrasRepositoryProvider)
-                                              .topics(course, query.page));
-                                  },
-        .row = [this](const Json &topic, const AdminPagedReload &reload) { return row(topic, reload); },
+    m_list = new ExtrasList({ .load
+        =
+            [self, container](const AdminPageQuery &query) {
+                const std::optional<qint64> course = self ? self->m_course : std::nullopt;
+                return listPage(
+                    container->read(learningExtrasRepositoryProvider).topics(course, query.page));
+            },
+        .row
+        = [this](const Json &topic, const AdminPagedReload &reload) { return row(topic, reload); },
         .header = [this](const ExtrasList::Page *first,
                       const AdminPagedReload &reload) { return header(first, reload); },
         .emptyText = QStringLiteral("No topics yet."),
@@ -97,7 +97,7 @@ QWidget *LearningTopicsTab::header(const ExtrasList::Page *first, const AdminPag
         add->setIconSize(QSize(20, 20));
         add->setFixedSize(40, 40);
         add->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 10px; }")
-                .arg(ThemeColors::primary.name()));
+                               .arg(ThemeColors::primary.name()));
         connect(add, &QToolButton::clicked, this, [this] { edit(std::nullopt); });
         line->addWidget(add, 0, Qt::AlignBottom);
     }
@@ -110,8 +110,8 @@ QWidget *LearningTopicsTab::row(const Json &topic, const AdminPagedReload &reloa
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(bold(json::textForm(topic, "position") + QStringLiteral(". ")
-        + json::textForm(topic, "title")));
+    column->addWidget(bold(
+        json::textForm(topic, "position") + QStringLiteral(". ") + json::textForm(topic, "title")));
     const QString course = json::textForm(topic, "course_title");
     column->addWidget(sub((course.isEmpty() ? QStringLiteral("—") : course) + QStringLiteral(" · ")
         + json::textForm(topic, "lessons") + QStringLiteral(" lessons")));
@@ -122,11 +122,13 @@ QWidget *LearningTopicsTab::row(const Json &topic, const AdminPagedReload &reloa
     if (canManage(m_list) && rowId(topic)) {
         auto *actions = new QHBoxLayout;
         actions->addStretch(1);
-        QPushButton *editButton = textButton(QStringLiteral("Edit"), [this, topic] { edit(topic); });
+        QPushButton *editButton
+            = textButton(QStringLiteral("Edit"), [this, topic] { edit(topic); });
         editButton->setObjectName(QStringLiteral("editTopic"));
         actions->addWidget(editButton);
-        QPushButton *deleteButton = textButton(QStringLiteral("Delete"),
-            [this, topic, reload] { remove(topic, reload); }, learning_topics_tab::kRemoveRed);
+        QPushButton *deleteButton = textButton(
+            QStringLiteral("Delete"), [this, topic, reload] { remove(topic, reload); },
+            learning_topics_tab::kRemoveRed);
         deleteButton->setObjectName(QStringLiteral("deleteTopic"));
         actions->addWidget(deleteButton);
         column->addLayout(actions);

@@ -18,9 +18,9 @@
 TopicSheet::TopicSheet(
     const Json &courses, std::optional<qint64> course, const Json *topic, QWidget *parent)
     : QWidget(parent)
-    , m_form(new FormFrame({ .submitLabel
-        = topic ? QStringLiteral("Save topic") : QStringLiteral("Add topic"),
-          .failures = { .where = FormFrame::Failures::Where::fieldNotice } }))
+    , m_form(new FormFrame(
+          { .submitLabel = topic ? QStringLiteral("Save topic") : QStringLiteral("Add topic"),
+              .failures = { .where = FormFrame::Failures::Where::fieldNotice } }))
 {
     if (topic) {
         const auto found = topic->find("id");
@@ -60,7 +60,8 @@ TopicSheet::TopicSheet(
     m_title = m_form->addField(QStringLiteral("title"), QStringLiteral("Title"));
     m_description = m_form->addTextArea(
         QStringLiteral("description"), QStringLiteral("Description (optional)"), 1, 3);
-    m_position = m_form->addField(QStringLiteral("position"), QStringLiteral("Position (optional)"));
+    m_position
+        = m_form->addField(QStringLiteral("position"), QStringLiteral("Position (optional)"));
     m_position->setHelp(QStringLiteral("Empty = at the end"));
     if (topic) {
         m_title->setText(json::textForm(*topic, "title"));

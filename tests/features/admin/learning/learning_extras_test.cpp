@@ -1,10 +1,10 @@
+#include "features/admin/admin_search_field.h"
+#include "features/admin/learning/admin_learning_screen.h"
 #include "features/admin/learning/learning_extras_kit.h"
 #include "features/admin/learning/learning_instructors_tab.h"
 #include "features/admin/learning/learning_topics_tab.h"
 #include "features/admin/learning/topic_sheet.h"
 #include "features/studio/person_search_sheet.h"
-#include "features/admin/admin_search_field.h"
-#include "features/admin/learning/admin_learning_screen.h"
 #include "learning_fixtures.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
@@ -18,11 +18,11 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QPlainTextEdit>
-#include <QTimeZone>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimeZone>
 #include <QToolButton>
 
 namespace learning_extras_test {
@@ -35,21 +35,21 @@ const QString kCandidates = QStringLiteral("/admin/learning/instructors/candidat
 
 Json topicRow(Json impact = Json::array())
 {
-    return { { "id", 5 }, { "position", 2 }, { "title", "Basics" },
-        { "course_title", "AI Basics" }, { "lessons", 4 }, { "description", "Start here" },
-        { "delete_impact", std::move(impact) } };
+    return { { "id", 5 }, { "position", 2 }, { "title", "Basics" }, { "course_title", "AI Basics" },
+        { "lessons", 4 }, { "description", "Start here" }, { "delete_impact", std::move(impact) } };
 }
 
 /// One page of topics of two courses; `manage` is the admin's right.
 void serveTopics(FakeServer &server, bool manage, Json row = topicRow())
 {
-    const Json courses
-        = Json::array({ { { "id", 3 }, { "title", "AI Basics" } }, { { "id", 4 }, { "title", "Thesis" } } });
+    const Json courses = Json::array(
+        { { { "id", 3 }, { "title", "AI Basics" } }, { { "id", 4 }, { "title", "Thesis" } } });
     server.on(kGet, kTopics,
         FakeReply::json({ { "data", Json::array({ row }) },
             { "meta", { { "courses", courses }, { "can_manage", manage }, { "total", 1 } } } }));
     server.on(kPost, kTopics, FakeReply::json({ { "message", "Topic added." } }));
-    server.on(kPut, kTopics + QStringLiteral("/5"), FakeReply::json({ { "message", "Topic saved." } }));
+    server.on(
+        kPut, kTopics + QStringLiteral("/5"), FakeReply::json({ { "message", "Topic saved." } }));
     server.on(kDelete, kTopics + QStringLiteral("/5"), FakeReply::json({ { "message", "Gone." } }));
 }
 
@@ -59,7 +59,8 @@ void serveInstructors(FakeServer &server, bool manage = true)
     const Json row = { { "id", 41 }, { "name", "Neema" }, { "email", "neema@example.com" },
         { "rooms", 1 }, { "lessons", 12 }, { "courses", 2 } };
     server.on(kGet, kInstructors,
-        FakeReply::json({ { "data", Json::array({ row }) }, { "meta", { { "can_manage", manage } } } }));
+        FakeReply::json(
+            { { "data", Json::array({ row }) }, { "meta", { { "can_manage", manage } } } }));
     server.on(kPost, kInstructors, FakeReply::json({ { "message", "Granted." } }));
     server.on(kDelete, kInstructors + QStringLiteral("/41"),
         FakeReply::json({ { "message", "Removed." } }));
@@ -107,7 +108,8 @@ void extrasTypeReason(ShownNavigator &shown, const QString &reason)
 QString extrasPromptHint(ShownNavigator &shown)
 {
     auto *field = shown.prompt()->findChild<FormField *>(QStringLiteral("promptField"));
-    return field->textArea() ? field->textArea()->placeholderText() : field->input()->placeholderText();
+    return field->textArea() ? field->textArea()->placeholderText()
+                             : field->input()->placeholderText();
 }
 
 } // namespace learning_extras_test
@@ -216,7 +218,8 @@ private Q_SLOTS:
         choice->box()->setCurrentIndex(2);
         Q_EMIT choice->box()->activated(2);
         QTRY_COMPARE(count(app.server, kGet, kTopics), 2);
-        QCOMPARE(app.server.requests(kGet, kTopics).last().rawQuery, QStringLiteral("course=4&page=1"));
+        QCOMPARE(
+            app.server.requests(kGet, kTopics).last().rawQuery, QStringLiteral("course=4&page=1"));
         QCOMPARE(tab->course(), std::optional<qint64>(4));
         QTRY_VERIFY(!tab->list()->isLoading());
         // The new header holds the course chosen; "All courses" asks without one.
@@ -238,23 +241,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("position");
         QTest::addColumn<Json>("sent"); // null: nothing
 
-        QTest::newRow("no course") << false << 0 << "Intro" << "" << "" << Json();
-        QTest::newRow("blank title") << false << 1 << "   " << "" << "" << Json();
-        QTest::newRow("position 7")
-            << false << 1 << " Intro " << " About " << " 7 "
-            << Json({ { "learning_course_id", 3 }, { "title", "Intro" }, { "description", "About" },
-                   { "position", 7 } });
-        QTest::newRow("position 7a")
-            << false << 2 << "Intro" << "" << "7a"
-            << Json({ { "learning_course_id", 4 }, { "title", "Intro" }, { "description", nullptr },
-                   { "position", nullptr } });
+        QTest::newRow("no course") << false << 0 << "Intro"
+                                   << ""
+                                   << "" << Json();
+        QTest::newRow("blank title") << false << 1 << "   "
+                                     << ""
+                                     << "" << Json();
+        QTest::newRow("position 7") << false << 1 << " Intro "
+                                    << " About "
+                                    << " 7 "
+                                    << Json({ { "learning_course_id", 3 }, { "title", "Intro" },
+                                           { "description", "About" }, { "position", 7 } });
+        QTest::newRow("position 7a") << false << 2 << "Intro"
+                                     << ""
+                                     << "7a"
+                                     << Json({ { "learning_course_id", 4 }, { "title", "Intro" },
+                                            { "description", nullptr }, { "position", nullptr } });
         QTest::newRow("empty position, description of spaces")
-            << false << 1 << "Intro" << "   " << ""
+            << false << 1 << "Intro"
+            << "   "
+            << ""
             << Json({ { "learning_course_id", 3 }, { "title", "Intro" }, { "description", nullptr },
                    { "position", nullptr } });
-        QTest::newRow("edit")
-            << true << -1 << "Basics 2" << "Start here" << "2"
-            << Json({ { "title", "Basics 2" }, { "description", "Start here" }, { "position", 2 } });
+        QTest::newRow("edit") << true << -1 << "Basics 2"
+                              << "Start here"
+                              << "2"
+                              << Json({ { "title", "Basics 2" }, { "description", "Start here" },
+                                     { "position", 2 } });
     }
     void theSheetSendsWhatWasTyped()
     {
@@ -299,7 +312,8 @@ private Q_SLOTS:
         QTRY_COMPARE(count(app.server, method, path), 1);
         QCOMPARE(lastBody(app.server, method, path).dump(), sent.dump());
         QTRY_VERIFY(!extrasLiveSheet<TopicSheet>(shown));
-        QTRY_VERIFY(shown.noticeShown(editing ? QStringLiteral("Topic saved.") : QStringLiteral("Topic added.")));
+        QTRY_VERIFY(shown.noticeShown(
+            editing ? QStringLiteral("Topic saved.") : QStringLiteral("Topic added.")));
         QTRY_COMPARE(count(app.server, kGet, kTopics), 2);
     }
 
@@ -332,8 +346,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("hint");
         QTest::addColumn<bool>("sent");
-        QTest::newRow("two letters") << Json::array() << " ab " << "Why? " << false;
-        QTest::newRow("three letters") << Json::array() << "abc" << "Why? " << true;
+        QTest::newRow("two letters") << Json::array() << " ab "
+                                     << "Why? " << false;
+        QTest::newRow("three letters") << Json::array() << "abc"
+                                       << "Why? " << true;
         QTest::newRow("with impact")
             << Json::array({ "4 lessons lose their topic.", "1 quiz moves." }) << "Merged"
             << "Why? \n4 lessons lose their topic.\n1 quiz moves." << true;
@@ -359,7 +375,8 @@ private Q_SLOTS:
             return;
         }
         QTRY_COMPARE(count(app.server, kDelete, path), 1);
-        QCOMPARE(lastBody(app.server, kDelete, path), Json({ { "reason", reason.trimmed().toStdString() } }));
+        QCOMPARE(lastBody(app.server, kDelete, path),
+            Json({ { "reason", reason.trimmed().toStdString() } }));
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Gone.")));
         QTRY_COMPARE(count(app.server, kGet, kTopics), 2);
     }
@@ -375,7 +392,8 @@ private Q_SLOTS:
             row["id"] = page;
             row["title"] = "Topic " + std::to_string(page);
             return FakeReply::json({ { "data", Json::array({ row }) },
-                { "meta", { { "current_page", page }, { "last_page", 3 }, { "total", 40 + page } } } });
+                { "meta",
+                    { { "current_page", page }, { "last_page", 3 }, { "total", 40 + page } } } });
         });
         AdminLearningScreen screen;
         screen.show();
@@ -465,7 +483,8 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         app.server.on(kGet, kCandidates,
-            FakeReply::json({ { "message", "Bad." }, { "errors", { { "q", { "Too short." } } } } }, 422));
+            FakeReply::json(
+                { { "message", "Bad." }, { "errors", { { "q", { "Too short." } } } } }, 422));
         PersonSearchSheet *picker = LearningInstructorsTab::candidatePicker();
         auto picking = PersonSearchSheet::pick(&shown.navigator, picker);
         picker->searchField()->setText(QStringLiteral("am"));
@@ -491,7 +510,8 @@ private Q_SLOTS:
         serveInstructors(app.server);
         app.server.on(kGet, kCandidates,
             FakeReply::json({ { "data",
-                Json::array({ { { "id", 12 }, { "name", "Amina" }, { "email", "amina@example.com" } } }) } }));
+                Json::array({ { { "id", 12 }, { "name", "Amina" },
+                    { "email", "amina@example.com" } } }) } }));
         auto *tab = extrasOpenTab<LearningInstructorsTab>(shown);
         tab->list()->searchField()->setText(QStringLiteral(" nee "));
         QTest::keyClick(tab->list()->searchField(), Qt::Key_Return);
@@ -513,7 +533,8 @@ private Q_SLOTS:
             const auto *text = shown.prompt()->findChild<QLabel *>(QStringLiteral("promptMessage"));
             QVERIFY(text);
             QCOMPARE(text->text(),
-                QStringLiteral("Amina (amina@example.com) will be able to host live rooms and upload lessons."));
+                QStringLiteral("Amina (amina@example.com) will be able to host live rooms and "
+                               "upload lessons."));
             shown.answer(confirm ? "promptConfirm" : "promptCancel");
         }
         if (!confirm) {
@@ -525,7 +546,8 @@ private Q_SLOTS:
         QTRY_COMPARE(count(app.server, kPost, kInstructors), 1);
         QCOMPARE(lastBody(app.server, kPost, kInstructors), Json({ { "user_id", 12 } }));
         QTRY_COMPARE(count(app.server, kGet, kInstructors), 3);
-        QCOMPARE(app.server.requests(kGet, kInstructors).last().rawQuery, QStringLiteral("q=nee&page=1"));
+        QCOMPARE(app.server.requests(kGet, kInstructors).last().rawQuery,
+            QStringLiteral("q=nee&page=1"));
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Granted.")));
     }
 
@@ -546,7 +568,8 @@ private Q_SLOTS:
         auto *tab = extrasOpenTab<LearningInstructorsTab>(shown);
         extrasShown<QPushButton>(tab, QStringLiteral("removeInstructor"))->click();
         extrasTypeReason(shown, reason);
-        QCOMPARE(extrasPromptHint(shown), QStringLiteral("Why? Their rooms, lessons and courses stay in place."));
+        QCOMPARE(extrasPromptHint(shown),
+            QStringLiteral("Why? Their rooms, lessons and courses stay in place."));
         shown.answer("promptConfirm");
         const QString path = kInstructors + QStringLiteral("/41");
         if (!sent) {
