@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
+#include <cmath>
 
 namespace {
 
@@ -201,6 +202,11 @@ QFont CardDelegate::smallFont()
 QColor CardDelegate::smallColor()
 {
     return AppTheme::textColor(AppTheme::TextRole::tileSubtitle);
+}
+
+int CardDelegate::textWidth(const QFont &font, const QString &text)
+{
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
 }
 
 void CardDelegate::drawElided(QPainter &painter, const QRect &area, const QFont &font,

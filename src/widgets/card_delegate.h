@@ -63,6 +63,9 @@ public:
     [[nodiscard]] static QFont smallFont();
     /// The colour of those small muted lines.
     [[nodiscard]] static QColor smallColor();
+    /// The least whole width in which `text` shows uncut in `font`: its advance rounded up,
+    /// where QFontMetrics rounds down and the ellipsis then takes the last letters.
+    [[nodiscard]] static int textWidth(const QFont &font, const QString &text);
 
 protected:
     /// A list tile inside a card: a square picture at the start; a column of the title, at

@@ -65,14 +65,30 @@ void CardListPage::keepClearOfPrimaryAction(int room)
     keepFootersClear();
 }
 
-void CardListPage::keepFootersClear()
+int CardListPage::endSpaceOf(const QWidget *scrolled) const
 {
-    bool shown = false;
+    // A shown footer keeps clear of the action already; the list sits right on it.
+    if (scrolled == m_list && footerShown()) {
+        return 0;
+    }
+    return PageScaffold::endSpaceOf(scrolled);
+}
+
+bool CardListPage::footerShown() const
+{
     for (int i = 0; i < m_footers->count(); ++i) {
         QWidget *footer = m_footers->itemAt(i)->widget();
-        shown = shown || (footer && !footer->isHidden());
+        if (footer && !footer->isHidden()) {
+            return true;
+        }
     }
-    m_footers->setContentsMargins(0, 0, 0, shown ? primaryActionRoom() : 0);
+    return false;
+}
+
+void CardListPage::keepFootersClear()
+{
+    m_footers->setContentsMargins(0, 0, 0, footerShown() ? primaryActionRoom() : 0);
+    m_list->setEndSpace(endSpaceOf(m_list));
 }
 
 void CardListPage::addHeader(QWidget *header)

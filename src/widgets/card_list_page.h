@@ -49,6 +49,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keepClearOfPrimaryAction(int room) override;
+    [[nodiscard]] int endSpaceOf(const QWidget *scrolled) const override;
 
     template <typename T> struct Cards
     {
@@ -127,6 +128,7 @@ private:
 
     /// Below the shown footers, the room the primary action asks for.
     void keepFootersClear();
+    [[nodiscard]] bool footerShown() const;
 
     QVBoxLayout *m_layout;
     QVBoxLayout *m_footers;

@@ -104,5 +104,5 @@ void CardListView::setEndSpace(int space)
 void CardListView::showEvent(QShowEvent *event)
 {
     QListView::showEvent(event);
-    setEndSpace(PageScaffold::primaryActionRoomOf(this));
+    setEndSpace(PageScaffold::endSpaceFor(this));
 }

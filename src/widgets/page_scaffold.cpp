@@ -144,6 +144,21 @@ int PageScaffold::primaryActionRoomOf(const QWidget *widget)
     return 0;
 }
 
+int PageScaffold::endSpaceFor(const QWidget *scrolled)
+{
+    for (const QWidget *at = scrolled; at; at = at->parentWidget()) {
+        if (const auto *page = qobject_cast<const PageScaffold *>(at)) {
+            return page->endSpaceOf(scrolled);
+        }
+    }
+    return 0;
+}
+
+int PageScaffold::endSpaceOf(const QWidget * /*scrolled*/) const
+{
+    return primaryActionRoom();
+}
+
 bool PageScaffold::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_primary

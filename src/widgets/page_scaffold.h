@@ -46,12 +46,18 @@ public:
     [[nodiscard]] int primaryActionRoom() const;
     /// primaryActionRoom() of the page `widget` stands in, or 0 outside a page.
     [[nodiscard]] static int primaryActionRoomOf(const QWidget *widget);
+    /// What `scrolled` (a list or scrolling column) keeps free below its end in the page it
+    /// stands in, or 0 outside a page.
+    [[nodiscard]] static int endSpaceFor(const QWidget *scrolled);
 
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     /// Gives the lists and scrolling columns of the page `room` pixels below their end.
     virtual void keepClearOfPrimaryAction(int room);
+    /// What `scrolled` keeps free below its end: primaryActionRoom(), unless something beneath
+    /// it keeps clear already.
+    [[nodiscard]] virtual int endSpaceOf(const QWidget *scrolled) const;
 
 private:
     QWidget *m_appBar = nullptr;

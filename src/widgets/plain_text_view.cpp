@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -23,18 +24,25 @@ PlainTextView::PlainTextView(const QString &text, Look look, QWidget *parent)
     setAcceptRichText(false);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(m_look.wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    setLineWrapMode(QTextEdit::WidgetWidth);
-    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    if (m_look.wrap) {
+        setLineWrapMode(QTextEdit::WidgetWidth);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    } else {
+        setLineWrapMode(QTextEdit::NoWrap);
+    }
     document()->setDocumentMargin(0);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(
-        QStringLiteral("QTextEdit { background: transparent; border: none; padding: 0; }"));
     QFont font
         = m_look.monospace ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : this->font();
     font.setPixelSize(m_look.pixelSize);
+    // The theme sizes every text field's letters; the look's face and size win over it.
+    setStyleSheet(QStringLiteral("QTextEdit { background: transparent; border: none; padding: 0; "
+                                 "font-family: \"%1\"; font-size: %2px; }")
+                          .arg(font.family())
+                          .arg(m_look.pixelSize));
     setFont(font);
     QPalette colors = palette();
     colors.setColor(QPalette::Text, ThemeColors::body);
@@ -46,7 +54,17 @@ void PlainTextView::setText(const QString &text)
 {
     setPlainText(text);
     applyLineHeight();
-    updateGeometry();
+    fitHeight();
+}
+
+void PlainTextView::fitHeight()
+{
+    // The whole text shows: the view never scrolls down, it grows.
+    const int wanted = heightForWidth(width());
+    if (wanted != minimumHeight()) {
+        setMinimumHeight(wanted);
+        updateGeometry();
+    }
 }
 
 void PlainTextView::applyLineHeight()
@@ -63,8 +81,18 @@ int PlainTextView::heightForWidth(int width) const
     const std::unique_ptr<QTextDocument> doc(document()->clone());
     doc->setDefaultFont(font());
     const QMargins margins = contentsMargins();
-    doc->setTextWidth(qMax(1, width - margins.left() - margins.right()));
-    return qCeil(doc->size().height()) + margins.top() + margins.bottom();
+    const int inner = qMax(1, width - margins.left() - margins.right());
+    int bar = 0;
+    if (m_look.wrap) {
+        doc->setTextWidth(inner);
+    } else {
+        doc->setTextWidth(-1);
+        // Room for the sideways scroll bar only while a line is wider than the view.
+        if (doc->idealWidth() > inner) {
+            bar = horizontalScrollBar()->sizeHint().height();
+        }
+    }
+    return qCeil(doc->size().height()) + margins.top() + margins.bottom() + bar;
 }
 
 QSize PlainTextView::sizeHint() const
@@ -81,10 +109,5 @@ QSize PlainTextView::minimumSizeHint() const
 void PlainTextView::resizeEvent(QResizeEvent *event)
 {
     QTextEdit::resizeEvent(event);
-    // The whole text shows: the view never scrolls, it grows.
-    const int wanted = heightForWidth(width());
-    if (wanted != minimumHeight()) {
-        setMinimumHeight(wanted);
-        updateGeometry();
-    }
+    fitHeight();
 }

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace prompt_dialog {
@@ -85,13 +86,15 @@ Panel panel(const QString &title, const QString &message, prompts::Shape shape)
 
 /// "Cancel" and the confirm button: side by side and equally wide in a sheet, at the right
 /// end in a dialog.
-void addButtons(Panel &panel, prompts::Shape shape, QuibButton *confirm)
+void addButtons(Panel &panel, prompts::Shape shape, QuibButton *confirm,
+                const QString &cancelLabel = QStringLiteral("Cancel"),
+                const QVariant &cancelAnswer = {})
 {
     QWidget *content = panel.content;
     const bool sheet = shape == prompts::Shape::sheet;
     auto *cancel = new QuibButton(
-            QStringLiteral("Cancel"), [content] { finish(content, {}); }, QuibVariant::secondary,
-            {}, false, sheet);
+            cancelLabel, [content, cancelAnswer] { finish(content, cancelAnswer); },
+            QuibVariant::secondary, {}, false, sheet);
     cancel->setObjectName(QStringLiteral("promptCancel"));
     confirm->setObjectName(QStringLiteral("promptConfirm"));
     confirm->setExpand(sheet);
@@ -159,30 +162,37 @@ QCoro::Task<std::optional<QString>> askTyped(QWidget *context, prompts::TextQues
     Panel shown = panel(question.title, question.message, question.shape);
     QWidget *content = shown.content;
     auto *field = question.multiLine
-            ? new FormField(QString(), question.minLines, question.maxLines, content)
-            : new FormField(QString(), content);
+            ? new FormField(question.label, question.minLines, question.maxLines, content)
+            : new FormField(question.label, content);
     field->setObjectName(QStringLiteral("promptField"));
     if (question.label.isEmpty()) {
         field->captionLabel()->hide();
-    } else {
-        field->captionLabel()->setText(question.label);
     }
     if (question.numeric) {
         field->editor()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     }
     field->setText(question.initial);
-    field->editor()->setAccessibleName(question.title);
+    field->editor()->setAccessibleName(question.label.isEmpty() ? question.title
+                                                                : question.label);
     if (question.shape == prompts::Shape::dialog) {
-        field->setMinimumWidth(kDialogWidth - 48);
+        if (question.fieldWidth > 0) {
+            field->setFixedWidth(question.fieldWidth);
+        } else {
+            field->setMinimumWidth(kDialogWidth - 48);
+        }
     }
     shown.column->addSpacing(16);
     shown.column->addWidget(field);
 
     const bool required = question.required;
-    const auto confirm = [content, field, required] {
+    const auto accepts = question.accepts;
+    const auto confirm = [content, field, required, accepts] {
         const QString typed = field->text();
         if (required && typed.trimmed().isEmpty()) {
             return; // stays open, without a word: the empty field says it
+        }
+        if (accepts && !accepts(typed.trimmed())) {
+            return;
         }
         finish(content, typed);
     };
@@ -190,6 +200,10 @@ QCoro::Task<std::optional<QString>> askTyped(QWidget *context, prompts::TextQues
                new QuibButton(question.confirmLabel, confirm, question.variant));
     if (QLineEdit *line = field->input()) {
         line->setPlaceholderText(question.hint);
+        if (!question.allowed.isEmpty()) {
+            line->setValidator(new QRegularExpressionValidator(
+                    QRegularExpression(question.allowed), line));
+        }
         line->setCursorPosition(int(line->text().size()));
         QObject::connect(line, &QLineEdit::returnPressed, content, confirm);
     } else {
@@ -244,6 +258,55 @@ QCoro::Task<bool> confirm(QWidget *context, Question question)
     co_return answer.typeId() == QMetaType::Bool && answer.toBool();
 }
 
+QCoro::Task<std::optional<bool>> decide(QWidget *context, Question question)
+{
+    namespace here = prompt_dialog;
+    here::Panel shown = here::panel(question.title, question.message, question.shape);
+    QWidget *content = shown.content;
+    here::addButtons(shown, question.shape,
+                     new QuibButton(
+                             question.confirmLabel, [content] { here::finish(content, true); },
+                             question.variant),
+                     question.cancelLabel, false);
+    const QPointer<QWidget> focus
+            = shown.buttons->findChild<QuibButton *>(QStringLiteral("promptConfirm"));
+    const QVariant answer
+            = co_await here::open(context, shown, question.shape, focus, QString());
+    if (answer.typeId() != QMetaType::Bool) {
+        co_return std::nullopt;
+    }
+    co_return answer.toBool();
+}
+
+QCoro::Task<bool> askWith(QWidget *context, Question question, QWidget *input)
+{
+    namespace here = prompt_dialog;
+    here::Panel shown = here::panel(question.title, question.message, question.shape);
+    QWidget *content = shown.content;
+    input->setParent(content);
+    if (question.shape == Shape::dialog) {
+        // The dialog is as wide as what it holds asks for.
+        input->setMinimumWidth(
+                qMax(here::kDialogWidth - 48, input->minimumSizeHint().width()));
+    }
+    shown.column->addSpacing(16);
+    shown.column->addWidget(input);
+    here::addButtons(shown, question.shape,
+                     new QuibButton(
+                             question.confirmLabel, [content] { here::finish(content, true); },
+                             question.variant),
+                     question.cancelLabel);
+    const QPointer<QWidget> focus = input;
+    const QVariant answer
+            = co_await here::open(context, shown, question.shape, focus, QString());
+    co_return answer.typeId() == QMetaType::Bool && answer.toBool();
+}
+
+void confirmFrom(QWidget *inside)
+{
+    prompt_dialog::finish(inside, true);
+}
+
 QCoro::Task<std::optional<QString>> askText(QWidget *context, TextQuestion question)
 {
     const std::optional<QString> typed
@@ -267,17 +330,25 @@ QCoro::Task<std::optional<QString>> askAndSend(QWidget *context, TextQuestion qu
         }
         // Asked again, it holds the text as it was typed.
         question.initial = *typed;
-        const QString text = typed->trimmed();
-        if (text.isEmpty() && !question.sendsEmpty) {
+        const QString trimmed = typed->trimmed();
+        if (trimmed.isEmpty() && !question.sendsEmpty) {
             co_return std::nullopt;
         }
+        const QString text = question.sendsAsTyped ? *typed : trimmed;
+        bool refused = false;
         try {
             co_await send(text);
         } catch (const ApiException &error) {
-            refusal = error.message();
-            continue;
+            refused = true;
+            refusal = question.refusalText ? question.refusalText(error) : error.message();
         }
-        co_return text;
+        if (!refused) {
+            co_return text;
+        }
+        // A page taken from view meanwhile (an expired sign-in closes them all) asks no more.
+        if (!owner || !owner->isVisible()) {
+            co_return std::nullopt;
+        }
     }
     co_return std::nullopt;
 }

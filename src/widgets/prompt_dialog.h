@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class ApiException;
 class FormField;
 
 /// The one way the client asks something: a yes/no question, or a question answered with a
@@ -38,6 +39,8 @@ struct Question
     /// The confirm button's colours (danger: red).
     QuibVariant variant = QuibVariant::primary;
     Shape shape = Shape::dialog;
+    /// The other button, which answers no.
+    QString cancelLabel = QStringLiteral("Cancel");
 };
 
 /// A question answered with a text.
@@ -65,11 +68,34 @@ struct TextQuestion
     bool required = false;
     /// askAndSend(): an empty answer is sent too; otherwise it ends the prompt, sending nothing.
     bool sendsEmpty = false;
+    /// A one-line field takes only what this regular expression matches in full; empty for
+    /// any text.
+    QString allowed;
+    /// Judges the trimmed answer: one it refuses keeps the prompt open, without a word.
+    std::function<bool(const QString &)> accepts;
     Shape shape = Shape::dialog;
+    /// askAndSend(): the text goes as typed, blanks around it kept (emptiness still counts
+    /// without them).
+    bool sendsAsTyped = false;
+    /// The field's width in the dialog shape; 0 for the dialog's own.
+    int fieldWidth = 0;
+    /// askAndSend(): the notice for a refusal; unset, the exception's message.
+    std::function<QString(const ApiException &)> refusalText;
 };
 
 /// True only when the confirm button closed the prompt; "Cancel" and dismissing give false.
 QCoro::Task<bool> confirm(QWidget *context, Question question);
+
+/// A choice between two answers: true for the confirm button, false for the other one,
+/// nothing when dismissed.
+QCoro::Task<std::optional<bool>> decide(QWidget *context, Question question);
+
+/// A question answered in `input` (a calendar, a time field), which the prompt takes and shows
+/// under the message, focused: true only for the confirm button or confirmFrom(). Read `input`
+/// (through a QPointer) right after: it goes with the prompt.
+QCoro::Task<bool> askWith(QWidget *context, Question question, QWidget *input);
+/// Closes the prompt holding `inside` as its confirm button would (a day double-clicked).
+void confirmFrom(QWidget *inside);
 
 /// The text with the blanks around it removed (inner spaces and line breaks stay), or nothing
 /// when cancelled or dismissed.

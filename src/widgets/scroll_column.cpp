@@ -46,5 +46,5 @@ void ScrollColumn::setEndSpace(int space)
 void ScrollColumn::showEvent(QShowEvent *event)
 {
     QScrollArea::showEvent(event);
-    setEndSpace(PageScaffold::primaryActionRoomOf(this));
+    setEndSpace(PageScaffold::endSpaceFor(this));
 }

@@ -1,10 +1,12 @@
 #include "widgets/stat_grid.h"
 
 #include "theme/theme_colors.h"
+#include "widgets/clamped_label.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
 
 #include <QLabel>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -19,6 +21,70 @@ QLabel *tileLabel(const QString &text, int pixelSize, QFont::Weight weight, cons
     quib::styleText(label, pixelSize, weight, color);
     label->setText(text);
     return label;
+}
+
+/// A line of text on one line, its font made smaller when the text is wider than the label.
+class FittingLabel : public QLabel
+{
+public:
+    FittingLabel(const QString &text, int pixelSize, QWidget *parent)
+        : QLabel(parent), m_pixelSize(pixelSize)
+    {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        quib::styleText(this, pixelSize, QFont::Bold, ThemeColors::onSurface);
+        setText(text);
+        setFixedHeight(fontMetrics().height());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        QFont font = this->font();
+        font.setPixelSize(m_pixelSize);
+        const int wide = QFontMetrics(font).horizontalAdvance(text());
+        const int room = event->size().width();
+        const int size = wide > room && wide > 0
+            ? std::max(1, m_pixelSize * room / wide)
+            : m_pixelSize;
+        if (size != this->font().pixelSize()) {
+            font.setPixelSize(size);
+            setFont(font);
+        }
+    }
+
+private:
+    int m_pixelSize;
+};
+
+QuibCard *makeLabelFirstTile(const StatCard &card)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QFont small;
+    small.setPixelSize(12);
+    auto *label = new ClampedLabel(card.label, 2, small, ThemeColors::secondary, content);
+    label->setObjectName(QStringLiteral("statLabel"));
+    column->addWidget(label);
+    column->addStretch(1);
+    auto *value = new FittingLabel(card.value, 24, content);
+    value->setObjectName(QStringLiteral("statValue"));
+    column->addWidget(value);
+    column->addStretch(1);
+    if (card.hint) {
+        QFont smaller;
+        smaller.setPixelSize(11);
+        auto *hint = new ClampedLabel(*card.hint, 2, smaller, ThemeColors::secondary, content);
+        hint->setObjectName(QStringLiteral("statHint"));
+        column->addWidget(hint);
+    }
+    auto *tile = new QuibCard(content, 16);
+    tile->setAccessibleName(card.label + QStringLiteral(": ") + card.value);
+    tile->setAccessibleDescription(card.hint.value_or(QString()));
+    return tile;
 }
 
 /// One tile. With `hintRoom` every tile keeps the hint's line under its label, filled or not,
@@ -72,7 +138,12 @@ void StatGrid::setStats(std::vector<StatCard> stats)
 
 void StatGrid::setGridGeometry(StatGridGeometry geometry)
 {
+    const bool newLook = geometry.look != m_geometry.look;
     m_geometry = geometry;
+    if (newLook) {
+        rebuild();
+        return;
+    }
     m_rowHeight = rowHeightFor(m_stats, m_geometry);
     updateGeometry();
     placeTiles();
@@ -80,6 +151,10 @@ void StatGrid::setGridGeometry(StatGridGeometry geometry)
 
 int StatGrid::columnsFor(int width, const StatGridGeometry &geometry)
 {
+    if (geometry.maxTileWidth) {
+        const int most = std::max(1, *geometry.maxTileWidth);
+        return std::max(1, (width + most - 1) / most);
+    }
     const int most = std::clamp(geometry.maxColumns, 1, kMaxColumns);
     return std::clamp(width / std::max(1, geometry.columnWidth), 1, most);
 }
@@ -132,7 +207,9 @@ void StatGrid::rebuild()
     m_tiles.clear();
     m_rowHeight = rowHeightFor(m_stats, m_geometry);
     for (const StatCard &card : m_stats) {
-        QuibCard *tile = makeTile(card, m_rowHeight == kRowHeightWithHint);
+        QuibCard *tile = m_geometry.look == StatTileLook::labelFirst
+            ? makeLabelFirstTile(card)
+            : makeTile(card, m_rowHeight == kRowHeightWithHint);
         tile->setParent(this);
         m_tiles.append(tile);
         tile->show();

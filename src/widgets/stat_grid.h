@@ -9,6 +9,10 @@
 
 class QuibCard;
 
+/// How a tile reads: the value above its label (a dashboard's look), or the label above the
+/// value (shrunk to fit its one line) with the hint under them, spread over the tile.
+enum class StatTileLook { valueFirst, labelFirst };
+
 /// Where a StatGrid puts its tiles: as many columns as `columnWidth` fits into the width
 /// (the fraction dropped), held to 1..`maxColumns` (itself held to 1..4); rows `rowHeight`
 /// high; the gaps between columns and between rows.
@@ -20,6 +24,10 @@ struct StatGridGeometry
     std::optional<int> rowHeight;
     int columnGap = 12;
     int rowGap = 12;
+    /// When given, as many columns as it takes for no tile to be wider than this (the width
+    /// over it, rounded up), whatever `columnWidth` and `maxColumns` say.
+    std::optional<int> maxTileWidth;
+    StatTileLook look = StatTileLook::valueFirst;
 };
 
 /// A grid of statistic tiles that takes the height of its rows (it sits in a scrolling page

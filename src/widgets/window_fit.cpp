@@ -13,6 +13,13 @@ namespace {
 // A body shrinks no lower than this before it scrolls.
 constexpr int kLeastBodyHeight = 72;
 
+// A layout's hints leave out a least width set on the widget itself (a prompt's 400 pixels);
+// a body narrower than that would cut its content off at the right.
+int leastWidth(const QWidget *content)
+{
+    return qMax(content->minimumWidth(), content->minimumSizeHint().width());
+}
+
 } // namespace
 
 QRect firstWindowGeometry(const QRect &available, QSize wanted, QSize minimum)
@@ -97,17 +104,22 @@ QSize ScrollingBody::sizeHint() const
     if (!content) {
         return QScrollArea::sizeHint();
     }
-    const int width = content->sizeHint().width();
+    const int width = qMax(content->sizeHint().width(), leastWidth(content));
     return {width + verticalScrollBar()->sizeHint().width(), contentHeight(width)};
 }
 
 QSize ScrollingBody::minimumSizeHint() const
 {
     const QWidget *content = widget();
-    const int least = content ? content->minimumSizeHint().width() : 0;
+    if (!content) {
+        return QScrollArea::minimumSizeHint();
+    }
+    // With room for the scroll bar, which shows when the window is too low.
+    const int least = leastWidth(content) + verticalScrollBar()->sizeHint().width();
     // At the width it has once laid out: wrapped text is lower there than at its narrowest.
-    const int width = testAttribute(Qt::WA_Resized) ? viewport()->width()
-                                                    : (content ? content->sizeHint().width() : 0);
+    const int width = testAttribute(Qt::WA_Resized)
+            ? viewport()->width()
+            : qMax(content->sizeHint().width(), leastWidth(content));
     return {least, qMin(kLeastBodyHeight, contentHeight(width))};
 }
 

@@ -300,6 +300,10 @@ const Row kRows[] = {
          const AdminSubscription after = runTask(s.system.subscription(live->id));
          QCOMPARE(*after.daysRemaining, *before.daysRemaining + 30);
          QCOMPARE(after.status, QStringLiteral("active"));
+         // Extending moves the end only.
+         QVERIFY(before.startDate.has_value());
+         QCOMPARE(after.startDate, before.startDate);
+         QVERIFY(after.expiryDate != before.expiryDate);
          s.asMember([&] {
              SubscriptionsRepository subs(s.platform.container.read(apiClientProvider));
              for (const Subscription &sub : runTask(subs.list())) {

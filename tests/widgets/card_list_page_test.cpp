@@ -356,6 +356,9 @@ private Q_SLOTS:
         QVERIFY2(rowBottom < buttonTop, qPrintable(QStringLiteral("%1 >= %2").arg(rowBottom).arg(buttonTop)));
         if (footer) {
             QTRY_VERIFY(more->mapTo(&page, QPoint(0, more->height())).y() < buttonTop);
+            // The footer keeps clear for the list too: no second gap between them.
+            const int gap = more->mapTo(&page, QPoint(0, 0)).y() - rowBottom;
+            QVERIFY2(gap < page.primaryActionRoom() / 2, qPrintable(QString::number(gap)));
         }
     }
 

@@ -123,6 +123,117 @@ private Q_SLOTS:
         QTRY_VERIFY(before->hasFocus());
     }
 
+    // Both buttons answer (the other one no), dismissing answers nothing.
+    void aChoiceHasTwoAnswersOrNone_data()
+    {
+        QTest::addColumn<prompts::Shape>("shape");
+        QTest::addColumn<Press>("press");
+        QTest::addColumn<QVariant>("answer"); // null: no answer
+
+        QTest::newRow("dialog: confirm") << prompts::Shape::dialog << Press::confirm
+                                         << QVariant(true);
+        QTest::newRow("dialog: the other") << prompts::Shape::dialog << Press::cancel
+                                           << QVariant(false);
+        QTest::newRow("dialog: escape") << prompts::Shape::dialog << Press::escape << QVariant();
+        QTest::newRow("sheet: the other") << prompts::Shape::sheet << Press::cancel
+                                          << QVariant(false);
+        QTest::newRow("sheet: escape") << prompts::Shape::sheet << Press::escape << QVariant();
+    }
+
+    void aChoiceHasTwoAnswersOrNone()
+    {
+        QFETCH(prompts::Shape, shape);
+        QFETCH(Press, press);
+        QFETCH(QVariant, answer);
+
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        std::optional<std::optional<bool>> chosen;
+        const prompts::Question question{.title = QStringLiteral("Who can watch it?"),
+                                         .message = QStringLiteral(
+                                                 "Share it with the learners who can see this "
+                                                 "class, or keep it for room staff only."),
+                                         .confirmLabel = QStringLiteral("Everyone"),
+                                         .shape = shape,
+                                         .cancelLabel = QStringLiteral("Staff only")};
+        auto asking = [&]() -> QCoro::Task<> {
+            chosen = co_await prompts::decide(&window, question);
+        }();
+        QTRY_VERIFY(openPrompt(window));
+        QWidget *prompt = openPrompt(window);
+        QCOMPARE(button(prompt, "promptCancel")->text(), QStringLiteral("Staff only"));
+        if (shape == prompts::Shape::dialog) {
+            // Wrapped text does not make the dialog narrower than its content.
+            QWidget *message = prompt->findChild<QLabel *>(QStringLiteral("promptMessage"));
+            QTRY_VERIFY(message->parentWidget()->parentWidget()->width()
+                        >= message->parentWidget()->width());
+        }
+        switch (press) {
+        case Press::confirm:
+            QTest::mouseClick(button(prompt, "promptConfirm"), Qt::LeftButton);
+            break;
+        case Press::cancel:
+            QTest::mouseClick(button(prompt, "promptCancel"), Qt::LeftButton);
+            break;
+        case Press::escape:
+            QTRY_VERIFY(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            break;
+        }
+        QTRY_VERIFY(chosen.has_value());
+        QCOMPARE(chosen->has_value(), answer.isValid());
+        if (answer.isValid()) {
+            QCOMPARE(**chosen, answer.toBool());
+        }
+        QTRY_VERIFY(!openPrompt(window));
+    }
+
+    // A prompt around an input of its own: yes from its button or from within the input.
+    void anInputConfirmsFromWithin_data()
+    {
+        QTest::addColumn<Press>("press");
+        QTest::addColumn<bool>("fromInput");
+        QTest::addColumn<bool>("yes");
+
+        QTest::newRow("confirm button") << Press::confirm << false << true;
+        QTest::newRow("from the input") << Press::confirm << true << true;
+        QTest::newRow("cancel") << Press::cancel << false << false;
+    }
+
+    void anInputConfirmsFromWithin()
+    {
+        QFETCH(Press, press);
+        QFETCH(bool, fromInput);
+        QFETCH(bool, yes);
+
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        auto *input = new QLineEdit;
+        input->setObjectName(QStringLiteral("ownInput"));
+        std::optional<bool> answer;
+        const prompts::Question question{.title = QStringLiteral("Pick time"),
+                                         .confirmLabel = QStringLiteral("OK")};
+        auto asking = [&]() -> QCoro::Task<> {
+            answer = co_await prompts::askWith(&window, question, input);
+        }();
+        QTRY_VERIFY(openPrompt(window));
+        QWidget *prompt = openPrompt(window);
+        QCOMPARE(prompt->findChild<QLineEdit *>(QStringLiteral("ownInput")), input);
+        QTRY_VERIFY(input->hasFocus());
+        if (fromInput) {
+            prompts::confirmFrom(input);
+        } else {
+            QTest::mouseClick(button(prompt, press == Press::confirm ? "promptConfirm"
+                                                                     : "promptCancel"),
+                              Qt::LeftButton);
+        }
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(*answer, yes);
+        QTRY_VERIFY(!openPrompt(window));
+    }
+
     void refusedTextOpensAgainHoldingIt_data()
     {
         QTest::addColumn<prompts::Shape>("shape");
@@ -196,6 +307,34 @@ private Q_SLOTS:
         QCOMPARE(*ended, std::optional(typed.trimmed()));
         QCOMPARE(sent, QStringList({typed.trimmed(), typed.trimmed()}));
         QTRY_VERIFY(!openPrompt(window));
+    }
+
+    // Refused after its page left the screen (an expired sign-in), the prompt does not return.
+    void aPageGoneFromViewIsNotAskedAgain()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        auto *page = new QWidget(&window);
+        page->show();
+        std::optional<std::optional<QString>> ended;
+        const prompts::TextQuestion question{.title = QStringLiteral("New chapter")};
+        auto send = [page](QString) -> QCoro::Task<> {
+            page->hide();
+            throw ApiException(QStringLiteral("Unauthenticated."), 401);
+            co_return;
+        };
+        auto asking = [&]() -> QCoro::Task<> {
+            ended = co_await prompts::askAndSend(page, question, send);
+        }();
+        QTRY_VERIFY(openPrompt(window));
+        openPrompt(window)->findChild<FormField *>(QStringLiteral("promptField"))
+                ->setText(QStringLiteral("Results"));
+        QTest::mouseClick(button(openPrompt(window), "promptConfirm"), Qt::LeftButton);
+        QTRY_VERIFY(ended);
+        QCOMPARE(*ended, std::nullopt);
+        QTRY_VERIFY(!openPrompt(window));
+        QVERIFY(!noticeShown(window, QStringLiteral("Unauthenticated.")));
     }
 };
 

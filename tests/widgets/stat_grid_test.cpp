@@ -167,6 +167,30 @@ private Q_SLOTS:
                  QStringLiteral("hint"));
         QCOMPARE(grid.tiles().at(1)->accessibleName(), QStringLiteral("Label 1: 1"));
     }
+
+    void labelFirstTilesShrinkALongValueToItsLine()
+    {
+        std::vector<StatCard> list = cards(2);
+        list[1].value = QStringLiteral("≈ TSh 123,456,789,012");
+        StatGridGeometry geometry;
+        geometry.maxTileWidth = 280;
+        geometry.rowHeight = 120;
+        geometry.look = StatTileLook::labelFirst;
+        StatGrid grid(list, geometry);
+        grid.resize(300, grid.heightForWidth(300));
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+        QuibCard *tile = grid.tiles().at(1);
+        QWidget *label = tile->findChild<QWidget *>(QStringLiteral("statLabel"));
+        auto *value = tile->findChild<QLabel *>(QStringLiteral("statValue"));
+        QVERIFY(label && value);
+        QVERIFY(label->mapTo(tile, QPoint()).y() < value->mapTo(tile, QPoint()).y());
+        QTRY_VERIFY(value->fontMetrics().horizontalAdvance(value->text()) <= value->width());
+        QVERIFY(value->font().pixelSize() < 24);
+        auto *shortValue = grid.tiles().at(0)->findChild<QLabel *>(QStringLiteral("statValue"));
+        QCOMPARE(shortValue->font().pixelSize(), 24);
+    }
 };
 
 ZELQA_TEST(StatGridTest);

@@ -93,6 +93,15 @@ QCoro::Task<> openDialog(Dialog kind, QWidget *window, bool &done)
     done = true;
 }
 
+QCoro::Task<> confirmWith(QWidget *window, QString message, bool &done)
+{
+    prompts::Question question{.title = QStringLiteral("Apply 2 schema change(s)?"),
+                               .message = message,
+                               .confirmLabel = QStringLiteral("Apply")};
+    co_await prompts::confirm(window, std::move(question));
+    done = true;
+}
+
 /// `widget`'s area on the screen.
 QRect globalRect(const QWidget *widget)
 {
@@ -238,6 +247,47 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(answers, 2);
+        dialog->reject();
+        QTRY_VERIFY(done);
+    }
+
+    void dialogTextWrapsInsideWhatShows_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("room for all of it")
+                << QSize(1000, 700)
+                << QStringLiteral("This runs pending .sql migrations against the live database. "
+                                  "Changes are designed to be safe and idempotent.");
+        QTest::newRow("scrolling in a low, narrow window") << QSize(420, 230) << longText();
+    }
+
+    // The message wraps within the dialog's visible width, none of it cut off at the right.
+    void dialogTextWrapsInsideWhatShows()
+    {
+        QFETCH(QSize, window);
+        QFETCH(QString, message);
+        QWidget owner;
+        owner.setGeometry(QRect(QPoint(100, 100), window));
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        bool done = false;
+        auto running = confirmWith(&owner, message, done);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = owner.findChild<QDialog *>()) && dialog->isVisible());
+        auto *body = dialog->findChild<QScrollArea *>(QStringLiteral("scrollingBody"));
+        auto *text = dialog->findChild<QLabel *>(QStringLiteral("promptMessage"));
+        QVERIFY(body && text);
+
+        const auto cutAt = [body](const QWidget *widget) {
+            return globalRect(widget).right() - globalRect(body->viewport()).right();
+        };
+        QTRY_VERIFY2(cutAt(body->widget()) <= 0,
+                     qPrintable(QStringLiteral("content %1 wide in %2")
+                                        .arg(body->widget()->width())
+                                        .arg(body->viewport()->width())));
+        QVERIFY(cutAt(text) <= 0);
+        QVERIFY(dialog->width() >= 400);
         dialog->reject();
         QTRY_VERIFY(done);
     }

@@ -440,12 +440,19 @@ def _status(sub, now):
     return "expired" if left < 0 else "expiring_soon" if left < 7 * DAY else "active"
 
 
+def _started(sub, now):
+    # Worked out once from the first end seen and kept: a later extension moves only the end.
+    if "_started" not in sub:
+        months = PLAN_MONTHS.get(sub["plan"], 1)
+        sub["_started"] = min(sub["_expires"] - months * 30 * DAY, now - DAY)
+    return sub["_started"]
+
+
 def _subscription_view(member, sub, now):
     product_id, plan_id = _ids(sub)
     order = next((o for o in member.orders if o["title"] == sub["product"]
                   and o["status"] == "confirmed"), None)
-    months = PLAN_MONTHS.get(sub["plan"], 1)
-    started = min(sub["_expires"] - months * 30 * DAY, now - DAY)
+    started = _started(sub, now)
     return {"id": sub["id"], "user_id": member.user["id"], "product_id": product_id,
             "plan_id": plan_id, "device": sub.get("_device"), "account": sub.get("_account"),
             "customer_name": member.user["name"], "customer_email": member.user["email"],
@@ -548,6 +555,7 @@ def subscription_extend(store, req, sub_id):
     days = req.body.get("days")
     check([("days", _whole(days) and 1 <= days <= 3650,
             "The days must be a whole number between 1 and 3650.")])
+    _started(sub, req.now)
     sub["_expires"] = max(sub["_expires"], req.now) + days * DAY
     return 200, {"message": f"Subscription extended by {days} days.",
                  "data": _subscription_view(member, sub, req.now)}

@@ -62,7 +62,7 @@ void paintAmount(QPainter &painter, const QRect &content, int top, const QString
     const int height = amountHeight();
     int right = content.right();
     if (ago) {
-        const int width = QFontMetrics(CardDelegate::smallFont()).horizontalAdvance(*ago);
+        const int width = CardDelegate::textWidth(CardDelegate::smallFont(), *ago);
         const QRect area(content.right() + 1 - width, top, width, height);
         drawLine(painter, area, CardDelegate::smallFont(), ThemeColors::hint, *ago, Qt::AlignRight);
         right = area.left() - kEndGap;

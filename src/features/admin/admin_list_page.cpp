@@ -10,7 +10,7 @@ AdminListPage::AdminListPage(const QString &title, QWidget *parent)
     : CardListPage(title, parent), m_footer(new QWidget), m_loadMore(nullptr)
 {
     auto *row = new QHBoxLayout(m_footer);
-    row->setContentsMargins(16, 0, 16, 16);
+    row->setContentsMargins(16, 8, 16, 16);
     m_loadMore = AdminPaging::makeLoadMoreButton([this] { loadMore(); });
     row->addWidget(m_loadMore);
     m_footer->hide();

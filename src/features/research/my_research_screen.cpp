@@ -4,7 +4,6 @@
 #include "features/research/research_card_delegates.h"
 #include "features/research/research_routes.h"
 #include "features/research/research_widgets.h"
-#include "widgets/corner_pin.h"
 #include "widgets/quib/quib_button.h"
 
 MyResearchScreen::MyResearchScreen(QWidget *parent)
@@ -22,11 +21,9 @@ MyResearchScreen::MyResearchScreen(QWidget *parent)
             // A row the server sent without an id has nothing to open.
             .opens = [](const MyResearchRow &row) { return row.id != 0; } });
 
-    m_newResearch = new QuibButton(
-        QStringLiteral("New research"), [this] { research_routes::startNewResearch(this); },
-        QuibVariant::primary, QStringLiteral("add"));
+    m_newResearch = setPrimaryAction(QStringLiteral("New research"), QStringLiteral("add"),
+        [this] { research_routes::startNewResearch(this); });
     m_newResearch->setObjectName(QStringLiteral("newResearch"));
-    pinToCorner(m_newResearch, body());
 }
 
 MyResearchScreen::~MyResearchScreen() = default;

@@ -137,39 +137,61 @@ actions::Options ResearchEditorScreen::noticeOnFailure()
 
 void ResearchEditorScreen::run(Change change)
 {
-    ProviderContainer *container = &providers();
     QPointer<ResearchEditorScreen> self(this);
-    actions::Options options = noticeOnFailure();
-    // Changes that need no move may overlap: busy until the last of them ends.
-    options.setBusy = [this](bool busy) {
-        m_running += busy ? 1 : -1;
-        setBusy(m_running > 0);
-    };
     actions::run(
         this,
-        [container, self, id = m_id, change = std::move(change)]() -> QCoro::Task<> {
-            const QString notice = co_await change();
-            container->invalidate(researchDraftProvider(id));
-            container->invalidate(myResearchProvider);
-            if (self && !notice.isEmpty()) {
-                showNotice(self, notice);
-            }
+        [self, change = std::move(change)]() -> QCoro::Task<> {
+            QCoro::Task<> applying = apply(self, change);
+            co_await std::move(applying);
         },
-        std::move(options));
+        noticeOnFailure());
+}
+
+QCoro::Task<> ResearchEditorScreen::apply(QPointer<ResearchEditorScreen> self, Change change)
+{
+    if (!self) {
+        co_return;
+    }
+    ProviderContainer *container = &providers();
+    const qint64 id = self->m_id;
+    // Busy until the last change under way ends, however this one ends.
+    struct Running
+    {
+        QPointer<ResearchEditorScreen> page;
+        explicit Running(QPointer<ResearchEditorScreen> shown) : page(std::move(shown))
+        {
+            page->setBusy(++page->m_running > 0);
+        }
+        ~Running()
+        {
+            if (page) {
+                page->setBusy(--page->m_running > 0);
+            }
+        }
+        Running(const Running &) = delete;
+        Running &operator=(const Running &) = delete;
+    } running(self);
+    const QString notice = co_await change();
+    container->invalidate(researchDraftProvider(id));
+    container->invalidate(myResearchProvider);
+    if (self && !notice.isEmpty()) {
+        showNotice(self, notice);
+    }
 }
 
 void ResearchEditorScreen::runAfterText(
-    QString title, QString initial, std::function<Change(QString)> make)
+    prompts::TextQuestion question, std::function<Change(QString)> make)
 {
     QPointer<ResearchEditorScreen> self(this);
     actions::run(
         this,
-        [self, title, initial, make]() -> QCoro::Task<> {
-            const std::optional<QString> text
-                = co_await research_prompts::askText(self, title, initial);
-            if (text && self) {
-                self->run(make(*text));
-            }
+        [self, question, make]() -> QCoro::Task<> {
+            std::function<QCoro::Task<>(QString)> send = [self, make](QString text) {
+                return apply(self, make(text));
+            };
+            QCoro::Task<std::optional<QString>> asking
+                = research_prompts::askAndSend(self, question, std::move(send));
+            co_await std::move(asking);
         },
         noticeOnFailure());
 }
@@ -191,7 +213,8 @@ void ResearchEditorScreen::runAfterYes(QString title, QString message, Change ch
 void ResearchEditorScreen::addChapter()
 {
     ProviderContainer *container = &providers();
-    runAfterText(QStringLiteral("New chapter"), QString(), [container, id = m_id](QString title) {
+    runAfterText(research_prompts::line(QStringLiteral("New chapter")),
+        [container, id = m_id](QString title) {
         return Change([container, id, title]() -> QCoro::Task<QString> {
             co_await repository(container).addChapter(id, title);
             co_return QStringLiteral("Chapter added.");
@@ -202,7 +225,7 @@ void ResearchEditorScreen::addChapter()
 void ResearchEditorScreen::renameChapter(const DraftChapter &chapter)
 {
     ProviderContainer *container = &providers();
-    runAfterText(QStringLiteral("Rename chapter"), chapter.title,
+    runAfterText(research_prompts::line(QStringLiteral("Rename chapter"), chapter.title),
         [container, chapterId = chapter.id](QString title) {
             return Change([container, chapterId, title]() -> QCoro::Task<QString> {
                 co_await repository(container).renameChapter(chapterId, title);
@@ -260,15 +283,19 @@ void ResearchEditorScreen::addSection(const DraftChapter &chapter)
     actions::run(
         this,
         [container, self, chapterId = chapter.id]() -> QCoro::Task<> {
-            const std::optional<QString> heading = co_await research_prompts::askText(
-                self, QStringLiteral("New section"), QString(), QStringLiteral("Section heading"));
-            if (!heading || !self) {
-                co_return;
-            }
-            const DraftSection section
-                = co_await repository(container).addSection(chapterId, *heading);
-            if (self) {
-                self->openSection(section.id, true);
+            std::function<QCoro::Task<qint64>(QString)> make
+                = [container, chapterId](QString heading) -> QCoro::Task<qint64> {
+                const DraftSection section
+                    = co_await repository(container).addSection(chapterId, heading);
+                co_return section.id;
+            };
+            const prompts::TextQuestion question = research_prompts::line(
+                QStringLiteral("New section"), QString(), QStringLiteral("Section heading"));
+            QCoro::Task<std::optional<qint64>> asking
+                = research_prompts::askAndMake(self, question, std::move(make));
+            const std::optional<qint64> added = co_await std::move(asking);
+            if (added && self) {
+                self->openSection(*added, true);
             }
         },
         noticeOnFailure());
@@ -337,15 +364,19 @@ void startNewResearch(QWidget *anywhere)
     QPointer<QWidget> caller(anywhere);
     actions::run(anywhere,
         [container, caller]() -> QCoro::Task<> {
-            const std::optional<QString> title = co_await research_prompts::askText(caller,
+            std::function<QCoro::Task<qint64>(QString)> make
+                = [container](QString title) -> QCoro::Task<qint64> {
+                const ResearchDraft draft = co_await repository(container).create(title);
+                container->invalidate(myResearchProvider);
+                co_return draft.id;
+            };
+            const prompts::TextQuestion question = research_prompts::line(
                 QStringLiteral("New research"), QString(), QStringLiteral("Research title"));
-            if (!title || !caller) {
-                co_return;
-            }
-            const ResearchDraft draft = co_await repository(container).create(*title);
-            container->invalidate(myResearchProvider);
-            if (caller) {
-                openOnAppNavigator(new ResearchEditorScreen(draft.id));
+            QCoro::Task<std::optional<qint64>> asking
+                = research_prompts::askAndMake(caller, question, std::move(make));
+            const std::optional<qint64> created = co_await std::move(asking);
+            if (created && caller) {
+                openOnAppNavigator(new ResearchEditorScreen(*created));
             }
         },
         { .onError = [anywhere](const QString &, const ApiException *api) {

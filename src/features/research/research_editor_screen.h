@@ -5,6 +5,7 @@
 #include "widgets/page_scaffold.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -13,6 +14,9 @@ class BusyLine;
 class QToolButton;
 struct DraftChapter;
 struct ResearchDraft;
+namespace prompts {
+struct TextQuestion;
+}
 
 /// "Edit research": one of the author's papers with its details, the reviewers' note, its
 /// chapters and sections, and the hand-over to the reviewers. Every change is sent at once and
@@ -42,6 +46,9 @@ public:
     /// Runs `change` busy; on success loads the draft and the author's list again and shows
     /// its notice; a failure is a notice and leaves the draft as shown.
     void run(Change change);
+    /// run() that ends with the change: a failure leaves through the task (the draft as shown)
+    /// instead of becoming a notice.
+    static QCoro::Task<> apply(QPointer<ResearchEditorScreen> self, Change change);
     /// Shows how much of an upload went out (0 to 1) on the busy line.
     void setUploadProgress(double fraction);
 
@@ -65,8 +72,9 @@ Q_SIGNALS:
     void canMoveChanged(bool canMove);
 
 private:
-    /// Asks for a line of text; a text given runs the change `make` makes of it.
-    void runAfterText(QString title, QString initial, std::function<Change(QString)> make);
+    /// Asks `question`; a text given runs the change `make` makes of it, and a refused one asks
+    /// again holding the text.
+    void runAfterText(prompts::TextQuestion question, std::function<Change(QString)> make);
     /// Asks yes or no; yes runs `change`.
     void runAfterYes(QString title, QString message, Change change);
     void setBusy(bool busy);
@@ -80,6 +88,7 @@ private:
     BusyLine *m_busyLine = nullptr;
     ProviderSubscription m_draftWatch;
     bool m_busy = false;
+    /// Changes under way: they may overlap, busy until the last of them ends.
     int m_running = 0;
     bool m_canMove = false;
 };

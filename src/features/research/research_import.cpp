@@ -45,6 +45,14 @@ QWidget *choiceSheet()
     return sheet;
 }
 
+/// Uploads `source` into draft `id`; ends with the notice to show.
+QCoro::Task<QString> upload(ProviderContainer *container, qint64 id, DraftImport source)
+{
+    const QString message
+        = co_await container->read(researchAuthorRepositoryProvider).importContent(id, source);
+    co_return message;
+}
+
 } // namespace
 
 void start(ResearchEditorScreen &editor)
@@ -57,37 +65,36 @@ void start(ResearchEditorScreen &editor)
             if (!self || !choice.isValid()) {
                 co_return;
             }
-            DraftImport source;
-            if (choice.toString() == kFile) {
-                const QString path
-                    = co_await chooseLocalFile(self, QStringLiteral("Import a document"),
-                        QStringLiteral("Documents (*.docx *.md *.markdown *.txt)"),
-                        QStringLiteral("importFileChooser"));
-                if (path.isEmpty()) {
-                    co_return;
-                }
-                source.filePath = path;
-                // Only while the editor is there to show it.
-                source.progress = [self](qint64 sent, qint64 total) {
-                    if (self) {
-                        self->setUploadProgress(double(sent) / double(total));
-                    }
+            if (choice.toString() != kFile) {
+                std::function<QCoro::Task<>(QString)> send
+                    = [container, self, id](QString text) -> QCoro::Task<> {
+                    DraftImport pasted;
+                    pasted.text = text;
+                    QCoro::Task<> importing = ResearchEditorScreen::apply(self,
+                        [container, id, pasted]() { return upload(container, id, pasted); });
+                    co_await std::move(importing);
                 };
-            } else {
-                const std::optional<QString> text = co_await research_prompts::askPastedText(self);
-                if (!text || text->trimmed().isEmpty()) {
-                    co_return;
-                }
-                source.text = *text;
-            }
-            if (!self) {
+                // Closed while it uploads; a refusal asks again holding the pasted text.
+                QCoro::Task<std::optional<QString>> asking
+                    = research_prompts::askAndSend(self, research_prompts::pastedText(), send);
+                co_await std::move(asking);
                 co_return;
             }
-            self->run([container, id, source]() -> QCoro::Task<QString> {
-                const QString message = co_await container->read(researchAuthorRepositoryProvider)
-                                            .importContent(id, source);
-                co_return message;
-            });
+            const QString path = co_await chooseLocalFile(self, QStringLiteral("Import a document"),
+                QStringLiteral("Documents (*.docx *.md *.markdown *.txt)"),
+                QStringLiteral("importFileChooser"));
+            if (path.isEmpty() || !self) {
+                co_return;
+            }
+            DraftImport document;
+            document.filePath = path;
+            // Only while the editor is there to show it.
+            document.progress = [self](qint64 sent, qint64 total) {
+                if (self) {
+                    self->setUploadProgress(double(sent) / double(total));
+                }
+            };
+            self->run([container, id, document]() { return upload(container, id, document); });
         },
         { .onError = [&editor](const QString &, const ApiException *api) {
             showNotice(&editor, formErrorText(api));

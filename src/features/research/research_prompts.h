@@ -1,25 +1,37 @@
 #pragma once
 
-// The small questions of the research editor, as dialogs over the asking page; a dialog goes
-// with that page, which counts as no answer.
+// The questions of the research editor, asked with the client's one prompt.
+
+#include "widgets/prompt_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QWidget;
 
 namespace research_prompts {
 
-/// One line to type under `label`, starting from `initial`, with "Cancel" and "Save". The text
-/// without surrounding blanks when saved and not empty; nothing otherwise.
-QCoro::Task<std::optional<QString>> askText(QWidget *anywhere, QString title, QString initial = {},
-    QString label = QStringLiteral("Title"));
+/// One line to type under `label`, starting from `initial`, with "Cancel" and "Save".
+[[nodiscard]] prompts::TextQuestion line(
+    QString title, QString initial = {}, QString label = QStringLiteral("Title"));
+
+/// "Paste text": several lines showing the expected headings while empty, "Cancel" and
+/// "Import"; the text goes as pasted.
+[[nodiscard]] prompts::TextQuestion pastedText();
+
+/// Asks `question`, then sends the answer (without surrounding blanks unless the question keeps
+/// them); nothing is sent for an empty answer. A refusal shows the editor's words for it and
+/// asks again holding the text as typed. Ends with the text sent, or nothing.
+QCoro::Task<std::optional<QString>> askAndSend(QWidget *anywhere, prompts::TextQuestion question,
+    std::function<QCoro::Task<>(QString)> send);
+
+/// askAndSend() for a text that makes a record: ends with the id `make` gave for it, or nothing.
+QCoro::Task<std::optional<qint64>> askAndMake(QWidget *anywhere, prompts::TextQuestion question,
+    std::function<QCoro::Task<qint64>(QString)> make);
 
 /// `title` and `message` with "Cancel" and "Yes"; true only for "Yes".
 QCoro::Task<bool> confirm(QWidget *anywhere, QString title, QString message);
-
-/// The pasted text of an import, as typed, when "Import" was pressed; nothing otherwise.
-QCoro::Task<std::optional<QString>> askPastedText(QWidget *anywhere);
 
 } // namespace research_prompts

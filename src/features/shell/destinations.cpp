@@ -16,6 +16,7 @@
 #include "features/admin/tasks/admin_tasks_screen.h"
 #include "features/admin/team_chat/team_chat_screen.h"
 #include "features/admin/users/admin_users_screen.h"
+#include "features/admin/vpn/admin_vpn_screen.h"
 #include "features/chat/chat_screen.h"
 #include "features/dashboard/user_dashboard_screen.h"
 #include "features/learning/learning_home_screen.h"
@@ -81,6 +82,7 @@ std::function<QWidget *()> screenFor(const QString &key, const QString &label)
         {QStringLiteral("admin-system"), [] { return new AdminSystemScreen; }},
         {QStringLiteral("admin-research"), [] { return new AdminResearchScreen; }},
         {QStringLiteral("admin-finance"), [] { return new AdminFinanceScreen; }},
+        {QStringLiteral("admin-vpn"), [] { return new AdminVpnScreen; }},
     };
     return screens.value(key, placeholder(label));
 }

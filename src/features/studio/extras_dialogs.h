@@ -13,7 +13,8 @@ namespace extras_dialogs {
 /// "Who can watch it?": true for "Share with learners", false for "Staff only", nothing when
 /// dismissed.
 QCoro::Task<std::optional<bool>> askWhoCanWatch(QWidget *parent);
-/// "Delete recording?" with a reason: the reason as typed on "Delete", nothing on "Cancel".
+/// "Delete recording?" with a reason: the reason without surrounding blanks (maybe empty) on
+/// "Delete", nothing on "Cancel".
 QCoro::Task<std::optional<QString>> askDeleteReason(QWidget *parent);
 
 } // namespace extras_dialogs

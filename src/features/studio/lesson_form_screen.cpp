@@ -72,27 +72,21 @@ LessonFormScreen::LessonFormScreen(StudioHome home, std::optional<qint64> videoI
     m_title = frame->addField(QStringLiteral("title"), QStringLiteral("Title"));
     m_description
         = frame->addTextArea(QStringLiteral("description"), QStringLiteral("Description"), 2, 6);
-    m_category = new FormChoice(QStringLiteral("Category"));
-    m_category->setObjectName(QStringLiteral("category"));
-    // Any change of category leaves the lesson without a course.
-    m_category->setOnChosen([this](const QVariant &value) {
-        m_held.categoryId = studio_form::idOf(value);
-        m_held.courseId.reset();
-        studio_form::showCourses(*m_course, QStringLiteral("Standalone lesson"), m_home.options,
-            m_held.categoryId, m_held.courseId);
-    });
-    frame->addWidget(m_category);
-    m_course = new FormChoice(QStringLiteral("Course (optional)"));
-    m_course->setObjectName(QStringLiteral("course"));
-    m_course->setOnChosen(
-        [this](const QVariant &value) { m_held.courseId = studio_form::idOf(value); });
-    frame->addWidget(m_course);
-    m_visibility = new FormChoice(QStringLiteral("Who can watch"));
-    m_visibility->setObjectName(QStringLiteral("visibility"));
-    m_visibility->setOnChosen([this](const QVariant &value) {
-        m_held.visibility = value.isValid() ? value.toString() : QStringLiteral("course");
-    });
-    frame->addWidget(m_visibility);
+    const studio_form::Choices choices = studio_form::addChoices(
+        *frame,
+        // Any change of category leaves the lesson without a course.
+        [this](std::optional<qint64> categoryId) {
+            m_held.categoryId = categoryId;
+            m_held.courseId.reset();
+            studio_form::showCourses(*m_course, QStringLiteral("Standalone lesson"), m_home.options,
+                m_held.categoryId, m_held.courseId);
+        },
+        [this](std::optional<qint64> courseId) { m_held.courseId = courseId; },
+        QStringLiteral("Who can watch"), QStringLiteral("visibility"), QStringLiteral("course"),
+        [this](QString word) { m_held.visibility = std::move(word); });
+    m_category = choices.category;
+    m_course = choices.course;
+    m_visibility = choices.word;
     m_tags = frame->addField(QStringLiteral("tags"), QStringLiteral("Tags (comma separated)"));
 
     frame->setOnSubmit([this] { save(!m_videoId); });

@@ -58,22 +58,14 @@ RoomFormScreen::RoomFormScreen(StudioHome home, std::optional<qint64> roomId, QW
     m_title = frame->addField(QStringLiteral("title"), QStringLiteral("Title"));
     m_description = frame->addTextArea(QStringLiteral("description"), QStringLiteral("Description"), 2, 5);
 
-    m_category = new FormChoice(QStringLiteral("Category"));
-    m_category->setObjectName(QStringLiteral("category"));
-    m_category->setOnChosen(
-        [this](const QVariant &value) { setCategory(studio_form::idOf(value)); });
-    frame->addWidget(m_category);
-    m_course = new FormChoice(QStringLiteral("Course (optional)"));
-    m_course->setObjectName(QStringLiteral("course"));
-    m_course->setOnChosen(
-        [this](const QVariant &value) { m_held.courseId = studio_form::idOf(value); });
-    frame->addWidget(m_course);
-    m_access = new FormChoice(QStringLiteral("Who can join"));
-    m_access->setObjectName(QStringLiteral("access"));
-    m_access->setOnChosen([this](const QVariant &value) {
-        m_held.access = value.isValid() ? value.toString() : QStringLiteral("public");
-    });
-    frame->addWidget(m_access);
+    const studio_form::Choices choices = studio_form::addChoices(
+        *frame, [this](std::optional<qint64> categoryId) { setCategory(categoryId); },
+        [this](std::optional<qint64> courseId) { m_held.courseId = courseId; },
+        QStringLiteral("Who can join"), QStringLiteral("access"), QStringLiteral("public"),
+        [this](QString word) { m_held.access = std::move(word); });
+    m_category = choices.category;
+    m_course = choices.course;
+    m_access = choices.word;
 
     auto *when = new QWidget;
     auto *whenRow = new QHBoxLayout(when);

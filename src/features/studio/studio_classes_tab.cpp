@@ -8,7 +8,7 @@
 #include "features/studio/studio_delegates.h"
 #include "features/studio/studio_routes.h"
 #include "widgets/card_list_view.h"
-#include "widgets/floating_button.h"
+#include "widgets/quib/quib_button.h"
 #include "widgets/notice.h"
 
 #include <QMenu>
@@ -16,10 +16,10 @@
 using studio_cards::RoomAction;
 
 StudioClassesTab::StudioClassesTab(QWidget *parent)
-    : StudioTab(QStringLiteral("New class"), QStringLiteral("add"), parent)
+    : StudioTab(QStringLiteral("New class"), QStringLiteral("add"),
+        [this] { openRoomForm(std::nullopt); }, parent)
 {
-    floatingButton()->setObjectName(QStringLiteral("newClass"));
-    setOnButton([this] { openRoomForm(std::nullopt); });
+    newButton()->setObjectName(QStringLiteral("newClass"));
     const QString empty = QStringLiteral("No classes yet. Tap New class to schedule one.");
     watchList(
         studioHomeProvider,

@@ -1,6 +1,7 @@
 #include "features/studio/studio_form_parts.h"
 
 #include "core/format.h"
+#include "widgets/form_frame.h"
 
 #include <algorithm>
 
@@ -32,6 +33,28 @@ std::optional<qint64> idOf(const QVariant &value)
 QVariant valueOf(const std::optional<qint64> &id)
 {
     return id ? QVariant::fromValue(*id) : QVariant();
+}
+
+Choices addChoices(FormFrame &frame, std::function<void(std::optional<qint64>)> onCategory,
+    std::function<void(std::optional<qint64>)> onCourse, const QString &wordCaption,
+    const QString &wordName, QString fallback, std::function<void(QString)> onWord)
+{
+    const Choices choices { new FormChoice(QStringLiteral("Category")),
+        new FormChoice(QStringLiteral("Course (optional)")), new FormChoice(wordCaption) };
+    choices.category->setObjectName(QStringLiteral("category"));
+    choices.category->setOnChosen(
+        [onCategory = std::move(onCategory)](const QVariant &value) { onCategory(idOf(value)); });
+    choices.course->setObjectName(QStringLiteral("course"));
+    choices.course->setOnChosen(
+        [onCourse = std::move(onCourse)](const QVariant &value) { onCourse(idOf(value)); });
+    choices.word->setObjectName(wordName);
+    choices.word->setOnChosen([onWord = std::move(onWord), fallback](const QVariant &value) {
+        onWord(value.isValid() ? value.toString() : fallback);
+    });
+    for (FormChoice *choice : { choices.category, choices.course, choices.word }) {
+        frame.addWidget(choice);
+    }
+    return choices;
 }
 
 void showCourses(FormChoice &choice, const QString &none, const StudioOptions &options,

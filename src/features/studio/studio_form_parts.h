@@ -9,8 +9,11 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
+
+class FormFrame;
 
 namespace studio_form {
 
@@ -27,6 +30,18 @@ void showCourses(FormChoice &choice, const QString &none, const StudioOptions &o
 /// A word choice showing `held` when it is offered, else `fallback`.
 void showWord(FormChoice &choice, const std::vector<WordChoice> &options, const QString &held,
     const QString &fallback);
+
+/// The choices both forms open with, in `frame`: "Category", "Course (optional)" and the word
+/// choice captioned `wordCaption` (named `wordName`), which stores `fallback` for no entry.
+struct Choices
+{
+    FormChoice *category;
+    FormChoice *course;
+    FormChoice *word;
+};
+Choices addChoices(FormFrame &frame, std::function<void(std::optional<qint64>)> onCategory,
+    std::function<void(std::optional<qint64>)> onCourse, const QString &wordCaption,
+    const QString &wordName, QString fallback, std::function<void(QString)> onWord);
 
 /// "Uploading 13%": the fraction in per cent, halves away from zero.
 [[nodiscard]] QString uploadingText(double fraction);

@@ -4,13 +4,13 @@
 #include "features/learning/learning_widgets.h"
 #include "features/studio/studio_delegates.h"
 #include "features/studio/studio_routes.h"
-#include "widgets/floating_button.h"
+#include "widgets/quib/quib_button.h"
 
 StudioLessonsTab::StudioLessonsTab(QWidget *parent)
-    : StudioTab(QStringLiteral("Upload lesson"), QStringLiteral("video_call"), parent)
+    : StudioTab(QStringLiteral("Upload lesson"), QStringLiteral("video_call"),
+        [this] { open(std::nullopt); }, parent)
 {
-    floatingButton()->setObjectName(QStringLiteral("uploadLesson"));
-    setOnButton([this] { open(std::nullopt); });
+    newButton()->setObjectName(QStringLiteral("uploadLesson"));
     const QString empty = QStringLiteral("No lessons yet. Tap Upload lesson to add a video.");
     watchList(
         studioHomeProvider,

@@ -1,48 +1,21 @@
 #include "features/studio/studio_pickers.h"
 
-#include "core/await_signal.h"
 #include "features/studio/studio_form_parts.h"
 #include "widgets/file_chooser.h"
+#include "widgets/prompt_dialog.h"
 
 #include <QCalendarWidget>
 #include <QDateTime>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QPointer>
 #include <QTimeEdit>
-#include <QVBoxLayout>
 
 namespace studio_pickers {
 
 namespace {
 
-/// A dialog holding `input` above OK and Cancel.
-QDialog *pickerDialog(QWidget *over, const QString &name, const QString &title, QWidget *input)
+prompts::Question pickerQuestion(const QString &title)
 {
-    auto *dialog = new QDialog(over ? over->window() : nullptr);
-    dialog->setObjectName(name);
-    dialog->setWindowTitle(title);
-    dialog->setWindowModality(Qt::WindowModal);
-    auto *layout = new QVBoxLayout(dialog);
-    input->setParent(dialog);
-    layout->addWidget(input);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    return dialog;
-}
-
-/// The answer of a dialog that has finished with `result`, when it was accepted; the dialog
-/// goes afterwards.
-template <typename T>
-std::optional<T> answerOf(const QPointer<QDialog> &dialog, int result, const T &answer)
-{
-    if (!dialog) {
-        return std::nullopt;
-    }
-    dialog->deleteLater();
-    return result == QDialog::Accepted ? std::optional<T>(answer) : std::nullopt;
+    return {.title = title, .confirmLabel = QStringLiteral("OK")};
 }
 
 } // namespace
@@ -57,14 +30,16 @@ QCoro::Task<std::optional<QDate>> pickDate(QWidget *over, std::optional<QDate> h
     calendar->setSelectedDate(studio_form::pickerStart(held, range, now.date()));
     calendar->setGridVisible(false);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    QDialog *dialog = pickerDialog(
-        over, QStringLiteral("classDatePicker"), QStringLiteral("Pick date"), calendar);
     // A double click (or Enter) on a day takes it.
-    QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
-    const QPointer<QDialog> guard(dialog);
-    const int result = co_await awaitDialog(dialog);
-    // The calendar goes with its dialog.
-    co_return answerOf(guard, result, guard ? calendar->selectedDate() : QDate());
+    QObject::connect(calendar, &QCalendarWidget::activated, calendar,
+        [calendar] { prompts::confirmFrom(calendar); });
+    const QPointer<QCalendarWidget> guard(calendar);
+    const prompts::Question question = pickerQuestion(QStringLiteral("Pick date"));
+    const bool picked = co_await prompts::askWith(over, question, calendar);
+    if (!picked || !guard) {
+        co_return std::nullopt;
+    }
+    co_return guard->selectedDate();
 }
 
 QCoro::Task<std::optional<QTime>> pickTime(QWidget *over, std::optional<QTime> held)
@@ -72,11 +47,13 @@ QCoro::Task<std::optional<QTime>> pickTime(QWidget *over, std::optional<QTime> h
     auto *edit = new QTimeEdit(held.value_or(QTime(10, 0)));
     edit->setObjectName(QStringLiteral("classTime"));
     edit->setDisplayFormat(QStringLiteral("HH:mm"));
-    QDialog *dialog = pickerDialog(
-        over, QStringLiteral("classTimePicker"), QStringLiteral("Pick time"), edit);
-    const QPointer<QDialog> guard(dialog);
-    const int result = co_await awaitDialog(dialog);
-    co_return answerOf(guard, result, guard ? edit->time() : QTime());
+    const QPointer<QTimeEdit> guard(edit);
+    const prompts::Question question = pickerQuestion(QStringLiteral("Pick time"));
+    const bool picked = co_await prompts::askWith(over, question, edit);
+    if (!picked || !guard) {
+        co_return std::nullopt;
+    }
+    co_return guard->time();
 }
 
 QString videoFilter()

@@ -203,15 +203,15 @@ private Q_SLOTS:
         const int reads = live.count("GET", kFeed);
         sheet->findChild<QAbstractButton *>(choice)->click();
         if (dialog > 0) {
-            QTRY_VERIFY(child<QDialog>(*screen, "liveRemoveDialog"));
-            auto *ask = child<QDialog>(*screen, "liveRemoveDialog");
+            QTRY_VERIFY(child<QDialog>(*screen, "promptDialog"));
+            auto *ask = child<QDialog>(*screen, "promptDialog");
             QCOMPARE(ask->windowTitle(), QStringLiteral("Remove Halima?"));
             ask->findChild<QAbstractButton *>(
-                   dialog == 1 ? QStringLiteral("dialogCancel") : QStringLiteral("dialogAccept"))
+                   dialog == 1 ? QStringLiteral("promptCancel") : QStringLiteral("promptConfirm"))
                 ->click();
         }
         if (path.isEmpty()) {
-            QTRY_VERIFY(!child<QDialog>(*screen, "liveRemoveDialog"));
+            QTRY_VERIFY(!child<QDialog>(*screen, "promptDialog"));
             settle(*screen);
             for (const auto &request : live.app.server.requests()) {
                 QVERIFY(!request.path.contains(u"participants"));

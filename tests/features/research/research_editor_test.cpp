@@ -210,7 +210,7 @@ private Q_SLOTS:
             renamed.hold(FakeReply::json(Json::object())));
         e.menuItem(1, QStringLiteral("Move up"))->trigger();
         e.menuItem(1, QStringLiteral("Rename"))->trigger();
-        QVERIFY(e.type(QStringLiteral("askTextDialog"), QStringLiteral("Method")));
+        QVERIFY(e.type(QStringLiteral("Method")));
         QTRY_COMPARE(e.app.server
                          .requests(QStringLiteral("PUT"), QStringLiteral("/my-research/chapters/12"))
                          .size(),
@@ -246,7 +246,7 @@ private Q_SLOTS:
         e.app.server.on(QStringLiteral("POST"), QStringLiteral("/my-research/5/submit"),
             FakeReply::json(reply));
         QTest::mouseClick(e.one(QStringLiteral("submitForReview")), Qt::LeftButton);
-        QVERIFY(e.answer(QStringLiteral("confirmDialog"), false));
+        QVERIFY(e.answer(false));
         QTRY_VERIFY(e.noDialog());
         QCOMPARE(
             e.app.server.requests(QStringLiteral("POST"), QStringLiteral("/my-research/5/submit"))
@@ -254,9 +254,9 @@ private Q_SLOTS:
             0);
 
         QTest::mouseClick(e.one(QStringLiteral("submitForReview")), Qt::LeftButton);
-        QCOMPARE(e.dialog(QStringLiteral("confirmDialog"))->windowTitle(),
+        QCOMPARE(e.prompt()->windowTitle(),
             QStringLiteral("Submit for review?"));
-        QVERIFY(e.answer(QStringLiteral("confirmDialog"), true));
+        QVERIFY(e.answer(true));
         QTRY_COMPARE(e.notice(), notice);
         const auto posts = e.app.server.requests(
             QStringLiteral("POST"), QStringLiteral("/my-research/5/submit"));
@@ -289,14 +289,77 @@ private Q_SLOTS:
         Editor e;
         e.app.server.on(QStringLiteral("POST"), QStringLiteral("/my-research/5/chapters"), reply);
         QTest::mouseClick(e.one(QStringLiteral("addChapter")), Qt::LeftButton);
-        QCOMPARE(e.dialog(QStringLiteral("askTextDialog"))->windowTitle(),
+        QCOMPARE(e.prompt()->windowTitle(),
             QStringLiteral("New chapter"));
-        QVERIFY(e.type(QStringLiteral("askTextDialog"), QStringLiteral("  Results ")));
+        QVERIFY(e.type(QStringLiteral("  Results ")));
         QTRY_COMPARE(e.notice(), notice);
         QTRY_VERIFY(!e.screen->isBusy());
         QCOMPARE(e.app.server.lastRequest().json(), json::parse(R"({"title":"Results"})"));
         QCOMPARE(e.loads(), 1);
-        QVERIFY(e.noDialog());
+        // Asked again; cancelled, it is gone.
+        QVERIFY(e.answer(false));
+        QTRY_VERIFY(e.noDialog());
+        QCOMPARE(int(e.app.server.requests(QStringLiteral("POST"), QStringLiteral("/my-research/5/chapters")).size()), 1);
+    }
+
+    // The prompts close while their text is sent; a refused text comes back in the prompt as
+    // typed, with the server's words, and nothing is lost.
+    void refusedTextIsAskedForAgain_data()
+    {
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("typed");
+
+        QTest::newRow("new chapter") << "New chapter" << "POST" << "/my-research/5/chapters"
+                                     << " Results ";
+        QTest::newRow("rename") << "Rename chapter" << "PUT" << "/my-research/chapters/12"
+                                << "Method";
+        QTest::newRow("new section") << "New section" << "POST"
+                                     << "/my-research/chapters/12/sections" << "Ethics ";
+        QTest::newRow("new research") << "New research" << "POST" << "/my-research"
+                                      << "Maize yields";
+        QTest::newRow("paste") << "Paste text" << "POST" << "/my-research/5/import"
+                               << "\n# One\n\n## Two\n";
+    }
+
+    void refusedTextIsAskedForAgain()
+    {
+        QFETCH(QString, prompt);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(QString, typed);
+
+        Editor e;
+        e.app.server.on(method, path, FakeReply::json(field("title", "Not this one."), 422));
+        if (prompt == QStringLiteral("New chapter")) {
+            QTest::mouseClick(e.one(QStringLiteral("addChapter")), Qt::LeftButton);
+        } else if (prompt == QStringLiteral("Rename chapter")) {
+            e.menuItem(1, QStringLiteral("Rename"))->trigger();
+        } else if (prompt == QStringLiteral("New section")) {
+            QTest::mouseClick(e.shown(QStringLiteral("addSection")).at(1), Qt::LeftButton);
+        } else if (prompt == QStringLiteral("New research")) {
+            research_editor::startNewResearch(e.screen);
+        } else {
+            QVERIFY(e.chooseImport(QStringLiteral("text")));
+        }
+        PromptDialog *asked = e.prompt();
+        QVERIFY(asked);
+        QCOMPARE(asked->windowTitle(), prompt);
+        QVERIFY(e.type(typed));
+        QTRY_COMPARE(int(e.app.server.requests(method, path).size()), 1);
+
+        PromptDialog *again = nullptr;
+        QTRY_VERIFY((again = shownPrompt(*e.screen)) && again != asked);
+        QCOMPARE(again->windowTitle(), prompt);
+        QCOMPARE(again->findChild<FormField *>(QStringLiteral("promptField"))->text(), typed);
+        QTRY_COMPARE(e.notice(), QStringLiteral("Not this one."));
+        QTRY_VERIFY(!e.screen->isBusy());
+        QCOMPARE(e.loads(), 1);
+        QVERIFY(e.answer(false));
+        QTRY_VERIFY(e.noDialog());
+        QCOMPARE(int(e.app.server.requests(method, path).size()), 1);
+        QCOMPARE(e.navigator.top(), e.screen);
     }
 
     void chapterChanges()
@@ -311,21 +374,21 @@ private Q_SLOTS:
 
         // Cancelled or left empty, a prompt sends nothing.
         QTest::mouseClick(e.one(QStringLiteral("addChapter")), Qt::LeftButton);
-        QVERIFY(e.type(QStringLiteral("askTextDialog"), QStringLiteral("Results"), false));
+        QVERIFY(e.type(QStringLiteral("Results"), false));
         QTest::mouseClick(e.one(QStringLiteral("addChapter")), Qt::LeftButton);
-        QVERIFY(e.type(QStringLiteral("askTextDialog"), QStringLiteral("   ")));
+        QVERIFY(e.type(QStringLiteral("   ")));
         QTRY_VERIFY(e.noDialog());
         QCOMPARE(e.app.server.requestCount(), 1);
 
         QTest::mouseClick(e.one(QStringLiteral("addChapter")), Qt::LeftButton);
-        QVERIFY(e.type(QStringLiteral("askTextDialog"), QStringLiteral("Results")));
+        QVERIFY(e.type(QStringLiteral("Results")));
         QTRY_COMPARE(e.notice(), QStringLiteral("Chapter added."));
         QTRY_COMPARE(e.loads(), 2);
 
         e.menuItem(1, QStringLiteral("Rename"))->trigger();
-        AccountDialog *rename = e.dialog(QStringLiteral("askTextDialog"));
+        PromptDialog *rename = e.prompt();
         QCOMPARE(rename->findChild<QLineEdit *>()->text(), QStringLiteral("Methods"));
-        QVERIFY(e.type(QStringLiteral("askTextDialog"), QStringLiteral("Method")));
+        QVERIFY(e.type(QStringLiteral("Method")));
         QTRY_COMPARE(e.loads(), 3);
         QCOMPARE(
             e.app.server.requests(QStringLiteral("PUT"), QStringLiteral("/my-research/chapters/12"))
@@ -334,11 +397,11 @@ private Q_SLOTS:
             json::parse(R"({"title":"Method"})"));
 
         e.menuItem(2, QStringLiteral("Remove"))->trigger();
-        QCOMPARE(e.dialog(QStringLiteral("confirmDialog"))
-                     ->findChild<QLabel *>(QStringLiteral("dialogText"))
+        QCOMPARE(e.prompt()
+                     ->findChild<QLabel *>(QStringLiteral("promptMessage"))
                      ->text(),
             QStringLiteral("Its sections are removed too."));
-        QVERIFY(e.answer(QStringLiteral("confirmDialog"), true));
+        QVERIFY(e.answer(true));
         QTRY_COMPARE(e.notice(), QStringLiteral("Chapter removed."));
         QTRY_COMPARE(e.loads(), 4);
     }
@@ -352,11 +415,11 @@ private Q_SLOTS:
         e.app.server.on(QStringLiteral("GET"), QStringLiteral("/my-research/sections/31"),
             FakeReply::json({ { "data", { { "id", 31 }, { "heading", "Ethics" } } } }));
         QTest::mouseClick(e.shown(QStringLiteral("addSection")).at(1), Qt::LeftButton);
-        AccountDialog *ask = e.dialog(QStringLiteral("askTextDialog"));
+        PromptDialog *ask = e.prompt();
         QCOMPARE(ask->windowTitle(), QStringLiteral("New section"));
         QCOMPARE(ask->findChild<FormField *>()->captionLabel()->text(),
             QStringLiteral("Section heading"));
-        QVERIFY(e.type(QStringLiteral("askTextDialog"), QStringLiteral(" Ethics ")));
+        QVERIFY(e.type(QStringLiteral(" Ethics ")));
         SectionEditorScreen *section = nullptr;
         QTRY_VERIFY((section = e.top<SectionEditorScreen>()));
         QCOMPARE(section->sectionId(), 31);
@@ -382,7 +445,7 @@ private Q_SLOTS:
         e.app.server.on(QStringLiteral("POST"), QStringLiteral("/my-research/chapters/11/sections"),
             FakeReply::json({ { "data", Json::array() } }));
         QTest::mouseClick(e.shown(QStringLiteral("addSection")).at(0), Qt::LeftButton);
-        QVERIFY(e.type(QStringLiteral("askTextDialog"), QStringLiteral("Ethics")));
+        QVERIFY(e.type(QStringLiteral("Ethics")));
         QTRY_COMPARE(e.notice(), QStringLiteral("Something went wrong. Try again."));
         QCOMPARE(e.navigator.top(), e.screen);
     }
@@ -412,16 +475,16 @@ private Q_SLOTS:
         e.app.server.on(QStringLiteral("DELETE"), QStringLiteral("/my-research/5"),
             FakeReply::json({ { "message", "Not yours." } }, 403));
         QTest::mouseClick(e.one(QStringLiteral("deleteDraft")), Qt::LeftButton);
-        QCOMPARE(e.dialog(QStringLiteral("confirmDialog"))->windowTitle(),
+        QCOMPARE(e.prompt()->windowTitle(),
             QStringLiteral("Delete this research?"));
-        QVERIFY(e.answer(QStringLiteral("confirmDialog"), true));
+        QVERIFY(e.answer(true));
         QTRY_COMPARE(e.notice(), QStringLiteral("Not yours."));
         QCOMPARE(e.navigator.top(), e.screen);
 
         e.app.server.on(
             QStringLiteral("DELETE"), QStringLiteral("/my-research/5"), FakeReply::json({}));
         QTest::mouseClick(e.one(QStringLiteral("deleteDraft")), Qt::LeftButton);
-        QVERIFY(e.answer(QStringLiteral("confirmDialog"), true));
+        QVERIFY(e.answer(true));
         QTRY_COMPARE(e.navigator.depth(), 1);
         QCOMPARE(e.app.server.requests(QStringLiteral("DELETE"), QStringLiteral("/my-research/5"))
                      .size(),

@@ -1,14 +1,16 @@
 #pragma once
 
 // What the research screen tests share: a navigator for the pages against the fake server, the
-// dialogs the pages ask with, and the author's draft and its editor.
+// prompts the pages ask with, and the author's draft and its editor.
 
 #include "app/navigator.h"
-#include "features/profile/account_dialog.h"
 #include "features/research/research_editor_screen.h"
 #include "support/test_app.h"
 #include "widgets/async_value_view.h"
+#include "widgets/form_field.h"
+#include "widgets/prompt_dialog.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +51,37 @@ inline Json draft(bool canEdit = true, bool canSubmit = true, const char *status
     return { { "data", data } };
 }
 
+/// The prompt open over `within`'s window, or null.
+inline PromptDialog *shownPrompt(const QWidget &within)
+{
+    for (PromptDialog *dialog : within.window()->findChildren<PromptDialog *>()) {
+        if (dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+/// Waits for a prompt over `within`'s window; null when none shows.
+inline PromptDialog *prompt(const QWidget &within)
+{
+    PromptDialog *found = nullptr;
+    QTest::qWaitFor([&] { return (found = shownPrompt(within)) != nullptr; }, 5000);
+    return found;
+}
+
+/// Presses the confirm button of the prompt over `within`'s window, or its cancel button.
+inline bool answer(const QWidget &within, bool accept)
+{
+    PromptDialog *shown = prompt(within);
+    if (!shown) {
+        return false;
+    }
+    const QString button = accept ? QStringLiteral("promptConfirm") : QStringLiteral("promptCancel");
+    QTest::mouseClick(shown->findChild<QWidget *>(button), Qt::LeftButton);
+    return true;
+}
+
 /// The application's navigator for one test over an empty first page, big enough for the
 /// editor's pages and dialogs.
 struct Pages
@@ -85,53 +118,25 @@ struct Pages
         return label ? label->text() : QString();
     }
 
-    /// Waits for the dialog named `name` to show; null when it does not.
-    [[nodiscard]] AccountDialog *dialog(const QString &name) const
-    {
-        AccountDialog *found = nullptr;
-        const bool shown = QTest::qWaitFor(
-            [&] {
-                return (found = navigator.findChild<AccountDialog *>(name)) && found->isVisible();
-            },
-            5000);
-        return shown ? found : nullptr;
-    }
+    /// Waits for a prompt to show; null when none does.
+    [[nodiscard]] PromptDialog *prompt() const { return research_fixture::prompt(navigator); }
 
-    /// Answers the dialog named `name` with its accept button, or with its cancel button.
-    bool answer(const QString &name, bool accept) const
+    /// Answers the prompt with its confirm button, or with its cancel button.
+    bool answer(bool accept) const { return research_fixture::answer(navigator, accept); }
+
+    /// Types `text` into the prompt's field, then confirms or cancels.
+    bool type(const QString &text, bool save = true) const
     {
-        AccountDialog *shown = dialog(name);
+        PromptDialog *shown = prompt();
         if (!shown) {
             return false;
         }
-        const QString button
-            = accept ? QStringLiteral("dialogAccept") : QStringLiteral("dialogCancel");
-        QTest::mouseClick(shown->findChild<QWidget *>(button), Qt::LeftButton);
-        return true;
+        shown->findChild<FormField *>(QStringLiteral("promptField"))->setText(text);
+        return answer(save);
     }
 
-    /// Types `text` into the one-line dialog named `name`, then saves or cancels.
-    bool type(const QString &name, const QString &text, bool save = true) const
-    {
-        AccountDialog *shown = dialog(name);
-        if (!shown) {
-            return false;
-        }
-        auto *input = shown->findChild<QLineEdit *>();
-        input->setText(text);
-        return answer(name, save);
-    }
-
-    /// Whether no dialog of the editor is open.
-    [[nodiscard]] bool noDialog() const
-    {
-        for (const AccountDialog *dialog : navigator.findChildren<AccountDialog *>()) {
-            if (dialog->isVisible()) {
-                return false;
-            }
-        }
-        return true;
-    }
+    /// Whether no prompt is open.
+    [[nodiscard]] bool noDialog() const { return !research_fixture::shownPrompt(navigator); }
 
     TestApp app;
     Navigator navigator;
@@ -198,6 +203,22 @@ struct Editor : Pages
     {
         return int(
             app.server.requests(QStringLiteral("GET"), QStringLiteral("/my-research/5")).size());
+    }
+
+    /// Opens the import's choice sheet and picks `choice` ("file" or "text"); false when it did
+    /// not show.
+    bool chooseImport(const QString &choice) const
+    {
+        QTest::mouseClick(screen->importAction(), Qt::LeftButton);
+        QAbstractButton *row = nullptr;
+        if (!QTest::qWaitFor([&] {
+                return (row = navigator.findChild<QAbstractButton *>(
+                            QStringLiteral("import:") + choice));
+            })) {
+            return false;
+        }
+        QTest::mouseClick(row, Qt::LeftButton);
+        return true;
     }
 
     [[nodiscard]] QAction *menuItem(int chapter, const QString &text) const

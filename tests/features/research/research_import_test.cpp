@@ -25,21 +25,6 @@ Q_DECLARE_METATYPE(research_import_test::Stop)
 
 namespace research_import_test {
 
-/// Opens the choice sheet and picks `choice` ("file" or "text"); false when it did not show.
-bool choose(Editor &e, const QString &choice)
-{
-    QTest::mouseClick(e.screen->importAction(), Qt::LeftButton);
-    QAbstractButton *row = nullptr;
-    if (!QTest::qWaitFor([&] {
-            return (
-                row = e.navigator.findChild<QAbstractButton *>(QStringLiteral("import:") + choice));
-        })) {
-        return false;
-    }
-    QTest::mouseClick(row, Qt::LeftButton);
-    return true;
-}
-
 /// Answers the file chooser with `path`, or cancels it when empty.
 bool pick(Editor &e, const QString &path)
 {
@@ -65,12 +50,12 @@ bool pick(Editor &e, const QString &path)
 /// Pastes `text` and imports it, or cancels.
 bool paste(Editor &e, const QString &text, bool import = true)
 {
-    AccountDialog *dialog = e.dialog(QStringLiteral("pasteDialog"));
+    PromptDialog *dialog = e.prompt();
     if (!dialog) {
         return false;
     }
     dialog->findChild<QPlainTextEdit *>()->setPlainText(text);
-    return e.answer(QStringLiteral("pasteDialog"), import);
+    return e.answer(import);
 }
 
 class ResearchImportTest : public QObject
@@ -101,15 +86,15 @@ private Q_SLOTS:
             break;
         }
         case Stop::chooser:
-            QVERIFY(choose(e, QStringLiteral("file")));
+            QVERIFY(e.chooseImport(QStringLiteral("file")));
             QVERIFY(pick(e, QString()));
             break;
         case Stop::pasteCancel:
-            QVERIFY(choose(e, QStringLiteral("text")));
+            QVERIFY(e.chooseImport(QStringLiteral("text")));
             QVERIFY(paste(e, QStringLiteral("# One"), false));
             break;
         case Stop::blankText:
-            QVERIFY(choose(e, QStringLiteral("text")));
+            QVERIFY(e.chooseImport(QStringLiteral("text")));
             QVERIFY(paste(e, QStringLiteral(" \n\n ")));
             break;
         }
@@ -128,8 +113,8 @@ private Q_SLOTS:
         e.app.server.on(QStringLiteral("POST"), kImport,
             FakeReply::json({ { "message", "Imported 1 chapter and 1 section." } }));
         const QString text = QStringLiteral("\n\n# One\n\n## Two\n\nText\n\n");
-        QVERIFY(choose(e, QStringLiteral("text")));
-        QCOMPARE(e.dialog(QStringLiteral("pasteDialog"))
+        QVERIFY(e.chooseImport(QStringLiteral("text")));
+        QCOMPARE(e.prompt()
                      ->findChild<QPlainTextEdit *>()
                      ->placeholderText(),
             QStringLiteral("# Chapter title\n\n## Section title\n\nYour text..."));
@@ -157,7 +142,7 @@ private Q_SLOTS:
                                           { "errors", { { "document", { "Too large." } } } } },
                 422)));
 
-        QVERIFY(choose(e, QStringLiteral("file")));
+        QVERIFY(e.chooseImport(QStringLiteral("file")));
         QVERIFY(pick(e, file.fileName()));
         QTRY_VERIFY(e.screen->isBusy());
         QTRY_COMPARE(e.screen->busyLine()->fraction(), std::optional<double>(1.0));

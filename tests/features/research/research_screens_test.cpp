@@ -310,13 +310,16 @@ private Q_SLOTS:
         s.app.server.on(QStringLiteral("POST"), QStringLiteral("/my-research"),
             FakeReply::json(research_fixture::draft(), 201));
         QVERIFY(screen->newResearchButton()->isVisible());
+        // "New research" never covers the last card.
+        QVERIFY(screen->primaryActionRoom() > 0);
+        QCOMPARE(list->endSpace(), screen->primaryActionRoom());
         QTest::mouseClick(screen->newResearchButton(), Qt::LeftButton);
-        AccountDialog *ask = s.dialog(QStringLiteral("askTextDialog"));
+        PromptDialog *ask = s.prompt();
         QVERIFY(ask);
         QCOMPARE(ask->windowTitle(), QStringLiteral("New research"));
         QCOMPARE(ask->findChild<FormField *>()->captionLabel()->text(),
             QStringLiteral("Research title"));
-        QVERIFY(s.type(QStringLiteral("askTextDialog"), QStringLiteral(" Maize yields ")));
+        QVERIFY(s.type(QStringLiteral(" Maize yields ")));
         QTRY_VERIFY(s.top<ResearchEditorScreen>());
         QCOMPARE(s.top<ResearchEditorScreen>()->researchId(), 5);
         QCOMPARE(s.app.server.requests(QStringLiteral("POST"), QStringLiteral("/my-research"))

@@ -116,15 +116,15 @@ private Q_SLOTS:
             }
         };
         leave();
-        QCOMPARE(s.dialog(QStringLiteral("confirmDialog"))->windowTitle(),
+        QCOMPARE(s.prompt()->windowTitle(),
             QStringLiteral("Discard changes?"));
-        QVERIFY(s.answer(QStringLiteral("confirmDialog"), false));
+        QVERIFY(s.answer(false));
         QTRY_VERIFY(s.noDialog());
         QVERIFY(!s.gone());
         QVERIFY(s.screen->isChanged());
 
         leave();
-        QVERIFY(s.answer(QStringLiteral("confirmDialog"), true));
+        QVERIFY(s.answer(true));
         QTRY_VERIFY(s.gone());
         QCOMPARE(s.app.server.requests(QStringLiteral("PUT"), kSection).size(), 0);
     }
@@ -248,8 +248,8 @@ private Q_SLOTS:
             appNavigator().open(again);
             return QPointer<SectionEditorScreen>(again);
         };
-        const auto asking = [&](const QString &title) -> AccountDialog * {
-            for (auto *dialog : screen->findChildren<AccountDialog *>()) {
+        const auto asking = [&](const QString &title) -> PromptDialog * {
+            for (auto *dialog : screen->window()->findChildren<PromptDialog *>()) {
                 if (dialog->isVisible() && dialog->windowTitle() == title) {
                     return dialog;
                 }
@@ -257,10 +257,10 @@ private Q_SLOTS:
             return nullptr;
         };
         screen = reopen();
-        AccountDialog *ask = nullptr;
+        PromptDialog *ask = nullptr;
         QTRY_VERIFY((ask = asking(QStringLiteral("Restore unsaved text?"))));
-        QTest::mouseClick(ask->findChild<QWidget *>(restore ? QStringLiteral("dialogAccept")
-                                                            : QStringLiteral("dialogCancel")),
+        QTest::mouseClick(ask->findChild<QWidget *>(restore ? QStringLiteral("promptConfirm")
+                                                            : QStringLiteral("promptCancel")),
             Qt::LeftButton);
         QTRY_COMPARE(screen->headingInput()->text(),
             restore ? QStringLiteral("Sampling frame") : QStringLiteral("Sampling"));
@@ -272,7 +272,7 @@ private Q_SLOTS:
         screen->headingInput()->setText(QStringLiteral("x"));
         appNavigator().leave(screen);
         QTRY_VERIFY((ask = asking(QStringLiteral("Discard changes?"))));
-        QTest::mouseClick(ask->findChild<QWidget *>(QStringLiteral("dialogAccept")), Qt::LeftButton);
+        QTest::mouseClick(ask->findChild<QWidget *>(QStringLiteral("promptConfirm")), Qt::LeftButton);
         QTRY_VERIFY(!screen);
         screen = reopen();
         QTRY_VERIFY(screen->isLoaded());
@@ -306,14 +306,14 @@ private Q_SLOTS:
         s.app.server.on(QStringLiteral("DELETE"), kSection, FakeReply::json({}));
         QTest::keyClicks(s.screen->textInput(), QStringLiteral(" more"));
         QTest::mouseClick(s.screen->removeAction(), Qt::LeftButton);
-        AccountDialog *ask = s.dialog(QStringLiteral("confirmDialog"));
+        PromptDialog *ask = s.prompt();
         QCOMPARE(ask->windowTitle(), QStringLiteral("Remove section?"));
-        QVERIFY(s.answer(QStringLiteral("confirmDialog"), false));
+        QVERIFY(s.answer(false));
         QTRY_VERIFY(s.noDialog());
         QCOMPARE(s.app.server.requests(QStringLiteral("DELETE"), kSection).size(), 0);
 
         QTest::mouseClick(s.screen->removeAction(), Qt::LeftButton);
-        QVERIFY(s.answer(QStringLiteral("confirmDialog"), true));
+        QVERIFY(s.answer(true));
         QTRY_VERIFY(s.gone());
         QVERIFY(s.noDialog());
         QCOMPARE(s.app.server.requests(QStringLiteral("DELETE"), kSection).size(), 1);
@@ -335,13 +335,13 @@ private Q_SLOTS:
         QTest::keyClicks(screen->headingInput(), QStringLiteral("x"));
 
         const auto refuse = [&] {
-            AccountDialog *ask = nullptr;
-            QTRY_VERIFY((ask = screen->findChild<AccountDialog *>(QStringLiteral("confirmDialog")))
+            PromptDialog *ask = nullptr;
+            QTRY_VERIFY((ask = research_fixture::shownPrompt(*screen))
                 && ask->isVisible());
             QCOMPARE(ask->windowTitle(), QStringLiteral("Discard changes?"));
             QTest::mouseClick(
-                ask->findChild<QWidget *>(QStringLiteral("dialogCancel")), Qt::LeftButton);
-            QTRY_VERIFY(!ask->isVisible());
+                ask->findChild<QWidget *>(QStringLiteral("promptCancel")), Qt::LeftButton);
+            QTRY_VERIFY(!research_fixture::shownPrompt(*screen));
         };
         QVERIFY(!ui.window().close());
         refuse();
@@ -355,11 +355,11 @@ private Q_SLOTS:
         QVERIFY(app.server.requests(QStringLiteral("POST"), QStringLiteral("/logout")).isEmpty());
 
         ui.window().close();
-        AccountDialog *ask = nullptr;
-        QTRY_VERIFY((ask = screen->findChild<AccountDialog *>(QStringLiteral("confirmDialog")))
+        PromptDialog *ask = nullptr;
+        QTRY_VERIFY((ask = research_fixture::shownPrompt(*screen))
             && ask->isVisible());
         QTest::mouseClick(
-            ask->findChild<QWidget *>(QStringLiteral("dialogAccept")), Qt::LeftButton);
+            ask->findChild<QWidget *>(QStringLiteral("promptConfirm")), Qt::LeftButton);
         QTRY_VERIFY(!ui.window().isVisible());
     }
 };

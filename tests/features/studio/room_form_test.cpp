@@ -279,7 +279,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(host.form->dateButton(), Qt::LeftButton);
         QDate opened;
-        QVERIFY(host.answerPicker<QCalendarWidget>("classDatePicker", [&](QCalendarWidget *calendar) {
+        QVERIFY(host.answerPicker<QCalendarWidget>("classDate", [&](QCalendarWidget *calendar) {
             opened = calendar->selectedDate();
             QCOMPARE(calendar->minimumDate(), today.addDays(-1));
             QCOMPARE(calendar->maximumDate(), today.addDays(365));
@@ -287,7 +287,7 @@ private Q_SLOTS:
         QCOMPARE(opened, today.addDays(-1));
 
         QTest::mouseClick(host.form->timeButton(), Qt::LeftButton);
-        QVERIFY(host.answerPicker<QTimeEdit>("classTimePicker", [](QTimeEdit *edit) {
+        QVERIFY(host.answerPicker<QTimeEdit>("classTime", [](QTimeEdit *edit) {
             QCOMPARE(edit->time(), QTime(10, 0));
             edit->setTime(QTime(9, 5));
         }));
@@ -296,8 +296,8 @@ private Q_SLOTS:
 
         // Dismissed, the picker changes nothing.
         QTest::mouseClick(host.form->timeButton(), Qt::LeftButton);
-        QVERIFY(host.answerPicker<QTimeEdit>("classTimePicker", {}));
-        QTRY_VERIFY(!host.navigator.findChild<QDialog *>(QStringLiteral("classTimePicker")));
+        QVERIFY(host.answerPicker<QTimeEdit>("classTime", {}));
+        QTRY_VERIFY(!host.navigator.window()->findChild<QTimeEdit *>(QStringLiteral("classTime")));
         QCOMPARE(host.form->values().time.value_or(QTime()), QTime(9, 5));
     }
 

@@ -9,6 +9,7 @@
 #include "support/test_registry.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/busy_line.h"
+#include "widgets/form_field.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QComboBox>
@@ -204,8 +205,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QVariant>("shared");
 
-        QTest::newRow("staff only") << "staffOnly" << QVariant(false);
-        QTest::newRow("share") << "shareWithLearners" << QVariant(true);
+        QTest::newRow("staff only") << "promptCancel" << QVariant(false);
+        QTest::newRow("share") << "promptConfirm" << QVariant(true);
         QTest::newRow("dismissed") << "" << QVariant();
     }
 
@@ -229,16 +230,21 @@ private Q_SLOTS:
 
         QTest::mouseClick(p.recordings()->actionButton(), Qt::LeftButton);
         p.pickFile("recordingChooser", video.fileName());
-        QDialog *question = p.dialog("whoCanWatchDialog");
+        PromptDialog *question = p.dialog<PromptDialog>("promptDialog");
         QVERIFY(question);
+        QCOMPARE(question->windowTitle(), QStringLiteral("Who can watch it?"));
+        QCOMPARE(question->findChild<QuibButton *>(QStringLiteral("promptCancel"))->text(),
+            QStringLiteral("Staff only"));
+        QCOMPARE(question->findChild<QuibButton *>(QStringLiteral("promptConfirm"))->text(),
+            QStringLiteral("Share with learners"));
         if (answer.isEmpty()) {
             question->reject();
-            QTRY_VERIFY(!p.shownDialog("whoCanWatchDialog"));
+            QTRY_VERIFY(!p.shownDialog("promptDialog"));
             QVERIFY(!p.page->isBusy());
             QCOMPARE(p.requests("POST", QStringLiteral("/studio/uploads")), 0);
             return;
         }
-        QTest::mouseClick(question->findChild<QPushButton *>(answer), Qt::LeftButton);
+        QTest::mouseClick(question->findChild<QuibButton *>(answer), Qt::LeftButton);
         QTRY_COMPARE(p.requests("POST", QStringLiteral("/studio/rooms/5/recordings")), 1);
         QTRY_VERIFY(!p.page->isBusy());
         QCOMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/studio/rooms/5/recordings"))
@@ -290,17 +296,22 @@ private Q_SLOTS:
             FakeReply::json(Json::object()));
         Page p(app);
         p.page->deleteRecording(StudioRecording { .id = 1 });
-        QDialog *question = p.dialog("deleteRecordingDialog");
+        PromptDialog *question = p.dialog<PromptDialog>("promptDialog");
         QVERIFY(question);
-        question->findChild<QLineEdit *>(QStringLiteral("reason"))->setText(QStringLiteral("   "));
+        QCOMPARE(question->windowTitle(), QStringLiteral("Delete recording?"));
+        auto *reason = question->findChild<FormField *>(QStringLiteral("promptField"));
+        QCOMPARE(reason->input()->placeholderText(), QStringLiteral("Reason"));
+        QTRY_VERIFY(reason->input()->hasFocus());
+        reason->setText(QStringLiteral("   "));
         if (!confirm) {
-            question->reject();
-            QTRY_VERIFY(!p.shownDialog("deleteRecordingDialog"));
+            QTest::mouseClick(
+                question->findChild<QuibButton *>(QStringLiteral("promptCancel")), Qt::LeftButton);
+            QTRY_VERIFY(!p.shownDialog("promptDialog"));
             QCOMPARE(p.requests("DELETE", QStringLiteral("/studio/rooms/5/recordings/1")), 0);
             return;
         }
-        QTest::mouseClick(question->findChild<QPushButton *>(QStringLiteral("confirmDelete")),
-            Qt::LeftButton);
+        QTest::mouseClick(
+            question->findChild<QuibButton *>(QStringLiteral("promptConfirm")), Qt::LeftButton);
         QTRY_COMPARE(p.requests("DELETE", QStringLiteral("/studio/rooms/5/recordings/1")), 1);
         QCOMPARE(app.server.requests(QStringLiteral("DELETE"), QStringLiteral("/studio/rooms/5/recordings/1"))
                      .constFirst()

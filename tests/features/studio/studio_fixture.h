@@ -7,6 +7,7 @@
 #include "support/fake_server.h"
 #include "support/test_app.h"
 #include "widgets/form_frame.h"
+#include "widgets/prompt_dialog.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QCoreApplication>
@@ -117,23 +118,26 @@ template <typename Form> struct FormHost
             Qt::LeftButton);
     }
 
-    /// Answers the dialog `name` once it shows: `edit` changes its input, then it is accepted
-    /// (or dismissed without `edit`).
+    /// Answers the prompt holding the input `name` once it shows: `edit` changes the input,
+    /// then the prompt is confirmed (or dismissed without `edit`).
     template <typename Input>
     bool answerPicker(const char *name, const std::function<void(Input *)> &edit) const
     {
-        QDialog *dialog = nullptr;
+        PromptDialog *dialog = nullptr;
+        Input *input = nullptr;
         if (!QTest::qWaitFor(
                 [&] {
-                    dialog = navigator.findChild<QDialog *>(QLatin1String(name));
+                    input = navigator.window()->findChild<Input *>(QLatin1String(name));
+                    dialog = input ? qobject_cast<PromptDialog *>(input->window()) : nullptr;
                     return dialog && dialog->isVisible();
                 },
                 3000)) {
             return false;
         }
         if (edit) {
-            edit(dialog->findChild<Input *>());
-            dialog->accept();
+            edit(input);
+            QTest::mouseClick(
+                dialog->findChild<QWidget *>(QStringLiteral("promptConfirm")), Qt::LeftButton);
         } else {
             dialog->reject();
         }

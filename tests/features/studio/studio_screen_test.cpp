@@ -11,7 +11,7 @@
 #include "features/studio/studio_screen.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/floating_button.h"
+#include "widgets/quib/quib_button.h"
 
 #include <QListView>
 #include <QMenu>
@@ -199,10 +199,13 @@ private Q_SLOTS:
             Studio studio(app);
             // The classes show whatever the rights.
             QCOMPARE(studio.classes()->list()->model()->rowCount(), 1);
-            QCOMPARE(studio.classes()->floatingButton()->isVisible(), rights);
+            QCOMPARE(studio.classes()->newButton()->isVisible(), rights);
+            // The last card stays clear of the button.
+            QCOMPARE(studio.classes()->list()->endSpace(), studio.classes()->primaryActionRoom());
+            QCOMPARE(studio.classes()->list()->endSpace() > 0, rights);
             studio.screen->tabs()->setCurrentIndex(1);
             QTRY_VERIFY(studio.screen->lessonsTab()->list());
-            QCOMPARE(studio.screen->lessonsTab()->floatingButton()->isVisible(), rights);
+            QCOMPARE(studio.screen->lessonsTab()->newButton()->isVisible(), rights);
         }
     }
 
@@ -353,7 +356,7 @@ private Q_SLOTS:
         QTRY_VERIFY(studio.reloads > 0);
 
         studio.reloads = 0;
-        QTest::mouseClick(studio.classes()->floatingButton(), Qt::LeftButton);
+        QTest::mouseClick(studio.classes()->newButton(), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<RoomFormScreen *>(studio.navigator.top()));
         QCOMPARE(static_cast<PageScaffold *>(studio.navigator.top())->title(), QStringLiteral("New class"));
         studio.navigator.pop();

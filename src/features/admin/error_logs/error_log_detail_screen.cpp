@@ -3,8 +3,8 @@
 #include "app/navigator.h"
 #include "data/admin_system_api.h"
 #include "features/admin/admin_common.h"
-#include "widgets/monospace_text_view.h"
 #include "widgets/notice.h"
+#include "widgets/plain_text_view.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
 
@@ -63,7 +63,9 @@ void ErrorLogDetailScreen::fill(const ErrorLogDetail &log, AdminDetailColumn &co
 
     if (log.trace) {
         column.addSection(QStringLiteral("Stack trace"));
-        column.addCard(new MonospaceTextView(*log.trace))
+        const PlainTextView::Look code{
+                .monospace = true, .lineHeight = 1.5, .pixelSize = 12, .wrap = false};
+        column.addCard(new PlainTextView(*log.trace, code))
                 ->setObjectName(QStringLiteral("stackTrace"));
     }
 

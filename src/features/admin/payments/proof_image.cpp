@@ -8,6 +8,7 @@
 #include "widgets/network_image.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/spinner.h"
+#include "widgets/window_fit.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -159,5 +160,7 @@ void ProofImage::openViewer()
     layout->addWidget(new ZoomImageView(m_image, dialog));
     const QSize room = window()->size() * 0.9;
     dialog->resize(room.expandedTo(QSize(320, 240)));
+    // Centred over the window, whether or not a window manager places it.
+    window_fit::fitDialog(dialog);
     dialog->open();
 }

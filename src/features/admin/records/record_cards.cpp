@@ -78,7 +78,7 @@ TextCardDelegate::Layout TextCardDelegate::layoutFor(
         endWidth = size.width();
         endHeight = size.height();
     } else if (!card.endText.isEmpty()) {
-        endWidth = small.horizontalAdvance(card.endText) + 2; // room for rounding
+        endWidth = textWidth(smallFont(), card.endText);
         endHeight = small.height();
     }
     layout.headHeight = std::max(title.height(), endHeight);

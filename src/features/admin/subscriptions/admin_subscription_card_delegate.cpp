@@ -13,7 +13,7 @@ constexpr int kBadgeGap = 8;
 
 /// The room `text` takes painted whole: eliding measures glyphs, not advances, so a width of
 /// the bare advance can cut the last letter.
-int textWidth(const QFontMetrics &metrics, const QString &text)
+int paintedWidth(const QFontMetrics &metrics, const QString &text)
 {
     return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).width()) + 2;
 }
@@ -110,10 +110,10 @@ AdminSubscriptionCardDelegate::Layout AdminSubscriptionCardDelegate::layoutFor(
 
     // Product · customer: each keeps its whole width while both fit, else half the room.
     const QString dot = QStringLiteral(" · ");
-    const int dotWidth = textWidth(boldMetrics, dot);
+    const int dotWidth = paintedWidth(boldMetrics, dot);
     const int room = std::max(2, titleRight - left - dotWidth);
-    int productWidth = textWidth(boldMetrics, subscription.product);
-    int customerWidth = textWidth(boldMetrics, subscription.customerName);
+    int productWidth = paintedWidth(boldMetrics, subscription.product);
+    int customerWidth = paintedWidth(boldMetrics, subscription.customerName);
     if (productWidth + customerWidth > room) {
         const int half = room / 2;
         if (productWidth <= half) {
@@ -166,7 +166,7 @@ AdminSubscriptionCardDelegate::Layout AdminSubscriptionCardDelegate::layoutFor(
         int x = left;
         for (qsizetype i = firstSmall; i < l.pieces.size(); ++i) {
             Piece &piece = l.pieces[i];
-            const int width = std::min(textWidth(smallMetrics, piece.text), content.width());
+            const int width = std::min(paintedWidth(smallMetrics, piece.text), content.width());
             if (x > left && x + width > right) {
                 x = left;
                 y += lineHeight + 2;

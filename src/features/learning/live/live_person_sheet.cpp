@@ -1,6 +1,6 @@
 #include "features/learning/live/live_person_sheet.h"
 
-#include "features/profile/account_dialog.h"
+#include "widgets/prompt_dialog.h"
 #include "models/live_class.h"
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
@@ -134,15 +134,10 @@ QCoro::Task<bool> confirmRemoval(QWidget *anywhere, const QString &name)
     if (!anywhere) {
         co_return false;
     }
-    QPointer<AccountDialog> dialog(new AccountDialog(QStringLiteral("Remove ") + name + u'?',
-        QStringLiteral("They will be disconnected and cannot rejoin this session."),
-        anywhere->window()));
-    dialog->setObjectName(QStringLiteral("liveRemoveDialog"));
-    dialog->setButtons(
-        QStringLiteral("Cancel"), QStringLiteral("Remove"), AccountDialog::Accent::danger);
-    const bool sure = co_await AccountDialog::ask(dialog);
-    if (dialog) {
-        dialog->deleteLater();
-    }
+    const prompts::Question question{.title = QStringLiteral("Remove ") + name + u'?',
+        .message = QStringLiteral("They will be disconnected and cannot rejoin this session."),
+        .confirmLabel = QStringLiteral("Remove"),
+        .variant = QuibVariant::danger};
+    const bool sure = co_await prompts::confirm(anywhere, question);
     co_return sure;
 }

@@ -220,6 +220,25 @@ private Q_SLOTS:
         QCOMPARE(screen.typeChip()->text(), QStringLiteral("All types"));
     }
 
+    void endTextShowsWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char *text : {"2 hours ago", "5 hours ago", "yesterday", "3 days ago",
+                                 "12 Dec 2026", "just now"}) {
+            QTest::newRow(text) << QString::fromLatin1(text);
+        }
+    }
+
+    // A time at a card's right end gets the width it measures and shows without an ellipsis.
+    void endTextShowsWhole()
+    {
+        QFETCH(QString, text);
+        const QFont font = CardDelegate::smallFont();
+        QCOMPARE(QFontMetrics(font).elidedText(text, Qt::ElideRight,
+                                               CardDelegate::textWidth(font, text)),
+                 text);
+    }
+
     void tileBadges_data()
     {
         using B = OrderCardDelegate::Badge;

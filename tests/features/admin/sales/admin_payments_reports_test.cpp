@@ -14,6 +14,7 @@
 #include "widgets/stat_grid.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -169,6 +170,27 @@ private Q_SLOTS:
         QTRY_COMPARE(proof.image().size(), QSize(40, 20));
         QCOMPARE(proof.captionLabel()->text(), QStringLiteral("Receipt"));
         QVERIFY(!proof.failureLabel());
+    }
+
+    // The whole picture opens centred over the window, inside it.
+    void proofViewerOpensOverItsWindow()
+    {
+        TestApp app;
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/proofs/1"),
+                      FakeReply::raw(pngBytes(QSize(40, 20)), "image/png"));
+        QWidget window;
+        window.setGeometry(100, 100, 1000, 700);
+        auto *proof = new ProofImage(QStringLiteral("/proofs/1"), std::nullopt, &window);
+        window.show();
+        QTRY_VERIFY(!proof->image().isNull());
+        proof->openViewer();
+        QDialog *viewer = nullptr;
+        QTRY_VERIFY((viewer = window.findChild<QDialog *>(QStringLiteral("proofViewer")))
+                    && viewer->isVisible());
+        QVERIFY(window.geometry().contains(viewer->geometry()));
+        const QPoint off = viewer->geometry().center() - window.geometry().center();
+        QVERIFY2(off.manhattanLength() <= 4, qPrintable(QStringLiteral("%1, %2").arg(off.x()).arg(off.y())));
+        viewer->close();
     }
 };
 

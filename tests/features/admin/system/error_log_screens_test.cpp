@@ -9,7 +9,7 @@
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
 #include "widgets/card_list_view.h"
-#include "widgets/monospace_text_view.h"
+#include "widgets/plain_text_view.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
@@ -157,10 +157,12 @@ private Q_SLOTS:
         screen.show();
         QTRY_COMPARE(screen.view().shown(), AsyncValueViewBase::Shown::data);
         QCOMPARE(logRows(screen), rows);
-        auto *traceView = screen.findChild<MonospaceTextView *>();
+        auto *traceView = screen.findChild<PlainTextView *>();
         QCOMPARE(traceView != nullptr, trace);
         if (trace) {
             QCOMPARE(traceView->toPlainText(), QStringLiteral("#0 app/Order.php(12)\n#1 {main}"));
+            // A trace keeps its lines, in fixed-width letters.
+            QVERIFY(traceView->look().monospace && !traceView->look().wrap);
         }
     }
 
