@@ -68,7 +68,7 @@ QWidget *LearningTopicsTab::header(const ExtrasList::Page *first, const AdminPag
     auto *line = new QHBoxLayout(box);
     line->setContentsMargins(0, 0, 0, 8);
     line->setSpacing(8);
-    auto *choice = new FormChoice(QString());
+    auto *choice = new FormChoice(QStringLiteral("Course"));
     choice->setObjectName(QStringLiteral("topicsCourse"));
     choice->setAccessibleName(QStringLiteral("Course"));
     FormChoice::Entries entries;
