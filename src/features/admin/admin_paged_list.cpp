@@ -148,8 +148,8 @@ void AdminPagedListBase::reload()
                  if (!m_paging.isCurrent(ticket)) {
                      return;
                  }
-                 if (api) {
-                     m_error = textOf(*api);
+                 if (api || m_settings.otherFailuresInPlace) {
+                     m_error = api ? textOf(*api) : message;
                      showState();
                  } else {
                      showNotice(this, message);

@@ -84,6 +84,9 @@ protected:
         bool totalWhenEmpty = false;
         /// The text a failed load shows; the exception's message when unset.
         std::function<QString(const ApiException &)> errorText;
+        /// A reload that fails other than with an ApiException (a reply of the wrong shape)
+        /// shows the runner's text in place of the rows too, rather than a notice over them.
+        bool otherFailuresInPlace = false;
     };
 
     /// A page loaded, ready to be shown: its counts, and how its rows join the list.
@@ -170,6 +173,7 @@ public:
         QString emptyText;
         bool totalWhenEmpty = false;
         std::function<QString(const ApiException &)> errorText;
+        bool otherFailuresInPlace = false;
     };
 
     explicit AdminPagedList(Setup setup, QWidget *parent = nullptr)
@@ -179,7 +183,8 @@ public:
                               .initialFilter = setup.initialFilter,
                               .emptyText = setup.emptyText,
                               .totalWhenEmpty = setup.totalWhenEmpty,
-                              .errorText = setup.errorText},
+                              .errorText = setup.errorText,
+                              .otherFailuresInPlace = setup.otherFailuresInPlace},
                              parent),
           m_row(std::move(setup.row)), m_makeHeader(std::move(setup.header))
     {

@@ -1,5 +1,6 @@
 #include "core/api_exception.h"
 #include "core/await_signal.h"
+#include "core/json.h"
 #include "features/admin/admin_paged_list.h"
 #include "features/admin/admin_search_field.h"
 #include "support/test_registry.h"
@@ -31,6 +32,13 @@ public:
         failure = message;
         Q_EMIT answered();
     }
+    /// Answers with a reply the client cannot read.
+    void breakReply()
+    {
+        broken = true;
+        Q_EMIT answered();
+    }
+    bool broken = false;
 
 Q_SIGNALS:
     void answered();
@@ -63,6 +71,9 @@ public:
         if (call->failure) {
             throw ApiException(*call->failure);
         }
+        if (call->broken) {
+            throw JsonParseError("data", "expected a list");
+        }
         PagedPage page;
         if (!(emptyFirst && query.page == 1)) {
             for (int i = 1; i <= 2; ++i) {
@@ -82,7 +93,8 @@ public:
     [[nodiscard]] PagedCall *last() const { return calls.last(); }
 };
 
-std::unique_ptr<PagedList> pagedListOf(PagedServer &server, bool totalWhenEmpty = false)
+std::unique_ptr<PagedList> pagedListOf(
+        PagedServer &server, bool totalWhenEmpty = false, bool otherFailuresInPlace = false)
 {
     return std::make_unique<PagedList>(PagedList::Setup{
             .load = [&server](const AdminPageQuery &query) { return server.load(query); },
@@ -104,7 +116,8 @@ std::unique_ptr<PagedList> pagedListOf(PagedServer &server, bool totalWhenEmpty 
                 return label;
             },
             .emptyText = QStringLiteral("Nothing here."),
-            .totalWhenEmpty = totalWhenEmpty});
+            .totalWhenEmpty = totalWhenEmpty,
+            .otherFailuresInPlace = otherFailuresInPlace});
 }
 
 QStringList pagedRowsOf(const PagedList &list)
@@ -294,6 +307,32 @@ private Q_SLOTS:
         QVERIFY(pagedOffersMore(*list));
         QCOMPARE(list->findChild<QLabel *>(QStringLiteral("noticeText"))->text(),
                  QStringLiteral("Request failed (500)."));
+    }
+
+    // A reply of the wrong shape must not pass for an empty list where the list says so.
+    void unreadableReplyAfterRows_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("notice over the rows") << false;
+        QTest::newRow("in place of the rows") << true;
+    }
+    void unreadableReplyAfterRows()
+    {
+        QFETCH(bool, inPlace);
+        PagedServer server;
+        auto list = pagedListOf(server, false, inPlace);
+        startPaged(*list, server);
+        list->reload();
+        server.last()->breakReply();
+        QTRY_VERIFY(!list->isLoading());
+        const QString text = QStringLiteral("Something went wrong. Please try again.");
+        QCOMPARE(list->errorText(), inPlace ? text : QString());
+        QCOMPARE(list->findChild<QLabel *>(QStringLiteral("pagedError"))->isVisibleTo(list.get()),
+                 inPlace);
+        QVERIFY(!list->findChild<QLabel *>(QStringLiteral("pagedEmpty"))->isVisibleTo(list.get()));
+        if (!inPlace) {
+            QCOMPARE(list->findChild<QLabel *>(QStringLiteral("noticeText"))->text(), text);
+        }
     }
 
     void emptyFirstPage_data()

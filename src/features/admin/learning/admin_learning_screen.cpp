@@ -4,6 +4,8 @@
 #include "features/admin/learning/learning_categories_tab.h"
 #include "features/admin/learning/learning_courses_tab.h"
 #include "features/admin/learning/learning_feedback.h"
+#include "features/admin/learning/learning_instructors_tab.h"
+#include "features/admin/learning/learning_topics_tab.h"
 #include "features/admin/learning/learning_trash_tab.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
@@ -19,7 +21,13 @@ QList<LearningTab> learningExtrasTabs()
     QList<LearningTab> tabs;
     for (const char *label : { "Topics", "Live", "Attendance", "Progress", "Instructors" }) {
         const QString name = QString::fromLatin1(label);
-        tabs.append({ name, [name] { return new PlaceholderPage(name); } });
+        if (name == QLatin1String("Topics")) {
+            tabs.append({ name, [] { return new LearningTopicsTab; } });
+        } else if (name == QLatin1String("Instructors")) {
+            tabs.append({ name, [] { return new LearningInstructorsTab; } });
+        } else {
+            tabs.append({ name, [name] { return new PlaceholderPage(name); } });
+        }
     }
     return tabs;
 }

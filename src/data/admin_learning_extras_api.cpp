@@ -1,0 +1,232 @@
+#include "data/admin_learning_extras_api.h"
+
+#include "core/api_client.h"
+#include "core/json.h"
+#include "data/server_message.h"
+
+#include <nlohmann/json.hpp>
+
+namespace admin_learning_extras_api {
+
+const QString kExtrasBase = QStringLiteral("/admin/learning");
+
+QString extrasPath(const QString &rest)
+{
+    return kExtrasBase + rest;
+}
+
+QString extrasItemPath(const QString &list, qint64 id)
+{
+    return extrasPath(list) + u'/' + QString::number(id);
+}
+
+Json extrasReasonBody(const QString &reason)
+{
+    Json body = Json::object();
+    body["reason"] = reason.toStdString();
+    return body;
+}
+
+/// A meta number, integer or real (truncated); `fallback` when absent or not a number.
+qint64 metaNumber(const Json &meta, const char *key, qint64 fallback)
+{
+    const auto found = meta.find(key);
+    if (found == meta.end() || !found->is_number()) {
+        return fallback;
+    }
+    if (found->is_number_float()) {
+        return qint64(found->get<double>());
+    }
+    return found->get<qint64>();
+}
+
+/// The reply as an object; anything else fails.
+Json objectReply(const Json &reply)
+{
+    if (!reply.is_object()) {
+        throw JsonParseError("$", "expected an object");
+    }
+    return reply;
+}
+
+void addPage(ApiClient::Query &query, qint64 page)
+{
+    query.append({ QStringLiteral("page"), page });
+}
+
+} // namespace admin_learning_extras_api
+
+using namespace admin_learning_extras_api;
+
+LearningPage LearningPage::fromJson(const Json &reply)
+{
+    const Json object = objectReply(reply);
+    LearningPage page;
+    for (const Json *row : json::objectList(object, "data")) {
+        page.rows.push_back(*row);
+    }
+    const Json *meta = json::optionalObject(object, "meta");
+    page.meta = meta ? *meta : Json::object();
+    return page;
+}
+
+qint64 LearningPage::total() const
+{
+    return metaNumber(meta, "total", qint64(rows.size()));
+}
+
+qint64 LearningPage::page() const
+{
+    return metaNumber(meta, "current_page", 1);
+}
+
+qint64 LearningPage::lastPage() const
+{
+    return metaNumber(meta, "last_page", 1);
+}
+
+QString LearningExtrasRepository::notice(const Json &reply)
+{
+    return ServerMessage::fromJson(reply).text.value_or(QStringLiteral("Done."));
+}
+
+QCoro::Task<LearningPage> LearningExtrasRepository::topics(
+    std::optional<qint64> course, qint64 page)
+{
+    ApiClient::Query query;
+    if (course) {
+        query.append({ QStringLiteral("course"), *course });
+    }
+    addPage(query, page);
+    const Json reply = co_await m_api.get(extrasPath(QStringLiteral("/topics")), std::move(query));
+    co_return LearningPage::fromJson(reply);
+}
+
+QCoro::Task<QString> LearningExtrasRepository::saveTopic(std::optional<qint64> id, Json body)
+{
+    const QString list = QStringLiteral("/topics");
+    if (id) {
+        const Json reply = co_await m_api.put(extrasItemPath(list, *id), std::move(body));
+        co_return notice(reply);
+    }
+    const Json reply = co_await m_api.post(extrasPath(list), std::move(body));
+    co_return notice(reply);
+}
+
+QCoro::Task<QString> LearningExtrasRepository::deleteTopic(qint64 id, QString reason)
+{
+    Json body = extrasReasonBody(reason);
+    const Json reply
+        = co_await m_api.del(extrasItemPath(QStringLiteral("/topics"), id), std::move(body));
+    co_return notice(reply);
+}
+
+QCoro::Task<Json> LearningExtrasRepository::live(bool check)
+{
+    ApiClient::Query query;
+    if (check) {
+        query.append({ QStringLiteral("check"), qint64(1) });
+    }
+    const Json reply = co_await m_api.get(extrasPath(QStringLiteral("/live")), std::move(query));
+    co_return objectReply(reply);
+}
+
+QCoro::Task<Json> LearningExtrasRepository::liveRoom(qint64 roomId)
+{
+    const Json reply = co_await m_api.get(extrasItemPath(QStringLiteral("/live"), roomId));
+    co_return objectReply(reply);
+}
+
+QCoro::Task<QString> LearningExtrasRepository::deleteLiveMessage(qint64 roomId, qint64 messageId)
+{
+    const QString path = extrasItemPath(QStringLiteral("/live"), roomId)
+        + QStringLiteral("/messages/") + QString::number(messageId);
+    const Json reply = co_await m_api.del(path);
+    co_return notice(reply);
+}
+
+QCoro::Task<LearningPage> LearningExtrasRepository::attendance(
+    std::optional<qint64> room, std::optional<QDate> from, std::optional<QDate> to, qint64 page)
+{
+    ApiClient::Query query;
+    if (room) {
+        query.append({ QStringLiteral("room"), *room });
+    }
+    if (from) {
+        query.append({ QStringLiteral("from"), from->toString(QStringLiteral("yyyy-MM-dd")) });
+    }
+    if (to) {
+        query.append({ QStringLiteral("to"), to->toString(QStringLiteral("yyyy-MM-dd")) });
+    }
+    addPage(query, page);
+    const Json reply
+        = co_await m_api.get(extrasPath(QStringLiteral("/attendance")), std::move(query));
+    co_return LearningPage::fromJson(reply);
+}
+
+QCoro::Task<LearningPage> LearningExtrasRepository::progress(QString tab, QString q, qint64 page)
+{
+    ApiClient::Query query;
+    query.append({ QStringLiteral("tab"), tab });
+    if (!q.isEmpty()) {
+        query.append({ QStringLiteral("q"), q });
+    }
+    addPage(query, page);
+    const Json reply
+        = co_await m_api.get(extrasPath(QStringLiteral("/progress")), std::move(query));
+    co_return LearningPage::fromJson(reply);
+}
+
+QCoro::Task<Json> LearningExtrasRepository::learner(qint64 userId)
+{
+    const Json reply = co_await m_api.get(extrasItemPath(QStringLiteral("/progress"), userId));
+    co_return objectReply(reply);
+}
+
+QCoro::Task<LearningPage> LearningExtrasRepository::instructors(QString q, qint64 page)
+{
+    ApiClient::Query query;
+    if (!q.isEmpty()) {
+        query.append({ QStringLiteral("q"), q });
+    }
+    addPage(query, page);
+    const Json reply
+        = co_await m_api.get(extrasPath(QStringLiteral("/instructors")), std::move(query));
+    co_return LearningPage::fromJson(reply);
+}
+
+QCoro::Task<QString> LearningExtrasRepository::grantInstructor(qint64 userId)
+{
+    Json body = Json::object();
+    body["user_id"] = userId;
+    const Json reply
+        = co_await m_api.post(extrasPath(QStringLiteral("/instructors")), std::move(body));
+    co_return notice(reply);
+}
+
+QCoro::Task<QString> LearningExtrasRepository::revokeInstructor(qint64 id, QString reason)
+{
+    Json body = extrasReasonBody(reason);
+    const Json reply
+        = co_await m_api.del(extrasItemPath(QStringLiteral("/instructors"), id), std::move(body));
+    co_return notice(reply);
+}
+
+QCoro::Task<std::vector<Json>> LearningExtrasRepository::candidates(QString q)
+{
+    ApiClient::Query query;
+    query.append({ QStringLiteral("q"), q });
+    const Json reply = co_await m_api.get(
+        extrasPath(QStringLiteral("/instructors/candidates")), std::move(query));
+    const Json object = objectReply(reply);
+    std::vector<Json> rows;
+    for (const Json *row : json::objectList(object, "data")) {
+        rows.push_back(*row);
+    }
+    co_return rows;
+}
+
+const ServiceProvider<LearningExtrasRepository> learningExtrasRepositoryProvider(
+    [](ProviderContainer &c) {
+        return std::make_unique<LearningExtrasRepository>(c.read(apiClientProvider));
+    });

@@ -1,0 +1,189 @@
+#include "features/admin/learning/learning_topics_tab.h"
+
+#include "core/json.h"
+#include "core/providers/provider_container.h"
+#include "features/admin/admin_common.h"
+#include "features/admin/learning/learning_feedback.h"
+#include "features/admin/learning/topic_sheet.h"
+#include "theme/icons.h"
+#include "theme/theme_colors.h"
+#include "widgets/form_choice.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <nlohmann/json.hpp>
+
+namespace learning_topics_tab {
+
+const QColor kRemoveRed = QColor(0xDC, 0x26, 0x26);
+
+} // namespace learning_topics_tab
+
+using namespace learning_extras;
+
+LearningTopicsTab::LearningTopicsTab(QWidget *parent)
+    : QWidget(parent)
+{
+    QPointer<LearningTopicsTab> self(this);
+    ProviderContainer *container = &providers();
+    m_list = new ExtrasList({ .load
+        =
+            [self, container](const AdminPageQuery &query) {
+                const std::optional<qint64> course = self ? self->m_course : std::nullopt;
+                return listPage(
+                    container->read(learningExtrasRepositoryProvider).topics(course, query.page));
+            },
+        .row
+        = [this](const Json &topic, const AdminPagedReload &reload) { return row(topic, reload); },
+        .header = [this](const ExtrasList::Page *first,
+                      const AdminPagedReload &reload) { return header(first, reload); },
+        .emptyText = QStringLiteral("No topics yet."),
+        .errorText = [](const ApiException &error) { return errorText(error); },
+        .otherFailuresInPlace = true });
+    m_list->setObjectName(QStringLiteral("topicsList"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_list);
+}
+
+LearningTopicsTab::~LearningTopicsTab() = default;
+
+Json LearningTopicsTab::courses() const
+{
+    const auto *first = m_list ? m_list->firstPage() : nullptr;
+    if (!first || !first->extra.is_object()) {
+        return Json::array();
+    }
+    const auto found = first->extra.find("courses");
+    return found != first->extra.end() && found->is_array() ? *found : Json::array();
+}
+
+QWidget *LearningTopicsTab::header(const ExtrasList::Page *first, const AdminPagedReload &reload)
+{
+    auto *box = new QWidget;
+    auto *line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 8);
+    line->setSpacing(8);
+    auto *choice = new FormChoice(QStringLiteral("Course"));
+    choice->setObjectName(QStringLiteral("topicsCourse"));
+    choice->setAccessibleName(QStringLiteral("Course"));
+    FormChoice::Entries entries;
+    const Json meta = first && first->extra.is_object() ? first->extra : Json::object();
+    const auto courseList = meta.find("courses");
+    if (courseList != meta.end() && courseList->is_array()) {
+        for (const Json &entry : *courseList) {
+            if (const std::optional<qint64> id = entry.is_object() ? rowId(entry) : std::nullopt) {
+                entries.append({ json::textForm(entry, "title"), *id });
+            }
+        }
+    }
+    choice->setEntries(QStringLiteral("All courses"), entries);
+    choice->hold(m_course ? QVariant(*m_course) : QVariant(), QStringLiteral("Course"));
+    choice->setOnChosen([this, reload](const QVariant &value) {
+        m_course = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
+        reload();
+    });
+    line->addWidget(choice, 1);
+    if (json::isTrue(meta, "can_manage")) {
+        auto *add = new QToolButton;
+        add->setObjectName(QStringLiteral("addTopic"));
+        add->setToolTip(QStringLiteral("Add topic"));
+        add->setAccessibleName(QStringLiteral("Add topic"));
+        add->setIcon(Icons::icon(u"add", ThemeColors::onPrimary));
+        add->setIconSize(QSize(20, 20));
+        add->setFixedSize(40, 40);
+        add->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 10px; }")
+                               .arg(ThemeColors::primary.name()));
+        connect(add, &QToolButton::clicked, this, [this] { edit(std::nullopt); });
+        line->addWidget(add, 0, Qt::AlignBottom);
+    }
+    return box;
+}
+
+QWidget *LearningTopicsTab::row(const Json &topic, const AdminPagedReload &reload)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(bold(
+        json::textForm(topic, "position") + QStringLiteral(". ") + json::textForm(topic, "title")));
+    const QString course = json::textForm(topic, "course_title");
+    column->addWidget(sub((course.isEmpty() ? QStringLiteral("—") : course) + QStringLiteral(" · ")
+        + json::textForm(topic, "lessons") + QStringLiteral(" lessons")));
+    const QString description = json::textForm(topic, "description");
+    if (!description.isEmpty()) {
+        column->addWidget(sub(description));
+    }
+    if (canManage(m_list) && rowId(topic)) {
+        auto *actions = new QHBoxLayout;
+        actions->addStretch(1);
+        QPushButton *editButton
+            = textButton(QStringLiteral("Edit"), [this, topic] { edit(topic); });
+        editButton->setObjectName(QStringLiteral("editTopic"));
+        actions->addWidget(editButton);
+        QPushButton *deleteButton = textButton(
+            QStringLiteral("Delete"), [this, topic, reload] { remove(topic, reload); },
+            learning_topics_tab::kRemoveRed);
+        deleteButton->setObjectName(QStringLiteral("deleteTopic"));
+        actions->addWidget(deleteButton);
+        column->addLayout(actions);
+    }
+    return card(content);
+}
+
+void LearningTopicsTab::edit(std::optional<Json> topic)
+{
+    QPointer<LearningTopicsTab> self(this);
+    const Json choices = courses();
+    const std::optional<qint64> course = m_course;
+    learning_feedback::run(this, [self, choices, course, topic]() -> QCoro::Task<> {
+        const std::optional<QString> notice
+            = co_await TopicSheet::edit(self.data(), choices, course, topic);
+        if (!notice || !self) {
+            co_return;
+        }
+        learning_feedback::tell(self.data(), *notice);
+        self->m_list->reload();
+    });
+}
+
+void LearningTopicsTab::remove(const Json &topic, const AdminPagedReload &reload)
+{
+    const std::optional<qint64> id = rowId(topic);
+    if (!id) {
+        return;
+    }
+    QString hint = QStringLiteral("Why? ");
+    QStringList impact;
+    const auto lines = topic.find("delete_impact");
+    if (lines != topic.end() && lines->is_array()) {
+        for (const Json &line : *lines) {
+            impact << json::textForm(line);
+        }
+    }
+    if (!impact.isEmpty()) {
+        hint += u'\n' + impact.join(u'\n');
+    }
+    QPointer<LearningTopicsTab> self(this);
+    const qint64 topicId = *id;
+    runWithReason(
+        this, QStringLiteral("Delete"), QStringLiteral("Delete topic"), { .hint = hint },
+        [self, topicId, reload](QString reason) -> QCoro::Task<> {
+            if (reason.size() < 3) {
+                co_return;
+            }
+            const QString notice = co_await providers()
+                                       .read(learningExtrasRepositoryProvider)
+                                       .deleteTopic(topicId, reason);
+            if (self) {
+                learning_feedback::tell(self.data(), notice);
+                reload();
+            }
+        },
+        learning_feedback::options(this));
+}

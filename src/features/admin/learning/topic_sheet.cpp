@@ -1,0 +1,121 @@
+#include "features/admin/learning/topic_sheet.h"
+
+#include "core/json.h"
+#include "core/providers/provider_container.h"
+#include "data/admin_learning_extras_api.h"
+#include "theme/theme_colors.h"
+#include "widgets/bottom_sheet.h"
+#include "widgets/form_choice.h"
+#include "widgets/form_field.h"
+#include "widgets/form_frame.h"
+#include "widgets/labels.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <nlohmann/json.hpp>
+
+TopicSheet::TopicSheet(
+    const Json &courses, std::optional<qint64> course, const Json *topic, QWidget *parent)
+    : QWidget(parent)
+    , m_form(new FormFrame(
+          { .submitLabel = topic ? QStringLiteral("Save topic") : QStringLiteral("Add topic"),
+              .failures = { .where = FormFrame::Failures::Where::fieldNotice } }))
+{
+    if (topic) {
+        const auto found = topic->find("id");
+        if (found != topic->end() && found->is_number()) {
+            m_id = found->get<qint64>();
+        }
+    }
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, ThemeColors::background);
+    setPalette(ground);
+    setAutoFillBackground(true);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 8, 20, 16);
+    column->setSpacing(12);
+    QLabel *heading
+        = labels::styled(topic ? QStringLiteral("Edit topic") : QStringLiteral("Add topic"),
+            { 18, QFont::ExtraBold, ThemeColors::onSurface });
+    heading->setObjectName(QStringLiteral("topicHeading"));
+    column->addWidget(heading);
+    column->addWidget(m_form);
+    if (!topic) {
+        m_course = new FormChoice(QStringLiteral("Course"));
+        m_course->setObjectName(QStringLiteral("topicCourse"));
+        FormChoice::Entries entries;
+        if (courses.is_array()) {
+            for (const Json &entry : courses) {
+                const auto id = entry.is_object() ? entry.find("id") : entry.end();
+                if (entry.is_object() && id != entry.end() && id->is_number()) {
+                    entries.append({ json::textForm(entry, "title"), id->get<qint64>() });
+                }
+            }
+        }
+        m_course->setEntries(QStringLiteral("—"), entries);
+        m_course->select(course ? QVariant(*course) : QVariant());
+        m_form->addWidget(m_course);
+    }
+    m_title = m_form->addField(QStringLiteral("title"), QStringLiteral("Title"));
+    m_description = m_form->addTextArea(
+        QStringLiteral("description"), QStringLiteral("Description (optional)"), 1, 3);
+    m_position
+        = m_form->addField(QStringLiteral("position"), QStringLiteral("Position (optional)"));
+    m_position->setHelp(QStringLiteral("Empty = at the end"));
+    if (topic) {
+        m_title->setText(json::textForm(*topic, "title"));
+        m_description->setText(json::textForm(*topic, "description"));
+        m_position->setText(json::textForm(*topic, "position"));
+    }
+    m_form->setOnSubmit([this] { save(); });
+}
+
+TopicSheet::~TopicSheet() = default;
+
+Json TopicSheet::body() const
+{
+    Json body = Json::object();
+    if (m_course) {
+        const QVariant course = m_course->value();
+        body["learning_course_id"] = course.isValid() ? Json(course.toLongLong()) : Json();
+    }
+    body["title"] = m_title->text().trimmed().toStdString();
+    const QString description = m_description->text().trimmed();
+    body["description"] = description.isEmpty() ? Json() : Json(description.toStdString());
+    bool whole = false;
+    const qint64 position = m_position->text().trimmed().toLongLong(&whole);
+    body["position"] = whole ? Json(position) : Json();
+    return body;
+}
+
+void TopicSheet::save()
+{
+    // Nothing to send yet: a new topic needs its course, every topic a title.
+    if (m_title->text().trimmed().isEmpty() || (m_course && !m_course->value().isValid())) {
+        return;
+    }
+    QPointer<TopicSheet> self(this);
+    ProviderContainer *container = &providers();
+    const std::optional<qint64> id = m_id;
+    Json sent = body();
+    m_form->run([self, container, id, sent]() -> QCoro::Task<> {
+        const QString notice
+            = co_await container->read(learningExtrasRepositoryProvider).saveTopic(id, sent);
+        if (self) {
+            self->m_notice = notice;
+            BottomSheet::closeSheetOf(self, true);
+        }
+    });
+}
+
+QCoro::Task<std::optional<QString>> TopicSheet::edit(
+    QWidget *anywhere, Json courses, std::optional<qint64> course, std::optional<Json> topic)
+{
+    QPointer<TopicSheet> sheet = new TopicSheet(courses, course, topic ? &*topic : nullptr);
+    const QVariant saved = co_await BottomSheet::open(anywhere, sheet.data());
+    if (!saved.toBool() || !sheet) {
+        co_return std::nullopt;
+    }
+    co_return sheet->notice();
+}

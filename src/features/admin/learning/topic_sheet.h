@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/json_fwd.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+#include <optional>
+
+class FormChoice;
+class FormField;
+class FormFrame;
+
+/// A topic's title, description and position in a bottom sheet ("Add topic" or "Edit topic"),
+/// and, for a new topic, its course. It saves itself and closes only once the server agreed;
+/// a refusal leaves it open with what was typed.
+class TopicSheet : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// `courses` are the list's course rows; `topic` is null for a new topic.
+    TopicSheet(const Json &courses, std::optional<qint64> course, const Json *topic,
+        QWidget *parent = nullptr);
+    ~TopicSheet() override;
+
+    /// Opens the sheet over `anywhere`'s window; ends with the server's notice once saved, or
+    /// nothing when dismissed.
+    static QCoro::Task<std::optional<QString>> edit(
+        QWidget *anywhere, Json courses, std::optional<qint64> course, std::optional<Json> topic);
+
+    /// What the save sends: the course (new topics only), title, description and position.
+    [[nodiscard]] Json body() const;
+    [[nodiscard]] FormFrame &form() const { return *m_form; }
+    /// Null for an edit.
+    [[nodiscard]] FormChoice *courseChoice() const { return m_course; }
+    [[nodiscard]] FormField *titleField() const { return m_title; }
+    [[nodiscard]] FormField *descriptionField() const { return m_description; }
+    [[nodiscard]] FormField *positionField() const { return m_position; }
+    [[nodiscard]] QString notice() const { return m_notice; }
+
+private:
+    void save();
+
+    std::optional<qint64> m_id;
+    FormFrame *m_form;
+    FormChoice *m_course = nullptr;
+    FormField *m_title;
+    FormField *m_description;
+    FormField *m_position;
+    QString m_notice;
+};
