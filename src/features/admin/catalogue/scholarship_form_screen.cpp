@@ -2,6 +2,7 @@
 
 #include "core/date_time.h"
 #include "features/admin/admin_form_kit.h"
+#include "features/admin/catalogue/catalogue_publish_rows.h"
 #include "features/admin/catalogue/catalogue_uploads.h"
 #include "widgets/form_field.h"
 
@@ -25,12 +26,9 @@ ScholarshipFormScreen::ScholarshipFormScreen(std::optional<qint64> scholarshipId
         QStringLiteral("Deadline"), kDeadlineBounds, {}, { .none = QStringLiteral("No deadline") });
     m_deadline->setObjectName(QStringLiteral("deadline"));
     m_applyUrl = addField(QStringLiteral("apply_url"), QStringLiteral("Apply URL"));
-    m_statusBox = new StatusDropdown(m_status, [this](const QString &status) { m_status = status; },
-        { QStringLiteral("draft"), QStringLiteral("published"), QStringLiteral("archived") });
-    m_statusBox->setObjectName(QStringLiteral("status"));
-    addInput(QStringLiteral("Status"), m_statusBox);
-    m_featuredSwitch = new FeaturedSwitch(m_featured, [this](bool on) { m_featured = on; });
-    addWidget(m_featuredSwitch);
+    const catalogue::PublishRows publish = catalogue::addPublishRows(*this, m_status, m_featured);
+    m_statusBox = publish.status;
+    m_featuredSwitch = publish.featured;
 
     setOnSave([this] { return save(); });
     if (m_id) {

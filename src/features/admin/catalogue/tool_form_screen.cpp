@@ -2,6 +2,7 @@
 
 #include "features/admin/admin_form_kit.h"
 #include "features/admin/catalogue/catalogue_numbers.h"
+#include "features/admin/catalogue/catalogue_publish_rows.h"
 #include "features/admin/catalogue/catalogue_uploads.h"
 #include "features/admin/catalogue/installer_field.h"
 #include "widgets/form_field.h"
@@ -24,12 +25,9 @@ ToolFormScreen::ToolFormScreen(std::optional<qint64> toolId, QWidget *parent)
         { catalogue::priceRule() });
     m_price->input()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_price->setText(QStringLiteral("0"));
-    m_statusBox = new StatusDropdown(m_status, [this](const QString &status) { m_status = status; },
-        { QStringLiteral("draft"), QStringLiteral("published"), QStringLiteral("archived") });
-    m_statusBox->setObjectName(QStringLiteral("status"));
-    addInput(QStringLiteral("Status"), m_statusBox);
-    m_featuredSwitch = new FeaturedSwitch(m_featured, [this](bool on) { m_featured = on; });
-    addWidget(m_featuredSwitch);
+    const catalogue::PublishRows publish = catalogue::addPublishRows(*this, m_status, m_featured);
+    m_statusBox = publish.status;
+    m_featuredSwitch = publish.featured;
 
     setOnSave([this] { return save(); });
     if (m_id) {
