@@ -88,6 +88,8 @@ private Q_SLOTS:
     {
         TwoTabs page(TabbedListsPage::TabLife::kept);
         page.show();
+        // The page's shortcuts answer only in the active window.
+        QVERIFY(QTest::qWaitForWindowActive(&page));
         QTest::keyClick(&page, Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(page.tabs()->currentIndex(), 1);
         QVERIFY(page.tabPage(1)->isVisible());

@@ -7,6 +7,7 @@
 #include "widgets/bottom_sheet.h"
 #include "widgets/form_field.h"
 #include "widgets/form_frame.h"
+#include "widgets/form_sheet.h"
 #include "widgets/labels.h"
 
 #include <QLineEdit>
@@ -22,19 +23,8 @@ PlanEditor::PlanEditor(qint64 productId, std::optional<CatPlan> plan, QWidget *p
       m_form(new FormFrame({.submitLabel = plan ? QStringLiteral("Save plan")
                                                 : QStringLiteral("Add plan")}))
 {
-    // The sheet's own white, under the whole form.
-    QPalette ground = palette();
-    ground.setColor(QPalette::Window, ThemeColors::background);
-    setPalette(ground);
-    setAutoFillBackground(true);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 8, 20, 20);
-    column->setSpacing(16);
-    QLabel *heading = labels::styled(plan ? QStringLiteral("Edit plan") : QStringLiteral("New plan"),
-                                     {18, QFont::Bold, ThemeColors::onSurface});
-    heading->setObjectName(QStringLiteral("planHeading"));
-    column->addWidget(heading);
-    column->addWidget(m_form);
+    form_sheet::layOut(this, plan ? QStringLiteral("Edit plan") : QStringLiteral("New plan"),
+        QStringLiteral("planHeading"), m_form);
 
     m_name = m_form->addField(QStringLiteral("name"), QStringLiteral("Name"));
     m_desc = m_form->addTextArea(QStringLiteral("description"), QStringLiteral("Description"), 2, 2);

@@ -4,6 +4,7 @@
 #include "widgets/bottom_sheet.h"
 #include "widgets/form_field.h"
 #include "widgets/form_frame.h"
+#include "widgets/form_sheet.h"
 #include "widgets/labels.h"
 
 #include <QLabel>
@@ -16,19 +17,8 @@ CategorySheet::CategorySheet(bool isNew, const CategoryText &text, QWidget *pare
     : QWidget(parent)
     , m_form(new FormFrame({ .submitLabel = QStringLiteral("Save") }))
 {
-    QPalette ground = palette();
-    ground.setColor(QPalette::Window, ThemeColors::background);
-    setPalette(ground);
-    setAutoFillBackground(true);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 8, 20, 20);
-    column->setSpacing(16);
-    QLabel *heading
-        = labels::styled(isNew ? QStringLiteral("New category") : QStringLiteral("Edit category"),
-            { 18, QFont::Bold, ThemeColors::onSurface });
-    heading->setObjectName(QStringLiteral("categoryHeading"));
-    column->addWidget(heading);
-    column->addWidget(m_form);
+    form_sheet::layOut(this, isNew ? QStringLiteral("New category") : QStringLiteral("Edit category"),
+        QStringLiteral("categoryHeading"), m_form);
     m_name = m_form->addField(QStringLiteral("name"), QStringLiteral("Name"));
     m_description
         = m_form->addTextArea(QStringLiteral("description"), QStringLiteral("Description"), 2, 2);

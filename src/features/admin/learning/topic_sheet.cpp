@@ -8,6 +8,7 @@
 #include "widgets/form_choice.h"
 #include "widgets/form_field.h"
 #include "widgets/form_frame.h"
+#include "widgets/form_sheet.h"
 #include "widgets/labels.h"
 
 #include <QLabel>
@@ -28,19 +29,8 @@ TopicSheet::TopicSheet(
             m_id = found->get<qint64>();
         }
     }
-    QPalette ground = palette();
-    ground.setColor(QPalette::Window, ThemeColors::background);
-    setPalette(ground);
-    setAutoFillBackground(true);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 8, 20, 16);
-    column->setSpacing(12);
-    QLabel *heading
-        = labels::styled(topic ? QStringLiteral("Edit topic") : QStringLiteral("Add topic"),
-            { 18, QFont::ExtraBold, ThemeColors::onSurface });
-    heading->setObjectName(QStringLiteral("topicHeading"));
-    column->addWidget(heading);
-    column->addWidget(m_form);
+    form_sheet::layOut(this, topic ? QStringLiteral("Edit topic") : QStringLiteral("Add topic"),
+        QStringLiteral("topicHeading"), m_form);
     if (!topic) {
         m_course = new FormChoice(QStringLiteral("Course"));
         m_course->setObjectName(QStringLiteral("topicCourse"));

@@ -4,6 +4,7 @@
 #include "widgets/bottom_sheet.h"
 #include "widgets/form_field.h"
 #include "widgets/form_frame.h"
+#include "widgets/form_sheet.h"
 #include "widgets/labels.h"
 
 #include <QLabel>
@@ -34,20 +35,8 @@ ResearchCategorySheet::ResearchCategorySheet(
     : QWidget(parent)
     , m_form(new FormFrame({ .submitLabel = QStringLiteral("Save") }))
 {
-    // The sheet's own white, under the whole form.
-    QPalette ground = palette();
-    ground.setColor(QPalette::Window, ThemeColors::background);
-    setPalette(ground);
-    setAutoFillBackground(true);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 8, 20, 20);
-    column->setSpacing(16);
-    QLabel *heading
-        = labels::styled(editing ? QStringLiteral("Edit category") : QStringLiteral("New category"),
-            { 18, QFont::Bold, ThemeColors::onSurface });
-    heading->setObjectName(QStringLiteral("categoryHeading"));
-    column->addWidget(heading);
-    column->addWidget(m_form);
+    form_sheet::layOut(this, editing ? QStringLiteral("Edit category") : QStringLiteral("New category"),
+        QStringLiteral("categoryHeading"), m_form);
 
     m_name = m_form->addField(QStringLiteral("name"), QStringLiteral("Name"));
     m_description = m_form->addTextArea(
