@@ -134,16 +134,6 @@ int PageScaffold::primaryActionRoom() const
     return m_primary->sizeHint().height() + 2 * FloatingActionButton::kMargin;
 }
 
-int PageScaffold::primaryActionRoomOf(const QWidget *widget)
-{
-    for (const QWidget *at = widget; at; at = at->parentWidget()) {
-        if (const auto *page = qobject_cast<const PageScaffold *>(at)) {
-            return page->primaryActionRoom();
-        }
-    }
-    return 0;
-}
-
 int PageScaffold::endSpaceFor(const QWidget *scrolled)
 {
     for (const QWidget *at = scrolled; at; at = at->parentWidget()) {

@@ -44,8 +44,6 @@ public:
     /// What a list keeps free below its last row: the shown primary action with its margins,
     /// or 0.
     [[nodiscard]] int primaryActionRoom() const;
-    /// primaryActionRoom() of the page `widget` stands in, or 0 outside a page.
-    [[nodiscard]] static int primaryActionRoomOf(const QWidget *widget);
     /// What `scrolled` (a list or scrolling column) keeps free below its end in the page it
     /// stands in, or 0 outside a page.
     [[nodiscard]] static int endSpaceFor(const QWidget *scrolled);
