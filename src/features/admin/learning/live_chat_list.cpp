@@ -42,6 +42,41 @@ QFont removedFont()
     return font(12);
 }
 
+/// Holds the list out by the cards' margin on every side; it takes the list's height less
+/// the margins.
+class Bleed : public QWidget
+{
+public:
+    explicit Bleed(QWidget *list)
+        : m_list(list)
+    {
+        list->setParent(this);
+        list->installEventFilter(this);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        follow();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        m_list->setGeometry(-CardDelegate::kMargin, -CardDelegate::kMargin,
+            width() + 2 * CardDelegate::kMargin, m_list->height());
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_list && event->type() == QEvent::Resize) {
+            follow();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    void follow() { setFixedHeight(std::max(0, m_list->height() - 2 * CardDelegate::kMargin)); }
+
+    QWidget *m_list;
+};
+
 } // namespace live_chat_list
 
 /// Paints a message's card: heading, text (or "Message removed") and the remove icon.
@@ -219,6 +254,11 @@ QRect LiveChatList::bodyRect(int row) const
 {
     const QModelIndex index = m_model->index(row);
     return m_delegate->bodyRect(visualRect(index), index);
+}
+
+QWidget *LiveChatList::inColumn()
+{
+    return new live_chat_list::Bleed(this);
 }
 
 void LiveChatList::resizeEvent(QResizeEvent *event)

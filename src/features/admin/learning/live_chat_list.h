@@ -43,6 +43,10 @@ public:
     /// Where row `row`'s text sits in the viewport.
     [[nodiscard]] QRect bodyRect(int row) const;
 
+    /// A holder for a column with its own margin: the list stands out of it by its cards'
+    /// margin, so the cards line up with the column's other cards.
+    [[nodiscard]] QWidget *inColumn();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

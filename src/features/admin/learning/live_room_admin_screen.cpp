@@ -9,7 +9,6 @@
 #include "features/admin/learning/learning_feedback.h"
 #include "features/admin/learning/live_chat_list.h"
 #include "theme/theme_colors.h"
-#include "widgets/card_delegate.h"
 #include "widgets/labels.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
@@ -211,13 +210,7 @@ QWidget *LiveRoomAdminScreen::build(const Json &reply)
     } else {
         auto *chat = new LiveChatList([this](qint64 id) { remove(id); });
         chat->setLines(lines);
-        // The list's cards keep their own margin; it stands out of the column by as much.
-        auto *holder = new QWidget;
-        auto *edge = new QVBoxLayout(holder);
-        edge->setContentsMargins(-CardDelegate::kMargin, -CardDelegate::kMargin,
-            -CardDelegate::kMargin, -CardDelegate::kMargin);
-        edge->addWidget(chat);
-        column->addWidget(holder);
+        column->addWidget(chat->inColumn());
     }
     column->addStretch(1);
     return new ScrollColumn(content);

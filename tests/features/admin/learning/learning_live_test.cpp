@@ -403,4 +403,5 @@ private Q_SLOTS:
 
 ZELQA_TEST(LearningLiveTabTest);
 ZELQA_TEST(LiveRoomAdminTest);
+
 #include "learning_live_test.moc"
