@@ -43,13 +43,16 @@ class LiveClass:
             902: new_person(902, "Joseph Mwita", "student", {r: False for r in RIGHTS}),
         }
         self.messages = [
-            {"type": "chat", "body": "Welcome everyone, we start in a minute.",
-             "user": {"name": host["name"]}, "is_host": True, "is_answered": False},
-            {"type": "question", "body": "Can we use the models on small samples?",
-             "user": {"name": "Halima Said"}, "is_host": False, "is_answered": False},
-            {"type": "chat", "body": "Hello from Arusha!", "user": {"name": "Joseph Mwita"},
-             "is_host": False, "is_answered": False},
+            {"id": 1, "type": "chat", "body": "Welcome everyone, we start in a minute.",
+             "user": {"name": host["name"]}, "is_host": True, "is_answered": False,
+             "created_at": iso(now - 18 * 60)},
+            {"id": 2, "type": "question", "body": "Can we use the models on small samples?",
+             "user": {"name": "Halima Said"}, "is_host": False, "is_answered": False,
+             "created_at": iso(now - 12 * 60)},
+            {"id": 3, "type": "chat", "body": "Hello from Arusha!", "user": {"name": "Joseph Mwita"},
+             "is_host": False, "is_answered": False, "created_at": iso(now - 9 * 60)},
         ]
+        self.next_message = 4
         self.polls = [{"id": 1, "question": "How confident are you with regression?",
                        "options": ["Not yet", "Somewhat", "Very"], "votes": {}, "is_open": True}]
         self.materials = [
@@ -131,7 +134,8 @@ def feed(live, room, member):
         "room": {"chat_enabled": live.chat_enabled,
                  "questions_enabled": live.questions_enabled,
                  "locked": live.locked, "recording": live.recording},
-        "messages": live.messages,
+        # A message an admin removed is gone for everyone in the class.
+        "messages": [m for m in live.messages if not m.get("deleted")],
         "participants": people,
         "polls": [poll_view(p, member) for p in live.polls],
         "materials": live.materials,
@@ -210,8 +214,11 @@ def live_message(store, req, slug):
         raise ApiError(422, "The host has turned the chat off.")
     if kind == "question" and not live.questions_enabled:
         raise ApiError(422, "The host has turned questions off.")
-    message = {"type": kind, "body": text, "user": {"name": req.member.user["name"]},
-               "is_host": manages(req.member, room), "is_answered": False}
+    message = {"id": live.next_message, "type": kind, "body": text,
+               "user": {"name": req.member.user["name"]},
+               "is_host": manages(req.member, room), "is_answered": False,
+               "created_at": iso(time.time())}
+    live.next_message += 1
     live.messages.append(message)
     live.changed()
     return 201, message

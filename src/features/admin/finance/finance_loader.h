@@ -71,10 +71,19 @@ private:
         if (!self || tag != self->m_tag) {
             co_return;
         }
+        QWidget *body = nullptr;
+        if (!failure) {
+            // A reply the screen cannot show fails like a failed read, not as a lasting spinner.
+            try {
+                body = m_build(*value, *this);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
         if (failure) {
             showError(failure);
         } else {
-            showData(m_build(*value, *this));
+            showData(body);
         }
     }
 

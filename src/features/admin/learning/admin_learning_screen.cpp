@@ -5,6 +5,7 @@
 #include "features/admin/learning/learning_courses_tab.h"
 #include "features/admin/learning/learning_feedback.h"
 #include "features/admin/learning/learning_instructors_tab.h"
+#include "features/admin/learning/learning_live_tab.h"
 #include "features/admin/learning/learning_topics_tab.h"
 #include "features/admin/learning/learning_trash_tab.h"
 #include "theme/icons.h"
@@ -23,6 +24,8 @@ QList<LearningTab> learningExtrasTabs()
         const QString name = QString::fromLatin1(label);
         if (name == QLatin1String("Topics")) {
             tabs.append({ name, [] { return new LearningTopicsTab; } });
+        } else if (name == QLatin1String("Live")) {
+            tabs.append({ name, [] { return new LearningLiveTab; } });
         } else if (name == QLatin1String("Instructors")) {
             tabs.append({ name, [] { return new LearningInstructorsTab; } });
         } else {

@@ -17,7 +17,7 @@ namespace learning_extras {
 QString when(const Json &row, std::string_view key, const QString &pattern)
 {
     const std::optional<QDateTime> at = json::lenientDateTime(row, key);
-    return at ? at->toString(pattern) : QStringLiteral("—");
+    return at ? format::dateTime(*at, pattern) : QStringLiteral("—");
 }
 
 QString duration(const Json &row, std::string_view key)

@@ -153,7 +153,7 @@ private Q_SLOTS:
         QTest::newRow("not a date") << Json("soon") << "—";
         QTest::newRow("a number") << Json(5) << "—";
         QTest::newRow("5 March 2026 14:07 UTC")
-            << Json("2026-03-05T14:07:00Z") << at.toLocalTime().toString(u"d MMM y HH:mm");
+            << Json("2026-03-05T14:07:00Z") << at.toLocalTime().toString(u"d MMM yyyy HH:mm");
     }
     void times()
     {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/json_fwd.h"
+#include "features/admin/finance/finance_loader.h"
+
+/// "Live": the video server's state with a check on request, the classes live now and the
+/// sessions that ended lately; a class opens its moderation screen. Kept while other tabs
+/// show, it keeps its reply and, once asked, checks the server at every load.
+class LearningLiveTab : public FinanceLoader<Json>
+{
+    Q_OBJECT
+
+public:
+    explicit LearningLiveTab(QWidget *parent = nullptr);
+    ~LearningLiveTab() override;
+
+    /// Every load asks the server to check the video server.
+    [[nodiscard]] bool checking() const { return m_check; }
+    /// Sets the check for the tab's life and loads again.
+    void checkServer();
+
+private:
+    QWidget *build(const Json &reply);
+
+    bool m_check = false;
+};

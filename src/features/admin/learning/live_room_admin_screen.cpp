@@ -1,0 +1,238 @@
+#include "features/admin/learning/live_room_admin_screen.h"
+
+#include "app/navigator.h"
+#include "core/api_exception.h"
+#include "core/json.h"
+#include "features/admin/admin_common.h"
+#include "features/admin/admin_row.h"
+#include "features/admin/learning/learning_extras_kit.h"
+#include "features/admin/learning/learning_feedback.h"
+#include "features/admin/learning/live_chat_list.h"
+#include "theme/theme_colors.h"
+#include "widgets/labels.h"
+#include "widgets/quib/quib_badge.h"
+#include "widgets/quib/quib_card.h"
+#include "widgets/quib/quib_text.h"
+#include "widgets/scroll_column.h"
+#include "widgets/surface_page.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <nlohmann/json.hpp>
+
+namespace live_room_admin_screen {
+
+using namespace learning_extras;
+
+const QString kRemoved = QStringLiteral("Removed");
+
+} // namespace live_room_admin_screen
+
+QString learning_extras::shownOr(const Json &row, std::string_view key, const QString &missing)
+{
+    return json::isPresent(row, key) ? json::textForm(row, key) : missing;
+}
+
+namespace live_room_admin_screen {
+
+QString failureText(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &error) {
+        return errorText(error);
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("Something went wrong. Try again.");
+    }
+}
+
+/// The room card's rows: the room, then its session when the reply has one.
+QWidget *facts(const Json &room, const Json &reply)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(new AdminRow(QStringLiteral("Status"), capital(json::textForm(room, "status"))));
+    column->addWidget(new AdminRow(QStringLiteral("Host"), shownOr(room, "host_name")));
+    if (json::isPresent(room, "category")) {
+        column->addWidget(new AdminRow(QStringLiteral("Category"), json::textForm(room, "category")));
+    }
+    if (const Json *session = json::optionalObject(reply, "session")) {
+        column->addWidget(new AdminRow(QStringLiteral("Started"), when(*session, "started_at")));
+        column->addWidget(new AdminRow(QStringLiteral("Ended"),
+            json::isPresent(*session, "ended_at") ? when(*session, "ended_at") : QStringLiteral("Still live")));
+        const std::vector<const Json *> came = json::objectList(reply, "attendances");
+        const auto here = std::count_if(
+            came.begin(), came.end(), [](const Json *row) { return json::isTrue(*row, "present"); });
+        column->addWidget(new AdminRow(QStringLiteral("People"),
+            QString::number(here) + QStringLiteral(" here now · ") + QString::number(came.size())
+                + QStringLiteral(" came · peak ") + json::textForm(*session, "peak")));
+    }
+    return new QuibCard(box, 20);
+}
+
+QWidget *attendance(const Json &row)
+{
+    auto *content = new QWidget;
+    auto *line = new QHBoxLayout(content);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(2);
+    const QString role = json::textForm(row, "role");
+    QString name = json::textForm(row, "name");
+    if (role != QLatin1String("participant")) {
+        name += QStringLiteral(" (") + role + u')';
+    }
+    QLabel *who = labels::styled(name, { 14, QFont::DemiBold, ThemeColors::onSurface });
+    who->setObjectName(QStringLiteral("attendeeName"));
+    column->addWidget(who);
+    column->addWidget(sub(duration(row, "total_seconds") + QStringLiteral(" in the class · joined ")
+        + json::textForm(row, "join_count") + QStringLiteral("x · first ")
+        + when(row, "first_joined_at", QStringLiteral("HH:mm"))));
+    if (json::isTrue(row, "removed")) {
+        QString removed = kRemoved;
+        if (json::isPresent(row, "removed_by")) {
+            removed += QStringLiteral(" by ") + json::textForm(row, "removed_by");
+        }
+        column->addWidget(sub(removed, ThemeColors::dangerText));
+    }
+    line->addLayout(column, 1);
+    if (json::isTrue(row, "hand_raised")) {
+        line->addWidget(labels::plain(QStringLiteral("✋ ")));
+    }
+    const bool present = json::isTrue(row, "present");
+    line->addWidget(new QuibBadge(present ? QStringLiteral("Here") : QStringLiteral("Left"),
+        present ? QuibAppearance::success : QuibAppearance::neutral));
+    return card(content);
+}
+
+std::vector<LiveChatLine> chatLines(const Json &reply)
+{
+    const bool moderate = json::isTrue(reply, "can_moderate");
+    std::vector<LiveChatLine> lines;
+    for (const Json *message : json::objectList(reply, "messages")) {
+        LiveChatLine line;
+        line.id = rowId(*message);
+        line.heading = json::textForm(*message, "user_name") + QStringLiteral(" · ")
+            + when(*message, "created_at", QStringLiteral("HH:mm"));
+        if (json::textForm(*message, "type") == QLatin1String("question")) {
+            line.heading += QStringLiteral(" · question");
+        }
+        line.body = json::textForm(*message, "body");
+        line.deleted = json::isTrue(*message, "deleted");
+        line.removable = moderate && !line.deleted && line.id.has_value();
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+/// The room's reply; the screen is about the room, so a reply without it is a failed read.
+QCoro::Task<Json> readRoom(qint64 roomId)
+{
+    Json reply = co_await providers().read(learningExtrasRepositoryProvider).liveRoom(roomId);
+    static_cast<void>(json::requiredObject(reply, "room"));
+    co_return reply;
+}
+
+QLabel *section(const QString &text)
+{
+    return new QuibSectionLabel(text);
+}
+
+} // namespace live_room_admin_screen
+
+AsyncValueViewBase::ErrorLook liveReadLook()
+{
+    return { .describe = &live_room_admin_screen::failureText,
+        .color = ThemeColors::dangerText,
+        .retryLabel = QStringLiteral("Retry") };
+}
+
+LiveRoomAdminScreen::LiveRoomAdminScreen(qint64 roomId, QWidget *parent)
+    : PageScaffold(QStringLiteral("Live class"), parent)
+    , m_roomId(roomId)
+{
+    setObjectName(QStringLiteral("liveRoomAdmin"));
+    m_view = new FinanceLoader<Json>([roomId] { return live_room_admin_screen::readRoom(roomId); },
+        [this](const Json &reply, FinanceLoader<Json> &) { return build(reply); });
+    m_view->setErrorLook(liveReadLook());
+    showRecordView(*this, m_view);
+}
+
+LiveRoomAdminScreen::~LiveRoomAdminScreen() = default;
+
+void LiveRoomAdminScreen::open(qint64 roomId)
+{
+    openOnAppNavigator(new LiveRoomAdminScreen(roomId));
+}
+
+LiveChatList *LiveRoomAdminScreen::chat() const
+{
+    QWidget *body = m_view->body();
+    return body ? body->findChild<LiveChatList *>() : nullptr;
+}
+
+QWidget *LiveRoomAdminScreen::build(const Json &reply)
+{
+    using namespace live_room_admin_screen;
+    const Json &room = json::requiredObject(reply, "room");
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new QuibTitle(json::textForm(room, "title")));
+    column->addSpacing(8);
+    column->addWidget(facts(room, reply));
+
+    const std::vector<const Json *> came = json::objectList(reply, "attendances");
+    column->addSpacing(16);
+    column->addWidget(section(QStringLiteral("Who came")));
+    column->addSpacing(8);
+    if (came.empty()) {
+        column->addWidget(sub(QStringLiteral("Nobody yet.")));
+    }
+    for (const Json *row : came) {
+        column->addWidget(attendance(*row));
+        column->addSpacing(10);
+    }
+
+    const std::vector<LiveChatLine> lines = chatLines(reply);
+    column->addSpacing(16);
+    column->addWidget(section(QStringLiteral("Class chat (") + QString::number(lines.size()) + u')'));
+    column->addSpacing(8);
+    if (lines.empty()) {
+        column->addWidget(sub(QStringLiteral("No messages.")));
+    } else {
+        auto *chat = new LiveChatList([this](qint64 id) { remove(id); });
+        chat->setLines(lines);
+        column->addWidget(chat->inColumn());
+    }
+    column->addStretch(1);
+    return new ScrollColumn(content);
+}
+
+void LiveRoomAdminScreen::remove(qint64 messageId)
+{
+    QPointer<LiveRoomAdminScreen> self(this);
+    const qint64 roomId = m_roomId;
+    learning_feedback::run(this, [self, roomId, messageId]() -> QCoro::Task<> {
+        const bool yes = co_await confirmAdminAction(self.data(), QStringLiteral("Remove"),
+            QStringLiteral("Hide this message from the class chat for everyone?"),
+            QStringLiteral("Remove message"), QuibVariant::danger);
+        if (!yes || !self) {
+            co_return;
+        }
+        const QString notice
+            = co_await providers().read(learningExtrasRepositoryProvider).deleteLiveMessage(roomId, messageId);
+        if (!self) {
+            co_return;
+        }
+        learning_feedback::tell(self.data(), notice);
+        self->m_view->reload();
+    });
+}
