@@ -35,6 +35,7 @@ struct TabState
     QPointer<finance_extras::MoneyRecordList> list;
     QPointer<QuibButton> more;
     QPointer<QLabel> nothing;
+    int morePagesSeen = 0;
 };
 
 void showMore(const TabState &state)
@@ -83,6 +84,7 @@ QCoro::Task<> loadMore(QPointer<Loader> view, std::shared_ptr<TabState> state)
     } catch (...) {
         failure = std::current_exception();
     }
+    ++state->morePagesSeen;
     const bool current = state->paging.isCurrent(*ticket);
     if (page && !failure) {
         const AdminPaging::Counts counts { page->currentPage.value_or(ticket->page),
@@ -191,18 +193,40 @@ QWidget *tabBody(
 
 } // namespace finance_unorganised_screen
 
-QWidget *makeUnorganisedTab(const QString &key)
+namespace finance_unorganised_screen {
+
+std::shared_ptr<TabState> newState(const QString &key)
 {
-    using namespace finance_unorganised_screen;
     auto state = std::make_shared<TabState>();
     state->key = key;
     state->container = &providers();
-    auto *loader = new Loader([state] { return loadFirst(state); },
-        [state](const UnorganisedPage &page, Loader &self) {
-            return tabBody(page, state, self);
-        });
-    loader->setObjectName(QStringLiteral("unorganised_") + key);
-    return loader;
+    return state;
+}
+
+} // namespace finance_unorganised_screen
+
+UnorganisedTab::UnorganisedTab(const QString &key, QWidget *parent)
+    : UnorganisedTab(finance_unorganised_screen::newState(key), parent)
+{
+}
+
+UnorganisedTab::UnorganisedTab(
+    std::shared_ptr<finance_unorganised_screen::TabState> state, QWidget *parent)
+    : FinanceLoader<UnorganisedPage>([state] { return finance_unorganised_screen::loadFirst(state); },
+        [state](const UnorganisedPage &page, FinanceLoader<UnorganisedPage> &self) {
+            return finance_unorganised_screen::tabBody(page, state, self);
+        },
+        parent)
+    , m_state(std::move(state))
+{
+    setObjectName(QStringLiteral("unorganised_") + m_state->key);
+}
+
+UnorganisedTab::~UnorganisedTab() = default;
+
+int UnorganisedTab::morePagesSeen() const
+{
+    return m_state->morePagesSeen;
 }
 
 FinanceUnorganisedScreen::FinanceUnorganisedScreen(QWidget *parent)
@@ -219,7 +243,7 @@ FinanceUnorganisedScreen::FinanceUnorganisedScreen(QWidget *parent)
         { QStringLiteral("Given money"), QStringLiteral("given") },
     };
     for (const auto &[label, key] : tabs) {
-        addTab(label, [key] { return makeUnorganisedTab(key); }, TabLife::kept);
+        addTab(label, [key] { return new UnorganisedTab(key); }, TabLife::kept);
     }
     showTab(0);
 }

@@ -1,5 +1,7 @@
 #include "features/admin/admin_form_fields.h"
+#include "features/admin/finance/finance_overview_tab.h"
 #include "features/admin/finance/finance_start_screen.h"
+#include "features/admin/finance/finance_unorganised_screen.h"
 #include "features/admin/open_then_refresh.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
@@ -306,6 +308,41 @@ private Q_SLOTS:
         QTRY_VERIFY(changed);
         QVERIFY(shown.noticeShown(QStringLiteral("Counting everything.")));
         QCOMPARE(app.server.requests(QStringLiteral("DELETE"), kStart).size(), 1);
+    }
+
+    void theOverviewReloadsAfterASavedStartDateOnly()
+    {
+        TestApp app;
+        ShownNavigator shown;
+        const QString overview = QStringLiteral("/admin/finance/overview");
+        app.server.on(QStringLiteral("GET"), overview,
+            FakeReply::json({ { "data",
+                { { "totals",
+                      { { "capital", 1 }, { "income", 2 }, { "expenses", 3 }, { "balance", 0 } } },
+                    { "rows", Json::array() } } } }));
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/finance/unorganised"),
+            FakeReply::json({ { "start", nullptr } }));
+        answerDays(app.server, [](const QString &) {
+            return reply("2025-03-01", Json::array({ startAccount(1, "Cash") }));
+        });
+        app.server.on(QStringLiteral("PUT"), kStart, FakeReply::json({}));
+        QWidget *tab = makeFinanceOverviewTab();
+        shown.navigator.open(tab);
+        const auto loads = [&] { return app.server.requests(QStringLiteral("GET"), overview).size(); };
+        QTRY_VERIFY(tab->findChild<QuibButton *>(QStringLiteral("financeUnorganised")));
+        tab->findChild<QuibButton *>(QStringLiteral("financeUnorganised"))->click();
+        QTRY_VERIFY(qobject_cast<FinanceUnorganisedScreen *>(shown.navigator.top()));
+        shown.navigator.pop();
+        QTRY_COMPARE(shown.navigator.top(), tab);
+        tab->findChild<QuibButton *>(QStringLiteral("financeStartDate"))->click();
+        QTRY_VERIFY(qobject_cast<FinanceStartScreen *>(shown.navigator.top()));
+        auto *screen = qobject_cast<FinanceStartScreen *>(shown.navigator.top());
+        QTRY_COMPARE(screen->view()->shown(), AsyncValueViewBase::Shown::data);
+        QCOMPARE(loads(), 1);
+        screen->form().submit();
+        shown.answer("promptConfirm");
+        QTRY_COMPARE(loads(), 2);
+        QTRY_COMPARE(shown.navigator.top(), tab);
     }
 };
 
