@@ -24,6 +24,8 @@
 namespace finance_start_screen {
 
 const QString kPattern = QStringLiteral("d MMM y");
+// A form reads best in a column of its own on a wide window, as the admin forms do.
+constexpr int kMaxWidth = 720;
 
 QString intro(const FinanceStart &reply)
 {
@@ -163,7 +165,7 @@ void FinanceStartScreen::take(const FinanceStart &reply)
     placeFields(reply.accounts);
     if (!m_formShown) {
         m_formShown = true;
-        m_view->showData(new ScrollColumn(m_page));
+        m_view->showData(new ScrollColumn(m_page, kMaxWidth));
         m_page->show();
     }
 }

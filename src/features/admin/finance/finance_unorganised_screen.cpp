@@ -237,7 +237,8 @@ FinanceUnorganisedScreen::FinanceUnorganisedScreen(QWidget *parent)
         { QStringLiteral("Summary"), QStringLiteral("summary") },
         { QStringLiteral("Sales"), QStringLiteral("sales") },
         { QStringLiteral("Expenses"), QStringLiteral("expenses") },
-        { QStringLiteral("Capital & loans"), QStringLiteral("capital") },
+        // A lone "&" would mark a shortcut letter on the tab.
+        { QStringLiteral("Capital && loans"), QStringLiteral("capital") },
         { QStringLiteral("Loan repayments"), QStringLiteral("repayments") },
         { QStringLiteral("Transfers"), QStringLiteral("transfers") },
         { QStringLiteral("Given money"), QStringLiteral("given") },
