@@ -1,3 +1,4 @@
+#include "core/json.h"
 #include "features/admin/admin_form_fields.h"
 #include "features/admin/finance/finance_overview_tab.h"
 #include "features/admin/finance/finance_start_screen.h"
@@ -224,6 +225,34 @@ private Q_SLOTS:
         screen->form().submit();
         QTest::qWait(0);
         QVERIFY(!shown.prompt());
+    }
+
+    void aReplyOfTheWrongShapeFails_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("accounts, nothing else") << R"({"accounts":[]})" << false;
+        QTest::newRow("no accounts") << R"({"start":null})" << true;
+        QTest::newRow("null accounts") << R"({"accounts":null})" << true;
+        QTest::newRow("an account without an id") << R"({"accounts":[{"name":"Cash"}]})" << true;
+        QTest::newRow("counted as text")
+            << R"({"accounts":[{"id":1,"counted":"5"}]})" << true;
+        QTest::newRow("a date that is no day")
+            << R"({"accounts":[],"date":"soon"})" << false;
+    }
+
+    void aReplyOfTheWrongShapeFails()
+    {
+        QFETCH(QString, reply);
+        QFETCH(bool, fails);
+        bool failed = false;
+        try {
+            const FinanceStart start = FinanceStart::fromJson(Json::parse(reply.toStdString()));
+            QVERIFY(!start.day && !start.hasStart);
+        } catch (const JsonParseError &) {
+            failed = true;
+        }
+        QCOMPARE(failed, fails);
     }
 
     void aFailedFirstLoadShowsOnlyTheError()

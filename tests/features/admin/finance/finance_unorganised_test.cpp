@@ -1,3 +1,4 @@
+#include "core/json.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/finance/finance_extras_ui.h"
 #include "features/admin/finance/finance_loader.h"
@@ -189,13 +190,28 @@ private Q_SLOTS:
         QVERIFY(offersMore(tab.get()));
     }
 
+    void aFailedLoadMoreKeepsTheRows_data()
+    {
+        QTest::addColumn<QString>("secondPage");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("refused") << R"({"message":"Too many."})" << 429 << "Too many.";
+        QTest::newRow("a later page without its rows")
+            << R"({"start":"2025-03-01","meta":{"current_page":2,"last_page":2}})" << 200
+            << "Something went wrong. Try again.";
+    }
+
     void aFailedLoadMoreKeepsTheRows()
     {
+        QFETCH(QString, secondPage);
+        QFETCH(int, status);
+        QFETCH(QString, notice);
         TestApp app;
         ShownNavigator shown;
-        answerPages(app.server, [](int page) {
+        const Json second = Json::parse(secondPage.toStdString());
+        answerPages(app.server, [second, status](int page) {
             if (page == 2) {
-                return FakeReply::json({ { "message", "Too many." } }, 429);
+                return FakeReply::json(second, status);
             }
             return FakeReply::json(recordsPage(page, 1, meta(1, 2)));
         });
@@ -203,10 +219,40 @@ private Q_SLOTS:
         shown.navigator.open(tab);
         QTRY_COMPARE(tab->shown(), AsyncValueViewBase::Shown::data);
         moreButton(tab)->click();
-        QTRY_VERIFY(shown.noticeShown(QStringLiteral("Too many.")));
+        QTRY_VERIFY(shown.noticeShown(notice));
         QTRY_VERIFY(!moreButton(tab)->isBusy());
         QCOMPARE(labelsOf(tab), QStringList { QStringLiteral("1.1") });
         QVERIFY(offersMore(tab));
+    }
+
+    void aReplyOfTheWrongShapeFails_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("summary");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("empty") << "{}" << false << false;
+        QTest::newRow("null data and meta") << R"({"data":null,"meta":null})" << false << false;
+        QTest::newRow("rows not a list") << R"({"data":{}})" << false << true;
+        QTest::newRow("a total that is no number")
+            << R"({"totals":{"income":"5"}})" << true << true;
+        QTest::newRow("a line's figure that is no number")
+            << R"({"data":[{"capital":"1"}]})" << true << true;
+        QTest::newRow("a page number that is no number")
+            << R"({"meta":{"last_page":"3"}})" << false << true;
+    }
+
+    void aReplyOfTheWrongShapeFails()
+    {
+        QFETCH(QString, reply);
+        QFETCH(bool, summary);
+        QFETCH(bool, fails);
+        bool failed = false;
+        try {
+            (void)UnorganisedPage::fromJson(Json::parse(reply.toStdString()), summary);
+        } catch (const JsonParseError &) {
+            failed = true;
+        }
+        QCOMPARE(failed, fails);
     }
 
     void theSummaryShowsTotalsAccountsAndLines()
