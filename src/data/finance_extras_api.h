@@ -1,7 +1,8 @@
 #pragma once
 
 // The money side of finance under "/admin/finance": accounts and statements, a line's
-// records, transfers, the start date and the records from before it. Writes return the server's words ("Done." when it sends none).
+// records, transfers, the start date and the records from before it. Writes return the server's
+// words ("Done." when it sends none).
 
 #include "core/providers/provider_container.h"
 #include "models/finance_money.h"

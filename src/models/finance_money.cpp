@@ -275,5 +275,7 @@ MoneyRecord UnorganisedPage::accountRecord(const Account &account)
         detail = QStringLiteral("counted ") + format::tzsSignFirst(*account.countedAtStart)
             + QStringLiteral(" at the start");
     }
-    return { .label = account.name, .date = std::nullopt, .detail = detail, .amount = account.balance };
+    return {
+        .label = account.name, .date = std::nullopt, .detail = detail, .amount = account.balance
+    };
 }

@@ -1,5 +1,6 @@
 // The money side of finance against the demo platform server: accounts, statements, transfers,
-// a product line, the start date and the records from before it. The rows run in order on one unlocked session.
+// a product line, the start date and the records from before it. The rows run in order on one
+// unlocked session.
 
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
@@ -133,8 +134,8 @@ const Row kRows[] = {
             const TransferDetail before = runTask(s.money.transfer(1)); // 10 Feb 2025
             QVERIFY(before.readOnly);
             QCOMPARE(apiError(s.money.updateTransfer(1, draft(2, 1, 5, "x"))).statusCode(), 422);
-            QCOMPARE(apiError(s.money.saveStart(QDate::currentDate().addDays(1), {})).statusCode(),
-                422);
+            QCOMPARE(
+                apiError(s.money.saveStart(QDate::currentDate().addDays(1), {})).statusCode(), 422);
         } },
     { "unorganised data: the summary, and tabs paged by the server",
         [](MoneySession &s) {

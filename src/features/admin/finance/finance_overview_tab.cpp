@@ -55,8 +55,8 @@ QWidget *overviewBody(const FinanceOverview &overview)
     start->setObjectName(QStringLiteral("financeStartDate"));
     auto *unorganised = new QuibButton(
         QStringLiteral("Unorganised data"),
-        [] { openOnAppNavigator(makeFinanceUnorganisedScreen()); },
-        QuibVariant::secondary, QStringLiteral("inventory_2_outlined"), false, true);
+        [] { openOnAppNavigator(makeFinanceUnorganisedScreen()); }, QuibVariant::secondary,
+        QStringLiteral("inventory_2_outlined"), false, true);
     unorganised->setObjectName(QStringLiteral("financeUnorganised"));
     buttons->addWidget(start, 1);
     buttons->addWidget(unorganised, 1);

@@ -85,7 +85,8 @@ FinanceStartScreen::FinanceStartScreen(QWidget *parent)
     });
     column->addWidget(m_day);
     column->addSpacing(16);
-    column->addWidget(new QuibSectionLabel(QStringLiteral("Money counted in each account that day")));
+    column->addWidget(
+        new QuibSectionLabel(QStringLiteral("Money counted in each account that day")));
     column->addSpacing(4);
     column->addWidget(finance_extras::sub(
         QStringLiteral("Leave empty to keep what the records say."), ThemeColors::secondary));
@@ -94,8 +95,8 @@ FinanceStartScreen::FinanceStartScreen(QWidget *parent)
     column->addStretch(1);
 
     m_form->setOnSubmit([this] { save(); });
-    m_clear = m_form->addButton(QStringLiteral("Count every record again"), QuibVariant::danger,
-        {}, [this] { removeStart(); });
+    m_clear = m_form->addButton(QStringLiteral("Count every record again"), QuibVariant::danger, {},
+        [this] { removeStart(); });
     m_clear->setObjectName(QStringLiteral("clearStart"));
     m_clear->hide();
 
@@ -217,7 +218,8 @@ void FinanceStartScreen::save()
     const QDate day = *chosen;
     QPointer<FinanceStartScreen> self(this);
     ProviderContainer *container = &providers();
-    runConfirmed(this,
+    runConfirmed(
+        this,
         { .title = QStringLiteral("Count from ") + format::date(day, kPattern),
             .message = QStringLiteral("Finance will count from this day. Earlier records stay, "
                                       "read-only, under Unorganised data."),
@@ -240,10 +242,11 @@ void FinanceStartScreen::removeStart()
     ProviderContainer *container = &providers();
     actions::Options options = m_form->actionOptions();
     options.setBusy = {}; // nothing waits on a removal
-    runConfirmed(this,
+    runConfirmed(
+        this,
         { .title = QStringLiteral("Remove the start date"),
-            .message = QStringLiteral(
-                "Finance will count every record again, from the very first one."),
+            .message
+            = QStringLiteral("Finance will count every record again, from the very first one."),
             .confirmLabel = QStringLiteral("Remove"),
             .variant = QuibVariant::danger },
         [self, container]() -> QCoro::Task<> {

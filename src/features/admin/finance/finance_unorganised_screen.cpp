@@ -149,9 +149,8 @@ void addRecords(QVBoxLayout *layout, const UnorganisedPage &page,
     list->setObjectName(QStringLiteral("unorganisedRows"));
     layout->addWidget(list);
     layout->addSpacing(8);
-    QuibButton *more = AdminPaging::makeLoadMoreButton([view, state] {
-        actions::run(view, [view, state] { return loadMore(view, state); });
-    });
+    QuibButton *more = AdminPaging::makeLoadMoreButton(
+        [view, state] { actions::run(view, [view, state] { return loadMore(view, state); }); });
     layout->addWidget(more);
     state->list = list;
     state->more = more;
@@ -176,8 +175,8 @@ QWidget *tabBody(
         layout->addStretch(1);
         return new ScrollColumn(content);
     }
-    QLabel *lead = finance_extras::sub(QStringLiteral("Records from before ") + page.startLabel
-            + QStringLiteral(". Read-only."),
+    QLabel *lead = finance_extras::sub(
+        QStringLiteral("Records from before ") + page.startLabel + QStringLiteral(". Read-only."),
         ThemeColors::secondary);
     lead->setObjectName(QStringLiteral("unorganisedLead"));
     layout->addWidget(lead);
@@ -207,12 +206,12 @@ std::shared_ptr<TabState> newState(const QString &key)
 
 UnorganisedTab::UnorganisedTab(const QString &key, QWidget *parent)
     : UnorganisedTab(finance_unorganised_screen::newState(key), parent)
-{
-}
+{ }
 
 UnorganisedTab::UnorganisedTab(
     std::shared_ptr<finance_unorganised_screen::TabState> state, QWidget *parent)
-    : FinanceLoader<UnorganisedPage>([state] { return finance_unorganised_screen::loadFirst(state); },
+    : FinanceLoader<UnorganisedPage>(
+        [state] { return finance_unorganised_screen::loadFirst(state); },
         [state](const UnorganisedPage &page, FinanceLoader<UnorganisedPage> &self) {
             return finance_unorganised_screen::tabBody(page, state, self);
         },
@@ -244,7 +243,8 @@ FinanceUnorganisedScreen::FinanceUnorganisedScreen(QWidget *parent)
         { QStringLiteral("Given money"), QStringLiteral("given") },
     };
     for (const auto &[label, key] : tabs) {
-        addTab(label, [key] { return new UnorganisedTab(key); }, TabLife::kept);
+        addTab(
+            label, [key] { return new UnorganisedTab(key); }, TabLife::kept);
     }
     showTab(0);
 }

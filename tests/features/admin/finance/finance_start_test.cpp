@@ -93,7 +93,8 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         answerDays(app.server, [](const QString &) {
-            return reply("", Json::array({ startAccount(1, "Cash", 1234.6), startAccount(2, "Bank") }));
+            return reply(
+                "", Json::array({ startAccount(1, "Cash", 1234.6), startAccount(2, "Bank") }));
         });
         FinanceStartScreen *screen = openScreen(shown);
         const RecordedRequest first = app.server.requests(QStringLiteral("GET"), kStart).front();
@@ -132,7 +133,8 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         answerDays(app.server, [](const QString &) {
-            return reply("2025-03-01", Json::array({ startAccount(7, "Cash", 10), startAccount(8, "Bank") }));
+            return reply("2025-03-01",
+                Json::array({ startAccount(7, "Cash", 10), startAccount(8, "Bank") }));
         });
         app.server.on(
             QStringLiteral("PUT"), kStart, FakeReply::json({ { "message", "Counting." } }));
@@ -217,7 +219,8 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         answerDays(app.server, [](const QString &day) {
-            return reply(day.isEmpty() ? "2025-03-01" : "", Json::array({ startAccount(1, "Cash") }));
+            return reply(
+                day.isEmpty() ? "2025-03-01" : "", Json::array({ startAccount(1, "Cash") }));
         });
         FinanceStartScreen *screen = openScreen(shown);
         pick(screen, QDate(2025, 4, 2));
@@ -235,10 +238,8 @@ private Q_SLOTS:
         QTest::newRow("no accounts") << R"({"start":null})" << true;
         QTest::newRow("null accounts") << R"({"accounts":null})" << true;
         QTest::newRow("an account without an id") << R"({"accounts":[{"name":"Cash"}]})" << true;
-        QTest::newRow("counted as text")
-            << R"({"accounts":[{"id":1,"counted":"5"}]})" << true;
-        QTest::newRow("a date that is no day")
-            << R"({"accounts":[],"date":"soon"})" << false;
+        QTest::newRow("counted as text") << R"({"accounts":[{"id":1,"counted":"5"}]})" << true;
+        QTest::newRow("a date that is no day") << R"({"accounts":[],"date":"soon"})" << false;
     }
 
     void aReplyOfTheWrongShapeFails()
@@ -300,8 +301,8 @@ private Q_SLOTS:
             return reply("2025-03-01", Json::array({ startAccount(1, "Cash") }), true);
         });
         app.server.on(QStringLiteral("PUT"), kStart,
-            FakeReply::json({ { "message", "Refused." },
-                                { "errors", { { "start_date", { "Too late." } } } } },
+            FakeReply::json(
+                { { "message", "Refused." }, { "errors", { { "start_date", { "Too late." } } } } },
                 422));
         bool changed = false;
         FinanceStartScreen *screen = openScreen(shown, &changed);
@@ -357,7 +358,8 @@ private Q_SLOTS:
         app.server.on(QStringLiteral("PUT"), kStart, FakeReply::json({}));
         QWidget *tab = makeFinanceOverviewTab();
         shown.navigator.open(tab);
-        const auto loads = [&] { return app.server.requests(QStringLiteral("GET"), overview).size(); };
+        const auto loads
+            = [&] { return app.server.requests(QStringLiteral("GET"), overview).size(); };
         QTRY_VERIFY(tab->findChild<QuibButton *>(QStringLiteral("financeUnorganised")));
         tab->findChild<QuibButton *>(QStringLiteral("financeUnorganised"))->click();
         QTRY_VERIFY(qobject_cast<FinanceUnorganisedScreen *>(shown.navigator.top()));

@@ -51,7 +51,8 @@ void answerPages(FakeServer &server, std::function<FakeReply(int page)> answer)
 QStringList labelsOf(QWidget *tab)
 {
     QStringList out;
-    auto *list = tab->findChild<finance_extras::MoneyRecordList *>(QStringLiteral("unorganisedRows"));
+    auto *list
+        = tab->findChild<finance_extras::MoneyRecordList *>(QStringLiteral("unorganisedRows"));
     if (list) {
         for (const MoneyRecord &record : list->records()) {
             out << record.label;
@@ -93,8 +94,8 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), kPath,
-            FakeReply::json({ { "start", nullptr }, { "data", Json::array({ { { "label", "x" } } }) },
-                { "meta", meta(1, 3) } }));
+            FakeReply::json({ { "start", nullptr },
+                { "data", Json::array({ { { "label", "x" } } }) }, { "meta", meta(1, 3) } }));
         FinanceUnorganisedScreen screen;
         screen.show();
         const QStringList keys { QStringLiteral("summary"), QStringLiteral("sales"),
@@ -178,7 +179,8 @@ private Q_SLOTS:
         QTRY_COMPARE(labelsOf(tab.get()).size(), 4);
         tab->reload();
         QTRY_COMPARE(tab->shown(), AsyncValueViewBase::Shown::data);
-        QCOMPARE(labelsOf(tab.get()), (QStringList { QStringLiteral("1.1"), QStringLiteral("1.2") }));
+        QCOMPARE(
+            labelsOf(tab.get()), (QStringList { QStringLiteral("1.1"), QStringLiteral("1.2") }));
         moreButton(tab.get())->click();
         QTRY_COMPARE(server.requests(QStringLiteral("GET"), kPath).size(), 4);
         tab->reload();
@@ -186,7 +188,8 @@ private Q_SLOTS:
         QTRY_COMPARE(tab->shown(), AsyncValueViewBase::Shown::data);
         QTRY_COMPARE(tab->repliesSeen(), 3);
         QTRY_COMPARE(tab->morePagesSeen(), 2);
-        QCOMPARE(labelsOf(tab.get()), (QStringList { QStringLiteral("1.1"), QStringLiteral("1.2") }));
+        QCOMPARE(
+            labelsOf(tab.get()), (QStringList { QStringLiteral("1.1"), QStringLiteral("1.2") }));
         QVERIFY(offersMore(tab.get()));
     }
 
@@ -279,8 +282,8 @@ private Q_SLOTS:
             totals << row->findChildren<QLabel *>().first()->text();
         }
         QCOMPARE(totals,
-            (QStringList { QStringLiteral("Income"), QStringLiteral("Capital"),
-                QStringLiteral("Balance") }));
+            (QStringList {
+                QStringLiteral("Income"), QStringLiteral("Capital"), QStringLiteral("Balance") }));
 
         auto *accounts = tab->findChild<finance_extras::MoneyRecordList *>(
             QStringLiteral("unorganisedAccounts"));
@@ -291,12 +294,11 @@ private Q_SLOTS:
         QCOMPARE(finance_extras::recordLines(accounts->records()[1], false, false).detail,
             QStringLiteral("— · counted TZS 1,235 at the start"));
 
-        auto *lines = tab->findChild<finance_extras::MoneyRecordList *>(
-            QStringLiteral("unorganisedRows"));
+        auto *lines
+            = tab->findChild<finance_extras::MoneyRecordList *>(QStringLiteral("unorganisedRows"));
         const AmountCardDelegate::Lines tools
             = finance_extras::recordLines(lines->records()[0], true, false);
-        QCOMPARE(tools.detail,
-            QStringLiteral("— · Capital TZS 1 · Income TZS 2 · Expenses TZS 3"));
+        QCOMPARE(tools.detail, QStringLiteral("— · Capital TZS 1 · Income TZS 2 · Expenses TZS 3"));
         QCOMPARE(tools.amount, QStringLiteral("-TZS 4"));
         QCOMPARE(tools.amountColor, QColor(ThemeColors::error));
         const AmountCardDelegate::Lines books
