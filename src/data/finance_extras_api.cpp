@@ -10,6 +10,7 @@ namespace finance_extras_api {
 
 const QString kMoney = QStringLiteral("/admin/finance/money");
 const QString kTransfers = QStringLiteral("/admin/finance/money/transfers");
+const QString kStart = QStringLiteral("/admin/finance/start");
 
 QString transferPath(qint64 id)
 {
@@ -36,6 +37,16 @@ Json finance_extras::transferBody(const TransferDraft &draft)
     body["reference"] = nullWhenBlank(draft.reference);
     body["notes"] = nullWhenBlank(draft.notes);
     return body;
+}
+
+Json finance_extras::startBody(QDate day, const StartBalances &balances)
+{
+    Json counted = Json::object();
+    for (const auto &[id, amount] : balances) {
+        counted[std::to_string(id)] = amount ? Json(*amount) : Json(nullptr);
+    }
+    return Json { { "start_date", day.toString(Qt::ISODate).toStdString() },
+        { "balances", std::move(counted) } };
 }
 
 QString finance_extras::messageOf(const Json &reply)
@@ -97,6 +108,37 @@ QCoro::Task<QString> FinanceExtrasRepository::deleteTransfer(qint64 id, QString 
     Json body = Json { { "reason", reason.toStdString() } };
     const Json reply = co_await m_api.del(transferPath(id), std::move(body));
     co_return finance_extras::messageOf(reply);
+}
+
+QCoro::Task<FinanceStart> FinanceExtrasRepository::start(std::optional<QDate> day)
+{
+    ApiClient::Query query;
+    if (day) {
+        query.append({ QStringLiteral("date"), day->toString(Qt::ISODate) });
+    }
+    const Json reply = co_await m_api.get(kStart, std::move(query));
+    co_return FinanceStart::fromJson(reply);
+}
+
+QCoro::Task<QString> FinanceExtrasRepository::saveStart(QDate day, StartBalances balances)
+{
+    Json body = finance_extras::startBody(day, balances);
+    const Json reply = co_await m_api.put(kStart, std::move(body));
+    co_return finance_extras::messageOf(reply);
+}
+
+QCoro::Task<QString> FinanceExtrasRepository::clearStart()
+{
+    const Json reply = co_await m_api.del(kStart);
+    co_return finance_extras::messageOf(reply);
+}
+
+QCoro::Task<UnorganisedPage> FinanceExtrasRepository::unorganised(QString tab, qint64 page)
+{
+    ApiClient::Query query { { QStringLiteral("tab"), tab }, { QStringLiteral("page"), page } };
+    const Json reply
+        = co_await m_api.get(QStringLiteral("/admin/finance/unorganised"), std::move(query));
+    co_return UnorganisedPage::fromJson(reply, tab == QStringLiteral("summary"));
 }
 
 const ServiceProvider<FinanceExtrasRepository> financeExtrasRepositoryProvider(

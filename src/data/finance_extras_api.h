@@ -1,7 +1,8 @@
 #pragma once
 
 // The money side of finance under "/admin/finance": accounts and statements, a line's
-// records, transfers. Writes return the server's words ("Done." when it sends none).
+// records, transfers, the start date and the records from before it. Writes return the server's
+// words ("Done." when it sends none).
 
 #include "core/providers/provider_container.h"
 #include "models/finance_money.h"
@@ -10,6 +11,8 @@
 #include <QDate>
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class ApiClient;
 
@@ -24,6 +27,10 @@ struct TransferDraft
     QString reference;
     QString notes;
 };
+
+/// What was counted in each account on the start day, by account id; nothing keeps what the
+/// records say.
+using StartBalances = std::vector<std::pair<qint64, std::optional<double>>>;
 
 /// One endpoint per method; keeps nothing. Failures reach the caller unchanged.
 class FinanceExtrasRepository
@@ -44,6 +51,12 @@ public:
     QCoro::Task<QString> updateTransfer(qint64 id, TransferDraft draft);
     /// DELETE with the body {"reason": reason}.
     QCoro::Task<QString> deleteTransfer(qint64 id, QString reason);
+    /// The start date and each account's figures for `day` ("date" only when one is given).
+    QCoro::Task<FinanceStart> start(std::optional<QDate> day);
+    QCoro::Task<QString> saveStart(QDate day, StartBalances balances);
+    QCoro::Task<QString> clearStart();
+    /// Page `page` of the tab keyed `tab` ("summary", "sales"...); the page is always sent.
+    QCoro::Task<UnorganisedPage> unorganised(QString tab, qint64 page);
 
 private:
     ApiClient &m_api;
@@ -53,6 +66,8 @@ namespace finance_extras {
 
 /// The six keys, always; blank reference or notes as null.
 [[nodiscard]] Json transferBody(const TransferDraft &draft);
+/// {"start_date": "yyyy-MM-dd", "balances": {"<id>": number or null, ...}}.
+[[nodiscard]] Json startBody(QDate day, const StartBalances &balances);
 /// The reply's text "message", else "Done.".
 [[nodiscard]] QString messageOf(const Json &reply);
 

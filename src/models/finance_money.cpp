@@ -183,3 +183,99 @@ FinanceAudit FinanceAudit::fromJson(const Json &json)
     return { .checks = listOf<AuditCheck>(json, "checks"),
         .activity = listOf<AuditActivity>(json, "activity") };
 }
+
+StartAccount StartAccount::fromJson(const Json &json)
+{
+    (void)json::object(json);
+    const Json *active = json.contains("is_active") ? &json.at("is_active") : nullptr;
+    return { .id = json::requiredId(json),
+        .name = json::text(json, "name"),
+        .archived = active && active->is_boolean() && !active->get<bool>(),
+        .records = json::real(json, "records"),
+        .counted = json::optionalReal(json, "counted") };
+}
+
+QString StartAccount::shownName() const
+{
+    return archived ? name + QStringLiteral(" (archived)") : name;
+}
+
+FinanceStart FinanceStart::fromJson(const Json &json)
+{
+    (void)json::object(json);
+    if (!json::isPresent(json, "accounts")) {
+        throw JsonParseError("accounts", "missing");
+    }
+    return { .hasStart = json::isPresent(json, "start"),
+        .startLabel = json::textForm(json, "start_label"),
+        .day = json::date(json, "date"),
+        .accounts = listOf<StartAccount>(json, "accounts") };
+}
+
+namespace finance_money_records {
+
+MoneyRecord lineRecord(const Json &json)
+{
+    (void)json::object(json);
+    using format::tzsSignFirst;
+    return { .label = json::text(json, "label", QStringLiteral("—")),
+        .date = std::nullopt,
+        .detail = QStringLiteral("Capital ") + tzsSignFirst(json::real(json, "capital"))
+            + QStringLiteral(" · Income ") + tzsSignFirst(json::real(json, "income"))
+            + QStringLiteral(" · Expenses ") + tzsSignFirst(json::real(json, "expenses")),
+        .amount = json::real(json, "balance") };
+}
+
+} // namespace finance_money_records
+
+UnorganisedPage UnorganisedPage::fromJson(const Json &json, bool summary)
+{
+    (void)json::object(json);
+    UnorganisedPage page { .hasStart = json::isPresent(json, "start"),
+        .startLabel = json::textForm(json, "start_label"),
+        .hasRows = json::isPresent(json, "data"),
+        .rows = {},
+        .currentPage = std::nullopt,
+        .lastPage = std::nullopt,
+        .totals = {},
+        .accounts = {} };
+    const std::vector<const Json *> rows = json::objectList(json, "data");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        try {
+            page.rows.push_back(summary ? finance_money_records::lineRecord(*rows[i])
+                                        : MoneyRecord::fromJson(*rows[i]));
+        } catch (const JsonParseError &e) {
+            throw e.inside("data", i);
+        }
+    }
+    if (const Json *meta = json::optionalObject(json, "meta")) {
+        page.currentPage = json::optionalInteger(*meta, "current_page");
+        page.lastPage = json::optionalInteger(*meta, "last_page");
+    }
+    if (const Json *totals = json::optionalObject(json, "totals")) {
+        for (const auto &[name, value] : totals->items()) {
+            if (!value.is_number()) {
+                throw JsonParseError("totals." + name, "not a number");
+            }
+            page.totals.emplace_back(QString::fromStdString(name), value.get<double>());
+        }
+    }
+    for (const Json *account : json::objectList(json, "accounts")) {
+        page.accounts.push_back({ .name = json::text(*account, "name"),
+            .countedAtStart = json::optionalReal(*account, "counted_at_start"),
+            .balance = json::real(*account, "balance") });
+    }
+    return page;
+}
+
+MoneyRecord UnorganisedPage::accountRecord(const Account &account)
+{
+    QString detail;
+    if (account.countedAtStart) {
+        detail = QStringLiteral("counted ") + format::tzsSignFirst(*account.countedAtStart)
+            + QStringLiteral(" at the start");
+    }
+    return {
+        .label = account.name, .date = std::nullopt, .detail = detail, .amount = account.balance
+    };
+}

@@ -7,8 +7,10 @@
 
 #include "core/json_fwd.h"
 
+#include <QDate>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 /// One money line as a card shows it: label, day, detail, amount.
@@ -172,4 +174,73 @@ struct FinanceAudit
     [[nodiscard]] static FinanceAudit fromJson(const Json &json);
 
     friend bool operator==(const FinanceAudit &, const FinanceAudit &) = default;
+};
+
+/// A money account on the start-date page: what its records say on the day, and what was
+/// counted in it that day.
+struct StartAccount
+{
+    qint64 id = 0;
+    QString name;
+    bool archived = false;
+    double records = 0;
+    /// Absent when nobody counted it.
+    std::optional<double> counted;
+
+    /// "id" must be there.
+    [[nodiscard]] static StartAccount fromJson(const Json &json);
+    /// The name with " (archived)" after it for an archived account.
+    [[nodiscard]] QString shownName() const;
+
+    friend bool operator==(const StartAccount &, const StartAccount &) = default;
+};
+
+/// Where finance starts counting, and each account's figures for one day.
+struct FinanceStart
+{
+    /// A start date is in force.
+    bool hasStart = false;
+    QString startLabel;
+    /// The day the figures are for; none when missing or unreadable.
+    std::optional<QDate> day;
+    std::vector<StartAccount> accounts;
+
+    /// "accounts" must be there.
+    [[nodiscard]] static FinanceStart fromJson(const Json &json);
+
+    friend bool operator==(const FinanceStart &, const FinanceStart &) = default;
+};
+
+/// One page of the records from before the start date. A summary page carries a line's
+/// figures per row, the totals and the accounts; the other pages money records.
+struct UnorganisedPage
+{
+    /// An account with what was counted in it at the start.
+    struct Account
+    {
+        QString name;
+        std::optional<double> countedAtStart;
+        double balance = 0;
+
+        friend bool operator==(const Account &, const Account &) = default;
+    };
+
+    bool hasStart = false;
+    QString startLabel;
+    /// Whether the reply carried its rows at all.
+    bool hasRows = false;
+    /// The rows as cards show them (a summary line as its figures).
+    std::vector<MoneyRecord> rows;
+    std::optional<qint64> currentPage;
+    std::optional<qint64> lastPage;
+    /// In the reply's order.
+    std::vector<std::pair<QString, double>> totals;
+    std::vector<Account> accounts;
+
+    /// `summary`: the rows are lines with "capital", "income", "expenses" and "balance".
+    [[nodiscard]] static UnorganisedPage fromJson(const Json &json, bool summary);
+    /// An account's card: its balance, and what was counted at the start when known.
+    [[nodiscard]] static MoneyRecord accountRecord(const Account &account);
+
+    friend bool operator==(const UnorganisedPage &, const UnorganisedPage &) = default;
 };

@@ -1,5 +1,6 @@
-// The money side of finance against the demo platform server: accounts, statements, transfers
-// and a product line. The rows run in order on one unlocked session.
+// The money side of finance against the demo platform server: accounts, statements, transfers,
+// a product line, the start date and the records from before it. The rows run in order on one
+// unlocked session.
 
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
@@ -104,6 +105,65 @@ const Row kRows[] = {
             QVERIFY(!line.expenseRecords.empty());
             QVERIFY(line.income > 0);
             QCOMPARE(apiError(s.money.line(QStringLiteral("product:1&line=x"))).statusCode(), 404);
+        } },
+    { "no start date yet: today's figures, a picked day's, nothing unorganised",
+        [](MoneySession &s) {
+            const FinanceStart now = runTask(s.money.start(std::nullopt));
+            QVERIFY(!now.hasStart && !now.day);
+            QVERIFY(now.accounts.size() >= 2);
+            QVERIFY(!now.accounts[0].counted);
+            const QDate day(2025, 2, 11);
+            QCOMPARE(runTask(s.money.start(day)).day, std::optional<QDate>(day));
+            const UnorganisedPage sales = runTask(s.money.unorganised(QStringLiteral("sales"), 1));
+            QVERIFY(!sales.hasStart && sales.rows.empty());
+        } },
+    { "start date: saved with one account's count; a transfer before it is read-only",
+        [](MoneySession &s) {
+            const QDate day(2025, 3, 1);
+            const QString said
+                = runTask(s.money.saveStart(day, { { 1, 300000.0 }, { 2, std::nullopt } }));
+            QVERIFY(!said.isEmpty());
+            const FinanceStart start = runTask(s.money.start(std::nullopt));
+            QVERIFY(start.hasStart);
+            QCOMPARE(start.startLabel, QStringLiteral("1 Mar 2025"));
+            QCOMPARE(start.day, std::optional<QDate>(day));
+            QCOMPARE(start.accounts[0].counted, std::optional<double>(300000.0));
+            QVERIFY(!start.accounts[1].counted);
+            QVERIFY(!runTask(s.money.start(QDate(2025, 2, 11))).accounts[0].counted);
+            QCOMPARE(runTask(s.money.account(1)).startsWith, 300000.0);
+            const TransferDetail before = runTask(s.money.transfer(1)); // 10 Feb 2025
+            QVERIFY(before.readOnly);
+            QCOMPARE(apiError(s.money.updateTransfer(1, draft(2, 1, 5, "x"))).statusCode(), 422);
+            QCOMPARE(
+                apiError(s.money.saveStart(QDate::currentDate().addDays(1), {})).statusCode(), 422);
+        } },
+    { "unorganised data: the summary, and tabs paged by the server",
+        [](MoneySession &s) {
+            const UnorganisedPage summary
+                = runTask(s.money.unorganised(QStringLiteral("summary"), 1));
+            QVERIFY(summary.hasStart && !summary.startLabel.isEmpty());
+            QVERIFY(!summary.totals.empty() && !summary.rows.empty());
+            QCOMPARE(summary.accounts[0].countedAtStart, std::optional<double>(300000.0));
+            const UnorganisedPage first = runTask(s.money.unorganised(QStringLiteral("sales"), 1));
+            QCOMPARE(first.currentPage, std::optional<qint64>(1));
+            QVERIFY(first.lastPage && *first.lastPage > 1);
+            const qint64 last = *first.lastPage;
+            const UnorganisedPage end = runTask(s.money.unorganised(QStringLiteral("sales"), last));
+            QCOMPARE(end.currentPage, std::optional<qint64>(last));
+            QVERIFY(end.hasRows && !end.rows.empty());
+            QVERIFY(first.rows[0].date && first.rows[0].amount > 0);
+            for (const char *tab : { "expenses", "capital", "repayments", "transfers", "given" }) {
+                const UnorganisedPage page
+                    = runTask(s.money.unorganised(QString::fromLatin1(tab), 1));
+                QVERIFY2(page.hasStart && !page.rows.empty(), tab);
+            }
+        } },
+    { "start date removed: every record counts again",
+        [](MoneySession &s) {
+            QVERIFY(!runTask(s.money.clearStart()).isEmpty());
+            QVERIFY(!runTask(s.money.start(std::nullopt)).hasStart);
+            QVERIFY(!runTask(s.money.transfer(1)).readOnly);
+            QCOMPARE(apiError(s.money.clearStart()).statusCode(), 422);
         } },
 };
 

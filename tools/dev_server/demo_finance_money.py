@@ -105,7 +105,9 @@ def money_account(store, req, account_id):
     start = store.finance.get("start")
     if start is not None:
         data["starts_on"] = start
-        data["starts_with"] = account["opening"]
+        counted = demo_finance_start.counted_on(store, start, account["id"])
+        data["starts_with"] = (counted if counted is not None
+                               else demo_finance_start.records_on(store, account, start))
     return 200, {"data": data}
 
 
@@ -224,3 +226,6 @@ def finance_audit(store, req):
     activity = [{k: v for k, v in row.items() if k != "kind" and v is not None}
                 for row in books["activity"] if kind is None or row["kind"] == kind]
     return 200, {"checks": checks, "activity": activity}
+
+
+import demo_finance_start  # noqa: E402  (registers its routes; it reads the accounts above)

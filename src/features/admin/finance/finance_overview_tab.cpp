@@ -4,13 +4,14 @@
 #include "data/admin_finance_api.h"
 #include "features/admin/finance/finance_line_screen.h"
 #include "features/admin/finance/finance_money.h"
+#include "features/admin/finance/finance_start_screen.h"
+#include "features/admin/finance/finance_unorganised_screen.h"
 #include "features/admin/open_then_refresh.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
 #include "widgets/divider.h"
 #include "widgets/labels.h"
 #include "widgets/page_scaffold.h"
-#include "widgets/placeholder_page.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
@@ -47,23 +48,15 @@ QWidget *overviewBody(const FinanceOverview &overview)
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    // The start date and unorganised data pages come with the money screens.
     auto *start = new QuibButton(
         QStringLiteral("Start date"),
-        [] {
-            openThenRefreshOnTrue(
-                placeholderScreen(QStringLiteral("financeStart"), QStringLiteral("Start date")),
-                { financeOverviewProvider });
-        },
+        [] { openThenRefreshOnTrue(makeFinanceStartScreen(), { financeOverviewProvider }); },
         QuibVariant::secondary, QStringLiteral("flag_outlined"), false, true);
     start->setObjectName(QStringLiteral("financeStartDate"));
     auto *unorganised = new QuibButton(
         QStringLiteral("Unorganised data"),
-        [] {
-            openOnAppNavigator(placeholderScreen(
-                QStringLiteral("financeUnorganised"), QStringLiteral("Unorganised data")));
-        },
-        QuibVariant::secondary, QStringLiteral("inventory_2_outlined"), false, true);
+        [] { openOnAppNavigator(makeFinanceUnorganisedScreen()); }, QuibVariant::secondary,
+        QStringLiteral("inventory_2_outlined"), false, true);
     unorganised->setObjectName(QStringLiteral("financeUnorganised"));
     buttons->addWidget(start, 1);
     buttons->addWidget(unorganised, 1);

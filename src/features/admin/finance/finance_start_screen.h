@@ -1,0 +1,67 @@
+#pragma once
+
+#include "data/finance_extras_api.h"
+#include "models/finance_money.h"
+#include "widgets/page_scaffold.h"
+
+#include <QDate>
+#include <exception>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class AdminDateButton;
+class AsyncValueViewBase;
+class FormField;
+class FormFrame;
+class QLabel;
+class QuibButton;
+
+/// Where finance starts counting: the day, and the money counted in each account that day.
+/// Saves both, or removes the start date; closes with true after either.
+class FinanceStartScreen : public PageScaffold
+{
+    Q_OBJECT
+
+public:
+    explicit FinanceStartScreen(QWidget *parent = nullptr);
+
+    static constexpr auto kNotANumber = "Enter an amount, or leave it empty.";
+
+    [[nodiscard]] AsyncValueViewBase *view() const { return m_view; }
+    [[nodiscard]] AdminDateButton *dayButton() const { return m_day; }
+    [[nodiscard]] FormFrame &form() const { return *m_form; }
+    [[nodiscard]] QuibButton *clearButton() const { return m_clear; }
+    /// The field of account `id`; null until an account with that id came.
+    [[nodiscard]] FormField *fieldOf(qint64 id) const;
+    /// Every field held, also of accounts a later day no longer listed: what a save sends.
+    [[nodiscard]] StartBalances balances() const;
+
+    /// Replies (and failures) that came back, those dropped as too old included.
+    [[nodiscard]] int repliesSeen() const { return m_seen; }
+
+    /// Loads the figures for `day` (the start date's, or none, without one). Only the reply to
+    /// the newest load is taken.
+    void load(std::optional<QDate> day);
+
+private:
+    void take(const FinanceStart &reply);
+    void fail(const std::exception_ptr &failure);
+    void placeFields(const std::vector<StartAccount> &accounts);
+    void save();
+    void removeStart();
+
+    AsyncValueViewBase *m_view;
+    QWidget *m_page;
+    QLabel *m_intro;
+    AdminDateButton *m_day;
+    FormFrame *m_form;
+    QuibButton *m_clear;
+    /// In the order the accounts first came; never emptied.
+    std::vector<std::pair<qint64, FormField *>> m_fields;
+    int m_tag = 0;
+    int m_seen = 0;
+    bool m_formShown = false;
+};
+
+[[nodiscard]] QWidget *makeFinanceStartScreen();

@@ -1,0 +1,313 @@
+#include "core/json.h"
+#include "features/admin/admin_row.h"
+#include "features/admin/finance/finance_extras_ui.h"
+#include "features/admin/finance/finance_loader.h"
+#include "features/admin/finance/finance_unorganised_screen.h"
+#include "support/shown_navigator.h"
+#include "support/test_app.h"
+#include "support/test_registry.h"
+#include "theme/theme_colors.h"
+#include "widgets/quib/quib_button.h"
+
+#include <QLabel>
+#include <QTest>
+#include <atomic>
+#include <nlohmann/json.hpp>
+
+namespace finance_unorganised_test {
+
+const QString kPath = QStringLiteral("/admin/finance/unorganised");
+
+using Loader = UnorganisedTab;
+
+/// A page of `rows` records labelled "<page>.<n>", with `meta` unless it is null.
+Json recordsPage(int page, int rows, Json meta)
+{
+    Json data = Json::array();
+    for (int n = 1; n <= rows; ++n) {
+        data.push_back({ { "label", std::to_string(page) + "." + std::to_string(n) },
+            { "date", "2025-01-02" }, { "amount", 100 } });
+    }
+    Json out = { { "start", "2025-03-01" }, { "start_label", "1 Mar 2025" }, { "data", data } };
+    if (!meta.is_null()) {
+        out["meta"] = std::move(meta);
+    }
+    return out;
+}
+
+Json meta(int current, int last)
+{
+    return { { "current_page", current }, { "last_page", last } };
+}
+
+/// Answers page N of every tab with what `answer` gives.
+void answerPages(FakeServer &server, std::function<FakeReply(int page)> answer)
+{
+    server.on(QStringLiteral("GET"), kPath, [answer](const RecordedRequest &request) {
+        return answer(request.queryValue(QStringLiteral("page")).toInt());
+    });
+}
+
+QStringList labelsOf(QWidget *tab)
+{
+    QStringList out;
+    auto *list
+        = tab->findChild<finance_extras::MoneyRecordList *>(QStringLiteral("unorganisedRows"));
+    if (list) {
+        for (const MoneyRecord &record : list->records()) {
+            out << record.label;
+        }
+    }
+    return out;
+}
+
+QuibButton *moreButton(QWidget *tab)
+{
+    return tab->findChild<QuibButton *>(QStringLiteral("loadMore"));
+}
+
+bool offersMore(QWidget *tab)
+{
+    QuibButton *more = moreButton(tab);
+    return more && !more->isHidden();
+}
+
+/// The tab keyed `key`, shown, once its first page is there.
+std::unique_ptr<Loader> shownTab(const QString &key)
+{
+    auto tab = std::make_unique<Loader>(key);
+    tab->show();
+    [&] { QTRY_COMPARE(tab->shown(), AsyncValueViewBase::Shown::data); }();
+    return tab;
+}
+
+} // namespace finance_unorganised_test
+
+using namespace finance_unorganised_test;
+
+class FinanceUnorganisedTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void withoutAStartDateEveryTabShowsOnlyTheText()
+    {
+        TestApp app;
+        app.server.on(QStringLiteral("GET"), kPath,
+            FakeReply::json({ { "start", nullptr },
+                { "data", Json::array({ { { "label", "x" } } }) }, { "meta", meta(1, 3) } }));
+        FinanceUnorganisedScreen screen;
+        screen.show();
+        const QStringList keys { QStringLiteral("summary"), QStringLiteral("sales"),
+            QStringLiteral("expenses"), QStringLiteral("capital"), QStringLiteral("repayments"),
+            QStringLiteral("transfers"), QStringLiteral("given") };
+        QCOMPARE(screen.tabCount(), keys.size());
+        for (int i = 0; i < keys.size(); ++i) {
+            screen.showTab(i);
+            auto *tab = static_cast<Loader *>(screen.tabPage(i));
+            QTRY_COMPARE(tab->shown(), AsyncValueViewBase::Shown::data);
+            QCOMPARE(app.server.lastRequest().rawQuery,
+                QStringLiteral("tab=") + keys[i] + QStringLiteral("&page=1"));
+            QStringList shown;
+            for (QLabel *label : tab->findChildren<QLabel *>()) {
+                shown << label->text();
+            }
+            QCOMPARE(shown,
+                QStringList { QStringLiteral("No start date is set, so every record is counted. "
+                                             "Set one under \"Finance start date\".") });
+            QVERIFY(!offersMore(tab));
+        }
+        // Tabs keep what they loaded.
+        screen.showTab(0);
+        QCOMPARE(app.server.requests(QStringLiteral("GET"), kPath).size(), keys.size());
+    }
+
+    void loadMoreFollowsThePages_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("withMeta");
+        QTest::addColumn<QStringList>("afterEachMore"); // the labels' pages after each press
+        QTest::newRow("no meta: one page") << "sales" << false << QStringList();
+        QTest::newRow("1 of 3") << "sales" << true
+                                << QStringList { QStringLiteral("1,2"), QStringLiteral("1,2,3") };
+        QTest::newRow("the summary never pages") << "summary" << true << QStringList();
+    }
+
+    void loadMoreFollowsThePages()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, withMeta);
+        QFETCH(QStringList, afterEachMore);
+        TestApp app;
+        answerPages(app.server, [withMeta](int page) {
+            return FakeReply::json(recordsPage(page, 1, withMeta ? meta(page, 3) : Json()));
+        });
+        std::unique_ptr<Loader> tab = shownTab(key);
+        QCOMPARE(labelsOf(tab.get()), QStringList { QStringLiteral("1.1") });
+        for (const QString &pages : afterEachMore) {
+            QVERIFY(offersMore(tab.get()));
+            moreButton(tab.get())->click();
+            QStringList expected;
+            for (const QString &page : pages.split(u',')) {
+                expected << page + QStringLiteral(".1");
+            }
+            QTRY_COMPARE(labelsOf(tab.get()), expected);
+        }
+        QVERIFY(!offersMore(tab.get()));
+        QStringList asked;
+        for (const RecordedRequest &request : app.server.requests(QStringLiteral("GET"), kPath)) {
+            asked << request.queryValue(QStringLiteral("page"));
+        }
+        QCOMPARE(asked.size(), afterEachMore.size() + 1);
+        QCOMPARE(asked.last(), QString::number(afterEachMore.size() + 1));
+    }
+
+    void aRefreshShowsPageOneAloneAndDropsALatePage()
+    {
+        TestApp app;
+        FakeServer &server = app.server;
+        std::atomic<int> secondPages { 0 };
+        answerPages(server, [&server, &secondPages](int page) {
+            if (page == 2 && ++secondPages == 2) {
+                // The second "Load more" answers only after the refresh asked for page 1.
+                server.waitForRequests(5, std::chrono::seconds(5));
+            }
+            return FakeReply::json(recordsPage(page, 2, meta(page, 3)));
+        });
+        std::unique_ptr<Loader> tab = shownTab(QStringLiteral("expenses"));
+        moreButton(tab.get())->click();
+        QTRY_COMPARE(labelsOf(tab.get()).size(), 4);
+        tab->reload();
+        QTRY_COMPARE(tab->shown(), AsyncValueViewBase::Shown::data);
+        QCOMPARE(
+            labelsOf(tab.get()), (QStringList { QStringLiteral("1.1"), QStringLiteral("1.2") }));
+        moreButton(tab.get())->click();
+        QTRY_COMPARE(server.requests(QStringLiteral("GET"), kPath).size(), 4);
+        tab->reload();
+        QTRY_COMPARE(server.requests(QStringLiteral("GET"), kPath).size(), 5);
+        QTRY_COMPARE(tab->shown(), AsyncValueViewBase::Shown::data);
+        QTRY_COMPARE(tab->repliesSeen(), 3);
+        QTRY_COMPARE(tab->morePagesSeen(), 2);
+        QCOMPARE(
+            labelsOf(tab.get()), (QStringList { QStringLiteral("1.1"), QStringLiteral("1.2") }));
+        QVERIFY(offersMore(tab.get()));
+    }
+
+    void aFailedLoadMoreKeepsTheRows_data()
+    {
+        QTest::addColumn<QString>("secondPage");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("refused") << R"({"message":"Too many."})" << 429 << "Too many.";
+        QTest::newRow("a later page without its rows")
+            << R"({"start":"2025-03-01","meta":{"current_page":2,"last_page":2}})" << 200
+            << "Something went wrong. Try again.";
+    }
+
+    void aFailedLoadMoreKeepsTheRows()
+    {
+        QFETCH(QString, secondPage);
+        QFETCH(int, status);
+        QFETCH(QString, notice);
+        TestApp app;
+        ShownNavigator shown;
+        const Json second = Json::parse(secondPage.toStdString());
+        answerPages(app.server, [second, status](int page) {
+            if (page == 2) {
+                return FakeReply::json(second, status);
+            }
+            return FakeReply::json(recordsPage(page, 1, meta(1, 2)));
+        });
+        auto *tab = new Loader(QStringLiteral("given"));
+        shown.navigator.open(tab);
+        QTRY_COMPARE(tab->shown(), AsyncValueViewBase::Shown::data);
+        moreButton(tab)->click();
+        QTRY_VERIFY(shown.noticeShown(notice));
+        QTRY_VERIFY(!moreButton(tab)->isBusy());
+        QCOMPARE(labelsOf(tab), QStringList { QStringLiteral("1.1") });
+        QVERIFY(offersMore(tab));
+    }
+
+    void aReplyOfTheWrongShapeFails_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("summary");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("empty") << "{}" << false << false;
+        QTest::newRow("null data and meta") << R"({"data":null,"meta":null})" << false << false;
+        QTest::newRow("rows not a list") << R"({"data":{}})" << false << true;
+        QTest::newRow("a total that is no number")
+            << R"({"totals":{"income":"5"}})" << true << true;
+        QTest::newRow("a line's figure that is no number")
+            << R"({"data":[{"capital":"1"}]})" << true << true;
+        QTest::newRow("a page number that is no number")
+            << R"({"meta":{"last_page":"3"}})" << false << true;
+    }
+
+    void aReplyOfTheWrongShapeFails()
+    {
+        QFETCH(QString, reply);
+        QFETCH(bool, summary);
+        QFETCH(bool, fails);
+        bool failed = false;
+        try {
+            (void)UnorganisedPage::fromJson(Json::parse(reply.toStdString()), summary);
+        } catch (const JsonParseError &) {
+            failed = true;
+        }
+        QCOMPARE(failed, fails);
+    }
+
+    void theSummaryShowsTotalsAccountsAndLines()
+    {
+        TestApp app;
+        app.server.on(QStringLiteral("GET"), kPath,
+            FakeReply::json({ { "start", "2025-03-01" }, { "start_label", "1 Mar 2025" },
+                { "totals", { { "income", 5 }, { "capital", 7 }, { "Balance", -2 } } },
+                { "accounts",
+                    Json::array({ { { "name", "Cash" }, { "balance", 10 } },
+                        { { "name", "Bank" }, { "counted_at_start", 1234.5 },
+                            { "balance", 20 } } }) },
+                { "data",
+                    Json::array({ { { "label", "Tools" }, { "capital", 1 }, { "income", 2 },
+                                      { "expenses", 3 }, { "balance", -4 } },
+                        { { "label", "Books" }, { "balance", 9 } } }) },
+                { "meta", meta(1, 3) } }));
+        std::unique_ptr<Loader> tab = shownTab(QStringLiteral("summary"));
+        QCOMPARE(tab->findChild<QLabel *>(QStringLiteral("unorganisedLead"))->text(),
+            QStringLiteral("Records from before 1 Mar 2025. Read-only."));
+        QStringList totals;
+        for (AdminRow *row : tab->findChild<QWidget *>(QStringLiteral("unorganisedTotals"))
+                                 ->findChildren<AdminRow *>()) {
+            totals << row->findChildren<QLabel *>().first()->text();
+        }
+        QCOMPARE(totals,
+            (QStringList {
+                QStringLiteral("Income"), QStringLiteral("Capital"), QStringLiteral("Balance") }));
+
+        auto *accounts = tab->findChild<finance_extras::MoneyRecordList *>(
+            QStringLiteral("unorganisedAccounts"));
+        const AmountCardDelegate::Lines cash
+            = finance_extras::recordLines(accounts->records()[0], false, false);
+        QCOMPARE(cash.detail, QStringLiteral("—"));
+        QCOMPARE(cash.amountColor, QColor(ThemeColors::onSurface));
+        QCOMPARE(finance_extras::recordLines(accounts->records()[1], false, false).detail,
+            QStringLiteral("— · counted TZS 1,235 at the start"));
+
+        auto *lines
+            = tab->findChild<finance_extras::MoneyRecordList *>(QStringLiteral("unorganisedRows"));
+        const AmountCardDelegate::Lines tools
+            = finance_extras::recordLines(lines->records()[0], true, false);
+        QCOMPARE(tools.detail, QStringLiteral("— · Capital TZS 1 · Income TZS 2 · Expenses TZS 3"));
+        QCOMPARE(tools.amount, QStringLiteral("-TZS 4"));
+        QCOMPARE(tools.amountColor, QColor(ThemeColors::error));
+        const AmountCardDelegate::Lines books
+            = finance_extras::recordLines(lines->records()[1], true, false);
+        QCOMPARE(books.amount, QStringLiteral("+TZS 9"));
+        QCOMPARE(books.amountColor, QColor(ThemeColors::successText));
+        QVERIFY(!offersMore(tab.get()));
+    }
+};
+
+ZELQA_TEST(FinanceUnorganisedTest);
+#include "finance_unorganised_test.moc"
