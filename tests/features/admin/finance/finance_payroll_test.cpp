@@ -1,5 +1,6 @@
 #include "core/format.h"
 #include "data/finance_hr_api.h"
+#include "features/admin/finance/finance_tabs.h"
 #include "features/admin/hr/finance_payroll_tab.h"
 #include "features/admin/hr/hr_kit.h"
 #include "features/admin/hr/payroll_rates_screen.h"
@@ -11,6 +12,7 @@
 #include "widgets/form_field.h"
 #include "widgets/quib/quib_button.h"
 
+#include <QAbstractButton>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -278,6 +280,30 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(payCount(app, kPayroll), prepared ? 2 : 1);
         QCOMPARE(payCount(app, kReturns), prepared ? 2 : 1);
+    }
+
+    // The tab is a page of its own (for its floating button); its view still gets the host's
+    // refresh button.
+    void theHostRefreshesThePayroll()
+    {
+        TestApp app;
+        ShownNavigator shown;
+        app.server.on(QStringLiteral("GET"), kPayroll,
+            FakeReply::json({ { "data", { { "rates", Json::object() } } } }));
+        auto *tabs = new FinanceTabs;
+        shown.navigator.setRoot(tabs);
+        tabs->showTab(7);
+        QTRY_COMPARE(payCount(app, kPayroll), 1);
+        QTRY_VERIFY(tabs->findChild<QWidget *>(QStringLiteral("payrollRates")));
+        QAbstractButton *refresh = nullptr;
+        for (auto *holder : tabs->findChildren<QWidget *>(QStringLiteral("refreshButton"))) {
+            if (holder->isVisible()) {
+                refresh = holder->findChild<QAbstractButton *>();
+            }
+        }
+        QVERIFY(refresh);
+        refresh->click();
+        QTRY_COMPARE(payCount(app, kPayroll), 2);
     }
 };
 
