@@ -4,6 +4,8 @@
 #include "features/admin/finance/finance_entries_page.h"
 #include "features/admin/finance/finance_money_tab.h"
 #include "features/admin/finance/finance_overview_tab.h"
+#include "features/admin/hr/finance_payroll_tab.h"
+#include "features/admin/hr/finance_returns_tab.h"
 #include "widgets/placeholder_page.h"
 
 FinanceTabs::FinanceTabs(QWidget *parent)
@@ -18,9 +20,10 @@ FinanceTabs::FinanceTabs(QWidget *parent)
     addTab(QStringLiteral("Audit"), &makeFinanceAuditTab, TabLife::kept);
     addTab(QStringLiteral("Expenses"), &makeFinanceExpensesTab, TabLife::fresh);
     addTab(QStringLiteral("Capital"), &makeFinanceCapitalTab, TabLife::fresh);
-    for (const QString &label : { QStringLiteral("Loans"), QStringLiteral("Staff"),
-             QStringLiteral("Payroll"), QStringLiteral("Returns"), QStringLiteral("Contracts") }) {
-        addTab(label, placeholder(label), TabLife::fresh);
-    }
+    addTab(QStringLiteral("Loans"), placeholder(QStringLiteral("Loans")), TabLife::fresh);
+    addTab(QStringLiteral("Staff"), placeholder(QStringLiteral("Staff")), TabLife::fresh);
+    addTab(QStringLiteral("Payroll"), [] { return new FinancePayrollTab; }, TabLife::fresh);
+    addTab(QStringLiteral("Returns"), &makeFinanceReturnsTab, TabLife::fresh);
+    addTab(QStringLiteral("Contracts"), placeholder(QStringLiteral("Contracts")), TabLife::fresh);
     showTab(0);
 }
