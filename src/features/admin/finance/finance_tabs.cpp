@@ -4,6 +4,7 @@
 #include "features/admin/finance/finance_entries_page.h"
 #include "features/admin/finance/finance_money_tab.h"
 #include "features/admin/finance/finance_overview_tab.h"
+#include "features/admin/hr/finance_contracts_tab.h"
 #include "widgets/placeholder_page.h"
 
 FinanceTabs::FinanceTabs(QWidget *parent)
@@ -19,8 +20,9 @@ FinanceTabs::FinanceTabs(QWidget *parent)
     addTab(QStringLiteral("Expenses"), &makeFinanceExpensesTab, TabLife::fresh);
     addTab(QStringLiteral("Capital"), &makeFinanceCapitalTab, TabLife::fresh);
     for (const QString &label : { QStringLiteral("Loans"), QStringLiteral("Staff"),
-             QStringLiteral("Payroll"), QStringLiteral("Returns"), QStringLiteral("Contracts") }) {
+             QStringLiteral("Payroll"), QStringLiteral("Returns") }) {
         addTab(label, placeholder(label), TabLife::fresh);
     }
+    addTab(QStringLiteral("Contracts"), &makeFinanceContractsTab, TabLife::fresh);
     showTab(0);
 }
