@@ -1,0 +1,145 @@
+#include "data/finance_hr_api.h"
+
+#include "core/api_client.h"
+#include "core/json.h"
+#include "data/server_message.h"
+
+#include <nlohmann/json.hpp>
+
+namespace finance_hr_api {
+
+const QString kFinance = QStringLiteral("/admin/finance");
+
+QString path(const QString &rest)
+{
+    return kFinance + rest;
+}
+
+QString returnPath(qint64 id, const char *what)
+{
+    return path(
+        QStringLiteral("/returns/") + QString::number(id) + u'/' + QString::fromLatin1(what));
+}
+
+QString loanPath(qint64 id)
+{
+    return path(QStringLiteral("/loans/") + QString::number(id));
+}
+
+/// The reply's "message" text, else `fixed`; any reply of a write that got here is done.
+QString noticeOf(const Json &reply, const char *fixed)
+{
+    return ServerMessage::fromJson(reply).text.value_or(QString::fromLatin1(fixed));
+}
+
+} // namespace finance_hr_api
+
+using finance_hr_api::loanPath;
+using finance_hr_api::noticeOf;
+
+QCoro::Task<PayrollData> FinanceHrRepository::payroll()
+{
+    const Json reply = co_await m_api.get(finance_hr_api::path(QStringLiteral("/payroll")));
+    co_return json::dataRecord<PayrollData>(reply);
+}
+
+QCoro::Task<QString> FinanceHrRepository::preparePayroll(Json body)
+{
+    const Json reply
+        = co_await m_api.post(finance_hr_api::path(QStringLiteral("/payroll")), std::move(body));
+    co_return noticeOf(reply, "Payroll draft prepared.");
+}
+
+QCoro::Task<QString> FinanceHrRepository::saveRates(Json body)
+{
+    const Json reply = co_await m_api.put(
+        finance_hr_api::path(QStringLiteral("/payroll/rates")), std::move(body));
+    co_return noticeOf(reply, "Rates saved.");
+}
+
+QCoro::Task<ReturnsData> FinanceHrRepository::returns()
+{
+    const Json reply = co_await m_api.get(finance_hr_api::path(QStringLiteral("/returns")));
+    co_return json::dataRecord<ReturnsData>(reply);
+}
+
+QCoro::Task<QString> FinanceHrRepository::markReturnPaid(
+    qint64 id, QString paidAt, std::optional<QString> reference)
+{
+    Json body = Json::object();
+    body["paid_at"] = paidAt.toStdString();
+    if (reference) {
+        body["reference"] = reference->toStdString();
+    }
+    const Json reply = co_await m_api.post(finance_hr_api::returnPath(id, "paid"), std::move(body));
+    co_return noticeOf(reply, "Marked as paid.");
+}
+
+QCoro::Task<QString> FinanceHrRepository::markReturnPending(qint64 id)
+{
+    const Json reply = co_await m_api.post(finance_hr_api::returnPath(id, "pending"));
+    co_return noticeOf(reply, "Moved back to pending.");
+}
+
+QCoro::Task<LoansData> FinanceHrRepository::loans()
+{
+    const Json reply = co_await m_api.get(finance_hr_api::path(QStringLiteral("/loans")));
+    co_return json::dataRecord<LoansData>(reply);
+}
+
+QCoro::Task<LoanRow> FinanceHrRepository::loan(qint64 id)
+{
+    const Json reply = co_await m_api.get(loanPath(id));
+    co_return json::dataRecord<LoanRow>(reply);
+}
+
+QCoro::Task<QString> FinanceHrRepository::repay(qint64 loanId, Json body)
+{
+    const Json reply
+        = co_await m_api.post(loanPath(loanId) + QStringLiteral("/repayments"), std::move(body));
+    co_return noticeOf(reply, "Repayment recorded.");
+}
+
+QCoro::Task<QString> FinanceHrRepository::removeRepayment(
+    qint64 loanId, qint64 repaymentId, QString reason)
+{
+    Json body = Json::object();
+    body["reason"] = reason.toStdString();
+    const Json reply = co_await m_api.del(
+        loanPath(loanId) + QStringLiteral("/repayments/") + QString::number(repaymentId),
+        std::move(body));
+    co_return noticeOf(reply, "Repayment removed.");
+}
+
+QCoro::Task<StaffDirectory> FinanceHrRepository::staff(QString search)
+{
+    ApiClient::Query query;
+    if (!search.isEmpty()) {
+        query.append({ QStringLiteral("q"), search });
+    }
+    const Json reply
+        = co_await m_api.get(finance_hr_api::path(QStringLiteral("/staff")), std::move(query));
+    co_return json::dataRecord<StaffDirectory>(reply);
+}
+
+QCoro::Task<QString> FinanceHrRepository::addStaff(Json body)
+{
+    const Json reply
+        = co_await m_api.post(finance_hr_api::path(QStringLiteral("/staff")), std::move(body));
+    co_return noticeOf(reply, "Staff member added.");
+}
+
+const ServiceProvider<FinanceHrRepository> financeHrRepositoryProvider([](ProviderContainer &c) {
+    return std::make_unique<FinanceHrRepository>(c.read(apiClientProvider));
+});
+
+const FutureProvider<PayrollData> financePayrollProvider(
+    [](Ref ref) { return ref.read(financeHrRepositoryProvider).payroll(); });
+const FutureProvider<ReturnsData> financeReturnsProvider(
+    [](Ref ref) { return ref.read(financeHrRepositoryProvider).returns(); });
+const FutureProvider<LoansData> financeLoansProvider(
+    [](Ref ref) { return ref.read(financeHrRepositoryProvider).loans(); });
+const FutureFamily<LoanRow, qint64> financeLoanProvider(
+    [](Ref ref, qint64 id) { return ref.read(financeHrRepositoryProvider).loan(id); });
+const FutureFamily<StaffDirectory, QString> financeStaffProvider(
+    [](Ref ref, QString search) { return ref.read(financeHrRepositoryProvider).staff(search); });

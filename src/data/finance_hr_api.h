@@ -1,0 +1,57 @@
+#pragma once
+
+// The HR side of finance under "/admin/finance": payroll and its rates, statutory returns,
+// loans and their repayments, the staff directory. A write gives the server's "message", or
+// the method's own words when the reply has none (an empty 2xx body counts as done).
+
+#include "core/json_fwd.h"
+#include "core/providers/provider_container.h"
+#include "models/finance_hr.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <optional>
+
+class ApiClient;
+
+/// One endpoint per method; keeps nothing. Failures reach the caller unchanged.
+class FinanceHrRepository
+{
+public:
+    explicit FinanceHrRepository(ApiClient &api)
+        : m_api(api)
+    { }
+
+    QCoro::Task<PayrollData> payroll();
+    QCoro::Task<QString> preparePayroll(Json body);
+    QCoro::Task<QString> saveRates(Json body);
+
+    QCoro::Task<ReturnsData> returns();
+    /// "reference" goes out only when given.
+    QCoro::Task<QString> markReturnPaid(
+        qint64 id, QString paidAt, std::optional<QString> reference);
+    /// POST without a body.
+    QCoro::Task<QString> markReturnPending(qint64 id);
+
+    QCoro::Task<LoansData> loans();
+    QCoro::Task<LoanRow> loan(qint64 id);
+    QCoro::Task<QString> repay(qint64 loanId, Json body);
+    /// DELETE with the body {"reason": reason}.
+    QCoro::Task<QString> removeRepayment(qint64 loanId, qint64 repaymentId, QString reason);
+
+    /// "q" only for a search text that is not empty.
+    QCoro::Task<StaffDirectory> staff(QString search);
+    QCoro::Task<QString> addStaff(Json body);
+
+private:
+    ApiClient &m_api;
+};
+
+extern const ServiceProvider<FinanceHrRepository> financeHrRepositoryProvider;
+extern const FutureProvider<PayrollData> financePayrollProvider;
+extern const FutureProvider<ReturnsData> financeReturnsProvider;
+extern const FutureProvider<LoansData> financeLoansProvider;
+/// Keyed by the loan's id.
+extern const FutureFamily<LoanRow, qint64> financeLoanProvider;
+/// Keyed by the search text; "" is the whole directory. Invalidated as a whole after a write.
+extern const FutureFamily<StaffDirectory, QString> financeStaffProvider;
