@@ -1,5 +1,5 @@
-"""Staff contracts of the demo finance section, on the staff of `store.finance["staff"]`.
-Registered by importing this module (after demo_finance).
+"""Staff contracts of the demo finance section, on the HR staff of demo_finance_hr.
+Registered by importing this module (after demo_finance_hr, whose staff it seeds on).
 
 A contract's days left are counted from today. Saving an active contract ends the staff
 member's earlier active one ("terminated") and takes its salary and position onto the staff
@@ -9,6 +9,7 @@ record, as the platform does.
 from datetime import date, timedelta
 
 import demo_finance
+import demo_finance_hr
 from demo_api import check, route, text
 from demo_store import Store
 
@@ -18,12 +19,11 @@ ENDING_DAYS = 30
 
 
 def _staff(store):
-    return store.finance.setdefault("staff", [])
+    return store.finance["staff"]
 
 
-def _staff_name(member):
-    return member.get("name") or " ".join(
-        p for p in (member.get("first_name"), member.get("last_name")) if p) or None
+def _position(store, member):
+    return demo_finance_hr._option_name(store, "positions", member["finance_position_id"])
 
 
 def _seed(store):
@@ -70,8 +70,8 @@ def _row(store, contract):
     member = _member(store, contract["staff_id"])
     return {"id": contract["id"], "contract_number": contract["contract_number"],
             "status": contract["status"], "basic_salary": contract["basic_salary"],
-            "staff": _staff_name(member) if member else None,
-            "position": member.get("position") if member else None,
+            "staff": demo_finance_hr._staff_name(member) if member else None,
+            "position": _position(store, member) if member else None,
             "start_date": contract["start_date"], "end_date": contract["end_date"],
             "days_left": _days_left(contract)}
 
@@ -97,8 +97,8 @@ def contracts_list(store, req):
     contracts = store.finance["contracts"]
     rows = [_row(store, c) for c in reversed(contracts) if _is(kind, c)]
     counts = {k: sum(1 for c in contracts if _is(k, c)) for k in FILTERS if k != "all"}
-    staff = [{"id": m["id"], "name": _staff_name(m), "staff_number": m.get("staff_number")}
-             for m in _staff(store)]
+    staff = [{"id": m["id"], "name": demo_finance_hr._staff_name(m),
+              "staff_number": m["staff_number"]} for m in _staff(store)]
     return 200, {"data": rows, "meta": {"counts": counts, "statuses": STATUSES, "staff": staff}}
 
 
@@ -120,7 +120,8 @@ def contracts_create(store, req):
     status = body.get("status")
     check([("finance_staff_id", member is not None, "Choose a staff member."),
            ("start_date", start is not None, "The start date must be a day."),
-           ("end_date", body.get("end_date") is None or (end is not None and end >= start),
+           ("end_date", body.get("end_date") is None or (
+               end is not None and (start is None or end >= start)),
             "The end date must be a day after the start."),
            ("basic_salary", isinstance(salary, (int, float)) and not isinstance(salary, bool)
             and salary >= 0, "The basic salary must be a number of 0 or more."),
