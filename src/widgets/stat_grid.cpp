@@ -2,6 +2,7 @@
 
 #include "theme/theme_colors.h"
 #include "widgets/clamped_label.h"
+#include "widgets/fitting_label.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
 
@@ -23,41 +24,6 @@ QLabel *tileLabel(const QString &text, int pixelSize, QFont::Weight weight, cons
     return label;
 }
 
-/// A line of text on one line, its font made smaller when the text is wider than the label.
-class FittingLabel : public QLabel
-{
-public:
-    FittingLabel(const QString &text, int pixelSize, QWidget *parent)
-        : QLabel(parent), m_pixelSize(pixelSize)
-    {
-        setTextFormat(Qt::PlainText);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        quib::styleText(this, pixelSize, QFont::Bold, ThemeColors::onSurface);
-        setText(text);
-        setFixedHeight(fontMetrics().height());
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        QFont font = this->font();
-        font.setPixelSize(m_pixelSize);
-        const int wide = QFontMetrics(font).horizontalAdvance(text());
-        const int room = event->size().width();
-        const int size = wide > room && wide > 0
-            ? std::max(1, m_pixelSize * room / wide)
-            : m_pixelSize;
-        if (size != this->font().pixelSize()) {
-            font.setPixelSize(size);
-            setFont(font);
-        }
-    }
-
-private:
-    int m_pixelSize;
-};
-
 QuibCard *makeLabelFirstTile(const StatCard &card)
 {
     auto *content = new QWidget;
@@ -70,7 +36,7 @@ QuibCard *makeLabelFirstTile(const StatCard &card)
     label->setObjectName(QStringLiteral("statLabel"));
     column->addWidget(label);
     column->addStretch(1);
-    auto *value = new FittingLabel(card.value, 24, content);
+    auto *value = new FittingLabel(card.value, 24, QFont::Bold, ThemeColors::onSurface, content);
     value->setObjectName(QStringLiteral("statValue"));
     column->addWidget(value);
     column->addStretch(1);

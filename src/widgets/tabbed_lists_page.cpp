@@ -106,6 +106,8 @@ void TabbedListsPage::makePage(int index)
     AsyncValueViewBase *view = qobject_cast<AsyncValueViewBase *>(tab.page);
     if (auto *list = qobject_cast<CardListPage *>(tab.page)) {
         view = &list->view();
+    } else if (auto *page = qobject_cast<PageScaffold *>(tab.page); page && !view) {
+        view = qobject_cast<AsyncValueViewBase *>(page->body());
     }
     if (view) {
         tab.refresh = view->makeRefreshButton(this);

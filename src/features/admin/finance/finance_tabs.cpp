@@ -5,6 +5,8 @@
 #include "features/admin/finance/finance_money_tab.h"
 #include "features/admin/finance/finance_overview_tab.h"
 #include "features/admin/hr/finance_contracts_tab.h"
+#include "features/admin/hr/finance_payroll_tab.h"
+#include "features/admin/hr/finance_returns_tab.h"
 #include "widgets/placeholder_page.h"
 
 FinanceTabs::FinanceTabs(QWidget *parent)
@@ -19,10 +21,10 @@ FinanceTabs::FinanceTabs(QWidget *parent)
     addTab(QStringLiteral("Audit"), &makeFinanceAuditTab, TabLife::kept);
     addTab(QStringLiteral("Expenses"), &makeFinanceExpensesTab, TabLife::fresh);
     addTab(QStringLiteral("Capital"), &makeFinanceCapitalTab, TabLife::fresh);
-    for (const QString &label : { QStringLiteral("Loans"), QStringLiteral("Staff"),
-             QStringLiteral("Payroll"), QStringLiteral("Returns") }) {
-        addTab(label, placeholder(label), TabLife::fresh);
-    }
+    addTab(QStringLiteral("Loans"), placeholder(QStringLiteral("Loans")), TabLife::fresh);
+    addTab(QStringLiteral("Staff"), placeholder(QStringLiteral("Staff")), TabLife::fresh);
+    addTab(QStringLiteral("Payroll"), [] { return new FinancePayrollTab; }, TabLife::fresh);
+    addTab(QStringLiteral("Returns"), &makeFinanceReturnsTab, TabLife::fresh);
     addTab(QStringLiteral("Contracts"), &makeFinanceContractsTab, TabLife::fresh);
     showTab(0);
 }

@@ -1,0 +1,193 @@
+#include "features/admin/hr/finance_returns_tab.h"
+
+#include "core/api_exception.h"
+#include "core/format.h"
+#include "data/finance_hr_api.h"
+#include "features/admin/hr/hr_kit.h"
+#include "widgets/async_value_view.h"
+#include "widgets/labels.h"
+#include "widgets/notice.h"
+#include "widgets/prompt_dialog.h"
+#include "widgets/quib/quib_badge.h"
+#include "widgets/quib/quib_card.h"
+#include "widgets/quib/quib_text.h"
+#include "widgets/scroll_column.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace finance_returns_tab {
+
+using Owner = QPointer<AsyncValueViewBase>;
+
+QString titleOf(const ReturnRow &row)
+{
+    return row.label + QStringLiteral(" · ") + row.period.value_or(QString());
+}
+
+void markPaid(const Owner &owner, const ReturnRow &row)
+{
+    const qint64 id = row.id;
+    prompts::TextQuestion question { .title
+        = QStringLiteral("Mark ") + row.label + QStringLiteral(" paid"),
+        .message = format::tzsRounded(row.amount) + QStringLiteral(" to ") + row.authority
+            + QStringLiteral(" · ") + row.period.value_or(QString()),
+        .label = QStringLiteral("Control number / receipt (optional)"),
+        .confirmLabel = QStringLiteral("Mark paid"),
+        .sendsEmpty = true,
+        .refusalText = [](const ApiException &error) { return anyFieldError(error); } };
+    ProviderContainer *container = &providers();
+    actions::run(
+        owner,
+        [owner, id, question, container]() -> QCoro::Task<> {
+            auto notice = std::make_shared<QString>();
+            const auto send = [container, id, notice](QString reference) -> QCoro::Task<> {
+                std::optional<QString> given;
+                if (!reference.isEmpty()) {
+                    given = reference;
+                }
+                const QString paidAt = hr::today();
+                FinanceHrRepository &repository = container->read(financeHrRepositoryProvider);
+                *notice = co_await repository.markReturnPaid(id, paidAt, given);
+            };
+            const std::optional<QString> sent = co_await prompts::askAndSend(owner, question, send);
+            if (!sent) {
+                co_return;
+            }
+            container->invalidate(financeReturnsProvider);
+            if (owner) {
+                showNotice(owner, *notice);
+            }
+        },
+        hr::noticeFailures(owner));
+}
+
+void undo(const Owner &owner, qint64 id)
+{
+    ProviderContainer *container = &providers();
+    actions::run(
+        owner,
+        [owner, id, container]() -> QCoro::Task<> {
+            FinanceHrRepository &repository = container->read(financeHrRepositoryProvider);
+            const QString notice = co_await repository.markReturnPending(id);
+            container->invalidate(financeReturnsProvider);
+            if (owner) {
+                showNotice(owner, notice);
+            }
+        },
+        hr::noticeFailures(owner));
+}
+
+QWidget *returnCard(const Owner &owner, const ReturnRow &row)
+{
+    namespace c = hr::colors;
+    auto *content = new QWidget;
+    auto *line = new QHBoxLayout(content);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+
+    auto *left = new QVBoxLayout;
+    left->setSpacing(2);
+    left->addWidget(labels::styled(titleOf(row), { 14, QFont::Bold, c::ink }));
+    QString detail;
+    if (row.isPaid()) {
+        detail = QStringLiteral("Paid ") + row.paidAt.value_or(QString());
+        if (row.reference) {
+            detail += QStringLiteral(" · ") + *row.reference;
+        }
+    } else {
+        detail = QStringLiteral("Pay to ") + row.authority + QStringLiteral(" by ")
+            + row.dueDate.value_or(QString());
+    }
+    QLabel *detailLabel
+        = labels::styled(detail, { 12, QFont::Normal, row.isOverdue() ? c::red : c::grey });
+    detailLabel->setObjectName(QStringLiteral("returnDetail"));
+    left->addWidget(detailLabel);
+    line->addLayout(left, 1);
+
+    auto *right = new QVBoxLayout;
+    right->setSpacing(4);
+    QLabel *amount = labels::styled(format::tzsRounded(row.amount), { 14, QFont::Bold, c::ink });
+    amount->setWordWrap(false);
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    right->addWidget(amount, 0, Qt::AlignRight);
+    if (row.isPaid()) {
+        auto *undoButton = new QToolButton;
+        undoButton->setObjectName(QStringLiteral("returnUndo"));
+        undoButton->setText(QStringLiteral("Undo"));
+        undoButton->setAutoRaise(true);
+        undoButton->setCursor(Qt::PointingHandCursor);
+        undoButton->setStyleSheet(
+            QStringLiteral("QToolButton { color: %1; font-size: 12px; border: none; }")
+                .arg(c::grey.name()));
+        const qint64 id = row.id;
+        QObject::connect(
+            undoButton, &QToolButton::clicked, undoButton, [owner, id] { undo(owner, id); });
+        right->addWidget(undoButton, 0, Qt::AlignRight);
+    } else {
+        auto *badge = row.isOverdue()
+            ? new QuibBadge(QStringLiteral("Overdue"), QuibAppearance::danger)
+            : new QuibBadge(QStringLiteral("Tap to mark paid"), QuibAppearance::warning);
+        badge->setObjectName(QStringLiteral("returnBadge"));
+        right->addWidget(badge, 0, Qt::AlignRight);
+    }
+    line->addLayout(right);
+
+    std::function<void()> onTap;
+    if (!row.isPaid()) {
+        onTap = [owner, row] { markPaid(owner, row); };
+    }
+    auto *card = new QuibCard(content, 14, std::move(onTap));
+    card->setObjectName(QStringLiteral("returnCard"));
+    card->setAccessibleName(titleOf(row));
+    return card;
+}
+
+QWidget *returnsBody(const ReturnsData &data, AsyncValueViewBase &view)
+{
+    namespace c = hr::colors;
+    using format::tzsRounded;
+    const Owner owner(&view);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    const ReturnsSummary &sum = data.summary;
+    column->addWidget(
+        hr::statRow({ hr::stat(QStringLiteral("Overdue"), tzsRounded(sum.overdue),
+                          sum.overdue > 0 ? c::red : c::ink, QStringLiteral("returnsOverdue")),
+            hr::stat(QStringLiteral("Coming up"), tzsRounded(sum.pending), c::amber,
+                QStringLiteral("returnsComingUp")) }));
+    column->addWidget(
+        hr::statRow({ hr::stat(QStringLiteral("Paid this year"), tzsRounded(sum.paidThisYear),
+                          c::green, QStringLiteral("returnsPaidThisYear")),
+            hr::stat(QStringLiteral("Provisions"), tzsRounded(sum.provisions), c::ink,
+                QStringLiteral("returnsProvisions")) }));
+    if (data.returns.empty()) {
+        QLabel *none = labels::styled(QStringLiteral("No returns yet. Prepare a payroll draft and "
+                                                     "its PAYE, SDL, NSSF and WCF appear here."),
+            { 14, QFont::Normal, c::ink });
+        auto *card = new QuibCard(none, 16);
+        card->setObjectName(QStringLiteral("returnsNone"));
+        column->addWidget(card);
+    }
+    for (const ReturnRow &row : data.returns) {
+        column->addWidget(returnCard(owner, row));
+    }
+    column->addStretch(1);
+    return new ScrollColumn(content);
+}
+
+} // namespace finance_returns_tab
+
+QWidget *makeFinanceReturnsTab()
+{
+    auto *view = watchAsync(nullptr, financeReturnsProvider, &finance_returns_tab::returnsBody,
+        refreshOf(financeReturnsProvider));
+    view->setObjectName(QStringLiteral("financeReturns"));
+    return view;
+}

@@ -1,0 +1,72 @@
+#include "features/admin/hr/prepare_payroll_screen.h"
+
+#include "core/format.h"
+#include "data/finance_hr_api.h"
+#include "features/admin/hr/hr_kit.h"
+#include "widgets/form_field.h"
+#include "widgets/labels.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <nlohmann/json.hpp>
+
+namespace prepare_payroll_screen {
+
+const std::pair<const char *, const char *> kAmounts[] = {
+    { "transport_allowance", "Transport allowance" },
+    { "meal_allowance", "Meal allowance" },
+    { "housing_allowance", "Housing allowance" },
+    { "overtime_pay", "Overtime" },
+    { "bonus_pay", "Bonus" },
+    { "insurance_amount", "Insurance / NHIF deduction" },
+    { "loan_deductions", "Loan deduction" },
+    { "other_deductions", "Other deduction" },
+};
+
+} // namespace prepare_payroll_screen
+
+PreparePayrollScreen::PreparePayrollScreen(QWidget *parent)
+    : AdminFormScaffold(QStringLiteral("Prepare payroll draft"), QStringLiteral("Prepare draft"),
+        { .where = FormFrame::Failures::Where::errorSlot }, parent)
+{
+    setObjectName(QStringLiteral("preparePayrollScreen"));
+    QLabel *intro = labels::styled(QStringLiteral("PAYE, NSSF, SDL, WCF and provisions are "
+                                                  "calculated automatically. Amounts below apply "
+                                                  "to every active staff member."),
+        { 13, QFont::Normal, hr::colors::darkGrey });
+    intro->setObjectName(QStringLiteral("prepareIntro"));
+    addWidget(intro);
+    m_month = addField(QStringLiteral("period_month"), QStringLiteral("Payroll month (YYYY-MM)"));
+    m_month->setText(format::serverMonth(QDate::currentDate()));
+    for (const auto &[key, label] : prepare_payroll_screen::kAmounts) {
+        FormField *field = addField(
+            QString::fromLatin1(key), QString::fromLatin1(label) + QStringLiteral(" (TZS)"));
+        field->input()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        m_amounts.append({ key, field });
+    }
+    m_notes = addField(QStringLiteral("notes"), QStringLiteral("Notes"));
+    placeSubmitInline();
+    setOnSave([this] { return submit(); });
+}
+
+QCoro::Task<> PreparePayrollScreen::submit()
+{
+    QPointer<PreparePayrollScreen> self(this);
+    // Amounts go out as typed: the server reads them and says what it refuses.
+    Json body = Json::object();
+    body["period_month"] = m_month->text().trimmed().toStdString();
+    for (const auto &[key, field] : m_amounts) {
+        const QString typed = field->text().trimmed();
+        if (!typed.isEmpty()) {
+            body[key] = typed.toStdString();
+        }
+    }
+    const QString notes = m_notes->text().trimmed();
+    if (!notes.isEmpty()) {
+        body["notes"] = notes.toStdString();
+    }
+    FinanceHrRepository &repository = providers().read(financeHrRepositoryProvider);
+    const QString notice = co_await repository.preparePayroll(std::move(body));
+    closeWith(self.data(), notice, true);
+}
