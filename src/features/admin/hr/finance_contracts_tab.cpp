@@ -37,15 +37,13 @@ void openNewContract(const ContractsPage &page)
 using namespace finance_contracts_tab;
 
 FinanceContractsTab::FinanceContractsTab(QWidget *parent)
-    : QWidget(parent)
+    : PageScaffold(QStringLiteral("Contracts"), parent)
 {
     setObjectName(QStringLiteral("financeContracts"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     const AsyncProvider<ContractsPage> first = financeContractsProvider(m_filter);
     m_view = new AsyncValueView<ContractsPage>(
         first, [this](const ContractsPage &page) { return body(page); }, refreshOf(first));
-    layout->addWidget(m_view);
+    setBody(m_view);
 }
 
 AsyncValueViewBase *FinanceContractsTab::view() const

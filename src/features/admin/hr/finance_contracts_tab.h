@@ -1,7 +1,8 @@
 #pragma once
 
+#include "widgets/page_scaffold.h"
+
 #include <QString>
-#include <QWidget>
 
 class AsyncValueViewBase;
 struct ContractsPage;
@@ -9,7 +10,7 @@ template <typename T> class AsyncValueView;
 
 /// The "Contracts" tab: the contracts of one filter ("all" at first) with the counts on the
 /// filter chips, and the way to record a new contract for one of the listed staff.
-class FinanceContractsTab : public QWidget
+class FinanceContractsTab : public PageScaffold
 {
     Q_OBJECT
 

@@ -72,7 +72,7 @@ NewContractScreen::NewContractScreen(
         QStringLiteral("An active contract replaces the current one and updates the staff salary "
                        "and position."));
 
-    m_notes = addTextArea(QStringLiteral("notes"), QStringLiteral("Notes"), 1, 3);
+    m_notes = addTextArea(QStringLiteral("notes"), QStringLiteral("Notes"), 3, 3);
 
     setOnSave([this] { return save(); });
     form().setLocked(true);

@@ -76,7 +76,7 @@ void chooseStaff(NewContractScreen *form, int index)
     Q_EMIT box->activated(index);
 }
 
-FinanceContractsTab *openTab(TestApp &app, ShownNavigator &shown, Json reply = page())
+FinanceContractsTab *openContractsTab(TestApp &app, ShownNavigator &shown, Json reply = page())
 {
     app.server.on(QStringLiteral("GET"), kContracts, FakeReply::json(reply));
     auto *tab = new FinanceContractsTab;
@@ -227,7 +227,7 @@ private Q_SLOTS:
     {
         TestApp app;
         ShownNavigator shown;
-        FinanceContractsTab *tab = openTab(app, shown);
+        FinanceContractsTab *tab = openContractsTab(app, shown);
         QCOMPARE(reads(app, QStringLiteral("all")), 1);
         AdminFilterBar *chips = chipsOf(tab);
         QStringList labels;
@@ -246,7 +246,7 @@ private Q_SLOTS:
     {
         TestApp app;
         ShownNavigator shown;
-        FinanceContractsTab *tab = openTab(app, shown, page(Json::array()));
+        FinanceContractsTab *tab = openContractsTab(app, shown, page(Json::array()));
         QuibButton *add = newContractButton(tab);
         QVERIFY(add && !add->hasAction());
         QTest::mouseClick(add, Qt::LeftButton);
@@ -258,7 +258,7 @@ private Q_SLOTS:
     {
         TestApp app;
         ShownNavigator shown;
-        NewContractScreen *form = openForm(shown, openTab(app, shown));
+        NewContractScreen *form = openForm(shown, openContractsTab(app, shown));
         QVERIFY(form->form().isLocked());
         chooseStaff(form, 1);
         QVERIFY(!form->form().isLocked());
@@ -270,7 +270,7 @@ private Q_SLOTS:
         ShownNavigator shown;
         app.server.on(QStringLiteral("POST"), kContracts,
             FakeReply::json({ { "message", "Contract saved." } }, 201));
-        FinanceContractsTab *tab = openTab(app, shown);
+        FinanceContractsTab *tab = openContractsTab(app, shown);
         // A filter left behind is still held by another view: it reloads too.
         const ProviderSubscription active
             = app.container.listen(financeContractsProvider(QStringLiteral("active")), [] {});
@@ -300,7 +300,7 @@ private Q_SLOTS:
     {
         TestApp app;
         ShownNavigator shown;
-        NewContractScreen *form = openForm(shown, openTab(app, shown));
+        NewContractScreen *form = openForm(shown, openContractsTab(app, shown));
         chooseStaff(form, 0);
         FormField *salary = form->form().field(QStringLiteral("basic_salary"));
         salary->setText(QStringLiteral("about a million"));
@@ -329,7 +329,7 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         app.server.on(QStringLiteral("POST"), kContracts, FakeReply::json(refusal, 422));
-        NewContractScreen *form = openForm(shown, openTab(app, shown));
+        NewContractScreen *form = openForm(shown, openContractsTab(app, shown));
         chooseStaff(form, 0);
         form->form().field(QStringLiteral("basic_salary"))->setText(QStringLiteral("900000"));
         form->form().submit();
@@ -354,7 +354,7 @@ private Q_SLOTS:
         ShownNavigator shown;
         app.server.on(QStringLiteral("POST"), kContracts,
             body.isEmpty() ? FakeReply::empty(201) : FakeReply::raw(body, "application/json", 201));
-        NewContractScreen *form = openForm(shown, openTab(app, shown));
+        NewContractScreen *form = openForm(shown, openContractsTab(app, shown));
         chooseStaff(form, 0);
         form->form().field(QStringLiteral("basic_salary"))->setText(QStringLiteral("900000"));
         form->form().submit();
@@ -366,7 +366,7 @@ private Q_SLOTS:
     {
         TestApp app;
         ShownNavigator shown;
-        NewContractScreen *form = openForm(shown, openTab(app, shown));
+        NewContractScreen *form = openForm(shown, openContractsTab(app, shown));
         QCOMPARE(form->endButton()->day(), std::optional<QDate>());
         form->startButton()->setDay(QDate(2026, 3, 10));
         QTest::mouseClick(form->endButton()->button(), Qt::LeftButton);
@@ -386,7 +386,7 @@ private Q_SLOTS:
         ShownNavigator shown;
         Json reply = page();
         reply["meta"]["statuses"] = { "draft", "on_hold" };
-        NewContractScreen *form = openForm(shown, openTab(app, shown, reply));
+        NewContractScreen *form = openForm(shown, openContractsTab(app, shown, reply));
         auto *status = form->findChild<QComboBox *>(QStringLiteral("contractStatus"));
         QStringList shownWords;
         for (int i = 0; i < status->count(); ++i) {
