@@ -4,26 +4,27 @@
 #include "features/admin/finance/finance_entries_page.h"
 #include "features/admin/finance/finance_money_tab.h"
 #include "features/admin/finance/finance_overview_tab.h"
+#include "features/admin/hr/finance_contracts_tab.h"
+#include "features/admin/hr/finance_loans_tab.h"
 #include "features/admin/hr/finance_payroll_tab.h"
 #include "features/admin/hr/finance_returns_tab.h"
-#include "widgets/placeholder_page.h"
+#include "features/admin/hr/finance_staff_tab.h"
 
 FinanceTabs::FinanceTabs(QWidget *parent)
     : TabbedListsPage(QStringLiteral("Finance"), QStringLiteral("finance"), parent)
 {
     setObjectName(QStringLiteral("financeTabs"));
-    const auto placeholder = [](const QString &label) -> MakePage {
-        return [label] { return new PlaceholderPage(label); };
-    };
     addTab(QStringLiteral("Overview"), &makeFinanceOverviewTab, TabLife::fresh);
     addTab(QStringLiteral("Money"), &makeFinanceMoneyTab, TabLife::kept);
     addTab(QStringLiteral("Audit"), &makeFinanceAuditTab, TabLife::kept);
     addTab(QStringLiteral("Expenses"), &makeFinanceExpensesTab, TabLife::fresh);
     addTab(QStringLiteral("Capital"), &makeFinanceCapitalTab, TabLife::fresh);
-    addTab(QStringLiteral("Loans"), placeholder(QStringLiteral("Loans")), TabLife::fresh);
-    addTab(QStringLiteral("Staff"), placeholder(QStringLiteral("Staff")), TabLife::fresh);
-    addTab(QStringLiteral("Payroll"), [] { return new FinancePayrollTab; }, TabLife::fresh);
+    addTab(QStringLiteral("Loans"), &makeFinanceLoansTab, TabLife::fresh);
+    addTab(
+        QStringLiteral("Staff"), [] { return new FinanceStaffTab; }, TabLife::fresh);
+    addTab(
+        QStringLiteral("Payroll"), [] { return new FinancePayrollTab; }, TabLife::fresh);
     addTab(QStringLiteral("Returns"), &makeFinanceReturnsTab, TabLife::fresh);
-    addTab(QStringLiteral("Contracts"), placeholder(QStringLiteral("Contracts")), TabLife::fresh);
+    addTab(QStringLiteral("Contracts"), &makeFinanceContractsTab, TabLife::fresh);
     showTab(0);
 }

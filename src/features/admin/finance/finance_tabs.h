@@ -3,7 +3,7 @@
 #include "widgets/tabbed_lists_page.h"
 
 /// The ten tabs of the unlocked finance section, starting on "Overview". A tab's view is made
-/// when shown and dropped when left; the ones still to come show a placeholder.
+/// when shown and, unless it is kept, dropped when left.
 class FinanceTabs : public TabbedListsPage
 {
     Q_OBJECT

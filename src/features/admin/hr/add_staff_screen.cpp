@@ -1,0 +1,162 @@
+#include "features/admin/hr/add_staff_screen.h"
+
+#include "data/finance_hr_api.h"
+#include "features/admin/hr/hr_kit.h"
+#include "widgets/form_field.h"
+#include "widgets/labels.h"
+#include "widgets/quib/quib_card.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <nlohmann/json.hpp>
+
+namespace add_staff_screen {
+
+const char *const kTextKeys[] = { "first_name", "last_name", "phone", "email", "basic_salary" };
+
+QString spacedWord(QString word)
+{
+    return word.replace(u'_', u' ');
+}
+
+void putText(Json &body, const char *key, const QString &text)
+{
+    if (!text.isEmpty()) {
+        body[key] = text.toStdString();
+    }
+}
+
+} // namespace add_staff_screen
+
+using namespace add_staff_screen;
+
+AddStaffScreen::AddStaffScreen(StaffDirectory directory, QWidget *parent)
+    : AdminFormScaffold(QStringLiteral("Add staff"), QStringLiteral("Save staff"),
+        { .where = FormFrame::Failures::Where::errorSlot }, parent)
+    , m_directory(std::move(directory))
+{
+    setObjectName(QStringLiteral("addStaffScreen"));
+    QLabel *note = labels::styled(QStringLiteral("Staff number will be ")
+            + m_directory.nextStaffNumber + QStringLiteral(" (assigned automatically)."),
+        { 13, QFont::Normal, hr::colors::darkGrey });
+    note->setObjectName(QStringLiteral("nextStaffNumber"));
+    addWidget(new QuibCard(note, 16));
+
+    addField(QStringLiteral("first_name"), QStringLiteral("First name"));
+    addField(QStringLiteral("last_name"), QStringLiteral("Last name"));
+    addField(QStringLiteral("phone"), QStringLiteral("Phone"))
+        ->input()
+        ->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    addField(QStringLiteral("email"), QStringLiteral("Email"))
+        ->input()
+        ->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+
+    const StaffOptions &options = m_directory.options;
+    pick(QStringLiteral("Position"), options.positions, m_position, QStringLiteral("position"));
+    pick(QStringLiteral("Department"), options.departments, m_department,
+        QStringLiteral("department"));
+    pick(QStringLiteral("Employment type"), options.employmentTypes, m_employmentType,
+        QStringLiteral("employmentType"));
+
+    // A status list without "active" still starts there, as an extra first entry.
+    QStringList statuses = options.statuses;
+    if (statuses.isEmpty()) {
+        statuses << m_status;
+    }
+    auto *status = new StatusDropdown(
+        m_status,
+        [this](
+            const QString &word) { m_status = word.isEmpty() ? QStringLiteral("active") : word; },
+        statuses);
+    for (const QString &word : std::as_const(statuses)) {
+        status->setLabel(word, spacedWord(word));
+    }
+    status->setLabel(m_status, spacedWord(m_status));
+    status->setValue(m_status);
+    status->setObjectName(QStringLiteral("staffStatusBox"));
+    addInput(QStringLiteral("Status"), status);
+
+    addField(QStringLiteral("basic_salary"), QStringLiteral("Basic salary (TZS)"))
+        ->input()
+        ->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+
+    auto *bank = new QComboBox;
+    bank->setObjectName(QStringLiteral("bank"));
+    bank->addItem(QStringLiteral("None"));
+    for (const QString &name : options.banks) {
+        bank->addItem(name, name);
+    }
+    bank->addItem(QStringLiteral("Other (type name)"), QString::fromLatin1(kOtherBank));
+    addInput(QStringLiteral("Bank"), bank);
+    m_bankOther = addField(QStringLiteral("bank_name_other"), QStringLiteral("Bank name"));
+    m_bankOther->hide();
+    connect(bank, &QComboBox::activated, this, [this, bank](int index) {
+        const QVariant value = bank->itemData(index);
+        m_bank = value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+        m_bankOther->setVisible(m_bank == QLatin1String(kOtherBank));
+    });
+
+    addField(QStringLiteral("bank_account_number"), QStringLiteral("Bank account number"));
+    addField(QStringLiteral("mobile_money"), QStringLiteral("Mobile money number"))
+        ->input()
+        ->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+
+    placeSubmitInline();
+    setOnSave([this]() -> QCoro::Task<> {
+        QPointer<AddStaffScreen> self(this);
+        Json sent = body();
+        FinanceHrRepository &repository = providers().read(financeHrRepositoryProvider);
+        const QString said = co_await repository.addStaff(std::move(sent));
+        closeWith(self.data(), said, true);
+    });
+}
+
+QComboBox *AddStaffScreen::pick(const QString &label, const std::vector<IdName> &options,
+    std::optional<qint64> &chosen, const QString &name)
+{
+    auto *box = new QComboBox;
+    box->setObjectName(name);
+    box->addItem(QStringLiteral("None"));
+    for (const IdName &option : options) {
+        box->addItem(option.name, QVariant::fromValue(option.id));
+    }
+    std::optional<qint64> *target = &chosen;
+    connect(box, &QComboBox::activated, this, [box, target](int index) {
+        const QVariant value = box->itemData(index);
+        *target = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
+    });
+    addInput(label, box);
+    return box;
+}
+
+Json AddStaffScreen::body() const
+{
+    const auto typed
+        = [this](const char *key) { return form().field(QLatin1String(key))->text().trimmed(); };
+    Json body = Json::object();
+    for (const char *key : kTextKeys) {
+        putText(body, key, typed(key));
+    }
+    putText(body, "status", m_status);
+    const std::pair<const char *, const std::optional<qint64> *> ids[] = {
+        { "finance_position_id", &m_position },
+        { "finance_department_id", &m_department },
+        { "finance_employment_type_id", &m_employmentType },
+    };
+    for (const auto &[key, id] : ids) {
+        if (*id) {
+            body[key] = **id;
+        }
+    }
+    if (m_bank) {
+        putText(body, "bank_name", *m_bank);
+        if (*m_bank == QLatin1String(kOtherBank)) {
+            putText(body, "bank_name_other", typed("bank_name_other"));
+        }
+    }
+    putText(body, "bank_account_number", typed("bank_account_number"));
+    putText(body, "mobile_money", typed("mobile_money"));
+    return body;
+}

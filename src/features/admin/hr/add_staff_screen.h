@@ -1,0 +1,37 @@
+#pragma once
+
+#include "features/admin/admin_form_scaffold.h"
+#include "models/finance_hr.h"
+
+#include <optional>
+
+class QComboBox;
+class StatusDropdown;
+
+/// "Add staff": a new member from the directory's choices; the server gives the staff
+/// number. Closes with true once added; a refusal shows above the button and keeps the form.
+class AddStaffScreen : public AdminFormScaffold
+{
+    Q_OBJECT
+
+public:
+    explicit AddStaffScreen(StaffDirectory directory, QWidget *parent = nullptr);
+
+    /// The bank choice that asks for a typed name.
+    static constexpr auto kOtherBank = "other";
+
+    /// The JSON body a save sends, empty texts left out.
+    [[nodiscard]] Json body() const;
+
+private:
+    QComboBox *pick(const QString &label, const std::vector<IdName> &options,
+        std::optional<qint64> &chosen, const QString &name);
+
+    StaffDirectory m_directory;
+    std::optional<qint64> m_position;
+    std::optional<qint64> m_department;
+    std::optional<qint64> m_employmentType;
+    QString m_status = QStringLiteral("active");
+    std::optional<QString> m_bank;
+    FormField *m_bankOther;
+};

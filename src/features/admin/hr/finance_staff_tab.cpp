@@ -1,0 +1,145 @@
+#include "features/admin/hr/finance_staff_tab.h"
+
+#include "core/format.h"
+#include "data/finance_hr_api.h"
+#include "features/admin/admin_search_field.h"
+#include "features/admin/hr/add_staff_screen.h"
+#include "features/admin/hr/hr_kit.h"
+#include "features/admin/open_then_refresh.h"
+#include "widgets/async_value_view.h"
+#include "widgets/labels.h"
+#include "widgets/quib/quib_badge.h"
+#include "widgets/quib/quib_card.h"
+#include "widgets/scroll_column.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace finance_staff_tab {
+
+QString spaced(QString word)
+{
+    return word.replace(u'_', u' ');
+}
+
+QLabel *staffLine(const QString &text, int size, const QColor &color, const QString &name)
+{
+    QLabel *line = labels::styled(text, { size, QFont::Normal, color });
+    line->setObjectName(name);
+    return line;
+}
+
+} // namespace finance_staff_tab
+
+using namespace finance_staff_tab;
+
+QWidget *makeStaffCard(const StaffRow &member)
+{
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *top = new QHBoxLayout;
+    top->addWidget(labels::styled(member.name, { 14, QFont::Bold, hr::colors::ink }), 1);
+    auto *badge = new QuibBadge(spaced(member.status),
+        member.status == u"active" ? QuibAppearance::success : QuibAppearance::neutral);
+    badge->setObjectName(QStringLiteral("staffStatus"));
+    top->addWidget(badge, 0, Qt::AlignTop);
+    column->addLayout(top);
+
+    QStringList who { member.staffNumber, member.position.value_or(QStringLiteral("No position")) };
+    if (member.department) {
+        who << *member.department;
+    }
+    column->addWidget(staffLine(
+        who.join(QStringLiteral(" · ")), 12, hr::colors::grey, QStringLiteral("staffWho")));
+
+    QStringList pay { format::tzsRounded(member.basicSalary) };
+    if (member.bankName) {
+        pay << (member.bankAccountNumber ? *member.bankName + u' ' + *member.bankAccountNumber
+                                         : *member.bankName);
+    }
+    if (member.mobileMoney) {
+        pay << QStringLiteral("M-money ") + *member.mobileMoney;
+    }
+    column->addWidget(staffLine(
+        pay.join(QStringLiteral(" · ")), 11, hr::colors::lightGrey, QStringLiteral("staffPay")));
+    auto *card = new QuibCard(inner, 16);
+    card->setObjectName(QStringLiteral("staffCard"));
+    return card;
+}
+
+FinanceStaffTab::FinanceStaffTab(QWidget *parent)
+    : PageScaffold(QStringLiteral("Staff"), parent)
+{
+    setObjectName(QStringLiteral("financeStaff"));
+    const AsyncProvider<StaffDirectory> provider = financeStaffProvider(m_search);
+    m_view = new AsyncValueView<StaffDirectory>(
+        provider, [this](const StaffDirectory &directory) { return body(directory); },
+        refreshOf(provider), this);
+    m_view->setObjectName(QStringLiteral("financeStaffView"));
+    setBody(m_view);
+    m_add = setPrimaryAction(QStringLiteral("Staff"), QStringLiteral("person_add"), [this] {
+        if (m_directory) {
+            openThenRefreshOnTrue(new AddStaffScreen(*m_directory), { financeStaffProvider });
+        }
+    });
+    m_add->setObjectName(QStringLiteral("addStaff"));
+    m_add->setVisible(false);
+}
+
+AsyncValueViewBase *FinanceStaffTab::view() const
+{
+    return m_view;
+}
+
+void FinanceStaffTab::searchFor(const QString &text)
+{
+    m_search = text.trimmed();
+    const AsyncProvider<StaffDirectory> provider = financeStaffProvider(m_search);
+    m_view->watch(provider, refreshOf(provider));
+}
+
+QWidget *FinanceStaffTab::body(const StaffDirectory &directory)
+{
+    m_directory = directory;
+    m_add->setVisible(true);
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    const StaffMetrics &metrics = directory.metrics;
+    column->addWidget(hr::statRow({ hr::stat(QStringLiteral("Active staff"),
+                                        QString::number(metrics.active) + QStringLiteral(" of ")
+                                            + QString::number(metrics.total),
+                                        hr::colors::ink, QStringLiteral("activeStaff")),
+        hr::stat(QStringLiteral("Salary base"), format::tzsRounded(metrics.salaryBase),
+            hr::colors::ink, QStringLiteral("salaryBase")) }));
+
+    QPointer<FinanceStaffTab> self(this);
+    auto *search = new AdminSearchField(
+        QStringLiteral("Search name, number, phone"), [self](const QString &text) {
+            if (self) {
+                self->searchFor(text);
+            }
+        });
+    search->setObjectName(QStringLiteral("staffSearch"));
+    column->addWidget(search);
+
+    if (directory.staff.empty()) {
+        QLabel *none
+            = labels::styled(QStringLiteral("No staff yet. Tap + Staff to add the first one."),
+                { 14, QFont::Normal, hr::colors::darkGrey });
+        auto *card = new QuibCard(none, 16);
+        card->setObjectName(QStringLiteral("noStaff"));
+        column->addWidget(card);
+    }
+    for (const StaffRow &member : directory.staff) {
+        column->addWidget(makeStaffCard(member));
+    }
+    column->addStretch(1);
+    return new ScrollColumn(content);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "models/finance_hr.h"
+#include "widgets/page_scaffold.h"
+
+#include <optional>
+
+class AsyncValueViewBase;
+class FloatingActionButton;
+template <typename T> class AsyncValueView;
+
+/// The "Staff" tab: head count and salary base, a search the server runs on Enter, and one
+/// card per staff member. Its floating button adds a member once a directory is at hand.
+class FinanceStaffTab : public PageScaffold
+{
+    Q_OBJECT
+
+public:
+    explicit FinanceStaffTab(QWidget *parent = nullptr);
+
+    [[nodiscard]] const QString &search() const { return m_search; }
+    /// Reads the directory for the trimmed `text`; the empty text is the whole directory.
+    void searchFor(const QString &text);
+    [[nodiscard]] AsyncValueViewBase *view() const;
+    [[nodiscard]] QWidget *addButton() const { return m_add; }
+
+private:
+    QWidget *body(const StaffDirectory &directory);
+
+    QString m_search;
+    /// The directory the add page starts from: the newest one shown.
+    std::optional<StaffDirectory> m_directory;
+    AsyncValueView<StaffDirectory> *m_view;
+    QWidget *m_add;
+};
+
+/// One staff member's card.
+[[nodiscard]] QWidget *makeStaffCard(const StaffRow &member);

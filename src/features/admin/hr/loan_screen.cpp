@@ -1,0 +1,236 @@
+#include "features/admin/hr/loan_screen.h"
+
+#include "core/api_exception.h"
+#include "core/format.h"
+#include "data/finance_hr_api.h"
+#include "features/admin/hr/hr_kit.h"
+#include "theme/icons.h"
+#include "widgets/async_value_view.h"
+#include "widgets/form_field.h"
+#include "widgets/form_frame.h"
+#include "widgets/labels.h"
+#include "widgets/notice.h"
+#include "widgets/prompt_dialog.h"
+#include "widgets/quib/quib_card.h"
+#include "widgets/quib/quib_text.h"
+#include "widgets/scroll_column.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <nlohmann/json.hpp>
+
+namespace loan_screen {
+
+const QString kAmount = QStringLiteral("amount");
+const QString kMethod = QStringLiteral("method");
+const QString kReference = QStringLiteral("reference");
+
+QString repaymentLine(const RepaymentRow &repayment)
+{
+    QStringList parts;
+    for (const std::optional<QString> *part :
+        { &repayment.paidAt, &repayment.method, &repayment.reference, &repayment.recordedBy }) {
+        if (*part && !(*part)->isEmpty()) {
+            parts << **part;
+        }
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+/// Empties a field unless it was changed while its text was on the way.
+void emptyIfStill(FormField *field, const QString &sent)
+{
+    if (field && field->text() == sent) {
+        field->setText(QString());
+    }
+}
+
+} // namespace loan_screen
+
+using namespace loan_screen;
+
+LoanScreen::LoanScreen(qint64 id, QWidget *parent)
+    : PageScaffold(QStringLiteral("Loan repayments"), parent)
+    , m_id(id)
+{
+    setObjectName(QStringLiteral("loanScreen"));
+    m_form = new FormFrame({ .submitLabel = QStringLiteral("Record repayment"),
+        .errorStyle = FormFrame::ErrorStyle::text,
+        .failures = { .where = FormFrame::Failures::Where::errorSlot } });
+    m_form->addField(kAmount, QStringLiteral("Amount (TZS)"))
+        ->input()
+        ->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_form->addField(kMethod, QStringLiteral("Paid via (optional)"))
+        ->input()
+        ->setPlaceholderText(QStringLiteral("M-Pesa, Cash, CRDB transfer"));
+    m_form->addField(kReference, QStringLiteral("Reference (optional)"));
+    m_form->setOnSubmit([this] { repay(); });
+
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(new QuibSectionLabel(QStringLiteral("Record a repayment")));
+    column->addWidget(m_form);
+    m_formCard = new QuibCard(inner, 16);
+    m_formCard->setObjectName(QStringLiteral("repaymentForm"));
+    holdForm();
+
+    const AsyncProvider<LoanRow> provider = financeLoanProvider(id);
+    m_view = new AsyncValueView<LoanRow>(
+        provider, [this](const LoanRow &loan) { return body(loan); }, refreshOf(provider));
+    // A body that goes for a spinner or an error must not take the form with it.
+    connect(
+        m_view, &AsyncValueViewBase::shownChanged, this, [this](AsyncValueViewBase::Shown shown) {
+            if (shown != AsyncValueViewBase::Shown::data) {
+                holdForm();
+            }
+        });
+    addAction(m_view->makeRefreshButton());
+    setBody(m_view);
+}
+
+void LoanScreen::holdForm()
+{
+    m_formCard->hide();
+    m_formCard->setParent(this);
+}
+
+QWidget *LoanScreen::body(const LoanRow &loan)
+{
+    using format::tzsRounded;
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    auto *heading = new QVBoxLayout;
+    heading->setSpacing(2);
+    heading->addWidget(labels::styled(loan.label, { 17, QFont::ExtraBold, hr::colors::ink }));
+    heading->addWidget(labels::styled(
+        QStringLiteral("Borrowed from ") + loan.source, { 13, QFont::Normal, hr::colors::grey }));
+    column->addLayout(heading);
+    column->addWidget(hr::statRow(
+        { hr::stat(QStringLiteral("Borrowed"), tzsRounded(loan.amount), hr::colors::ink),
+            hr::stat(QStringLiteral("Repaid"), tzsRounded(loan.repaid), hr::colors::green),
+            hr::stat(QStringLiteral("Still owed"), tzsRounded(loan.outstanding), hr::colors::amber,
+                QStringLiteral("stillOwed")) }));
+
+    if (loan.fullyRepaid) {
+        holdForm();
+        auto *done = new QuibCard(labels::styled(QStringLiteral("This loan is fully repaid."),
+                                      { 14, QFont::Normal, hr::colors::ink }),
+            16);
+        done->setObjectName(QStringLiteral("loanRepaid"));
+        column->addWidget(done);
+    } else {
+        m_form->field(kAmount)->input()->setPlaceholderText(
+            QStringLiteral("Max ") + tzsRounded(loan.outstanding));
+        column->addWidget(m_formCard);
+        m_formCard->show();
+    }
+
+    column->addSpacing(4);
+    column->addWidget(new QuibSectionLabel(QStringLiteral("Repayment history")));
+    if (loan.repayments.empty()) {
+        QLabel *none = labels::styled(
+            QStringLiteral("No repayments yet."), { 13, QFont::Normal, hr::colors::grey });
+        none->setObjectName(QStringLiteral("noRepayments"));
+        column->addWidget(none);
+    }
+    QPointer<LoanScreen> self(this);
+    for (const RepaymentRow &repayment : loan.repayments) {
+        auto *row = new QWidget;
+        row->setObjectName(QStringLiteral("repayment"));
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 4, 0, 4);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(
+            labels::styled(tzsRounded(repayment.amount), { 14, QFont::Bold, hr::colors::ink }));
+        QLabel *sub
+            = labels::styled(repaymentLine(repayment), { 12, QFont::Normal, hr::colors::grey });
+        sub->setObjectName(QStringLiteral("repaymentLine"));
+        texts->addWidget(sub);
+        line->addLayout(texts, 1);
+        auto *remove = new QToolButton;
+        remove->setObjectName(QStringLiteral("removeRepayment"));
+        remove->setAutoRaise(true);
+        remove->setIcon(Icons::icon(u"delete_outline", hr::colors::red));
+        remove->setToolTip(QStringLiteral("Remove repayment"));
+        connect(remove, &QToolButton::clicked, this, [self, repayment] {
+            if (self) {
+                self->remove(repayment);
+            }
+        });
+        line->addWidget(remove, 0, Qt::AlignVCenter);
+        column->addWidget(row);
+    }
+    column->addStretch(1);
+    return new ScrollColumn(content);
+}
+
+void LoanScreen::repay()
+{
+    QPointer<LoanScreen> self(this);
+    ProviderContainer *container = &providers();
+    const qint64 id = m_id;
+    m_form->run([self, container, id]() -> QCoro::Task<> {
+        FormFrame *form = self->repaymentForm();
+        QPointer<FormField> amount(form->field(kAmount));
+        QPointer<FormField> method(form->field(kMethod));
+        QPointer<FormField> reference(form->field(kReference));
+        const QString typedAmount = amount->text();
+        const QString typedMethod = method->text();
+        const QString typedReference = reference->text();
+        Json body = Json::object();
+        body["amount"] = typedAmount.trimmed().toStdString();
+        body["paid_at"] = hr::today().toStdString();
+        if (!typedMethod.trimmed().isEmpty()) {
+            body["method"] = typedMethod.trimmed().toStdString();
+        }
+        if (!typedReference.trimmed().isEmpty()) {
+            body["reference"] = typedReference.trimmed().toStdString();
+        }
+        FinanceHrRepository &repository = container->read(financeHrRepositoryProvider);
+        const QString said = co_await repository.repay(id, std::move(body));
+        container->invalidate(financeLoanProvider(id));
+        if (!self) {
+            co_return;
+        }
+        emptyIfStill(amount, typedAmount);
+        emptyIfStill(method, typedMethod);
+        emptyIfStill(reference, typedReference);
+        showNotice(self, said);
+    });
+}
+
+void LoanScreen::remove(const RepaymentRow &repayment)
+{
+    QPointer<LoanScreen> self(this);
+    ProviderContainer *container = &providers();
+    const qint64 loan = m_id;
+    const qint64 repaymentId = repayment.id;
+    actions::run(
+        this,
+        [self, container, loan, repaymentId]() -> QCoro::Task<> {
+            prompts::TextQuestion question { .title = QStringLiteral("Remove repayment?"),
+                .label = QStringLiteral("Reason"),
+                .confirmLabel = QStringLiteral("Remove"),
+                .variant = QuibVariant::danger,
+                .refusalText = [](const ApiException &error) { return anyFieldError(error); } };
+            auto send = [self, container, loan, repaymentId](QString reason) -> QCoro::Task<> {
+                FinanceHrRepository &repository = container->read(financeHrRepositoryProvider);
+                const QString said = co_await repository.removeRepayment(loan, repaymentId, reason);
+                container->invalidate(financeLoanProvider(loan));
+                if (self) {
+                    showNotice(self, said);
+                }
+            };
+            co_await prompts::askAndSend(self, std::move(question), std::move(send));
+        },
+        hr::noticeFailures(this));
+}

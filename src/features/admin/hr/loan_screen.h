@@ -1,0 +1,37 @@
+#pragma once
+
+#include "widgets/page_scaffold.h"
+
+#include <QPointer>
+
+class FormFrame;
+class QuibCard;
+struct LoanRow;
+struct RepaymentRow;
+template <typename T> class AsyncValueView;
+
+/// "Loan repayments": one loan with its figures, a form that records a repayment dated today
+/// and the repayments so far, each removable with a reason. The form lives as long as the
+/// page, so a reload of the loan keeps what is being typed.
+class LoanScreen : public PageScaffold
+{
+    Q_OBJECT
+
+public:
+    explicit LoanScreen(qint64 id, QWidget *parent = nullptr);
+
+    [[nodiscard]] FormFrame *repaymentForm() const { return m_form; }
+    [[nodiscard]] AsyncValueView<LoanRow> *view() const { return m_view; }
+    /// Asks for a reason, then removes the repayment.
+    void remove(const RepaymentRow &repayment);
+
+private:
+    QWidget *body(const LoanRow &loan);
+    void repay();
+    void holdForm();
+
+    qint64 m_id;
+    QuibCard *m_formCard;
+    FormFrame *m_form;
+    AsyncValueView<LoanRow> *m_view;
+};

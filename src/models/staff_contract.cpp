@@ -1,0 +1,53 @@
+#include "models/staff_contract.h"
+
+#include "core/json.h"
+
+#include <nlohmann/json.hpp>
+
+StaffContract StaffContract::fromJson(const Json &json)
+{
+    (void)json::requiredId(json);
+    return { .contractNumber = json::text(json, "contract_number"),
+        .status = json::text(json, "status", QStringLiteral("draft")),
+        .basicSalary = json::real(json, "basic_salary"),
+        .staff = json::optionalText(json, "staff"),
+        .position = json::optionalText(json, "position"),
+        .startDate = json::optionalText(json, "start_date"),
+        .endDate = json::optionalText(json, "end_date"),
+        .daysLeft = json::optionalInteger(json, "days_left") };
+}
+
+StaffChoice StaffChoice::fromJson(const Json &json)
+{
+    const qint64 id = json::requiredId(json);
+    const std::optional<QString> name = json::optionalText(json, "name");
+    const std::optional<QString> number = json::optionalText(json, "staff_number");
+    QString label = name.value_or(QStringLiteral("—"));
+    if (number) {
+        label += QStringLiteral(" (") + *number + u')';
+    }
+    return { .id = id, .name = label };
+}
+
+ContractsPage ContractsPage::fromReply(const Json &reply)
+{
+    ContractsPage page;
+    page.contracts = json::dataListOf<StaffContract>(reply);
+    const Json *meta = json::optionalObject(reply, "meta");
+    if (!meta) {
+        return page;
+    }
+    try {
+        if (const Json *counts = json::optionalObject(*meta, "counts")) {
+            for (auto it = counts->begin(); it != counts->end(); ++it) {
+                page.counts.insert(
+                    QString::fromStdString(it.key()), json::requiredInteger(*counts, it.key()));
+            }
+        }
+        page.statuses = json::textForms(*meta, "statuses");
+        page.staff = json::listOf<StaffChoice>(*meta, "staff");
+    } catch (const JsonParseError &e) {
+        throw e.inside("meta");
+    }
+    return page;
+}
