@@ -7,6 +7,7 @@
 #include "support/test_app.h"
 #include "support/test_images.h"
 #include "support/test_registry.h"
+#include "theme/theme_colors.h"
 #include "widgets/form_field.h"
 #include "widgets/image_viewer.h"
 #include "widgets/quib/quib_badge.h"
@@ -194,6 +195,10 @@ private Q_SLOTS:
         QCOMPARE(badgeText(&card), badge);
         QCOMPARE(cardTexts(&card), lines);
         QCOMPARE(buttonNames(card.buttons()), buttons);
+        if (QuibButton *remove = button(&card, "removeDevice")) {
+            QCOMPARE(remove->colors().foreground, ThemeColors::error); // outlined in red
+            QCOMPARE(remove->variant(), QuibVariant::secondary);
+        }
     }
 
     void deviceActivity()
@@ -254,6 +259,9 @@ private Q_SLOTS:
         QCOMPARE(cardTexts(&card), lines);
         QCOMPARE(buttonNames(card.buttons()), buttons);
         QVERIFY(!card.proof());
+        if (QuibButton *reject = button(&card, "rejectPayment")) {
+            QCOMPARE(reject->colors().foreground, ThemeColors::error); // outlined in red
+        }
     }
 
     void removeAsksForAnOptionalReason_data()

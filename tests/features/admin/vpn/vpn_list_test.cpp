@@ -262,6 +262,25 @@ private Q_SLOTS:
         QVERIFY(list->list()->totalLabel()->isVisible());
     }
 
+    void f5ReloadsOnceThroughTheTabsRefresh()
+    {
+        TestApp app;
+        AppWindow window;
+        app.server.on(kRead, kDevices, &devicePage);
+        VpnList *list = shownList(window, makeVpnDevicesTab());
+        QTRY_VERIFY(settled(list) && ids(list).size() == 2);
+        window.navigator.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window.navigator));
+        list->list()->searchField()->setFocus();
+        QTRY_VERIFY(list->list()->searchField()->hasFocus());
+        for (int press = 2; press <= 3; ++press) {
+            QTest::keyClick(list->list()->searchField(), Qt::Key_F5);
+            QVERIFY(list->isRefreshing());
+            QTRY_VERIFY(!list->isRefreshing());
+            QCOMPARE(app.server.requests(kRead, kDevices).size(), press);
+        }
+    }
+
     void aFailedLoadMoreKeepsTheRows()
     {
         TestApp app;
