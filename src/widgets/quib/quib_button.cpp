@@ -54,7 +54,7 @@ QuibButton::QuibButton(const QString &label, std::function<void()> onPressed, Qu
     setText(label);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
-    m_spinner->setColor(colorsFor(m_variant).foreground);
+    m_spinner->setColor(colors().foreground);
     m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_spinner->setVisible(m_busy);
     setExpand(expand);
@@ -84,8 +84,24 @@ void QuibButton::setBusy(bool busy)
 void QuibButton::setVariant(QuibVariant variant)
 {
     m_variant = variant;
-    m_spinner->setColor(colorsFor(variant).foreground);
+    m_spinner->setColor(colors().foreground);
     update();
+}
+
+void QuibButton::setTint(const QColor &tint)
+{
+    m_tint = tint;
+    m_spinner->setColor(colors().foreground);
+    update();
+}
+
+QuibButton::Colors QuibButton::colors() const
+{
+    Colors colors = colorsFor(m_variant);
+    if (m_tint.isValid()) {
+        colors.foreground = m_tint;
+    }
+    return colors;
 }
 
 void QuibButton::setIconName(const QString &icon)
@@ -159,7 +175,7 @@ void QuibButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const Colors colors = colorsFor(m_variant);
+    const Colors colors = this->colors();
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(box, kButtonRadius, kButtonRadius);

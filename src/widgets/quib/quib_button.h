@@ -37,6 +37,11 @@ public:
     [[nodiscard]] bool isBusy() const { return m_busy; }
     void setVariant(QuibVariant variant);
     [[nodiscard]] QuibVariant variant() const { return m_variant; }
+    /// Paints the text, icon and spinner in `tint` in place of the variant's colour (an
+    /// outlined button in red); an invalid colour goes back to the variant's.
+    void setTint(const QColor &tint);
+    /// The colours the button paints with: its variant's, tinted.
+    [[nodiscard]] Colors colors() const;
     void setIconName(const QString &icon);
     [[nodiscard]] QString iconName() const { return m_iconName; }
     /// Takes the full width it is given; otherwise it is as wide as its content.
@@ -62,6 +67,7 @@ private:
 
     std::function<void()> m_onPressed;
     QuibVariant m_variant;
+    QColor m_tint;
     QString m_iconName;
     bool m_busy = false;
     bool m_expand = false;

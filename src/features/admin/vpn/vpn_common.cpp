@@ -4,9 +4,11 @@
 #include "core/date_time.h"
 #include "core/format.h"
 #include "core/json.h"
+#include "features/admin/open_then_refresh.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
 #include "widgets/notice.h"
+#include "widgets/placeholder_page.h"
 #include "widgets/prompt_dialog.h"
 
 #include <QLabel>
@@ -148,6 +150,18 @@ void runVpnAction(QWidget *from, VpnAction action, std::function<void()> onDone,
             }
         },
         std::move(options));
+}
+
+void openVpnCustomer(QWidget *from, qint64 customerId, std::function<void()> onClosed)
+{
+    Q_UNUSED(customerId);
+    // The customer's page is still to come.
+    QWidget *page = new PlaceholderPage(QStringLiteral("VPN customer"));
+    openThen(page, from->window(), [onClosed](bool) {
+        if (onClosed) {
+            onClosed();
+        }
+    });
 }
 
 QCoro::Task<std::optional<int>> promptDays(QWidget *context)

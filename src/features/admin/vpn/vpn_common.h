@@ -49,6 +49,10 @@ using VpnAction = std::function<QCoro::Task<QString>()>;
 void runVpnAction(QWidget *from, VpnAction action, std::function<void()> onDone = {},
     std::function<void(bool)> setBusy = {});
 
+/// Opens the page of customer `customerId` over the application's pages; once it is closed,
+/// `onClosed` runs (the opener's reload, which guards its own owner).
+void openVpnCustomer(QWidget *from, qint64 customerId, std::function<void()> onClosed);
+
 /// Asks for a number of days from 1 to 3650 in a sheet starting at "30"; nothing when
 /// dismissed.
 QCoro::Task<std::optional<int>> promptDays(QWidget *context);

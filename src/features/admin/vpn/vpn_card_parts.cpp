@@ -1,0 +1,114 @@
+#include "features/admin/vpn/vpn_card_parts.h"
+
+#include "core/json.h"
+#include "theme/theme_colors.h"
+#include "widgets/flow_layout.h"
+#include "widgets/labels.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <nlohmann/json.hpp>
+
+namespace vpn_card {
+
+QWidget *titleLine(const QString &title, QWidget *badge)
+{
+    auto *line = new QWidget;
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    QLabel *text = labels::styled(title, { 15, QFont::Bold, ThemeColors::onSurface });
+    text->setObjectName(QStringLiteral("vpnCardTitle"));
+    row->addWidget(text, 1);
+    if (badge) {
+        row->addWidget(badge, 0, Qt::AlignTop);
+    }
+    return line;
+}
+
+QString customerTitle(const Json &customer)
+{
+    const Json &email = vpnField(customer, "email");
+    return json::textForm(email.is_null() ? vpnField(customer, "phone") : email);
+}
+
+std::optional<qint64> idOf(const Json &record)
+{
+    const Json &id = vpnField(record, "id");
+    if (!id.is_number()) {
+        return std::nullopt;
+    }
+    return id.is_number_integer() ? id.get<qint64>() : qint64(id.get<double>());
+}
+
+QVBoxLayout *column(QWidget *child)
+{
+    auto *lines = new QVBoxLayout(child);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(6);
+    return lines;
+}
+
+} // namespace vpn_card
+
+VpnCardButtons::VpnCardButtons(QWidget *parent)
+    : QWidget(parent)
+{
+    new FlowLayout(8, this);
+}
+
+QuibButton *VpnCardButtons::add(const QString &label, const char *name,
+    std::function<void()> onPressed, QuibVariant variant, const QColor &tint)
+{
+    auto *button = new QuibButton(label, std::move(onPressed), variant);
+    button->setObjectName(QLatin1String(name));
+    if (tint.isValid()) {
+        button->setTint(tint);
+    }
+    layout()->addWidget(button);
+    m_buttons.append(button);
+    return button;
+}
+
+void VpnCardButtons::setBusy(QuibButton *acting, bool busy)
+{
+    for (QuibButton *button : std::as_const(m_buttons)) {
+        if (button == acting) {
+            button->setBusy(busy);
+        } else {
+            button->setEnabled(!busy);
+        }
+    }
+}
+
+std::function<void(bool)> VpnCardButtons::busyHook(QuibButton *acting)
+{
+    const QPointer<VpnCardButtons> self(this);
+    const QPointer<QuibButton> button(acting);
+    return [self, button](bool busy) {
+        if (self && button) {
+            self->setBusy(button, busy);
+        }
+    };
+}
+
+void VpnCardButtons::run(QuibButton *acting, VpnAction action, std::function<void()> onDone)
+{
+    runVpnAction(acting, std::move(action), std::move(onDone), busyHook(acting));
+}
+
+void addOpenCustomer(VpnCardButtons *buttons, const Json &customer, std::function<void()> onClosed)
+{
+    if (!customer.is_object()) {
+        return;
+    }
+    const std::optional<qint64> id = vpn_card::idOf(customer);
+    QuibButton *open = buttons->add(QStringLiteral("Open customer"), "openCustomer", {});
+    if (!id) {
+        setFaded(open, true); // no page to open for a customer without a numeric id
+        return;
+    }
+    open->setOnPressed([open, id = *id, onClosed] { openVpnCustomer(open, id, onClosed); });
+}

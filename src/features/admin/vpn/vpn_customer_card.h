@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/json_fwd.h"
+#include "widgets/quib/quib_card.h"
+
+#include <functional>
+
+/// One customer of the VPN service in the customers list: who they are, their account and
+/// status, and their current plan with its end and devices. A click opens the customer's
+/// page; `onChanged` runs once that page is closed.
+class VpnCustomerCard : public QuibCard
+{
+    Q_OBJECT
+
+public:
+    VpnCustomerCard(
+        const Json &customer, std::function<void()> onChanged, QWidget *parent = nullptr);
+
+    /// "PRO · until 3 Jan 2026 · ● 2 / 5 devices" for a subscription.
+    [[nodiscard]] static QString planLine(const Json &subscription);
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/json_fwd.h"
+#include "widgets/quib/quib_card.h"
+
+#include <functional>
+#include <memory>
+
+class VpnCardButtons;
+
+/// One device of a VPN customer: its name, state, activity, app and protocol, its last error,
+/// and "Remove" (blocked for good, after a reason) or "Allow again". With `showCustomer` (the
+/// Devices tab) it leads with the device's customer and offers "Open customer". `onChanged`
+/// runs after an action succeeded and when the customer's page opened from here closes.
+class DeviceCard : public QuibCard
+{
+    Q_OBJECT
+
+public:
+    DeviceCard(const Json &device, bool showCustomer, std::function<void()> onChanged,
+        QWidget *parent = nullptr);
+    ~DeviceCard() override;
+
+    /// "model · os_version", else the platform capitalised, else "Device".
+    [[nodiscard]] static QString nameOf(const Json &device);
+    /// "connected 5 minutes ago", "online", "removed 2 days ago", "seen 1 hour ago", "never
+    /// seen".
+    [[nodiscard]] static QString activityOf(const Json &device);
+
+    [[nodiscard]] VpnCardButtons *buttons() const { return m_buttons; }
+
+private:
+    void remove();
+    void allow();
+
+    std::unique_ptr<Json> m_device;
+    std::function<void()> m_onChanged;
+    VpnCardButtons *m_buttons = nullptr;
+};

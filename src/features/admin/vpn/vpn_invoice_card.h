@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/json_fwd.h"
+#include "widgets/quib/quib_card.h"
+
+#include <functional>
+#include <memory>
+
+class VpnCardButtons;
+class VpnProof;
+
+/// One payment of the VPN service: who paid how much for which plan, how and when, the
+/// customer's and the reviewer's notes, the proof, and for a pending payment "Approve" (which
+/// switches the customer's VPN on) and "Reject" (with a reason the customer sees). `onChanged`
+/// runs after an action succeeded and when the customer's page opened from here closes.
+class InvoiceCard : public QuibCard
+{
+    Q_OBJECT
+
+public:
+    InvoiceCard(const Json &invoice, std::function<void()> onChanged, QWidget *parent = nullptr);
+    ~InvoiceCard() override;
+
+    /// "pending" and "pending_review".
+    [[nodiscard]] static bool isPending(const Json &invoice);
+
+    [[nodiscard]] VpnCardButtons *buttons() const { return m_buttons; }
+    /// Null unless the payment has a proof.
+    [[nodiscard]] VpnProof *proof() const { return m_proof; }
+
+private:
+    void approve();
+    void reject();
+
+    std::unique_ptr<Json> m_invoice;
+    std::function<void()> m_onChanged;
+    QString m_amount;
+    VpnCardButtons *m_buttons = nullptr;
+    VpnProof *m_proof = nullptr;
+};

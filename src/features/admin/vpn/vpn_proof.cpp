@@ -1,0 +1,171 @@
+#include "features/admin/vpn/vpn_proof.h"
+
+#include "core/action_runner.h"
+#include "data/admin_vpn_api.h"
+#include "features/admin/vpn/vpn_common.h"
+#include "theme/theme_colors.h"
+#include "widgets/image_viewer.h"
+#include "widgets/labels.h"
+#include "widgets/network_image.h"
+#include "widgets/spinner.h"
+#include "widgets/window_fit.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace vpn_proof {
+
+constexpr qreal kRadius = 8;
+
+/// Calls `onClick` on a left click released inside `watched`.
+class ClickFilter : public QObject
+{
+public:
+    ClickFilter(QObject *parent, std::function<void()> onClick)
+        : QObject(parent)
+        , m_onClick(std::move(onClick))
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (mouse->button() == Qt::LeftButton && widget
+                && widget->rect().contains(mouse->position().toPoint())) {
+                m_onClick();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+/// The picture as wide as the card and kPictureHeight high, cropped to fill.
+class Picture : public QWidget
+{
+public:
+    explicit Picture(const QImage &image)
+        : m_image(image)
+    {
+        setObjectName(QStringLiteral("proofPicture"));
+        setFixedHeight(VpnProof::kPictureHeight);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        NetworkImage::paintRounded(painter, QRectF(rect()),
+            NetworkImageCache::cover(m_image, size(), devicePixelRatioF()), kRadius);
+    }
+
+private:
+    QImage m_image;
+};
+
+} // namespace vpn_proof
+
+VpnProof::VpnProof(qint64 paymentId, QWidget *parent)
+    : QWidget(parent)
+    , m_paymentId(paymentId)
+    , m_column(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("vpnProof"));
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_shown = new QWidget;
+    m_shown->setObjectName(QStringLiteral("proofLoading"));
+    m_shown->setFixedHeight(kLoadingHeight);
+    auto *centre = new QVBoxLayout(m_shown);
+    centre->addWidget(new Spinner(20), 0, Qt::AlignCenter);
+    m_column->addWidget(m_shown);
+    load();
+}
+
+VpnProof::~VpnProof() = default;
+
+void VpnProof::load()
+{
+    ProviderContainer *container = &providers();
+    const QPointer<VpnProof> self(this);
+    const qint64 id = m_paymentId;
+    actions::run(this,
+        [self, container, id]() -> QCoro::Task<> {
+            const QByteArray bytes
+                = co_await container->read(adminVpnRepositoryProvider).proofBytes(id);
+            if (self) {
+                self->showBytes(bytes);
+            }
+        },
+        // Every failure ends in the card, not in a spinner that never stops.
+        { .onError = [this](const QString &message, const ApiException *) { fail(message); } });
+}
+
+void VpnProof::showBytes(const QByteArray &bytes)
+{
+    m_bytes = bytes;
+    m_image = NetworkImageCache::decode(bytes);
+    QWidget *shown = nullptr;
+    if (m_image.isNull()) {
+        m_note
+            = vpnNote(QStringLiteral("Proof attached (not an image). Open it on the web admin."));
+        m_note->setObjectName(QStringLiteral("proofNotImage"));
+        shown = m_note;
+    } else {
+        shown = new vpn_proof::Picture(m_image);
+    }
+    shown->setCursor(Qt::PointingHandCursor);
+    shown->installEventFilter(new vpn_proof::ClickFilter(shown, [this] { openViewer(); }));
+    replaceShown(shown);
+}
+
+void VpnProof::fail(const QString &message)
+{
+    m_note = vpnNote(
+        QStringLiteral("Could not load the screenshot: ") + message, ThemeColors::dangerText);
+    m_note->setObjectName(QStringLiteral("proofFailure"));
+    replaceShown(m_note);
+}
+
+void VpnProof::replaceShown(QWidget *widget)
+{
+    delete m_column->replaceWidget(m_shown, widget);
+    delete m_shown;
+    m_shown = widget;
+}
+
+void VpnProof::openViewer()
+{
+    if (!m_bytes) {
+        return;
+    }
+    auto *dialog = new QDialog(window());
+    dialog->setObjectName(QStringLiteral("vpnProofViewer"));
+    dialog->setWindowTitle(QStringLiteral("Payment proof"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(dialog);
+    if (m_image.isNull()) {
+        layout->setContentsMargins(24, 24, 24, 24);
+        QLabel *text = labels::plain(QStringLiteral("This proof is not an image (PDF?)."));
+        text->setObjectName(QStringLiteral("proofViewerNotImage"));
+        layout->addWidget(text);
+        window_fit::fitDialog(dialog);
+    } else {
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new ZoomImageView(m_image, dialog));
+        const QSize room = window()->size() * 0.9;
+        dialog->resize(room.expandedTo(QSize(320, 240)));
+        window_fit::fitDialog(dialog);
+    }
+    dialog->open();
+}

@@ -1,0 +1,496 @@
+#include "features/admin/vpn/vpn_card_parts.h"
+#include "features/admin/vpn/vpn_customer_card.h"
+#include "features/admin/vpn/vpn_device_card.h"
+#include "features/admin/vpn/vpn_invoice_card.h"
+#include "features/admin/vpn/vpn_proof.h"
+#include "support/app_window.h"
+#include "support/test_app.h"
+#include "support/test_images.h"
+#include "support/test_registry.h"
+#include "widgets/form_field.h"
+#include "widgets/image_viewer.h"
+#include "widgets/quib/quib_badge.h"
+#include "widgets/quib/quib_button.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QTest>
+#include <nlohmann/json.hpp>
+
+namespace vpn_cards_test {
+
+const QString kGet = QStringLiteral("GET");
+const QString kPost = QStringLiteral("POST");
+
+/// The texts of the labels under `widget`, in order, blanks dropped.
+QStringList cardTexts(const QWidget *widget)
+{
+    QStringList shown;
+    for (const QLabel *label : widget->findChildren<QLabel *>()) {
+        if (!label->text().isEmpty()) {
+            shown << label->text();
+        }
+    }
+    return shown;
+}
+
+/// The object names of the card's buttons, in order.
+QStringList buttonNames(const VpnCardButtons *buttons)
+{
+    QStringList names;
+    if (buttons) {
+        for (const QuibButton *button : buttons->buttons()) {
+            names << button->objectName();
+        }
+    }
+    return names;
+}
+
+QString badgeText(const QWidget *card)
+{
+    const auto *badge = card->findChild<QuibBadge *>();
+    return badge ? badge->text() : QString();
+}
+
+QuibButton *button(const QWidget *card, const char *name)
+{
+    return card->findChild<QuibButton *>(QLatin1String(name));
+}
+
+Json pendingPayment()
+{
+    return { { "id", 9 }, { "status", "pending_review" },
+        { "customer", { { "id", 4 }, { "email", "amina@example.com" } } }, { "amount_cents", 1999 },
+        { "currency", "usd" }, { "plan", "pro" } };
+}
+
+Json onlineDevice()
+{
+    return { { "id", 31 }, { "state", "online" }, { "model", "Pixel 8" },
+        { "os_version", "Android 14" }, { "platform", "android" }, { "app_version", "1.2" } };
+}
+
+/// Puts `text` into the open prompt's field, in place of what it holds.
+void typeIntoPrompt(const AppWindow &window, const QString &text)
+{
+    auto *field = window.sheet()->findChild<FormField *>(QStringLiteral("promptField"));
+    QVERIFY(field);
+    field->setText(text);
+}
+
+} // namespace vpn_cards_test
+
+using namespace vpn_cards_test;
+
+class VpnCardsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void customerCard_data()
+    {
+        QTest::addColumn<Json>("customer");
+        QTest::addColumn<QString>("badge");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("everything")
+            << Json({ { "id", 4 }, { "email", "amina@example.com" }, { "phone", "+255700" },
+                   { "name", "Amina" }, { "vantiro_user_id", 77 }, { "status", "suspended" },
+                   { "subscription",
+                       { { "status", "active" }, { "plan", "pro" },
+                           { "expires_at", "2026-01-03T10:00:00" }, { "online", true },
+                           { "devices", 2 }, { "max_devices", 5 } } } })
+            << "Active"
+            << QStringList({ "amina@example.com", "Amina · Vantiro #77 · Suspended",
+                   "PRO · until 3 Jan 2026 · ● 2 / 5 devices" });
+        QTest::newRow("nobody known, no plan") << Json({ { "id", 42 }, { "name", "" } })
+                                               << "No plan" << QStringList({ "Customer #42", "—" });
+        QTest::newRow("phone, active, offline without an end")
+            << Json({ { "id", 5 }, { "phone", "+255711" }, { "name", "Juma" },
+                   { "status", "active" },
+                   { "subscription",
+                       { { "status", "expired" }, { "plan", "monthly" }, { "online", 1 },
+                           { "devices", 0 }, { "max_devices", 1 } } } })
+            << "Expired" << QStringList({ "+255711", "Juma", "MONTHLY · 0 / 1 devices" });
+    }
+
+    void customerCard()
+    {
+        QFETCH(Json, customer);
+        QFETCH(QString, badge);
+        QFETCH(QStringList, lines);
+        VpnCustomerCard card(customer, {});
+        QCOMPARE(badgeText(&card), badge);
+        QCOMPARE(cardTexts(&card), lines);
+        QVERIFY(card.isTappable());
+    }
+
+    void closingTheCustomersPageRunsOnChanged()
+    {
+        TestApp app;
+        AppWindow window;
+        int changes = 0;
+        auto *card = new VpnCustomerCard(
+            { { "id", 4 }, { "email", "amina@example.com" } }, [&changes] { ++changes; },
+            window.navigator.top());
+        card->show();
+        QTest::mouseClick(card, Qt::LeftButton);
+        QTRY_COMPARE(window.navigator.depth(), 2);
+        QCOMPARE(changes, 0);
+        window.navigator.pop();
+        QTRY_COMPARE(changes, 1);
+    }
+
+    void aCustomerWithoutIdOpensNothing()
+    {
+        VpnCustomerCard card({ { "id", "4" }, { "email", "amina@example.com" } }, {});
+        QVERIFY(!card.isTappable());
+    }
+
+    void deviceCard_data()
+    {
+        QTest::addColumn<Json>("device");
+        QTest::addColumn<bool>("showCustomer");
+        QTest::addColumn<QString>("badge");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("buttons");
+        const QStringList remove { "removeDevice" };
+        QTest::newRow("nothing known") << Json({ { "id", 1 } }) << true << QString()
+                                       << QStringList({ "Device", "never seen · — " }) << remove;
+        QTest::newRow("online without connected_at")
+            << onlineDevice() << false << "Online"
+            << QStringList({ "Pixel 8 · Android 14", "online · Android 1.2" }) << remove;
+        Json model = { { "id", 2 }, { "state", "idle" }, { "os_version", "iOS 17" },
+            { "platform", "ios" }, { "protocol", "wireguard" } };
+        QTest::newRow("os version alone, protocol")
+            << model << true << "Idle"
+            << QStringList({ "iOS 17", "never seen · Ios  · protocol wireguard" }) << remove;
+        QTest::newRow("platform names it")
+            << Json({ { "id", 3 }, { "state", "offline" }, { "model", "" },
+                   { "platform", "windows" } })
+            << false << "Offline" << QStringList({ "Windows", "never seen · Windows " }) << remove;
+        Json removed = onlineDevice();
+        removed.update({ { "state", "removed" }, { "last_error", "Handshake failed" },
+            { "customer", { { "id", 4 }, { "phone", "+255700" } } } });
+        QTest::newRow("removed, with its customer and error")
+            << removed << true << "Removed"
+            << QStringList({ "+255700", "Pixel 8 · Android 14", "removed never · Android 1.2",
+                   "Handshake failed (never)" })
+            << QStringList({ "openCustomer", "allowDevice" });
+        QTest::newRow("on the customer's page")
+            << removed << false << "Removed"
+            << QStringList({ "Pixel 8 · Android 14", "removed never · Android 1.2",
+                   "Handshake failed (never)" })
+            << QStringList({ "allowDevice" });
+    }
+
+    void deviceCard()
+    {
+        QFETCH(Json, device);
+        QFETCH(bool, showCustomer);
+        QFETCH(QString, badge);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, buttons);
+        DeviceCard card(device, showCustomer, {});
+        QCOMPARE(badgeText(&card), badge);
+        QCOMPARE(cardTexts(&card), lines);
+        QCOMPARE(buttonNames(card.buttons()), buttons);
+    }
+
+    void deviceActivity()
+    {
+        const QString hourAgo
+            = QDateTime::currentDateTimeUtc().addSecs(-90 * 60).toString(Qt::ISODate);
+        Json device = onlineDevice();
+        device["connected_at"] = hourAgo.toStdString();
+        QCOMPARE(DeviceCard::activityOf(device), QStringLiteral("connected 1 hour ago"));
+        device.update({ { "state", "idle" }, { "last_seen_at", hourAgo.toStdString() } });
+        QCOMPARE(DeviceCard::activityOf(device), QStringLiteral("seen 1 hour ago"));
+        device.update({ { "state", "removed" }, { "revoked_at", hourAgo.toStdString() } });
+        QCOMPARE(DeviceCard::activityOf(device), QStringLiteral("removed 1 hour ago"));
+    }
+
+    void invoiceCard_data()
+    {
+        QTest::addColumn<Json>("invoice");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("buttons");
+        const QStringList decide { "approvePayment", "rejectPayment" };
+        Json full = pendingPayment();
+        full.update(
+            { { "method", "card" }, { "provider", "ignored" }, { "paid_at", "2025-03-05 14:07:00" },
+                { "user_note", "Paid twice" }, { "review_note", "Checked" } });
+        QTest::newRow("pending review, everything")
+            << full << "pending"
+            << QStringList({ "amina@example.com", "USD 19.99", "PRO · Card · 5 Mar 2025 14:07",
+                   "“Paid twice”", "Checked" })
+            << QStringList({ "openCustomer" }) + decide;
+        QTest::newRow("pending, no customer, provider, created_at")
+            << Json({ { "id", 10 }, { "status", "pending" }, { "plan", "monthly" },
+                   { "provider", "mpesa" }, { "created_at", "2025-03-05T14:07:00" },
+                   { "amount_cents", 250000 }, { "currency", "tzs" } })
+            << "pending"
+            << QStringList({ "Payment #10", "TZS 2,500", "MONTHLY · Mpesa · 5 Mar 2025 14:07" })
+            << decide;
+        QTest::newRow("paid, nothing to decide")
+            << Json(
+                   { { "id", 11 }, { "status", "paid" }, { "plan", "pro" }, { "paid_at", "soon" } })
+            << "paid" << QStringList({ "Payment #11", " 0.00", "PRO ·  · —" }) << QStringList();
+        QTest::newRow("rejected with its customer")
+            << Json({ { "id", 12 }, { "status", "failed" }, { "plan", "pro" },
+                   { "customer", { { "id", 4 }, { "phone", "+255700" } } } })
+            << "failed" << QStringList({ "+255700", " 0.00", "PRO ·  · —" })
+            << QStringList({ "openCustomer" });
+    }
+
+    void invoiceCard()
+    {
+        QFETCH(Json, invoice);
+        QFETCH(QString, status);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, buttons);
+        InvoiceCard card(invoice, {});
+        QCOMPARE(card.findChild<QuibStatusBadge *>()->status(), status);
+        QCOMPARE(cardTexts(&card), lines);
+        QCOMPARE(buttonNames(card.buttons()), buttons);
+        QVERIFY(!card.proof());
+    }
+
+    void removeAsksForAnOptionalReason_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<Json>("body");
+        QTest::newRow("cancelled") << false << QString() << Json();
+        QTest::newRow("no reason") << true << QString() << Json::object();
+        QTest::newRow("a reason") << true << QStringLiteral("  Lost phone ")
+                                  << Json({ { "reason", "Lost phone" } });
+    }
+
+    void removeAsksForAnOptionalReason()
+    {
+        QFETCH(bool, confirm);
+        QFETCH(QString, reason);
+        QFETCH(Json, body);
+        TestApp app;
+        AppWindow window;
+        const QString path = QStringLiteral("/admin/vpn/devices/31/remove");
+        app.server.on(kPost, path, FakeReply::json({ { "message", "Device removed." } }));
+        int changes = 0;
+        auto *card = new DeviceCard(
+            onlineDevice(), false, [&changes] { ++changes; }, window.navigator.top());
+        card->show();
+        QTest::mouseClick(button(card, "removeDevice"), Qt::LeftButton);
+        QTRY_VERIFY(window.sheet());
+        QCOMPARE(window.sheet()->findChild<QLabel *>(QStringLiteral("promptTitle"))->text(),
+            QStringLiteral("Remove device"));
+        if (!confirm) {
+            window.press("promptCancel");
+            QTRY_VERIFY(!window.sheet());
+            QCoreApplication::processEvents();
+            QCOMPARE(app.server.requestCount(), 0);
+            return;
+        }
+        if (!reason.isEmpty()) {
+            typeIntoPrompt(window, reason);
+        }
+        window.press("promptConfirm");
+        QTRY_VERIFY(window.noticeShown(QStringLiteral("Device removed.")));
+        QCOMPARE(changes, 1);
+        const QList<RecordedRequest> sent = app.server.requests(kPost, path);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].json(), body);
+    }
+
+    void rejectNeedsAReason()
+    {
+        TestApp app;
+        AppWindow window;
+        const QString path = QStringLiteral("/admin/vpn/payments/9/reject");
+        app.server.on(kPost, path, FakeReply::json({ { "message", "Payment rejected." } }));
+        int changes = 0;
+        auto *card = new InvoiceCard(
+            pendingPayment(), [&changes] { ++changes; }, window.navigator.top());
+        card->show();
+        QTest::mouseClick(button(card, "rejectPayment"), Qt::LeftButton);
+        QTRY_VERIFY(window.sheet());
+        typeIntoPrompt(window, QStringLiteral("   "));
+        window.press("promptConfirm");
+        QCoreApplication::processEvents();
+        QVERIFY(window.sheet()); // a blank reason is refused
+        typeIntoPrompt(window, QStringLiteral("Amount does not match"));
+        window.press("promptConfirm");
+        QTRY_VERIFY(window.noticeShown(QStringLiteral("Payment rejected.")));
+        QCOMPARE(changes, 1);
+        const QList<RecordedRequest> sent = app.server.requests(kPost, path);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].json(), Json({ { "reason", "Amount does not match" } }));
+    }
+
+    void approveAsksFirst()
+    {
+        TestApp app;
+        AppWindow window;
+        const QString path = QStringLiteral("/admin/vpn/payments/9/approve");
+        app.server.on(kPost, path, FakeReply::json({ { "message", "VPN is on." } }));
+        int changes = 0;
+        auto *card = new InvoiceCard(
+            pendingPayment(), [&changes] { ++changes; }, window.navigator.top());
+        card->show();
+        QTest::mouseClick(button(card, "approvePayment"), Qt::LeftButton);
+        QTRY_VERIFY(window.sheet());
+        QVERIFY(cardTexts(window.sheet())
+                    .contains(QStringLiteral("Approve USD 19.99 and switch the VPN on?")));
+        window.press("promptCancel");
+        QTRY_VERIFY(!window.sheet());
+        QCOMPARE(app.server.requestCount(), 0);
+
+        QTest::mouseClick(button(card, "approvePayment"), Qt::LeftButton);
+        QTRY_VERIFY(window.sheet());
+        window.press("promptConfirm");
+        QTRY_VERIFY(window.noticeShown(QStringLiteral("VPN is on.")));
+        QCOMPARE(changes, 1);
+        QCOMPARE(app.server.requests(kPost, path).size(), 1);
+        QCOMPARE(app.server.requests(kPost, path)[0].json(), Json::object());
+    }
+
+    void aTapWhileBusySendsNothing()
+    {
+        TestApp app;
+        AppWindow window;
+        const QString path = QStringLiteral("/admin/vpn/devices/31/allow");
+        app.server.on(kPost, path, FakeReply::json(Json::array()));
+        Json device = onlineDevice();
+        device.update({ { "state", "removed" }, { "customer", { { "id", 4 } } } });
+        int changes = 0;
+        auto *card = new DeviceCard(
+            device, true, [&changes] { ++changes; }, window.navigator.top());
+        card->show();
+        QuibButton *allow = button(card, "allowDevice");
+        QTest::mouseClick(allow, Qt::LeftButton);
+        QVERIFY(allow->isBusy());
+        QVERIFY(!button(card, "openCustomer")->isEnabled());
+        QTest::mouseClick(allow, Qt::LeftButton);
+        QTRY_VERIFY(window.noticeShown(QStringLiteral("Done.")));
+        QCOMPARE(changes, 1);
+        QCOMPARE(app.server.requests(kPost, path).size(), 1);
+        QVERIFY(!allow->isBusy());
+        QVERIFY(button(card, "openCustomer")->isEnabled());
+    }
+
+    void aRefusedActionReloadsNothing()
+    {
+        TestApp app;
+        AppWindow window;
+        app.server.on(kPost, QStringLiteral("/admin/vpn/devices/31/allow"),
+            FakeReply::json({ { "message", "The device is blocked by the node." } }, 422));
+        Json device = onlineDevice();
+        device["state"] = "removed";
+        int changes = 0;
+        auto *card = new DeviceCard(
+            device, false, [&changes] { ++changes; }, window.navigator.top());
+        card->show();
+        QTest::mouseClick(button(card, "allowDevice"), Qt::LeftButton);
+        QTRY_VERIFY(window.noticeShown(QStringLiteral("The device is blocked by the node.")));
+        QTRY_VERIFY(!button(card, "allowDevice")->isBusy());
+        QCOMPARE(changes, 0);
+    }
+
+    void aRowWithoutNumericIdSendsNothing()
+    {
+        TestApp app;
+        AppWindow window;
+        Json device = onlineDevice();
+        device.update({ { "state", "removed" }, { "id", "31" } });
+        auto *card = new DeviceCard(device, false, {}, window.navigator.top());
+        card->show();
+        QTest::mouseClick(button(card, "allowDevice"), Qt::LeftButton);
+        QTRY_VERIFY(!button(card, "allowDevice")->isBusy());
+        QCOMPARE(app.server.requestCount(), 0);
+    }
+
+    void proof_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("viewer");
+        QTest::newRow("picture") << pngBytes(QSize(40, 30)) << QByteArray("image/png") << 200
+                                 << QString() << QString();
+        QTest::newRow("pdf") << QByteArray("%PDF-1.4\n%\xe2\xe3\n1 0 obj\n")
+                             << QByteArray("application/pdf") << 200
+                             << "Proof attached (not an image). Open it on the web admin."
+                             << "This proof is not an image (PDF?).";
+        QTest::newRow("missing") << QByteArray() << QByteArray() << 404
+                                 << "Could not load the screenshot: Request failed (404)."
+                                 << QString();
+    }
+
+    void proof()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, type);
+        QFETCH(int, status);
+        QFETCH(QString, note);
+        QFETCH(QString, viewer);
+        TestApp app;
+        AppWindow window;
+        const QString path = QStringLiteral("/admin/vpn/payments/9/proof");
+        app.server.on(
+            kGet, path, status == 200 ? FakeReply::raw(bytes, type) : FakeReply::empty(status));
+        Json invoice = pendingPayment();
+        invoice["has_proof"] = true;
+        auto *card = new InvoiceCard(invoice, {}, window.navigator.top());
+        card->show();
+        VpnProof *proof = card->proof();
+        QVERIFY(proof);
+        QCOMPARE(proof->paymentId(), 9);
+        if (status != 200) {
+            QTRY_VERIFY(proof->noteLabel());
+            QCOMPARE(proof->noteLabel()->text(), note);
+            QCOMPARE(proof->hasBytes(), false);
+            return;
+        }
+        QTRY_VERIFY(proof->hasBytes());
+        QCOMPARE(proof->noteLabel() ? proof->noteLabel()->text() : QString(), note);
+        QCOMPARE(proof->image().isNull(), !note.isEmpty());
+        QWidget *shown = proof->noteLabel() ? static_cast<QWidget *>(proof->noteLabel())
+                                            : proof->findChild<QWidget *>("proofPicture");
+        QVERIFY(shown);
+        QTest::mouseClick(shown, Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog
+            = window.navigator.window()->findChild<QDialog *>(QStringLiteral("vpnProofViewer"))));
+        if (viewer.isEmpty()) {
+            QVERIFY(dialog->findChild<ZoomImageView *>());
+        } else {
+            QCOMPARE(cardTexts(dialog), QStringList({ viewer }));
+        }
+        dialog->close();
+        QCOMPARE(app.server.requests(kGet, path).size(), 1);
+    }
+
+    void noProofNoRequest_data()
+    {
+        QTest::addColumn<Json>("hasProof");
+        QTest::newRow("false") << Json(false);
+        QTest::newRow("absent") << Json();
+        QTest::newRow("one") << Json(1);
+    }
+
+    void noProofNoRequest()
+    {
+        QFETCH(Json, hasProof);
+        TestApp app;
+        Json invoice = pendingPayment();
+        invoice["has_proof"] = hasProof;
+        InvoiceCard card(invoice, {});
+        QVERIFY(!card.proof());
+        QCoreApplication::processEvents();
+        QCOMPARE(app.server.requestCount(), 0);
+    }
+};
+
+ZELQA_TEST(VpnCardsTest);
+#include "vpn_cards_test.moc"
