@@ -6,6 +6,7 @@
 #include "features/admin/admin_row.h"
 #include "features/admin/vpn/vpn_asked_action.h"
 #include "features/admin/vpn/vpn_common.h"
+#include "features/admin/vpn/vpn_device_card.h"
 #include "features/admin/vpn/vpn_payment_row.h"
 #include "features/admin/vpn/vpn_plan_sheet.h"
 #include "features/admin/vpn/vpn_subscription_card.h"
@@ -182,6 +183,9 @@ void VpnCustomerScreen::addDevices(const Json &reply, AdminDetailColumn &column)
 {
     column.addSection(QStringLiteral("Devices"));
     const std::vector<const Json *> devices = json::objectList(reply, "devices");
+    for (const Json *device : devices) {
+        column.addWidget(new DeviceCard(*device, false, reloader()));
+    }
     if (devices.empty()) {
         column.addWidget(vpnNote(QStringLiteral("No devices.")));
     }

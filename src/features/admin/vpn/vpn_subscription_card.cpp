@@ -4,9 +4,9 @@
 #include "data/admin_vpn_api.h"
 #include "features/admin/admin_common.h"
 #include "features/admin/vpn/vpn_asked_action.h"
+#include "features/admin/vpn/vpn_card_parts.h"
 #include "features/admin/vpn/vpn_common.h"
 #include "theme/theme_colors.h"
-#include "widgets/flow_layout.h"
 #include "widgets/labels.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
@@ -63,26 +63,24 @@ VpnSubscriptionCard::VpnSubscriptionCard(
     column->addWidget(vpnNote(untilLine(subscription)));
     column->addWidget(vpnNote(devicesLine(subscription)));
 
-    auto *buttons = new QWidget;
-    auto *flow = new FlowLayout(8, buttons);
-    flow->setContentsMargins(0, 4, 0, 0);
-    const auto add = [&](const QString &label, const char *name, const QString &icon,
-                         QuibVariant variant, void (VpnSubscriptionCard::*run)()) {
-        auto *button = new QuibButton(label, [this, run] { (this->*run)(); }, variant, icon);
-        button->setObjectName(QLatin1String(name));
-        flow->addWidget(button);
-        m_buttons.append(button);
-    };
-    add(QStringLiteral("Add days"), "addDays", QStringLiteral("add"), QuibVariant::secondary,
-        &VpnSubscriptionCard::addDays);
+    m_buttons = new VpnCardButtons;
+    m_buttons->add(QStringLiteral("Add days"), "addDays", [this] { addDays(); })
+        ->setIconName(QStringLiteral("add"));
     if (status == QLatin1String("suspended")) {
-        add(QStringLiteral("Restore"), "restoreSubscription", QStringLiteral("play_arrow"),
-            QuibVariant::secondary, &VpnSubscriptionCard::restore);
+        m_buttons->add(QStringLiteral("Restore"), "restoreSubscription", [this] { restore(); })
+            ->setIconName(QStringLiteral("play_arrow"));
     } else {
-        add(QStringLiteral("Suspend"), "suspendSubscription", QStringLiteral("pause"),
-            QuibVariant::danger, &VpnSubscriptionCard::suspend);
+        m_buttons
+            ->add(QStringLiteral("Suspend"), "suspendSubscription", [this] { suspend(); },
+                QuibVariant::secondary, ThemeColors::error)
+            ->setIconName(QStringLiteral("pause"));
     }
-    column->addWidget(buttons);
+    column->addWidget(m_buttons);
+}
+
+QuibButton *VpnSubscriptionCard::button(const char *name) const
+{
+    return m_buttons->findChild<QuibButton *>(QLatin1String(name));
 }
 
 void VpnSubscriptionCard::addDays()
@@ -93,7 +91,7 @@ void VpnSubscriptionCard::addDays()
         return vpn_subscription_card::repository().extend(id, days);
     };
     runAskedVpnAction<int>(this, std::move(ask), std::move(act), m_onChanged,
-        [self](bool busy) { self->setBusy(busy); });
+        m_buttons->busyHook(button("addDays")));
 }
 
 void VpnSubscriptionCard::suspend()
@@ -111,22 +109,12 @@ void VpnSubscriptionCard::suspend()
         return vpn_subscription_card::repository().suspend(id, std::move(reason));
     };
     runAskedVpnAction<QString>(this, std::move(ask), std::move(act), m_onChanged,
-        [self](bool busy) { self->setBusy(busy); });
+        m_buttons->busyHook(button("suspendSubscription")));
 }
 
 void VpnSubscriptionCard::restore()
 {
-    const QPointer<VpnSubscriptionCard> self(this);
-    runVpnAction(
-        this, [id = m_id] { return vpn_subscription_card::repository().restore(id); },
-        m_onChanged, [self](bool busy) { self->setBusy(busy); });
-}
-
-void VpnSubscriptionCard::setBusy(bool busy)
-{
-    for (const QPointer<QuibButton> &button : std::as_const(m_buttons)) {
-        if (button) {
-            button->setBusy(busy);
-        }
-    }
+    m_buttons->run(
+        button("restoreSubscription"),
+        [id = m_id] { return vpn_subscription_card::repository().restore(id); }, m_onChanged);
 }

@@ -3,15 +3,14 @@
 #include "core/json_fwd.h"
 #include "widgets/quib/quib_card.h"
 
-#include <QList>
-#include <QPointer>
 #include <functional>
 
 class QuibButton;
+class VpnCardButtons;
 
 /// One subscription of a VPN customer: its plan and status, until when it runs, its devices,
 /// and "Add days" with "Suspend" or "Restore". `onChanged` runs after each action that went
-/// through; the buttons are busy while one runs.
+/// through; the card's buttons are busy while one runs.
 class VpnSubscriptionCard : public QuibCard
 {
     Q_OBJECT
@@ -27,9 +26,9 @@ private:
     void addDays();
     void suspend();
     void restore();
-    void setBusy(bool busy);
+    [[nodiscard]] QuibButton *button(const char *name) const;
 
     qint64 m_id;
     std::function<void()> m_onChanged;
-    QList<QPointer<QuibButton>> m_buttons;
+    VpnCardButtons *m_buttons;
 };

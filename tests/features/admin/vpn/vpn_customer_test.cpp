@@ -1,6 +1,8 @@
 #include "data/admin_vpn_api.h"
 #include "features/admin/admin_row.h"
+#include "features/admin/vpn/vpn_common.h"
 #include "features/admin/vpn/vpn_customer_screen.h"
+#include "features/admin/vpn/vpn_device_card.h"
 #include "features/admin/vpn/vpn_payment_row.h"
 #include "features/admin/vpn/vpn_subscription_card.h"
 #include "support/app_window.h"
@@ -203,6 +205,38 @@ private Q_SLOTS:
                  "Recorded as a zero-amount payment." }) {
             QVERIFY2(showsText(page, QLatin1String(note)), note);
         }
+    }
+
+    void devicesLeaveTheCustomerOut()
+    {
+        TestApp app;
+        AppWindow window;
+        Json reply = customerReply(amina());
+        reply["devices"] = { { { "id", 9 }, { "state", "online" }, { "platform", "android" },
+            { "customer", amina() } } };
+        VpnCustomerScreen *page = openPage(app, window, reply);
+        const auto cards = page->findChildren<DeviceCard *>();
+        QCOMPARE(cards.size(), 1);
+        QVERIFY(!cards.first()->findChild<QuibButton *>(QStringLiteral("openCustomer")));
+        QVERIFY(!showsText(cards.first(), QStringLiteral("amina@example.com")));
+        QVERIFY(cards.first()->findChild<QuibButton *>(QStringLiteral("removeDevice")));
+    }
+
+    void closingThePageReloadsTheOpener()
+    {
+        TestApp app;
+        AppWindow window;
+        app.server.on(QStringLiteral("GET"), kCustomer, FakeReply::json(customerReply(amina())));
+        int reloads = 0;
+        openVpnCustomer(window.navigator.top(), 42, [&reloads] { ++reloads; });
+        QTRY_VERIFY(qobject_cast<VpnCustomerScreen *>(window.navigator.top()));
+        const QPointer<QWidget> page = window.navigator.top();
+        QCOMPARE(qobject_cast<VpnCustomerScreen *>(page.data())->customerId(), 42);
+        QTRY_COMPARE(customerReads(app), 1);
+        QCOMPARE(reloads, 0);
+        window.navigator.pop();
+        QTRY_VERIFY(!page);
+        QTRY_COMPARE(reloads, 1);
     }
 
     void subscriptionCard_data()
