@@ -1,7 +1,8 @@
 """One customer of the maker's VPN service on the demo platform: the page that reads their
 profile, subscriptions, devices and payments, and its actions (suspend or restore the
 customer, give a plan, add days to, suspend or restore a subscription). Registered by
-importing this module, after demo_admin_vpn, whose seed it reads.
+importing this module, after demo_admin_vpn and demo_admin_vpn_lists, whose seed and rows it
+reads.
 
 A refusal is a 422: a 401 would sign the admin out.
 """
@@ -9,25 +10,18 @@ A refusal is a 422: a 401 would sign the admin out.
 import time
 
 import demo_admin_vpn
+import demo_admin_vpn_lists as lists
 from demo_api import route, text
 from demo_store import DAY, ApiError, Store, iso, validation_error
 
-# (phone, Vantiro account or None, joined days ago), in the order of the seed's customers.
-PROFILES = [
-    ("+255 712 000 101", 4401, 400),
-    ("+255 713 000 202", None, 120),
-    (None, 4417, 60),
-    ("+255 715 000 404", None, 30),
-    ("+255 716 000 505", 4452, 8),
-]
+# Days since each of the seed's customers joined, in the seed's order.
+JOINED_DAYS_AGO = [400, 120, 60, 30, 8]
 
 
 def _store_init(self, _original=Store.__init__):
     _original(self)
     now = time.time()
-    for customer, (phone, vantiro, joined) in zip(self.vpn["customers"], PROFILES):
-        customer.setdefault("phone", phone)
-        customer.setdefault("vantiro_user_id", vantiro)
+    for customer, joined in zip(self.vpn["customers"], JOINED_DAYS_AGO):
         customer.setdefault("created_at", now - joined * DAY)
 
 
@@ -53,64 +47,6 @@ def _owned(store, kind, customer):
     return [row for row in store.vpn[kind] if row["customer_id"] == customer["id"]]
 
 
-def _iso_or_none(moment):
-    return iso(moment) if moment else None
-
-
-def device_view(store, device):
-    """A device as the device card reads it; its customer only where asked for."""
-    state = device.get("state") or ("online" if device.get("online") else "offline")
-    return {
-        "id": device["id"],
-        "state": state,
-        "model": device.get("model", device.get("name")),
-        "os_version": device.get("os_version"),
-        "platform": device.get("platform"),
-        "app_version": device.get("app_version"),
-        "protocol": device.get("protocol"),
-        "connected_at": _iso_or_none(device.get("connected_since")) if state == "online"
-        else None,
-        "last_seen_at": _iso_or_none(device.get("last_seen_at")),
-        "revoked_at": _iso_or_none(device.get("revoked_at")),
-        "last_error": device.get("last_error"),
-        "last_error_at": _iso_or_none(device.get("last_error_at")),
-    }
-
-
-def _in_use(device):
-    return (device.get("state") or "") != "removed"
-
-
-def _subscription_view(store, subscription):
-    plan = demo_admin_vpn._plan(store, subscription["plan_code"]) or {}
-    devices = [d for d in store.vpn["devices"]
-               if d["customer_id"] == subscription["customer_id"] and _in_use(d)]
-    return {
-        "id": subscription["id"],
-        "plan": subscription["plan_code"],
-        "status": subscription["status"],
-        "expires_at": iso(subscription["expires_at"]),
-        "online": subscription["status"] == "active" and any(d.get("online") for d in devices),
-        "devices": len(devices),
-        "max_devices": plan.get("max_devices", 0),
-    }
-
-
-def _invoice_view(payment):
-    return {
-        "id": payment["id"],
-        "amount_cents": payment["amount_cents"],
-        "currency": payment["currency"],
-        "plan": payment["plan_code"],
-        "method": payment.get("method"),
-        "provider": payment.get("provider"),
-        "paid_at": _iso_or_none(payment.get("paid_at")),
-        "created_at": iso(payment["created_at"]),
-        "review_note": payment.get("review_note"),
-        "status": payment["status"],
-    }
-
-
 @route("GET", r"/admin/vpn/customers/(\d+)", "admin")
 def admin_vpn_customer(store, req, customer_id):
     customer = _customer(store, customer_id)
@@ -124,12 +60,12 @@ def admin_vpn_customer(store, req, customer_id):
             "phone": customer.get("phone"),
             "vantiro_user_id": customer.get("vantiro_user_id"),
             "status": customer["status"],
-            "created_at": _iso_or_none(customer.get("created_at")),
+            "created_at": iso(customer["created_at"]),
         },
-        "subscriptions": [_subscription_view(store, s)
+        "subscriptions": [lists.subscription_row(store, s)
                           for s in _owned(store, "subscriptions", customer)],
-        "devices": [device_view(store, d) for d in _owned(store, "devices", customer)],
-        "invoices": [_invoice_view(p) for p in payments],
+        "devices": [lists.device_row(store, d) for d in _owned(store, "devices", customer)],
+        "invoices": [lists.payment_row(store, p) for p in payments],
         "plans": [{"code": p["code"], "name": p["name"], "days": p["days"],
                    "is_active": p["is_active"]} for p in store.vpn["plans"]],
     }
@@ -152,7 +88,8 @@ def admin_vpn_customer_status(store, req, customer_id):
             _resume(subscription, now)
     if status == "suspended":
         for device in _owned(store, "devices", customer):
-            device["online"] = False
+            if device["state"] == "online":
+                device.update(online=False, state="offline", last_seen_at=now)
         return 200, {"message": "Customer suspended: their VPN is off."}
     return 200, {"message": "Customer restored."}
 
@@ -176,7 +113,7 @@ def admin_vpn_grant(store, req, customer_id):
         "id": store.next_id("vpn_payment", 2101), "customer_id": customer["id"],
         "plan_code": plan["code"], "amount_cents": 0, "currency": "tzs", "provider": "admin",
         "method": "gift", "status": "paid", "created_at": now, "paid_at": now,
-        "review_note": text(req.body, "note") or None})
+        "user_note": None, "review_note": text(req.body, "note") or None, "proof": None})
     return 200, {"message": f"{plan['name']} given to {customer.get('email') or 'the customer'}."}
 
 

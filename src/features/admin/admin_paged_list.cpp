@@ -43,6 +43,7 @@ AdminPagedListBase::AdminPagedListBase(Settings settings, QWidget *parent)
     : QWidget(parent), m_settings(std::move(settings)), m_headerSlot(new QVBoxLayout),
       m_totalLine(labels::styled({}, {12, QFont::Normal, ThemeColors::secondary})),
       m_spinner(new Spinner), m_errorLine(admin_paged_list::stateLine(ThemeColors::dangerText)),
+      m_errorSlot(new QVBoxLayout),
       m_emptyLine(admin_paged_list::stateLine(ThemeColors::secondary)), m_rowsBox(new QWidget),
       m_rows(new QVBoxLayout),
       m_loadMore(AdminPaging::makeLoadMoreButton([this] { loadMore(); }))
@@ -86,6 +87,8 @@ AdminPagedListBase::AdminPagedListBase(Settings settings, QWidget *parent)
     m_errorLine->setObjectName(QStringLiteral("pagedError"));
     m_errorLine->setContentsMargins(0, 24, 0, 0);
     column->addWidget(m_errorLine);
+    m_errorSlot->setContentsMargins(0, 12, 0, 0);
+    column->addLayout(m_errorSlot);
     m_emptyLine->setObjectName(QStringLiteral("pagedEmpty"));
     m_emptyLine->setContentsMargins(0, 80, 0, 0);
     m_emptyLine->setText(m_settings.emptyText);
@@ -107,9 +110,11 @@ AdminPagedListBase::AdminPagedListBase(Settings settings, QWidget *parent)
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
 
-    auto *refresh = new QShortcut(QKeySequence::Refresh, this);
-    refresh->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(refresh, &QShortcut::activated, this, &AdminPagedListBase::reload);
+    if (m_settings.refreshKey) {
+        auto *refresh = new QShortcut(QKeySequence::Refresh, this);
+        refresh->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(refresh, &QShortcut::activated, this, &AdminPagedListBase::reload);
+    }
     showState();
 }
 
@@ -142,6 +147,9 @@ void AdminPagedListBase::reload()
                  if (!busy) {
                      m_paging.endReload(ticket);
                      showState();
+                     if (!m_paging.reloading()) {
+                         Q_EMIT reloadEnded();
+                     }
                  }
              },
              .onError = [this, ticket](const QString &message, const ApiException *api) {
@@ -251,8 +259,19 @@ void AdminPagedListBase::showState()
     const bool settled = !loading && !failed;
     const bool hasRows = m_paging.hasFirst() && m_rowCount > 0;
     m_spinner->parentWidget()->setVisible(loading);
+    if (m_settings.errorView) {
+        if (m_errorView && (!failed || m_errorView->property("message").toString() != m_error)) {
+            admin_paged_list::dispose(m_errorView);
+            m_errorView = nullptr;
+        }
+        if (failed && !m_errorView) {
+            m_errorView = m_settings.errorView(m_error);
+            m_errorView->setProperty("message", m_error);
+            m_errorSlot->addWidget(m_errorView);
+        }
+    }
     m_errorLine->setText(m_error);
-    m_errorLine->setVisible(failed);
+    m_errorLine->setVisible(failed && !m_settings.errorView);
     m_emptyLine->setVisible(settled && !hasRows);
     const std::optional<qint64> total = m_paging.total();
     m_totalLine->setText(QString::number(total.value_or(0)) + QStringLiteral(" total"));

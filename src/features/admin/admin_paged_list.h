@@ -66,6 +66,12 @@ public:
     [[nodiscard]] AdminFilterBar *filterBar() const { return m_filters; }
     [[nodiscard]] QLabel *totalLabel() const { return m_totalLine; }
     [[nodiscard]] QuibButton *loadMoreButton() const { return m_loadMore; }
+    /// The widget settings' errorView made for the failure shown; null otherwise.
+    [[nodiscard]] QWidget *errorView() const { return m_errorView; }
+
+Q_SIGNALS:
+    /// No reload is under way any more: the last one begun has ended, with or without a page.
+    void reloadEnded();
 
 protected:
     struct Settings
@@ -87,6 +93,10 @@ protected:
         /// A reload that fails other than with an ApiException (a reply of the wrong shape)
         /// shows the runner's text in place of the rows too, rather than a notice over them.
         bool otherFailuresInPlace = false;
+        /// Shows a failed reload's text in a widget of its own in place of the red line.
+        std::function<QWidget *(const QString &message)> errorView;
+        /// F5 reloads; off where a view around the list takes the key.
+        bool refreshKey = true;
     };
 
     /// A page loaded, ready to be shown: its counts, and how its rows join the list.
@@ -133,6 +143,8 @@ private:
     QLabel *m_totalLine;
     QWidget *m_spinner;
     QLabel *m_errorLine;
+    QVBoxLayout *m_errorSlot;
+    QWidget *m_errorView = nullptr;
     QLabel *m_emptyLine;
     QWidget *m_rowsBox;
     QVBoxLayout *m_rows;
@@ -174,6 +186,8 @@ public:
         bool totalWhenEmpty = false;
         std::function<QString(const ApiException &)> errorText;
         bool otherFailuresInPlace = false;
+        std::function<QWidget *(const QString &message)> errorView;
+        bool refreshKey = true;
     };
 
     explicit AdminPagedList(Setup setup, QWidget *parent = nullptr)
@@ -184,7 +198,9 @@ public:
                               .emptyText = setup.emptyText,
                               .totalWhenEmpty = setup.totalWhenEmpty,
                               .errorText = setup.errorText,
-                              .otherFailuresInPlace = setup.otherFailuresInPlace},
+                              .otherFailuresInPlace = setup.otherFailuresInPlace,
+                              .errorView = std::move(setup.errorView),
+                              .refreshKey = setup.refreshKey},
                              parent),
           m_row(std::move(setup.row)), m_makeHeader(std::move(setup.header))
     {

@@ -1,20 +1,18 @@
 #include "features/admin/vpn/admin_vpn_screen.h"
 
+#include "features/admin/vpn/vpn_list.h"
+#include "features/admin/vpn/vpn_list_tabs.h"
 #include "features/admin/vpn/vpn_overview_tab.h"
 #include "features/admin/vpn/vpn_plans_tab.h"
-#include "widgets/placeholder_page.h"
 
 AdminVpnScreen::AdminVpnScreen(QWidget *parent)
     : TabbedListsPage(QStringLiteral("Dravik VPN"), QStringLiteral("vpn"), parent)
 {
     addTab(
         QStringLiteral("Overview"), [] { return new VpnOverviewTab; }, TabLife::fresh);
-    addTab(QStringLiteral("Customers"),
-        [] { return new PlaceholderPage(QStringLiteral("Customers")); });
-    addTab(
-        QStringLiteral("Payments"), [] { return new PlaceholderPage(QStringLiteral("Payments")); });
-    addTab(
-        QStringLiteral("Devices"), [] { return new PlaceholderPage(QStringLiteral("Devices")); });
+    addTab(QStringLiteral("Customers"), [] { return makeVpnCustomersTab(); });
+    addTab(QStringLiteral("Payments"), [] { return makeVpnPaymentsTab(); });
+    addTab(QStringLiteral("Devices"), [] { return makeVpnDevicesTab(); });
     addTab(
         QStringLiteral("Plans"), [] { return new VpnPlansTab; }, TabLife::fresh);
     showTab(0);

@@ -1,0 +1,82 @@
+#include "features/admin/vpn/vpn_list_tabs.h"
+
+#include "data/admin_vpn_api.h"
+#include "features/admin/vpn/vpn_customer_card.h"
+#include "features/admin/vpn/vpn_device_card.h"
+#include "features/admin/vpn/vpn_invoice_card.h"
+#include "features/admin/vpn/vpn_list.h"
+
+#include <nlohmann/json.hpp>
+
+namespace vpn_list_tabs {
+
+AdminVpnRepository &repository()
+{
+    return providers().read(adminVpnRepositoryProvider);
+}
+
+VpnList *make(VpnListSettings settings, const char *name)
+{
+    auto *list = new VpnList(std::move(settings));
+    list->setObjectName(QLatin1String(name));
+    return list;
+}
+
+} // namespace vpn_list_tabs
+
+VpnList *makeVpnCustomersTab()
+{
+    using namespace vpn_list_tabs;
+    return make(
+        { .fetch = [](QString, QString search,
+                       qint64 page) { return repository().customers(page, std::move(search)); },
+            .cardBuilder = [](const Json &row, const std::function<void()> &reload) -> QWidget * {
+                return new VpnCustomerCard(row, reload);
+            },
+            .hint = QStringLiteral("Search email, phone or name"),
+            .initialFilter = QStringLiteral("all"),
+            .emptyText = QStringLiteral("No customers found.") },
+        "vpnCustomers");
+}
+
+VpnList *makeVpnPaymentsTab()
+{
+    using namespace vpn_list_tabs;
+    return make(
+        { .fetch =
+                [](QString status, QString search, qint64 page) {
+                    return repository().payments(page, std::move(search), std::move(status));
+                },
+            .cardBuilder = [](const Json &row, const std::function<void()> &reload) -> QWidget * {
+                return new InvoiceCard(row, reload);
+            },
+            .hint = QStringLiteral("Customer email or phone"),
+            .filters = { { QStringLiteral("review"), QStringLiteral("To review") },
+                { QStringLiteral("pending"), QStringLiteral("All pending") },
+                { QStringLiteral("paid"), QStringLiteral("Paid") },
+                { QStringLiteral("failed"), QStringLiteral("Rejected / failed") } },
+            .initialFilter = QStringLiteral("review"),
+            .emptyText = QStringLiteral("No payments.") },
+        "vpnPayments");
+}
+
+VpnList *makeVpnDevicesTab()
+{
+    using namespace vpn_list_tabs;
+    return make(
+        { .fetch =
+                [](QString filter, QString search, qint64 page) {
+                    return repository().devices(std::move(filter), page, std::move(search));
+                },
+            .cardBuilder = [](const Json &row, const std::function<void()> &reload) -> QWidget * {
+                return new DeviceCard(row, true, reload);
+            },
+            .hint = QStringLiteral("Customer email, phone or device"),
+            .filters = { { QStringLiteral("all"), QStringLiteral("All") },
+                { QStringLiteral("online"), QStringLiteral("Online now") },
+                { QStringLiteral("removed"), QStringLiteral("Removed") },
+                { QStringLiteral("errors"), QStringLiteral("With errors") } },
+            .initialFilter = QStringLiteral("all"),
+            .emptyText = QStringLiteral("No devices.") },
+        "vpnDevices");
+}

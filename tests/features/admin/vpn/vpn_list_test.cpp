@@ -1,0 +1,365 @@
+#include "core/await_signal.h"
+#include "core/json.h"
+#include "data/admin_vpn_api.h"
+#include "features/admin/admin_search_field.h"
+#include "features/admin/vpn/admin_vpn_screen.h"
+#include "features/admin/vpn/vpn_common.h"
+#include "features/admin/vpn/vpn_customer_card.h"
+#include "features/admin/vpn/vpn_device_card.h"
+#include "features/admin/vpn/vpn_invoice_card.h"
+#include "features/admin/vpn/vpn_list.h"
+#include "features/admin/vpn/vpn_list_tabs.h"
+#include "features/admin/vpn/vpn_proof.h"
+#include "support/app_window.h"
+#include "support/test_app.h"
+#include "support/test_images.h"
+#include "support/test_registry.h"
+#include "widgets/quib/quib_button.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QTabBar>
+#include <QTest>
+#include <atomic>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+namespace vpn_list_test {
+
+const QString kRead = QStringLiteral("GET");
+const QString kDevices = QStringLiteral("/admin/vpn/devices");
+const QString kCustomers = QStringLiteral("/admin/vpn/customers");
+const QString kPayments = QStringLiteral("/admin/vpn/payments");
+
+/// A page of two devices whose ids tell the filter's first letter and the page;
+/// two pages, and a total that differs per page, so a total taken from a later
+/// page shows.
+FakeReply devicePage(const RecordedRequest &request)
+{
+    const int page = request.queryValue(QStringLiteral("page")).toInt();
+    const QString filter = request.queryValue(QStringLiteral("filter"));
+    const int base = (filter.isEmpty() ? 0 : filter.at(0).unicode()) * 100 + page * 10;
+    Json rows = Json::array();
+    for (int i = 1; i <= 2; ++i) {
+        rows.push_back({ { "id", base + i }, { "state", "offline" } });
+    }
+    return FakeReply::json({ { "data", rows },
+        { "meta", { { "page", page }, { "last_page", 2 }, { "total", 40 + page } } } });
+}
+
+/// Pages asked for, each answered when the test says so.
+struct HeldPages
+{
+    struct Call
+    {
+        QString filter;
+        qint64 page = 1;
+        std::unique_ptr<QObject> gate = std::make_unique<QObject>();
+    };
+    std::vector<Call> calls;
+
+    void answer(std::size_t index)
+    {
+        calls.at(index).gate->setObjectName(QStringLiteral("answered"));
+    }
+};
+
+/// The page devicePage() gives, once the test answers it.
+QCoro::Task<VpnPage> heldPage(HeldPages *held, QString filter, qint64 page)
+{
+    held->calls.push_back({ filter, page });
+    QObject *gate = held->calls.back().gate.get();
+    co_await awaitSignal(gate, &QObject::objectNameChanged);
+    RecordedRequest request;
+    request.query = { { QStringLiteral("filter"), filter },
+        { QStringLiteral("page"), QString::number(page) } };
+    co_return VpnPage::fromJson(json::parse(devicePage(request).body));
+}
+
+/// The ids of the rows the list holds.
+QList<qint64> ids(const VpnList *list)
+{
+    QList<qint64> shown;
+    for (const Json &row : list->list()->rows()) {
+        shown << row.at("id").get<qint64>();
+    }
+    return shown;
+}
+
+bool settled(const VpnList *list)
+{
+    return !list->list()->isLoading();
+}
+
+QAbstractButton *chip(const VpnList *list, int index)
+{
+    return list->list()->filterBar()->chips().at(index);
+}
+
+void search(VpnList *list, const QString &text)
+{
+    AdminSearchField *field = list->list()->searchField();
+    field->setText(text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+/// A list shown in `window`, its first page loaded.
+VpnList *shownList(AppWindow &window, VpnList *list)
+{
+    window.navigator.open(list);
+    return list;
+}
+
+} // namespace vpn_list_test
+
+using namespace vpn_list_test;
+
+class VpnListTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void anEmptyFirstPageShowsZeroTotalAboveTheEmptyText()
+    {
+        TestApp app;
+        AppWindow window;
+        app.server.on(kRead, kCustomers, FakeReply::json({ { "data", Json::array() } }));
+        VpnList *list = shownList(window, makeVpnCustomersTab());
+        QTRY_VERIFY(list->list()->totalLabel()->isVisible());
+        QCOMPARE(list->list()->totalLabel()->text(), QStringLiteral("0 total"));
+        auto *empty = list->findChild<QLabel *>(QStringLiteral("pagedEmpty"));
+        QVERIFY(empty->isVisible());
+        QCOMPARE(empty->text(), QStringLiteral("No customers found."));
+        QVERIFY(empty->y() > list->list()->totalLabel()->y());
+        QVERIFY(!list->list()->filterBar());
+        const RecordedRequest sent = app.server.requests(kRead, kCustomers).at(0);
+        QCOMPARE(sent.query, (QList<std::pair<QString, QString>>({ { "page", "1" } })));
+    }
+
+    void loadMoreAppendsKeepsTheFirstTotalAndAChipStartsAgain()
+    {
+        TestApp app;
+        AppWindow window;
+        app.server.on(kRead, kDevices, &devicePage);
+        VpnList *list = shownList(window, makeVpnDevicesTab());
+        QTRY_COMPARE(ids(list), QList<qint64>({ 9711, 9712 })); // "all", page 1
+        QuibButton *more = list->list()->loadMoreButton();
+        QVERIFY(more->isVisible());
+        list->loadMore();
+        QVERIFY(more->isBusy());
+        QTRY_COMPARE(ids(list), QList<qint64>({ 9711, 9712, 9721, 9722 }));
+        QCOMPARE(list->list()->totalLabel()->text(), QStringLiteral("41 total"));
+        QVERIFY(!more->isVisible()); // the last page is shown
+        QCOMPARE(list->findChildren<DeviceCard *>().size(), 4);
+
+        QTest::mouseClick(chip(list, 0), Qt::LeftButton); // the chip already chosen
+        QTRY_VERIFY(settled(list) && ids(list).size() == 2);
+        QCOMPARE(ids(list), QList<qint64>({ 9711, 9712 }));
+        QCOMPARE(app.server.lastRequest().queryValue(QStringLiteral("page")), QStringLiteral("1"));
+        QTest::mouseClick(chip(list, 3), Qt::LeftButton); // "With errors"
+        QTRY_COMPARE(ids(list), QList<qint64>({ 10111, 10112 }));
+        QCOMPARE(app.server.lastRequest().queryValue(QStringLiteral("filter")),
+            QStringLiteral("errors"));
+    }
+
+    void searchGoesOnEnterAndClearsOnlyOnceApplied()
+    {
+        TestApp app;
+        AppWindow window;
+        app.server.on(kRead, kDevices, &devicePage);
+        VpnList *list = shownList(window, makeVpnDevicesTab());
+        QTRY_VERIFY(settled(list) && !ids(list).isEmpty());
+        QAction *clear = list->list()->searchField()->clearAction();
+
+        search(list, QStringLiteral("   "));
+        QTRY_COMPARE(app.server.requests(kRead, kDevices).size(), 2);
+        QVERIFY(app.server.lastRequest().queryValues(QStringLiteral("q")).isEmpty());
+        QVERIFY(!clear->isVisible());
+
+        list->list()->searchField()->setText(QStringLiteral("amina"));
+        QTest::keyClick(list->list()->searchField(), Qt::Key_A); // typing alone
+        QCoreApplication::processEvents();
+        QCOMPARE(app.server.requests(kRead, kDevices).size(), 2);
+        QVERIFY(!clear->isVisible());
+
+        search(list, QStringLiteral("  amina@example.com "));
+        QTRY_COMPARE(app.server.requests(kRead, kDevices).size(), 3);
+        QCOMPARE(app.server.lastRequest().query,
+            (QList<std::pair<QString, QString>>(
+                { { "filter", "all" }, { "q", "amina@example.com" }, { "page", "1" } })));
+        QVERIFY(clear->isVisible());
+
+        clear->trigger();
+        QTRY_COMPARE(app.server.requests(kRead, kDevices).size(), 4);
+        QVERIFY(app.server.lastRequest().queryValues(QStringLiteral("q")).isEmpty());
+        QVERIFY(list->list()->searchField()->text().isEmpty());
+        QVERIFY(!clear->isVisible());
+    }
+
+    void repliesOfOlderLoadsAreDropped()
+    {
+        TestApp app;
+        AppWindow window;
+        HeldPages held;
+        auto *list
+            = new VpnList({ .fetch = [&held](QString filter, QString,
+                                         qint64 page) { return heldPage(&held, filter, page); },
+                .cardBuilder = [](const Json &row, const std::function<void()> &) -> QWidget * {
+                    return new DeviceCard(row, false, {});
+                },
+                .hint = QStringLiteral("Search"),
+                .filters = { { QStringLiteral("all"), QStringLiteral("All") },
+                    { QStringLiteral("online"), QStringLiteral("Online now") },
+                    { QStringLiteral("removed"), QStringLiteral("Removed") } },
+                .initialFilter = QStringLiteral("all"),
+                .emptyText = QStringLiteral("No devices.") });
+        window.navigator.open(list);
+        QTRY_COMPARE(held.calls.size(), std::size_t(1));
+        held.answer(0);
+        QTRY_COMPARE(ids(list), QList<qint64>({ 9711, 9712 }));
+
+        list->loadMore(); // its reply comes late
+        QTest::mouseClick(chip(list, 2), Qt::LeftButton); // "Removed", slow
+        list->loadMore(); // nothing while page 1 loads
+        QTest::mouseClick(chip(list, 1), Qt::LeftButton); // "Online now"
+        QCOMPARE(held.calls.size(), std::size_t(4));
+        held.answer(3);
+        QTRY_VERIFY(settled(list));
+        QCOMPARE(ids(list), QList<qint64>({ 11111, 11112 }));
+        held.answer(2);
+        held.answer(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(ids(list), QList<qint64>({ 11111, 11112 }));
+        QCOMPARE(list->list()->totalLabel()->text(), QStringLiteral("41 total"));
+        QVERIFY(!list->list()->loadMoreButton()->isBusy());
+        QCOMPARE(held.calls.size(), std::size_t(4));
+    }
+
+    void aFailedFirstPageShowsTheBoxWithoutTotal()
+    {
+        TestApp app;
+        AppWindow window;
+        app.server.on(
+            kRead, kPayments, FakeReply::json({ { "message", "<b>VPN API</b> is down." } }, 422));
+        VpnList *list = shownList(window, makeVpnPaymentsTab());
+        QTRY_VERIFY(list->list()->errorView());
+        auto *box = qobject_cast<VpnErrorBox *>(list->list()->errorView());
+        QVERIFY(box);
+        QCOMPARE(box->textLabel()->text(), QStringLiteral("<b>VPN API</b> is down."));
+        QCOMPARE(box->textLabel()->textFormat(), Qt::PlainText);
+        QVERIFY(!list->list()->totalLabel()->isVisible());
+        QVERIFY(!list->findChild<QLabel *>(QStringLiteral("pagedError"))->isVisible());
+        QCOMPARE(app.server.lastRequest().query,
+            (QList<std::pair<QString, QString>>({ { "status", "review" }, { "page", "1" } })));
+
+        app.server.on(kRead, kPayments, FakeReply::json({ { "data", Json::array() } }));
+        list->refresh(); // F5 and the tab's refresh button
+        QVERIFY(list->isRefreshing());
+        QTRY_VERIFY(!list->isRefreshing());
+        QVERIFY(!list->list()->errorView());
+        QVERIFY(list->list()->totalLabel()->isVisible());
+    }
+
+    void aFailedLoadMoreKeepsTheRows()
+    {
+        TestApp app;
+        AppWindow window;
+        app.server.on(kRead, kDevices, [](const RecordedRequest &request) {
+            if (request.queryValue(QStringLiteral("page")) == QLatin1String("2")) {
+                return FakeReply::json({ { "message", "Try again later." } }, 422);
+            }
+            return devicePage(request);
+        });
+        VpnList *list = shownList(window, makeVpnDevicesTab());
+        QTRY_VERIFY(settled(list) && ids(list).size() == 2);
+        list->loadMore();
+        QTRY_VERIFY(window.noticeShown(QStringLiteral("Try again later.")));
+        QTRY_VERIFY(!list->list()->loadMoreButton()->isBusy());
+        QCOMPARE(ids(list), QList<qint64>({ 9711, 9712 }));
+        QVERIFY(list->list()->loadMoreButton()->isVisible());
+        QVERIFY(!list->list()->errorView());
+    }
+
+    void aTabSwitchFetchesNothing()
+    {
+        TestApp app;
+        AppWindow window;
+        app.server.on(kRead, QStringLiteral("/admin/vpn"), FakeReply::json(Json::object()));
+        app.server.on(kRead, kDevices, &devicePage);
+        app.server.on(kRead, kCustomers, FakeReply::json({ { "data", Json::array() } }));
+        auto *screen = new AdminVpnScreen;
+        window.navigator.open(screen);
+        screen->tabs()->setCurrentIndex(3);
+        auto *devices = qobject_cast<VpnList *>(screen->tabPage(3));
+        QVERIFY(devices);
+        QTRY_VERIFY(settled(devices) && ids(devices).size() == 2);
+        devices->loadMore();
+        QTRY_COMPARE(ids(devices).size(), 4);
+        screen->tabs()->setCurrentIndex(1);
+        QTRY_COMPARE(app.server.requests(kRead, kCustomers).size(), 1);
+        screen->tabs()->setCurrentIndex(3);
+        QCOMPARE(screen->tabPage(3), devices);
+        QCOMPARE(ids(devices).size(), 4);
+        QCOMPARE(app.server.requests(kRead, kDevices).size(), 2);
+    }
+
+    void closingACustomersPageReloadsFromPageOne()
+    {
+        TestApp app;
+        AppWindow window;
+        app.server.on(kRead, kCustomers, [](const RecordedRequest &request) {
+            const int page = request.queryValue(QStringLiteral("page")).toInt();
+            return FakeReply::json({ { "data", { { { "id", page } }, { { "id", 10 + page } } } },
+                { "meta", { { "page", page }, { "last_page", 2 } } } });
+        });
+        VpnList *list = shownList(window, makeVpnCustomersTab());
+        QTRY_VERIFY(settled(list) && ids(list).size() == 2);
+        list->loadMore();
+        QTRY_COMPARE(ids(list), QList<qint64>({ 1, 11, 2, 12 }));
+        QCOMPARE(list->list()->totalLabel()->text(), QStringLiteral("2 total"));
+        VpnCustomerCard *card = list->findChildren<VpnCustomerCard *>().at(0);
+        QTest::mouseClick(card, Qt::LeftButton);
+        QTRY_COMPARE(window.navigator.depth(), 3);
+        window.navigator.pop();
+        QTRY_COMPARE(app.server.requests(kRead, kCustomers).size(), 3);
+        QTRY_COMPARE(ids(list), QList<qint64>({ 1, 11 }));
+        QCOMPARE(app.server.lastRequest().queryValue(QStringLiteral("page")), QStringLiteral("1"));
+    }
+
+    void afterAReloadACardFetchesItsOwnPaymentsProof()
+    {
+        TestApp app;
+        AppWindow window;
+        std::atomic<int> calls { 0 };
+        app.server.on(kRead, kPayments, [&calls](const RecordedRequest &) {
+            const int id = ++calls == 1 ? 9 : 10;
+            return FakeReply::json({ { "data",
+                { { { "id", id }, { "status", "pending" }, { "has_proof", true } } } } });
+        });
+        for (const int id : { 9, 10 }) {
+            app.server.on(kRead, QStringLiteral("/admin/vpn/payments/%1/proof").arg(id),
+                FakeReply::raw(pngBytes(QSize(8 * id, 8)), "image/png"));
+        }
+        VpnList *list = shownList(window, makeVpnPaymentsTab());
+        QTRY_VERIFY(settled(list) && ids(list) == QList<qint64>({ 9 }));
+        list->reload();
+        QTRY_VERIFY(settled(list) && ids(list) == QList<qint64>({ 10 }));
+        VpnProof *proof = nullptr;
+        QTRY_VERIFY((proof = [list]() -> VpnProof * {
+            for (InvoiceCard *card : list->findChildren<InvoiceCard *>()) {
+                if (card->isVisible()) {
+                    return card->proof();
+                }
+            }
+            return nullptr;
+        }()));
+        QCOMPARE(proof->paymentId(), 10);
+        QTRY_VERIFY(!proof->image().isNull());
+        QCOMPARE(proof->image().width(), 80);
+    }
+};
+
+ZELQA_TEST(VpnListTest);
+#include "vpn_list_test.moc"
