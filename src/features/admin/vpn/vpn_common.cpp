@@ -5,10 +5,10 @@
 #include "core/format.h"
 #include "core/json.h"
 #include "features/admin/open_then_refresh.h"
+#include "features/admin/vpn/vpn_customer_screen.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
 #include "widgets/notice.h"
-#include "widgets/placeholder_page.h"
 #include "widgets/prompt_dialog.h"
 
 #include <QLabel>
@@ -154,10 +154,7 @@ void runVpnAction(QWidget *from, VpnAction action, std::function<void()> onDone,
 
 void openVpnCustomer(QWidget *from, qint64 customerId, std::function<void()> onClosed)
 {
-    Q_UNUSED(customerId);
-    // The customer's page is still to come.
-    QWidget *page = new PlaceholderPage(QStringLiteral("VPN customer"));
-    openThen(page, from->window(), [onClosed](bool) {
+    openThen(new VpnCustomerScreen(customerId), from->window(), [onClosed](bool) {
         if (onClosed) {
             onClosed();
         }

@@ -1,0 +1,270 @@
+#include "features/admin/vpn/vpn_customer_screen.h"
+
+#include "core/json.h"
+#include "data/admin_vpn_api.h"
+#include "features/admin/admin_common.h"
+#include "features/admin/admin_row.h"
+#include "features/admin/vpn/vpn_asked_action.h"
+#include "features/admin/vpn/vpn_common.h"
+#include "features/admin/vpn/vpn_device_card.h"
+#include "features/admin/vpn/vpn_payment_row.h"
+#include "features/admin/vpn/vpn_plan_sheet.h"
+#include "features/admin/vpn/vpn_subscription_card.h"
+#include "widgets/quib/quib_badge.h"
+#include "widgets/quib/quib_button.h"
+#include "widgets/quib/quib_card.h"
+#include "widgets/quib/quib_text.h"
+
+#include <QVBoxLayout>
+#include <nlohmann/json.hpp>
+
+namespace vpn_customer_screen {
+
+struct Grant
+{
+    QString code;
+    QString note;
+};
+
+QString textOr(const Json &object, const char *key, const QString &fallback)
+{
+    const Json &value = vpnField(object, key);
+    return value.is_null() ? fallback : json::textForm(value);
+}
+
+QString statusOf(const Json &customer)
+{
+    return textOr(customer, "status", QStringLiteral("active"));
+}
+
+AdminVpnRepository &repository()
+{
+    return providers().read(adminVpnRepositoryProvider);
+}
+
+/// The plan from the sheet, then the note; nothing when either is dismissed or the page went.
+QCoro::Task<std::optional<Grant>> askGrant(QPointer<VpnCustomerScreen> page, Json plans, QString email)
+{
+    const std::optional<QString> code = co_await pickVpnPlan(page, std::move(plans));
+    if (!code || !page) {
+        co_return std::nullopt;
+    }
+    const QString title = QStringLiteral("Give ") + *code + QStringLiteral(" to ")
+        + (email.isEmpty() ? QStringLiteral("this customer") : email) + u'?';
+    const ReasonPrompt prompt { .hint = QStringLiteral("Note (optional)"),
+        .required = false,
+        .variant = QuibVariant::primary };
+    const QString confirm = QStringLiteral("Give plan");
+    const std::optional<QString> note = co_await promptReason(page, confirm, title, prompt);
+    if (!note) {
+        co_return std::nullopt;
+    }
+    co_return Grant { *code, *note };
+}
+
+} // namespace vpn_customer_screen
+
+VpnCustomerScreen::VpnCustomerScreen(qint64 customerId, QWidget *parent)
+    : AdminDetailPage(QStringLiteral("VPN customer"), parent)
+    , m_id(customerId)
+{
+    setObjectName(QStringLiteral("vpnCustomerScreen"));
+    watch(adminVpnCustomerProvider(customerId),
+        [this](const Json &reply, AdminDetailColumn &column) { fill(reply, column); });
+}
+
+void VpnCustomerScreen::reload()
+{
+    providers().invalidate(adminVpnCustomerProvider(m_id));
+}
+
+QString VpnCustomerScreen::titleOf(const Json &customer)
+{
+    using vpn_customer_screen::textOr;
+    const Json &email = vpnField(customer, "email");
+    if (!email.is_null()) {
+        return json::textForm(email);
+    }
+    return textOr(customer, "phone",
+        QStringLiteral("Customer #") + json::textForm(vpnField(customer, "id")));
+}
+
+void VpnCustomerScreen::fill(const Json &reply, AdminDetailColumn &column)
+{
+    m_buttons.clear();
+    const Json &customer = vpnField(reply, "customer");
+    const std::function<void()> reloadPage = reloader();
+
+    column.addTitle(titleOf(customer))->setObjectName(QStringLiteral("vpnCustomerTitle"));
+    column.addCard(profile(customer))->setObjectName(QStringLiteral("vpnProfile"));
+    column.addCard(givePlanCard(reply))->setObjectName(QStringLiteral("vpnGivePlan"));
+
+    column.addSection(QStringLiteral("Subscriptions"));
+    const std::vector<const Json *> subscriptions = json::objectList(reply, "subscriptions");
+    for (const Json *subscription : subscriptions) {
+        column.addWidget(new VpnSubscriptionCard(*subscription, reloadPage));
+    }
+    if (subscriptions.empty()) {
+        column.addWidget(vpnNote(QStringLiteral("No subscriptions yet.")));
+    }
+
+    addDevices(reply, column);
+
+    column.addSection(QStringLiteral("Payments"));
+    const std::vector<const Json *> invoices = json::objectList(reply, "invoices");
+    for (const Json *invoice : invoices) {
+        column.addWidget(new VpnPaymentRow(*invoice));
+    }
+    if (invoices.empty()) {
+        column.addWidget(vpnNote(QStringLiteral("No payments.")));
+    }
+}
+
+QWidget *VpnCustomerScreen::profile(const Json &customer)
+{
+    using vpn_customer_screen::textOr;
+    const QString dash = QStringLiteral("—");
+    const QString name = json::textForm(vpnField(customer, "name"));
+    const Json &vantiro = vpnField(customer, "vantiro_user_id");
+    const QString status = vpn_customer_screen::statusOf(customer);
+    auto *badge = new QuibStatusBadge(status);
+    badge->setObjectName(QStringLiteral("vpnCustomerStatus"));
+
+    auto *rows = new QWidget;
+    auto *column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new AdminRow(QStringLiteral("Name"), name.isEmpty() ? dash : name));
+    column->addWidget(new AdminRow(QStringLiteral("Email"), textOr(customer, "email", dash)));
+    column->addWidget(new AdminRow(QStringLiteral("Phone"), textOr(customer, "phone", dash)));
+    column->addWidget(new AdminRow(QStringLiteral("Vantiro account"),
+        vantiro.is_null() ? QStringLiteral("not linked")
+                          : QStringLiteral("#") + json::textForm(vantiro)));
+    column->addWidget(new AdminRow(QStringLiteral("Status"), QString(), badge));
+    column->addWidget(new AdminRow(
+        QStringLiteral("Joined"), vpnDate(vpnField(customer, "created_at"), false)));
+
+    const bool active = status == QLatin1String("active");
+    auto *toggle = active
+        ? new QuibButton(QStringLiteral("Suspend customer"), [this] { suspendCustomer(); },
+              QuibVariant::danger, QStringLiteral("block"))
+        : new QuibButton(QStringLiteral("Restore customer"), [this] { restoreCustomer(); },
+              QuibVariant::primary, QStringLiteral("check_circle"));
+    toggle->setObjectName(QStringLiteral("vpnCustomerToggle"));
+    toggle->setExpand(true);
+    column->addSpacing(12);
+    column->addWidget(pageButton(toggle));
+    return rows;
+}
+
+QWidget *VpnCustomerScreen::givePlanCard(const Json &reply)
+{
+    const Json &plans = vpnField(reply, "plans");
+    const QString email = json::textForm(vpnField(vpnField(reply, "customer"), "email"));
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(new QuibSectionLabel(QStringLiteral("Give a plan")));
+    column->addWidget(vpnNote(QStringLiteral("For a gift, compensation or a payment received "
+                                             "outside the system. Recorded as a zero-amount "
+                                             "payment.")));
+    auto *give = new QuibButton(
+        QStringLiteral("Give plan"),
+        [this, plans = plans.is_null() ? Json::array() : plans, email] { givePlan(plans, email); },
+        QuibVariant::secondary, QStringLiteral("card_giftcard"));
+    give->setObjectName(QStringLiteral("vpnGivePlanButton"));
+    give->setExpand(true);
+    column->addWidget(pageButton(give));
+    return content;
+}
+
+void VpnCustomerScreen::addDevices(const Json &reply, AdminDetailColumn &column)
+{
+    column.addSection(QStringLiteral("Devices"));
+    const std::vector<const Json *> devices = json::objectList(reply, "devices");
+    for (const Json *device : devices) {
+        column.addWidget(new DeviceCard(*device, false, reloader()));
+    }
+    if (devices.empty()) {
+        column.addWidget(vpnNote(QStringLiteral("No devices.")));
+    }
+}
+
+std::function<void()> VpnCustomerScreen::reloader()
+{
+    // Guarded by the page, so a change ending after its card was rebuilt still reloads.
+    const QPointer<VpnCustomerScreen> self(this);
+    return [self] {
+        if (self) {
+            self->reload();
+        }
+    };
+}
+
+QuibButton *VpnCustomerScreen::pageButton(QuibButton *button)
+{
+    button->setBusy(m_busy);
+    m_buttons.append(button);
+    return button;
+}
+
+void VpnCustomerScreen::suspendCustomer()
+{
+    const QPointer<VpnCustomerScreen> self(this);
+    std::function<QCoro::Task<std::optional<QString>>()> ask = [self] {
+        const ReasonPrompt prompt { .hint = QStringLiteral(
+                                        "Reason (optional). Turns off all their VPN plans and "
+                                        "signs them out."),
+            .required = false };
+        return promptReason(
+            self, QStringLiteral("Suspend"), QStringLiteral("Suspend customer"), prompt);
+    };
+    std::function<QCoro::Task<QString>(QString)> act = [id = m_id](QString reason) {
+        return vpn_customer_screen::repository().setCustomerStatus(
+            id, QStringLiteral("suspended"), std::move(reason));
+    };
+    runAskedVpnAction<QString>(
+        this, std::move(ask), std::move(act), reloader(),
+        [self](bool busy) { self->setBusy(busy); });
+}
+
+void VpnCustomerScreen::restoreCustomer()
+{
+    const QPointer<VpnCustomerScreen> self(this);
+    runVpnAction(
+        this,
+        [id = m_id] {
+            return vpn_customer_screen::repository().setCustomerStatus(
+                id, QStringLiteral("active"), std::nullopt);
+        },
+        reloader(),
+        [self](bool busy) { self->setBusy(busy); });
+}
+
+void VpnCustomerScreen::givePlan(Json plans, QString email)
+{
+    using vpn_customer_screen::Grant;
+    const QPointer<VpnCustomerScreen> self(this);
+    std::function<QCoro::Task<std::optional<Grant>>()> ask = [self, plans, email] {
+        return vpn_customer_screen::askGrant(self, plans, email);
+    };
+    std::function<QCoro::Task<QString>(Grant)> act = [id = m_id](Grant grant) {
+        return vpn_customer_screen::repository().grantPlan(
+            id, std::move(grant.code), std::move(grant.note));
+    };
+    runAskedVpnAction<Grant>(
+        this, std::move(ask), std::move(act),
+        reloader(),
+        [self](bool busy) { self->setBusy(busy); });
+}
+
+void VpnCustomerScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    for (const QPointer<QuibButton> &button : std::as_const(m_buttons)) {
+        if (button) {
+            button->setBusy(busy);
+        }
+    }
+}

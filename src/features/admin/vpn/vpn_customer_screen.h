@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/json_fwd.h"
+#include "features/admin/admin_detail_page.h"
+
+#include <QList>
+#include <QPointer>
+#include <functional>
+
+class QuibButton;
+
+/// The page of one customer of the VPN service: their profile with "Suspend customer" or
+/// "Restore customer", "Give plan", their subscriptions, devices and payments. Every action
+/// that goes through loads this customer again; the page's buttons are busy while one runs.
+class VpnCustomerScreen : public AdminDetailPage
+{
+    Q_OBJECT
+
+public:
+    explicit VpnCustomerScreen(qint64 customerId, QWidget *parent = nullptr);
+
+    [[nodiscard]] qint64 customerId() const { return m_id; }
+    /// Fetches the customer again.
+    void reload();
+
+    /// "Customer #42" when the customer has neither e-mail nor phone.
+    [[nodiscard]] static QString titleOf(const Json &customer);
+
+private:
+    void fill(const Json &reply, AdminDetailColumn &column);
+    [[nodiscard]] QWidget *profile(const Json &customer);
+    [[nodiscard]] QWidget *givePlanCard(const Json &reply);
+    void addDevices(const Json &reply, AdminDetailColumn &column);
+    /// The page's reload, for as long as the page exists.
+    [[nodiscard]] std::function<void()> reloader();
+    QuibButton *pageButton(QuibButton *button);
+
+    void suspendCustomer();
+    void restoreCustomer();
+    void givePlan(Json plans, QString email);
+    void setBusy(bool busy);
+
+    qint64 m_id;
+    bool m_busy = false;
+    QList<QPointer<QuibButton>> m_buttons;
+};

@@ -1,0 +1,120 @@
+#include "features/admin/vpn/vpn_subscription_card.h"
+
+#include "core/json.h"
+#include "data/admin_vpn_api.h"
+#include "features/admin/admin_common.h"
+#include "features/admin/vpn/vpn_asked_action.h"
+#include "features/admin/vpn/vpn_card_parts.h"
+#include "features/admin/vpn/vpn_common.h"
+#include "theme/theme_colors.h"
+#include "widgets/labels.h"
+#include "widgets/quib/quib_badge.h"
+#include "widgets/quib/quib_button.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <nlohmann/json.hpp>
+
+namespace vpn_subscription_card {
+
+QString untilLine(const Json &subscription)
+{
+    const Json &expires = vpnField(subscription, "expires_at");
+    return QStringLiteral("Until ") + vpnDate(expires) + QStringLiteral(" (")
+        + vpnAgo(expires, QStringLiteral("—")) + u')';
+}
+
+QString devicesLine(const Json &subscription)
+{
+    const QString online
+        = json::isTrue(subscription, "online") ? QStringLiteral("● online · ") : QString();
+    return online + json::textForm(vpnField(subscription, "devices")) + QStringLiteral(" / ")
+        + json::textForm(vpnField(subscription, "max_devices")) + QStringLiteral(" devices");
+}
+
+AdminVpnRepository &repository()
+{
+    return providers().read(adminVpnRepositoryProvider);
+}
+
+} // namespace vpn_subscription_card
+
+VpnSubscriptionCard::VpnSubscriptionCard(
+    const Json &subscription, std::function<void()> onChanged, QWidget *parent)
+    : QuibCard(new QWidget, 16, {}, false, parent)
+    , m_id(json::requiredId(subscription))
+    , m_onChanged(std::move(onChanged))
+{
+    using namespace vpn_subscription_card;
+    setObjectName(QStringLiteral("vpnSubscription"));
+    const QString status = json::textForm(vpnField(subscription, "status"));
+
+    auto *column = new QVBoxLayout(child());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    header->addWidget(labels::styled(json::textForm(vpnField(subscription, "plan")).toUpper(),
+                          { 14, QFont::Bold, ThemeColors::onSurface }),
+        1);
+    header->addWidget(new QuibStatusBadge(status), 0, Qt::AlignTop);
+    column->addLayout(header);
+    column->addWidget(vpnNote(untilLine(subscription)));
+    column->addWidget(vpnNote(devicesLine(subscription)));
+
+    m_buttons = new VpnCardButtons;
+    m_buttons->add(QStringLiteral("Add days"), "addDays", [this] { addDays(); })
+        ->setIconName(QStringLiteral("add"));
+    if (status == QLatin1String("suspended")) {
+        m_buttons->add(QStringLiteral("Restore"), "restoreSubscription", [this] { restore(); })
+            ->setIconName(QStringLiteral("play_arrow"));
+    } else {
+        m_buttons
+            ->add(QStringLiteral("Suspend"), "suspendSubscription", [this] { suspend(); },
+                QuibVariant::secondary, ThemeColors::error)
+            ->setIconName(QStringLiteral("pause"));
+    }
+    column->addWidget(m_buttons);
+}
+
+QuibButton *VpnSubscriptionCard::button(const char *name) const
+{
+    return m_buttons->findChild<QuibButton *>(QLatin1String(name));
+}
+
+void VpnSubscriptionCard::addDays()
+{
+    const QPointer<VpnSubscriptionCard> self(this);
+    std::function<QCoro::Task<std::optional<int>>()> ask = [self] { return promptDays(self); };
+    std::function<QCoro::Task<QString>(int)> act = [id = m_id](int days) {
+        return vpn_subscription_card::repository().extend(id, days);
+    };
+    runAskedVpnAction<int>(this, std::move(ask), std::move(act), m_onChanged,
+        m_buttons->busyHook(button("addDays")));
+}
+
+void VpnSubscriptionCard::suspend()
+{
+    const QPointer<VpnSubscriptionCard> self(this);
+    std::function<QCoro::Task<std::optional<QString>>()> ask = [self] {
+        const ReasonPrompt prompt { .hint = QStringLiteral(
+                                        "Reason (optional). The VPN turns off now; Restore "
+                                        "gives it back with the days left."),
+            .required = false };
+        return promptReason(
+            self, QStringLiteral("Suspend"), QStringLiteral("Suspend subscription"), prompt);
+    };
+    std::function<QCoro::Task<QString>(QString)> act = [id = m_id](QString reason) {
+        return vpn_subscription_card::repository().suspend(id, std::move(reason));
+    };
+    runAskedVpnAction<QString>(this, std::move(ask), std::move(act), m_onChanged,
+        m_buttons->busyHook(button("suspendSubscription")));
+}
+
+void VpnSubscriptionCard::restore()
+{
+    m_buttons->run(
+        button("restoreSubscription"),
+        [id = m_id] { return vpn_subscription_card::repository().restore(id); }, m_onChanged);
+}
