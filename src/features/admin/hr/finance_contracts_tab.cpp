@@ -1,6 +1,6 @@
 #include "features/admin/hr/finance_contracts_tab.h"
 
-#include "data/finance_contracts_api.h"
+#include "data/admin_finance_hr_api.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/hr/contract_card.h"
 #include "features/admin/hr/new_contract_screen.h"

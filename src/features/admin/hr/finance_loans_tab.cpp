@@ -1,7 +1,7 @@
 #include "features/admin/hr/finance_loans_tab.h"
 
 #include "core/format.h"
-#include "data/finance_hr_api.h"
+#include "data/admin_finance_hr_api.h"
 #include "features/admin/hr/hr_kit.h"
 #include "features/admin/hr/loan_screen.h"
 #include "features/admin/open_then_refresh.h"

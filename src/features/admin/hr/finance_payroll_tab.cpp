@@ -1,7 +1,7 @@
 #include "features/admin/hr/finance_payroll_tab.h"
 
 #include "core/format.h"
-#include "data/finance_hr_api.h"
+#include "data/admin_finance_hr_api.h"
 #include "features/admin/hr/hr_kit.h"
 #include "features/admin/hr/payroll_rates_screen.h"
 #include "features/admin/hr/prepare_payroll_screen.h"

@@ -1,7 +1,7 @@
 #include "features/admin/hr/finance_staff_tab.h"
 
 #include "core/format.h"
-#include "data/finance_hr_api.h"
+#include "data/admin_finance_hr_api.h"
 #include "features/admin/admin_search_field.h"
 #include "features/admin/hr/add_staff_screen.h"
 #include "features/admin/hr/hr_kit.h"

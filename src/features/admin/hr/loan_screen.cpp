@@ -2,7 +2,7 @@
 
 #include "core/api_exception.h"
 #include "core/format.h"
-#include "data/finance_hr_api.h"
+#include "data/admin_finance_hr_api.h"
 #include "features/admin/hr/hr_kit.h"
 #include "theme/icons.h"
 #include "widgets/async_value_view.h"

@@ -1,6 +1,6 @@
 #include "features/admin/hr/new_contract_screen.h"
 
-#include "data/finance_contracts_api.h"
+#include "data/admin_finance_hr_api.h"
 #include "widgets/form_field.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "features/admin/hr/payroll_rates_screen.h"
 
-#include "data/finance_hr_api.h"
+#include "data/admin_finance_hr_api.h"
 #include "features/admin/hr/hr_kit.h"
 #include "widgets/form_field.h"
 #include "widgets/labels.h"

@@ -1,7 +1,7 @@
 #include "features/admin/hr/prepare_payroll_screen.h"
 
 #include "core/format.h"
-#include "data/finance_hr_api.h"
+#include "data/admin_finance_hr_api.h"
 #include "features/admin/hr/hr_kit.h"
 #include "widgets/form_field.h"
 #include "widgets/labels.h"
