@@ -5,7 +5,7 @@
 #include "contract/demo_platform.h"
 #include "core/format.h"
 #include "data/admin_finance_api.h"
-#include "data/finance_hr_api.h"
+#include "data/admin_finance_hr_api.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
 

@@ -3,18 +3,13 @@
 #include "core/action_runner.h"
 #include "data/admin_api.h"
 #include "theme/theme_colors.h"
-#include "widgets/image_viewer.h"
+#include "widgets/cover_picture.h"
 #include "widgets/labels.h"
 #include "widgets/network_image.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/spinner.h"
-#include "widgets/window_fit.h"
 
-#include <QDialog>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -22,52 +17,6 @@ namespace proof_image {
 
 constexpr int kLoadingHeight = 160;
 constexpr int kMaxPictureHeight = 320;
-constexpr qreal kRadius = 8;
-
-/// The picture as wide as the card, filling its box; a click opens the viewer.
-class Picture : public QWidget
-{
-public:
-    Picture(const QImage &image, std::function<void()> onClick)
-        : m_image(image), m_onClick(std::move(onClick))
-    {
-        setObjectName(QStringLiteral("proofPicture"));
-        setCursor(Qt::PointingHandCursor);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        setToolTip(QStringLiteral("Open the picture"));
-    }
-
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override
-    {
-        if (m_image.isNull() || m_image.width() <= 0) {
-            return kLoadingHeight;
-        }
-        return qBound(1, width * m_image.height() / m_image.width(), kMaxPictureHeight);
-    }
-    [[nodiscard]] QSize sizeHint() const override { return {320, heightForWidth(320)}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), kRadius, kRadius);
-        painter.setClipPath(clip);
-        painter.drawPixmap(rect(), NetworkImageCache::cover(m_image, size(), devicePixelRatioF()));
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            m_onClick();
-        }
-    }
-
-private:
-    QImage m_image;
-    std::function<void()> m_onClick;
-};
 
 } // namespace proof_image
 
@@ -127,7 +76,11 @@ void ProofImage::showBytes(const QByteArray &bytes)
         return;
     }
     m_image = image;
-    m_picture = new proof_image::Picture(m_image, [this] { openViewer(); });
+    auto *picture = new CoverPicture(m_image, [this] { openViewer(); });
+    picture->setObjectName(QStringLiteral("proofPicture"));
+    picture->setToolTip(QStringLiteral("Open the picture"));
+    picture->followWidth(proof_image::kMaxPictureHeight);
+    m_picture = picture;
     replaceShown(m_picture);
 }
 
@@ -151,16 +104,6 @@ void ProofImage::openViewer()
     if (m_image.isNull()) {
         return;
     }
-    auto *dialog = new QDialog(window());
-    dialog->setObjectName(QStringLiteral("proofViewer"));
-    dialog->setWindowTitle(QStringLiteral("Payment proof"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new ZoomImageView(m_image, dialog));
-    const QSize room = window()->size() * 0.9;
-    dialog->resize(room.expandedTo(QSize(320, 240)));
-    // Centred over the window, whether or not a window manager places it.
-    window_fit::fitDialog(dialog);
-    dialog->open();
+    image_dialog::open(this, m_image, QStringLiteral("Payment proof"))
+        ->setObjectName(QStringLiteral("proofViewer"));
 }

@@ -4,7 +4,7 @@
 #include "data/admin_vpn_api.h"
 #include "features/admin/vpn/vpn_common.h"
 #include "theme/theme_colors.h"
-#include "widgets/image_viewer.h"
+#include "widgets/cover_picture.h"
 #include "widgets/labels.h"
 #include "widgets/network_image.h"
 #include "widgets/spinner.h"
@@ -13,13 +13,10 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace vpn_proof {
-
-constexpr qreal kRadius = 8;
 
 /// Calls `onClick` on a left click released inside `watched`.
 class ClickFilter : public QObject
@@ -47,31 +44,6 @@ protected:
 
 private:
     std::function<void()> m_onClick;
-};
-
-/// The picture as wide as the card and kPictureHeight high, cropped to fill.
-class Picture : public QWidget
-{
-public:
-    explicit Picture(const QImage &image)
-        : m_image(image)
-    {
-        setObjectName(QStringLiteral("proofPicture"));
-        setFixedHeight(VpnProof::kPictureHeight);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        NetworkImage::paintRounded(painter, QRectF(rect()),
-            NetworkImageCache::cover(m_image, size(), devicePixelRatioF()), kRadius);
-    }
-
-private:
-    QImage m_image;
 };
 
 } // namespace vpn_proof
@@ -120,12 +92,15 @@ void VpnProof::showBytes(const QByteArray &bytes)
         m_note
             = vpnNote(QStringLiteral("Proof attached (not an image). Open it on the web admin."));
         m_note->setObjectName(QStringLiteral("proofNotImage"));
+        m_note->setCursor(Qt::PointingHandCursor);
+        m_note->installEventFilter(new vpn_proof::ClickFilter(m_note, [this] { openViewer(); }));
         shown = m_note;
     } else {
-        shown = new vpn_proof::Picture(m_image);
+        auto *picture = new CoverPicture(m_image, [this] { openViewer(); });
+        picture->setObjectName(QStringLiteral("proofPicture"));
+        picture->setFixedHeight(kPictureHeight);
+        shown = picture;
     }
-    shown->setCursor(Qt::PointingHandCursor);
-    shown->installEventFilter(new vpn_proof::ClickFilter(shown, [this] { openViewer(); }));
     replaceShown(shown);
 }
 
@@ -149,23 +124,20 @@ void VpnProof::openViewer()
     if (!m_bytes) {
         return;
     }
+    if (!m_image.isNull()) {
+        image_dialog::open(this, m_image, QStringLiteral("Payment proof"))
+            ->setObjectName(QStringLiteral("vpnProofViewer"));
+        return;
+    }
     auto *dialog = new QDialog(window());
     dialog->setObjectName(QStringLiteral("vpnProofViewer"));
     dialog->setWindowTitle(QStringLiteral("Payment proof"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(dialog);
-    if (m_image.isNull()) {
-        layout->setContentsMargins(24, 24, 24, 24);
-        QLabel *text = labels::plain(QStringLiteral("This proof is not an image (PDF?)."));
-        text->setObjectName(QStringLiteral("proofViewerNotImage"));
-        layout->addWidget(text);
-        window_fit::fitDialog(dialog);
-    } else {
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new ZoomImageView(m_image, dialog));
-        const QSize room = window()->size() * 0.9;
-        dialog->resize(room.expandedTo(QSize(320, 240)));
-        window_fit::fitDialog(dialog);
-    }
+    layout->setContentsMargins(24, 24, 24, 24);
+    QLabel *text = labels::plain(QStringLiteral("This proof is not an image (PDF?)."));
+    text->setObjectName(QStringLiteral("proofViewerNotImage"));
+    layout->addWidget(text);
+    window_fit::fitDialog(dialog);
     dialog->open();
 }

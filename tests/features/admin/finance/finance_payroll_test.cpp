@@ -1,5 +1,5 @@
 #include "core/format.h"
-#include "data/finance_hr_api.h"
+#include "data/admin_finance_hr_api.h"
 #include "features/admin/finance/finance_tabs.h"
 #include "features/admin/hr/finance_payroll_tab.h"
 #include "features/admin/hr/hr_kit.h"

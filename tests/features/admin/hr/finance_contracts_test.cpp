@@ -1,5 +1,5 @@
 #include "core/json.h"
-#include "data/finance_contracts_api.h"
+#include "data/admin_finance_hr_api.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/hr/contract_card.h"
 #include "features/admin/hr/finance_contracts_tab.h"

@@ -1,4 +1,4 @@
-#include "data/finance_hr_api.h"
+#include "data/admin_finance_hr_api.h"
 #include "features/admin/hr/finance_loans_tab.h"
 #include "features/admin/hr/hr_kit.h"
 #include "features/admin/hr/loan_screen.h"

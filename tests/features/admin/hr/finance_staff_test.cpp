@@ -1,4 +1,4 @@
-#include "data/finance_hr_api.h"
+#include "data/admin_finance_hr_api.h"
 #include "features/admin/admin_search_field.h"
 #include "features/admin/hr/add_staff_screen.h"
 #include "features/admin/hr/finance_staff_tab.h"
