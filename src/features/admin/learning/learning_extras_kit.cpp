@@ -8,6 +8,7 @@
 #include "widgets/labels.h"
 #include "widgets/quib/quib_card.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <nlohmann/json.hpp>
@@ -61,6 +62,19 @@ QLabel *sub(const QString &text, const QColor &color)
         text, { 12, QFont::Normal, color.isValid() ? color : ThemeColors::secondary });
     label->setWordWrap(true);
     return label;
+}
+
+QWidget *titleLine(const QString &title, QWidget *badge)
+{
+    auto *line = new QWidget;
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(bold(title), 1);
+    if (badge) {
+        row->addWidget(badge, 0, Qt::AlignTop);
+    }
+    return line;
 }
 
 } // namespace learning_extras

@@ -35,6 +35,8 @@ namespace learning_extras {
 [[nodiscard]] QLabel *bold(const QString &text);
 /// A secondary line: 12 px, grey unless another colour is given.
 [[nodiscard]] QLabel *sub(const QString &text, const QColor &color = {});
+/// A card's first line: `title` taking the free width, `badge` (may be null) at its end.
+[[nodiscard]] QWidget *titleLine(const QString &title, QWidget *badge);
 
 } // namespace learning_extras
 
