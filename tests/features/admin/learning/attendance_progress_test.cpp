@@ -30,7 +30,7 @@ namespace attendance_progress_test {
 using namespace learning_fixtures;
 
 /// An instant of the replies as the screens show it, in local time.
-QString at(const char *iso, const char *pattern = "d MMM y HH:mm")
+QString at(const char *iso, const char *pattern = "d MMM yyyy HH:mm")
 {
     return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate)
         .toLocalTime()
@@ -503,7 +503,7 @@ private Q_SLOTS:
         QTest::newRow("done") << R"({"title": "A", "percent": 100, "completed": 4, "total": 4,
                                     "enrolled": true, "enrolled_at": "2026-03-05T10:00:00Z"})"
                               << "100%" << int(QuibAppearance::success) << qint64(100)
-                              << "4 of 4 lessons · enrolled " + at("2026-03-05T10:00:00Z", "d MMM y");
+                              << "4 of 4 lessons · enrolled " + at("2026-03-05T10:00:00Z", "d MMM yyyy");
         QTest::newRow("almost") << R"({"title": "A", "percent": 99.5, "completed": 3, "total": 4})"
                                 << "99.5%" << int(QuibAppearance::info) << qint64(99)
                                 << "3 of 4 lessons · not enrolled";
