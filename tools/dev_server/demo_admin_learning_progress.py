@@ -1,54 +1,36 @@
 """Attendance of live classes and learner progress on the demo platform, under
 "/admin/learning". Registered by importing this module.
 
-Sessions belong to demo_learning's classes (room ids as the member side numbers them): the
-class that is live has a session still running, the ended ones their past sessions, and one
-session is of a class deleted since. Progress is read from what each account did in its own
-learning (Store.learning), so a lesson a member watches shows here at once. Pages are small so
-that "Load more" shows.
+Sessions are the ones demo_admin_live keeps for its live view, so a session opens the same
+class there: the class that is live has one still running, the ended ones their past
+sessions, and one is of a class deleted since. Progress is read from what each account did in
+its own learning (Store.learning), so a lesson a member watches shows here at once. Pages are
+small so that "Load more" shows.
 """
 
 from datetime import date, datetime, timezone
 
 from demo_admin_learning import _category_of
 from demo_api import route
+from demo_admin_live import DELETED_ROOM_ID, sessions as live_sessions
 from demo_learning import COURSES, ROOMS, STARTED, lessons_of
-from demo_store import DAY, HOUR, MINUTE, ApiError, find, iso
+from demo_store import HOUR, MINUTE, ApiError, find, iso
 
 SESSIONS_PER_PAGE = 3
 PROGRESS_PER_PAGE = 3
-
-# (room slug, days ago, minutes it ran (None: still live), attendees, peak, average seconds)
-_SESSIONS = [
-    ("ai-office-hours", 0, None, 3, 3, 14 * MINUTE),
-    ("python-live-coding", 3, 75, 14, 12, 65 * MINUTE),
-    ("data-viz-workshop", 10, 120, 9, 8, 95 * MINUTE),
-    ("data-viz-workshop", 17, 90, 6, 6, 71 * MINUTE),
-]
-_DELETED_ROOM = {"id": 99, "title": "Statistics Clinic (old)"}
+DELETED_ROOM_TITLE = "Intro to Statistics"
 
 
-def _room_id(room):
-    return ROOMS.index(room) + 1
-
-
-def _sessions():
-    """Every session, newest first; the live one started with its class."""
-    rows = []
-    for slug, days, minutes, attendees, peak, average in _SESSIONS:
-        room = find(ROOMS, "slug", slug)
-        start = STARTED + room["start"] if minutes is None else STARTED - days * DAY + 10 * HOUR
-        rows.append({"room_id": _room_id(room), "room_deleted": False,
-                     "room_title": room["title"], "started_at": iso(start),
-                     "ended_at": iso(start + minutes * MINUTE) if minutes else None,
-                     "attendees": attendees, "peak": peak, "average_seconds": average,
-                     "_start": start})
-    start = STARTED - 40 * DAY + 9 * HOUR
-    rows.append({"room_id": _DELETED_ROOM["id"], "room_deleted": True,
-                 "room_title": _DELETED_ROOM["title"], "started_at": iso(start),
-                 "ended_at": iso(start + HOUR), "attendees": 4, "peak": 4,
-                 "average_seconds": 41 * MINUTE, "_start": start})
-    return sorted(rows, key=lambda r: r["_start"], reverse=True)
+def _session_row(session):
+    deleted = session["room_id"] == DELETED_ROOM_ID
+    people = session["people"]
+    title = DELETED_ROOM_TITLE if deleted else ROOMS[session["room_id"] - 1]["title"]
+    return {"room_id": session["room_id"], "room_deleted": deleted, "room_title": title,
+            "started_at": iso(session["started"]),
+            "ended_at": iso(session["ended"]) if session["ended"] is not None else None,
+            "attendees": len(people), "peak": session["peak"],
+            "average_seconds": (sum(p["total_seconds"] for p in people) // len(people)
+                                if people else 0)}
 
 
 def _page_number(req):
@@ -84,11 +66,14 @@ def _day_of(moment):
 
 @route("GET", "/admin/learning/attendance", "admin")
 def learning_attendance(store, req):
-    sessions = _sessions()
+    kept = sorted(live_sessions(store), key=lambda s: s["started"], reverse=True)
     rooms = []
-    for row in sessions:
-        if not row["room_deleted"] and not any(r["id"] == row["room_id"] for r in rooms):
-            rooms.append({"id": row["room_id"], "title": row["room_title"]})
+    for session in kept:
+        if session["room_id"] != DELETED_ROOM_ID \
+                and not any(r["id"] == session["room_id"] for r in rooms):
+            rooms.append({"id": session["room_id"],
+                          "title": ROOMS[session["room_id"] - 1]["title"]})
+    sessions = kept
     room = req.query.get("room")
     if room:
         if not room.isdigit():
@@ -98,13 +83,13 @@ def learning_attendance(store, req):
     if first and last and last < first:
         raise ApiError(422, "The end date must be on or after the start date.")
     if first:
-        sessions = [s for s in sessions if _day_of(s["_start"]) >= first]
+        sessions = [s for s in sessions if _day_of(s["started"]) >= first]
     if last:
-        sessions = [s for s in sessions if _day_of(s["_start"]) <= last]
-    attendees = sum(s["attendees"] for s in sessions)
-    summary = {"sessions": len(sessions), "attendees": attendees,
-               "per_session": round(attendees / len(sessions), 1) if sessions else 0}
-    rows = [{k: v for k, v in s.items() if not k.startswith("_")} for s in sessions]
+        sessions = [s for s in sessions if _day_of(s["started"]) <= last]
+    rows = [_session_row(s) for s in sessions]
+    attendees = sum(r["attendees"] for r in rows)
+    summary = {"sessions": len(rows), "attendees": attendees,
+               "per_session": round(attendees / len(rows), 1) if rows else 0}
     return 200, _paged(rows, req, SESSIONS_PER_PAGE, {"rooms": rooms, "summary": summary})
 
 

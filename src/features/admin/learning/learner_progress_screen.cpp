@@ -1,12 +1,11 @@
 #include "features/admin/learning/learner_progress_screen.h"
 
 #include "core/action_runner.h"
-#include "core/api_exception.h"
 #include "core/json.h"
 #include "core/providers/provider_container.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/learning/learning_extras_kit.h"
-#include "theme/theme_colors.h"
+#include "features/admin/learning/live_room_admin_screen.h"
 #include "widgets/async_value_view.h"
 #include "widgets/progress_line.h"
 #include "widgets/quib/quib_badge.h"
@@ -45,12 +44,6 @@ std::vector<Json> rowsAt(const Json &reply, const char *key)
     return rows;
 }
 
-/// A count as sent; 0 when absent.
-QString count(const Json &stats, std::string_view key)
-{
-    return json::isPresent(stats, key) ? json::textForm(stats, key) : QStringLiteral("0");
-}
-
 /// A number of any kind; 0 when absent or not a number.
 double number(const Json &row, const char *key)
 {
@@ -58,36 +51,21 @@ double number(const Json &row, const char *key)
     return found != row.end() && found->is_number() ? found->get<double>() : 0.0;
 }
 
-QString failureText(const std::exception_ptr &error)
-{
-    try {
-        if (error) {
-            std::rethrow_exception(error);
-        }
-    } catch (const ApiException &e) {
-        return errorText(e);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return describeError(error);
-}
-
 QWidget *totals(const Json &reply)
 {
     const Json stats = objectAt(reply, "stats");
-    const QString email = json::textForm(objectAt(reply, "user"), "email");
+    const QString zero = QStringLiteral("0");
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(
-        new AdminRow(QStringLiteral("Email"), email.isEmpty() ? QStringLiteral("—") : email));
+        new AdminRow(QStringLiteral("Email"), shownOr(objectAt(reply, "user"), "email")));
     column->addWidget(new AdminRow(QStringLiteral("Courses"),
-        count(stats, "courses_enrolled") + QStringLiteral(" enrolled · ")
-            + count(stats, "courses_completed") + QStringLiteral(" finished")));
+        shownOr(stats, "courses_enrolled", zero) + QStringLiteral(" enrolled · ")
+            + shownOr(stats, "courses_completed", zero) + QStringLiteral(" finished")));
     column->addWidget(new AdminRow(QStringLiteral("Lessons"),
-        count(stats, "started") + QStringLiteral(" started · ") + count(stats, "completed")
+        shownOr(stats, "started", zero) + QStringLiteral(" started · ") + shownOr(stats, "completed", zero)
             + QStringLiteral(" done")));
     column->addWidget(new AdminRow(QStringLiteral("Watched"), duration(stats, "watch_seconds")));
     auto *card = new QuibCard(content, 20);
@@ -125,8 +103,7 @@ QWidget *lessonCard(const Json &lesson)
         ? new QuibBadge(QStringLiteral("Done"), QuibAppearance::success)
         : nullptr;
     column->addWidget(titleLine(json::textForm(lesson, "title"), done));
-    const QString course = json::textForm(lesson, "course");
-    column->addWidget(sub((course.isEmpty() ? QStringLiteral("—") : course) + QStringLiteral(" · ")
+    column->addWidget(sub(shownOr(lesson, "course") + QStringLiteral(" · ")
         + duration(lesson, "watched_seconds") + QStringLiteral(" of ")
         + duration(lesson, "duration_seconds") + QStringLiteral(" · ")
         + when(lesson, "last_watched_at")));
@@ -173,9 +150,7 @@ LearnerProgressScreen::LearnerProgressScreen(qint64 userId, const QString &name,
     , m_view(new AsyncValueViewBase)
 {
     m_view->setObjectName(QStringLiteral("learnerProgress"));
-    m_view->setErrorLook({ .describe = learner_progress_screen::failureText,
-        .color = ThemeColors::body,
-        .retryLabel = QString() });
+    m_view->setErrorLook(liveReadLook());
     setBody(new SurfacePage(m_view));
     load();
 }

@@ -3,7 +3,7 @@
 #include "core/json.h"
 #include "core/providers/provider_container.h"
 #include "features/admin/learning/learning_feedback.h"
-#include "features/admin/learning/live_room_opener.h"
+#include "features/admin/learning/live_room_admin_screen.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/form_choice.h"
@@ -18,27 +18,11 @@
 
 namespace learning_attendance_tab {
 
-/// A count of the summary as sent; 0 when it has none.
-QString countOf(const Json &summary, std::string_view key)
-{
-    return json::isPresent(summary, key) ? json::textForm(summary, key) : QStringLiteral("0");
-}
-
 /// The meta's object under `key`; an empty one when it has none.
 Json objectIn(const Json &meta, const char *key)
 {
     const auto found = meta.is_object() ? meta.find(key) : meta.end();
     return found != meta.end() && found->is_object() ? *found : Json::object();
-}
-
-/// The room a session opens: its numeric "room_id", unless the room is gone.
-std::optional<qint64> openableRoom(const Json &session)
-{
-    const auto found = session.find("room_id");
-    if (json::isTrue(session, "room_deleted") || found == session.end() || !found->is_number()) {
-        return std::nullopt;
-    }
-    return found->is_number_float() ? qint64(found->get<double>()) : found->get<qint64>();
 }
 
 } // namespace learning_attendance_tab
@@ -157,9 +141,10 @@ QWidget *LearningAttendanceTab::header(const ExtrasList::Page *first)
 
     if (first) {
         const Json summary = objectIn(meta, "summary");
-        QLabel *line = sub(countOf(summary, "sessions") + QStringLiteral(" sessions · ")
-            + countOf(summary, "attendees") + QStringLiteral(" attendees · ")
-            + countOf(summary, "per_session") + QStringLiteral(" per session"));
+        const QString zero = QStringLiteral("0");
+        QLabel *line = sub(shownOr(summary, "sessions", zero) + QStringLiteral(" sessions · ")
+            + shownOr(summary, "attendees", zero) + QStringLiteral(" attendees · ")
+            + shownOr(summary, "per_session", zero) + QStringLiteral(" per session"));
         line->setObjectName(QStringLiteral("attendanceSummary"));
         column->addWidget(line);
     }
@@ -180,12 +165,12 @@ QWidget *LearningAttendanceTab::row(const Json &session)
     column->addWidget(sub(json::textForm(session, "attendees") + QStringLiteral(" attended · peak ")
         + json::textForm(session, "peak") + QStringLiteral(" · about ")
         + duration(session, "average_seconds") + QStringLiteral(" each")));
-    const std::optional<qint64> room = learning_attendance_tab::openableRoom(session);
+    const std::optional<qint64> room = openableRoom(session);
     if (!room) {
         return card(content);
     }
     const qint64 roomId = *room;
-    return card(content, [roomId] { openLiveRoomAdmin(roomId); });
+    return card(content, [roomId] { LiveRoomAdminScreen::open(roomId); });
 }
 
 void LearningAttendanceTab::pickRange()

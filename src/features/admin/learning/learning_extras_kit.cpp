@@ -39,6 +39,11 @@ QString errorText(const ApiException &error)
     return strictFieldError(error);
 }
 
+QString shownOr(const Json &row, std::string_view key, const QString &missing)
+{
+    return json::isPresent(row, key) ? json::textForm(row, key) : missing;
+}
+
 QString capital(const QString &text)
 {
     return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
@@ -98,6 +103,15 @@ bool canManage(const ExtrasList *list)
 {
     const auto *first = list ? list->firstPage() : nullptr;
     return first && json::isTrue(first->extra, "can_manage");
+}
+
+std::optional<qint64> openableRoom(const Json &row)
+{
+    const auto found = row.find("room_id");
+    if (json::isTrue(row, "room_deleted") || found == row.end() || !found->is_number()) {
+        return std::nullopt;
+    }
+    return found->is_number_float() ? qint64(found->get<double>()) : found->get<qint64>();
 }
 
 std::optional<qint64> rowId(const Json &row)

@@ -26,6 +26,9 @@ namespace learning_extras {
 [[nodiscard]] QString duration(const Json &row, std::string_view key);
 /// The first message of the first field the server named, else the refusal's message.
 [[nodiscard]] QString errorText(const ApiException &error);
+/// The key's value as sent; `missing` when absent or null.
+[[nodiscard]] QString shownOr(
+    const Json &row, std::string_view key, const QString &missing = QStringLiteral("—"));
 /// `text` with its first character in upper case.
 [[nodiscard]] QString capital(const QString &text);
 
@@ -56,5 +59,7 @@ using ExtrasList = AdminPagedList<Json, Json>;
 [[nodiscard]] bool canManage(const ExtrasList *list);
 /// A row's numeric "id"; nothing when it has none.
 [[nodiscard]] std::optional<qint64> rowId(const Json &row);
+/// The room a session row opens: its numeric "room_id", unless "room_deleted" is true.
+[[nodiscard]] std::optional<qint64> openableRoom(const Json &row);
 
 } // namespace learning_extras

@@ -55,9 +55,7 @@ QWidget *courseRow(const Json &course)
             + QStringLiteral("% done"),
         QuibAppearance::neutral);
     column->addWidget(titleLine(json::textForm(course, "title"), badge));
-    const QString category = json::textForm(course, "category");
-    column->addWidget(sub((category.isEmpty() ? QStringLiteral("—") : category)
-        + QStringLiteral(" · ") + json::textForm(course, "lessons") + QStringLiteral(" lessons")));
+    column->addWidget(sub(shownOr(course, "category") + QStringLiteral(" · ") + json::textForm(course, "lessons") + QStringLiteral(" lessons")));
     column->addWidget(sub(json::textForm(course, "enrolled") + QStringLiteral(" enrolled · ")
         + json::textForm(course, "started_learners") + QStringLiteral(" started · ")
         + json::textForm(course, "completed") + QStringLiteral(" finished")));

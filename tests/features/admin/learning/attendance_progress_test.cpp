@@ -5,6 +5,7 @@
 #include "features/admin/learning/learner_progress_screen.h"
 #include "features/admin/learning/learning_attendance_tab.h"
 #include "features/admin/learning/learning_progress_tab.h"
+#include "features/admin/learning/live_room_admin_screen.h"
 #include "learning_fixtures.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
@@ -274,10 +275,12 @@ private Q_SLOTS:
         QVERIFY(hasLabel(tab, QStringLiteral("14 attended · peak 12 · about 59s each")));
         QCOMPARE(rowTaps(tab->list()), (QList<bool> { true, true, false, false }));
 
-        const int depth = shown.navigator.depth();
+        app.server.on(kGet, QStringLiteral("/admin/learning/live/4"),
+            FakeReply::json({ { "room", { { "title", "Live Coding" } } } }));
         QuibCard *first = tab->list()->findChildren<QuibCard *>().first();
         QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(4, 4));
-        QTRY_COMPARE(shown.navigator.depth(), depth + 1);
+        QTRY_VERIFY(qobject_cast<LiveRoomAdminScreen *>(shown.navigator.top()));
+        QTRY_COMPARE(count(app.server, kGet, QStringLiteral("/admin/learning/live/4")), 1);
     }
 
     void theTabIsKeptWithItsFilters()
