@@ -1,6 +1,7 @@
 #include "data/admin_learning_extras_api.h"
 
 #include "core/api_client.h"
+#include "core/format.h"
 #include "core/json.h"
 #include "data/server_message.h"
 
@@ -153,10 +154,10 @@ QCoro::Task<LearningPage> LearningExtrasRepository::attendance(
         query.append({ QStringLiteral("room"), *room });
     }
     if (from) {
-        query.append({ QStringLiteral("from"), from->toString(QStringLiteral("yyyy-MM-dd")) });
+        query.append({ QStringLiteral("from"), format::serverDate(*from) });
     }
     if (to) {
-        query.append({ QStringLiteral("to"), to->toString(QStringLiteral("yyyy-MM-dd")) });
+        query.append({ QStringLiteral("to"), format::serverDate(*to) });
     }
     addPage(query, page);
     const Json reply

@@ -47,6 +47,7 @@ import demo_finance_contracts  # noqa: E402,F401  (registers its routes; on the 
 import demo_admin_learning  # noqa: E402,F401  (registers its routes)
 import demo_admin_learning_extras  # noqa: E402,F401  (registers its routes)
 import demo_admin_live  # noqa: E402,F401  (registers its routes)
+import demo_admin_learning_progress  # noqa: E402,F401  (registers its routes)
 import demo_admin_records  # noqa: E402,F401  (registers its routes; after the areas it follows)
 import demo_studio_extras  # noqa: E402,F401  (its routes register themselves)
 from demo_store import ApiError, Store, media, public, tzs, validation_error  # noqa: E402

@@ -24,8 +24,7 @@ QString spanText(const AdminDateSpan &span)
     if (!span.end.isValid()) {
         return format::date(span.start, u"d MMM y") + QStringLiteral(" - pick the last day");
     }
-    return format::date(span.start, u"d MMM") + QStringLiteral(" - ")
-            + format::date(span.end, u"d MMM y");
+    return adminSpanText(span);
 }
 
 /// Runs `dialog` and takes what it holds before it goes; nothing when cancelled or gone.
@@ -45,6 +44,12 @@ QCoro::Task<std::optional<T>> ask(QPointer<AdminDateDialog> dialog, Read read)
 }
 
 } // namespace admin_date_dialog
+
+QString adminSpanText(const AdminDateSpan &span)
+{
+    return format::date(span.start, u"d MMM") + QStringLiteral(" - ")
+            + format::date(span.end, u"d MMM y");
+}
 
 AdminDateDialog::AdminDateDialog(QDate initial, QDate first, QDate last, QWidget *parent)
     : QDialog(parent)

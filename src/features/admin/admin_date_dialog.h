@@ -25,6 +25,9 @@ struct AdminDateSpan
     friend bool operator==(const AdminDateSpan &, const AdminDateSpan &) = default;
 };
 
+/// A whole range as the range buttons read it: "3 Mar - 9 Mar 2026".
+[[nodiscard]] QString adminSpanText(const AdminDateSpan &span);
+
 /// The date picker of the admin forms: a calendar that offers the days from `first` to `last`
 /// and opens on `initial`, brought into that range when it lies outside (a stored date older
 /// than the range still opens the picker). A double click or "Select" takes the day shown.

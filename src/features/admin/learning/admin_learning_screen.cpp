@@ -1,11 +1,13 @@
 #include "features/admin/learning/admin_learning_screen.h"
 
 #include "data/admin_learning_api.h"
+#include "features/admin/learning/learning_attendance_tab.h"
 #include "features/admin/learning/learning_categories_tab.h"
 #include "features/admin/learning/learning_courses_tab.h"
 #include "features/admin/learning/learning_feedback.h"
 #include "features/admin/learning/learning_instructors_tab.h"
 #include "features/admin/learning/learning_live_tab.h"
+#include "features/admin/learning/learning_progress_tab.h"
 #include "features/admin/learning/learning_topics_tab.h"
 #include "features/admin/learning/learning_trash_tab.h"
 #include "theme/icons.h"
@@ -26,6 +28,10 @@ QList<LearningTab> learningExtrasTabs()
             tabs.append({ name, [] { return new LearningTopicsTab; } });
         } else if (name == QLatin1String("Live")) {
             tabs.append({ name, [] { return new LearningLiveTab; } });
+        } else if (name == QLatin1String("Attendance")) {
+            tabs.append({ name, [] { return new LearningAttendanceTab; } });
+        } else if (name == QLatin1String("Progress")) {
+            tabs.append({ name, [] { return new LearningProgressTab; } });
         } else if (name == QLatin1String("Instructors")) {
             tabs.append({ name, [] { return new LearningInstructorsTab; } });
         } else {

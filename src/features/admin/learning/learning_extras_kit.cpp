@@ -8,6 +8,7 @@
 #include "widgets/labels.h"
 #include "widgets/quib/quib_card.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <nlohmann/json.hpp>
@@ -38,6 +39,11 @@ QString errorText(const ApiException &error)
     return strictFieldError(error);
 }
 
+QString shownOr(const Json &row, std::string_view key, const QString &missing)
+{
+    return json::isPresent(row, key) ? json::textForm(row, key) : missing;
+}
+
 QString capital(const QString &text)
 {
     return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
@@ -63,6 +69,19 @@ QLabel *sub(const QString &text, const QColor &color)
     return label;
 }
 
+QWidget *titleLine(const QString &title, QWidget *badge)
+{
+    auto *line = new QWidget;
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(bold(title), 1);
+    if (badge) {
+        row->addWidget(badge, 0, Qt::AlignTop);
+    }
+    return line;
+}
+
 } // namespace learning_extras
 
 namespace learning_extras {
@@ -84,6 +103,15 @@ bool canManage(const ExtrasList *list)
 {
     const auto *first = list ? list->firstPage() : nullptr;
     return first && json::isTrue(first->extra, "can_manage");
+}
+
+std::optional<qint64> openableRoom(const Json &row)
+{
+    const auto found = row.find("room_id");
+    if (json::isTrue(row, "room_deleted") || found == row.end() || !found->is_number()) {
+        return std::nullopt;
+    }
+    return found->is_number_float() ? qint64(found->get<double>()) : found->get<qint64>();
 }
 
 std::optional<qint64> rowId(const Json &row)

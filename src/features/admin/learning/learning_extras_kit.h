@@ -26,6 +26,9 @@ namespace learning_extras {
 [[nodiscard]] QString duration(const Json &row, std::string_view key);
 /// The first message of the first field the server named, else the refusal's message.
 [[nodiscard]] QString errorText(const ApiException &error);
+/// The key's value as sent; `missing` when absent or null.
+[[nodiscard]] QString shownOr(
+    const Json &row, std::string_view key, const QString &missing = QStringLiteral("—"));
 /// `text` with its first character in upper case.
 [[nodiscard]] QString capital(const QString &text);
 
@@ -35,6 +38,8 @@ namespace learning_extras {
 [[nodiscard]] QLabel *bold(const QString &text);
 /// A secondary line: 12 px, grey unless another colour is given.
 [[nodiscard]] QLabel *sub(const QString &text, const QColor &color = {});
+/// A card's first line: `title` taking the free width, `badge` (may be null) at its end.
+[[nodiscard]] QWidget *titleLine(const QString &title, QWidget *badge);
 
 } // namespace learning_extras
 
@@ -54,5 +59,7 @@ using ExtrasList = AdminPagedList<Json, Json>;
 [[nodiscard]] bool canManage(const ExtrasList *list);
 /// A row's numeric "id"; nothing when it has none.
 [[nodiscard]] std::optional<qint64> rowId(const Json &row);
+/// The room a session row opens: its numeric "room_id", unless "room_deleted" is true.
+[[nodiscard]] std::optional<qint64> openableRoom(const Json &row);
 
 } // namespace learning_extras

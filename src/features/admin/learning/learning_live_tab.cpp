@@ -33,17 +33,6 @@ QVBoxLayout *newColumn(QWidget *box, int spacing)
     return column;
 }
 
-/// A title with a badge after it.
-QWidget *titleLine(const QString &title, QuibBadge *badge)
-{
-    auto *line = new QWidget;
-    auto *row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(bold(title), 1);
-    row->addWidget(badge, 0, Qt::AlignVCenter);
-    return line;
-}
-
 QWidget *serverCard(const Json &reply, const std::function<void()> &check)
 {
     static const Json kNone = Json::object();
@@ -127,13 +116,7 @@ QWidget *recentRow(const Json &row)
         + QStringLiteral(" attended · peak ") + json::textForm(row, "peak")));
     column->addWidget(sub(when(row, "started_at") + QStringLiteral(" → ")
         + when(row, "ended_at", QStringLiteral("HH:mm"))));
-    // A deleted room has no page to open.
-    std::optional<qint64> room;
-    const auto id = row.find("room_id");
-    if (!json::isTrue(row, "room_deleted") && id != row.end() && id->is_number()) {
-        room = id->is_number_float() ? qint64(id->get<double>()) : id->get<qint64>();
-    }
-    return roomCard(box, room);
+    return roomCard(box, openableRoom(row));
 }
 
 void addSection(QVBoxLayout *column, const QString &label, const std::vector<const Json *> &rows,

@@ -30,11 +30,6 @@ const QString kRemoved = QStringLiteral("Removed");
 
 } // namespace live_room_admin_screen
 
-QString learning_extras::shownOr(const Json &row, std::string_view key, const QString &missing)
-{
-    return json::isPresent(row, key) ? json::textForm(row, key) : missing;
-}
-
 namespace live_room_admin_screen {
 
 QString failureText(const std::exception_ptr &failure)

@@ -9,12 +9,6 @@
 
 class LiveChatList;
 
-namespace learning_extras {
-/// The key's value as sent; `missing` when absent or null.
-[[nodiscard]] QString shownOr(
-    const Json &row, std::string_view key, const QString &missing = QStringLiteral("—"));
-} // namespace learning_extras
-
 /// How the live views word a failed read: the refusal's text (its first field error first),
 /// else the failure's own text, in red with "Retry".
 [[nodiscard]] AsyncValueViewBase::ErrorLook liveReadLook();
