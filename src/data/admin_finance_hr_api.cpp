@@ -186,25 +186,20 @@ std::optional<double> finance_contracts::salary(const QString &typed)
     return value;
 }
 
-QCoro::Task<ContractsPage> FinanceContractsRepository::contracts(QString filter)
+QCoro::Task<ContractsPage> FinanceHrRepository::contracts(QString filter)
 {
     ApiClient::Query query { { QStringLiteral("filter"), filter } };
     const Json reply = co_await m_api.get(kContracts, std::move(query));
     co_return ContractsPage::fromReply(reply);
 }
 
-QCoro::Task<QString> FinanceContractsRepository::save(ContractDraft draft)
+QCoro::Task<QString> FinanceHrRepository::saveContract(ContractDraft draft)
 {
     Json body = finance_contracts::body(draft);
     const Json reply = co_await m_api.post(kContracts, std::move(body));
     co_return ServerMessage::fromJson(reply).text.value_or(QStringLiteral("Saved."));
 }
 
-const ServiceProvider<FinanceContractsRepository> financeContractsRepositoryProvider(
-    [](ProviderContainer &c) {
-        return std::make_unique<FinanceContractsRepository>(c.read(apiClientProvider));
-    });
-
 const FutureFamily<ContractsPage, QString> financeContractsProvider([](Ref ref, QString filter) {
-    return ref.read(financeContractsRepositoryProvider).contracts(std::move(filter));
+    return ref.read(financeHrRepositoryProvider).contracts(std::move(filter));
 });

@@ -17,6 +17,19 @@
 
 class ApiClient;
 
+/// What a new contract sends, in this order.
+struct ContractDraft
+{
+    qint64 staffId = 0;
+    QDate startDate;
+    /// Open-ended without one.
+    std::optional<QDate> endDate;
+    double basicSalary = 0;
+    QString contractType;
+    QString status;
+    QString notes;
+};
+
 /// One endpoint per method; keeps nothing. Failures reach the caller unchanged.
 class FinanceHrRepository
 {
@@ -46,6 +59,11 @@ public:
     QCoro::Task<StaffDirectory> staff(QString search);
     QCoro::Task<QString> addStaff(Json body);
 
+    /// `filter` is "all", "active", "expiring" or "expired".
+    QCoro::Task<ContractsPage> contracts(QString filter);
+    /// The reply's "message", else "Saved."; any 2xx reply counts as saved, whatever its body.
+    QCoro::Task<QString> saveContract(ContractDraft draft);
+
 private:
     ApiClient &m_api;
 };
@@ -59,35 +77,7 @@ extern const FutureFamily<LoanRow, qint64> financeLoanProvider;
 /// Keyed by the search text; "" is the whole directory. Invalidated as a whole after a write.
 extern const FutureFamily<StaffDirectory, QString> financeStaffProvider;
 
-/// What a new contract sends, in this order.
-struct ContractDraft
-{
-    qint64 staffId = 0;
-    QDate startDate;
-    /// Open-ended without one.
-    std::optional<QDate> endDate;
-    double basicSalary = 0;
-    QString contractType;
-    QString status;
-    QString notes;
-};
 
-/// One endpoint per method; failures reach the caller unchanged.
-class FinanceContractsRepository
-{
-public:
-    explicit FinanceContractsRepository(ApiClient &api)
-        : m_api(api)
-    { }
-
-    /// `filter` is "all", "active", "expiring" or "expired".
-    QCoro::Task<ContractsPage> contracts(QString filter);
-    /// The reply's "message", else "Saved."; any 2xx reply counts as saved, whatever its body.
-    QCoro::Task<QString> save(ContractDraft draft);
-
-private:
-    ApiClient &m_api;
-};
 
 namespace finance_contracts {
 
@@ -99,6 +89,5 @@ namespace finance_contracts {
 
 } // namespace finance_contracts
 
-extern const ServiceProvider<FinanceContractsRepository> financeContractsRepositoryProvider;
 /// Keyed by the filter; a saved contract invalidates the whole family.
 extern const FutureFamily<ContractsPage, QString> financeContractsProvider;

@@ -16,8 +16,8 @@ namespace finance_contracts_contract {
 struct ContractsSession
 {
     DemoPlatform platform;
-    FinanceContractsRepository &contracts
-        = platform.container.read(financeContractsRepositoryProvider);
+    FinanceHrRepository &contracts
+        = platform.container.read(financeHrRepositoryProvider);
 };
 
 using contract_rows::apiError;
@@ -59,10 +59,10 @@ const Row kRows[] = {
             const ContractsPage before = runTask(s.contracts.contracts(QStringLiteral("active")));
             const qint64 staff = before.staff.back().id;
             const ApiException refused
-                = apiError(s.contracts.save(draft(staff, QDate::currentDate().addDays(-1))));
+                = apiError(s.contracts.saveContract(draft(staff, QDate::currentDate().addDays(-1))));
             QCOMPARE(refused.statusCode(), 422);
             QVERIFY(!refused.firstError(QStringLiteral("end_date")).isEmpty());
-            QVERIFY(!runTask(s.contracts.save(draft(staff, std::nullopt))).isEmpty());
+            QVERIFY(!runTask(s.contracts.saveContract(draft(staff, std::nullopt))).isEmpty());
             const ContractsPage after = runTask(s.contracts.contracts(QStringLiteral("active")));
             QCOMPARE(
                 after.count(QStringLiteral("active")), before.count(QStringLiteral("active")) + 1);

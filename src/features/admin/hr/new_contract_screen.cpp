@@ -101,7 +101,7 @@ QCoro::Task<> NewContractScreen::save()
         .contractType = m_type->text(),
         .status = m_status,
         .notes = m_notes->text() };
-    FinanceContractsRepository &repository = providers().read(financeContractsRepositoryProvider);
-    const QString said = co_await repository.save(std::move(draft));
+    FinanceHrRepository &repository = providers().read(financeHrRepositoryProvider);
+    const QString said = co_await repository.saveContract(std::move(draft));
     closeWith(self.data(), said, true);
 }
