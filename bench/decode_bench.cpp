@@ -1,6 +1,7 @@
 // Decoding one large list reply: 10,000 order-shaped rows, about 5 MB, from bytes to records.
 
 #include "core/json.h"
+#include "orders_reply.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -122,11 +123,7 @@ QByteArray ordersReply()
     return QByteArray::fromStdString(reply.dump());
 }
 
-const QByteArray &reply()
-{
-    static const QByteArray bytes = ordersReply();
-    return bytes;
-}
+using bench_orders::reply;
 
 void describeRun(benchmark::State &state)
 {
@@ -174,6 +171,12 @@ void recordsFromDocumentOnly(benchmark::State &state)
 }
 
 } // namespace
+
+const QByteArray &bench_orders::reply()
+{
+    static const QByteArray bytes = ordersReply();
+    return bytes;
+}
 
 BENCHMARK(decodeOrdersReply)->Unit(benchmark::kMillisecond);
 BENCHMARK(parseBytesOnly)->Unit(benchmark::kMillisecond);

@@ -8,7 +8,7 @@ packages=(
     cmake ninja-build g++ pkg-config ccache mold
     # toolkit and libraries
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6svg6
-    qcoro-qt6-dev nlohmann-json3-dev qtkeychain-qt6-dev libgl-dev
+    qcoro-qt6-dev nlohmann-json3-dev libsimdjson-dev qtkeychain-qt6-dev libgl-dev
     # run time: fonts, media back end, picture formats beyond Qt's own (payment proofs in
     # WebP), secure store
     fonts-roboto fonts-material-design-icons-iconfont qt6-image-formats-plugins
@@ -21,6 +21,8 @@ packages=(
     # tests and benchmarks
     libcpp-httplib-dev libbenchmark-dev dbus dbus-x11 gnome-keyring
     xvfb xauth
+    # the start and memory benchmark (bench/start_memory.sh) signs in through the keyboard
+    xdotool
 )
 
 # Node and npm from any source will do (they only fetch the media library and read its schema).

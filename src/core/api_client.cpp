@@ -3,6 +3,7 @@
 #include "core/api_exception.h"
 #include "core/await_signal.h"
 #include "core/config.h"
+#include "core/json.h"
 #include "core/log.h"
 #include "core/storage.h"
 
@@ -577,10 +578,10 @@ QCoro::Task<Json> ApiClient::sendForJson(QByteArray method, QString path, Query 
     bool readable = true;
     if (!outcome.body.isEmpty()) {
         if (isJsonContentType(outcome.contentType)) {
-            decoded = Json::parse(outcome.body.cbegin(), outcome.body.cend(), nullptr, false);
-            readable = !decoded.is_discarded();
-            if (!readable) {
-                decoded = nullptr;
+            try {
+                decoded = json::parse(outcome.body);
+            } catch (const JsonParseError &) {
+                readable = false;
             }
         } else {
             // Through QString so invalid UTF-8 cannot make the Json value unprintable.

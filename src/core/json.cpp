@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 namespace {
 
@@ -84,6 +85,49 @@ QString toText(const Json &value, std::string_view key)
     return QString::fromStdString(value.get_ref<const std::string &>());
 }
 
+// The parsed document as the records read it: objects keep the reply's key order, and a key
+// given twice keeps its first place with its last value; integers without a sign are unsigned.
+Json fromParsed(simdjson::dom::element value)
+{
+    using Type = simdjson::dom::element_type;
+    switch (value.type()) {
+    case Type::OBJECT: {
+        // Named: the result holding it would be gone before the loop starts.
+        const simdjson::dom::object fields = value.get_object().value_unsafe();
+        Json obj = Json::object();
+        for (const auto field : fields) {
+            obj[std::string(field.key)] = fromParsed(field.value);
+        }
+        return obj;
+    }
+    case Type::ARRAY: {
+        const simdjson::dom::array entries = value.get_array().value_unsafe();
+        Json list = Json::array();
+        auto &items = list.get_ref<Json::array_t &>();
+        items.reserve(entries.size());
+        for (const simdjson::dom::element entry : entries) {
+            items.push_back(fromParsed(entry));
+        }
+        return list;
+    }
+    case Type::STRING:
+        return std::string(value.get_string().value_unsafe());
+    case Type::INT64: {
+        const std::int64_t number = value.get_int64().value_unsafe();
+        return number < 0 ? Json(number) : Json(std::uint64_t(number));
+    }
+    case Type::UINT64:
+        return value.get_uint64().value_unsafe();
+    case Type::DOUBLE:
+        return value.get_double().value_unsafe();
+    case Type::BOOL:
+        return value.get_bool().value_unsafe();
+    case Type::NULL_VALUE:
+        break;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 JsonParseError::JsonParseError(std::string path, std::string problem)
@@ -111,12 +155,20 @@ namespace json {
 
 Json parse(const QByteArray &bytes)
 {
-    try {
-        return Json::parse(bytes.cbegin(), bytes.cend());
-    } catch (const Json::parse_error &e) {
-        // nlohmann's own message quotes the input, and a body is never to reach a log.
-        throw JsonParseError({}, "malformed JSON at byte " + std::to_string(e.byte));
+    std::string_view text(bytes.constData(), std::size_t(bytes.size()));
+    // A byte order mark is no part of the document.
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
     }
+    // A parser of its own each time: a kept one would hold the largest reply's buffers.
+    simdjson::dom::parser parser;
+    simdjson::dom::element document;
+    if (const auto error = parser.parse(text.data(), text.size()).get(document)) {
+        // The parser's words name the fault only; the body is never quoted, as it must not
+        // reach a log.
+        throw JsonParseError({}, std::string("malformed JSON: ") + simdjson::error_message(error));
+    }
+    return fromParsed(document);
 }
 
 const Json &object(const Json &value)

@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QWidget>
 
 namespace {
@@ -260,19 +259,19 @@ QComboBox::drop-down, QDateTimeEdit::drop-down {
     width: 36px; border: none; background: transparent;
 }
 QComboBox::down-arrow, QDateTimeEdit::down-arrow {
-    image: url("@imageDir/chevron_down.png"); width: 12px; height: 12px;
+    image: url("@arrows/chevron_down.png"); width: 12px; height: 12px;
 }
 QComboBox::down-arrow:disabled, QDateTimeEdit::down-arrow:disabled {
-    image: url("@imageDir/chevron_down_disabled.png");
+    image: url("@arrows/chevron_down_disabled.png");
 }
 QAbstractSpinBox::up-arrow {
-    image: url("@imageDir/chevron_up.png"); width: 12px; height: 12px;
+    image: url("@arrows/chevron_up.png"); width: 12px; height: 12px;
 }
-QAbstractSpinBox::up-arrow:disabled { image: url("@imageDir/chevron_up_disabled.png"); }
+QAbstractSpinBox::up-arrow:disabled { image: url("@arrows/chevron_up_disabled.png"); }
 QAbstractSpinBox::down-arrow {
-    image: url("@imageDir/chevron_down.png"); width: 12px; height: 12px;
+    image: url("@arrows/chevron_down.png"); width: 12px; height: 12px;
 }
-QAbstractSpinBox::down-arrow:disabled { image: url("@imageDir/chevron_down_disabled.png"); }
+QAbstractSpinBox::down-arrow:disabled { image: url("@arrows/chevron_down_disabled.png"); }
 QAbstractSpinBox { padding-right: 32px; }
 QAbstractSpinBox:focus { padding-right: 31px; }
 QAbstractSpinBox::up-button, QAbstractSpinBox::down-button {
@@ -374,48 +373,6 @@ QCalendarWidget QAbstractItemView::item:selected { background-color: @primary; c
 QCalendarWidget QToolButton::menu-indicator { image: none; width: 0; }
 )css";
 
-// The style sheet draws the arrows of drop-downs and spin boxes only from image files, so
-// they are drawn once per process into a private folder (with @2x twins for dense screens).
-QString arrowImageDir()
-{
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/zelqa-theme-XXXXXX"));
-    static const bool written = [] {
-        if (!dir.isValid()) {
-            return false;
-        }
-        struct Arrow
-        {
-            const char *name;
-            Qt::ArrowType direction;
-            QColor color;
-        };
-        const Arrow arrows[] = { { "chevron_down", Qt::DownArrow, C::secondary },
-            { "chevron_down_disabled", Qt::DownArrow, C::hint },
-            { "chevron_up", Qt::UpArrow, C::secondary },
-            { "chevron_up_disabled", Qt::UpArrow, C::hint } };
-        bool ok = true;
-        for (const Arrow &arrow : arrows) {
-            for (const int scale : { 1, 2 }) {
-                QImage image(12 * scale, 12 * scale, QImage::Format_ARGB32_Premultiplied);
-                image.fill(Qt::transparent);
-                QPainter painter(&image);
-                painter.scale(scale, scale);
-                ThemeStyle::paintChevron(
-                    &painter, QRectF(0, 0, 12, 12), arrow.direction, arrow.color);
-                painter.end();
-                const QString file = dir.path() + u'/' + QLatin1String(arrow.name)
-                    + (scale == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
-                ok = image.save(file, "PNG") && ok;
-            }
-        }
-        if (!ok) {
-            zLog() << "Could not write the theme's arrow images; drop-downs show no arrow";
-        }
-        return ok;
-    }();
-    return written ? dir.path() : QString();
-}
-
 QString textRoleRules()
 {
     QString rules;
@@ -438,7 +395,9 @@ QString buildStyleSheet()
     for (auto it = colors.cbegin(); it != colors.cend(); ++it) {
         values.insert(it.key(), cssColor(it.value()));
     }
-    values.insert(QStringLiteral("imageDir"), arrowImageDir());
+    // The style sheet draws these arrows only from image files; they ship in the resources
+    // (with @2x twins for dense screens), drawn by ThemeStyle::paintChevron.
+    values.insert(QStringLiteral("arrows"), QStringLiteral(":/theme"));
     static const QRegularExpression token(QStringLiteral("@([A-Za-z]+)"));
     const QString sheet = QString::fromUtf8(kSheetTemplate);
     QString out;

@@ -2,7 +2,7 @@
 
 #include "core/log.h"
 #include "core/open_external.h"
-#include "widgets/multimedia_video_player.h"
+#include "core/media/media_module.h"
 
 #include <algorithm>
 
@@ -25,7 +25,8 @@ void VideoPlayer::seekTo(qint64 ms)
 
 std::unique_ptr<VideoPlayer> VideoPlayerFactory::create(const QUrl &source)
 {
-    return std::make_unique<MultimediaVideoPlayer>(source);
+    const MediaModule *module = media_module::get();
+    return module ? module->videoPlayer(source) : nullptr;
 }
 
 const ServiceProvider<VideoPlayerFactory> videoPlayerFactoryProvider(

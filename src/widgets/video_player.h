@@ -79,7 +79,8 @@ private:
     QUrl m_source;
 };
 
-/// Makes the players of the application; tests override it.
+/// Makes the players of the application (none when the media module cannot be loaded); tests
+/// override it.
 class VideoPlayerFactory
 {
 public:

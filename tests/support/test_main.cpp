@@ -1,6 +1,7 @@
 #include "support/test_registry.h"
 
 #include "app/layer_wiring.h"
+#include "core/media/media_module.h"
 
 #include <QApplication>
 #include <QTest>
@@ -28,6 +29,7 @@ int runAll(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     layer_wiring::installNotices();
+    media_module::useLinked(zelqa_media_module());
     QStringList args = app.arguments();
     QString only;
     if (args.size() > 1 && registry().count(args.at(1).toStdString())) {

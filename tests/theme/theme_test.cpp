@@ -2,6 +2,7 @@
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
+#include "theme/theme_style.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -306,6 +308,53 @@ private Q_SLOTS:
         // Cached: the same icon comes back for the same request.
         QCOMPARE(Icons::icon(u"home", ThemeColors::error).cacheKey(),
             Icons::icon(u"home", ThemeColors::error).cacheKey());
+    }
+
+    void arrowPictures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<int>("scale");
+        struct Arrow
+        {
+            const char *name;
+            Qt::ArrowType direction;
+            QColor color;
+        };
+        const Arrow arrows[] = { { "chevron_down", Qt::DownArrow, ThemeColors::secondary },
+            { "chevron_down_disabled", Qt::DownArrow, ThemeColors::hint },
+            { "chevron_up", Qt::UpArrow, ThemeColors::secondary },
+            { "chevron_up_disabled", Qt::UpArrow, ThemeColors::hint } };
+        for (const Arrow &arrow : arrows) {
+            for (const int scale : { 1, 2 }) {
+                const QString name = QString::fromLatin1(arrow.name)
+                    + (scale == 2 ? QStringLiteral("@2x") : QString());
+                QTest::newRow(qPrintable(name)) << name << int(arrow.direction) << arrow.color << scale;
+            }
+        }
+    }
+
+    // The shipped arrows of drop-downs and spin boxes are the style's own chevrons: a change of
+    // colour or shape that leaves them behind shows here.
+    void arrowPictures()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, direction);
+        QFETCH(QColor, color);
+        QFETCH(int, scale);
+        QImage drawn(12 * scale, 12 * scale, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        painter.scale(scale, scale);
+        ThemeStyle::paintChevron(&painter, QRectF(0, 0, 12, 12), Qt::ArrowType(direction), color);
+        painter.end();
+        // An @2x twin must read as one for dense screens.
+        drawn.setDevicePixelRatio(scale);
+        const QImage shipped(QStringLiteral(":/theme/") + name + QStringLiteral(".png"));
+        QVERIFY2(!shipped.isNull(), qPrintable(name));
+        QCOMPARE(shipped.convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn);
+        QVERIFY(AppTheme::light().styleSheet.contains(QStringLiteral("url(\":/theme/chevron_down.png\")")));
     }
 
     // The navigation's destinations name these; each must draw a glyph.

@@ -148,6 +148,8 @@ public:
 
 /// The factory this build ships: the media engine's, or the fixed "no media" room's.
 [[nodiscard]] std::unique_ptr<MediaRoomFactory> createMediaRoomFactory();
+/// Rooms whose every join fails as a connection that could not be made.
+[[nodiscard]] std::unique_ptr<MediaRoomFactory> createNoMediaRoomFactory();
 
 template <typename T> class ServiceProvider;
 

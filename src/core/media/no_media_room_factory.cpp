@@ -16,7 +16,7 @@ public:
 
 } // namespace no_media_room_factory
 
-std::unique_ptr<MediaRoomFactory> createMediaRoomFactory()
+std::unique_ptr<MediaRoomFactory> createNoMediaRoomFactory()
 {
     return std::make_unique<no_media_room_factory::NoMediaRoomFactory>();
 }

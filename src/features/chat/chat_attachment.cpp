@@ -2,7 +2,7 @@
 
 #include "app/navigator.h"
 #include "core/action_runner.h"
-#include "features/chat/chat_media_player_screen.h"
+#include "core/media/media_module.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <stdexcept>
 
 namespace {
 
@@ -136,7 +137,16 @@ void ChatAttachmentView::open(const ChatMessage &message, QWidget *anywhere)
         return;
     }
     if (!isImage(message)) {
-        appNavigator().open(new ChatMediaPlayerScreen(message));
+        actions::run(anywhere, [message]() -> QCoro::Task<> {
+            const MediaModule *media = media_module::get();
+            if (!media) {
+                throw std::runtime_error("no media module to play the message with");
+            }
+            if (hasAppNavigator()) {
+                appNavigator().open(media->chatMediaPlayer(message));
+            }
+            co_return;
+        });
         return;
     }
     actions::run(anywhere, [message]() -> QCoro::Task<> {

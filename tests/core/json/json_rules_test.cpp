@@ -434,6 +434,12 @@ private Q_SLOTS:
         QTest::newRow("html") << QByteArray("<html>secret-token</html>");
         QTest::newRow("cut short") << QByteArray(R"({"data":[{"id":1})");
         QTest::newRow("trailing text") << QByteArray(R"({"id":1} secret-token)");
+        QTest::newRow("invalid UTF-8") << QByteArray("{\"name\":\"\xff\"}");
+        QTest::newRow("lone surrogate") << QByteArray("{\"name\":\"\\ud800\"}");
+        QTest::newRow("raw control character") << QByteArray("{\"name\":\"a\x01\"}");
+        QTest::newRow("leading zero") << QByteArray(R"({"id":01})");
+        QTest::newRow("trailing comma") << QByteArray(R"({"id":1,})");
+        QTest::newRow("NaN") << QByteArray(R"({"id":NaN})");
     }
 
     void parseBytes()
@@ -447,6 +453,46 @@ private Q_SLOTS:
             // Bodies never reach a message: it may be logged or shown.
             QVERIFY2(!QByteArray(e.what()).contains("secret-token"), e.what());
             QVERIFY(QByteArray(e.what()).contains("malformed"));
+        }
+    }
+
+    void parseReadsAsTheReferenceReader_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+
+        QTest::newRow("list reply") << QByteArray(R"({"data":[{"id":7,"title":"Order","plan":null,
+            "payments":[{"id":1,"status":"failed"}],"delivery":{"key":"ZQ-1"}}],
+            "meta":{"current_page":1,"last_page":3,"total":41}})");
+        QTest::newRow("key order") << QByteArray(R"({"zeta":1,"alpha":{"b":1,"a":2},"mid":[]})");
+        QTest::newRow("key given twice") << QByteArray(R"({"a":1,"b":2,"a":3})");
+        QTest::newRow("escapes") << QByteArray(
+            "[\"\\u00e9t\\u00e9\", \"\\ud83d\\ude00\", \"a\\nb\", \"q\\\"q\", \"\\\\\", \"\\/\"]");
+        QTest::newRow("UTF-8 text") << QByteArray("[\"Zoë 🚀 東京\"]");
+        QTest::newRow("integers") << QByteArray(
+            "[0,-1,9223372036854775807,9223372036854775808,18446744073709551615,"
+            "-9223372036854775808]");
+        QTest::newRow("reals") << QByteArray("[1.5,5.0,1e3,1E-7,-2.25,0.1,1.7976931348623157e308]");
+        QTest::newRow("empty ones") << QByteArray(R"({"a":{},"b":[],"c":"","d":[{}]})");
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF{\"id\":1}");
+        QTest::newRow("white space") << QByteArray(" \n\t{ \"id\" : [ 1 , true , false , null ] }\r\n");
+        QTest::newRow("nested lists") << QByteArray("[[[[[]]]],[[1]]]");
+        QTest::newRow("text alone") << QByteArray(R"("just text")");
+        QTest::newRow("number alone") << QByteArray("42");
+        QTest::newRow("null alone") << QByteArray("null");
+    }
+
+    // nlohmann's own reader is the reference: the same values, kinds, order and text.
+    void parseReadsAsTheReferenceReader()
+    {
+        QFETCH(QByteArray, input);
+        const Json expected = Json::parse(input.cbegin(), input.cend());
+        const Json parsed = json::parse(input);
+        QCOMPARE(parsed.dump(), expected.dump());
+        QVERIFY(parsed == expected);
+        if (expected.is_array()) {
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                QCOMPARE(int(parsed[i].type()), int(expected[i].type()));
+            }
         }
     }
 

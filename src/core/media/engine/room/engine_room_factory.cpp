@@ -12,8 +12,3 @@ std::unique_ptr<MediaRoom> EngineRoomFactory::createRoom()
 }
 
 } // namespace media_engine
-
-std::unique_ptr<MediaRoomFactory> createMediaRoomFactory()
-{
-    return std::make_unique<media_engine::EngineRoomFactory>(media_engine::EngineRoom::Options {});
-}

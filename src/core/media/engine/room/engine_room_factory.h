@@ -16,6 +16,3 @@ private:
 };
 
 } // namespace media_engine
-
-/// The application's room factory: engine rooms on the loaded media library.
-std::unique_ptr<MediaRoomFactory> createMediaRoomFactory();
