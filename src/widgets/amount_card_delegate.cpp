@@ -33,7 +33,11 @@ struct AmountCardDelegate::Layout
 };
 
 AmountCardDelegate::AmountCardDelegate(int gap, Read read, QObject *parent)
-    : CardDelegate({ .gap = gap, .padX = 16, .padY = 14 }, parent)
+    : AmountCardDelegate(gap, kMargin, std::move(read), parent)
+{ }
+
+AmountCardDelegate::AmountCardDelegate(int gap, int margin, Read read, QObject *parent)
+    : CardDelegate({ .gap = gap, .padX = 16, .padY = 14, .margin = margin }, parent)
     , m_read(std::move(read))
 { }
 

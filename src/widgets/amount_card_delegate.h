@@ -28,6 +28,8 @@ public:
     using Read = std::function<std::optional<Lines>(const QModelIndex &)>;
 
     AmountCardDelegate(int gap, Read read, QObject *parent = nullptr);
+    /// As above, with `margin` around the cards instead of CardDelegate::kMargin.
+    AmountCardDelegate(int gap, int margin, Read read, QObject *parent = nullptr);
 
     /// A delegate for rows of `T`, whose lines `lines(const T &)` gives.
     template <typename T, typename F> [[nodiscard]] static AmountCardDelegate *of(int gap, F lines)

@@ -59,7 +59,8 @@ CardDelegate::Edges CardDelegate::edgesOf(const QModelIndex &index) const
         return { index.row() > 0 ? m_frame.gap : 0, 0, 0 };
     }
     const bool last = index.row() == index.model()->rowCount(index.parent()) - 1;
-    return { index.row() == 0 ? kMargin : 0, last ? kMargin : m_frame.gap, kMargin };
+    const int margin = m_frame.margin;
+    return { index.row() == 0 ? margin : 0, last ? margin : m_frame.gap, margin };
 }
 
 QSize CardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -22,6 +22,9 @@ class CardDelegate : public QStyledItemDelegate
     Q_OBJECT
 
 public:
+    /// Around the first and last cards and at both sides.
+    static constexpr int kMargin = 16;
+
     /// How the rows sit in the list.
     struct Frame
     {
@@ -36,10 +39,10 @@ public:
         int minContentHeight = 0;
         /// Flat rows on a dark ground: dark dividers and a light hover.
         bool onDark = false;
+        /// Around the cards; 0 for a list set in a column that has its own margins, so its
+        /// cards line up with the column's other cards.
+        int margin = kMargin;
     };
-
-    /// Around the first and last cards and at both sides.
-    static constexpr int kMargin = 16;
 
     explicit CardDelegate(Frame frame, QObject *parent = nullptr);
     ~CardDelegate() override;

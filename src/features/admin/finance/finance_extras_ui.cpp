@@ -91,8 +91,9 @@ MoneyRecordList::MoneyRecordList(std::vector<MoneyRecord> records, bool isSigned
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setModel(m_model);
+    // The list sits in a padded column beside other cards: no margin of its own.
     setItemDelegate(new AmountCardDelegate(
-        8,
+        8, 0,
         [isSigned, opens](const QModelIndex &index) -> std::optional<AmountCardDelegate::Lines> {
             const MoneyRecord *record = recordAt<MoneyRecord>(index);
             if (!record) {

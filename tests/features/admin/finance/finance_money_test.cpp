@@ -16,6 +16,7 @@
 #include "widgets/quib/quib_badge.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -161,6 +162,28 @@ private Q_SLOTS:
         QCOMPARE(lines.amount, shown);
         QCOMPARE(lines.amountColor, colour);
         QCOMPARE(lines.detail, QStringLiteral("— · Cash"));
+    }
+
+    void recordCardsLineUpWithTheColumnTheySitIn()
+    {
+        // The lists sit in padded columns beside QuibCards: a margin of their own would set
+        // their cards in from the others.
+        TestApp app;
+        const MoneyRecord record { .label = QStringLiteral("Sale"),
+            .date = std::nullopt,
+            .detail = QString(),
+            .amount = 1.0 };
+        finance_extras::MoneyRecordList list({ record, record }, false);
+        list.resize(320, 10);
+        QTRY_VERIFY(list.height() > 40);
+        QImage image(list.size(), QImage::Format_ARGB32);
+        const QColor behind(Qt::magenta);
+        image.fill(behind);
+        list.render(&image, {}, {}, QWidget::DrawChildren);
+        const int middle = list.visualRect(list.model()->index(0, 0)).center().y();
+        QCOMPARE(QColor(image.pixel(4, middle)), QColor(ThemeColors::background));
+        QCOMPARE(QColor(image.pixel(list.width() - 5, middle)), QColor(ThemeColors::background));
+        QCOMPARE(QColor(image.pixel(list.width() / 2, 3)), QColor(ThemeColors::background));
     }
 
     void theLoaderRetriesAndDropsALateOlderReply()
