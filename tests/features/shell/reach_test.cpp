@@ -8,6 +8,7 @@
 #include "support/signed_in_window.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
+#include <functional>
 #include "widgets/bottom_sheet.h"
 #include "widgets/spinner.h"
 
@@ -111,16 +112,39 @@ int shownRows(QWidget *screen)
 }
 
 /// Presses Tab until `target` has the keyboard; false when a whole round never reaches it.
-bool tabTo(QWidget *window, QWidget *target)
+// A sidebar replaced when the window's width settles lingers hidden until the event loop deletes
+// it, so a name finds the shown widget, and is looked up afresh at every press.
+QWidget *named(QWidget *window, const QString &objectName)
+{
+    const QList<QWidget *> matches = window->findChildren<QWidget *>(objectName);
+    for (QWidget *match : matches) {
+        if (match->isVisible()) {
+            return match;
+        }
+    }
+    return matches.value(0);
+}
+
+bool tabTo(QWidget *window, const std::function<QWidget *()> &target)
 {
     for (int presses = 0; presses < 400; ++presses) {
-        if (QApplication::focusWidget() == target) {
+        if (QWidget *wanted = target(); wanted && QApplication::focusWidget() == wanted) {
             return true;
         }
         QWidget *focused = QApplication::focusWidget();
         QTest::keyClick(focused ? focused : window, Qt::Key_Tab);
     }
     return false;
+}
+
+bool tabTo(QWidget *window, QWidget *target)
+{
+    return tabTo(window, [target] { return target; });
+}
+
+bool tabTo(QWidget *window, const QString &objectName)
+{
+    return tabTo(window, [=] { return named(window, objectName); });
 }
 
 void press(Qt::Key key)
@@ -204,7 +228,7 @@ private Q_SLOTS:
         press(Qt::Key_Return);
         QTRY_VERIFY(window.findChild<HomeShell *>());
         const auto link = [&](const QString &label) {
-            return window.findChild<QWidget *>(QStringLiteral("sideLink:") + label);
+            return named(&window, QStringLiteral("sideLink:") + label);
         };
         const auto current = [&] {
             const HomeShell *shell = window.findChild<HomeShell *>();
@@ -212,7 +236,7 @@ private Q_SLOTS:
         };
 
         // Tab to a group, Enter opens it, the arrows walk into it, Enter chooses.
-        QVERIFY(tabTo(&window, window.findChild<QWidget *>(QStringLiteral("groupHeader:Management"))));
+        QVERIFY(tabTo(&window, QStringLiteral("groupHeader:Management")));
         press(Qt::Key_Return);
         QTRY_VERIFY(link(QStringLiteral("Users"))->isVisible());
         press(Qt::Key_Down);
@@ -220,7 +244,7 @@ private Q_SLOTS:
         press(Qt::Key_Return);
         QTRY_COMPARE(current(), QStringLiteral("Users"));
 
-        QVERIFY(tabTo(&window, link(QStringLiteral("Team notes"))));
+        QVERIFY(tabTo(&window, QStringLiteral("sideLink:Team notes")));
         press(Qt::Key_Return);
         QTRY_COMPARE(current(), QStringLiteral("Team notes"));
         press(Qt::Key_Up);
@@ -229,7 +253,7 @@ private Q_SLOTS:
 
         // Back to the users: a row opens with Enter; its confirmation takes and gives back
         // the keyboard.
-        QVERIFY(tabTo(&window, link(QStringLiteral("Users"))));
+        QVERIFY(tabTo(&window, QStringLiteral("sideLink:Users")));
         press(Qt::Key_Return);
         QTRY_COMPARE(current(), QStringLiteral("Users"));
         QListView *list = nullptr;
