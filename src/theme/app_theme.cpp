@@ -330,6 +330,12 @@ QTabBar::tab {
 QTabBar::tab:hover { color: @onSurface; background-color: @neutralLayerHover; }
 QTabBar::tab:selected { color: @primary; border-bottom-color: @primary; }
 QTabBar::tab:disabled { color: @hint; }
+/* The scroll arrows sit over the tabs: see-through, the tab text would read under them. */
+QTabBar QToolButton {
+    background-color: @background; border-radius: 0;
+}
+QTabBar QToolButton:hover { background-color: @outlinedHover; }
+QTabBar QToolButton:pressed { background-color: @outlinedPressed; }
 
 QMenu {
     background-color: @background; color: @onSurface;

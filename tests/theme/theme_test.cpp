@@ -243,6 +243,55 @@ private Q_SLOTS:
         QVERIFY(sameColor(left(plain, 0), ThemeColors::error));
     }
 
+    // A tab bar too narrow for its tabs shows scroll arrows at its end, over the tabs. They paint
+    // their own opaque fill, at rest and under the pointer, so no tab text can read through
+    // them: drawn alone over red, no red may show around the chevron.
+    void tabScrollButtonsAreOpaque()
+    {
+        QTabBar bar;
+        bar.setExpanding(false);
+        bar.setElideMode(Qt::ElideNone);
+        bar.setUsesScrollButtons(true);
+        for (const char *label : { "Overview", "Money", "Audit", "Payroll", "Contracts" }) {
+            bar.addTab(QString::fromLatin1(label));
+        }
+        bar.resize(220, bar.sizeHint().height());
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QList<QToolButton *> arrows;
+        for (QToolButton *button : bar.findChildren<QToolButton *>()) {
+            if (button->isVisible()) {
+                arrows << button;
+            }
+        }
+        QCOMPARE(arrows.size(), 2);
+        bar.setFocus(); // no focus ring on an arrow
+        QTRY_VERIFY(bar.hasFocus());
+        const auto filledWith = [](QToolButton *button, const QColor &fill) {
+            QImage image(button->size(), QImage::Format_RGB32);
+            image.fill(Qt::red);
+            button->render(&image, {}, {}, QWidget::RenderFlags());
+            const QRect chevron(button->rect().center() - QPoint(7, 7), QSize(15, 15));
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor seen(image.pixel(x, y));
+                    if (!chevron.contains(x, y) && !sameColor(seen, fill)) {
+                        qWarning() << button->objectName() << x << y << seen << fill;
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        for (QToolButton *button : arrows) {
+            QVERIFY(filledWith(button, ThemeColors::background));
+        }
+        QTest::mouseMove(arrows.last());
+        QTRY_VERIFY(arrows.last()->underMouse());
+        QVERIFY(filledWith(arrows.last(),
+            ThemeColors::overlay(ThemeColors::background, ThemeColors::onSurface, 0.06)));
+    }
+
     void iconFallback_data()
     {
         QTest::addColumn<QString>("name");
