@@ -292,6 +292,39 @@ private Q_SLOTS:
             ThemeColors::overlay(ThemeColors::background, ThemeColors::onSurface, 0.06)));
     }
 
+    // Keyboard focus on a tab rings the tab, clear of its label: a ring around the label alone
+    // would cross its letters, the style sheet having taken its padding away. The ring is what
+    // focus changes on the picture.
+    void tabFocusRingGoesRoundTheTab()
+    {
+        QTabBar bar;
+        bar.setExpanding(false);
+        bar.addTab(QStringLiteral("Overview"));
+        bar.addTab(QStringLiteral("Money"));
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        bar.clearFocus(); // the window's one widget took it when shown
+        QTRY_VERIFY(!bar.hasFocus());
+        const QImage unfocused = bar.grab().toImage();
+        bar.setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(bar.hasFocus());
+        const QImage focused = bar.grab().toImage();
+        const QRect tab = bar.tabRect(0);
+        const QRect label = tab.adjusted(10, 9, -10, -9);
+        QRect ring;
+        for (int y = 0; y < focused.height(); ++y) {
+            for (int x = 0; x < focused.width(); ++x) {
+                if (focused.pixel(x, y) != unfocused.pixel(x, y)) {
+                    QVERIFY2(!label.contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                    ring |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        QVERIFY(ring.left() <= tab.left() + 4);
+        QVERIFY(ring.right() >= tab.right() - 4);
+        QVERIFY(ring.height() >= tab.height() / 2);
+    }
+
     void iconFallback_data()
     {
         QTest::addColumn<QString>("name");
