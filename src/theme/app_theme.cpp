@@ -376,6 +376,8 @@ QCalendarWidget QAbstractItemView {
     selection-background-color: @primary; selection-color: @onPrimary;
 }
 QCalendarWidget QAbstractItemView::item:selected { background-color: @primary; color: @onPrimary; }
+/* The calendar draws the days of the months around in the view's disabled text colour. */
+QCalendarWidget QAbstractItemView:disabled { color: @hint; }
 QCalendarWidget QToolButton::menu-indicator { image: none; width: 0; }
 )css";
 

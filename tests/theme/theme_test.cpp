@@ -5,6 +5,7 @@
 #include "theme/theme_style.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -323,6 +324,28 @@ private Q_SLOTS:
         QVERIFY(ring.left() <= tab.left() + 4);
         QVERIFY(ring.right() >= tab.right() - 4);
         QVERIFY(ring.height() >= tab.height() / 2);
+    }
+
+    // The days of the months before and after read as out of the month shown.
+    void calendarGreysTheNeighbouringMonths()
+    {
+        QCalendarWidget calendar;
+        calendar.setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        calendar.setFirstDayOfWeek(Qt::Sunday);
+        calendar.setCurrentPage(2026, 12);
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        const auto *days = calendar.findChild<QAbstractItemView *>();
+        QVERIFY(days);
+        // Row 0 names the weekdays; 1 December 2026 is a Tuesday, so the row starts with
+        // 29 November; 30 December is a Wednesday in the fifth week.
+        const auto ink = [days](int row, int column) {
+            return days->model()->index(row, column).data(Qt::ForegroundRole).value<QColor>();
+        };
+        QCOMPARE(days->model()->index(1, 0).data().toInt(), 29);
+        QVERIFY(sameColor(ink(1, 0), ThemeColors::hint));
+        QCOMPARE(days->model()->index(5, 3).data().toInt(), 30);
+        QVERIFY(sameColor(ink(5, 3), ThemeColors::onSurface));
     }
 
     void iconFallback_data()
