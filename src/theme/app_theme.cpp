@@ -330,6 +330,12 @@ QTabBar::tab {
 QTabBar::tab:hover { color: @onSurface; background-color: @neutralLayerHover; }
 QTabBar::tab:selected { color: @primary; border-bottom-color: @primary; }
 QTabBar::tab:disabled { color: @hint; }
+/* The scroll arrows sit over the tabs: see-through, the tab text would read under them. */
+QTabBar QToolButton {
+    background-color: @background; border-radius: 0;
+}
+QTabBar QToolButton:hover { background-color: @outlinedHover; }
+QTabBar QToolButton:pressed { background-color: @outlinedPressed; }
 
 QMenu {
     background-color: @background; color: @onSurface;
@@ -370,6 +376,8 @@ QCalendarWidget QAbstractItemView {
     selection-background-color: @primary; selection-color: @onPrimary;
 }
 QCalendarWidget QAbstractItemView::item:selected { background-color: @primary; color: @onPrimary; }
+/* The calendar draws the days of the months around in the view's disabled text colour. */
+QCalendarWidget QAbstractItemView:disabled { color: @hint; }
 QCalendarWidget QToolButton::menu-indicator { image: none; width: 0; }
 )css";
 

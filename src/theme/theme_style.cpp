@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QStyleOption>
+#include <QTabBar>
 #include <QWidget>
 
 namespace {
@@ -240,6 +241,15 @@ void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
         if (qobject_cast<const QAbstractButton *>(widget)
             || qobject_cast<const QAbstractItemView *>(widget)) {
             return;
+        }
+        if (const auto *bar = qobject_cast<const QTabBar *>(widget)) {
+            // Asked for a ring hugging the label, whose padding the style sheet took away: it
+            // would cross the letters. It goes round the tab instead, clear of the underline.
+            const int tab = bar->tabAt(option->rect.center());
+            if (tab >= 0) {
+                drawFocusRing(QRectF(bar->tabRect(tab)).adjusted(3, 5, -3, -5), 6, painter);
+                return;
+            }
         }
         drawFocusRing(QRectF(option->rect).adjusted(1, 1, -1, -1), 4, painter);
         return;

@@ -5,6 +5,7 @@
 #include "theme/theme_style.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -241,6 +242,110 @@ private Q_SLOTS:
         // A changed property restyles a widget that is already shown.
         AppTheme::setStyleProperty(plain, "error", true);
         QVERIFY(sameColor(left(plain, 0), ThemeColors::error));
+    }
+
+    // A tab bar too narrow for its tabs shows scroll arrows at its end, over the tabs. They paint
+    // their own opaque fill, at rest and under the pointer, so no tab text can read through
+    // them: drawn alone over red, no red may show around the chevron.
+    void tabScrollButtonsAreOpaque()
+    {
+        QTabBar bar;
+        bar.setExpanding(false);
+        bar.setElideMode(Qt::ElideNone);
+        bar.setUsesScrollButtons(true);
+        for (const char *label : { "Overview", "Money", "Audit", "Payroll", "Contracts" }) {
+            bar.addTab(QString::fromLatin1(label));
+        }
+        bar.resize(220, bar.sizeHint().height());
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QList<QToolButton *> arrows;
+        for (QToolButton *button : bar.findChildren<QToolButton *>()) {
+            if (button->isVisible()) {
+                arrows << button;
+            }
+        }
+        QCOMPARE(arrows.size(), 2);
+        bar.setFocus(); // no focus ring on an arrow
+        QTRY_VERIFY(bar.hasFocus());
+        const auto filledWith = [](QToolButton *button, const QColor &fill) {
+            QImage image(button->size(), QImage::Format_RGB32);
+            image.fill(Qt::red);
+            button->render(&image, {}, {}, QWidget::RenderFlags());
+            const QRect chevron(button->rect().center() - QPoint(7, 7), QSize(15, 15));
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor seen(image.pixel(x, y));
+                    if (!chevron.contains(x, y) && !sameColor(seen, fill)) {
+                        qWarning() << button->objectName() << x << y << seen << fill;
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        for (QToolButton *button : arrows) {
+            QVERIFY(filledWith(button, ThemeColors::background));
+        }
+        QTest::mouseMove(arrows.last());
+        QTRY_VERIFY(arrows.last()->underMouse());
+        QVERIFY(filledWith(arrows.last(),
+            ThemeColors::overlay(ThemeColors::background, ThemeColors::onSurface, 0.06)));
+    }
+
+    // Keyboard focus on a tab rings the tab, clear of its label: a ring around the label alone
+    // would cross its letters, the style sheet having taken its padding away. The ring is what
+    // focus changes on the picture.
+    void tabFocusRingGoesRoundTheTab()
+    {
+        QTabBar bar;
+        bar.setExpanding(false);
+        bar.addTab(QStringLiteral("Overview"));
+        bar.addTab(QStringLiteral("Money"));
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        bar.clearFocus(); // the window's one widget took it when shown
+        QTRY_VERIFY(!bar.hasFocus());
+        const QImage unfocused = bar.grab().toImage();
+        bar.setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(bar.hasFocus());
+        const QImage focused = bar.grab().toImage();
+        const QRect tab = bar.tabRect(0);
+        const QRect label = tab.adjusted(10, 9, -10, -9);
+        QRect ring;
+        for (int y = 0; y < focused.height(); ++y) {
+            for (int x = 0; x < focused.width(); ++x) {
+                if (focused.pixel(x, y) != unfocused.pixel(x, y)) {
+                    QVERIFY2(!label.contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                    ring |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        QVERIFY(ring.left() <= tab.left() + 4);
+        QVERIFY(ring.right() >= tab.right() - 4);
+        QVERIFY(ring.height() >= tab.height() / 2);
+    }
+
+    // The days of the months before and after read as out of the month shown.
+    void calendarGreysTheNeighbouringMonths()
+    {
+        QCalendarWidget calendar;
+        calendar.setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        calendar.setFirstDayOfWeek(Qt::Sunday);
+        calendar.setCurrentPage(2026, 12);
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        const auto *days = calendar.findChild<QAbstractItemView *>();
+        QVERIFY(days);
+        // Row 0 names the weekdays; 1 December 2026 is a Tuesday, so the row starts with
+        // 29 November; 30 December is a Wednesday in the fifth week.
+        const auto ink = [days](int row, int column) {
+            return days->model()->index(row, column).data(Qt::ForegroundRole).value<QColor>();
+        };
+        QCOMPARE(days->model()->index(1, 0).data().toInt(), 29);
+        QVERIFY(sameColor(ink(1, 0), ThemeColors::hint));
+        QCOMPARE(days->model()->index(5, 3).data().toInt(), 30);
+        QVERIFY(sameColor(ink(5, 3), ThemeColors::onSurface));
     }
 
     void iconFallback_data()

@@ -93,10 +93,8 @@ QWidget *activityCard(const AuditActivity &row)
 QWidget *auditBody(const FinanceAudit &audit, const std::optional<QString> &kind,
     std::function<void(const std::optional<QString> &)> pick)
 {
-    auto *content = new QWidget;
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(0);
+    QVBoxLayout *layout = nullptr;
+    QWidget *content = finance_extras::pageColumn(&layout);
     layout->addWidget(new QuibSectionLabel(QStringLiteral("Checks to fix")));
     layout->addSpacing(8);
     for (const AuditCheck &check : audit.checks) {

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace finance_extras {
 
@@ -44,6 +45,15 @@ void toast(QWidget *screen, const QString &text)
     if (alive) {
         showNotice(alive, text);
     }
+}
+
+QWidget *pageColumn(QVBoxLayout **layout, int spacing)
+{
+    auto *content = new QWidget;
+    *layout = new QVBoxLayout(content);
+    (*layout)->setContentsMargins(0, 0, 0, 0);
+    (*layout)->setSpacing(spacing);
+    return content;
 }
 
 QLabel *sub(const QString &text, const QColor &color)

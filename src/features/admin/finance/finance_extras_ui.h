@@ -16,6 +16,8 @@
 #include <vector>
 
 class QLabel;
+class QVBoxLayout;
+class QWidget;
 template <typename T> class PositionalListModel;
 
 namespace finance_extras {
@@ -28,6 +30,9 @@ namespace finance_extras {
 [[nodiscard]] QString err(const std::exception_ptr &failure);
 /// A notice near `screen`, only while it still exists.
 void toast(QWidget *screen, const QString &text);
+/// A page's column of content, to go into a ScrollColumn, whose margins are the page's: none of
+/// its own, or the content would sit in twice as far as on the other pages.
+[[nodiscard]] QWidget *pageColumn(QVBoxLayout **layout, int spacing = 0);
 /// Small secondary text.
 [[nodiscard]] QLabel *sub(const QString &text, const QColor &color);
 /// The loaders' failure look: err() in red with "Try again".

@@ -18,10 +18,8 @@ namespace finance_line_screen {
 QWidget *lineBody(const FinanceLineDetail &line)
 {
     using finance_extras::money;
-    auto *content = new QWidget;
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(0);
+    QVBoxLayout *layout = nullptr;
+    QWidget *content = finance_extras::pageColumn(&layout);
     QLabel *period = finance_extras::sub(line.periodLabel, ThemeColors::secondary);
     period->setObjectName(QStringLiteral("linePeriod"));
     layout->addWidget(period);

@@ -24,15 +24,6 @@ namespace finance_money_tab {
 
 using finance_extras::money;
 
-QWidget *column(QVBoxLayout **layout, int spacing)
-{
-    auto *content = new QWidget;
-    *layout = new QVBoxLayout(content);
-    (*layout)->setContentsMargins(16, 16, 16, 16);
-    (*layout)->setSpacing(spacing);
-    return content;
-}
-
 QWidget *accountCard(const MoneyAccount &account, QWidget *anchor, std::function<void()> reload)
 {
     auto *inner = new QWidget;
@@ -74,13 +65,13 @@ QWidget *moneyBody(const MoneyOverview &data, std::function<void()> reload)
             "Money accounts need database change 0034. Apply it from Admin → Database."));
         text->setObjectName(QStringLiteral("moneyNotReady"));
         QVBoxLayout *layout = nullptr;
-        QWidget *content = column(&layout, 24);
+        QWidget *content = finance_extras::pageColumn(&layout, 24);
         layout->addWidget(text);
         layout->addStretch(1);
         return new ScrollColumn(content);
     }
     QVBoxLayout *layout = nullptr;
-    QWidget *content = column(&layout, 0);
+    QWidget *content = finance_extras::pageColumn(&layout);
 
     auto *totalInner = new QWidget;
     auto *totalRow = new QHBoxLayout(totalInner);
@@ -119,7 +110,7 @@ QWidget *moneyBody(const MoneyOverview &data, std::function<void()> reload)
 QWidget *accountBody(const AccountStatement &data, std::function<void()> reload)
 {
     QVBoxLayout *layout = nullptr;
-    QWidget *content = column(&layout, 0);
+    QWidget *content = finance_extras::pageColumn(&layout);
     auto *factsInner = new QWidget;
     auto *facts = new QVBoxLayout(factsInner);
     facts->setContentsMargins(0, 0, 0, 0);

@@ -66,7 +66,7 @@ FinanceStartScreen::FinanceStartScreen(QWidget *parent)
     m_page->hide(); // until the first reply
 
     auto *column = new QVBoxLayout(m_page);
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(0, 0, 0, 0); // the ScrollColumn's margins are the page's
     column->setSpacing(0);
     m_intro = finance_extras::sub(QString(), ThemeColors::secondary);
     m_intro->setObjectName(QStringLiteral("startIntro"));

@@ -161,12 +161,10 @@ void addRecords(QVBoxLayout *layout, const UnorganisedPage &page,
 QWidget *tabBody(
     const UnorganisedPage &page, const std::shared_ptr<TabState> &state, Loader &loader)
 {
-    auto *content = new QWidget;
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(0);
+    QVBoxLayout *layout = nullptr;
+    QWidget *content = finance_extras::pageColumn(&layout);
     if (!page.hasStart) {
-        layout->setContentsMargins(24, 24, 24, 24);
+        layout->setContentsMargins(8, 8, 8, 8); // a lone sentence, further in
         QLabel *text = labels::plain(QStringLiteral(
             "No start date is set, so every record is counted. Set one under \"Finance start "
             "date\"."));

@@ -14,10 +14,12 @@
 #include "theme/theme_colors.h"
 #include "widgets/form_field.h"
 #include "widgets/quib/quib_badge.h"
+#include "widgets/scroll_column.h"
 
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -414,6 +416,45 @@ private Q_SLOTS:
         }
         QCOMPARE(shown, expected);
         QCOMPARE(texts(body.get()).contains(QStringLiteral("Loans repaid")), repaidRow);
+    }
+
+    // The pages' cards start where the scrolling column's margin ends, as on the other pages,
+    // not a second margin further in.
+    void pagesSitAtTheColumnsMargin_data()
+    {
+        QTest::addColumn<QString>("page");
+        for (const char *page : { "money", "statement", "line", "audit" }) {
+            QTest::newRow(page) << QString::fromLatin1(page);
+        }
+    }
+
+    void pagesSitAtTheColumnsMargin()
+    {
+        QFETCH(QString, page);
+        const Json accounts = { { "ready", true },
+            { "accounts", Json::array({ { { "id", 1 }, { "name", "Cash" } } }) } };
+        QWidget *body = nullptr;
+        if (page == u"money") {
+            body = finance_money_tab::moneyBody(MoneyOverview::fromJson(accounts), {});
+        } else if (page == u"statement") {
+            body = finance_money_tab::accountBody(
+                AccountStatement::fromJson({ { "balance", 1 } }), {});
+        } else if (page == u"line") {
+            body = finance_line_screen::lineBody(FinanceLineDetail::fromJson(Json::object()));
+        } else {
+            body = finance_audit_tab::auditBody(
+                FinanceAudit::fromJson({ { "checks", Json::array() } }), std::nullopt, {});
+        }
+        std::unique_ptr<QWidget> owner(body);
+        auto *column = qobject_cast<ScrollColumn *>(body);
+        QVERIFY(column);
+        column->resize(600, 500);
+        column->show();
+        QVERIFY(QTest::qWaitForWindowExposed(column));
+        const QWidget *first = column->content()->layout()->itemAt(0)->widget();
+        QVERIFY(first);
+        QCOMPARE(first->mapTo(column, QPoint(0, 0)), QPoint(ScrollColumn::kMargins.left(),
+                                                         ScrollColumn::kMargins.top()));
     }
 
     void auditChipsSendTheirKind()
