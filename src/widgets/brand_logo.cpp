@@ -1,5 +1,6 @@
 #include "widgets/brand_logo.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
@@ -38,7 +39,11 @@ QPixmap scaledImage(int side)
 QPixmap BrandLogo::image()
 {
     initResources();
-    return QPixmap(QString::fromLatin1(kImagePath));
+    // Named, with detection off: otherwise Qt's reader first loads every image-format plugin,
+    // and the libraries behind them, to ask each whether it knows the file.
+    QImageReader reader(QString::fromLatin1(kImagePath), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }
 
 BrandLogo::BrandLogo(int size, qreal radius, QWidget *parent)
