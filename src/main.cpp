@@ -8,7 +8,6 @@
 #include "widgets/drag_scrolling.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QTimer>
 
 int main(int argc, char **argv)
@@ -28,7 +27,7 @@ int main(int argc, char **argv)
     window.show();
     // Once the window is on its way: decoding the picture and handing it to the window system
     // is a good part of a start's work.
-    QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(QIcon(BrandLogo::image())); });
+    QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(BrandLogo::windowIcon()); });
     AppUpdate::Options update;
     update.window = &layer_wiring::appWindow;
     AppUpdate::scheduleCheck(update);
