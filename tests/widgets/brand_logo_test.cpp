@@ -38,7 +38,7 @@ private Q_SLOTS:
     void windowIconIsThePicture()
     {
         const QIcon icon = BrandLogo::windowIcon();
-        QCOMPARE(icon.availableSizes(), QList<QSize>{ QSize(512, 512) });
+        QCOMPARE(icon.availableSizes(), QList<QSize> { QSize(512, 512) });
         const QImage full = BrandLogo::image().toImage();
         QCOMPARE(icon.pixmap(QSize(512, 512)).toImage(), full);
         const QImage small = icon.pixmap(QSize(64, 64)).toImage();
@@ -48,7 +48,8 @@ private Q_SLOTS:
             const QColor got = small.pixelColor(at);
             const QColor want = expected.pixelColor(at);
             QVERIFY2(qAbs(got.red() - want.red()) + qAbs(got.green() - want.green())
-                        + qAbs(got.blue() - want.blue()) + qAbs(got.alpha() - want.alpha()) <= 16,
+                        + qAbs(got.blue() - want.blue()) + qAbs(got.alpha() - want.alpha())
+                    <= 16,
                 qPrintable(got.name(QColor::HexArgb) + u" against " + want.name(QColor::HexArgb)));
         }
     }
