@@ -19,7 +19,8 @@ if [[ "${1:-}" == --one-sign-in ]]; then
     # Inside a fresh keyring session (tests/support/run_with_keyring.sh): start the client, sign
     # in as $2 and print the client's memory once it has settled.
     client=$3 email=$2
-    read -r _ pid < <("$BENCH_WATCH" "$client")
+    # shellcheck disable=SC2086 # BENCH_ENV is a list of assignments
+    read -r _ pid < <("$BENCH_WATCH" env $BENCH_ENV "$client")
     trap 'kill "$pid" 2>/dev/null || true' EXIT
     sleep "$BENCH_SETTLE"
     window=$(xdotool search --pid "$pid" --onlyvisible --name Zelqa | head -1)
@@ -56,6 +57,25 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Both programs run on private copies of the shared libraries they load (all but the C and C++
+# run-times, which every process maps) and of Qt's plugins. On a shared machine other Qt programs
+# map the system's copies too, which shrinks both programs' PSS by a share that changes from run
+# to run and skews the ratio; on the copies the figures are those of a desktop where no other Qt
+# program runs.
+mkdir "$scratch/lib"
+cp -r "$(qtpaths6 --query QT_INSTALL_PLUGINS)" "$scratch/plugins"
+# What Qt and its plugins open by name at run time (the secret store, the pointer shapes).
+opened=$(ldconfig -p | awk '$1 == "libsecret-1.so.0" || $1 == "libXcursor.so.1" { print $NF }')
+{
+    # shellcheck disable=SC2086 # one path a word
+    ldd "$client" "$bare" $opened
+    # Not the media players' plugins: nothing here plays media.
+    find "$scratch/plugins" -name '*.so' -not -path '*/multimedia/*' -exec ldd {} +
+    for lib in $opened; do echo "$lib => $lib"; done
+} | awk '$2 == "=>" && $3 ~ /^\// { print $3 }' | sort -u \
+    | grep -vE '/(libc|libm|libstdc\+\+|libgcc_s)\.so' | xargs cp -L -t "$scratch/lib"
+export BENCH_ENV="LD_LIBRARY_PATH=$scratch/lib QT_PLUGIN_PATH=$scratch/plugins"
+
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
 started+=($!)
 for _ in $(seq 100); do [[ -s $scratch/display ]] && break; sleep 0.05; done
@@ -69,7 +89,8 @@ pss() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
 # One start: "<ms> <PSS kB> <shared libraries mapped>" of the program's first window.
 one_start() {
     local ms pid kb libraries
-    read -r ms pid < <("$BENCH_WATCH" "$@")
+    # shellcheck disable=SC2086 # BENCH_ENV is a list of assignments
+    read -r ms pid < <("$BENCH_WATCH" env $BENCH_ENV "$@")
     sleep "$BENCH_SETTLE"
     kb=$(pss "$pid")
     libraries=$(awk '$6 ~ /\.so/ { print $6 }' "/proc/$pid/maps" | sort -u | wc -l)

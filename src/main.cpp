@@ -8,7 +8,7 @@
 #include "widgets/drag_scrolling.h"
 
 #include <QApplication>
-#include <QIcon>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -16,7 +16,6 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Zelqa"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zelqa"));
     QApplication::setDesktopFileName(AppConfig::appId());
-    QApplication::setWindowIcon(QIcon(BrandLogo::image()));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     AppTheme::apply(app, AppTheme::light());
     drag_scrolling::enableEverywhere();
@@ -26,6 +25,9 @@ int main(int argc, char **argv)
     layer_wiring::connectNotifications(container);
     ZelqaApp window;
     window.show();
+    // Once the window is on its way: decoding the picture and handing it to the window system
+    // is a good part of a start's work.
+    QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(BrandLogo::windowIcon()); });
     AppUpdate::Options update;
     update.window = &layer_wiring::appWindow;
     AppUpdate::scheduleCheck(update);

@@ -10,7 +10,6 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QWidget>
 
 namespace {
@@ -406,18 +405,27 @@ QString buildStyleSheet()
     // The style sheet draws these arrows only from image files; they ship in the resources
     // (with @2x twins for dense screens), drawn by ThemeStyle::paintChevron.
     values.insert(QStringLiteral("arrows"), QStringLiteral(":/theme"));
-    static const QRegularExpression token(QStringLiteral("@([A-Za-z]+)"));
+    // "@" and a name of letters stands for a value. Scanned by hand: a regular expression here
+    // was the only one at start, and its engine's compiler cost start-up memory.
     const QString sheet = QString::fromUtf8(kSheetTemplate);
+    const auto isLetter
+        = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
     QString out;
     out.reserve(sheet.size() + 4096);
     qsizetype last = 0;
-    for (auto it = token.globalMatch(sheet); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        out += QStringView(sheet).mid(last, match.capturedStart() - last);
-        const auto value = values.constFind(match.captured(1));
+    for (qsizetype at = sheet.indexOf(u'@'); at >= 0; at = sheet.indexOf(u'@', at + 1)) {
+        qsizetype end = at + 1;
+        while (end < sheet.size() && isLetter(sheet.at(end))) {
+            ++end;
+        }
+        if (end == at + 1) {
+            continue;
+        }
+        out += QStringView(sheet).mid(last, at - last);
+        const auto value = values.constFind(sheet.mid(at + 1, end - at - 1));
         Q_ASSERT_X(value != values.cend(), "AppTheme", "unknown token in the style sheet");
         out += value != values.cend() ? *value : QStringLiteral("transparent");
-        last = match.capturedEnd();
+        last = end;
     }
     out += QStringView(sheet).mid(last);
     return out + textRoleRules();

@@ -165,6 +165,12 @@ bool Icons::loadFont()
         return false; // no font database yet; try again once the application exists
     }
     reg.fontTried = true;
+    // The system's font, where the font cache has it: adding its file again costs a start the
+    // reading of it.
+    if (QFontDatabase::families().contains(kFontFamily)) {
+        reg.family = kFontFamily;
+        return true;
+    }
     QStringList paths = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, kFontFile);
     paths << QStringLiteral("/usr/share/") + kFontFile;
     for (const QString &path : std::as_const(paths)) {
@@ -175,10 +181,6 @@ bool Icons::loadFont()
             reg.family = families.first();
             return true;
         }
-    }
-    if (QFontDatabase::families().contains(kFontFamily)) {
-        reg.family = kFontFamily;
-        return true;
     }
     zLog() << "Icon font \"" << kFontFamily << "\" not found; icons stay blank";
     return false;

@@ -1,5 +1,7 @@
 #include "widgets/brand_logo.h"
 
+#include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
@@ -33,12 +35,62 @@ QPixmap scaledImage(int side)
     return scaled;
 }
 
+void openPicture(QImageReader &reader)
+{
+    initResources();
+    // Named, with detection off: otherwise Qt's reader first loads every image-format plugin,
+    // and the libraries behind them, to ask each whether it knows the file.
+    reader.setFileName(QString::fromLatin1(BrandLogo::kImagePath));
+    reader.setFormat("png");
+    reader.setAutoDetectImageFormat(false);
+}
+
+// The window icon, decoded whenever a window is handed it: the window system keeps its own copy,
+// so the full-size picture (1 MB decoded) is not held for the life of the process.
+class BrandIconEngine final : public QIconEngine
+{
+public:
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        QImageReader reader;
+        openPicture(reader);
+        if (size.isValid() && size != reader.size()) {
+            reader.setScaledSize(reader.size().scaled(size, Qt::KeepAspectRatio));
+        }
+        return QPixmap::fromImage(reader.read());
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QImageReader reader;
+        openPicture(reader);
+        return { reader.size() };
+    }
+
+    QIconEngine *clone() const override { return new BrandIconEngine; }
+
+    QString key() const override { return QStringLiteral("ZelqaBrand"); }
+
+    bool isNull() override { return false; }
+};
+
 } // namespace
+
+QIcon BrandLogo::windowIcon()
+{
+    return QIcon(new BrandIconEngine);
+}
 
 QPixmap BrandLogo::image()
 {
-    initResources();
-    return QPixmap(QString::fromLatin1(kImagePath));
+    QImageReader reader;
+    openPicture(reader);
+    return QPixmap::fromImage(reader.read());
 }
 
 BrandLogo::BrandLogo(int size, qreal radius, QWidget *parent)

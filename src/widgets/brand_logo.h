@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QWidget>
 
@@ -13,8 +14,10 @@ public:
 
     BrandLogo(int size, qreal radius, QWidget *parent = nullptr);
 
-    /// The brand picture at full size (the window icon).
+    /// The brand picture at full size.
     [[nodiscard]] static QPixmap image();
+    /// The brand picture as the application's window icon.
+    [[nodiscard]] static QIcon windowIcon();
 
     [[nodiscard]] QSize sizeHint() const override;
 

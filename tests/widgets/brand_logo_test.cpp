@@ -1,0 +1,59 @@
+#include "support/test_registry.h"
+#include "widgets/brand_logo.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace brand_logo_test {
+
+bool imagePluginsMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+}
+
+} // namespace brand_logo_test
+
+class BrandLogoTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The picture is read at every start: Qt's reader must not load its image-format plugins
+    // (and their libraries) to find out what a PNG is.
+    void readsThePictureWithoutImagePlugins()
+    {
+        if (brand_logo_test::imagePluginsMapped()) {
+            QSKIP("an earlier test in this process loaded the image plugins");
+        }
+        const QPixmap picture = BrandLogo::image();
+        const QPixmap icon = BrandLogo::windowIcon().pixmap(QSize(48, 48));
+        QCOMPARE(picture.size(), QSize(512, 512));
+        QCOMPARE(icon.size(), QSize(48, 48));
+        QVERIFY(!brand_logo_test::imagePluginsMapped());
+    }
+
+    // The window system is offered the picture at full size, and a smaller icon is the same
+    // picture scaled down.
+    void windowIconIsThePicture()
+    {
+        const QIcon icon = BrandLogo::windowIcon();
+        QCOMPARE(icon.availableSizes(), QList<QSize> { QSize(512, 512) });
+        const QImage full = BrandLogo::image().toImage();
+        QCOMPARE(icon.pixmap(QSize(512, 512)).toImage(), full);
+        const QImage small = icon.pixmap(QSize(64, 64)).toImage();
+        const QImage expected = full.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QCOMPARE(small.size(), expected.size());
+        for (const QPoint at : { QPoint(10, 10), QPoint(32, 32), QPoint(50, 40) }) {
+            const QColor got = small.pixelColor(at);
+            const QColor want = expected.pixelColor(at);
+            QVERIFY2(qAbs(got.red() - want.red()) + qAbs(got.green() - want.green())
+                        + qAbs(got.blue() - want.blue()) + qAbs(got.alpha() - want.alpha())
+                    <= 16,
+                qPrintable(got.name(QColor::HexArgb) + u" against " + want.name(QColor::HexArgb)));
+        }
+    }
+};
+
+ZELQA_TEST(BrandLogoTest);
+#include "brand_logo_test.moc"
