@@ -329,6 +329,42 @@ private Q_SLOTS:
         QCOMPARE(failure->statusCode().value_or(-1), statusCode);
     }
 
+    void repliesPastTheirLimitFail_data()
+    {
+        QTest::addColumn<bool>("file");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("fails");
+        const int json = 16 << 20;
+        const int file = 128 << 20;
+        QTest::newRow("JSON at its limit") << false << json << false;
+        QTest::newRow("JSON past its limit") << false << json + 1 << true;
+        QTest::newRow("file past its limit") << true << file + 1 << true;
+    }
+
+    void repliesPastTheirLimitFail()
+    {
+        QFETCH(bool, file);
+        QFETCH(int, size);
+        QFETCH(bool, fails);
+        TestApi api;
+        // A JSON text of exactly `size` bytes.
+        QByteArray body(size, 'x');
+        body.front() = '"';
+        body.back() = '"';
+        api.server.on("GET", "/big", FakeReply::raw(body, "application/json"));
+        body.clear();
+
+        const auto failure
+            = file ? failureOf(api.client.getBytes("/big")) : failureOf(api.client.get("/big"));
+        if (!fails) {
+            QVERIFY(!failure);
+            return;
+        }
+        QVERIFY(failure);
+        QCOMPARE(failure->message(), QStringLiteral("The server's reply is too large."));
+        QVERIFY(!failure->statusCode());
+    }
+
     void authorizationHeader_data()
     {
         QTest::addColumn<bool>("stored");
