@@ -5,6 +5,7 @@
 // (another exception, a crash, a sanitizer report) reaches the fuzzer as a finding.
 
 #include "core/json.h"
+#include "data/admin_api.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,11 +41,18 @@ template <typename T> void readRecord(const Json &reply)
     attempt([&] { (void)json::dataListOf<T>(reply); });
 }
 
-/// Each record as a whole reply, as {"data": {...}} and as {"data": [...]}, and the paging.
+/// Each record as a whole reply, as {"data": {...}} and as {"data": [...]}, and the paging as
+/// the member's and the admin's lists read it.
 template <typename... Records> void readRecords(const Json &reply)
 {
     (readRecord<Records>(reply), ...);
     attempt([&] { (void)json::pageMeta(reply); });
+    attempt([&] {
+        qint64 current = 0;
+        qint64 last = 0;
+        std::optional<qint64> total;
+        admin_data::readPaging(reply, 2, current, last, total);
+    });
 }
 
 } // namespace fuzz

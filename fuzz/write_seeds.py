@@ -57,6 +57,9 @@ TARGETS = [
     ("/payments", "orders_payments"),
     ("/payment-methods", "orders_payments"),
     ("/products", "orders_payments"),
+    ("/tools", "orders_payments"),
+    ("/scholarships", "orders_payments"),
+    ("/subscriptions", "orders_payments"),
     ("/", "account"),
 ]
 LARGEST = 12 * 1024

@@ -1,4 +1,5 @@
 #include "../reply_readers.h"
+#include "data/chat_repository.h"
 #include "models/admin_conversation.h"
 #include "models/ai_assistant.h"
 #include "models/chat_message.h"
@@ -10,7 +11,7 @@
 void readReply(const Json &reply)
 {
     fuzz::readRecords<ChatMessage, AdminConversation, AutoReplySettings, TeamChat, TeamColleague,
-        TeamChatList, TeamMessage, TeamConversation, TeamNote>(reply);
+        TeamChatList, TeamMessage, TeamConversation, TeamNote, ChatState>(reply);
     fuzz::readRecords<AiQuickQuestion, AiConversationEntry, AiAssistantIndex, AiMessage,
         AiConversation, AiNewConversation, AiReply>(reply);
 }

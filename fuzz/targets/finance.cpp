@@ -1,4 +1,5 @@
 #include "../reply_readers.h"
+#include "data/finance_extras_api.h"
 #include "models/finance.h"
 #include "models/finance_money.h"
 
@@ -10,6 +11,7 @@ void readReply(const Json &reply)
         FinanceLineDetail, TransferDetail, AuditCheck, AuditActivity, FinanceAudit, StartAccount,
         FinanceStart>(reply);
     fuzz::attempt([&] { (void)FinanceOverview::fromReply(reply); });
+    fuzz::attempt([&] { (void)finance_extras::messageOf(reply); });
     fuzz::onReplyAndData(reply, [](const Json &value) {
         (void)FinanceRow::totalsFromJson(value);
         (void)UnorganisedPage::fromJson(value, true);

@@ -1,4 +1,5 @@
 #include "../reply_readers.h"
+#include "data/studio_extras_api.h"
 #include "models/studio.h"
 #include "models/studio_extras.h"
 
@@ -7,4 +8,5 @@ void readReply(const Json &reply)
     fuzz::readRecords<StudioOptions, StudioRoom, StudioVideo, StudioHome, StudioRecording,
         StudioMaterial, StudioMember, StudioSession, StudioRoomExtras, MemberHit, AttendanceRow,
         AttendanceReport>(reply);
+    fuzz::attempt([&] { (void)StudioExtrasRepository::message(reply, QStringLiteral("Done.")); });
 }

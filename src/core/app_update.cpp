@@ -71,7 +71,6 @@ QCoro::Task<std::optional<QByteArray>> fetchManifest(AppUpdate::Options options)
     request.setTransferTimeout(int(options.receiveTimeout.count()));
 
     QNetworkReply *reply = network->get(request);
-    // A reply that passes it is aborted, which fails the check.
     limitReplySize(reply, kManifestBytes);
     QTimer connectLimit;
     connectLimit.setSingleShot(true);
@@ -89,7 +88,8 @@ QCoro::Task<std::optional<QByteArray>> fetchManifest(AppUpdate::Options options)
     connectLimit.stop();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300
+        || replySizePassed(*reply)) {
         co_return std::nullopt;
     }
     co_return reply->readAll();

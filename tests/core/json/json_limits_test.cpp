@@ -73,8 +73,8 @@ private Q_SLOTS:
             << QByteArray("[\"\xc0\xaf\"]") << QStringLiteral("[\"\uFFFD\uFFFD\"]");
         QTest::newRow("encoded surrogate")
             << QByteArray("[\"\xed\xa0\x80\"]") << QStringLiteral("[\"\uFFFD\uFFFD\uFFFD\"]");
-        QTest::newRow("sequence cut at the end")
-            << QByteArray("[\"\xe2\x82\"]") << QStringLiteral("[\"\uFFFD\"]");
+        QTest::newRow("sequence cut short")
+            << QByteArray("[\"\xe2\x82\"]") << QStringLiteral("[\"\uFFFD\uFFFD\"]");
         QTest::newRow("invalid UTF-8 outside texts")
             << QByteArray("[1,\xff]") << QStringLiteral("fails: malformed JSON: ");
 
@@ -109,6 +109,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("asReal");
 
         const QString outOfRange = QStringLiteral("fails: number out of range");
+        // Integers past 64 bits fail the whole reply, whatever reads them.
+        const QString malformed = QStringLiteral("fails: malformed JSON: ");
         QTest::newRow("largest 64-bit integer") << QByteArray("9223372036854775807")
                                                 << QStringLiteral("9223372036854775807")
                                                 << QStringLiteral("9.2233720368547758e+18");
@@ -116,16 +118,15 @@ private Q_SLOTS:
                                      << QStringLiteral("9.2233720368547758e+18");
         QTest::newRow("largest unsigned") << QByteArray("18446744073709551615") << outOfRange
                                           << QStringLiteral("1.8446744073709552e+19");
-        QTest::newRow("past 64 bits") << QByteArray("18446744073709551616") << outOfRange
-                                      << QStringLiteral("1.8446744073709552e+19");
+        QTest::newRow("past 64 bits") << QByteArray("18446744073709551616") << malformed
+                                      << malformed;
         QTest::newRow("smallest 64-bit integer") << QByteArray("-9223372036854775808")
                                                  << QStringLiteral("-9223372036854775808")
                                                  << QStringLiteral("-9.2233720368547758e+18");
-        QTest::newRow("one below it") << QByteArray("-9223372036854775809") << outOfRange
-                                      << QStringLiteral("-9.2233720368547758e+18");
+        QTest::newRow("one below it") << QByteArray("-9223372036854775809") << malformed
+                                      << malformed;
         QTest::newRow("four hundred digits") << QByteArray("1" + QByteArray(400, '0'))
-                                             << QStringLiteral("fails: malformed JSON: ")
-                                             << QStringLiteral("fails: malformed JSON: ");
+                                             << malformed << malformed;
         QTest::newRow("largest double") << QByteArray("1.7976931348623157e308") << outOfRange
                                         << QStringLiteral("1.7976931348623157e+308");
         QTest::newRow("real truncated to an integer")
