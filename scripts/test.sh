@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything (client, tests, benchmarks) and runs every test.
+# Installs what is missing, builds everything (client, tests, benchmarks), gives the fuzz targets
+# a few seconds each (scripts/fuzz.sh) and runs every test.
 # Tests build unoptimised with line tables only: the fastest build that still gives stack lines.
 #
 #   scripts/test.sh              the build in build/ and the whole suite
@@ -24,6 +25,8 @@ if ! $sanitize; then
     cmake -S . -B build -G Ninja -DZELQA_BUILD_TESTS=ON -DCMAKE_BUILD_TYPE=Debug \
         -DCMAKE_CXX_FLAGS_DEBUG=-g1
     cmake --build build
+    # A smoke run of the fuzz targets: they build, and their seeds pass.
+    ./scripts/fuzz.sh 5
     ctest --test-dir build --output-on-failure -j"$(nproc)"
     exit 0
 fi
