@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the client and the tests need.
-# Idempotent: only what is missing is installed.
+# Installs every Debian package the build, the client and the tests need, and the packages named
+# on the command line (scripts/fuzz.sh adds its compiler). Idempotent: only what is missing is
+# installed.
 set -euo pipefail
 
 packages=(
@@ -24,6 +25,8 @@ packages=(
     # the start and memory benchmark (bench/start_memory.sh) signs in through the keyboard
     xdotool
 )
+
+packages+=("$@")
 
 # Node and npm from any source will do (they only fetch the media library and read its schema).
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then

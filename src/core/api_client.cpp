@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/json.h"
 #include "core/log.h"
+#include "core/reply_limit.h"
 #include "core/storage.h"
 
 #include <QFile>
@@ -27,6 +28,11 @@ const auto kTimeoutMessage = QStringLiteral("The server took too long to respond
 const auto kUnreachableMessage = QStringLiteral("Cannot reach the server. Check your connection.");
 const auto kNetworkErrorMessage = QStringLiteral("Network error.");
 const auto kUnreadableMessage = QStringLiteral("The server sent a reply the app could not read.");
+const auto kTooLargeMessage = QStringLiteral("The server's reply is too large.");
+// The largest bodies read: JSON replies (lists, details, actions), and files through getBytes
+// (attachments of up to 60 MB, receipts).
+constexpr qint64 kJsonReplyBytes = qint64(16) << 20;
+constexpr qint64 kFileReplyBytes = qint64(128) << 20;
 
 QString requestFailed(int status)
 {
@@ -348,6 +354,8 @@ struct ApiClient::Body
     enum class Kind { None, Json, Multipart } kind = Kind::None;
     QByteArray json;
     MultipartForm form;
+    /// The reply's body may be no larger.
+    qint64 mostBytes = kJsonReplyBytes;
 };
 
 /// A delivered reply (status below 500).
@@ -535,6 +543,7 @@ QCoro::Task<ApiClient::Outcome> ApiClient::send(
         throw;
     }
     const ReplyHandle reply(issued);
+    limitReplySize(issued, body.mostBytes);
 
     bool timedOut = false;
     {
@@ -547,6 +556,10 @@ QCoro::Task<ApiClient::Outcome> ApiClient::send(
     }
     if (!self || !reply.get()) {
         throw ApiException(kNetworkErrorMessage);
+    }
+    if (replySizePassed(*reply)) {
+        zLog() << method << ' ' << loggedPath(url) << " failed (reply too large)";
+        throw ApiException(kTooLargeMessage);
     }
 
     const auto statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -656,6 +669,7 @@ QCoro::Task<QByteArray> ApiClient::getBytes(QString path)
     // Named first: g++ 12 destroys a braced temporary inside a co_await twice.
     Query noQuery;
     Body noBody;
+    noBody.mostBytes = kFileReplyBytes;
     auto outcome = co_await send("GET", std::move(path), std::move(noQuery), std::move(noBody));
     if (outcome.status < 200 || outcome.status >= 300) {
         throw ApiException(requestFailed(outcome.status), outcome.status);

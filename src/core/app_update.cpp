@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/json.h"
 #include "core/open_external.h"
+#include "core/reply_limit.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
@@ -25,6 +26,9 @@
 #include <nlohmann/json.hpp>
 
 namespace {
+
+// A manifest names a few versions and addresses; anything near this is not one.
+constexpr qint64 kManifestBytes = qint64(1) << 20;
 
 bool g_scheduled = false;
 
@@ -67,6 +71,7 @@ QCoro::Task<std::optional<QByteArray>> fetchManifest(AppUpdate::Options options)
     request.setTransferTimeout(int(options.receiveTimeout.count()));
 
     QNetworkReply *reply = network->get(request);
+    limitReplySize(reply, kManifestBytes);
     QTimer connectLimit;
     connectLimit.setSingleShot(true);
     // Queued: aborting finishes the reply, and the coroutine must not resume inside this timer.
@@ -83,7 +88,8 @@ QCoro::Task<std::optional<QByteArray>> fetchManifest(AppUpdate::Options options)
     connectLimit.stop();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300
+        || replySizePassed(*reply)) {
         co_return std::nullopt;
     }
     co_return reply->readAll();

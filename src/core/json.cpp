@@ -1,6 +1,7 @@
 #include "core/json.h"
 
 #include "core/date_time.h"
+#include "core/json_limits.h"
 
 #include <cmath>
 #include <limits>
@@ -153,8 +154,9 @@ JsonParseError JsonParseError::inside(std::string_view key, std::size_t index) c
 
 namespace json {
 
-Json parse(const QByteArray &bytes)
+Json parse(const QByteArray &reply)
 {
+    const QByteArray bytes = screened(reply);
     std::string_view text(bytes.constData(), std::size_t(bytes.size()));
     // A byte order mark is no part of the document.
     if (text.starts_with("\xEF\xBB\xBF")) {

@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/open_external.h"
+#include "core/reply_limit.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 
@@ -24,8 +25,6 @@ namespace {
 constexpr int kTransferTimeoutMs = 20000;
 // Pictures are shown as thumbnails and banners: a larger original is decoded smaller.
 constexpr int kLongestEdge = 1600;
-// Set on a reply that passed the download limit; it fails whatever arrived.
-constexpr char kTooLarge[] = "zelqaTooLarge";
 
 } // namespace
 } // namespace network_image
@@ -66,16 +65,7 @@ NetworkImageCache::State NetworkImageCache::request(const QString &url)
     request.setHeader(QNetworkRequest::UserAgentHeader, AppConfig::userAgent());
     request.setTransferTimeout(network_image::kTransferTimeoutMs);
     QNetworkReply *reply = m_network->get(request);
-    const qint64 most = m_limits.downloadBytes;
-    connect(reply, &QNetworkReply::downloadProgress, reply,
-        [reply, most](qint64 received, qint64 total) {
-            const char *tooLarge = network_image::kTooLarge;
-            if ((received > most || total > most) && !reply->property(tooLarge).toBool()) {
-                reply->setProperty(tooLarge, true);
-                // Queued: aborting finishes the reply, which this signal must not see.
-                QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-            }
-        });
+    limitReplySize(reply, m_limits.downloadBytes);
     connect(reply, &QNetworkReply::finished, this, [this, reply, url] { finish(reply, url); });
     return State::loading;
 }
@@ -84,8 +74,7 @@ void NetworkImageCache::finish(QNetworkReply *reply, const QString &url)
 {
     reply->deleteLater();
     m_loading.remove(url);
-    const bool whole = reply->error() == QNetworkReply::NoError
-        && !reply->property(network_image::kTooLarge).toBool();
+    const bool whole = reply->error() == QNetworkReply::NoError && !replySizePassed(*reply);
     const QImage image = whole ? decode(reply->readAll()) : QImage();
     // A picture larger than the whole budget is refused by the cache: it fails like any other.
     if (image.isNull() || !m_images.insert(url, new QImage(image), image.sizeInBytes())) {

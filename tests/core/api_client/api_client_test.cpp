@@ -329,6 +329,35 @@ private Q_SLOTS:
         QCOMPARE(failure->statusCode().value_or(-1), statusCode);
     }
 
+    void repliesPastTheirLimitFail_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("fails");
+        const int most = 16 << 20;
+        QTest::newRow("at the limit") << most << false;
+        QTest::newRow("past the limit") << most + 1 << true;
+    }
+
+    // A JSON reply's limit; files (getBytes) stop at theirs in the same way.
+    void repliesPastTheirLimitFail()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, fails);
+        TestApi api;
+        // Not a type the server compresses: Qt's own check refuses a body that inflates this much.
+        api.server.on(
+            "GET", "/big", FakeReply::raw(QByteArray(size, 'x'), "application/octet-stream"));
+
+        const auto failure = failureOf(api.client.get("/big"));
+        if (!fails) {
+            QVERIFY(!failure);
+            return;
+        }
+        QVERIFY(failure);
+        QCOMPARE(failure->message(), QStringLiteral("The server's reply is too large."));
+        QVERIFY(!failure->statusCode());
+    }
+
     void authorizationHeader_data()
     {
         QTest::addColumn<bool>("stored");

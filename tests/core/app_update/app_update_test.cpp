@@ -119,6 +119,8 @@ private Q_SLOTS:
         QTest::newRow("relative page") << 200 << offering("9.0.0", "/download") << "";
         QTest::newRow("unparsable page") << 200 << offering("9.0.0", "https://exa mple.org/%zz")
                                          << "";
+        QTest::newRow("larger than any manifest")
+            << 200 << offering("9.0.0") + QByteArray(1 << 20, ' ') << "";
     }
 
     void check()

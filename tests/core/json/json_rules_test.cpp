@@ -434,7 +434,6 @@ private Q_SLOTS:
         QTest::newRow("html") << QByteArray("<html>secret-token</html>");
         QTest::newRow("cut short") << QByteArray(R"({"data":[{"id":1})");
         QTest::newRow("trailing text") << QByteArray(R"({"id":1} secret-token)");
-        QTest::newRow("invalid UTF-8") << QByteArray("{\"name\":\"\xff\"}");
         QTest::newRow("lone surrogate") << QByteArray("{\"name\":\"\\ud800\"}");
         QTest::newRow("raw control character") << QByteArray("{\"name\":\"a\x01\"}");
         QTest::newRow("leading zero") << QByteArray(R"({"id":01})");

@@ -59,11 +59,11 @@ const FfiLibrary::Entry *entry()
     }
     tried = true;
     // The stubs go first and into the global scope, where the library's Node imports find them.
-    if (!dlopen(ZELQA_MEDIA_STUBS_NAME, RTLD_NOW | RTLD_GLOBAL)) {
+    if (!dlopen(ZELQA_MEDIA_DIR "/" ZELQA_MEDIA_STUBS_NAME, RTLD_NOW | RTLD_GLOBAL)) {
         zLog() << "media: " << dlerror();
         return nullptr;
     }
-    void *library = dlopen(ZELQA_MEDIA_LIBRARY_NAME, RTLD_NOW | RTLD_LOCAL);
+    void *library = dlopen(ZELQA_MEDIA_DIR "/" ZELQA_MEDIA_LIBRARY_NAME, RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         zLog() << "media: " << dlerror();
         return nullptr;

@@ -1,0 +1,58 @@
+#pragma once
+
+// What every fuzz target does with a parsed reply: hand it to each reader of its family the
+// way the repositories do. A reader may refuse the reply with JsonParseError; anything else
+// (another exception, a crash, a sanitizer report) reaches the fuzzer as a finding.
+
+#include "core/json.h"
+#include "data/admin_api.h"
+
+#include <nlohmann/json.hpp>
+
+/// Defined by each target: reads `reply` with every record reader of its family.
+void readReply(const Json &reply);
+
+namespace fuzz {
+
+template <typename Read> void attempt(Read read)
+{
+    try {
+        read();
+    } catch (const JsonParseError &) {
+        // The project's refusal of a reply of the wrong shape.
+    }
+}
+
+/// `read` on the reply and on its "data", the two values repositories hand to readers.
+template <typename Read> void onReplyAndData(const Json &reply, Read read)
+{
+    attempt([&] { read(reply); });
+    if (reply.is_object()) {
+        if (const auto data = reply.find("data"); data != reply.end()) {
+            attempt([&] { read(*data); });
+        }
+    }
+}
+
+template <typename T> void readRecord(const Json &reply)
+{
+    onReplyAndData(reply, [](const Json &value) { (void)T::fromJson(value); });
+    attempt([&] { (void)json::dataRecord<T>(reply); });
+    attempt([&] { (void)json::dataListOf<T>(reply); });
+}
+
+/// Each record as a whole reply, as {"data": {...}} and as {"data": [...]}, and the paging as
+/// the member's and the admin's lists read it.
+template <typename... Records> void readRecords(const Json &reply)
+{
+    (readRecord<Records>(reply), ...);
+    attempt([&] { (void)json::pageMeta(reply); });
+    attempt([&] {
+        qint64 current = 0;
+        qint64 last = 0;
+        std::optional<qint64> total;
+        admin_data::readPaging(reply, 2, current, last, total);
+    });
+}
+
+} // namespace fuzz

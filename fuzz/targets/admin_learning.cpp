@@ -1,0 +1,12 @@
+#include "../reply_readers.h"
+#include "data/admin_learning_api.h"
+#include "data/admin_learning_extras_api.h"
+#include "models/admin_learning.h"
+
+void readReply(const Json &reply)
+{
+    fuzz::readRecords<LearningAdminOverview, AdminLearningCategory, AdminCourse, AdminEnrolment,
+        AdminCourseDetail, TrashItem, TrashPage, LearningPage>(reply);
+    fuzz::attempt([&] { (void)AdminLearningRepository::notice(reply); });
+    fuzz::attempt([&] { (void)LearningExtrasRepository::notice(reply); });
+}

@@ -1,0 +1,9 @@
+#include "../reply_readers.h"
+#include "models/admin_research.h"
+
+void readReply(const Json &reply)
+{
+    fuzz::readRecords<ReviewResearch, ReviewSection, ReviewChapter, ReviewHistory,
+        ReviewResearchDetail, admin_research::ResearchCategoryRow>(reply);
+    fuzz::attempt([&] { (void)ReviewQueue::fromReply(reply); });
+}

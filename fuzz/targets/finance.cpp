@@ -1,0 +1,22 @@
+#include "../reply_readers.h"
+#include "data/finance_extras_api.h"
+#include "models/finance.h"
+#include "models/finance_money.h"
+
+void readReply(const Json &reply)
+{
+    fuzz::readRecords<FinanceStatus, FinanceRow, FinanceExpenseRow, FinanceCapitalRow,
+        FinanceExpenseDetail, FinanceCapitalDetail, FinanceTargets>(reply);
+    fuzz::readRecords<MoneyRecord, MoneyAccount, MoneyOverview, StatementLine, AccountStatement,
+        FinanceLineDetail, TransferDetail, AuditCheck, AuditActivity, FinanceAudit, StartAccount,
+        FinanceStart>(reply);
+    fuzz::attempt([&] { (void)FinanceOverview::fromReply(reply); });
+    fuzz::attempt([&] { (void)finance_extras::messageOf(reply); });
+    fuzz::onReplyAndData(reply, [](const Json &value) {
+        (void)FinanceRow::totalsFromJson(value);
+        (void)UnorganisedPage::fromJson(value, true);
+    });
+    fuzz::onReplyAndData(reply, [](const Json &value) {
+        (void)UnorganisedPage::fromJson(value, false);
+    });
+}

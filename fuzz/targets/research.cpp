@@ -1,0 +1,11 @@
+#include "../reply_readers.h"
+#include "models/research.h"
+#include "models/research_draft.h"
+
+void readReply(const Json &reply)
+{
+    fuzz::readRecords<ResearchCategoryRow, ResearchCard, ResearchHome, ResearchCategoryPage,
+        ResearchSectionRef, ResearchChapterRef, ResearchDetail, ChapterRef, ResearchSection,
+        ResearchChapterContent, ResearchMarkResult, MyResearchRow, DraftSection, DraftChapter,
+        ResearchDraft, ResearchCategoryChoice>(reply);
+}

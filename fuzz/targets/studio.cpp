@@ -1,0 +1,12 @@
+#include "../reply_readers.h"
+#include "data/studio_extras_api.h"
+#include "models/studio.h"
+#include "models/studio_extras.h"
+
+void readReply(const Json &reply)
+{
+    fuzz::readRecords<StudioOptions, StudioRoom, StudioVideo, StudioHome, StudioRecording,
+        StudioMaterial, StudioMember, StudioSession, StudioRoomExtras, MemberHit, AttendanceRow,
+        AttendanceReport>(reply);
+    fuzz::attempt([&] { (void)StudioExtrasRepository::message(reply, QStringLiteral("Done.")); });
+}
