@@ -92,7 +92,7 @@ QCoro::Task<std::optional<QByteArray>> fetchManifest(AppUpdate::Options options)
 /// The offer a manifest makes to this platform; throws for any key of the wrong kind.
 std::optional<UpdateOffer> offerIn(const QByteArray &body, const QString &platform)
 {
-    const Json manifest = json::parse(body);
+    const JsonDocument manifest = json::parse(body);
     const std::optional<JsonView> platforms = json::optionalObject(json::object(manifest), "platforms");
     if (!platforms) {
         return std::nullopt;

@@ -13,8 +13,60 @@ namespace dom = simdjson::dom;
 static_assert(sizeof(dom::element) == 16 && alignof(dom::element) <= 8);
 static_assert(std::is_trivially_copyable_v<dom::element>);
 
+namespace {
+
+// Parsing into fresh buffers costs more than the parse itself (the pages are new to the
+// process), so the parser and a few documents' buffers are kept for the next reply, up to
+// a bound: a rare huge reply does not keep its memory.
+constexpr std::size_t kKeptCapacity = 16 * 1024 * 1024;
+constexpr std::size_t kKeptDocuments = 2;
+
+struct Kept
+{
+    dom::parser parser;
+    std::vector<dom::document> documents;
+};
+
+Kept &kept()
+{
+    // Replies are parsed on the UI thread; a thread of its own would keep its own.
+    thread_local Kept buffers;
+    return buffers;
+}
+
+dom::document takeDocument()
+{
+    auto &documents = kept().documents;
+    if (documents.empty()) {
+        return {};
+    }
+    dom::document document = std::move(documents.back());
+    documents.pop_back();
+    return document;
+}
+
+void keepDocument(dom::document &&document)
+{
+    auto &documents = kept().documents;
+    if (documents.size() < kKeptDocuments && document.capacity() <= kKeptCapacity) {
+        documents.push_back(std::move(document));
+    }
+}
+
+} // namespace
+
 struct JsonDocument::Held
 {
+    Held() = default;
+    Held(const Held &) = delete;
+    Held &operator=(const Held &) = delete;
+    ~Held()
+    {
+        if (parsed.capacity() > 0) {
+            keepDocument(std::move(parsed));
+        }
+    }
+
     dom::document parsed;
     Json tree; // when not parsed
     bool isParsed = false;
@@ -362,11 +414,13 @@ JsonView JsonDocument::root() const
 JsonDocument JsonDocument::read(std::string_view text)
 {
     auto held = std::make_shared<Held>();
-    // A parser of its own each time: a kept one would hold the largest reply's buffers. The
-    // document alone is kept, the parser's indexes go with it.
-    dom::parser parser;
+    held->parsed = takeDocument();
+    dom::parser &parser = kept().parser;
     const auto parsed = parser.parse_into_document(held->parsed,
         reinterpret_cast<const std::uint8_t *>(text.data()), text.size());
+    if (parser.capacity() > kKeptCapacity) {
+        parser = dom::parser();
+    }
     if (const auto error = parsed.error()) {
         // The parser's words name the fault only; the body is never quoted, as it must not
         // reach a log.

@@ -166,7 +166,7 @@ void LearnerProgressScreen::load()
     actions::run(this, [self, container, userId]() -> QCoro::Task<> {
         std::exception_ptr failure;
         try {
-            const JsonDocument reply = co_await container->read(learningExtrasRepositoryProvider)
+            const Json reply = co_await container->read(learningExtrasRepositoryProvider)
                                    .learner(userId);
             if (self) {
                 self->showReply(reply);
