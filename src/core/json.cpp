@@ -13,22 +13,13 @@ using Kind = JsonView::Kind;
 std::string kindOf(JsonView value)
 {
     switch (value.kind()) {
-    case Kind::Null:
-        return "null";
-    case Kind::Boolean:
-        return "boolean";
-    case Kind::Signed:
-    case Kind::Unsigned:
-    case Kind::Real:
-        return "number";
     case Kind::Text:
         return "text";
     case Kind::List:
         return "list";
-    case Kind::Object:
-        break;
+    default:
+        return value.typeName();
     }
-    return "object";
 }
 
 [[noreturn]] void fail(std::string_view key, const std::string &expected, JsonView got)
