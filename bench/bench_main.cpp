@@ -3,6 +3,7 @@
 //   zelqa_bench --write-orders-reply FILE   writes the reply the decode benchmarks read (for
 //                                           bench/decode_v8.js) and exits
 
+#include "core/date_time.h"
 #include "orders_reply.h"
 
 #include <QFile>
@@ -16,6 +17,8 @@ int main(int argc, char **argv)
         QFile file(QString::fromLocal8Bit(argv[2]));
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? 0 : 1;
     }
+    // As the client starts.
+    keepStartZone();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -21,9 +21,9 @@ struct BenchPayment
     QString amountLabel;
     QString status;
 
-    static BenchPayment fromJson(const Json &value)
+    static BenchPayment fromJson(JsonView value)
     {
-        const Json &o = json::object(value);
+        const JsonView o = json::object(value);
         (void)json::requiredId(o);
         return { json::text(o, "amount_label"), json::text(o, "status") };
     }
@@ -38,9 +38,9 @@ struct BenchDelivery
     std::optional<QString> downloadUrl;
     std::optional<QDateTime> expiresAt;
 
-    static BenchDelivery fromJson(const Json &value)
+    static BenchDelivery fromJson(JsonView value)
     {
-        const Json &o = json::object(value);
+        const JsonView o = json::object(value);
         return { json::text(o, "type", QStringLiteral("software")),
             json::text(o, "state", QStringLiteral("waiting")), json::optionalText(o, "key"),
             json::optionalText(o, "file_name"), json::optionalText(o, "download_url"),
@@ -64,9 +64,9 @@ struct BenchOrder
     std::optional<BenchDelivery> delivery;
     std::optional<QDateTime> createdAt;
 
-    static BenchOrder fromJson(const Json &value)
+    static BenchOrder fromJson(JsonView value)
     {
-        const Json &o = json::object(value);
+        const JsonView o = json::object(value);
         return { json::requiredId(o), json::text(o, "order_number"),
             json::text(o, "title", QStringLiteral("Order")), json::optionalText(o, "plan"),
             json::text(o, "amount_label"), json::text(o, "status", QStringLiteral("pending")),
@@ -141,7 +141,7 @@ void decodeOrdersReply(benchmark::State &state)
 {
     const QByteArray &bytes = reply();
     for (auto _ : state) {
-        const Json document = json::parse(bytes);
+        const JsonDocument document = json::parse(bytes);
         std::vector<BenchOrder> orders = json::dataListOf<BenchOrder>(document);
         benchmark::DoNotOptimize(orders.data());
         benchmark::DoNotOptimize(json::pageMeta(document).total);
@@ -154,15 +154,15 @@ void parseBytesOnly(benchmark::State &state)
 {
     const QByteArray &bytes = reply();
     for (auto _ : state) {
-        Json document = json::parse(bytes);
-        benchmark::DoNotOptimize(document.size());
+        const JsonDocument document = json::parse(bytes);
+        benchmark::DoNotOptimize(document.root().isObject());
     }
     describeRun(state);
 }
 
 void recordsFromDocumentOnly(benchmark::State &state)
 {
-    const Json document = json::parse(reply());
+    const JsonDocument document = json::parse(reply());
     for (auto _ : state) {
         std::vector<BenchOrder> orders = json::dataListOf<BenchOrder>(document);
         benchmark::DoNotOptimize(orders.data());

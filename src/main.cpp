@@ -2,6 +2,7 @@
 #include "app/zelqa_app.h"
 #include "core/app_update.h"
 #include "core/config.h"
+#include "core/date_time.h"
 #include "core/providers/provider_container.h"
 #include "theme/app_theme.h"
 #include "widgets/brand_logo.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char **argv)
 {
+    keepStartZone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelqa"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zelqa"));

@@ -78,46 +78,44 @@ bool isJsonContentType(const QByteArray &contentType)
 }
 
 /// The text form of a field error item: texts as they are, anything else as JSON.
-QString itemText(const Json &item)
+QString itemText(JsonView item)
 {
-    if (item.is_string()) {
-        return QString::fromStdString(item.get<std::string>());
+    if (item.isText()) {
+        const std::string_view text = item.text();
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
     }
-    return QString::fromStdString(item.dump(-1, ' ', false, Json::error_handler_t::replace));
+    return QString::fromStdString(
+        json::tree(item).dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-std::optional<FieldErrors> fieldErrors(const Json &body)
+std::optional<FieldErrors> fieldErrors(JsonView body)
 {
-    if (!body.is_object()) {
-        return std::nullopt;
-    }
-    const auto it = body.find("errors");
-    if (it == body.end() || !it->is_object()) {
+    const std::optional<JsonView> found = body.find("errors");
+    if (!found || !found->isObject()) {
         return std::nullopt;
     }
     FieldErrors errors;
-    for (const auto &[field, value] : it->items()) {
+    for (const auto &[field, value] : found->members()) {
         QStringList messages;
-        if (value.is_array()) {
-            for (const auto &item : value) {
+        if (value.isList()) {
+            for (const JsonView item : value.entries()) {
                 messages.append(itemText(item));
             }
-        } else if (!value.is_null()) {
+        } else if (!value.isNull()) {
             // Not the documented shape, but still worth showing under the field.
             messages.append(itemText(value));
         }
-        errors.append({ QString::fromStdString(field), messages });
+        errors.append({ QString::fromUtf8(field.data(), qsizetype(field.size())), messages });
     }
     return errors;
 }
 
-QString serverMessage(const Json &body)
+QString serverMessage(JsonView body)
 {
-    if (body.is_object()) {
-        const auto it = body.find("message");
-        if (it != body.end() && it->is_string()) {
-            return QString::fromStdString(it->get<std::string>());
-        }
+    const std::optional<JsonView> message = body.find("message");
+    if (message && message->isText()) {
+        const std::string_view text = message->text();
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
     }
     return {};
 }
@@ -582,12 +580,12 @@ QCoro::Task<ApiClient::Outcome> ApiClient::send(
     co_return outcome;
 }
 
-QCoro::Task<Json> ApiClient::sendForJson(QByteArray method, QString path, Query query, Body body)
+QCoro::Task<JsonDocument> ApiClient::sendForJson(QByteArray method, QString path, Query query, Body body)
 {
     const auto outcome
         = co_await send(std::move(method), std::move(path), std::move(query), std::move(body));
 
-    Json decoded;
+    JsonDocument decoded;
     bool readable = true;
     if (!outcome.body.isEmpty()) {
         if (isJsonContentType(outcome.contentType)) {
@@ -598,7 +596,7 @@ QCoro::Task<Json> ApiClient::sendForJson(QByteArray method, QString path, Query 
             }
         } else {
             // Through QString so invalid UTF-8 cannot make the Json value unprintable.
-            decoded = QString::fromUtf8(outcome.body).toStdString();
+            decoded = JsonDocument(Json(QString::fromUtf8(outcome.body).toStdString()));
         }
     }
 
@@ -615,17 +613,17 @@ QCoro::Task<Json> ApiClient::sendForJson(QByteArray method, QString path, Query 
     throw ApiException(message, outcome.status, fieldErrors(decoded));
 }
 
-QCoro::Task<Json> ApiClient::get(QString path)
+QCoro::Task<JsonDocument> ApiClient::get(QString path)
 {
     return sendForJson("GET", std::move(path), {}, Body {});
 }
 
-QCoro::Task<Json> ApiClient::get(QString path, Query query)
+QCoro::Task<JsonDocument> ApiClient::get(QString path, Query query)
 {
     return sendForJson("GET", std::move(path), std::move(query), Body {});
 }
 
-QCoro::Task<Json> ApiClient::post(QString path)
+QCoro::Task<JsonDocument> ApiClient::post(QString path)
 {
     return sendForJson("POST", std::move(path), {}, Body {});
 }
@@ -637,28 +635,28 @@ QByteArray serialize(const Json &body)
 }
 } // namespace
 
-QCoro::Task<Json> ApiClient::post(QString path, Json body)
+QCoro::Task<JsonDocument> ApiClient::post(QString path, Json body)
 {
     return sendForJson("POST", std::move(path), {}, Body { Body::Kind::Json, serialize(body), {} });
 }
 
-QCoro::Task<Json> ApiClient::post(QString path, MultipartForm form)
+QCoro::Task<JsonDocument> ApiClient::post(QString path, MultipartForm form)
 {
     return sendForJson(
         "POST", std::move(path), {}, Body { Body::Kind::Multipart, {}, std::move(form) });
 }
 
-QCoro::Task<Json> ApiClient::put(QString path, Json body)
+QCoro::Task<JsonDocument> ApiClient::put(QString path, Json body)
 {
     return sendForJson("PUT", std::move(path), {}, Body { Body::Kind::Json, serialize(body), {} });
 }
 
-QCoro::Task<Json> ApiClient::del(QString path)
+QCoro::Task<JsonDocument> ApiClient::del(QString path)
 {
     return sendForJson("DELETE", std::move(path), {}, Body {});
 }
 
-QCoro::Task<Json> ApiClient::del(QString path, Json body)
+QCoro::Task<JsonDocument> ApiClient::del(QString path, Json body)
 {
     return sendForJson(
         "DELETE", std::move(path), {}, Body { Body::Kind::Json, serialize(body), {} });

@@ -58,8 +58,8 @@ private:
 
 /// The one HTTP client of the platform's JSON API.
 ///
-/// Every operation reads the token before the request, decodes the reply (JSON bodies as
-/// Json, other bodies as a Json string, an empty body as null) and fails with ApiException.
+/// Every operation reads the token before the request, decodes the reply (JSON bodies through
+/// json::parse, other bodies as a text, an empty body as null) and fails with ApiException.
 class ApiClient : public QObject
 {
     Q_OBJECT
@@ -89,14 +89,14 @@ public:
 
     // `path` begins with "/" and is appended to the base address; an absolute http(s) address
     // (from a reply) is used as it is and gets the token only when it is on the API's origin.
-    QCoro::Task<Json> get(QString path);
-    QCoro::Task<Json> get(QString path, Query query);
-    QCoro::Task<Json> post(QString path);
-    QCoro::Task<Json> post(QString path, Json body);
-    QCoro::Task<Json> post(QString path, MultipartForm form);
-    QCoro::Task<Json> put(QString path, Json body);
-    QCoro::Task<Json> del(QString path);
-    QCoro::Task<Json> del(QString path, Json body);
+    QCoro::Task<JsonDocument> get(QString path);
+    QCoro::Task<JsonDocument> get(QString path, Query query);
+    QCoro::Task<JsonDocument> post(QString path);
+    QCoro::Task<JsonDocument> post(QString path, Json body);
+    QCoro::Task<JsonDocument> post(QString path, MultipartForm form);
+    QCoro::Task<JsonDocument> put(QString path, Json body);
+    QCoro::Task<JsonDocument> del(QString path);
+    QCoro::Task<JsonDocument> del(QString path, Json body);
     /// Raw bytes (attachments, receipts); a non-2xx reply fails with "Request failed (N)."
     QCoro::Task<QByteArray> getBytes(QString path);
 
@@ -119,7 +119,7 @@ private:
         const QUrl &url, const std::optional<QString> &token) const;
     /// Throws ApiException when a file of a multipart body cannot be read.
     QNetworkReply *issue(const QByteArray &method, QNetworkRequest request, const Body &body);
-    QCoro::Task<Json> sendForJson(QByteArray method, QString path, Query query, Body body);
+    QCoro::Task<JsonDocument> sendForJson(QByteArray method, QString path, Query query, Body body);
     [[nodiscard]] QUrl resolve(const QString &path, const Query &query) const;
     [[nodiscard]] bool isApiOrigin(const QUrl &url) const;
     /// `url`'s path as the log shows it.

@@ -98,12 +98,12 @@ QCoro::Task<std::optional<QByteArray>> fetchManifest(AppUpdate::Options options)
 /// The offer a manifest makes to this platform; throws for any key of the wrong kind.
 std::optional<UpdateOffer> offerIn(const QByteArray &body, const QString &platform)
 {
-    const Json manifest = json::parse(body);
-    const Json *platforms = json::optionalObject(json::object(manifest), "platforms");
+    const JsonDocument manifest = json::parse(body);
+    const std::optional<JsonView> platforms = json::optionalObject(json::object(manifest), "platforms");
     if (!platforms) {
         return std::nullopt;
     }
-    const Json *entry = json::optionalObject(*platforms, platform.toStdString());
+    const std::optional<JsonView> entry = json::optionalObject(*platforms, platform.toStdString());
     if (!entry) {
         return std::nullopt;
     }

@@ -176,3 +176,14 @@ std::optional<QDate> readIsoDate(QStringView text)
     }
     return read->date;
 }
+
+void keepStartZone()
+{
+#ifdef Q_OS_LINUX
+    // The same file the C library reads when TZ is unset; Qt reads this value as "the system
+    // zone" too.
+    if (!qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", ":/etc/localtime");
+    }
+#endif
+}

@@ -27,3 +27,8 @@ struct IsoDateTime
 
 /// The calendar date as written (also of a date-time text), with no time zone conversion.
 [[nodiscard]] std::optional<QDate> readIsoDate(QStringView text);
+
+/// Local time conversions stop looking the system zone up again each time (the C library does
+/// that when TZ is unset, a file check per date read): the process keeps the zone it started
+/// in. Called once at start, before any other thread.
+void keepStartZone();

@@ -6,59 +6,56 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <simdjson.h>
 
 namespace {
 
-std::string kindOf(const Json &value)
+using Kind = JsonView::Kind;
+
+std::string kindOf(JsonView value)
 {
-    switch (value.type()) {
-    case Json::value_t::array:
-        return "list";
-    case Json::value_t::string:
+    switch (value.kind()) {
+    case Kind::Text:
         return "text";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float:
-        return "number";
+    case Kind::List:
+        return "list";
     default:
-        return value.type_name();
+        return value.typeName();
     }
 }
 
-[[noreturn]] void fail(std::string_view key, const std::string &expected, const Json &got)
+[[noreturn]] void fail(std::string_view key, const std::string &expected, JsonView got)
 {
     throw JsonParseError(std::string(key), "expected " + expected + ", got " + kindOf(got));
 }
 
-// The key's value, or nullptr when it is missing or null. `obj` must be an object.
-const Json *find(const Json &obj, std::string_view key)
+// The key's value, or nothing when it is missing or null. `obj` must be an object.
+std::optional<JsonView> find(JsonView obj, std::string_view key)
 {
-    if (!obj.is_object()) {
+    if (!obj.isObject()) {
         fail({}, "an object", obj);
     }
-    const auto it = obj.find(key);
-    if (it == obj.end() || it->is_null()) {
-        return nullptr;
+    std::optional<JsonView> value = obj.find(key);
+    if (value && value->isNull()) {
+        return std::nullopt;
     }
-    return &*it;
+    return value;
 }
 
 // Integer or real truncated toward zero; reals outside the 64-bit range fail.
-qint64 toInteger(const Json &value, std::string_view key)
+qint64 toInteger(JsonView value, std::string_view key)
 {
-    switch (value.type()) {
-    case Json::value_t::number_integer:
-        return value.get<std::int64_t>();
-    case Json::value_t::number_unsigned: {
-        const auto unsignedValue = value.get<std::uint64_t>();
+    switch (value.kind()) {
+    case Kind::Signed:
+        return value.signedNumber();
+    case Kind::Unsigned: {
+        const auto unsignedValue = value.unsignedNumber();
         if (unsignedValue > std::uint64_t(std::numeric_limits<qint64>::max())) {
             throw JsonParseError(std::string(key), "number out of range");
         }
         return qint64(unsignedValue);
     }
-    case Json::value_t::number_float: {
-        const double truncated = std::trunc(value.get<double>());
+    case Kind::Real: {
+        const double truncated = std::trunc(value.real());
         // 2^63 is exact as a double; every double below it converts without overflow.
         if (!(truncated >= -0x1p63 && truncated < 0x1p63)) {
             throw JsonParseError(std::string(key), "number out of range");
@@ -70,63 +67,25 @@ qint64 toInteger(const Json &value, std::string_view key)
     }
 }
 
-double toReal(const Json &value, std::string_view key)
+double toReal(JsonView value, std::string_view key)
 {
-    if (!value.is_number()) {
+    if (!value.isNumber()) {
         fail(key, "a number", value);
     }
-    return value.get<double>();
+    return value.real();
 }
 
-QString toText(const Json &value, std::string_view key)
+QString qText(std::string_view text)
 {
-    if (!value.is_string()) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QString toText(JsonView value, std::string_view key)
+{
+    if (!value.isText()) {
         fail(key, "a text", value);
     }
-    return QString::fromStdString(value.get_ref<const std::string &>());
-}
-
-// The parsed document as the records read it: objects keep the reply's key order, and a key
-// given twice keeps its first place with its last value; integers without a sign are unsigned.
-Json fromParsed(simdjson::dom::element value)
-{
-    using Type = simdjson::dom::element_type;
-    switch (value.type()) {
-    case Type::OBJECT: {
-        // Named: the result holding it would be gone before the loop starts.
-        const simdjson::dom::object fields = value.get_object().value_unsafe();
-        Json obj = Json::object();
-        for (const auto field : fields) {
-            obj[std::string(field.key)] = fromParsed(field.value);
-        }
-        return obj;
-    }
-    case Type::ARRAY: {
-        const simdjson::dom::array entries = value.get_array().value_unsafe();
-        Json list = Json::array();
-        auto &items = list.get_ref<Json::array_t &>();
-        items.reserve(entries.size());
-        for (const simdjson::dom::element entry : entries) {
-            items.push_back(fromParsed(entry));
-        }
-        return list;
-    }
-    case Type::STRING:
-        return std::string(value.get_string().value_unsafe());
-    case Type::INT64: {
-        const std::int64_t number = value.get_int64().value_unsafe();
-        return number < 0 ? Json(number) : Json(std::uint64_t(number));
-    }
-    case Type::UINT64:
-        return value.get_uint64().value_unsafe();
-    case Type::DOUBLE:
-        return value.get_double().value_unsafe();
-    case Type::BOOL:
-        return value.get_bool().value_unsafe();
-    case Type::NULL_VALUE:
-        break;
-    }
-    return nullptr;
+    return qText(value.text());
 }
 
 } // namespace
@@ -154,7 +113,7 @@ JsonParseError JsonParseError::inside(std::string_view key, std::size_t index) c
 
 namespace json {
 
-Json parse(const QByteArray &reply)
+JsonDocument parse(const QByteArray &reply)
 {
     const QByteArray bytes = screened(reply);
     std::string_view text(bytes.constData(), std::size_t(bytes.size()));
@@ -162,283 +121,280 @@ Json parse(const QByteArray &reply)
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);
     }
-    // A parser of its own each time: a kept one would hold the largest reply's buffers.
-    simdjson::dom::parser parser;
-    simdjson::dom::element document;
-    if (const auto error = parser.parse(text.data(), text.size()).get(document)) {
-        // The parser's words name the fault only; the body is never quoted, as it must not
-        // reach a log.
-        throw JsonParseError({}, std::string("malformed JSON: ") + simdjson::error_message(error));
-    }
-    return fromParsed(document);
+    return JsonDocument::read(text);
 }
 
-const Json &object(const Json &value)
+JsonView object(JsonView value)
 {
-    if (!value.is_object()) {
+    if (!value.isObject()) {
         fail({}, "an object", value);
     }
     return value;
 }
 
-qint64 requiredInteger(const Json &obj, std::string_view key)
+qint64 requiredInteger(JsonView obj, std::string_view key)
 {
-    const Json *value = find(obj, key);
+    const std::optional<JsonView> value = find(obj, key);
     if (!value) {
         throw JsonParseError(std::string(key), "missing");
     }
     return toInteger(*value, key);
 }
 
-double requiredReal(const Json &obj, std::string_view key)
+double requiredReal(JsonView obj, std::string_view key)
 {
-    const Json *value = find(obj, key);
+    const std::optional<JsonView> value = find(obj, key);
     if (!value) {
         throw JsonParseError(std::string(key), "missing");
     }
     return toReal(*value, key);
 }
 
-qint64 integer(const Json &obj, std::string_view key, qint64 fallback)
+qint64 integer(JsonView obj, std::string_view key, qint64 fallback)
 {
-    const Json *value = find(obj, key);
+    const std::optional<JsonView> value = find(obj, key);
     return value ? toInteger(*value, key) : fallback;
 }
 
-std::optional<qint64> optionalInteger(const Json &obj, std::string_view key)
+std::optional<qint64> optionalInteger(JsonView obj, std::string_view key)
 {
-    const Json *value = find(obj, key);
+    const std::optional<JsonView> value = find(obj, key);
     if (!value) {
         return std::nullopt;
     }
     return toInteger(*value, key);
 }
 
-double real(const Json &obj, std::string_view key, double fallback)
+double real(JsonView obj, std::string_view key, double fallback)
 {
-    const Json *value = find(obj, key);
+    const std::optional<JsonView> value = find(obj, key);
     return value ? toReal(*value, key) : fallback;
 }
 
-std::optional<double> optionalReal(const Json &obj, std::string_view key)
+std::optional<double> optionalReal(JsonView obj, std::string_view key)
 {
-    const Json *value = find(obj, key);
+    const std::optional<JsonView> value = find(obj, key);
     if (!value) {
         return std::nullopt;
     }
     return toReal(*value, key);
 }
 
-QString text(const Json &obj, std::string_view key, const QString &fallback)
+QString text(JsonView obj, std::string_view key, const QString &fallback)
 {
-    const Json *value = find(obj, key);
+    const std::optional<JsonView> value = find(obj, key);
     return value ? toText(*value, key) : fallback;
 }
 
-std::optional<QString> optionalText(const Json &obj, std::string_view key)
+std::optional<QString> optionalText(JsonView obj, std::string_view key)
 {
-    const Json *value = find(obj, key);
+    const std::optional<JsonView> value = find(obj, key);
     if (!value) {
         return std::nullopt;
     }
     return toText(*value, key);
 }
 
-QString requiredText(const Json &obj, std::string_view key)
+QString requiredText(JsonView obj, std::string_view key)
 {
-    const Json *value = find(obj, key);
+    const std::optional<JsonView> value = find(obj, key);
     if (!value) {
         throw JsonParseError(std::string(key), "missing");
     }
     return toText(*value, key);
 }
 
-QString textForm(const Json &value)
+QString textForm(JsonView value)
 {
-    switch (value.type()) {
-    case Json::value_t::null:
+    switch (value.kind()) {
+    case Kind::Null:
         return {};
-    case Json::value_t::string:
-        return QString::fromStdString(value.get_ref<const std::string &>());
-    case Json::value_t::boolean:
-        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
-    case Json::value_t::number_float: {
+    case Kind::Text:
+        return qText(value.text());
+    case Kind::Boolean:
+        return value.boolean() ? QStringLiteral("true") : QStringLiteral("false");
+    case Kind::Real: {
         // A whole real keeps its kind in writing ("5.0", not "5", nor "1e+15" below 1e21).
-        const double real = value.get<double>();
+        const double real = value.real();
         if (std::isfinite(real) && real == std::trunc(real) && std::abs(real) < 1e21) {
             return QString::number(real, 'f', 0) + u".0";
         }
-        return QString::fromStdString(value.dump());
+        return QString::fromStdString(Json(real).dump());
     }
+    case Kind::Signed:
+        return QString::number(value.signedNumber());
+    case Kind::Unsigned:
+        return QString::number(value.unsignedNumber());
     default:
         return QString::fromStdString(value.dump());
     }
 }
 
-QString textForm(const Json &obj, std::string_view key)
+QString textForm(JsonView obj, std::string_view key)
 {
-    const Json *value = find(obj, key);
+    const std::optional<JsonView> value = find(obj, key);
     return value ? textForm(*value) : QString();
 }
 
-bool isTrue(const Json &obj, std::string_view key, bool whenMissing)
+bool isTrue(JsonView obj, std::string_view key, bool whenMissing)
 {
-    const Json *value = find(obj, key);
+    const std::optional<JsonView> value = find(obj, key);
     if (!value) {
         return whenMissing;
     }
-    return value->is_boolean() && value->get<bool>();
+    return value->isBoolean() && value->boolean();
 }
 
-bool isTrueOrOne(const Json &obj, std::string_view key)
+bool isTrueOrOne(JsonView obj, std::string_view key)
 {
-    const Json *value = find(obj, key);
+    const std::optional<JsonView> value = find(obj, key);
     if (!value) {
         return false;
     }
-    if (value->is_boolean()) {
-        return value->get<bool>();
+    if (value->isBoolean()) {
+        return value->boolean();
     }
-    return value->is_number() && value->get<double>() == 1.0;
+    return value->isNumber() && value->real() == 1.0;
 }
 
-bool isPresent(const Json &obj, std::string_view key)
+bool isPresent(JsonView obj, std::string_view key)
 {
-    return find(obj, key) != nullptr;
+    return find(obj, key).has_value();
 }
 
-bool strictBool(const Json &obj, std::string_view key, bool whenMissing)
+bool strictBool(JsonView obj, std::string_view key, bool whenMissing)
 {
     return optionalStrictBool(obj, key).value_or(whenMissing);
 }
 
-std::optional<bool> optionalStrictBool(const Json &obj, std::string_view key)
+std::optional<bool> optionalStrictBool(JsonView obj, std::string_view key)
 {
-    const Json *value = find(obj, key);
+    const std::optional<JsonView> value = find(obj, key);
     if (!value) {
         return std::nullopt;
     }
-    if (!value->is_boolean()) {
+    if (!value->isBoolean()) {
         fail(key, "true or false", *value);
     }
-    return value->get<bool>();
+    return value->boolean();
 }
 
-std::optional<QDateTime> dateTime(const Json &obj, std::string_view key)
+std::optional<QDateTime> dateTime(JsonView obj, std::string_view key)
 {
     const std::optional<QString> written = optionalText(obj, key);
     return written ? readIsoDateTime(*written) : std::nullopt;
 }
 
-std::optional<QDateTime> lenientDateTime(const Json &obj, std::string_view key)
+std::optional<QDateTime> lenientDateTime(JsonView obj, std::string_view key)
 {
-    const Json *value = find(obj, key);
-    if (!value || !value->is_string()) {
+    const std::optional<JsonView> value = find(obj, key);
+    if (!value || !value->isText()) {
         return std::nullopt;
     }
-    return readIsoDateTime(QString::fromStdString(value->get_ref<const std::string &>()));
+    return readIsoDateTime(qText(value->text()));
 }
 
-std::optional<QDate> date(const Json &obj, std::string_view key)
+std::optional<QDate> date(JsonView obj, std::string_view key)
 {
     const std::optional<QString> written = optionalText(obj, key);
     return written ? readIsoDate(*written) : std::nullopt;
 }
 
-const Json &requiredObject(const Json &obj, std::string_view key)
+JsonView requiredObject(JsonView obj, std::string_view key)
 {
-    const Json *value = find(obj, key);
+    const std::optional<JsonView> value = find(obj, key);
     if (!value) {
         throw JsonParseError(std::string(key), "missing");
     }
-    if (!value->is_object()) {
+    if (!value->isObject()) {
         fail(key, "an object", *value);
     }
     return *value;
 }
 
-const Json *optionalObject(const Json &obj, std::string_view key)
+std::optional<JsonView> optionalObject(JsonView obj, std::string_view key)
 {
-    const Json *value = find(obj, key);
-    if (value && !value->is_object()) {
+    const std::optional<JsonView> value = find(obj, key);
+    if (value && !value->isObject()) {
         fail(key, "an object", *value);
     }
     return value;
 }
 
-std::vector<const Json *> objectsOf(const Json &list, std::string_view where)
+std::vector<JsonView> objectsOf(JsonView list, std::string_view where)
 {
-    if (!list.is_array()) {
+    if (!list.isList()) {
         fail(where, "a list", list);
     }
-    std::vector<const Json *> entries;
-    entries.reserve(list.size());
-    for (const Json &entry : list) {
-        if (!entry.is_object()) {
-            const JsonParseError error({}, "expected an object, got " + kindOf(entry));
-            throw error.inside(where, entries.size());
+    std::vector<JsonView> entries = list.entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].isObject()) {
+            const JsonParseError error({}, "expected an object, got " + kindOf(entries[i]));
+            throw error.inside(where, i);
         }
-        entries.push_back(&entry);
     }
     return entries;
 }
 
-std::vector<const Json *> objectList(const Json &obj, std::string_view key)
+std::vector<JsonView> objectList(JsonView obj, std::string_view key)
 {
-    const Json *value = find(obj, key);
-    return value ? objectsOf(*value, key) : std::vector<const Json *>();
+    const std::optional<JsonView> value = find(obj, key);
+    return value ? objectsOf(*value, key) : std::vector<JsonView>();
 }
 
-QStringList textList(const Json &obj, std::string_view key)
+QStringList textList(JsonView obj, std::string_view key)
 {
-    const Json *value = find(obj, key);
+    const std::optional<JsonView> value = find(obj, key);
     if (!value) {
         return {};
     }
-    if (!value->is_array()) {
+    if (!value->isList()) {
         fail(key, "a list", *value);
     }
     QStringList texts;
-    texts.reserve(qsizetype(value->size()));
-    for (const Json &entry : *value) {
-        if (!entry.is_string()) {
+    const std::vector<JsonView> entries = value->entries();
+    texts.reserve(qsizetype(entries.size()));
+    for (const JsonView entry : entries) {
+        if (!entry.isText()) {
             const JsonParseError error({}, "expected a text, got " + kindOf(entry));
             throw error.inside(key, std::size_t(texts.size()));
         }
-        texts.append(QString::fromStdString(entry.get_ref<const std::string &>()));
+        texts.append(qText(entry.text()));
     }
     return texts;
 }
 
-QStringList textForms(const Json &obj, std::string_view key)
+QStringList textForms(JsonView obj, std::string_view key)
 {
-    const Json *value = find(obj, key);
+    const std::optional<JsonView> value = find(obj, key);
     if (!value) {
         return {};
     }
-    if (!value->is_array()) {
+    if (!value->isList()) {
         fail(key, "a list", *value);
     }
     QStringList texts;
-    texts.reserve(qsizetype(value->size()));
-    for (const Json &entry : *value) {
+    const std::vector<JsonView> entries = value->entries();
+    texts.reserve(qsizetype(entries.size()));
+    for (const JsonView entry : entries) {
         texts.append(textForm(entry));
     }
     return texts;
 }
 
-std::vector<qint64> integerList(const Json &obj, std::string_view key)
+std::vector<qint64> integerList(JsonView obj, std::string_view key)
 {
-    const Json *value = find(obj, key);
+    const std::optional<JsonView> value = find(obj, key);
     if (!value) {
         return {};
     }
-    if (!value->is_array()) {
+    if (!value->isList()) {
         fail(key, "a list", *value);
     }
     std::vector<qint64> numbers;
-    numbers.reserve(value->size());
-    for (const Json &entry : *value) {
+    const std::vector<JsonView> entries = value->entries();
+    numbers.reserve(entries.size());
+    for (const JsonView entry : entries) {
         try {
             numbers.push_back(toInteger(entry, {}));
         } catch (const JsonParseError &error) {
@@ -448,12 +404,63 @@ std::vector<qint64> integerList(const Json &obj, std::string_view key)
     return numbers;
 }
 
-std::vector<qint64> requiredIntegerList(const Json &obj, std::string_view key)
+std::vector<qint64> requiredIntegerList(JsonView obj, std::string_view key)
 {
     if (!find(obj, key)) {
         throw JsonParseError(std::string(key), "missing");
     }
     return integerList(obj, key);
+}
+
+JsonView dataObject(JsonView reply)
+{
+    return requiredObject(reply, "data");
+}
+
+JsonView dataList(JsonView reply)
+{
+    const std::optional<JsonView> value = find(reply, "data");
+    if (!value) {
+        throw JsonParseError("data", "missing");
+    }
+    if (!value->isList()) {
+        fail("data", "a list", *value);
+    }
+    return *value;
+}
+
+const Json &object(const Json &value)
+{
+    (void)object(JsonView(value));
+    return value;
+}
+
+const Json &requiredObject(const Json &obj, std::string_view key)
+{
+    (void)requiredObject(JsonView(obj), key);
+    return *obj.find(key);
+}
+
+const Json *optionalObject(const Json &obj, std::string_view key)
+{
+    return optionalObject(JsonView(obj), key) ? &*obj.find(key) : nullptr;
+}
+
+std::vector<const Json *> objectsOf(const Json &list, std::string_view where)
+{
+    (void)objectsOf(JsonView(list), where);
+    std::vector<const Json *> entries;
+    entries.reserve(list.size());
+    for (const Json &entry : list) {
+        entries.push_back(&entry);
+    }
+    return entries;
+}
+
+std::vector<const Json *> objectList(const Json &obj, std::string_view key)
+{
+    const Json *value = isPresent(obj, key) ? &*obj.find(key) : nullptr;
+    return value ? objectsOf(*value, key) : std::vector<const Json *>();
 }
 
 const Json &dataObject(const Json &reply)
@@ -463,20 +470,14 @@ const Json &dataObject(const Json &reply)
 
 const Json &dataList(const Json &reply)
 {
-    const Json *value = find(reply, "data");
-    if (!value) {
-        throw JsonParseError("data", "missing");
-    }
-    if (!value->is_array()) {
-        fail("data", "a list", *value);
-    }
-    return *value;
+    (void)dataList(JsonView(reply));
+    return *reply.find("data");
 }
 
-PageMeta pageMeta(const Json &reply)
+PageMeta pageMeta(JsonView reply)
 {
     PageMeta meta;
-    const Json *paging = optionalObject(reply, "meta");
+    const std::optional<JsonView> paging = optionalObject(reply, "meta");
     if (!paging) {
         return meta;
     }

@@ -1,10 +1,10 @@
 #pragma once
 
-// The record parse rules, written once and used by every `static T fromJson(const Json &)`.
+// The record parse rules, written once and used by every `static T fromJson(JsonView)`.
 //
-// Only json_fwd.h is included: the templates below take and pass `const Json &` without
-// touching its members, so a header that declares records stays free of nlohmann/json.hpp.
-// A .cpp that reads values itself includes <nlohmann/json.hpp>.
+// Records read a JsonView: the value of a parsed reply, or of a Json built by hand (tests,
+// values kept by a screen), by the same rules. Only json_fwd.h is included, so a header that
+// declares records stays free of nlohmann/json.hpp; a .cpp that builds Json includes it.
 //
 // The rules, for every helper taking (object, key):
 // - missing and null are the same thing;
@@ -48,94 +48,98 @@ private:
 
 namespace json {
 
-/// Decodes raw bytes; malformed input throws JsonParseError (the bytes are not quoted).
-[[nodiscard]] Json parse(const QByteArray &bytes);
+/// Decodes raw bytes; malformed input throws JsonParseError (the bytes are not quoted). Every
+/// reply is read through here.
+[[nodiscard]] JsonDocument parse(const QByteArray &bytes);
+
+/// An owned Json of the value, in its key order, for code that keeps or edits it.
+[[nodiscard]] Json tree(JsonView value);
 
 /// The value itself when it is an object; anything else fails.
-[[nodiscard]] const Json &object(const Json &value);
+[[nodiscard]] JsonView object(JsonView value);
 
 // --- numbers -------------------------------------------------------------------------------
 
 /// A required number, integer or real truncated toward zero; missing, null or not a number fails.
-[[nodiscard]] qint64 requiredInteger(const Json &obj, std::string_view key);
+[[nodiscard]] qint64 requiredInteger(JsonView obj, std::string_view key);
 /// The record's "id" under the rule of requiredInteger.
-[[nodiscard]] inline qint64 requiredId(const Json &obj)
+[[nodiscard]] inline qint64 requiredId(JsonView obj)
 {
     return requiredInteger(obj, "id");
 }
-[[nodiscard]] double requiredReal(const Json &obj, std::string_view key);
+[[nodiscard]] double requiredReal(JsonView obj, std::string_view key);
 
 /// Missing or null gives `fallback`; a present non-number fails.
-[[nodiscard]] qint64 integer(const Json &obj, std::string_view key, qint64 fallback = 0);
-[[nodiscard]] std::optional<qint64> optionalInteger(const Json &obj, std::string_view key);
-[[nodiscard]] double real(const Json &obj, std::string_view key, double fallback = 0.0);
-[[nodiscard]] std::optional<double> optionalReal(const Json &obj, std::string_view key);
+[[nodiscard]] qint64 integer(JsonView obj, std::string_view key, qint64 fallback = 0);
+[[nodiscard]] std::optional<qint64> optionalInteger(JsonView obj, std::string_view key);
+[[nodiscard]] double real(JsonView obj, std::string_view key, double fallback = 0.0);
+[[nodiscard]] std::optional<double> optionalReal(JsonView obj, std::string_view key);
 
 // --- text ----------------------------------------------------------------------------------
 
 /// Missing or null gives `fallback` ("" or a fixed word); a present non-text fails.
-[[nodiscard]] QString text(const Json &obj, std::string_view key, const QString &fallback = {});
-[[nodiscard]] std::optional<QString> optionalText(const Json &obj, std::string_view key);
+[[nodiscard]] QString text(JsonView obj, std::string_view key, const QString &fallback = {});
+[[nodiscard]] std::optional<QString> optionalText(JsonView obj, std::string_view key);
 /// Must be present and a text (an empty text counts).
-[[nodiscard]] QString requiredText(const Json &obj, std::string_view key);
+[[nodiscard]] QString requiredText(JsonView obj, std::string_view key);
 
 /// The text form of any value: 5 → "5", 5.0 → "5.0", 5.25 → "5.25", texts as they are,
 /// true/false → "true"/"false", null → "", objects and lists as compact JSON.
-[[nodiscard]] QString textForm(const Json &value);
+[[nodiscard]] QString textForm(JsonView value);
 /// textForm of the key's value; missing gives "".
-[[nodiscard]] QString textForm(const Json &obj, std::string_view key);
+[[nodiscard]] QString textForm(JsonView obj, std::string_view key);
 
 // --- booleans (never fail) -----------------------------------------------------------------
 
 /// True only for JSON true; missing or null gives `whenMissing`, any other value false.
-[[nodiscard]] bool isTrue(const Json &obj, std::string_view key, bool whenMissing = false);
+[[nodiscard]] bool isTrue(JsonView obj, std::string_view key, bool whenMissing = false);
 /// True for JSON true or the number 1 (1.0 included); false otherwise.
-[[nodiscard]] bool isTrueOrOne(const Json &obj, std::string_view key);
+[[nodiscard]] bool isTrueOrOne(JsonView obj, std::string_view key);
 /// True when the key holds any non-null value (even "" or false).
-[[nodiscard]] bool isPresent(const Json &obj, std::string_view key);
+[[nodiscard]] bool isPresent(JsonView obj, std::string_view key);
 
 // --- strict booleans (a present value must be true or false; 1 and 0 fail) -----------------
 
 /// Missing or null gives `whenMissing`.
-[[nodiscard]] bool strictBool(const Json &obj, std::string_view key, bool whenMissing = false);
+[[nodiscard]] bool strictBool(JsonView obj, std::string_view key, bool whenMissing = false);
 /// Missing or null gives nothing: neither true nor false.
-[[nodiscard]] std::optional<bool> optionalStrictBool(const Json &obj, std::string_view key);
+[[nodiscard]] std::optional<bool> optionalStrictBool(JsonView obj, std::string_view key);
 
 // --- dates ---------------------------------------------------------------------------------
 
 /// An ISO 8601 text as an instant in local time (a date alone: local midnight). Missing, null
 /// or unreadable text gives nothing; a present non-text fails.
-[[nodiscard]] std::optional<QDateTime> dateTime(const Json &obj, std::string_view key);
+[[nodiscard]] std::optional<QDateTime> dateTime(JsonView obj, std::string_view key);
 /// As dateTime, but a present value that is not a text gives nothing instead of failing.
-[[nodiscard]] std::optional<QDateTime> lenientDateTime(const Json &obj, std::string_view key);
+[[nodiscard]] std::optional<QDateTime> lenientDateTime(JsonView obj, std::string_view key);
 /// The calendar date written in an ISO 8601 text, never moved through a time zone.
-[[nodiscard]] std::optional<QDate> date(const Json &obj, std::string_view key);
+[[nodiscard]] std::optional<QDate> date(JsonView obj, std::string_view key);
 
 // --- nested values -------------------------------------------------------------------------
 
 /// A required nested object; missing, null or another type fails.
-[[nodiscard]] const Json &requiredObject(const Json &obj, std::string_view key);
-/// Nullptr when missing or null; a present non-object fails.
-[[nodiscard]] const Json *optionalObject(const Json &obj, std::string_view key);
+[[nodiscard]] JsonView requiredObject(JsonView obj, std::string_view key);
+/// Nothing when missing or null; a present non-object fails.
+[[nodiscard]] std::optional<JsonView> optionalObject(JsonView obj, std::string_view key);
 /// The entries of a list of objects; missing or null gives none; a non-list, or an entry that
 /// is not an object, fails.
-[[nodiscard]] std::vector<const Json *> objectList(const Json &obj, std::string_view key);
+[[nodiscard]] std::vector<JsonView> objectList(JsonView obj, std::string_view key);
 /// The entries of `list`, which must be a list of objects; `where` names it in errors.
-[[nodiscard]] std::vector<const Json *> objectsOf(const Json &list, std::string_view where);
+[[nodiscard]] std::vector<JsonView> objectsOf(JsonView list, std::string_view where);
 /// A list of texts; missing or null gives none; a non-list or a non-text entry fails.
-[[nodiscard]] QStringList textList(const Json &obj, std::string_view key);
+[[nodiscard]] QStringList textList(JsonView obj, std::string_view key);
 /// A list of any values, each in its text form (5 → "5"); missing or null gives none; a
 /// non-list fails.
-[[nodiscard]] QStringList textForms(const Json &obj, std::string_view key);
+[[nodiscard]] QStringList textForms(JsonView obj, std::string_view key);
 /// A list of numbers, each read as an integer; missing or null gives none; a non-list or a
 /// non-number entry fails.
-[[nodiscard]] std::vector<qint64> integerList(const Json &obj, std::string_view key);
+[[nodiscard]] std::vector<qint64> integerList(JsonView obj, std::string_view key);
 /// As integerList, but missing or null fails too.
-[[nodiscard]] std::vector<qint64> requiredIntegerList(const Json &obj, std::string_view key);
+[[nodiscard]] std::vector<qint64> requiredIntegerList(JsonView obj, std::string_view key);
 
-template <typename T> [[nodiscard]] T record(const Json &obj, std::string_view key)
+template <typename T> [[nodiscard]] T record(JsonView obj, std::string_view key)
 {
-    const Json &value = requiredObject(obj, key);
+    const JsonView value = requiredObject(obj, key);
     try {
         return T::fromJson(value);
     } catch (const JsonParseError &e) {
@@ -144,9 +148,9 @@ template <typename T> [[nodiscard]] T record(const Json &obj, std::string_view k
 }
 
 template <typename T>
-[[nodiscard]] std::optional<T> optionalRecord(const Json &obj, std::string_view key)
+[[nodiscard]] std::optional<T> optionalRecord(JsonView obj, std::string_view key)
 {
-    const Json *value = optionalObject(obj, key);
+    const std::optional<JsonView> value = optionalObject(obj, key);
     if (!value) {
         return std::nullopt;
     }
@@ -160,13 +164,13 @@ template <typename T>
 /// Each entry through T::fromJson, in list order.
 template <typename T>
 [[nodiscard]] std::vector<T> recordsOf(
-    const std::vector<const Json *> &entries, std::string_view where)
+    const std::vector<JsonView> &entries, std::string_view where)
 {
     std::vector<T> records;
     records.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         try {
-            records.push_back(T::fromJson(*entries[i]));
+            records.push_back(T::fromJson(entries[i]));
         } catch (const JsonParseError &e) {
             throw e.inside(where, i);
         }
@@ -175,7 +179,7 @@ template <typename T>
 }
 
 /// A list of records under `key`; missing or null gives an empty list.
-template <typename T> [[nodiscard]] std::vector<T> listOf(const Json &obj, std::string_view key)
+template <typename T> [[nodiscard]] std::vector<T> listOf(JsonView obj, std::string_view key)
 {
     return recordsOf<T>(objectList(obj, key), key);
 }
@@ -183,13 +187,13 @@ template <typename T> [[nodiscard]] std::vector<T> listOf(const Json &obj, std::
 // --- the server's envelope -----------------------------------------------------------------
 
 /// {"data": {...}}: the reply must be an object whose "data" is an object.
-[[nodiscard]] const Json &dataObject(const Json &reply);
+[[nodiscard]] JsonView dataObject(JsonView reply);
 /// {"data": [...]}: the reply must be an object whose "data" is a list.
-[[nodiscard]] const Json &dataList(const Json &reply);
+[[nodiscard]] JsonView dataList(JsonView reply);
 
-template <typename T> [[nodiscard]] T dataRecord(const Json &reply)
+template <typename T> [[nodiscard]] T dataRecord(JsonView reply)
 {
-    const Json &data = dataObject(reply);
+    const JsonView data = dataObject(reply);
     try {
         return T::fromJson(data);
     } catch (const JsonParseError &e) {
@@ -197,10 +201,21 @@ template <typename T> [[nodiscard]] T dataRecord(const Json &reply)
     }
 }
 
-template <typename T> [[nodiscard]] std::vector<T> dataListOf(const Json &reply)
+template <typename T> [[nodiscard]] std::vector<T> dataListOf(JsonView reply)
 {
     return recordsOf<T>(objectsOf(dataList(reply), "data"), "data");
 }
+
+// --- values kept as Json ------------------------------------------------------------------
+// The same rules for a Json that a screen keeps or edits, giving back its own nodes.
+
+[[nodiscard]] const Json &object(const Json &value);
+[[nodiscard]] const Json &requiredObject(const Json &obj, std::string_view key);
+[[nodiscard]] const Json *optionalObject(const Json &obj, std::string_view key);
+[[nodiscard]] std::vector<const Json *> objectList(const Json &obj, std::string_view key);
+[[nodiscard]] std::vector<const Json *> objectsOf(const Json &list, std::string_view where);
+[[nodiscard]] const Json &dataObject(const Json &reply);
+[[nodiscard]] const Json &dataList(const Json &reply);
 
 /// The paging part of a list reply's "meta".
 struct PageMeta
@@ -214,6 +229,6 @@ struct PageMeta
 
 /// "meta" of a list reply: "current_page" (or "page"), "last_page", "total". A missing meta
 /// reads as one page; a missing last page as the current one.
-[[nodiscard]] PageMeta pageMeta(const Json &reply);
+[[nodiscard]] PageMeta pageMeta(JsonView reply);
 
 } // namespace json

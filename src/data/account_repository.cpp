@@ -9,9 +9,9 @@ const ServiceProvider<AccountRepository> accountRepositoryProvider([](ProviderCo
     return std::make_unique<AccountRepository>(c.read(apiClientProvider));
 });
 
-VerificationResend VerificationResend::fromJson(const Json &reply)
+VerificationResend VerificationResend::fromJson(JsonView reply)
 {
-    const Json &body = json::object(reply);
+    const JsonView body = json::object(reply);
     return { json::isTrue(body, "verified"), ServerMessage::fromJson(body).text };
 }
 

@@ -18,7 +18,7 @@ struct VerificationResend
     std::optional<QString> message;
 
     /// The reply must be an object.
-    [[nodiscard]] static VerificationResend fromJson(const Json &reply);
+    [[nodiscard]] static VerificationResend fromJson(JsonView reply);
 };
 
 /// The signed-in member's own account: profile, password, deletion, e-mail verification.

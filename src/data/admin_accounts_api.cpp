@@ -20,7 +20,7 @@ QCoro::Task<std::vector<VaultAccount>> AdminAccountsRepository::list(std::option
     if (status) {
         query.append({ QStringLiteral("status"), *status });
     }
-    const Json reply = co_await m_api.get(QStringLiteral("/admin/accounts"), std::move(query));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/accounts"), std::move(query));
     co_return json::dataListOf<VaultAccount>(reply);
 }
 
@@ -33,13 +33,14 @@ QCoro::Task<VaultAccount> AdminAccountsRepository::detail(qint64 id)
 QCoro::Task<std::optional<qint64>> AdminAccountsRepository::create(VaultAccountDraft draft)
 {
     Json body = draft.toJson();
-    const Json reply = co_await m_api.post(QStringLiteral("/admin/accounts"), std::move(body));
+    const JsonDocument reply = co_await m_api.post(QStringLiteral("/admin/accounts"), std::move(body));
     // The account exists once the server said yes; an id it leaves out is no failure.
-    const Json *data = reply.is_object() && reply.contains("data") && reply["data"].is_object()
-        ? &reply["data"]
-        : nullptr;
-    if (data && data->contains("id") && (*data)["id"].is_number()) {
-        co_return json::requiredId(*data);
+    const std::optional<JsonView> data = reply.root().find("data");
+    if (data && data->isObject()) {
+        const std::optional<JsonView> id = data->find("id");
+        if (id && id->isNumber()) {
+            co_return json::requiredId(*data);
+        }
     }
     co_return std::nullopt;
 }
@@ -57,21 +58,22 @@ QCoro::Task<> AdminAccountsRepository::archive(qint64 id)
 
 QCoro::Task<std::optional<QString>> AdminAccountsRepository::reveal(qint64 id)
 {
-    const Json reply = co_await m_api.post(admin_accounts_api::accountPath(id, u"/reveal"));
-    if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_object()) {
+    const JsonDocument reply = co_await m_api.post(admin_accounts_api::accountPath(id, u"/reveal"));
+    const std::optional<JsonView> data = reply.root().find("data");
+    if (!data || !data->isObject()) {
         co_return std::nullopt;
     }
-    const Json &credentials = reply["data"].value("credentials", Json());
-    if (!credentials.is_string()) {
+    const std::optional<JsonView> credentials = data->find("credentials");
+    if (!credentials || !credentials->isText()) {
         co_return std::nullopt;
     }
-    co_return QString::fromStdString(credentials.get<std::string>());
+    co_return QString::fromUtf8(credentials->text());
 }
 
 QCoro::Task<std::vector<VaultProduct>> AdminAccountsRepository::products()
 {
-    const Json reply = co_await m_api.get(QStringLiteral("/admin/accounts/targets"));
-    const Json &data = json::dataObject(reply);
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/accounts/targets"));
+    const JsonView data = json::dataObject(reply);
     try {
         co_return json::listOf<VaultProduct>(data, "products");
     } catch (const JsonParseError &e) {
@@ -85,7 +87,7 @@ QCoro::Task<AiPlansPage> AdminAccountsRepository::plans(QString filter)
     if (filter != QLatin1String("all")) {
         query.append({ QStringLiteral("filter"), filter });
     }
-    const Json reply
+    const JsonDocument reply
         = co_await m_api.get(QStringLiteral("/admin/accounts/plans"), std::move(query));
     co_return AiPlansPage::fromJson(reply);
 }

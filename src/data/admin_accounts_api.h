@@ -27,7 +27,7 @@ struct VaultAccountUse
     /// The customer's display name.
     QString user = QStringLiteral("—");
 
-    [[nodiscard]] static VaultAccountUse fromJson(const Json &json);
+    [[nodiscard]] static VaultAccountUse fromJson(JsonView json);
 
     friend bool operator==(const VaultAccountUse &, const VaultAccountUse &) = default;
 };
@@ -63,7 +63,7 @@ struct VaultAccount
     qint64 users = 0;
     std::vector<VaultAccountUse> subscriptions;
 
-    [[nodiscard]] static VaultAccount fromJson(const Json &json);
+    [[nodiscard]] static VaultAccount fromJson(JsonView json);
 
     friend bool operator==(const VaultAccount &, const VaultAccount &) = default;
 };
@@ -74,7 +74,7 @@ struct VaultProduct
     qint64 id = 0;
     QString name;
 
-    [[nodiscard]] static VaultProduct fromJson(const Json &json);
+    [[nodiscard]] static VaultProduct fromJson(JsonView json);
 
     friend bool operator==(const VaultProduct &, const VaultProduct &) = default;
 };
@@ -93,7 +93,7 @@ struct AiPlansPage
     /// Money paid per currency code, in the reply's order.
     QList<std::pair<QString, double>> costByCurrency;
 
-    [[nodiscard]] static AiPlansPage fromJson(const Json &reply);
+    [[nodiscard]] static AiPlansPage fromJson(JsonView reply);
 
     friend bool operator==(const AiPlansPage &, const AiPlansPage &) = default;
 };

@@ -14,28 +14,29 @@ Json dateOrNull(const std::optional<QDate> &date, const std::optional<QString> &
     return kept ? Json(kept->toStdString()) : Json(nullptr);
 }
 
-QList<std::pair<QString, double>> costMap(const Json &meta)
+QList<std::pair<QString, double>> costMap(JsonView meta)
 {
     QList<std::pair<QString, double>> costs;
     const auto found = meta.find("cost_by_currency");
     // Anything but an object (a list, say) holds no amounts.
-    if (found == meta.end() || !found->is_object()) {
+    if (!found || !found->isObject()) {
         return costs;
     }
-    for (const auto &[code, amount] : found->items()) {
-        if (!amount.is_number()) {
-            throw JsonParseError(code, "expected a number, got " + std::string(amount.type_name()))
+    for (const auto &[code, amount] : found->members()) {
+        if (!amount.isNumber()) {
+            throw JsonParseError(
+                std::string(code), "expected a number, got " + std::string(amount.typeName()))
                 .inside("cost_by_currency")
                 .inside("meta");
         }
-        costs.append({ QString::fromStdString(code), amount.get<double>() });
+        costs.append({ QString::fromUtf8(code), amount.real() });
     }
     return costs;
 }
 
 } // namespace admin_accounts_records
 
-VaultAccountUse VaultAccountUse::fromJson(const Json &json)
+VaultAccountUse VaultAccountUse::fromJson(JsonView json)
 {
     VaultAccountUse use;
     use.id = json::requiredId(json);
@@ -44,7 +45,7 @@ VaultAccountUse VaultAccountUse::fromJson(const Json &json)
     return use;
 }
 
-VaultAccount VaultAccount::fromJson(const Json &json)
+VaultAccount VaultAccount::fromJson(JsonView json)
 {
     VaultAccount account;
     account.id = json::requiredId(json);
@@ -69,7 +70,7 @@ VaultAccount VaultAccount::fromJson(const Json &json)
     return account;
 }
 
-VaultProduct VaultProduct::fromJson(const Json &json)
+VaultProduct VaultProduct::fromJson(JsonView json)
 {
     VaultProduct product;
     product.id = json::requiredId(json);
@@ -77,11 +78,11 @@ VaultProduct VaultProduct::fromJson(const Json &json)
     return product;
 }
 
-AiPlansPage AiPlansPage::fromJson(const Json &reply)
+AiPlansPage AiPlansPage::fromJson(JsonView reply)
 {
     AiPlansPage page;
     page.accounts = json::dataListOf<VaultAccount>(reply);
-    const Json *meta = json::optionalObject(reply, "meta");
+    const std::optional<JsonView> meta = json::optionalObject(reply, "meta");
     if (!meta) {
         return page;
     }

@@ -34,17 +34,17 @@ bool isFetchableProof(const QString &path)
 
 namespace admin_data {
 
-qint64 integer(const Json &obj, std::string_view key, qint64 fallback)
+qint64 integer(JsonView obj, std::string_view key, qint64 fallback)
 {
     return json::integer(obj, key, fallback);
 }
 
-void readPaging(const Json &reply, qint64 requested, qint64 &current, qint64 &last,
+void readPaging(JsonView reply, qint64 requested, qint64 &current, qint64 &last,
                 std::optional<qint64> &total)
 {
-    const Json *meta = json::optionalObject(json::object(reply), "meta");
+    const std::optional<JsonView> meta = json::optionalObject(json::object(reply), "meta");
     const Json empty = Json::object();
-    const Json &numbers = meta ? *meta : empty;
+    const JsonView numbers = meta ? *meta : empty;
     try {
         current = integer(numbers, "current_page", requested);
         last = integer(numbers, "last_page", requested);
@@ -75,7 +75,7 @@ QCoro::Task<AdminList<AdminOrder>> AdminRepository::orders(std::optional<QString
         query.append({QStringLiteral("search"), search});
     }
     query.append({QStringLiteral("page"), page});
-    const Json reply = co_await m_api.get(QStringLiteral("/admin/orders"), std::move(query));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/orders"), std::move(query));
     co_return admin_data::page<AdminOrder>(reply, page);
 }
 
@@ -86,7 +86,7 @@ QCoro::Task<AdminOrder> AdminRepository::order(qint64 id)
 
 QCoro::Task<QString> AdminRepository::orderReceiptUrl(qint64 id)
 {
-    const Json reply = co_await m_api.get(admin_api::idPath(u"orders", id, u"/receipt-url"));
+    const JsonDocument reply = co_await m_api.get(admin_api::idPath(u"orders", id, u"/receipt-url"));
     co_return json::requiredText(json::object(reply), "url");
 }
 
@@ -118,7 +118,7 @@ QCoro::Task<AdminList<AdminPayment>> AdminRepository::payments(std::optional<QSt
     if (status) {
         query.append({QStringLiteral("status"), *status});
     }
-    const Json reply = co_await m_api.get(QStringLiteral("/admin/payments"), std::move(query));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/payments"), std::move(query));
     // One page whatever "meta" says: the list offers no further page.
     AdminList<AdminPayment> page;
     page.data = admin_data::list<AdminPayment>(reply);
@@ -156,7 +156,7 @@ QCoro::Task<QByteArray> AdminRepository::proofBytes(QString path)
 QCoro::Task<AdminReports> AdminRepository::reports(qint64 months)
 {
     ApiClient::Query query{{QStringLiteral("months"), months}};
-    const Json reply = co_await m_api.get(QStringLiteral("/admin/reports"), std::move(query));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/reports"), std::move(query));
     co_return AdminReports::fromJson(reply);
 }
 
@@ -166,7 +166,7 @@ QCoro::Task<std::vector<AdminUser>> AdminRepository::users(QString search)
     if (!search.isEmpty()) {
         query.append({QStringLiteral("search"), search});
     }
-    const Json reply = co_await m_api.get(QStringLiteral("/admin/users"), std::move(query));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/users"), std::move(query));
     co_return admin_data::list<AdminUser>(reply);
 }
 

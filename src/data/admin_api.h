@@ -25,23 +25,23 @@ namespace admin_data {
 
 /// The key's number truncated toward zero; `fallback` when it is missing or null; any other
 /// type fails (JsonParseError).
-[[nodiscard]] qint64 integer(const Json &obj, std::string_view key, qint64 fallback = 0);
+[[nodiscard]] qint64 integer(JsonView obj, std::string_view key, qint64 fallback = 0);
 
 /// The reply's "data", which must be a list of objects, each through T::fromJson in order.
 template<typename T>
-[[nodiscard]] std::vector<T> list(const Json &reply)
+[[nodiscard]] std::vector<T> list(JsonView reply)
 {
     return json::dataListOf<T>(reply);
 }
 
 /// The paging numbers of a list reply's "meta", as page() reads them.
-void readPaging(const Json &reply, qint64 requested, qint64 &current, qint64 &last,
+void readPaging(JsonView reply, qint64 requested, qint64 &current, qint64 &last,
                 std::optional<qint64> &total);
 
 /// A page of a paged list: list() of the reply, and its optional "meta" ("current_page" and
 /// "last_page" default to the page asked for; "total" is absent when missing).
 template<typename T>
-[[nodiscard]] AdminList<T> page(const Json &reply, qint64 requested)
+[[nodiscard]] AdminList<T> page(JsonView reply, qint64 requested)
 {
     AdminList<T> result;
     result.data = list<T>(reply);

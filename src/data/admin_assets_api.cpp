@@ -13,7 +13,7 @@ QString assetPath(qint64 id, QStringView rest = {})
     return QStringLiteral("/admin/assets/") + QString::number(id) + rest;
 }
 
-QString messageOf(const Json &reply)
+QString messageOf(JsonView reply)
 {
     return ServerMessage::fromJson(reply).text.value_or(QStringLiteral("Done."));
 }
@@ -32,7 +32,7 @@ QCoro::Task<AdminAssetPage> AdminAssetsRepository::assets(
         query.append({ QStringLiteral("q"), search });
     }
     query.append({ QStringLiteral("page"), page });
-    const Json reply = co_await m_api.get(QStringLiteral("/admin/assets"), std::move(query));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/assets"), std::move(query));
     co_return AdminAssetPage::fromReply(reply, page);
 }
 
@@ -68,7 +68,7 @@ QCoro::Task<QString> AdminAssetsRepository::renew(qint64 id)
 
 QCoro::Task<AdminAssetOptions> AdminAssetsRepository::options()
 {
-    const Json reply = co_await m_api.get(QStringLiteral("/admin/assets/options"));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/assets/options"));
     co_return AdminAssetOptions::fromJson(json::object(reply));
 }
 

@@ -102,15 +102,15 @@ Json scholarshipBody(const ScholarshipDraft &draft)
 
 // The item exists once the server said yes, whatever the reply holds: its id is read from
 // "data", else from the reply itself, and is simply absent when neither names one.
-std::optional<qint64> createdId(const Json &reply)
+std::optional<qint64> createdId(JsonView reply)
 {
-    if (!reply.is_object()) {
+    if (!reply.isObject()) {
         return std::nullopt;
     }
-    const auto data = reply.find("data");
-    const Json &holder = data != reply.end() && data->is_object() ? *data : reply;
-    const auto id = holder.find("id");
-    if (id == holder.end() || !id->is_number()) {
+    const std::optional<JsonView> data = reply.find("data");
+    const JsonView holder = data && data->isObject() ? *data : reply;
+    const std::optional<JsonView> id = holder.find("id");
+    if (!id || !id->isNumber()) {
         return std::nullopt;
     }
     try {
@@ -122,7 +122,7 @@ std::optional<qint64> createdId(const Json &reply)
 
 QCoro::Task<std::optional<qint64>> create(ApiClient &api, CatalogueKind kind, Json body)
 {
-    const Json reply = co_await api.post(listPath(kind), std::move(body));
+    const JsonDocument reply = co_await api.post(listPath(kind), std::move(body));
     co_return createdId(reply);
 }
 
@@ -155,37 +155,37 @@ QString AdminCatalogueRepository::installerPath(CatalogueKind kind, qint64 id)
 
 QCoro::Task<std::vector<CatProduct>> AdminCatalogueRepository::products()
 {
-    const Json reply = co_await m_api.get(listPath(CatalogueKind::Products));
+    const JsonDocument reply = co_await m_api.get(listPath(CatalogueKind::Products));
     co_return admin_data::list<CatProduct>(reply);
 }
 
 QCoro::Task<std::vector<CatTool>> AdminCatalogueRepository::tools()
 {
-    const Json reply = co_await m_api.get(listPath(CatalogueKind::Tools));
+    const JsonDocument reply = co_await m_api.get(listPath(CatalogueKind::Tools));
     co_return admin_data::list<CatTool>(reply);
 }
 
 QCoro::Task<std::vector<CatScholarship>> AdminCatalogueRepository::scholarships()
 {
-    const Json reply = co_await m_api.get(listPath(CatalogueKind::Scholarships));
+    const JsonDocument reply = co_await m_api.get(listPath(CatalogueKind::Scholarships));
     co_return admin_data::list<CatScholarship>(reply);
 }
 
 QCoro::Task<CatProductDetail> AdminCatalogueRepository::product(qint64 id)
 {
-    const Json reply = co_await m_api.get(itemPath(CatalogueKind::Products, id));
+    const JsonDocument reply = co_await m_api.get(itemPath(CatalogueKind::Products, id));
     co_return json::dataRecord<CatProductDetail>(reply);
 }
 
 QCoro::Task<CatToolDetail> AdminCatalogueRepository::tool(qint64 id)
 {
-    const Json reply = co_await m_api.get(itemPath(CatalogueKind::Tools, id));
+    const JsonDocument reply = co_await m_api.get(itemPath(CatalogueKind::Tools, id));
     co_return json::dataRecord<CatToolDetail>(reply);
 }
 
 QCoro::Task<CatScholarshipDetail> AdminCatalogueRepository::scholarship(qint64 id)
 {
-    const Json reply = co_await m_api.get(itemPath(CatalogueKind::Scholarships, id));
+    const JsonDocument reply = co_await m_api.get(itemPath(CatalogueKind::Scholarships, id));
     co_return json::dataRecord<CatScholarshipDetail>(reply);
 }
 

@@ -9,9 +9,9 @@ namespace admin_database_data {
 
 namespace {
 
-QString messageOr(const Json &reply, const QString &fallback)
+QString messageOr(JsonView reply, const QString &fallback)
 {
-    if (!reply.is_object()) {
+    if (!reply.isObject()) {
         return fallback;
     }
     const std::optional<QString> message = json::optionalText(reply, "message");
@@ -20,9 +20,10 @@ QString messageOr(const Json &reply, const QString &fallback)
 
 } // namespace
 
-QString backupNotice(const Json &reply)
+QString backupNotice(JsonView reply)
 {
-    const Json *data = reply.is_object() ? json::optionalObject(reply, "data") : nullptr;
+    const std::optional<JsonView> data
+        = reply.isObject() ? json::optionalObject(reply, "data") : std::nullopt;
     if (data) {
         return QStringLiteral("Backup \"") + json::textForm(*data, "filename")
             + QStringLiteral("\" created (") + QString::number(json::integer(*data, "size"))
@@ -31,7 +32,7 @@ QString backupNotice(const Json &reply)
     return messageOr(reply, QStringLiteral("Backup created."));
 }
 
-QString applyNotice(const Json &reply)
+QString applyNotice(JsonView reply)
 {
     return messageOr(reply, QStringLiteral("Done."));
 }
@@ -40,19 +41,19 @@ QString applyNotice(const Json &reply)
 
 QCoro::Task<DbInfo> AdminDatabaseRepository::info()
 {
-    const Json reply = co_await m_api.get(QStringLiteral("/admin/database"));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/database"));
     co_return DbInfo::fromJson(reply);
 }
 
 QCoro::Task<QString> AdminDatabaseRepository::backup()
 {
-    const Json reply = co_await m_api.post(QStringLiteral("/admin/database/backup"));
+    const JsonDocument reply = co_await m_api.post(QStringLiteral("/admin/database/backup"));
     co_return admin_database_data::backupNotice(reply);
 }
 
 QCoro::Task<QString> AdminDatabaseRepository::apply()
 {
-    const Json reply = co_await m_api.post(QStringLiteral("/admin/database/apply"));
+    const JsonDocument reply = co_await m_api.post(QStringLiteral("/admin/database/apply"));
     co_return admin_database_data::applyNotice(reply);
 }
 

@@ -15,9 +15,9 @@ namespace admin_database_data {
 
 /// The notice after a backup: the file and its size from "data", else the reply's "message",
 /// else "Backup created.".
-[[nodiscard]] QString backupNotice(const Json &reply);
+[[nodiscard]] QString backupNotice(JsonView reply);
 /// The notice after applying: the reply's "message", else "Done.".
-[[nodiscard]] QString applyNotice(const Json &reply);
+[[nodiscard]] QString applyNotice(JsonView reply);
 
 } // namespace admin_database_data
 

@@ -49,7 +49,7 @@ Json finance_data::capitalBody(const FinanceCapitalDraft &draft)
 
 QCoro::Task<FinanceStatus> AdminFinanceRepository::status()
 {
-    const Json reply = co_await m_api.get(kRoot + QStringLiteral("/status"));
+    const JsonDocument reply = co_await m_api.get(kRoot + QStringLiteral("/status"));
     co_return json::dataRecord<FinanceStatus>(reply);
 }
 
@@ -61,37 +61,37 @@ QCoro::Task<> AdminFinanceRepository::unlock(QString pin)
 
 QCoro::Task<FinanceOverview> AdminFinanceRepository::overview()
 {
-    const Json reply = co_await m_api.get(kRoot + QStringLiteral("/overview"));
+    const JsonDocument reply = co_await m_api.get(kRoot + QStringLiteral("/overview"));
     co_return FinanceOverview::fromReply(reply);
 }
 
 QCoro::Task<std::vector<FinanceExpenseRow>> AdminFinanceRepository::expenses()
 {
-    const Json reply = co_await m_api.get(kRoot + QStringLiteral("/expenses"));
+    const JsonDocument reply = co_await m_api.get(kRoot + QStringLiteral("/expenses"));
     co_return json::dataListOf<FinanceExpenseRow>(reply);
 }
 
 QCoro::Task<std::vector<FinanceCapitalRow>> AdminFinanceRepository::capital()
 {
-    const Json reply = co_await m_api.get(kRoot + QStringLiteral("/capital"));
+    const JsonDocument reply = co_await m_api.get(kRoot + QStringLiteral("/capital"));
     co_return json::dataListOf<FinanceCapitalRow>(reply);
 }
 
 QCoro::Task<FinanceExpenseDetail> AdminFinanceRepository::expenseDetail(qint64 id)
 {
-    const Json reply = co_await m_api.get(entryPath(u"expenses", id));
+    const JsonDocument reply = co_await m_api.get(entryPath(u"expenses", id));
     co_return json::dataRecord<FinanceExpenseDetail>(reply);
 }
 
 QCoro::Task<FinanceCapitalDetail> AdminFinanceRepository::capitalDetail(qint64 id)
 {
-    const Json reply = co_await m_api.get(entryPath(u"capital", id));
+    const JsonDocument reply = co_await m_api.get(entryPath(u"capital", id));
     co_return json::dataRecord<FinanceCapitalDetail>(reply);
 }
 
 QCoro::Task<FinanceTargets> AdminFinanceRepository::targets()
 {
-    const Json reply = co_await m_api.get(kRoot + QStringLiteral("/targets"));
+    const JsonDocument reply = co_await m_api.get(kRoot + QStringLiteral("/targets"));
     co_return json::dataRecord<FinanceTargets>(reply);
 }
 

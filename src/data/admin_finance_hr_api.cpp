@@ -28,7 +28,7 @@ QString loanPath(qint64 id)
 }
 
 /// The reply's "message" text, else `fixed`; any reply of a write that got here is done.
-QString noticeOf(const Json &reply, const char *fixed)
+QString noticeOf(JsonView reply, const char *fixed)
 {
     return ServerMessage::fromJson(reply).text.value_or(QString::fromLatin1(fixed));
 }
@@ -40,27 +40,27 @@ using finance_hr_api::noticeOf;
 
 QCoro::Task<PayrollData> FinanceHrRepository::payroll()
 {
-    const Json reply = co_await m_api.get(finance_hr_api::path(QStringLiteral("/payroll")));
+    const JsonDocument reply = co_await m_api.get(finance_hr_api::path(QStringLiteral("/payroll")));
     co_return json::dataRecord<PayrollData>(reply);
 }
 
 QCoro::Task<QString> FinanceHrRepository::preparePayroll(Json body)
 {
-    const Json reply
+    const JsonDocument reply
         = co_await m_api.post(finance_hr_api::path(QStringLiteral("/payroll")), std::move(body));
     co_return noticeOf(reply, "Payroll draft prepared.");
 }
 
 QCoro::Task<QString> FinanceHrRepository::saveRates(Json body)
 {
-    const Json reply = co_await m_api.put(
+    const JsonDocument reply = co_await m_api.put(
         finance_hr_api::path(QStringLiteral("/payroll/rates")), std::move(body));
     co_return noticeOf(reply, "Rates saved.");
 }
 
 QCoro::Task<ReturnsData> FinanceHrRepository::returns()
 {
-    const Json reply = co_await m_api.get(finance_hr_api::path(QStringLiteral("/returns")));
+    const JsonDocument reply = co_await m_api.get(finance_hr_api::path(QStringLiteral("/returns")));
     co_return json::dataRecord<ReturnsData>(reply);
 }
 
@@ -72,31 +72,31 @@ QCoro::Task<QString> FinanceHrRepository::markReturnPaid(
     if (reference) {
         body["reference"] = reference->toStdString();
     }
-    const Json reply = co_await m_api.post(finance_hr_api::returnPath(id, "paid"), std::move(body));
+    const JsonDocument reply = co_await m_api.post(finance_hr_api::returnPath(id, "paid"), std::move(body));
     co_return noticeOf(reply, "Marked as paid.");
 }
 
 QCoro::Task<QString> FinanceHrRepository::markReturnPending(qint64 id)
 {
-    const Json reply = co_await m_api.post(finance_hr_api::returnPath(id, "pending"));
+    const JsonDocument reply = co_await m_api.post(finance_hr_api::returnPath(id, "pending"));
     co_return noticeOf(reply, "Moved back to pending.");
 }
 
 QCoro::Task<LoansData> FinanceHrRepository::loans()
 {
-    const Json reply = co_await m_api.get(finance_hr_api::path(QStringLiteral("/loans")));
+    const JsonDocument reply = co_await m_api.get(finance_hr_api::path(QStringLiteral("/loans")));
     co_return json::dataRecord<LoansData>(reply);
 }
 
 QCoro::Task<LoanRow> FinanceHrRepository::loan(qint64 id)
 {
-    const Json reply = co_await m_api.get(loanPath(id));
+    const JsonDocument reply = co_await m_api.get(loanPath(id));
     co_return json::dataRecord<LoanRow>(reply);
 }
 
 QCoro::Task<QString> FinanceHrRepository::repay(qint64 loanId, Json body)
 {
-    const Json reply
+    const JsonDocument reply
         = co_await m_api.post(loanPath(loanId) + QStringLiteral("/repayments"), std::move(body));
     co_return noticeOf(reply, "Repayment recorded.");
 }
@@ -106,7 +106,7 @@ QCoro::Task<QString> FinanceHrRepository::removeRepayment(
 {
     Json body = Json::object();
     body["reason"] = reason.toStdString();
-    const Json reply = co_await m_api.del(
+    const JsonDocument reply = co_await m_api.del(
         loanPath(loanId) + QStringLiteral("/repayments/") + QString::number(repaymentId),
         std::move(body));
     co_return noticeOf(reply, "Repayment removed.");
@@ -118,14 +118,14 @@ QCoro::Task<StaffDirectory> FinanceHrRepository::staff(QString search)
     if (!search.isEmpty()) {
         query.append({ QStringLiteral("q"), search });
     }
-    const Json reply
+    const JsonDocument reply
         = co_await m_api.get(finance_hr_api::path(QStringLiteral("/staff")), std::move(query));
     co_return json::dataRecord<StaffDirectory>(reply);
 }
 
 QCoro::Task<QString> FinanceHrRepository::addStaff(Json body)
 {
-    const Json reply
+    const JsonDocument reply
         = co_await m_api.post(finance_hr_api::path(QStringLiteral("/staff")), std::move(body));
     co_return noticeOf(reply, "Staff member added.");
 }
@@ -189,14 +189,14 @@ std::optional<double> finance_contracts::salary(const QString &typed)
 QCoro::Task<ContractsPage> FinanceHrRepository::contracts(QString filter)
 {
     ApiClient::Query query { { QStringLiteral("filter"), filter } };
-    const Json reply = co_await m_api.get(kContracts, std::move(query));
+    const JsonDocument reply = co_await m_api.get(kContracts, std::move(query));
     co_return ContractsPage::fromReply(reply);
 }
 
 QCoro::Task<QString> FinanceHrRepository::saveContract(ContractDraft draft)
 {
     Json body = finance_contracts::body(draft);
-    const Json reply = co_await m_api.post(kContracts, std::move(body));
+    const JsonDocument reply = co_await m_api.post(kContracts, std::move(body));
     co_return ServerMessage::fromJson(reply).text.value_or(QStringLiteral("Saved."));
 }
 

@@ -11,17 +11,18 @@ QString chatPath(qint64 id)
 }
 
 // The counts of the status tabs, as "meta" → "counts" lists them; a null count is 0.
-std::vector<std::pair<QString, qint64>> countsOf(const Json &reply)
+std::vector<std::pair<QString, qint64>> countsOf(JsonView reply)
 {
     std::vector<std::pair<QString, qint64>> counts;
-    const Json *meta = json::optionalObject(json::object(reply), "meta");
-    const Json *byStatus = meta ? json::optionalObject(*meta, "counts") : nullptr;
+    const std::optional<JsonView> meta = json::optionalObject(json::object(reply), "meta");
+    const std::optional<JsonView> byStatus
+        = meta ? json::optionalObject(*meta, "counts") : std::nullopt;
     if (!byStatus) {
         return counts;
     }
-    for (const auto &[key, value] : byStatus->items()) {
+    for (const auto &[key, value] : byStatus->members()) {
         try {
-            counts.emplace_back(QString::fromStdString(key), admin_data::integer(*byStatus, key));
+            counts.emplace_back(QString::fromUtf8(key), admin_data::integer(*byStatus, key));
         } catch (const JsonParseError &e) {
             throw e.inside("counts").inside("meta");
         }
@@ -43,7 +44,7 @@ QCoro::Task<AdminInbox> AdminRepository::conversations(QString status,
         query.append({QStringLiteral("search"), search});
     }
     query.append({QStringLiteral("page"), page});
-    const Json reply = co_await m_api.get(QStringLiteral("/admin/chat"), std::move(query));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/chat"), std::move(query));
     AdminInbox inbox;
     static_cast<AdminList<AdminConversation> &>(inbox)
             = admin_data::page<AdminConversation>(reply, page);
@@ -53,9 +54,9 @@ QCoro::Task<AdminInbox> AdminRepository::conversations(QString status,
 
 QCoro::Task<std::vector<ChatMessage>> AdminRepository::conversation(qint64 id)
 {
-    const Json reply = co_await m_api.get(admin_inbox_api::chatPath(id));
+    const JsonDocument reply = co_await m_api.get(admin_inbox_api::chatPath(id));
     // A bare object, whose "messages" must be there (an empty list is an empty conversation).
-    const Json &obj = json::object(reply);
+    const JsonView obj = json::object(reply);
     if (!json::isPresent(obj, "messages")) {
         throw JsonParseError("messages", "missing");
     }

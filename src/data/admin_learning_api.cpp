@@ -56,14 +56,14 @@ Json courseBody(const CourseDraft &draft)
 
 using namespace admin_learning_api;
 
-QString AdminLearningRepository::notice(const Json &reply)
+QString AdminLearningRepository::notice(JsonView reply)
 {
     return ServerMessage::fromJson(reply).text.value_or(QStringLiteral("Saved."));
 }
 
 QCoro::Task<LearningAdminOverview> AdminLearningRepository::overview()
 {
-    const Json reply = co_await m_api.get(kBase);
+    const JsonDocument reply = co_await m_api.get(kBase);
     co_return json::dataRecord<LearningAdminOverview>(reply);
 }
 
@@ -71,13 +71,13 @@ QCoro::Task<QString> AdminLearningRepository::setGuestLinks(bool enabled)
 {
     Json body = Json::object();
     body["enabled"] = enabled;
-    const Json reply = co_await m_api.post(under(QStringLiteral("/guest-links")), std::move(body));
+    const JsonDocument reply = co_await m_api.post(under(QStringLiteral("/guest-links")), std::move(body));
     co_return notice(reply);
 }
 
 QCoro::Task<std::vector<AdminLearningCategory>> AdminLearningRepository::categories()
 {
-    const Json reply = co_await m_api.get(under(QStringLiteral("/categories")));
+    const JsonDocument reply = co_await m_api.get(under(QStringLiteral("/categories")));
     co_return json::dataListOf<AdminLearningCategory>(reply);
 }
 
@@ -92,17 +92,17 @@ QCoro::Task<QString> AdminLearningRepository::saveCategory(std::optional<qint64>
     }
     const QString list = under(QStringLiteral("/categories"));
     if (id) {
-        const Json reply = co_await m_api.put(list + u'/' + QString::number(*id), std::move(body));
+        const JsonDocument reply = co_await m_api.put(list + u'/' + QString::number(*id), std::move(body));
         co_return notice(reply);
     }
-    const Json reply = co_await m_api.post(list, std::move(body));
+    const JsonDocument reply = co_await m_api.post(list, std::move(body));
     co_return notice(reply);
 }
 
 QCoro::Task<QString> AdminLearningRepository::deleteCategory(qint64 id, QString reason)
 {
     Json body = learningReasonBody(reason);
-    const Json reply = co_await m_api.del(
+    const JsonDocument reply = co_await m_api.del(
         under(QStringLiteral("/categories/")) + QString::number(id), std::move(body));
     co_return notice(reply);
 }
@@ -113,13 +113,13 @@ QCoro::Task<std::vector<AdminCourse>> AdminLearningRepository::courses(QString s
     if (!search.isEmpty()) {
         query.append({ QStringLiteral("q"), search });
     }
-    const Json reply = co_await m_api.get(under(QStringLiteral("/courses")), std::move(query));
+    const JsonDocument reply = co_await m_api.get(under(QStringLiteral("/courses")), std::move(query));
     co_return json::dataListOf<AdminCourse>(reply);
 }
 
 QCoro::Task<AdminCourseDetail> AdminLearningRepository::course(qint64 id)
 {
-    const Json reply = co_await m_api.get(coursePath(id));
+    const JsonDocument reply = co_await m_api.get(coursePath(id));
     co_return json::dataRecord<AdminCourseDetail>(reply);
 }
 
@@ -128,7 +128,7 @@ QCoro::Task<QString> AdminLearningRepository::saveCourse(
 {
     Json body = courseBody(draft);
     const QString path = id ? coursePath(*id) : under(QStringLiteral("/courses"));
-    const Json reply = co_await m_api.post(path, std::move(body));
+    const JsonDocument reply = co_await m_api.post(path, std::move(body));
     co_return notice(reply);
 }
 
@@ -136,7 +136,7 @@ QCoro::Task<QString> AdminLearningRepository::deleteCourse(qint64 id, QString re
 {
     Json body = learningReasonBody(reason);
     body["with_videos"] = false;
-    const Json reply = co_await m_api.del(coursePath(id), std::move(body));
+    const JsonDocument reply = co_await m_api.del(coursePath(id), std::move(body));
     co_return notice(reply);
 }
 
@@ -148,7 +148,7 @@ QCoro::Task<QString> AdminLearningRepository::enrol(qint64 courseId, std::vector
     }
     Json body = Json::object();
     body["user_ids"] = std::move(ids);
-    const Json reply = co_await m_api.post(
+    const JsonDocument reply = co_await m_api.post(
         coursePath(courseId) + QStringLiteral("/enrolments"), std::move(body));
     co_return notice(reply);
 }
@@ -157,7 +157,7 @@ QCoro::Task<QString> AdminLearningRepository::unenrol(
     qint64 courseId, qint64 userId, QString reason)
 {
     Json body = learningReasonBody(reason);
-    const Json reply = co_await m_api.del(
+    const JsonDocument reply = co_await m_api.del(
         coursePath(courseId) + QStringLiteral("/enrolments/") + QString::number(userId),
         std::move(body));
     co_return notice(reply);
@@ -169,14 +169,14 @@ QCoro::Task<TrashPage> AdminLearningRepository::trash(TrashTypeKey type)
     if (type) {
         query.append({ QStringLiteral("type"), *type });
     }
-    const Json reply = co_await m_api.get(under(QStringLiteral("/trash")), std::move(query));
+    const JsonDocument reply = co_await m_api.get(under(QStringLiteral("/trash")), std::move(query));
     co_return TrashPage::fromJson(reply);
 }
 
 QCoro::Task<QString> AdminLearningRepository::restore(QString type, qint64 id)
 {
     const QString path = trashItemPath(type, id) + QStringLiteral("/restore");
-    const Json reply = co_await m_api.post(path);
+    const JsonDocument reply = co_await m_api.post(path);
     co_return notice(reply);
 }
 
@@ -184,7 +184,7 @@ QCoro::Task<QString> AdminLearningRepository::purge(QString type, qint64 id, QSt
 {
     const QString path = trashItemPath(type, id);
     Json body = learningReasonBody(reason);
-    const Json reply = co_await m_api.del(path, std::move(body));
+    const JsonDocument reply = co_await m_api.del(path, std::move(body));
     co_return notice(reply);
 }
 

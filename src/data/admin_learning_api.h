@@ -50,7 +50,7 @@ public:
     { }
 
     /// A write reply's notice: an object's "message" text, else "Saved.".
-    [[nodiscard]] static QString notice(const Json &reply);
+    [[nodiscard]] static QString notice(JsonView reply);
 
     QCoro::Task<LearningAdminOverview> overview();
     QCoro::Task<QString> setGuestLinks(bool enabled);

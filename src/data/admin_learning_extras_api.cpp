@@ -29,22 +29,26 @@ Json extrasReasonBody(const QString &reason)
 }
 
 /// A meta number, integer or real (truncated); `fallback` when absent or not a number.
-qint64 metaNumber(const Json &meta, const char *key, qint64 fallback)
+qint64 metaNumber(JsonView meta, const char *key, qint64 fallback)
 {
-    const auto found = meta.find(key);
-    if (found == meta.end() || !found->is_number()) {
+    const std::optional<JsonView> found = meta.find(key);
+    if (!found || !found->isNumber()) {
         return fallback;
     }
-    if (found->is_number_float()) {
-        return qint64(found->get<double>());
+    switch (found->kind()) {
+    case JsonView::Kind::Real:
+        return qint64(found->real());
+    case JsonView::Kind::Unsigned:
+        return qint64(found->unsignedNumber());
+    default:
+        return found->signedNumber();
     }
-    return found->get<qint64>();
 }
 
 /// The reply as an object; anything else fails.
-Json objectReply(const Json &reply)
+JsonView objectReply(JsonView reply)
 {
-    if (!reply.is_object()) {
+    if (!reply.isObject()) {
         throw JsonParseError("$", "expected an object");
     }
     return reply;
@@ -59,15 +63,15 @@ void addPage(ApiClient::Query &query, qint64 page)
 
 using namespace admin_learning_extras_api;
 
-LearningPage LearningPage::fromJson(const Json &reply)
+LearningPage LearningPage::fromJson(JsonView reply)
 {
-    const Json object = objectReply(reply);
+    const JsonView object = objectReply(reply);
     LearningPage page;
-    for (const Json *row : json::objectList(object, "data")) {
-        page.rows.push_back(*row);
+    for (const JsonView row : json::objectList(object, "data")) {
+        page.rows.push_back(json::tree(row));
     }
-    const Json *meta = json::optionalObject(object, "meta");
-    page.meta = meta ? *meta : Json::object();
+    const std::optional<JsonView> meta = json::optionalObject(object, "meta");
+    page.meta = meta ? json::tree(*meta) : Json::object();
     return page;
 }
 
@@ -86,7 +90,7 @@ qint64 LearningPage::lastPage() const
     return metaNumber(meta, "last_page", 1);
 }
 
-QString LearningExtrasRepository::notice(const Json &reply)
+QString LearningExtrasRepository::notice(JsonView reply)
 {
     return ServerMessage::fromJson(reply).text.value_or(QStringLiteral("Done."));
 }
@@ -99,7 +103,7 @@ QCoro::Task<LearningPage> LearningExtrasRepository::topics(
         query.append({ QStringLiteral("course"), *course });
     }
     addPage(query, page);
-    const Json reply = co_await m_api.get(extrasPath(QStringLiteral("/topics")), std::move(query));
+    const JsonDocument reply = co_await m_api.get(extrasPath(QStringLiteral("/topics")), std::move(query));
     co_return LearningPage::fromJson(reply);
 }
 
@@ -107,17 +111,17 @@ QCoro::Task<QString> LearningExtrasRepository::saveTopic(std::optional<qint64> i
 {
     const QString list = QStringLiteral("/topics");
     if (id) {
-        const Json reply = co_await m_api.put(extrasItemPath(list, *id), std::move(body));
+        const JsonDocument reply = co_await m_api.put(extrasItemPath(list, *id), std::move(body));
         co_return notice(reply);
     }
-    const Json reply = co_await m_api.post(extrasPath(list), std::move(body));
+    const JsonDocument reply = co_await m_api.post(extrasPath(list), std::move(body));
     co_return notice(reply);
 }
 
 QCoro::Task<QString> LearningExtrasRepository::deleteTopic(qint64 id, QString reason)
 {
     Json body = extrasReasonBody(reason);
-    const Json reply
+    const JsonDocument reply
         = co_await m_api.del(extrasItemPath(QStringLiteral("/topics"), id), std::move(body));
     co_return notice(reply);
 }
@@ -128,21 +132,21 @@ QCoro::Task<Json> LearningExtrasRepository::live(bool check)
     if (check) {
         query.append({ QStringLiteral("check"), qint64(1) });
     }
-    const Json reply = co_await m_api.get(extrasPath(QStringLiteral("/live")), std::move(query));
-    co_return objectReply(reply);
+    const JsonDocument reply = co_await m_api.get(extrasPath(QStringLiteral("/live")), std::move(query));
+    co_return json::tree(objectReply(reply));
 }
 
 QCoro::Task<Json> LearningExtrasRepository::liveRoom(qint64 roomId)
 {
-    const Json reply = co_await m_api.get(extrasItemPath(QStringLiteral("/live"), roomId));
-    co_return objectReply(reply);
+    const JsonDocument reply = co_await m_api.get(extrasItemPath(QStringLiteral("/live"), roomId));
+    co_return json::tree(objectReply(reply));
 }
 
 QCoro::Task<QString> LearningExtrasRepository::deleteLiveMessage(qint64 roomId, qint64 messageId)
 {
     const QString path = extrasItemPath(QStringLiteral("/live"), roomId)
         + QStringLiteral("/messages/") + QString::number(messageId);
-    const Json reply = co_await m_api.del(path);
+    const JsonDocument reply = co_await m_api.del(path);
     co_return notice(reply);
 }
 
@@ -160,7 +164,7 @@ QCoro::Task<LearningPage> LearningExtrasRepository::attendance(
         query.append({ QStringLiteral("to"), format::serverDate(*to) });
     }
     addPage(query, page);
-    const Json reply
+    const JsonDocument reply
         = co_await m_api.get(extrasPath(QStringLiteral("/attendance")), std::move(query));
     co_return LearningPage::fromJson(reply);
 }
@@ -173,15 +177,15 @@ QCoro::Task<LearningPage> LearningExtrasRepository::progress(QString tab, QStrin
         query.append({ QStringLiteral("q"), q });
     }
     addPage(query, page);
-    const Json reply
+    const JsonDocument reply
         = co_await m_api.get(extrasPath(QStringLiteral("/progress")), std::move(query));
     co_return LearningPage::fromJson(reply);
 }
 
 QCoro::Task<Json> LearningExtrasRepository::learner(qint64 userId)
 {
-    const Json reply = co_await m_api.get(extrasItemPath(QStringLiteral("/progress"), userId));
-    co_return objectReply(reply);
+    const JsonDocument reply = co_await m_api.get(extrasItemPath(QStringLiteral("/progress"), userId));
+    co_return json::tree(objectReply(reply));
 }
 
 QCoro::Task<LearningPage> LearningExtrasRepository::instructors(QString q, qint64 page)
@@ -191,7 +195,7 @@ QCoro::Task<LearningPage> LearningExtrasRepository::instructors(QString q, qint6
         query.append({ QStringLiteral("q"), q });
     }
     addPage(query, page);
-    const Json reply
+    const JsonDocument reply
         = co_await m_api.get(extrasPath(QStringLiteral("/instructors")), std::move(query));
     co_return LearningPage::fromJson(reply);
 }
@@ -200,7 +204,7 @@ QCoro::Task<QString> LearningExtrasRepository::grantInstructor(qint64 userId)
 {
     Json body = Json::object();
     body["user_id"] = userId;
-    const Json reply
+    const JsonDocument reply
         = co_await m_api.post(extrasPath(QStringLiteral("/instructors")), std::move(body));
     co_return notice(reply);
 }
@@ -208,7 +212,7 @@ QCoro::Task<QString> LearningExtrasRepository::grantInstructor(qint64 userId)
 QCoro::Task<QString> LearningExtrasRepository::revokeInstructor(qint64 id, QString reason)
 {
     Json body = extrasReasonBody(reason);
-    const Json reply
+    const JsonDocument reply
         = co_await m_api.del(extrasItemPath(QStringLiteral("/instructors"), id), std::move(body));
     co_return notice(reply);
 }
@@ -217,12 +221,12 @@ QCoro::Task<std::vector<Json>> LearningExtrasRepository::candidates(QString q)
 {
     ApiClient::Query query;
     query.append({ QStringLiteral("q"), q });
-    const Json reply = co_await m_api.get(
+    const JsonDocument reply = co_await m_api.get(
         extrasPath(QStringLiteral("/instructors/candidates")), std::move(query));
-    const Json object = objectReply(reply);
+    const JsonView object = objectReply(reply);
     std::vector<Json> rows;
-    for (const Json *row : json::objectList(object, "data")) {
-        rows.push_back(*row);
+    for (const JsonView row : json::objectList(object, "data")) {
+        rows.push_back(json::tree(row));
     }
     co_return rows;
 }

@@ -24,7 +24,7 @@ struct LearningPage
     Json meta;
 
     /// Fails when "data" is not a list of objects or "meta" is not an object.
-    [[nodiscard]] static LearningPage fromJson(const Json &reply);
+    [[nodiscard]] static LearningPage fromJson(JsonView reply);
 
     /// "total" of the meta, else the rows of this page.
     [[nodiscard]] qint64 total() const;
@@ -40,7 +40,7 @@ public:
     { }
 
     /// A write reply's notice: an object's "message" text, else "Done.".
-    [[nodiscard]] static QString notice(const Json &reply);
+    [[nodiscard]] static QString notice(JsonView reply);
 
     QCoro::Task<LearningPage> topics(std::optional<qint64> course, qint64 page);
     /// A new topic (no id) is posted; an edit is put.

@@ -24,25 +24,25 @@ QString contactMessagePath(qint64 id)
 
 QCoro::Task<std::vector<DeletedRecordRow>> AdminSystemRepository::deletedRecords()
 {
-    const Json reply = co_await m_api.get(QStringLiteral("/admin/deleted-records"));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/deleted-records"));
     co_return admin_data::list<DeletedRecordRow>(reply);
 }
 
 QCoro::Task<DeletedRecordDetail> AdminSystemRepository::deletedRecord(qint64 id)
 {
-    const Json reply = co_await m_api.get(admin_records_api::deletedRecordPath(id));
+    const JsonDocument reply = co_await m_api.get(admin_records_api::deletedRecordPath(id));
     co_return json::dataRecord<DeletedRecordDetail>(reply);
 }
 
 QCoro::Task<std::vector<ContactMessageRow>> AdminSystemRepository::contactMessages()
 {
-    const Json reply = co_await m_api.get(QStringLiteral("/admin/contact-messages"));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/contact-messages"));
     co_return admin_data::list<ContactMessageRow>(reply);
 }
 
 QCoro::Task<ContactMessageRow> AdminSystemRepository::contactMessage(qint64 id)
 {
-    const Json reply = co_await m_api.get(admin_records_api::contactMessagePath(id));
+    const JsonDocument reply = co_await m_api.get(admin_records_api::contactMessagePath(id));
     co_return json::dataRecord<ContactMessageRow>(reply);
 }
 
@@ -54,20 +54,20 @@ QCoro::Task<> AdminSystemRepository::deleteContactMessage(qint64 id, QString rea
 
 QCoro::Task<std::vector<ActivityRow>> AdminSystemRepository::activity()
 {
-    const Json reply = co_await m_api.get(QStringLiteral("/admin/activity"));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/activity"));
     co_return admin_data::list<ActivityRow>(reply);
 }
 
 QCoro::Task<AdminSettings> AdminSystemRepository::settings()
 {
-    const Json reply = co_await m_api.get(QStringLiteral("/admin/settings"));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/settings"));
     co_return AdminSettings::fromJson(reply);
 }
 
 QCoro::Task<AdminSettings> AdminSystemRepository::setDev(bool value)
 {
     Json body = { { "show_error_details", value } };
-    const Json reply = co_await m_api.post(QStringLiteral("/admin/settings/dev"), std::move(body));
+    const JsonDocument reply = co_await m_api.post(QStringLiteral("/admin/settings/dev"), std::move(body));
     co_return AdminSettings::fromJson(reply);
 }
 

@@ -43,7 +43,7 @@ QCoro::Task<ReviewQueue> AdminResearchRepository::queue(QString status, QString 
     if (!search.isEmpty()) {
         query.append({ QStringLiteral("q"), search });
     }
-    const Json reply = co_await m_api.get(QStringLiteral("/admin/research"), std::move(query));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/research"), std::move(query));
     co_return ReviewQueue::fromReply(reply);
 }
 
@@ -61,7 +61,7 @@ QCoro::Task<QString> AdminResearchRepository::decide(
         body["comment"] = comment->toStdString();
     }
     const QString path = admin_research_api::researchPath(id) + u'/' + reviewDecisionWord(decision);
-    const Json reply = co_await m_api.post(path, std::move(body));
+    const JsonDocument reply = co_await m_api.post(path, std::move(body));
     co_return ServerMessage::fromJson(reply).text.value_or(QStringLiteral("Saved."));
 }
 
@@ -86,9 +86,11 @@ QCoro::Task<Json> AdminResearchRepository::saveCategory(std::optional<qint64> id
         body["position"] = *position;
     }
     if (id) {
-        co_return co_await m_api.put(admin_research_api::categoryPath(*id), std::move(body));
+        co_return json::tree(
+            co_await m_api.put(admin_research_api::categoryPath(*id), std::move(body)));
     }
-    co_return co_await m_api.post(QStringLiteral("/admin/research-categories"), std::move(body));
+    co_return json::tree(
+        co_await m_api.post(QStringLiteral("/admin/research-categories"), std::move(body)));
 }
 
 QCoro::Task<> AdminResearchRepository::deleteCategory(qint64 id)

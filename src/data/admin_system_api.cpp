@@ -45,13 +45,13 @@ Json paymentMethodBody(const PaymentMethodDraft &draft, bool withCode)
 }
 
 /// "meta"'s list under `key` as ids and names in its order; each item must carry a numeric id.
-IdNames idNames(const Json &meta, std::string_view key)
+IdNames idNames(JsonView meta, std::string_view key)
 {
     IdNames names;
-    const std::vector<const Json *> items = json::objectList(meta, key);
+    const std::vector<JsonView> items = json::objectList(meta, key);
     for (std::size_t i = 0; i < items.size(); ++i) {
         try {
-            names.emplace_back(json::requiredId(*items[i]), json::textForm(*items[i], "name"));
+            names.emplace_back(json::requiredId(items[i]), json::textForm(items[i], "name"));
         } catch (const JsonParseError &e) {
             throw e.inside(key, i);
         }
@@ -111,12 +111,12 @@ AdminSubFilters adminSubQuery(const AdminSubFilters &filters,
     return query;
 }
 
-AdminSubscriptionPage admin_system_data::subscriptionPage(const Json &reply, qint64 requested)
+AdminSubscriptionPage admin_system_data::subscriptionPage(JsonView reply, qint64 requested)
 {
     AdminSubscriptionPage page;
     static_cast<AdminList<AdminSubscription> &>(page)
             = admin_data::page<AdminSubscription>(reply, requested);
-    const Json *meta = json::optionalObject(json::object(reply), "meta");
+    const std::optional<JsonView> meta = json::optionalObject(json::object(reply), "meta");
     if (!meta) {
         return page;
     }
@@ -133,13 +133,13 @@ AdminSubscriptionPage admin_system_data::subscriptionPage(const Json &reply, qin
 QCoro::Task<std::vector<ErrorLogRow>> AdminSystemRepository::errorLogs(QString status)
 {
     ApiClient::Query query{{QStringLiteral("status"), status}};
-    const Json reply = co_await m_api.get(QStringLiteral("/admin/error-logs"), std::move(query));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/error-logs"), std::move(query));
     co_return admin_data::list<ErrorLogRow>(reply);
 }
 
 QCoro::Task<ErrorLogDetail> AdminSystemRepository::errorLog(qint64 id)
 {
-    const Json reply = co_await m_api.get(errorLogPath(id));
+    const JsonDocument reply = co_await m_api.get(errorLogPath(id));
     co_return json::dataRecord<ErrorLogDetail>(reply);
 }
 
@@ -160,7 +160,7 @@ QCoro::Task<> AdminSystemRepository::deleteError(qint64 id)
 
 QCoro::Task<std::vector<AdminPaymentMethod>> AdminSystemRepository::paymentMethods()
 {
-    const Json reply = co_await m_api.get(QStringLiteral("/admin/payment-methods"));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/payment-methods"));
     co_return admin_data::list<AdminPaymentMethod>(reply);
 }
 
@@ -193,13 +193,13 @@ QCoro::Task<AdminSubscriptionPage> AdminSystemRepository::subscriptions(AdminSub
         }
     }
     query.append({QStringLiteral("page"), page});
-    const Json reply = co_await m_api.get(QStringLiteral("/admin/subscriptions"), std::move(query));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/subscriptions"), std::move(query));
     co_return admin_system_data::subscriptionPage(reply, page);
 }
 
 QCoro::Task<AdminSubscription> AdminSystemRepository::subscription(qint64 id)
 {
-    const Json reply = co_await m_api.get(subscriptionPath(id));
+    const JsonDocument reply = co_await m_api.get(subscriptionPath(id));
     co_return json::dataRecord<AdminSubscription>(reply);
 }
 

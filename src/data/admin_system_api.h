@@ -52,7 +52,7 @@ namespace admin_system_data {
 
 /// One page of the subscription list; "meta" may be missing (`requested` stands in for its
 /// page numbers, total 0, nothing to offer).
-[[nodiscard]] AdminSubscriptionPage subscriptionPage(const Json &reply, qint64 requested);
+[[nodiscard]] AdminSubscriptionPage subscriptionPage(JsonView reply, qint64 requested);
 
 } // namespace admin_system_data
 

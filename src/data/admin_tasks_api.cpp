@@ -27,20 +27,20 @@ Json draftBody(const AdminTaskDraft &draft)
     return body;
 }
 
-AdminTaskPage pageOf(const Json &reply, qint64 requested)
+AdminTaskPage pageOf(JsonView reply, qint64 requested)
 {
     AdminTaskPage page;
     page.data = admin_data::list<AdminTaskRow>(reply);
     admin_data::readPaging(reply, requested, page.currentPage, page.lastPage, page.total);
-    const Json *meta = json::optionalObject(json::object(reply), "meta");
+    const std::optional<JsonView> meta = json::optionalObject(json::object(reply), "meta");
     if (!meta) {
         return page;
     }
     try {
-        if (const Json *counts = json::optionalObject(*meta, "counts")) {
-            for (const auto &[key, value] : counts->items()) {
+        if (const std::optional<JsonView> counts = json::optionalObject(*meta, "counts")) {
+            for (const auto &[key, value] : counts->members()) {
                 try {
-                    page.counts.emplace(QString::fromStdString(key),
+                    page.counts.emplace(QString::fromUtf8(key),
                                         json::optionalInteger(*counts, key));
                 } catch (const JsonParseError &e) {
                     throw e.inside("counts");
@@ -55,17 +55,14 @@ AdminTaskPage pageOf(const Json &reply, qint64 requested)
 }
 
 /// The integer "id" of the reply's "data" object, when it has one.
-std::optional<qint64> createdId(const Json &reply)
+std::optional<qint64> createdId(JsonView reply)
 {
-    if (!reply.is_object()) {
+    const std::optional<JsonView> data = reply.find("data");
+    if (!data || !data->isObject()) {
         return std::nullopt;
     }
-    const auto data = reply.find("data");
-    if (data == reply.end() || !data->is_object()) {
-        return std::nullopt;
-    }
-    const auto id = data->find("id");
-    if (id == data->end() || !id->is_number()) {
+    const std::optional<JsonView> id = data->find("id");
+    if (!id || !id->isNumber()) {
         return std::nullopt;
     }
     return json::requiredId(*data);
@@ -83,7 +80,7 @@ QCoro::Task<AdminTaskPage> AdminTasksRepository::tasks(QString q, QString status
         query.append({QStringLiteral("q"), q});
     }
     query.append({QStringLiteral("page"), page});
-    const Json reply = co_await m_api.get(QStringLiteral("/admin/tasks"), std::move(query));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/tasks"), std::move(query));
     co_return admin_tasks_api::pageOf(reply, page);
 }
 
@@ -95,7 +92,7 @@ QCoro::Task<AdminTaskRow> AdminTasksRepository::task(qint64 id)
 QCoro::Task<std::optional<qint64>> AdminTasksRepository::create(AdminTaskDraft draft)
 {
     Json body = admin_tasks_api::draftBody(draft);
-    const Json reply = co_await m_api.post(QStringLiteral("/admin/tasks"), std::move(body));
+    const JsonDocument reply = co_await m_api.post(QStringLiteral("/admin/tasks"), std::move(body));
     co_return admin_tasks_api::createdId(reply);
 }
 

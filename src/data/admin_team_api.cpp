@@ -21,28 +21,28 @@ Json keyList(const QStringList &keys)
     return list;
 }
 
-std::vector<TeamRole> roles(const Json &meta)
+std::vector<TeamRole> roles(JsonView meta)
 {
-    const Json &object = json::requiredObject(meta, "roles");
+    const JsonView object = json::requiredObject(meta, "roles");
     std::vector<TeamRole> roles;
-    for (const auto &[key, label] : object.items()) {
-        roles.push_back({ QString::fromStdString(key), json::textForm(label) });
+    for (const auto &[key, label] : object.members()) {
+        roles.push_back({ QString::fromUtf8(key), json::textForm(label) });
     }
     return roles;
 }
 
-QStringList texts(const Json &obj, std::string_view key)
+QStringList texts(JsonView obj, std::string_view key)
 {
-    const auto found = obj.find(key);
-    if (found == obj.end() || found->is_null()) {
+    const std::optional<JsonView> found = obj.find(key);
+    if (!found || found->isNull()) {
         return {};
     }
-    if (!found->is_array()) {
+    if (!found->isList()) {
         throw JsonParseError(
-            std::string(key), "expected a list, got " + std::string(found->type_name()));
+            std::string(key), "expected a list, got " + std::string(found->typeName()));
     }
     QStringList items;
-    for (const Json &item : *found) {
+    for (const JsonView item : found->entries()) {
         items << json::textForm(item);
     }
     return items;
@@ -50,12 +50,12 @@ QStringList texts(const Json &obj, std::string_view key)
 
 } // namespace admin_team_api
 
-PermissionOption PermissionOption::fromJson(const Json &json)
+PermissionOption PermissionOption::fromJson(JsonView json)
 {
     return { json::requiredText(json, "key"), json::requiredText(json, "label") };
 }
 
-PermissionGroup PermissionGroup::fromJson(const Json &json)
+PermissionGroup PermissionGroup::fromJson(JsonView json)
 {
     PermissionGroup group;
     group.group = json::requiredText(json, "group");
@@ -66,7 +66,7 @@ PermissionGroup PermissionGroup::fromJson(const Json &json)
     return group;
 }
 
-TeamMember TeamMember::fromJson(const Json &json)
+TeamMember TeamMember::fromJson(JsonView json)
 {
     TeamMember member;
     member.id = json::requiredId(json);
@@ -80,11 +80,11 @@ TeamMember TeamMember::fromJson(const Json &json)
     return member;
 }
 
-TeamData TeamData::fromJson(const Json &reply)
+TeamData TeamData::fromJson(JsonView reply)
 {
     TeamData data;
     data.members = json::dataListOf<TeamMember>(reply);
-    const Json &meta = json::requiredObject(reply, "meta");
+    const JsonView meta = json::requiredObject(reply, "meta");
     try {
         if (!json::isPresent(meta, "groups")) {
             throw JsonParseError("groups", "missing");

@@ -22,7 +22,7 @@ struct PermissionOption
     /// What the admin reads.
     QString label;
 
-    [[nodiscard]] static PermissionOption fromJson(const Json &json);
+    [[nodiscard]] static PermissionOption fromJson(JsonView json);
 
     friend bool operator==(const PermissionOption &, const PermissionOption &) = default;
 };
@@ -33,7 +33,7 @@ struct PermissionGroup
     QString group;
     std::vector<PermissionOption> permissions;
 
-    [[nodiscard]] static PermissionGroup fromJson(const Json &json);
+    [[nodiscard]] static PermissionGroup fromJson(JsonView json);
 
     friend bool operator==(const PermissionGroup &, const PermissionGroup &) = default;
 };
@@ -62,7 +62,7 @@ struct TeamMember
     /// The signed-in admin's own entry; it shapes the screen only, the server decides.
     bool isSelf = false;
 
-    [[nodiscard]] static TeamMember fromJson(const Json &json);
+    [[nodiscard]] static TeamMember fromJson(JsonView json);
 
     friend bool operator==(const TeamMember &, const TeamMember &) = default;
 };
@@ -75,7 +75,7 @@ struct TeamData
     /// In the reply's order, which is the order of the choices.
     std::vector<TeamRole> roles;
 
-    [[nodiscard]] static TeamData fromJson(const Json &reply);
+    [[nodiscard]] static TeamData fromJson(JsonView reply);
 
     friend bool operator==(const TeamData &, const TeamData &) = default;
 };

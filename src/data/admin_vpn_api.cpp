@@ -16,18 +16,18 @@ QString pathOf(QStringView area, qint64 id, QStringView rest = {})
 }
 
 /// The reply's "message" when it is an object holding one; a "message" that is no text fails.
-QString messageOr(const Json &reply, const QString &fallback)
+QString messageOr(JsonView reply, const QString &fallback)
 {
-    if (!reply.is_object()) {
+    if (!reply.isObject()) {
         return fallback;
     }
     return json::text(reply, "message", fallback);
 }
 
 /// A map read: the reply must be an object.
-Json objectOf(const Json &reply)
+Json objectOf(JsonView reply)
 {
-    return json::object(reply);
+    return json::tree(json::object(reply));
 }
 
 void addSearch(ApiClient::Query &query, const QString &search)
@@ -50,7 +50,7 @@ Json reasonBody(const QString &reason)
 
 QCoro::Task<QString> AdminVpnRepository::act(QString path, Json body)
 {
-    const Json reply = co_await m_api.post(std::move(path), std::move(body));
+    const JsonDocument reply = co_await m_api.post(std::move(path), std::move(body));
     co_return admin_vpn_api::messageOr(reply, QStringLiteral("Done."));
 }
 
@@ -64,7 +64,7 @@ QCoro::Task<VpnPage> AdminVpnRepository::customers(qint64 page, QString search)
     ApiClient::Query query;
     admin_vpn_api::addSearch(query, search);
     query.append({ QStringLiteral("page"), page });
-    const Json reply
+    const JsonDocument reply
         = co_await m_api.get(admin_vpn_api::kRoot + QStringLiteral("/customers"), std::move(query));
     co_return VpnPage::fromJson(reply);
 }
@@ -80,7 +80,7 @@ QCoro::Task<VpnPage> AdminVpnRepository::devices(QString filter, qint64 page, QS
     query.append({ QStringLiteral("filter"), filter });
     admin_vpn_api::addSearch(query, search);
     query.append({ QStringLiteral("page"), page });
-    const Json reply
+    const JsonDocument reply
         = co_await m_api.get(admin_vpn_api::kRoot + QStringLiteral("/devices"), std::move(query));
     co_return VpnPage::fromJson(reply);
 }
@@ -91,7 +91,7 @@ QCoro::Task<VpnPage> AdminVpnRepository::payments(qint64 page, QString search, Q
     query.append({ QStringLiteral("status"), status });
     admin_vpn_api::addSearch(query, search);
     query.append({ QStringLiteral("page"), page });
-    const Json reply
+    const JsonDocument reply
         = co_await m_api.get(admin_vpn_api::kRoot + QStringLiteral("/payments"), std::move(query));
     co_return VpnPage::fromJson(reply);
 }
@@ -180,7 +180,7 @@ QCoro::Task<QString> AdminVpnRepository::syncPlans()
 
 QCoro::Task<QString> AdminVpnRepository::updatePlan(qint64 planId, Json body)
 {
-    const Json reply = co_await m_api.put(admin_vpn_api::pathOf(u"plans", planId), std::move(body));
+    const JsonDocument reply = co_await m_api.put(admin_vpn_api::pathOf(u"plans", planId), std::move(body));
     co_return admin_vpn_api::messageOr(reply, QStringLiteral("Saved."));
 }
 

@@ -12,9 +12,9 @@ const ServiceProvider<AuthRepository> authRepositoryProvider([](ProviderContaine
 
 namespace {
 
-SignIn signInFrom(const Json &reply)
+SignIn signInFrom(JsonView reply)
 {
-    const Json &obj = json::object(reply);
+    const JsonView obj = json::object(reply);
     return {json::requiredText(obj, "token"), json::record<AppUser>(obj, "user")};
 }
 

@@ -12,9 +12,9 @@ namespace {
 const QString kChatPath = QStringLiteral("/chat");
 }
 
-ChatState ChatState::fromJson(const Json &json)
+ChatState ChatState::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     // A reply without the list is not an empty conversation.
     if (!json::isPresent(obj, "messages")) {
         throw JsonParseError("messages", "missing");
@@ -27,7 +27,7 @@ ChatState ChatState::fromJson(const Json &json)
 
 QCoro::Task<ChatState> ChatRepository::load()
 {
-    const Json reply = co_await m_api.get(kChatPath);
+    const JsonDocument reply = co_await m_api.get(kChatPath);
     co_return ChatState::fromJson(reply);
 }
 
@@ -35,7 +35,7 @@ QCoro::Task<ChatMessage> ChatRepository::send(QString body)
 {
     Json request = Json::object();
     request["body"] = body.toStdString();
-    const Json reply = co_await m_api.post(kChatPath, std::move(request));
+    const JsonDocument reply = co_await m_api.post(kChatPath, std::move(request));
     co_return json::dataRecord<ChatMessage>(reply);
 }
 
@@ -51,7 +51,7 @@ QCoro::Task<ChatMessage> ChatRepository::sendFile(
     if (progress) {
         form.onProgress(std::move(progress));
     }
-    const Json reply = co_await m_api.post(kChatPath, std::move(form));
+    const JsonDocument reply = co_await m_api.post(kChatPath, std::move(form));
     co_return json::dataRecord<ChatMessage>(reply);
 }
 

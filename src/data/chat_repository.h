@@ -17,7 +17,7 @@ struct ChatState
     bool supportOnline = false;
 
     /// The reply object itself (no envelope); "messages" must be a list of messages.
-    [[nodiscard]] static ChatState fromJson(const Json &json);
+    [[nodiscard]] static ChatState fromJson(JsonView json);
 };
 
 /// The member's one support conversation.

@@ -9,7 +9,7 @@ namespace {
 
 QCoro::Task<CurrencyRates> fetchRates(ApiClient *api)
 {
-    Json reply;
+    JsonDocument reply;
     try {
         reply = co_await api->get(QStringLiteral("/currency-rates"));
     } catch (const ApiException &) {

@@ -14,10 +14,10 @@ const FutureProvider<DashboardData> userDashboardProvider(
 const FutureProvider<DashboardData> adminDashboardProvider(
     [](Ref ref) { return ref.read(dashboardRepositoryProvider).adminDashboard(); });
 
-RecentItem RecentItem::fromJson(const Json &json)
+RecentItem RecentItem::fromJson(JsonView json)
 {
     RecentItem item;
-    item.m_json = std::make_shared<const Json>(json::object(json));
+    item.m_json = std::make_shared<const Json>(json::tree(json::object(json)));
     return item;
 }
 
@@ -34,9 +34,9 @@ const Json &RecentItem::json() const
     return *m_json;
 }
 
-DashboardData DashboardData::fromJson(const Json &json)
+DashboardData DashboardData::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     DashboardData data;
     data.stats = json::listOf<StatCard>(obj, "stats");
     data.recent = json::listOf<RecentItem>(obj, "recent");

@@ -17,7 +17,7 @@ class ApiClient;
 class RecentItem
 {
 public:
-    [[nodiscard]] static RecentItem fromJson(const Json &json);
+    [[nodiscard]] static RecentItem fromJson(JsonView json);
 
     /// The text form of the key's value; nothing when it is missing or null.
     [[nodiscard]] std::optional<QString> text(std::string_view key) const;
@@ -36,7 +36,7 @@ struct DashboardData
     std::vector<StatCard> stats;
     std::vector<RecentItem> recent;
 
-    [[nodiscard]] static DashboardData fromJson(const Json &json);
+    [[nodiscard]] static DashboardData fromJson(JsonView json);
 };
 
 /// The member and admin dashboards.

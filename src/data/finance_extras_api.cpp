@@ -49,27 +49,27 @@ Json finance_extras::startBody(QDate day, const StartBalances &balances)
         { "balances", std::move(counted) } };
 }
 
-QString finance_extras::messageOf(const Json &reply)
+QString finance_extras::messageOf(JsonView reply)
 {
     return ServerMessage::fromJson(reply).text.value_or(QStringLiteral("Done."));
 }
 
 QCoro::Task<MoneyOverview> FinanceExtrasRepository::money()
 {
-    const Json reply = co_await m_api.get(kMoney);
+    const JsonDocument reply = co_await m_api.get(kMoney);
     co_return MoneyOverview::fromJson(json::requiredObject(json::object(reply), "data"));
 }
 
 QCoro::Task<AccountStatement> FinanceExtrasRepository::account(qint64 id)
 {
-    const Json reply = co_await m_api.get(kMoney + u'/' + QString::number(id));
+    const JsonDocument reply = co_await m_api.get(kMoney + u'/' + QString::number(id));
     co_return AccountStatement::fromJson(json::requiredObject(json::object(reply), "data"));
 }
 
 QCoro::Task<FinanceLineDetail> FinanceExtrasRepository::line(QString key)
 {
     ApiClient::Query query { { QStringLiteral("line"), key } };
-    const Json reply = co_await m_api.get(QStringLiteral("/admin/finance/line"), std::move(query));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/finance/line"), std::move(query));
     co_return FinanceLineDetail::fromJson(reply);
 }
 
@@ -79,34 +79,34 @@ QCoro::Task<FinanceAudit> FinanceExtrasRepository::audit(std::optional<QString> 
     if (kind) {
         query.append({ QStringLiteral("kind"), *kind });
     }
-    const Json reply = co_await m_api.get(QStringLiteral("/admin/finance/audit"), std::move(query));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/finance/audit"), std::move(query));
     co_return FinanceAudit::fromJson(reply);
 }
 
 QCoro::Task<TransferDetail> FinanceExtrasRepository::transfer(qint64 id)
 {
-    const Json reply = co_await m_api.get(transferPath(id));
+    const JsonDocument reply = co_await m_api.get(transferPath(id));
     co_return TransferDetail::fromJson(json::requiredObject(json::object(reply), "data"));
 }
 
 QCoro::Task<QString> FinanceExtrasRepository::newTransfer(TransferDraft draft)
 {
     Json body = finance_extras::transferBody(draft);
-    const Json reply = co_await m_api.post(kTransfers, std::move(body));
+    const JsonDocument reply = co_await m_api.post(kTransfers, std::move(body));
     co_return finance_extras::messageOf(reply);
 }
 
 QCoro::Task<QString> FinanceExtrasRepository::updateTransfer(qint64 id, TransferDraft draft)
 {
     Json body = finance_extras::transferBody(draft);
-    const Json reply = co_await m_api.put(transferPath(id), std::move(body));
+    const JsonDocument reply = co_await m_api.put(transferPath(id), std::move(body));
     co_return finance_extras::messageOf(reply);
 }
 
 QCoro::Task<QString> FinanceExtrasRepository::deleteTransfer(qint64 id, QString reason)
 {
     Json body = Json { { "reason", reason.toStdString() } };
-    const Json reply = co_await m_api.del(transferPath(id), std::move(body));
+    const JsonDocument reply = co_await m_api.del(transferPath(id), std::move(body));
     co_return finance_extras::messageOf(reply);
 }
 
@@ -116,27 +116,27 @@ QCoro::Task<FinanceStart> FinanceExtrasRepository::start(std::optional<QDate> da
     if (day) {
         query.append({ QStringLiteral("date"), day->toString(Qt::ISODate) });
     }
-    const Json reply = co_await m_api.get(kStart, std::move(query));
+    const JsonDocument reply = co_await m_api.get(kStart, std::move(query));
     co_return FinanceStart::fromJson(reply);
 }
 
 QCoro::Task<QString> FinanceExtrasRepository::saveStart(QDate day, StartBalances balances)
 {
     Json body = finance_extras::startBody(day, balances);
-    const Json reply = co_await m_api.put(kStart, std::move(body));
+    const JsonDocument reply = co_await m_api.put(kStart, std::move(body));
     co_return finance_extras::messageOf(reply);
 }
 
 QCoro::Task<QString> FinanceExtrasRepository::clearStart()
 {
-    const Json reply = co_await m_api.del(kStart);
+    const JsonDocument reply = co_await m_api.del(kStart);
     co_return finance_extras::messageOf(reply);
 }
 
 QCoro::Task<UnorganisedPage> FinanceExtrasRepository::unorganised(QString tab, qint64 page)
 {
     ApiClient::Query query { { QStringLiteral("tab"), tab }, { QStringLiteral("page"), page } };
-    const Json reply
+    const JsonDocument reply
         = co_await m_api.get(QStringLiteral("/admin/finance/unorganised"), std::move(query));
     co_return UnorganisedPage::fromJson(reply, tab == QStringLiteral("summary"));
 }

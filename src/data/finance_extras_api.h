@@ -69,7 +69,7 @@ namespace finance_extras {
 /// {"start_date": "yyyy-MM-dd", "balances": {"<id>": number or null, ...}}.
 [[nodiscard]] Json startBody(QDate day, const StartBalances &balances);
 /// The reply's text "message", else "Done.".
-[[nodiscard]] QString messageOf(const Json &reply);
+[[nodiscard]] QString messageOf(JsonView reply);
 
 } // namespace finance_extras
 

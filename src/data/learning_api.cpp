@@ -161,7 +161,7 @@ QCoro::Task<RoomDetail> LearningRepository::room(QString slug)
 QCoro::Task<QString> LearningRepository::enroll(QString slug)
 {
     const QString path = learning_api::slugPath(u"courses", slug, u"/enroll");
-    const Json reply = co_await m_api.post(path);
+    const JsonDocument reply = co_await m_api.post(path);
     const std::optional<QString> message = json::optionalText(json::object(reply), "message");
     // The server's words whenever it sends some, an empty text too.
     co_return message.value_or(QStringLiteral("You are enrolled."));

@@ -15,7 +15,7 @@ QString roomPath(const QString &slug, const QString &rest)
     return QStringLiteral("/learning/rooms/") + ApiClient::pathSegment(slug) + u'/' + rest;
 }
 
-std::vector<LivePoll> pollsOf(const Json &reply)
+std::vector<LivePoll> pollsOf(JsonView reply)
 {
     return json::listOf<LivePoll>(json::object(reply), "polls");
 }
@@ -26,7 +26,7 @@ using learning_live_api::roomPath;
 
 QCoro::Task<LiveJoinConfig> LearningRepository::join(QString slug)
 {
-    const Json reply = co_await m_api.post(roomPath(slug, QStringLiteral("join")));
+    const JsonDocument reply = co_await m_api.post(roomPath(slug, QStringLiteral("join")));
     co_return json::record<LiveJoinConfig>(json::object(reply), "config");
 }
 
@@ -91,8 +91,8 @@ QCoro::Task<QString> LearningRepository::hostAction(QString slug, LiveHostPath p
 
 QCoro::Task<QString> LearningRepository::hostAction(QString slug, LiveHostPath path, Json body)
 {
-    const Json reply = co_await m_api.post(roomPath(slug, path.text()), std::move(body));
-    if (!reply.is_object()) {
+    const JsonDocument reply = co_await m_api.post(roomPath(slug, path.text()), std::move(body));
+    if (!reply.root().isObject()) {
         co_return QStringLiteral("Done.");
     }
     co_return json::optionalText(reply, "message").value_or(QStringLiteral("Done."));

@@ -13,15 +13,15 @@ const ServiceProvider<NotificationsRepository> notificationsRepositoryProvider(
 const FutureProvider<NotificationList> notificationsProvider(
     [](Ref ref) { return ref.read(notificationsRepositoryProvider).list(); });
 
-NotificationList NotificationList::fromJson(const Json &reply)
+NotificationList NotificationList::fromJson(JsonView reply)
 {
     NotificationList list;
     list.items = json::dataListOf<AppNotification>(reply);
     // A count of another shape reads as none rather than failing the whole list.
-    const auto meta = reply.find("meta");
-    if (meta != reply.end() && meta->is_object()) {
-        const auto unread = meta->find("unread");
-        if (unread != meta->end() && unread->is_number()) {
+    const std::optional<JsonView> meta = reply.find("meta");
+    if (meta && meta->isObject()) {
+        const std::optional<JsonView> unread = meta->find("unread");
+        if (unread && unread->isNumber()) {
             list.unread = json::integer(*meta, "unread");
         }
     }

@@ -18,7 +18,7 @@ struct NotificationList
     /// "meta"."unread" as the server counts it, not a count of `items`.
     qint64 unread = 0;
 
-    [[nodiscard]] static NotificationList fromJson(const Json &reply);
+    [[nodiscard]] static NotificationList fromJson(JsonView reply);
 };
 
 /// The notification endpoints.

@@ -26,13 +26,13 @@ const FutureFamily<Order, qint64> orderDetailProvider(
 
 QCoro::Task<std::vector<Order>> OrdersRepository::list()
 {
-    const Json reply = co_await m_api.get(QStringLiteral("/orders"));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/orders"));
     co_return json::dataListOf<Order>(reply);
 }
 
 QCoro::Task<Order> OrdersRepository::detail(qint64 orderId)
 {
-    const Json reply = co_await m_api.get(orderPath(orderId));
+    const JsonDocument reply = co_await m_api.get(orderPath(orderId));
     co_return json::dataRecord<Order>(reply);
 }
 
@@ -42,7 +42,7 @@ QCoro::Task<Order> OrdersRepository::create(qint64 productId, qint64 planId)
     Json body;
     body["product_id"] = productId;
     body["plan_id"] = planId;
-    const Json reply = co_await m_api.post(QStringLiteral("/orders"), std::move(body));
+    const JsonDocument reply = co_await m_api.post(QStringLiteral("/orders"), std::move(body));
     co_return json::dataRecord<Order>(reply);
 }
 
@@ -50,7 +50,7 @@ QCoro::Task<Order> OrdersRepository::createForTool(qint64 toolId)
 {
     Json body;
     body["tool_id"] = toolId;
-    const Json reply = co_await m_api.post(QStringLiteral("/orders"), std::move(body));
+    const JsonDocument reply = co_await m_api.post(QStringLiteral("/orders"), std::move(body));
     co_return json::dataRecord<Order>(reply);
 }
 
@@ -61,6 +61,6 @@ QCoro::Task<> OrdersRepository::cancel(qint64 orderId)
 
 QCoro::Task<QString> OrdersRepository::receiptUrl(qint64 orderId)
 {
-    const Json reply = co_await m_api.get(orderPath(orderId) + QStringLiteral("/receipt-url"));
+    const JsonDocument reply = co_await m_api.get(orderPath(orderId) + QStringLiteral("/receipt-url"));
     co_return json::requiredText(json::object(reply), "url");
 }

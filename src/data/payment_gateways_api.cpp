@@ -59,7 +59,7 @@ QString PaymentGatewaysRepository::gatewayPath(const QString &key)
 
 QCoro::Task<std::vector<GatewaySetting>> PaymentGatewaysRepository::gateways()
 {
-    const Json reply = co_await m_api.get(QStringLiteral("/admin/payment-gateways"));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/payment-gateways"));
     co_return json::listOf<GatewaySetting>(json::object(reply), "data");
 }
 
@@ -68,14 +68,14 @@ QCoro::Task<std::optional<QString>> PaymentGatewaysRepository::save(GatewaySetti
 {
     QString path = gatewayPath(gateway.key);
     Json body = gatewaySaveBody(gateway.fields, draft);
-    const Json reply = co_await m_api.put(std::move(path), std::move(body));
+    const JsonDocument reply = co_await m_api.put(std::move(path), std::move(body));
     co_return ServerMessage::fromJson(reply).text;
 }
 
 QCoro::Task<std::optional<QString>> PaymentGatewaysRepository::test(QString key)
 {
     QString path = gatewayPath(key) + QStringLiteral("/test");
-    const Json reply = co_await m_api.post(std::move(path));
+    const JsonDocument reply = co_await m_api.post(std::move(path));
     co_return ServerMessage::fromJson(reply).text;
 }
 

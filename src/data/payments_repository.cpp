@@ -59,7 +59,7 @@ QCoro::Task<> PaymentsRepository::submit(qint64 orderId, QString methodCode, QSt
 
 QCoro::Task<PaymentOptions> PaymentsRepository::options(qint64 orderId)
 {
-    const Json reply = co_await m_api.get(paymentsOrderPath(orderId, u"/payment-options"));
+    const JsonDocument reply = co_await m_api.get(paymentsOrderPath(orderId, u"/payment-options"));
     co_return json::dataRecord<PaymentOptions>(reply);
 }
 
@@ -94,7 +94,7 @@ QCoro::Task<GatewayPayment> PaymentsRepository::gatewayStatus(qint64 paymentId)
         co_await m_api.get(QStringLiteral("/gateway-payments/") + QString::number(paymentId)));
 }
 
-GatewayPayment PaymentsRepository::gatewayOf(const Json &reply)
+GatewayPayment PaymentsRepository::gatewayOf(JsonView reply)
 {
     return json::dataRecord<GatewayPayment>(reply);
 }

@@ -39,7 +39,7 @@ public:
 
 private:
     /// The "data" object of a start or status reply.
-    static GatewayPayment gatewayOf(const Json &reply);
+    static GatewayPayment gatewayOf(JsonView reply);
 
     ApiClient &m_api;
 };

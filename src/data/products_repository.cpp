@@ -17,7 +17,7 @@ const FutureFamily<Product, QString> productDetailProvider(
 
 QCoro::Task<std::vector<Product>> ProductsRepository::list()
 {
-    const Json reply = co_await m_api.get(QStringLiteral("/products"));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/products"));
     co_return json::dataListOf<Product>(reply);
 }
 
@@ -25,6 +25,6 @@ QCoro::Task<Product> ProductsRepository::detail(QString slug)
 {
     // A slug from a reply stays one path segment whatever it holds.
     const QString path = QStringLiteral("/products/") + ApiClient::pathSegment(slug);
-    const Json reply = co_await m_api.get(path);
+    const JsonDocument reply = co_await m_api.get(path);
     co_return json::dataRecord<Product>(reply);
 }

@@ -22,7 +22,7 @@ QString sectionPath(qint64 sectionId)
     return u"/my-research/sections/" + QString::number(sectionId);
 }
 
-QString messageOr(const Json &reply, const QString &fallback)
+QString messageOr(JsonView reply, const QString &fallback)
 {
     return ServerMessage::fromJson(reply).text.value_or(fallback);
 }
@@ -136,13 +136,13 @@ QCoro::Task<QString> ResearchAuthorRepository::importContent(qint64 researchId, 
     if (source.progress) {
         form.onProgress(std::move(source.progress));
     }
-    const Json reply = co_await m_api.post(
+    const JsonDocument reply = co_await m_api.post(
         research_author_paths::draftPath(researchId, u"/import"), std::move(form));
     co_return research_author_paths::messageOr(reply, QStringLiteral("Imported."));
 }
 
 QCoro::Task<std::vector<ResearchCategoryChoice>> ResearchAuthorRepository::categories()
 {
-    const Json reply = co_await m_api.get(QStringLiteral("/my-research/categories"));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/my-research/categories"));
     co_return json::listOf<ResearchCategoryChoice>(json::object(reply), "data");
 }

@@ -23,7 +23,7 @@ QCoro::Task<std::vector<Scholarship>> ScholarshipsRepository::list()
 
 QCoro::Task<Scholarship> ScholarshipsRepository::detail(QString slug)
 {
-    const Json reply
+    const JsonDocument reply
         = co_await m_api.get(QStringLiteral("/scholarships/") + ApiClient::pathSegment(slug));
     co_return json::dataRecord<Scholarship>(reply);
 }

@@ -1,15 +1,10 @@
 #include "data/server_message.h"
 
-#include <nlohmann/json.hpp>
-
-ServerMessage ServerMessage::fromJson(const Json &reply)
+ServerMessage ServerMessage::fromJson(JsonView reply)
 {
-    if (!reply.is_object()) {
+    const std::optional<JsonView> message = reply.find("message");
+    if (!message || !message->isText()) {
         return {};
     }
-    const auto message = reply.find("message");
-    if (message == reply.end() || !message->is_string()) {
-        return {};
-    }
-    return { QString::fromStdString(message->get<std::string>()) };
+    return { QString::fromUtf8(message->text()) };
 }

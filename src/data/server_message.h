@@ -12,5 +12,5 @@ struct ServerMessage
     std::optional<QString> text;
 
     /// Never fails: these replies are read only for their words.
-    [[nodiscard]] static ServerMessage fromJson(const Json &reply);
+    [[nodiscard]] static ServerMessage fromJson(JsonView reply);
 };

@@ -17,7 +17,7 @@ constexpr qint64 kLeastPiece = 65536;
 constexpr qint64 kMostPiece = 16 * 1024 * 1024;
 
 // A write reply must be an object; its "message", when there is one, must be a text.
-QString message(const Json &reply, const QString &fallback)
+QString message(JsonView reply, const QString &fallback)
 {
     return json::text(json::object(reply), "message", fallback);
 }
@@ -67,19 +67,19 @@ StudioRepository::StudioRepository(ApiClient &api, std::function<void()> homeCha
 
 QCoro::Task<StudioHome> StudioRepository::home()
 {
-    const Json reply = co_await m_api.get(QStringLiteral("/studio"));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/studio"));
     co_return json::dataRecord<StudioHome>(reply);
 }
 
 QCoro::Task<StudioRoom> StudioRepository::room(qint64 id)
 {
-    const Json reply = co_await m_api.get(studio_api::roomPath(id));
+    const JsonDocument reply = co_await m_api.get(studio_api::roomPath(id));
     co_return json::dataRecord<StudioRoom>(reply);
 }
 
 QCoro::Task<StudioVideo> StudioRepository::video(qint64 id)
 {
-    const Json reply = co_await m_api.get(studio_api::videoPath(id));
+    const JsonDocument reply = co_await m_api.get(studio_api::videoPath(id));
     co_return json::dataRecord<StudioVideo>(reply);
 }
 
@@ -96,13 +96,13 @@ QCoro::Task<> StudioRepository::endRoom(QString slug)
 QCoro::Task<QString> StudioRepository::cancelRoom(qint64 id)
 {
     Json empty = Json::object();
-    const Json reply = co_await m_api.post(studio_api::roomPath(id, u"/cancel"), std::move(empty));
+    const JsonDocument reply = co_await m_api.post(studio_api::roomPath(id, u"/cancel"), std::move(empty));
     co_return studio_api::message(reply, QStringLiteral("Class cancelled."));
 }
 
 QCoro::Task<QString> StudioRepository::saveRoom(std::optional<qint64> id, Json body)
 {
-    Json reply;
+    JsonDocument reply;
     if (id) {
         reply = co_await m_api.put(studio_api::roomPath(*id), std::move(body));
     } else {
@@ -119,13 +119,13 @@ QCoro::Task<QString> StudioRepository::saveRoom(std::optional<qint64> id, Json b
 QCoro::Task<QString> StudioRepository::saveVideo(std::optional<qint64> id, Json body)
 {
     const QString path = id ? studio_api::videoPath(*id) : QStringLiteral("/studio/videos");
-    const Json reply = co_await m_api.post(path, std::move(body));
+    const JsonDocument reply = co_await m_api.post(path, std::move(body));
     co_return studio_api::message(reply, QStringLiteral("Saved."));
 }
 
 QCoro::Task<QString> StudioRepository::setPublished(qint64 id, bool publish)
 {
-    const Json reply
+    const JsonDocument reply
         = co_await m_api.post(studio_api::videoPath(id, publish ? u"/publish" : u"/unpublish"));
     co_return studio_api::message(reply, QStringLiteral("Saved."));
 }
@@ -149,9 +149,9 @@ QCoro::Task<QString> StudioRepository::uploadVideo(
     announcement["purpose"] = purpose.toStdString();
     announcement["filename"] = name.toStdString();
     announcement["size"] = size;
-    const Json opened
+    const JsonDocument opened
         = co_await m_api.post(QStringLiteral("/studio/uploads"), std::move(announcement));
-    const Json &upload = json::object(opened);
+    const JsonView upload = json::object(opened);
     const QString token = json::requiredText(upload, "token");
     // Within bounds: a server value never makes a whole video one piece in memory.
     const qint64 pieceSize = std::clamp(json::requiredInteger(upload, "chunk_bytes"),

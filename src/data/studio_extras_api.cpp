@@ -42,27 +42,27 @@ StudioExtrasRepository::StudioExtrasRepository(ApiClient &api, StudioRepository 
     , m_studio(studio)
 { }
 
-QString StudioExtrasRepository::message(const Json &reply, const QString &fallback)
+QString StudioExtrasRepository::message(JsonView reply, const QString &fallback)
 {
-    return reply.is_object() ? json::text(reply, "message", fallback) : fallback;
+    return reply.isObject() ? json::text(reply, "message", fallback) : fallback;
 }
 
 QCoro::Task<StudioRoomExtras> StudioExtrasRepository::extras(qint64 roomId)
 {
-    const Json reply = co_await m_api.get(roomPath(roomId, u"/extras"));
+    const JsonDocument reply = co_await m_api.get(roomPath(roomId, u"/extras"));
     co_return json::dataRecord<StudioRoomExtras>(reply);
 }
 
 QCoro::Task<QString> StudioExtrasRepository::invite(qint64 roomId, std::vector<qint64> userIds)
 {
     Json body = { { "user_ids", userIds } };
-    const Json reply = co_await m_api.post(roomPath(roomId, u"/members"), std::move(body));
+    const JsonDocument reply = co_await m_api.post(roomPath(roomId, u"/members"), std::move(body));
     co_return message(reply, QStringLiteral("Invited."));
 }
 
 QCoro::Task<QString> StudioExtrasRepository::removeMember(qint64 roomId, qint64 userId)
 {
-    const Json reply = co_await m_api.del(itemPath(roomId, u"/members", userId));
+    const JsonDocument reply = co_await m_api.del(itemPath(roomId, u"/members", userId));
     co_return message(reply, QStringLiteral("Invitation removed."));
 }
 
@@ -70,13 +70,13 @@ QCoro::Task<QString> StudioExtrasRepository::addMaterial(qint64 roomId, QString 
 {
     MultipartForm form;
     form.addFile(QStringLiteral("file"), path);
-    const Json reply = co_await m_api.post(roomPath(roomId, u"/materials"), std::move(form));
+    const JsonDocument reply = co_await m_api.post(roomPath(roomId, u"/materials"), std::move(form));
     co_return message(reply, QStringLiteral("Material added."));
 }
 
 QCoro::Task<QString> StudioExtrasRepository::deleteMaterial(qint64 roomId, qint64 materialId)
 {
-    const Json reply = co_await m_api.del(itemPath(roomId, u"/materials", materialId));
+    const JsonDocument reply = co_await m_api.del(itemPath(roomId, u"/materials", materialId));
     co_return message(reply, QStringLiteral("Material removed."));
 }
 
@@ -89,7 +89,7 @@ QCoro::Task<QString> StudioExtrasRepository::uploadRecording(
     // A refused announcement leaves the finished upload on the server: it is complete, so
     // there is nothing to discard, and a new attempt uploads the file again.
     Json body = { { "upload_token", token.toStdString() }, { "is_shared", shared } };
-    const Json reply = co_await m_api.post(roomPath(roomId, u"/recordings"), std::move(body));
+    const JsonDocument reply = co_await m_api.post(roomPath(roomId, u"/recordings"), std::move(body));
     co_return message(reply, QStringLiteral("Recording uploaded."));
 }
 
@@ -97,14 +97,14 @@ QCoro::Task<QString> StudioExtrasRepository::shareRecording(
     qint64 roomId, qint64 recordingId, bool shared)
 {
     Json body = { { "is_shared", shared } };
-    const Json reply
+    const JsonDocument reply
         = co_await m_api.post(itemPath(roomId, u"/recordings", recordingId, u"/share"), std::move(body));
     co_return message(reply, QStringLiteral("Saved."));
 }
 
 QCoro::Task<QString> StudioExtrasRepository::publishRecording(qint64 roomId, qint64 recordingId)
 {
-    const Json reply = co_await m_api.post(itemPath(roomId, u"/recordings", recordingId, u"/publish"));
+    const JsonDocument reply = co_await m_api.post(itemPath(roomId, u"/recordings", recordingId, u"/publish"));
     co_return message(reply, QStringLiteral("Draft lesson created."));
 }
 
@@ -112,7 +112,7 @@ QCoro::Task<QString> StudioExtrasRepository::deleteRecording(
     qint64 roomId, qint64 recordingId, QString reason)
 {
     Json body = { { "reason", reason.trimmed().toStdString() } };
-    const Json reply
+    const JsonDocument reply
         = co_await m_api.del(itemPath(roomId, u"/recordings", recordingId), std::move(body));
     co_return message(reply, QStringLiteral("Recording deleted."));
 }
@@ -124,10 +124,10 @@ QCoro::Task<std::optional<AttendanceReport>> StudioExtrasRepository::attendance(
     if (sessionId) {
         query.append({ QStringLiteral("session"), *sessionId });
     }
-    const Json reply = co_await m_api.get(roomPath(roomId, u"/attendance"), std::move(query));
-    const Json &root = json::object(reply);
-    const auto data = root.find("data");
-    if (data == root.end() || !data->is_object()) {
+    const JsonDocument reply = co_await m_api.get(roomPath(roomId, u"/attendance"), std::move(query));
+    const JsonView root = json::object(reply);
+    const std::optional<JsonView> data = root.find("data");
+    if (!data || !data->isObject()) {
         co_return std::nullopt;
     }
     try {
@@ -141,6 +141,6 @@ QCoro::Task<std::vector<MemberHit>> StudioExtrasRepository::searchUsers(QString 
 {
     ApiClient::Query query;
     query.append({ QStringLiteral("q"), text });
-    const Json reply = co_await m_api.get(QStringLiteral("/studio/users/search"), std::move(query));
+    const JsonDocument reply = co_await m_api.get(QStringLiteral("/studio/users/search"), std::move(query));
     co_return json::recordsOf<MemberHit>(json::objectsOf(reply, {}), {});
 }

@@ -25,7 +25,7 @@ public:
 
     /// A write reply's text: an object's "message" (which must be a text when present), else
     /// `fallback`; a reply that is not an object (an empty body too) gives `fallback`.
-    [[nodiscard]] static QString message(const Json &reply, const QString &fallback);
+    [[nodiscard]] static QString message(JsonView reply, const QString &fallback);
 
     QCoro::Task<StudioRoomExtras> extras(qint64 roomId);
     QCoro::Task<QString> invite(qint64 roomId, std::vector<qint64> userIds);

@@ -20,7 +20,7 @@ QCoro::Task<std::vector<Subscription>> SubscriptionsRepository::list()
 
 QCoro::Task<std::optional<QString>> SubscriptionsRepository::credentials(qint64 subscriptionId)
 {
-    const Json reply
+    const JsonDocument reply
         = co_await m_api.get(QStringLiteral("/subscriptions/") + QString::number(subscriptionId));
     co_return json::optionalText(json::dataObject(reply), "credentials");
 }

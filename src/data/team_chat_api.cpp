@@ -18,7 +18,7 @@ QString messagesPath(qint64 chatId, std::optional<qint64> messageId = std::nullo
     return path;
 }
 
-qint64 chatIdOf(const Json &reply)
+qint64 chatIdOf(JsonView reply)
 {
     return json::requiredId(json::dataObject(reply));
 }

@@ -9,7 +9,7 @@
 namespace admin_asset_model {
 
 /// "Name (Job title)", or the name alone without a job title.
-QString adminLabel(const Json &admin)
+QString adminLabel(JsonView admin)
 {
     const QString name = json::textForm(admin, "name");
     const QString jobTitle = json::text(admin, "job_title");
@@ -42,7 +42,7 @@ std::optional<QString> adminAssetLabelOf(const AdminAssetLabels &labels, const Q
     return std::nullopt;
 }
 
-AdminAsset AdminAsset::fromJson(const Json &json)
+AdminAsset AdminAsset::fromJson(JsonView json)
 {
     AdminAsset asset;
     asset.id = json::requiredId(json);
@@ -79,13 +79,13 @@ std::optional<qint64> AdminAssetPage::countOf(const QString &state) const
     return std::nullopt;
 }
 
-AdminAssetPage AdminAssetPage::fromReply(const Json &reply, qint64 requested)
+AdminAssetPage AdminAssetPage::fromReply(JsonView reply, qint64 requested)
 {
     AdminAssetPage page;
     page.data = json::dataListOf<AdminAsset>(reply);
     page.currentPage = requested;
     page.lastPage = requested;
-    const Json *meta = json::optionalObject(reply, "meta");
+    const std::optional<JsonView> meta = json::optionalObject(reply, "meta");
     if (!meta) {
         return page;
     }
@@ -93,11 +93,11 @@ AdminAssetPage AdminAssetPage::fromReply(const Json &reply, qint64 requested)
         page.currentPage = json::integer(*meta, "current_page", requested);
         page.lastPage = json::integer(*meta, "last_page", requested);
         page.total = json::optionalInteger(*meta, "total");
-        if (const Json *counts = json::optionalObject(*meta, "counts")) {
-            for (const auto &[key, value] : counts->items()) {
+        if (const std::optional<JsonView> counts = json::optionalObject(*meta, "counts")) {
+            for (const auto &[key, value] : counts->members()) {
                 try {
                     page.counts.append(
-                        { QString::fromStdString(key), json::integer(*counts, key) });
+                        { QString::fromUtf8(key), json::integer(*counts, key) });
                 } catch (const JsonParseError &e) {
                     throw e.inside("counts");
                 }
@@ -111,16 +111,16 @@ AdminAssetPage AdminAssetPage::fromReply(const Json &reply, qint64 requested)
     return page;
 }
 
-AdminAssetOptions AdminAssetOptions::fromJson(const Json &json)
+AdminAssetOptions AdminAssetOptions::fromJson(JsonView json)
 {
     AdminAssetOptions options;
     options.categories = admin_asset_json::strMap(json, "categories");
     options.cycles = admin_asset_json::strMap(json, "cycles");
-    const std::vector<const Json *> admins = json::objectList(json, "admins");
+    const std::vector<JsonView> admins = json::objectList(json, "admins");
     for (std::size_t i = 0; i < admins.size(); ++i) {
         try {
             options.admins.append(
-                { json::requiredId(*admins[i]), admin_asset_model::adminLabel(*admins[i]) });
+                { json::requiredId(admins[i]), admin_asset_model::adminLabel(admins[i]) });
         } catch (const JsonParseError &e) {
             throw e.inside("admins", i);
         }
@@ -130,16 +130,16 @@ AdminAssetOptions AdminAssetOptions::fromJson(const Json &json)
 
 namespace admin_asset_json {
 
-AdminAssetLabels strMap(const Json &obj, std::string_view key)
+AdminAssetLabels strMap(JsonView obj, std::string_view key)
 {
     AdminAssetLabels labels;
-    const Json *map = json::optionalObject(obj, key);
+    const std::optional<JsonView> map = json::optionalObject(obj, key);
     if (!map) {
         return labels;
     }
-    for (const auto &[k, value] : map->items()) {
-        labels.append({ QString::fromStdString(k),
-            value.is_null() ? QStringLiteral("null") : json::textForm(value) });
+    for (const auto &[k, value] : map->members()) {
+        labels.append({ QString::fromUtf8(k),
+            value.isNull() ? QStringLiteral("null") : json::textForm(value) });
     }
     return labels;
 }

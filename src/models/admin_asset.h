@@ -48,7 +48,7 @@ struct AdminAsset
     std::optional<QString> notes;
     bool canRenew = false;
 
-    [[nodiscard]] static AdminAsset fromJson(const Json &json);
+    [[nodiscard]] static AdminAsset fromJson(JsonView json);
 
     friend bool operator==(const AdminAsset &, const AdminAsset &) = default;
 };
@@ -66,7 +66,7 @@ struct AdminAssetPage : AdminList<AdminAsset>
     [[nodiscard]] std::optional<qint64> countOf(const QString &state) const;
 
     /// A list reply asked for page `requested`.
-    [[nodiscard]] static AdminAssetPage fromReply(const Json &reply, qint64 requested);
+    [[nodiscard]] static AdminAssetPage fromReply(JsonView reply, qint64 requested);
 
     friend bool operator==(const AdminAssetPage &, const AdminAssetPage &) = default;
 };
@@ -79,7 +79,7 @@ struct AdminAssetOptions
     /// Admin id to label ("Asha (Accountant)"), in the server's order.
     QList<std::pair<qint64, QString>> admins;
 
-    [[nodiscard]] static AdminAssetOptions fromJson(const Json &json);
+    [[nodiscard]] static AdminAssetOptions fromJson(JsonView json);
 
     friend bool operator==(const AdminAssetOptions &, const AdminAssetOptions &) = default;
 };
@@ -110,7 +110,7 @@ namespace admin_asset_json {
 
 /// An object's keys and values in their text forms, in order; null values read "null", a
 /// missing or null object gives none, anything else fails.
-[[nodiscard]] AdminAssetLabels strMap(const Json &obj, std::string_view key);
+[[nodiscard]] AdminAssetLabels strMap(JsonView obj, std::string_view key);
 
 /// The body as the server takes it, keys in the form's order.
 [[nodiscard]] Json body(const AdminAssetBody &body);

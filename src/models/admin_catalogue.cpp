@@ -5,9 +5,9 @@
 namespace admin_catalogue_records {
 
 /// The stored file under `key`: its "name" (or `unnamed`) when the map says "has_file" true.
-std::optional<QString> storedFileName(const Json &obj, std::string_view key, const QString &unnamed)
+std::optional<QString> storedFileName(JsonView obj, std::string_view key, const QString &unnamed)
 {
-    const Json *file = json::optionalObject(obj, key);
+    const std::optional<JsonView> file = json::optionalObject(obj, key);
     if (!file || !json::isTrue(*file, "has_file")) {
         return std::nullopt;
     }
@@ -20,9 +20,9 @@ std::optional<QString> storedFileName(const Json &obj, std::string_view key, con
 
 } // namespace admin_catalogue_records
 
-CatProduct CatProduct::fromJson(const Json &json)
+CatProduct CatProduct::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     CatProduct product;
     product.id = json::requiredId(obj);
     product.name = json::text(obj, "name");
@@ -35,9 +35,9 @@ CatProduct CatProduct::fromJson(const Json &json)
     return product;
 }
 
-CatPlan CatPlan::fromJson(const Json &json)
+CatPlan CatPlan::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     CatPlan plan;
     plan.id = json::requiredId(obj);
     plan.name = json::text(obj, "name");
@@ -51,9 +51,9 @@ CatPlan CatPlan::fromJson(const Json &json)
     return plan;
 }
 
-CatProductDetail CatProductDetail::fromJson(const Json &json)
+CatProductDetail CatProductDetail::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     CatProductDetail product;
     product.installerName = admin_catalogue_records::storedFileName(
         obj, "software_file", QStringLiteral("Installer"));
@@ -72,9 +72,9 @@ CatProductDetail CatProductDetail::fromJson(const Json &json)
     return product;
 }
 
-CatTool CatTool::fromJson(const Json &json)
+CatTool CatTool::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     CatTool tool;
     tool.id = json::requiredId(obj);
     tool.name = json::text(obj, "name");
@@ -86,9 +86,9 @@ CatTool CatTool::fromJson(const Json &json)
     return tool;
 }
 
-CatToolDetail CatToolDetail::fromJson(const Json &json)
+CatToolDetail CatToolDetail::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     CatToolDetail tool;
     tool.installerName
         = admin_catalogue_records::storedFileName(obj, "file", QStringLiteral("Tool file"));
@@ -104,9 +104,9 @@ CatToolDetail CatToolDetail::fromJson(const Json &json)
     return tool;
 }
 
-CatScholarship CatScholarship::fromJson(const Json &json)
+CatScholarship CatScholarship::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     CatScholarship item;
     item.id = json::requiredId(obj);
     item.title = json::text(obj, "title");
@@ -118,9 +118,9 @@ CatScholarship CatScholarship::fromJson(const Json &json)
     return item;
 }
 
-CatScholarshipDetail CatScholarshipDetail::fromJson(const Json &json)
+CatScholarshipDetail CatScholarshipDetail::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     CatScholarshipDetail item;
     item.id = json::requiredId(obj);
     item.title = json::text(obj, "title");

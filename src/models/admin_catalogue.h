@@ -27,7 +27,7 @@ struct CatProduct
     qint64 ordersCount = 0;
     bool isFeatured = false;
 
-    [[nodiscard]] static CatProduct fromJson(const Json &json);
+    [[nodiscard]] static CatProduct fromJson(JsonView json);
 
     friend bool operator==(const CatProduct &, const CatProduct &) = default;
 };
@@ -49,7 +49,7 @@ struct CatPlan
     /// "active" or "inactive".
     QString status = QStringLiteral("active");
 
-    [[nodiscard]] static CatPlan fromJson(const Json &json);
+    [[nodiscard]] static CatPlan fromJson(JsonView json);
 
     friend bool operator==(const CatPlan &, const CatPlan &) = default;
 };
@@ -73,7 +73,7 @@ struct CatProductDetail
     std::optional<QString> imageUrl;
     std::vector<CatPlan> plans;
 
-    [[nodiscard]] static CatProductDetail fromJson(const Json &json);
+    [[nodiscard]] static CatProductDetail fromJson(JsonView json);
 
     friend bool operator==(const CatProductDetail &, const CatProductDetail &) = default;
 };
@@ -89,7 +89,7 @@ struct CatTool
     std::optional<QString> version;
     bool isFeatured = false;
 
-    [[nodiscard]] static CatTool fromJson(const Json &json);
+    [[nodiscard]] static CatTool fromJson(JsonView json);
 
     friend bool operator==(const CatTool &, const CatTool &) = default;
 };
@@ -110,7 +110,7 @@ struct CatToolDetail
     bool isFeatured = false;
     std::optional<QString> imageUrl;
 
-    [[nodiscard]] static CatToolDetail fromJson(const Json &json);
+    [[nodiscard]] static CatToolDetail fromJson(JsonView json);
 
     friend bool operator==(const CatToolDetail &, const CatToolDetail &) = default;
 };
@@ -128,7 +128,7 @@ struct CatScholarship
     bool isExpired = false;
     bool isFeatured = false;
 
-    [[nodiscard]] static CatScholarship fromJson(const Json &json);
+    [[nodiscard]] static CatScholarship fromJson(JsonView json);
 
     friend bool operator==(const CatScholarship &, const CatScholarship &) = default;
 };
@@ -148,7 +148,7 @@ struct CatScholarshipDetail
     bool isFeatured = false;
     std::optional<QString> imageUrl;
 
-    [[nodiscard]] static CatScholarshipDetail fromJson(const Json &json);
+    [[nodiscard]] static CatScholarshipDetail fromJson(JsonView json);
 
     friend bool operator==(const CatScholarshipDetail &, const CatScholarshipDetail &) = default;
 };

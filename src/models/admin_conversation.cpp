@@ -2,7 +2,7 @@
 
 #include "core/json.h"
 
-AdminConversation AdminConversation::fromJson(const Json &json)
+AdminConversation AdminConversation::fromJson(JsonView json)
 {
     AdminConversation row;
     row.id = json::requiredId(json);
@@ -26,9 +26,9 @@ std::optional<qint64> AdminInbox::countOf(const QString &status) const
     return std::nullopt;
 }
 
-AutoReplySettings AutoReplySettings::fromJson(const Json &json)
+AutoReplySettings AutoReplySettings::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     AutoReplySettings settings;
     settings.enabled = json::isTrue(obj, "enabled");
     if (json::isPresent(obj, "minutes")) {

@@ -23,7 +23,7 @@ struct AdminConversation
     /// As the server words it ("5 min ago").
     std::optional<QString> updatedAgo;
 
-    [[nodiscard]] static AdminConversation fromJson(const Json &json);
+    [[nodiscard]] static AdminConversation fromJson(JsonView json);
 
     friend bool operator==(const AdminConversation &, const AdminConversation &) = default;
 };
@@ -52,7 +52,7 @@ struct AutoReplySettings
     QString message;
 
     /// The settings at the top level of `json`.
-    [[nodiscard]] static AutoReplySettings fromJson(const Json &json);
+    [[nodiscard]] static AutoReplySettings fromJson(JsonView json);
 
     friend bool operator==(const AutoReplySettings &, const AutoReplySettings &) = default;
 };

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-DbHealthCheck DbHealthCheck::fromJson(const Json &json)
+DbHealthCheck DbHealthCheck::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     DbHealthCheck check;
     check.label = json::text(obj, "label");
     check.ok = json::isTrue(obj, "ok");
@@ -14,18 +14,18 @@ DbHealthCheck DbHealthCheck::fromJson(const Json &json)
     return check;
 }
 
-DbPendingChange DbPendingChange::fromJson(const Json &json)
+DbPendingChange DbPendingChange::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     DbPendingChange change;
     change.filename = json::text(obj, "filename");
     change.statements = json::integer(obj, "statements");
     return change;
 }
 
-DbAppliedChange DbAppliedChange::fromJson(const Json &json)
+DbAppliedChange DbAppliedChange::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     DbAppliedChange change;
     change.appliedAt = json::optionalText(obj, "applied_at");
     change.error = json::optionalText(obj, "error");
@@ -34,9 +34,9 @@ DbAppliedChange DbAppliedChange::fromJson(const Json &json)
     return change;
 }
 
-DbBackup DbBackup::fromJson(const Json &json)
+DbBackup DbBackup::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     DbBackup backup;
     backup.createdAt = json::text(obj, "created_at");
     backup.filename = json::text(obj, "filename");
@@ -44,11 +44,11 @@ DbBackup DbBackup::fromJson(const Json &json)
     return backup;
 }
 
-DbInfo DbInfo::fromJson(const Json &reply)
+DbInfo DbInfo::fromJson(JsonView reply)
 {
-    const Json &data = json::dataObject(reply);
+    const JsonView data = json::dataObject(reply);
     try {
-        const Json &health = json::requiredObject(data, "health");
+        const JsonView health = json::requiredObject(data, "health");
         DbInfo info;
         try {
             info.status = json::text(health, "status");

@@ -16,7 +16,7 @@ struct DbHealthCheck
     bool ok = false;
     std::optional<QString> detail;
 
-    [[nodiscard]] static DbHealthCheck fromJson(const Json &json);
+    [[nodiscard]] static DbHealthCheck fromJson(JsonView json);
 
     friend bool operator==(const DbHealthCheck &, const DbHealthCheck &) = default;
 };
@@ -27,7 +27,7 @@ struct DbPendingChange
     QString filename;
     qint64 statements = 0;
 
-    [[nodiscard]] static DbPendingChange fromJson(const Json &json);
+    [[nodiscard]] static DbPendingChange fromJson(JsonView json);
 
     friend bool operator==(const DbPendingChange &, const DbPendingChange &) = default;
 };
@@ -40,7 +40,7 @@ struct DbAppliedChange
     QString filename;
     bool ok = false;
 
-    [[nodiscard]] static DbAppliedChange fromJson(const Json &json);
+    [[nodiscard]] static DbAppliedChange fromJson(JsonView json);
 
     friend bool operator==(const DbAppliedChange &, const DbAppliedChange &) = default;
 };
@@ -54,7 +54,7 @@ struct DbBackup
     /// In bytes.
     qint64 size = 0;
 
-    [[nodiscard]] static DbBackup fromJson(const Json &json);
+    [[nodiscard]] static DbBackup fromJson(JsonView json);
 
     friend bool operator==(const DbBackup &, const DbBackup &) = default;
 };
@@ -76,7 +76,7 @@ struct DbInfo
     std::vector<DbAppliedChange> history;
     std::vector<DbBackup> backups;
 
-    [[nodiscard]] static DbInfo fromJson(const Json &reply);
+    [[nodiscard]] static DbInfo fromJson(JsonView reply);
 
     friend bool operator==(const DbInfo &, const DbInfo &) = default;
 };

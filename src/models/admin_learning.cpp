@@ -7,30 +7,30 @@
 namespace admin_learning_records {
 
 /// An object of keys to values, each value in its text form; missing or null gives none.
-LearningChoices choicesOf(const Json &obj, std::string_view key)
+LearningChoices choicesOf(JsonView obj, std::string_view key)
 {
-    const Json *map = json::optionalObject(obj, key);
+    const std::optional<JsonView> map = json::optionalObject(obj, key);
     LearningChoices choices;
     if (!map) {
         return choices;
     }
-    for (const auto &[name, value] : map->items()) {
-        choices.append({ QString::fromStdString(name), json::textForm(value) });
+    for (const auto &[name, value] : map->members()) {
+        choices.append({ QString::fromUtf8(name), json::textForm(value) });
     }
     return choices;
 }
 
-std::vector<TrashType> typesOf(const Json &obj)
+std::vector<TrashType> typesOf(JsonView obj)
 {
     std::vector<TrashType> types;
-    const Json *map = json::optionalObject(obj, "types");
+    const std::optional<JsonView> map = json::optionalObject(obj, "types");
     if (!map) {
         return types;
     }
-    for (const auto &[name, value] : map->items()) {
-        const QString key = QString::fromStdString(name);
+    for (const auto &[name, value] : map->members()) {
+        const QString key = QString::fromUtf8(name);
         try {
-            const Json &entry = json::object(value);
+            const JsonView entry = json::object(value);
             types.push_back(
                 { key, json::integer(entry, "count"), json::text(entry, "label", key) });
         } catch (const JsonParseError &e) {
@@ -44,14 +44,14 @@ std::vector<TrashType> typesOf(const Json &obj)
 
 using namespace admin_learning_records;
 
-LearningAdminOverview LearningAdminOverview::fromJson(const Json &obj)
+LearningAdminOverview LearningAdminOverview::fromJson(JsonView obj)
 {
     std::vector<LearningInstructor> instructors;
-    const std::vector<const Json *> people = json::objectList(obj, "instructors");
+    const std::vector<JsonView> people = json::objectList(obj, "instructors");
     for (std::size_t i = 0; i < people.size(); ++i) {
         try {
             instructors.push_back(
-                { json::integer(*people[i], "id"), json::text(*people[i], "name") });
+                { json::integer(people[i], "id"), json::text(people[i], "name") });
         } catch (const JsonParseError &e) {
             throw e.inside("instructors", i);
         }
@@ -65,7 +65,7 @@ LearningAdminOverview LearningAdminOverview::fromJson(const Json &obj)
         .instructors = std::move(instructors) };
 }
 
-AdminLearningCategory AdminLearningCategory::fromJson(const Json &obj)
+AdminLearningCategory AdminLearningCategory::fromJson(JsonView obj)
 {
     return { .id = json::integer(obj, "id"),
         .name = json::text(obj, "name"),
@@ -76,7 +76,7 @@ AdminLearningCategory AdminLearningCategory::fromJson(const Json &obj)
         .roomsCount = json::integer(obj, "rooms_count") };
 }
 
-AdminCourse AdminCourse::fromJson(const Json &obj)
+AdminCourse AdminCourse::fromJson(JsonView obj)
 {
     return { .id = json::integer(obj, "id"),
         .title = json::text(obj, "title"),
@@ -87,7 +87,7 @@ AdminCourse AdminCourse::fromJson(const Json &obj)
         .instructor = json::optionalText(obj, "instructor") };
 }
 
-AdminEnrolment AdminEnrolment::fromJson(const Json &obj)
+AdminEnrolment AdminEnrolment::fromJson(JsonView obj)
 {
     return { .id = json::integer(obj, "id"),
         .name = json::text(obj, "name"),
@@ -96,7 +96,7 @@ AdminEnrolment AdminEnrolment::fromJson(const Json &obj)
         .enrolledAt = json::dateTime(obj, "enrolled_at") };
 }
 
-AdminCourseDetail AdminCourseDetail::fromJson(const Json &obj)
+AdminCourseDetail AdminCourseDetail::fromJson(JsonView obj)
 {
     return { .course = AdminCourse::fromJson(obj),
         .learningCategoryId = json::integer(obj, "learning_category_id"),
@@ -108,16 +108,16 @@ AdminCourseDetail AdminCourseDetail::fromJson(const Json &obj)
         .enrolments = json::listOf<AdminEnrolment>(obj, "enrolments") };
 }
 
-TrashItem TrashItem::fromJson(const Json &obj)
+TrashItem TrashItem::fromJson(JsonView obj)
 {
     return { .deletedAt = json::dateTime(obj, "deleted_at"),
         .id = json::integer(obj, "id"),
         .label = json::text(obj, "label") };
 }
 
-TrashPage TrashPage::fromJson(const Json &reply)
+TrashPage TrashPage::fromJson(JsonView reply)
 {
-    const Json &obj = json::object(reply);
+    const JsonView obj = json::object(reply);
     return { .type = json::text(obj, "type", QStringLiteral("course")),
         .types = typesOf(obj),
         .data = json::listOf<TrashItem>(obj, "data"),

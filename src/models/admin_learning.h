@@ -32,7 +32,7 @@ struct LearningAdminOverview
     LearningChoices access;
     std::vector<LearningInstructor> instructors;
 
-    [[nodiscard]] static LearningAdminOverview fromJson(const Json &obj);
+    [[nodiscard]] static LearningAdminOverview fromJson(JsonView obj);
 };
 
 struct AdminLearningCategory
@@ -46,7 +46,7 @@ struct AdminLearningCategory
     qint64 videosCount = 0;
     qint64 roomsCount = 0;
 
-    [[nodiscard]] static AdminLearningCategory fromJson(const Json &obj);
+    [[nodiscard]] static AdminLearningCategory fromJson(JsonView obj);
     bool operator==(const AdminLearningCategory &) const = default;
 };
 
@@ -62,7 +62,7 @@ struct AdminCourse
     std::optional<QString> category;
     std::optional<QString> instructor;
 
-    [[nodiscard]] static AdminCourse fromJson(const Json &obj);
+    [[nodiscard]] static AdminCourse fromJson(JsonView obj);
     bool operator==(const AdminCourse &) const = default;
 };
 
@@ -75,7 +75,7 @@ struct AdminEnrolment
     std::optional<QString> source;
     std::optional<QDateTime> enrolledAt;
 
-    [[nodiscard]] static AdminEnrolment fromJson(const Json &obj);
+    [[nodiscard]] static AdminEnrolment fromJson(JsonView obj);
 };
 
 struct AdminCourseDetail
@@ -91,7 +91,7 @@ struct AdminCourseDetail
     std::optional<QString> level;
     std::vector<AdminEnrolment> enrolments;
 
-    [[nodiscard]] static AdminCourseDetail fromJson(const Json &obj);
+    [[nodiscard]] static AdminCourseDetail fromJson(JsonView obj);
 };
 
 /// One kind of trashed item, with how many there are.
@@ -109,7 +109,7 @@ struct TrashItem
     qint64 id = 0;
     QString label;
 
-    [[nodiscard]] static TrashItem fromJson(const Json &obj);
+    [[nodiscard]] static TrashItem fromJson(JsonView obj);
     bool operator==(const TrashItem &) const = default;
 };
 
@@ -121,5 +121,5 @@ struct TrashPage
     std::vector<TrashItem> data;
     qint64 retentionDays = 0;
 
-    [[nodiscard]] static TrashPage fromJson(const Json &obj);
+    [[nodiscard]] static TrashPage fromJson(JsonView obj);
 };

@@ -2,7 +2,7 @@
 
 #include "core/json.h"
 
-AdminOrderPayment AdminOrderPayment::fromJson(const Json &json)
+AdminOrderPayment AdminOrderPayment::fromJson(JsonView json)
 {
     (void)json::requiredId(json);
     return {.amountLabel = json::text(json, "amount_label"),
@@ -11,7 +11,7 @@ AdminOrderPayment AdminOrderPayment::fromJson(const Json &json)
             .reference = json::optionalText(json, "reference")};
 }
 
-AdminOrder AdminOrder::fromJson(const Json &json)
+AdminOrder AdminOrder::fromJson(JsonView json)
 {
     AdminOrder order;
     order.id = json::requiredId(json);
@@ -23,7 +23,7 @@ AdminOrder AdminOrder::fromJson(const Json &json)
     order.status = json::text(json, "status", order.status);
     order.createdAgo = json::optionalText(json, "created_ago");
     order.rejectionReason = json::optionalText(json, "rejection_reason");
-    if (const Json *customer = json::optionalObject(json, "customer")) {
+    if (const std::optional<JsonView> customer = json::optionalObject(json, "customer")) {
         order.email = json::optionalText(*customer, "email");
     }
     order.paymentInstructions = json::optionalText(json, "payment_instructions");

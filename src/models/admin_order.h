@@ -15,7 +15,7 @@ struct AdminOrderPayment
     std::optional<QString> reference;
 
     /// The line's "id" must be a number, though it is not kept.
-    [[nodiscard]] static AdminOrderPayment fromJson(const Json &json);
+    [[nodiscard]] static AdminOrderPayment fromJson(JsonView json);
 
     friend bool operator==(const AdminOrderPayment &, const AdminOrderPayment &) = default;
 };
@@ -48,7 +48,7 @@ struct AdminOrder
     std::optional<QString> renewsOrderNumber;
     bool wasRenewed = false;
 
-    [[nodiscard]] static AdminOrder fromJson(const Json &json);
+    [[nodiscard]] static AdminOrder fromJson(JsonView json);
 
     [[nodiscard]] bool isConfirmed() const { return status == QLatin1String("confirmed"); }
 

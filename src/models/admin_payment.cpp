@@ -2,13 +2,13 @@
 
 #include "core/json.h"
 
-AdminProof AdminProof::fromJson(const Json &json)
+AdminProof AdminProof::fromJson(JsonView json)
 {
     (void)json::requiredId(json);
     return {.path = json::text(json, "path"), .caption = json::optionalText(json, "caption")};
 }
 
-AdminPayment AdminPayment::fromJson(const Json &json)
+AdminPayment AdminPayment::fromJson(JsonView json)
 {
     AdminPayment payment;
     payment.id = json::requiredId(json);
@@ -20,10 +20,10 @@ AdminPayment AdminPayment::fromJson(const Json &json)
     payment.createdAgo = json::optionalText(json, "created_ago");
     payment.reference = json::optionalText(json, "reference");
     payment.adminNote = json::optionalText(json, "admin_note");
-    if (const Json *customer = json::optionalObject(json, "customer")) {
+    if (const std::optional<JsonView> customer = json::optionalObject(json, "customer")) {
         payment.email = json::optionalText(*customer, "email");
     }
-    if (const Json *order = json::optionalObject(json, "order")) {
+    if (const std::optional<JsonView> order = json::optionalObject(json, "order")) {
         payment.orderNumber = json::optionalText(*order, "order_number");
     }
     payment.proofs = json::listOf<AdminProof>(json, "proofs");

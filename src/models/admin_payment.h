@@ -14,7 +14,7 @@ struct AdminProof
     std::optional<QString> caption;
 
     /// The proof's "id" must be a number, though it is not kept.
-    [[nodiscard]] static AdminProof fromJson(const Json &json);
+    [[nodiscard]] static AdminProof fromJson(JsonView json);
 
     friend bool operator==(const AdminProof &, const AdminProof &) = default;
 };
@@ -38,7 +38,7 @@ struct AdminPayment
     std::optional<QString> orderNumber;
     std::vector<AdminProof> proofs;
 
-    [[nodiscard]] static AdminPayment fromJson(const Json &json);
+    [[nodiscard]] static AdminPayment fromJson(JsonView json);
 
     /// Only a pending payment is approved or rejected.
     [[nodiscard]] bool isPending() const { return status == QLatin1String("pending"); }

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-AlertSettings AlertSettings::fromJson(const Json &data)
+AlertSettings AlertSettings::fromJson(JsonView data)
 {
     AlertSettings settings{.emails = json::textForm(data, "alert_emails"),
                            .phones = json::textForm(data, "alert_phones"),
@@ -13,7 +13,7 @@ AlertSettings AlertSettings::fromJson(const Json &data)
                            .hasBeemSecret = json::isTrue(data, "has_beem_secret"),
                            .smsConfigured = json::isTrue(data, "sms_configured"),
                            .thresholds = {}};
-    const Json *thresholds = json::optionalObject(data, "thresholds");
+    const std::optional<JsonView> thresholds = json::optionalObject(data, "thresholds");
     for (const AlertThreshold &threshold : kAlertThresholds) {
         const bool given = thresholds && json::isPresent(*thresholds, threshold.key);
         settings.thresholds.append(given ? json::textForm(*thresholds, threshold.key)
@@ -22,7 +22,7 @@ AlertSettings AlertSettings::fromJson(const Json &data)
     return settings;
 }
 
-MailSettings MailSettings::fromJson(const Json &data)
+MailSettings MailSettings::fromJson(JsonView data)
 {
     return {.mailer = json::text(data, "mail_mailer", QStringLiteral("smtp")),
             .encryption = json::text(data, "mail_encryption"),
@@ -36,14 +36,14 @@ MailSettings MailSettings::fromJson(const Json &data)
 
 namespace admin_platform_records {
 
-std::optional<QString> presentText(const Json &obj, std::string_view key)
+std::optional<QString> presentText(JsonView obj, std::string_view key)
 {
     return json::isPresent(obj, key) ? std::optional(json::textForm(obj, key)) : std::nullopt;
 }
 
 } // namespace admin_platform_records
 
-OptimizationRecommendation OptimizationRecommendation::fromJson(const Json &obj)
+OptimizationRecommendation OptimizationRecommendation::fromJson(JsonView obj)
 {
     using admin_platform_records::presentText;
     return {.id = json::textForm(obj, "id"),
@@ -58,7 +58,7 @@ OptimizationRecommendation OptimizationRecommendation::fromJson(const Json &obj)
             .sqlPreview = presentText(obj, "sql_preview")};
 }
 
-OptimizationScan OptimizationScan::fromJson(const Json &obj)
+OptimizationScan OptimizationScan::fromJson(JsonView obj)
 {
     return {.totalTables = json::textForm(obj, "total_tables"),
             .totalRows = json::textForm(obj, "total_rows"),
@@ -67,7 +67,7 @@ OptimizationScan OptimizationScan::fromJson(const Json &obj)
             .recommendations = json::listOf<OptimizationRecommendation>(obj, "recommendations")};
 }
 
-OptimizationState OptimizationState::fromJson(const Json &data)
+OptimizationState OptimizationState::fromJson(JsonView data)
 {
     return {.supported = json::isTrue(data, "supported"),
             .scan = json::optionalRecord<OptimizationScan>(data, "scan")};

@@ -41,7 +41,7 @@ struct AlertSettings
     QStringList thresholds;
 
     /// A "thresholds" that is present but not an object fails.
-    [[nodiscard]] static AlertSettings fromJson(const Json &data);
+    [[nodiscard]] static AlertSettings fromJson(JsonView data);
 };
 
 /// How the server sends mail. The SMTP password never comes back: only whether one is stored.
@@ -58,7 +58,7 @@ struct MailSettings
     QString fromAddress;
     QString fromName;
 
-    [[nodiscard]] static MailSettings fromJson(const Json &data);
+    [[nodiscard]] static MailSettings fromJson(JsonView data);
 };
 
 /// One finding of the database scan and where its review stands.
@@ -80,7 +80,7 @@ struct OptimizationRecommendation
     bool canRun = false;
     std::optional<QString> sqlPreview;
 
-    [[nodiscard]] static OptimizationRecommendation fromJson(const Json &obj);
+    [[nodiscard]] static OptimizationRecommendation fromJson(JsonView obj);
 };
 
 /// The latest scan: its totals and recommendations, in the order to show.
@@ -92,7 +92,7 @@ struct OptimizationScan
     QString estimatedRecoveryMb;
     std::vector<OptimizationRecommendation> recommendations;
 
-    [[nodiscard]] static OptimizationScan fromJson(const Json &obj);
+    [[nodiscard]] static OptimizationScan fromJson(JsonView obj);
 };
 
 /// Whether the server can scan its database, and the latest scan if there is one.
@@ -101,5 +101,5 @@ struct OptimizationState
     bool supported = false;
     std::optional<OptimizationScan> scan;
 
-    [[nodiscard]] static OptimizationState fromJson(const Json &data);
+    [[nodiscard]] static OptimizationState fromJson(JsonView data);
 };

@@ -6,7 +6,7 @@
 
 namespace admin_records_parse {
 
-void readText(const Json &obj, std::string_view key)
+void readText(JsonView obj, std::string_view key)
 {
     [[maybe_unused]] const std::optional<QString> unused = json::optionalText(obj, key);
 }
@@ -15,9 +15,9 @@ void readText(const Json &obj, std::string_view key)
 
 using admin_records_parse::readText;
 
-DeletedRecordRow DeletedRecordRow::fromJson(const Json &json)
+DeletedRecordRow DeletedRecordRow::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     DeletedRecordRow row;
     row.id = json::requiredId(obj);
     row.entity = json::text(obj, "entity");
@@ -28,15 +28,15 @@ DeletedRecordRow DeletedRecordRow::fromJson(const Json &json)
     return row;
 }
 
-QString snapshotText(const Json &value)
+QString snapshotText(JsonView value)
 {
     // textForm writes null as nothing; a snapshot says it was null.
-    return value.is_null() ? QStringLiteral("null") : json::textForm(value);
+    return value.isNull() ? QStringLiteral("null") : json::textForm(value);
 }
 
-DeletedRecordDetail DeletedRecordDetail::fromJson(const Json &json)
+DeletedRecordDetail DeletedRecordDetail::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     DeletedRecordDetail record;
     [[maybe_unused]] const qint64 id = json::requiredId(obj);
     record.entity = json::text(obj, "entity");
@@ -44,9 +44,9 @@ DeletedRecordDetail DeletedRecordDetail::fromJson(const Json &json)
     record.reason = json::optionalText(obj, "reason");
     record.deletedBy = json::optionalText(obj, "deleted_by");
     readText(obj, "deleted_at");
-    if (const Json *snapshot = json::optionalObject(obj, "snapshot")) {
-        for (const auto &[key, value] : snapshot->items()) {
-            record.snapshot.emplace_back(QString::fromStdString(key), snapshotText(value));
+    if (const std::optional<JsonView> snapshot = json::optionalObject(obj, "snapshot")) {
+        for (const auto &[key, value] : snapshot->members()) {
+            record.snapshot.emplace_back(QString::fromUtf8(key), snapshotText(value));
         }
     }
     return record;
@@ -57,9 +57,9 @@ QString ContactMessageRow::shownSubject() const
     return subject.value_or(QStringLiteral("(no subject)"));
 }
 
-ContactMessageRow ContactMessageRow::fromJson(const Json &json)
+ContactMessageRow ContactMessageRow::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     ContactMessageRow row;
     row.id = json::requiredId(obj);
     row.name = json::text(obj, "name");
@@ -77,22 +77,22 @@ QString ActivityRow::shownAction() const
     return shown.replace(QLatin1Char('_'), QLatin1Char(' '));
 }
 
-ActivityRow ActivityRow::fromJson(const Json &json)
+ActivityRow ActivityRow::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     ActivityRow row;
     row.id = json::requiredId(obj);
     row.action = json::text(obj, "action");
     row.entity = json::optionalText(obj, "entity");
     row.actor = json::text(obj, "actor", row.actor);
     row.createdAgo = json::optionalText(obj, "created_ago");
-    [[maybe_unused]] const Json *metadata = json::optionalObject(obj, "metadata");
+    [[maybe_unused]] const std::optional<JsonView> metadata = json::optionalObject(obj, "metadata");
     return row;
 }
 
-DownloadRow DownloadRow::fromJson(const Json &json)
+DownloadRow DownloadRow::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     DownloadRow row;
     row.label = json::text(obj, "label");
     row.version = json::optionalText(obj, "version");
@@ -102,17 +102,17 @@ DownloadRow DownloadRow::fromJson(const Json &json)
     return row;
 }
 
-AdminSettings AdminSettings::fromJson(const Json &json)
+AdminSettings AdminSettings::fromJson(JsonView json)
 {
-    const Json &reply = json::object(json);
+    const JsonView reply = json::object(json);
     // "data" holds the settings only when it is an object; otherwise the reply itself does.
-    const auto found = reply.find("data");
-    const Json *data = found != reply.end() && found->is_object() ? &*found : nullptr;
-    const Json &obj = data ? *data : reply;
+    const std::optional<JsonView> found = reply.find("data");
+    const bool inData = found && found->isObject();
+    const JsonView obj = inData ? *found : reply;
     try {
         AdminSettings settings;
         settings.adminDebugEnabled = json::isTrue(obj, "admin_debug_enabled");
-        if (const Json *branding = json::optionalObject(obj, "branding")) {
+        if (const std::optional<JsonView> branding = json::optionalObject(obj, "branding")) {
             try {
                 settings.logoUrl = json::optionalText(*branding, "logo_url");
                 settings.faviconUrl = json::optionalText(*branding, "favicon_url");
@@ -124,6 +124,6 @@ AdminSettings AdminSettings::fromJson(const Json &json)
         settings.note = json::optionalText(obj, "note");
         return settings;
     } catch (const JsonParseError &e) {
-        throw data ? e.inside("data") : e;
+        throw inData ? e.inside("data") : e;
     }
 }

@@ -22,14 +22,14 @@ struct DeletedRecordRow
     /// Worded by the server.
     std::optional<QString> deletedAgo;
 
-    [[nodiscard]] static DeletedRecordRow fromJson(const Json &json);
+    [[nodiscard]] static DeletedRecordRow fromJson(JsonView json);
 
     friend bool operator==(const DeletedRecordRow &, const DeletedRecordRow &) = default;
 };
 
 /// The text a snapshot shows for a field's value: texts as they are, numbers in decimal (a
 /// whole real as "5.0"), true and false, "null", lists and objects as compact JSON.
-[[nodiscard]] QString snapshotText(const Json &value);
+[[nodiscard]] QString snapshotText(JsonView value);
 
 /// One deleted record with its fields as they were.
 struct DeletedRecordDetail
@@ -41,7 +41,7 @@ struct DeletedRecordDetail
     /// Field and value, in the reply's order.
     std::vector<std::pair<QString, QString>> snapshot;
 
-    [[nodiscard]] static DeletedRecordDetail fromJson(const Json &json);
+    [[nodiscard]] static DeletedRecordDetail fromJson(JsonView json);
 
     friend bool operator==(const DeletedRecordDetail &, const DeletedRecordDetail &) = default;
 };
@@ -60,7 +60,7 @@ struct ContactMessageRow
     /// The subject, or "(no subject)".
     [[nodiscard]] QString shownSubject() const;
 
-    [[nodiscard]] static ContactMessageRow fromJson(const Json &json);
+    [[nodiscard]] static ContactMessageRow fromJson(JsonView json);
 
     friend bool operator==(const ContactMessageRow &, const ContactMessageRow &) = default;
 };
@@ -78,7 +78,7 @@ struct ActivityRow
     /// The action with blanks between its words.
     [[nodiscard]] QString shownAction() const;
 
-    [[nodiscard]] static ActivityRow fromJson(const Json &json);
+    [[nodiscard]] static ActivityRow fromJson(JsonView json);
 
     friend bool operator==(const ActivityRow &, const ActivityRow &) = default;
 };
@@ -95,7 +95,7 @@ struct DownloadRow
     /// A file or an address to download from.
     [[nodiscard]] bool isAvailable() const { return hasFile || url.has_value(); }
 
-    [[nodiscard]] static DownloadRow fromJson(const Json &json);
+    [[nodiscard]] static DownloadRow fromJson(JsonView json);
 
     friend bool operator==(const DownloadRow &, const DownloadRow &) = default;
 };
@@ -111,7 +111,7 @@ struct AdminSettings
     std::vector<DownloadRow> downloads;
     std::optional<QString> note;
 
-    [[nodiscard]] static AdminSettings fromJson(const Json &json);
+    [[nodiscard]] static AdminSettings fromJson(JsonView json);
 
     friend bool operator==(const AdminSettings &, const AdminSettings &) = default;
 };

@@ -7,16 +7,16 @@
 namespace admin_reports {
 
 // Every count must be a number: a null one fails the whole report.
-CountMap countMap(const Json &obj, std::string_view key)
+CountMap countMap(JsonView obj, std::string_view key)
 {
-    const Json *map = json::optionalObject(obj, key);
+    const std::optional<JsonView> map = json::optionalObject(obj, key);
     CountMap counts;
     if (!map) {
         return counts;
     }
-    for (const auto &[name, value] : map->items()) {
+    for (const auto &[name, value] : map->members()) {
         try {
-            counts.append({QString::fromStdString(name), json::requiredInteger(*map, name)});
+            counts.append({QString::fromUtf8(name), json::requiredInteger(*map, name)});
         } catch (const JsonParseError &e) {
             throw e.inside(key);
         }
@@ -26,26 +26,26 @@ CountMap countMap(const Json &obj, std::string_view key)
 
 } // namespace admin_reports
 
-AdminStat AdminStat::fromJson(const Json &json)
+AdminStat AdminStat::fromJson(JsonView json)
 {
     return {.label = json::text(json, "label"), .value = json::textForm(json, "value")};
 }
 
-AdminRevenuePoint AdminRevenuePoint::fromJson(const Json &json)
+AdminRevenuePoint AdminRevenuePoint::fromJson(JsonView json)
 {
     return {.label = json::text(json, "label"),
             .value = json::real(json, "value"),
             .valueLabel = json::text(json, "value_label")};
 }
 
-AdminOrdersPoint AdminOrdersPoint::fromJson(const Json &json)
+AdminOrdersPoint AdminOrdersPoint::fromJson(JsonView json)
 {
     return {.label = json::text(json, "label"),
             .total = json::integer(json, "total"),
             .byStatus = admin_reports::countMap(json, "by_status")};
 }
 
-AdminProductStat AdminProductStat::fromJson(const Json &json)
+AdminProductStat AdminProductStat::fromJson(JsonView json)
 {
     AdminProductStat stat;
     stat.name = json::text(json, "name", stat.name);
@@ -56,12 +56,12 @@ AdminProductStat AdminProductStat::fromJson(const Json &json)
     return stat;
 }
 
-AdminReports AdminReports::fromJson(const Json &json)
+AdminReports AdminReports::fromJson(JsonView json)
 {
     AdminReports reports;
     (void)json::object(json); // a reply that is no object fails here
     reports.months = json::integer(json, "months", reports.months);
-    if (const Json *totals = json::optionalObject(json, "totals")) {
+    if (const std::optional<JsonView> totals = json::optionalObject(json, "totals")) {
         reports.totalRevenue = json::real(*totals, "revenue");
         reports.totalOrders = json::integer(*totals, "orders");
     }

@@ -18,7 +18,7 @@ struct AdminStat
     /// The text form of whatever the server sends (the number 12 reads "12").
     QString value;
 
-    [[nodiscard]] static AdminStat fromJson(const Json &json);
+    [[nodiscard]] static AdminStat fromJson(JsonView json);
 
     friend bool operator==(const AdminStat &, const AdminStat &) = default;
 };
@@ -30,7 +30,7 @@ struct AdminRevenuePoint
     double value = 0;
     QString valueLabel;
 
-    [[nodiscard]] static AdminRevenuePoint fromJson(const Json &json);
+    [[nodiscard]] static AdminRevenuePoint fromJson(JsonView json);
 
     friend bool operator==(const AdminRevenuePoint &, const AdminRevenuePoint &) = default;
 };
@@ -42,7 +42,7 @@ struct AdminOrdersPoint
     qint64 total = 0;
     CountMap byStatus;
 
-    [[nodiscard]] static AdminOrdersPoint fromJson(const Json &json);
+    [[nodiscard]] static AdminOrdersPoint fromJson(JsonView json);
 
     friend bool operator==(const AdminOrdersPoint &, const AdminOrdersPoint &) = default;
 };
@@ -56,7 +56,7 @@ struct AdminProductStat
     double revenue = 0;
     std::optional<QString> status;
 
-    [[nodiscard]] static AdminProductStat fromJson(const Json &json);
+    [[nodiscard]] static AdminProductStat fromJson(JsonView json);
 
     friend bool operator==(const AdminProductStat &, const AdminProductStat &) = default;
 };
@@ -77,7 +77,7 @@ struct AdminReports
     CountMap accounts;
 
     /// The whole reply; a count map with a null or non-numeric count fails it.
-    [[nodiscard]] static AdminReports fromJson(const Json &json);
+    [[nodiscard]] static AdminReports fromJson(JsonView json);
 
     friend bool operator==(const AdminReports &, const AdminReports &) = default;
 };

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-ReviewResearch ReviewResearch::fromJson(const Json &json)
+ReviewResearch ReviewResearch::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     ReviewResearch r;
     r.id = json::requiredId(obj);
     r.title = json::text(obj, "title");
@@ -20,11 +20,11 @@ ReviewResearch ReviewResearch::fromJson(const Json &json)
     return r;
 }
 
-ReviewQueue ReviewQueue::fromReply(const Json &reply)
+ReviewQueue ReviewQueue::fromReply(JsonView reply)
 {
     ReviewQueue queue;
     queue.data = json::dataListOf<ReviewResearch>(reply);
-    if (const Json *meta = json::optionalObject(reply, "meta")) {
+    if (const std::optional<JsonView> meta = json::optionalObject(reply, "meta")) {
         try {
             queue.reviewCount = json::integer(*meta, "review_count");
         } catch (const JsonParseError &e) {
@@ -34,30 +34,30 @@ ReviewQueue ReviewQueue::fromReply(const Json &reply)
     return queue;
 }
 
-ReviewSection ReviewSection::fromJson(const Json &json)
+ReviewSection ReviewSection::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     (void)json::requiredId(obj); // not kept, but a section without one is not a section
     return { json::text(obj, "heading"), json::text(obj, "body") };
 }
 
-ReviewChapter ReviewChapter::fromJson(const Json &json)
+ReviewChapter ReviewChapter::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     (void)json::requiredId(obj);
     return { json::text(obj, "title"), json::listOf<ReviewSection>(obj, "sections") };
 }
 
-ReviewHistory ReviewHistory::fromJson(const Json &json)
+ReviewHistory ReviewHistory::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     return { json::text(obj, "action"), json::optionalText(obj, "comment"),
         json::optionalText(obj, "reviewer"), json::dateTime(obj, "created_at") };
 }
 
-ReviewResearchDetail ReviewResearchDetail::fromJson(const Json &json)
+ReviewResearchDetail ReviewResearchDetail::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     ReviewResearchDetail d;
     d.research = ReviewResearch::fromJson(obj);
     d.canManage = json::isTrue(obj, "can_manage");
@@ -71,9 +71,9 @@ ReviewResearchDetail ReviewResearchDetail::fromJson(const Json &json)
 
 namespace admin_research {
 
-ResearchCategoryRow ResearchCategoryRow::fromJson(const Json &json)
+ResearchCategoryRow ResearchCategoryRow::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     ResearchCategoryRow c;
     c.id = json::requiredId(obj);
     c.name = json::text(obj, "name");

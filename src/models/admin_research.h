@@ -26,7 +26,7 @@ struct ReviewResearch
     std::optional<QString> reviewer;
     std::optional<QDateTime> updatedAt;
 
-    [[nodiscard]] static ReviewResearch fromJson(const Json &json);
+    [[nodiscard]] static ReviewResearch fromJson(JsonView json);
 
     friend bool operator==(const ReviewResearch &, const ReviewResearch &) = default;
 };
@@ -38,7 +38,7 @@ struct ReviewQueue
     qint64 reviewCount = 0;
 
     /// From the whole reply: "data" must be a list; "meta" may be absent.
-    [[nodiscard]] static ReviewQueue fromReply(const Json &reply);
+    [[nodiscard]] static ReviewQueue fromReply(JsonView reply);
 
     friend bool operator==(const ReviewQueue &, const ReviewQueue &) = default;
 };
@@ -49,7 +49,7 @@ struct ReviewSection
     /// Markdown the author wrote.
     QString body;
 
-    [[nodiscard]] static ReviewSection fromJson(const Json &json);
+    [[nodiscard]] static ReviewSection fromJson(JsonView json);
 
     friend bool operator==(const ReviewSection &, const ReviewSection &) = default;
 };
@@ -59,7 +59,7 @@ struct ReviewChapter
     QString title;
     std::vector<ReviewSection> sections;
 
-    [[nodiscard]] static ReviewChapter fromJson(const Json &json);
+    [[nodiscard]] static ReviewChapter fromJson(JsonView json);
 
     friend bool operator==(const ReviewChapter &, const ReviewChapter &) = default;
 };
@@ -72,7 +72,7 @@ struct ReviewHistory
     std::optional<QString> reviewer;
     std::optional<QDateTime> createdAt;
 
-    [[nodiscard]] static ReviewHistory fromJson(const Json &json);
+    [[nodiscard]] static ReviewHistory fromJson(JsonView json);
 
     friend bool operator==(const ReviewHistory &, const ReviewHistory &) = default;
 };
@@ -89,7 +89,7 @@ struct ReviewResearchDetail
     std::optional<QString> reviewNote;
     std::optional<QString> authorEmail;
 
-    [[nodiscard]] static ReviewResearchDetail fromJson(const Json &json);
+    [[nodiscard]] static ReviewResearchDetail fromJson(JsonView json);
 
     friend bool operator==(const ReviewResearchDetail &, const ReviewResearchDetail &) = default;
 };
@@ -108,7 +108,7 @@ struct ResearchCategoryRow
     qint64 researchesCount = 0;
     std::optional<QString> description;
 
-    [[nodiscard]] static ResearchCategoryRow fromJson(const Json &json);
+    [[nodiscard]] static ResearchCategoryRow fromJson(JsonView json);
 
     friend bool operator==(const ResearchCategoryRow &, const ResearchCategoryRow &) = default;
 };

@@ -7,7 +7,7 @@
 namespace admin_system_records {
 
 /// Read only so that a value of the wrong kind fails the record; the text is not kept.
-void checkText(const Json &obj, std::string_view key)
+void checkText(JsonView obj, std::string_view key)
 {
     [[maybe_unused]] const std::optional<QString> unused = json::optionalText(obj, key);
 }
@@ -16,9 +16,9 @@ void checkText(const Json &obj, std::string_view key)
 
 using admin_system_records::checkText;
 
-ErrorLogRow ErrorLogRow::fromJson(const Json &json)
+ErrorLogRow ErrorLogRow::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     ErrorLogRow row;
     row.id = json::requiredId(obj);
     row.exception = json::text(obj, "exception", row.exception);
@@ -30,9 +30,9 @@ ErrorLogRow ErrorLogRow::fromJson(const Json &json)
     return row;
 }
 
-ErrorLogDetail ErrorLogDetail::fromJson(const Json &json)
+ErrorLogDetail ErrorLogDetail::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     ErrorLogDetail log;
     [[maybe_unused]] const qint64 id = json::requiredId(obj);
     log.exception = json::text(obj, "exception", log.exception);
@@ -45,7 +45,7 @@ ErrorLogDetail ErrorLogDetail::fromJson(const Json &json)
     log.trace = json::optionalText(obj, "trace");
     log.resolved = json::isTrue(obj, "resolved");
     log.resolvedBy = json::optionalText(obj, "resolved_by");
-    if (const Json *user = json::optionalObject(obj, "user")) {
+    if (const std::optional<JsonView> user = json::optionalObject(obj, "user")) {
         try {
             log.userName = json::optionalText(*user, "name");
             log.userEmail = json::optionalText(*user, "email");
@@ -58,9 +58,9 @@ ErrorLogDetail ErrorLogDetail::fromJson(const Json &json)
     return log;
 }
 
-AdminPaymentMethod AdminPaymentMethod::fromJson(const Json &json)
+AdminPaymentMethod AdminPaymentMethod::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     AdminPaymentMethod method;
     method.id = json::requiredId(obj);
     method.code = json::text(obj, "code");
@@ -88,9 +88,9 @@ GatewayFieldKind GatewayField::kind() const
     return GatewayFieldKind::Secret;
 }
 
-GatewayField GatewayField::fromJson(const Json &json)
+GatewayField GatewayField::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     GatewayField field;
     field.key = json::requiredText(obj, "key");
     field.label = json::text(obj, "label");
@@ -153,9 +153,9 @@ QString GatewaySetting::description(const QString &key)
     return {};
 }
 
-GatewaySetting GatewaySetting::fromJson(const Json &json)
+GatewaySetting GatewaySetting::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     GatewaySetting gateway;
     gateway.key = json::requiredText(obj, "key");
     gateway.label = json::text(obj, "label");
@@ -166,9 +166,9 @@ GatewaySetting GatewaySetting::fromJson(const Json &json)
     return gateway;
 }
 
-AdminSubscription AdminSubscription::fromJson(const Json &json)
+AdminSubscription AdminSubscription::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     AdminSubscription sub;
     sub.id = json::requiredId(obj);
     sub.userId = json::optionalInteger(obj, "user_id");

@@ -26,7 +26,7 @@ struct ErrorLogRow
     qint64 occurrences = 1;
     bool resolved = false;
 
-    [[nodiscard]] static ErrorLogRow fromJson(const Json &json);
+    [[nodiscard]] static ErrorLogRow fromJson(JsonView json);
 
     friend bool operator==(const ErrorLogRow &, const ErrorLogRow &) = default;
 };
@@ -51,7 +51,7 @@ struct ErrorLogDetail
     std::optional<QString> userName;
     std::optional<QString> userEmail;
 
-    [[nodiscard]] static ErrorLogDetail fromJson(const Json &json);
+    [[nodiscard]] static ErrorLogDetail fromJson(JsonView json);
 
     friend bool operator==(const ErrorLogDetail &, const ErrorLogDetail &) = default;
 };
@@ -70,7 +70,7 @@ struct AdminPaymentMethod
     std::optional<qint64> sortOrder;
     std::optional<QString> qrUrl;
 
-    [[nodiscard]] static AdminPaymentMethod fromJson(const Json &json);
+    [[nodiscard]] static AdminPaymentMethod fromJson(JsonView json);
 
     friend bool operator==(const AdminPaymentMethod &, const AdminPaymentMethod &) = default;
 };
@@ -94,7 +94,7 @@ struct GatewayField
 
     [[nodiscard]] GatewayFieldKind kind() const;
 
-    [[nodiscard]] static GatewayField fromJson(const Json &json);
+    [[nodiscard]] static GatewayField fromJson(JsonView json);
 
     friend bool operator==(const GatewayField &, const GatewayField &) = default;
 };
@@ -123,7 +123,7 @@ struct GatewaySetting
     /// The one-line description of a gateway the client knows; empty for any other key.
     [[nodiscard]] static QString description(const QString &key);
 
-    [[nodiscard]] static GatewaySetting fromJson(const Json &json);
+    [[nodiscard]] static GatewaySetting fromJson(JsonView json);
 
     friend bool operator==(const GatewaySetting &, const GatewaySetting &) = default;
 };
@@ -151,7 +151,7 @@ struct AdminSubscription
     /// Shown as sent.
     std::optional<QString> startDate;
 
-    [[nodiscard]] static AdminSubscription fromJson(const Json &json);
+    [[nodiscard]] static AdminSubscription fromJson(JsonView json);
 
     friend bool operator==(const AdminSubscription &, const AdminSubscription &) = default;
 };

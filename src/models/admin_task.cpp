@@ -2,7 +2,7 @@
 
 #include "core/json.h"
 
-AdminTaskComment AdminTaskComment::fromJson(const Json &json)
+AdminTaskComment AdminTaskComment::fromJson(JsonView json)
 {
     AdminTaskComment comment;
     comment.id = json::requiredId(json);
@@ -14,7 +14,7 @@ AdminTaskComment AdminTaskComment::fromJson(const Json &json)
     return comment;
 }
 
-AdminTaskPerson AdminTaskPerson::fromJson(const Json &json)
+AdminTaskPerson AdminTaskPerson::fromJson(JsonView json)
 {
     AdminTaskPerson person;
     person.id = json::requiredId(json);
@@ -23,7 +23,7 @@ AdminTaskPerson AdminTaskPerson::fromJson(const Json &json)
     return person;
 }
 
-AdminTaskRow AdminTaskRow::fromJson(const Json &json)
+AdminTaskRow AdminTaskRow::fromJson(JsonView json)
 {
     AdminTaskRow task;
     task.id = json::requiredId(json);

@@ -20,7 +20,7 @@ struct AdminTaskComment
     /// Worded by the server ("2 hours ago").
     std::optional<QString> createdAgo;
 
-    [[nodiscard]] static AdminTaskComment fromJson(const Json &json);
+    [[nodiscard]] static AdminTaskComment fromJson(JsonView json);
 
     friend bool operator==(const AdminTaskComment &, const AdminTaskComment &) = default;
 };
@@ -32,7 +32,7 @@ struct AdminTaskPerson
     QString name;
     std::optional<QString> jobTitle;
 
-    [[nodiscard]] static AdminTaskPerson fromJson(const Json &json);
+    [[nodiscard]] static AdminTaskPerson fromJson(JsonView json);
 
     friend bool operator==(const AdminTaskPerson &, const AdminTaskPerson &) = default;
 };
@@ -66,7 +66,7 @@ struct AdminTaskRow
     bool canMove = false;
     std::vector<AdminTaskComment> comments;
 
-    [[nodiscard]] static AdminTaskRow fromJson(const Json &json);
+    [[nodiscard]] static AdminTaskRow fromJson(JsonView json);
 
     friend bool operator==(const AdminTaskRow &, const AdminTaskRow &) = default;
 };

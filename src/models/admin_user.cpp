@@ -2,7 +2,7 @@
 
 #include "core/json.h"
 
-AdminUserSubscription AdminUserSubscription::fromJson(const Json &json)
+AdminUserSubscription AdminUserSubscription::fromJson(JsonView json)
 {
     AdminUserSubscription subscription;
     subscription.product = json::text(json, "product", subscription.product);
@@ -11,7 +11,7 @@ AdminUserSubscription AdminUserSubscription::fromJson(const Json &json)
     return subscription;
 }
 
-AdminUser AdminUser::fromJson(const Json &json)
+AdminUser AdminUser::fromJson(JsonView json)
 {
     AdminUser user;
     user.id = json::requiredId(json);

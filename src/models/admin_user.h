@@ -15,7 +15,7 @@ struct AdminUserSubscription
     /// As the server writes it, shown unchanged.
     std::optional<QString> endsAt;
 
-    [[nodiscard]] static AdminUserSubscription fromJson(const Json &json);
+    [[nodiscard]] static AdminUserSubscription fromJson(JsonView json);
 
     friend bool operator==(const AdminUserSubscription &, const AdminUserSubscription &) = default;
 };
@@ -38,7 +38,7 @@ struct AdminUser
     std::vector<AdminUserSubscription> subscriptions;
     std::vector<AdminOrder> orders;
 
-    [[nodiscard]] static AdminUser fromJson(const Json &json);
+    [[nodiscard]] static AdminUser fromJson(JsonView json);
 
     [[nodiscard]] bool isSuspended() const { return status == QLatin1String("suspended"); }
 

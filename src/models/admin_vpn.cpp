@@ -4,15 +4,15 @@
 
 #include <nlohmann/json.hpp>
 
-VpnPage VpnPage::fromJson(const Json &reply)
+VpnPage VpnPage::fromJson(JsonView reply)
 {
-    const Json &body = json::object(reply);
+    const JsonView body = json::object(reply);
     static const Json noMeta = Json::object();
-    const Json *found = json::optionalObject(body, "meta");
-    const Json &meta = found ? *found : noMeta;
+    const std::optional<JsonView> found = json::optionalObject(body, "meta");
+    const JsonView meta = found ? *found : noMeta;
     VpnPage page;
-    for (const Json *row : json::objectList(body, "data")) {
-        page.data.push_back(*row);
+    for (const JsonView row : json::objectList(body, "data")) {
+        page.data.push_back(json::tree(row));
     }
     page.page = json::integer(meta, "page", 1);
     page.lastPage = json::integer(meta, "last_page", 1);

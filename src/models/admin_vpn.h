@@ -20,5 +20,5 @@ struct VpnPage
 
     /// The service's own meta: "page", not "current_page". A "meta" or "data" of the wrong
     /// kind, a row that is no object or a count that is no number fails (JsonParseError).
-    [[nodiscard]] static VpnPage fromJson(const Json &reply);
+    [[nodiscard]] static VpnPage fromJson(JsonView reply);
 };

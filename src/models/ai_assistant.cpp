@@ -2,12 +2,12 @@
 
 #include "core/json.h"
 
-AiQuickQuestion AiQuickQuestion::fromJson(const Json &json)
+AiQuickQuestion AiQuickQuestion::fromJson(JsonView json)
 {
     return {.id = json::requiredText(json, "id"), .label = json::requiredText(json, "label")};
 }
 
-AiConversationEntry AiConversationEntry::fromJson(const Json &json)
+AiConversationEntry AiConversationEntry::fromJson(JsonView json)
 {
     AiConversationEntry entry;
     entry.id = json::requiredId(json);
@@ -16,28 +16,28 @@ AiConversationEntry AiConversationEntry::fromJson(const Json &json)
     return entry;
 }
 
-AiAssistantIndex AiAssistantIndex::fromJson(const Json &json)
+AiAssistantIndex AiAssistantIndex::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     return {.quickQuestions = json::listOf<AiQuickQuestion>(obj, "quick_questions"),
             .conversations = json::listOf<AiConversationEntry>(obj, "conversations")};
 }
 
-AiMessage AiMessage::fromJson(const Json &json)
+AiMessage AiMessage::fromJson(JsonView json)
 {
     return {.role = json::requiredText(json, "role"), .content = json::text(json, "content")};
 }
 
-AiConversation AiConversation::fromJson(const Json &json)
+AiConversation AiConversation::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     AiConversation conversation;
     conversation.title = json::text(obj, "title", conversation.title);
     conversation.messages = json::listOf<AiMessage>(obj, "messages");
     return conversation;
 }
 
-AiNewConversation AiNewConversation::fromJson(const Json &json)
+AiNewConversation AiNewConversation::fromJson(JsonView json)
 {
     AiNewConversation started;
     started.id = json::requiredId(json);
@@ -45,7 +45,7 @@ AiNewConversation AiNewConversation::fromJson(const Json &json)
     return started;
 }
 
-AiReply AiReply::fromJson(const Json &json)
+AiReply AiReply::fromJson(JsonView json)
 {
     return {.content = json::text(json, "content"),
             .conversationTitle = json::optionalText(json, "conversation_title")};

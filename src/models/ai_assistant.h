@@ -17,7 +17,7 @@ struct AiQuickQuestion
     /// Required; sent as the message.
     QString label;
 
-    [[nodiscard]] static AiQuickQuestion fromJson(const Json &json);
+    [[nodiscard]] static AiQuickQuestion fromJson(JsonView json);
 
     friend bool operator==(const AiQuickQuestion &, const AiQuickQuestion &) = default;
 };
@@ -29,7 +29,7 @@ struct AiConversationEntry
     QString title = QStringLiteral("Chat");
     std::optional<QString> updatedAgo;
 
-    [[nodiscard]] static AiConversationEntry fromJson(const Json &json);
+    [[nodiscard]] static AiConversationEntry fromJson(JsonView json);
 
     friend bool operator==(const AiConversationEntry &, const AiConversationEntry &) = default;
 };
@@ -40,7 +40,7 @@ struct AiAssistantIndex
     std::vector<AiQuickQuestion> quickQuestions;
     std::vector<AiConversationEntry> conversations;
 
-    [[nodiscard]] static AiAssistantIndex fromJson(const Json &json);
+    [[nodiscard]] static AiAssistantIndex fromJson(JsonView json);
 };
 
 /// One message of a conversation.
@@ -50,7 +50,7 @@ struct AiMessage
     QString role;
     QString content;
 
-    [[nodiscard]] static AiMessage fromJson(const Json &json);
+    [[nodiscard]] static AiMessage fromJson(JsonView json);
     [[nodiscard]] bool isUser() const { return role == QLatin1String("user"); }
 
     friend bool operator==(const AiMessage &, const AiMessage &) = default;
@@ -62,7 +62,7 @@ struct AiConversation
     QString title = QStringLiteral("AI Assistant");
     std::vector<AiMessage> messages;
 
-    [[nodiscard]] static AiConversation fromJson(const Json &json);
+    [[nodiscard]] static AiConversation fromJson(JsonView json);
 };
 
 /// A conversation just started.
@@ -71,7 +71,7 @@ struct AiNewConversation
     qint64 id = 0;
     QString title = QStringLiteral("New chat");
 
-    [[nodiscard]] static AiNewConversation fromJson(const Json &json);
+    [[nodiscard]] static AiNewConversation fromJson(JsonView json);
 };
 
 /// The assistant's answer to a message.
@@ -81,5 +81,5 @@ struct AiReply
     /// A new title the server gave the conversation.
     std::optional<QString> conversationTitle;
 
-    [[nodiscard]] static AiReply fromJson(const Json &json);
+    [[nodiscard]] static AiReply fromJson(JsonView json);
 };

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-AppNotification AppNotification::fromJson(const Json &json)
+AppNotification AppNotification::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     if (!json::isPresent(obj, "id")) {
         throw JsonParseError("id", "missing");
     }

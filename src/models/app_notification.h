@@ -19,7 +19,7 @@ struct AppNotification
     std::optional<qint64> orderId;
 
     /// An element without an id fails: it could be neither marked read nor told apart.
-    [[nodiscard]] static AppNotification fromJson(const Json &json);
+    [[nodiscard]] static AppNotification fromJson(JsonView json);
 
     friend bool operator==(const AppNotification &, const AppNotification &) = default;
 };

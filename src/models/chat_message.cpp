@@ -2,9 +2,9 @@
 
 #include "core/json.h"
 
-ChatMessage ChatMessage::fromJson(const Json &json)
+ChatMessage ChatMessage::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     ChatMessage message;
     message.id = json::requiredId(obj);
     message.fromAdmin = json::isTrue(obj, "from_admin");

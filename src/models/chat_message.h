@@ -22,7 +22,7 @@ struct ChatMessage
     bool hasFile = false;
     std::optional<QString> fileName;
 
-    [[nodiscard]] static ChatMessage fromJson(const Json &json);
+    [[nodiscard]] static ChatMessage fromJson(JsonView json);
 
     friend bool operator==(const ChatMessage &, const ChatMessage &) = default;
 };

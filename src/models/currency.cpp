@@ -11,11 +11,11 @@ const CurrencyRates &CurrencyRates::fallback()
     return rates;
 }
 
-CurrencyRates CurrencyRates::fromJson(const Json &json)
+CurrencyRates CurrencyRates::fromJson(JsonView json)
 {
-    const Json &reply = json::object(json);
-    const Json *data = json::optionalObject(reply, "data");
-    const Json &obj = data ? *data : reply;
+    const JsonView reply = json::object(json);
+    const std::optional<JsonView> data = json::optionalObject(reply, "data");
+    const JsonView obj = data ? *data : reply;
     CurrencyRates rates;
     try {
         rates.usd = json::real(obj, "usd", fallback().usd);

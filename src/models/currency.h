@@ -16,7 +16,7 @@ struct CurrencyRates
 
     /// Reads the object under "data" when the reply has one, else the reply itself; a missing
     /// rate keeps the fallback one.
-    [[nodiscard]] static CurrencyRates fromJson(const Json &json);
+    [[nodiscard]] static CurrencyRates fromJson(JsonView json);
 
     /// "$9.50" for 25,000 shillings at the fallback rate.
     [[nodiscard]] QString usdLabel(double shillings) const;

@@ -7,7 +7,7 @@
 namespace finance_records {
 
 /// The list of objects under `key`, which must be there.
-std::vector<const Json *> requiredList(const Json &data, std::string_view key)
+std::vector<JsonView> requiredList(JsonView data, std::string_view key)
 {
     if (!json::isPresent(data, key)) {
         throw JsonParseError(std::string(key), "missing");
@@ -15,12 +15,12 @@ std::vector<const Json *> requiredList(const Json &data, std::string_view key)
     return json::objectList(data, key);
 }
 
-void requireIds(const Json &data, std::string_view key)
+void requireIds(JsonView data, std::string_view key)
 {
-    const std::vector<const Json *> items = requiredList(data, key);
+    const std::vector<JsonView> items = requiredList(data, key);
     for (std::size_t i = 0; i < items.size(); ++i) {
         try {
-            (void)json::requiredId(*items[i]);
+            (void)json::requiredId(items[i]);
         } catch (const JsonParseError &e) {
             throw e.inside(key, i);
         }
@@ -29,13 +29,13 @@ void requireIds(const Json &data, std::string_view key)
 
 } // namespace finance_records
 
-FinanceStatus FinanceStatus::fromJson(const Json &json)
+FinanceStatus FinanceStatus::fromJson(JsonView json)
 {
     (void)json::object(json);
     return { .unlocked = json::isTrue(json, "unlocked"), .pinSet = json::isTrue(json, "pin_set") };
 }
 
-FinanceRow FinanceRow::fromJson(const Json &json)
+FinanceRow FinanceRow::fromJson(JsonView json)
 {
     (void)json::object(json);
     return { .key = json::optionalText(json, "key"),
@@ -46,7 +46,7 @@ FinanceRow FinanceRow::fromJson(const Json &json)
         .balance = json::real(json, "balance") };
 }
 
-FinanceRow FinanceRow::totalsFromJson(const Json &json)
+FinanceRow FinanceRow::totalsFromJson(JsonView json)
 {
     (void)json::object(json);
     return { .key = std::nullopt,
@@ -57,9 +57,9 @@ FinanceRow FinanceRow::totalsFromJson(const Json &json)
         .balance = json::requiredReal(json, "balance") };
 }
 
-FinanceOverview FinanceOverview::fromReply(const Json &reply)
+FinanceOverview FinanceOverview::fromReply(JsonView reply)
 {
-    const Json &data = json::dataObject(reply);
+    const JsonView data = json::dataObject(reply);
     try {
         FinanceOverview overview;
         overview.rows
@@ -75,7 +75,7 @@ FinanceOverview FinanceOverview::fromReply(const Json &reply)
     }
 }
 
-FinanceExpenseRow FinanceExpenseRow::fromJson(const Json &json)
+FinanceExpenseRow FinanceExpenseRow::fromJson(JsonView json)
 {
     return { .id = json::requiredId(json),
         .label = json::text(json, "label"),
@@ -85,7 +85,7 @@ FinanceExpenseRow FinanceExpenseRow::fromJson(const Json &json)
         .spentAt = json::optionalText(json, "spent_at") };
 }
 
-FinanceCapitalRow FinanceCapitalRow::fromJson(const Json &json)
+FinanceCapitalRow FinanceCapitalRow::fromJson(JsonView json)
 {
     return { .id = json::requiredId(json),
         .label = json::text(json, "label"),
@@ -95,7 +95,7 @@ FinanceCapitalRow FinanceCapitalRow::fromJson(const Json &json)
         .target = json::optionalText(json, "target") };
 }
 
-FinanceExpenseDetail FinanceExpenseDetail::fromJson(const Json &json)
+FinanceExpenseDetail FinanceExpenseDetail::fromJson(JsonView json)
 {
     (void)json::requiredId(json);
     return { .label = json::text(json, "label"),
@@ -105,7 +105,7 @@ FinanceExpenseDetail FinanceExpenseDetail::fromJson(const Json &json)
         .spentAt = json::optionalText(json, "spent_at") };
 }
 
-FinanceCapitalDetail FinanceCapitalDetail::fromJson(const Json &json)
+FinanceCapitalDetail FinanceCapitalDetail::fromJson(JsonView json)
 {
     (void)json::requiredId(json);
     return { .label = json::text(json, "label"),
@@ -115,7 +115,7 @@ FinanceCapitalDetail FinanceCapitalDetail::fromJson(const Json &json)
         .notes = json::optionalText(json, "notes") };
 }
 
-FinanceTargets FinanceTargets::fromJson(const Json &json)
+FinanceTargets FinanceTargets::fromJson(JsonView json)
 {
     (void)json::object(json);
     if (!json::isPresent(json, "categories")) {

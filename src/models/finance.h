@@ -18,7 +18,7 @@ struct FinanceStatus
     bool unlocked = false;
     bool pinSet = false;
 
-    [[nodiscard]] static FinanceStatus fromJson(const Json &json);
+    [[nodiscard]] static FinanceStatus fromJson(JsonView json);
 
     friend bool operator==(const FinanceStatus &, const FinanceStatus &) = default;
 };
@@ -34,9 +34,9 @@ struct FinanceRow
     double expenses = 0;
     double balance = 0;
 
-    [[nodiscard]] static FinanceRow fromJson(const Json &json);
+    [[nodiscard]] static FinanceRow fromJson(JsonView json);
     /// The "totals" object: every figure must be there.
-    [[nodiscard]] static FinanceRow totalsFromJson(const Json &json);
+    [[nodiscard]] static FinanceRow totalsFromJson(JsonView json);
 
     friend bool operator==(const FinanceRow &, const FinanceRow &) = default;
 };
@@ -48,7 +48,7 @@ struct FinanceOverview
     FinanceRow totals;
 
     /// Reads the reply's "data" itself; "rows" and "totals" are required.
-    [[nodiscard]] static FinanceOverview fromReply(const Json &reply);
+    [[nodiscard]] static FinanceOverview fromReply(JsonView reply);
 
     friend bool operator==(const FinanceOverview &, const FinanceOverview &) = default;
 };
@@ -64,7 +64,7 @@ struct FinanceExpenseRow
     std::optional<QString> target;
     std::optional<QString> spentAt;
 
-    [[nodiscard]] static FinanceExpenseRow fromJson(const Json &json);
+    [[nodiscard]] static FinanceExpenseRow fromJson(JsonView json);
 
     friend bool operator==(const FinanceExpenseRow &, const FinanceExpenseRow &) = default;
 };
@@ -79,7 +79,7 @@ struct FinanceCapitalRow
     bool isLoan = false;
     std::optional<QString> target;
 
-    [[nodiscard]] static FinanceCapitalRow fromJson(const Json &json);
+    [[nodiscard]] static FinanceCapitalRow fromJson(JsonView json);
 
     friend bool operator==(const FinanceCapitalRow &, const FinanceCapitalRow &) = default;
 };
@@ -93,7 +93,7 @@ struct FinanceExpenseDetail
     std::optional<QString> description;
     std::optional<QString> spentAt;
 
-    [[nodiscard]] static FinanceExpenseDetail fromJson(const Json &json);
+    [[nodiscard]] static FinanceExpenseDetail fromJson(JsonView json);
 
     friend bool operator==(const FinanceExpenseDetail &, const FinanceExpenseDetail &) = default;
 };
@@ -107,7 +107,7 @@ struct FinanceCapitalDetail
     bool isLoan = false;
     std::optional<QString> notes;
 
-    [[nodiscard]] static FinanceCapitalDetail fromJson(const Json &json);
+    [[nodiscard]] static FinanceCapitalDetail fromJson(JsonView json);
 
     friend bool operator==(const FinanceCapitalDetail &, const FinanceCapitalDetail &) = default;
 };
@@ -118,7 +118,7 @@ struct FinanceTargets
 {
     QStringList categories;
 
-    [[nodiscard]] static FinanceTargets fromJson(const Json &json);
+    [[nodiscard]] static FinanceTargets fromJson(JsonView json);
 
     friend bool operator==(const FinanceTargets &, const FinanceTargets &) = default;
 };

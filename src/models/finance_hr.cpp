@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-PayrollLine PayrollLine::fromJson(const Json &j)
+PayrollLine PayrollLine::fromJson(JsonView j)
 {
     (void)json::object(j);
     return { .staffName = json::text(j, "staff_name"),
@@ -14,7 +14,7 @@ PayrollLine PayrollLine::fromJson(const Json &j)
         .netPay = json::real(j, "net_pay") };
 }
 
-PayrollLatest PayrollLatest::fromJson(const Json &j)
+PayrollLatest PayrollLatest::fromJson(JsonView j)
 {
     (void)json::object(j);
     return { .name = json::text(j, "name"),
@@ -32,7 +32,7 @@ PayrollLatest PayrollLatest::fromJson(const Json &j)
         .items = json::listOf<PayrollLine>(j, "items") };
 }
 
-PayrollPeriodRow PayrollPeriodRow::fromJson(const Json &j)
+PayrollPeriodRow PayrollPeriodRow::fromJson(JsonView j)
 {
     (void)json::object(j);
     return { .name = json::text(j, "name"),
@@ -41,16 +41,16 @@ PayrollPeriodRow PayrollPeriodRow::fromJson(const Json &j)
         .netPay = json::real(j, "net_pay") };
 }
 
-PayrollData PayrollData::fromJson(const Json &j)
+PayrollData PayrollData::fromJson(JsonView j)
 {
     (void)json::object(j);
-    const Json &rates = json::requiredObject(j, "rates");
+    const JsonView rates = json::requiredObject(j, "rates");
     PayrollRates read;
-    for (const auto &[key, value] : rates.items()) {
-        if (!value.is_number()) {
-            throw JsonParseError("rates." + key, "a rate must be a number");
+    for (const auto &[key, value] : rates.members()) {
+        if (!value.isNumber()) {
+            throw JsonParseError("rates." + std::string(key), "a rate must be a number");
         }
-        read.emplace_back(QString::fromStdString(key), value.get<double>());
+        read.emplace_back(QString::fromUtf8(key), value.real());
     }
     return { .periods = json::listOf<PayrollPeriodRow>(j, "periods"),
         .latest = json::optionalRecord<PayrollLatest>(j, "latest"),
@@ -58,7 +58,7 @@ PayrollData PayrollData::fromJson(const Json &j)
         .rates = std::move(read) };
 }
 
-ReturnRow ReturnRow::fromJson(const Json &j)
+ReturnRow ReturnRow::fromJson(JsonView j)
 {
     (void)json::object(j);
     return { .id = json::integer(j, "id"),
@@ -72,7 +72,7 @@ ReturnRow ReturnRow::fromJson(const Json &j)
         .reference = json::optionalText(j, "reference") };
 }
 
-ReturnsSummary ReturnsSummary::fromJson(const Json &j)
+ReturnsSummary ReturnsSummary::fromJson(JsonView j)
 {
     return { .overdue = json::real(j, "overdue"),
         .pending = json::real(j, "pending"),
@@ -80,14 +80,14 @@ ReturnsSummary ReturnsSummary::fromJson(const Json &j)
         .provisions = json::real(j, "provisions") };
 }
 
-ReturnsData ReturnsData::fromJson(const Json &j)
+ReturnsData ReturnsData::fromJson(JsonView j)
 {
     (void)json::object(j);
     return { .returns = json::listOf<ReturnRow>(j, "returns"),
         .summary = json::record<ReturnsSummary>(j, "summary") };
 }
 
-RepaymentRow RepaymentRow::fromJson(const Json &j)
+RepaymentRow RepaymentRow::fromJson(JsonView j)
 {
     (void)json::object(j);
     return { .id = json::integer(j, "id"),
@@ -98,7 +98,7 @@ RepaymentRow RepaymentRow::fromJson(const Json &j)
         .recordedBy = json::optionalText(j, "recorded_by") };
 }
 
-LoanRow LoanRow::fromJson(const Json &j)
+LoanRow LoanRow::fromJson(JsonView j)
 {
     (void)json::object(j);
     return { .id = json::integer(j, "id"),
@@ -111,27 +111,27 @@ LoanRow LoanRow::fromJson(const Json &j)
         .repayments = json::listOf<RepaymentRow>(j, "repayments") };
 }
 
-LoanTotals LoanTotals::fromJson(const Json &j)
+LoanTotals LoanTotals::fromJson(JsonView j)
 {
     return { .borrowed = json::real(j, "borrowed"),
         .repaid = json::real(j, "repaid"),
         .outstanding = json::real(j, "outstanding") };
 }
 
-LoansData LoansData::fromJson(const Json &j)
+LoansData LoansData::fromJson(JsonView j)
 {
     (void)json::object(j);
     return { .loans = json::listOf<LoanRow>(j, "loans"),
         .totals = json::record<LoanTotals>(j, "totals") };
 }
 
-IdName IdName::fromJson(const Json &j)
+IdName IdName::fromJson(JsonView j)
 {
     (void)json::object(j);
     return { .id = json::integer(j, "id"), .name = json::requiredText(j, "name") };
 }
 
-StaffRow StaffRow::fromJson(const Json &j)
+StaffRow StaffRow::fromJson(JsonView j)
 {
     (void)json::object(j);
     return { .staffNumber = json::text(j, "staff_number"),
@@ -145,14 +145,14 @@ StaffRow StaffRow::fromJson(const Json &j)
         .mobileMoney = json::optionalText(j, "mobile_money") };
 }
 
-StaffMetrics StaffMetrics::fromJson(const Json &j)
+StaffMetrics StaffMetrics::fromJson(JsonView j)
 {
     return { .total = json::integer(j, "total"),
         .active = json::integer(j, "active"),
         .salaryBase = json::real(j, "salary_base") };
 }
 
-StaffOptions StaffOptions::fromJson(const Json &j)
+StaffOptions StaffOptions::fromJson(JsonView j)
 {
     return { .departments = json::listOf<IdName>(j, "departments"),
         .positions = json::listOf<IdName>(j, "positions"),
@@ -161,7 +161,7 @@ StaffOptions StaffOptions::fromJson(const Json &j)
         .statuses = json::textList(j, "statuses") };
 }
 
-StaffDirectory StaffDirectory::fromJson(const Json &j)
+StaffDirectory StaffDirectory::fromJson(JsonView j)
 {
     (void)json::object(j);
     return { .staff = json::listOf<StaffRow>(j, "staff"),

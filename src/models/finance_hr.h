@@ -21,7 +21,7 @@ struct PayrollLine
     double nssf = 0;
     double netPay = 0;
 
-    [[nodiscard]] static PayrollLine fromJson(const Json &json);
+    [[nodiscard]] static PayrollLine fromJson(JsonView json);
     friend bool operator==(const PayrollLine &, const PayrollLine &) = default;
 };
 
@@ -42,7 +42,7 @@ struct PayrollLatest
     qint64 returnsPending = 0;
     std::vector<PayrollLine> items;
 
-    [[nodiscard]] static PayrollLatest fromJson(const Json &json);
+    [[nodiscard]] static PayrollLatest fromJson(JsonView json);
     friend bool operator==(const PayrollLatest &, const PayrollLatest &) = default;
 };
 
@@ -54,7 +54,7 @@ struct PayrollPeriodRow
     qint64 staffCount = 0;
     double netPay = 0;
 
-    [[nodiscard]] static PayrollPeriodRow fromJson(const Json &json);
+    [[nodiscard]] static PayrollPeriodRow fromJson(JsonView json);
     friend bool operator==(const PayrollPeriodRow &, const PayrollPeriodRow &) = default;
 };
 
@@ -70,7 +70,7 @@ struct PayrollData
     /// Required; every value a number.
     PayrollRates rates;
 
-    [[nodiscard]] static PayrollData fromJson(const Json &json);
+    [[nodiscard]] static PayrollData fromJson(JsonView json);
     friend bool operator==(const PayrollData &, const PayrollData &) = default;
 };
 
@@ -88,7 +88,7 @@ struct ReturnRow
     std::optional<QString> paidAt;
     std::optional<QString> reference;
 
-    [[nodiscard]] static ReturnRow fromJson(const Json &json);
+    [[nodiscard]] static ReturnRow fromJson(JsonView json);
     [[nodiscard]] bool isPaid() const { return status == QLatin1String("paid"); }
     [[nodiscard]] bool isOverdue() const { return status == QLatin1String("overdue"); }
     friend bool operator==(const ReturnRow &, const ReturnRow &) = default;
@@ -101,7 +101,7 @@ struct ReturnsSummary
     double paidThisYear = 0;
     double provisions = 0;
 
-    [[nodiscard]] static ReturnsSummary fromJson(const Json &json);
+    [[nodiscard]] static ReturnsSummary fromJson(JsonView json);
     friend bool operator==(const ReturnsSummary &, const ReturnsSummary &) = default;
 };
 
@@ -111,7 +111,7 @@ struct ReturnsData
     std::vector<ReturnRow> returns;
     ReturnsSummary summary;
 
-    [[nodiscard]] static ReturnsData fromJson(const Json &json);
+    [[nodiscard]] static ReturnsData fromJson(JsonView json);
     friend bool operator==(const ReturnsData &, const ReturnsData &) = default;
 };
 
@@ -124,7 +124,7 @@ struct RepaymentRow
     std::optional<QString> reference;
     std::optional<QString> recordedBy;
 
-    [[nodiscard]] static RepaymentRow fromJson(const Json &json);
+    [[nodiscard]] static RepaymentRow fromJson(JsonView json);
     friend bool operator==(const RepaymentRow &, const RepaymentRow &) = default;
 };
 
@@ -140,7 +140,7 @@ struct LoanRow
     bool fullyRepaid = false;
     std::vector<RepaymentRow> repayments;
 
-    [[nodiscard]] static LoanRow fromJson(const Json &json);
+    [[nodiscard]] static LoanRow fromJson(JsonView json);
     friend bool operator==(const LoanRow &, const LoanRow &) = default;
 };
 
@@ -150,7 +150,7 @@ struct LoanTotals
     double repaid = 0;
     double outstanding = 0;
 
-    [[nodiscard]] static LoanTotals fromJson(const Json &json);
+    [[nodiscard]] static LoanTotals fromJson(JsonView json);
     friend bool operator==(const LoanTotals &, const LoanTotals &) = default;
 };
 
@@ -160,7 +160,7 @@ struct LoansData
     std::vector<LoanRow> loans;
     LoanTotals totals;
 
-    [[nodiscard]] static LoansData fromJson(const Json &json);
+    [[nodiscard]] static LoansData fromJson(JsonView json);
     friend bool operator==(const LoansData &, const LoansData &) = default;
 };
 
@@ -170,7 +170,7 @@ struct IdName
     qint64 id = 0;
     QString name;
 
-    [[nodiscard]] static IdName fromJson(const Json &json);
+    [[nodiscard]] static IdName fromJson(JsonView json);
     friend bool operator==(const IdName &, const IdName &) = default;
 };
 
@@ -186,7 +186,7 @@ struct StaffRow
     std::optional<QString> bankAccountNumber;
     std::optional<QString> mobileMoney;
 
-    [[nodiscard]] static StaffRow fromJson(const Json &json);
+    [[nodiscard]] static StaffRow fromJson(JsonView json);
     friend bool operator==(const StaffRow &, const StaffRow &) = default;
 };
 
@@ -196,7 +196,7 @@ struct StaffMetrics
     qint64 active = 0;
     double salaryBase = 0;
 
-    [[nodiscard]] static StaffMetrics fromJson(const Json &json);
+    [[nodiscard]] static StaffMetrics fromJson(JsonView json);
     friend bool operator==(const StaffMetrics &, const StaffMetrics &) = default;
 };
 
@@ -209,7 +209,7 @@ struct StaffOptions
     QStringList banks;
     QStringList statuses;
 
-    [[nodiscard]] static StaffOptions fromJson(const Json &json);
+    [[nodiscard]] static StaffOptions fromJson(JsonView json);
     friend bool operator==(const StaffOptions &, const StaffOptions &) = default;
 };
 
@@ -221,6 +221,6 @@ struct StaffDirectory
     QString nextStaffNumber;
     StaffOptions options;
 
-    [[nodiscard]] static StaffDirectory fromJson(const Json &json);
+    [[nodiscard]] static StaffDirectory fromJson(JsonView json);
     friend bool operator==(const StaffDirectory &, const StaffDirectory &) = default;
 };

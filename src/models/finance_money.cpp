@@ -7,18 +7,18 @@
 
 namespace finance_money_records {
 
-std::optional<QString> presentText(const Json &json, std::string_view key)
+std::optional<QString> presentText(JsonView json, std::string_view key)
 {
     return json::optionalText(json, key);
 }
 
-template <typename T> std::vector<T> listOf(const Json &json, std::string_view key)
+template <typename T> std::vector<T> listOf(JsonView json, std::string_view key)
 {
     std::vector<T> out;
-    const std::vector<const Json *> items = json::objectList(json, key);
+    const std::vector<JsonView> items = json::objectList(json, key);
     for (std::size_t i = 0; i < items.size(); ++i) {
         try {
-            out.push_back(T::fromJson(*items[i]));
+            out.push_back(T::fromJson(items[i]));
         } catch (const JsonParseError &e) {
             throw e.inside(key, i);
         }
@@ -31,7 +31,7 @@ template <typename T> std::vector<T> listOf(const Json &json, std::string_view k
 using finance_money_records::listOf;
 using finance_money_records::presentText;
 
-MoneyRecord MoneyRecord::fromJson(const Json &json)
+MoneyRecord MoneyRecord::fromJson(JsonView json)
 {
     (void)json::object(json);
     return { .label = json::text(json, "label", QStringLiteral("—")),
@@ -40,13 +40,13 @@ MoneyRecord MoneyRecord::fromJson(const Json &json)
         .amount = json::real(json, "amount") };
 }
 
-MoneyAccount MoneyAccount::fromJson(const Json &json)
+MoneyAccount MoneyAccount::fromJson(JsonView json)
 {
     (void)json::object(json);
-    const Json *active = json.contains("is_active") ? &json.at("is_active") : nullptr;
+    const std::optional<JsonView> active = json.find("is_active");
     return { .id = json::optionalInteger(json, "id"),
         .name = json::text(json, "name"),
-        .archived = active && active->is_boolean() && !active->get<bool>(),
+        .archived = active && active->isBoolean() && !active->boolean(),
         .moneyIn = json::real(json, "money_in"),
         .moneyOut = json::real(json, "money_out"),
         .balance = json::real(json, "balance") };
@@ -57,7 +57,7 @@ QString MoneyAccount::shownName() const
     return archived ? name + QStringLiteral(" (archived)") : name;
 }
 
-MoneyOverview MoneyOverview::fromJson(const Json &json)
+MoneyOverview MoneyOverview::fromJson(JsonView json)
 {
     (void)json::object(json);
     return { .ready = json::isTrue(json, "ready"),
@@ -76,7 +76,7 @@ std::vector<MoneyAccount> MoneyOverview::activeAccounts() const
     return out;
 }
 
-StatementLine StatementLine::fromJson(const Json &json)
+StatementLine StatementLine::fromJson(JsonView json)
 {
     (void)json::object(json);
     return { .id = json::optionalInteger(json, "id"),
@@ -109,7 +109,7 @@ MoneyRecord StatementLine::record() const
     };
 }
 
-AccountStatement AccountStatement::fromJson(const Json &json)
+AccountStatement AccountStatement::fromJson(JsonView json)
 {
     (void)json::object(json);
     return { .balance = json::real(json, "balance"),
@@ -118,13 +118,13 @@ AccountStatement AccountStatement::fromJson(const Json &json)
         .statement = listOf<StatementLine>(json, "statement") };
 }
 
-FinanceLineDetail FinanceLineDetail::fromJson(const Json &json)
+FinanceLineDetail FinanceLineDetail::fromJson(JsonView json)
 {
     (void)json::object(json);
     static const Json empty = Json::object();
-    const Json *rowPtr = json::optionalObject(json, "row");
-    const Json &row = rowPtr ? *rowPtr : empty;
-    const Json *period = json::optionalObject(json, "period");
+    const std::optional<JsonView> rowPtr = json::optionalObject(json, "row");
+    const JsonView row = rowPtr ? *rowPtr : empty;
+    const std::optional<JsonView> period = json::optionalObject(json, "period");
     return { .periodLabel = period ? json::text(*period, "label") : QString(),
         .capital = json::real(row, "capital"),
         .income = json::real(row, "income"),
@@ -138,7 +138,7 @@ FinanceLineDetail FinanceLineDetail::fromJson(const Json &json)
         .givenRecords = listOf<MoneyRecord>(json, "given") };
 }
 
-TransferDetail TransferDetail::fromJson(const Json &json)
+TransferDetail TransferDetail::fromJson(JsonView json)
 {
     (void)json::object(json);
     if (!json::isPresent(json, "accounts")) {
@@ -154,21 +154,21 @@ TransferDetail TransferDetail::fromJson(const Json &json)
         .readOnly = json::isTrue(json, "read_only") };
 }
 
-AuditCheck AuditCheck::fromJson(const Json &json)
+AuditCheck AuditCheck::fromJson(JsonView json)
 {
     (void)json::object(json);
     AuditCheck check { .title = json::text(json, "title"),
         .severity = json::text(json, "severity"),
         .help = json::text(json, "help"),
         .items = {} };
-    for (const Json *item : json::objectList(json, "items")) {
+    for (const JsonView item : json::objectList(json, "items")) {
         check.items.push_back(
-            { .label = json::text(*item, "label"), .detail = json::optionalText(*item, "detail") });
+            { .label = json::text(item, "label"), .detail = json::optionalText(item, "detail") });
     }
     return check;
 }
 
-AuditActivity AuditActivity::fromJson(const Json &json)
+AuditActivity AuditActivity::fromJson(JsonView json)
 {
     (void)json::object(json);
     return { .what = json::text(json, "what"),
@@ -177,20 +177,20 @@ AuditActivity AuditActivity::fromJson(const Json &json)
         .at = json::optionalText(json, "at") };
 }
 
-FinanceAudit FinanceAudit::fromJson(const Json &json)
+FinanceAudit FinanceAudit::fromJson(JsonView json)
 {
     (void)json::object(json);
     return { .checks = listOf<AuditCheck>(json, "checks"),
         .activity = listOf<AuditActivity>(json, "activity") };
 }
 
-StartAccount StartAccount::fromJson(const Json &json)
+StartAccount StartAccount::fromJson(JsonView json)
 {
     (void)json::object(json);
-    const Json *active = json.contains("is_active") ? &json.at("is_active") : nullptr;
+    const std::optional<JsonView> active = json.find("is_active");
     return { .id = json::requiredId(json),
         .name = json::text(json, "name"),
-        .archived = active && active->is_boolean() && !active->get<bool>(),
+        .archived = active && active->isBoolean() && !active->boolean(),
         .records = json::real(json, "records"),
         .counted = json::optionalReal(json, "counted") };
 }
@@ -200,7 +200,7 @@ QString StartAccount::shownName() const
     return archived ? name + QStringLiteral(" (archived)") : name;
 }
 
-FinanceStart FinanceStart::fromJson(const Json &json)
+FinanceStart FinanceStart::fromJson(JsonView json)
 {
     (void)json::object(json);
     if (!json::isPresent(json, "accounts")) {
@@ -214,7 +214,7 @@ FinanceStart FinanceStart::fromJson(const Json &json)
 
 namespace finance_money_records {
 
-MoneyRecord lineRecord(const Json &json)
+MoneyRecord lineRecord(JsonView json)
 {
     (void)json::object(json);
     using format::tzsSignFirst;
@@ -228,7 +228,7 @@ MoneyRecord lineRecord(const Json &json)
 
 } // namespace finance_money_records
 
-UnorganisedPage UnorganisedPage::fromJson(const Json &json, bool summary)
+UnorganisedPage UnorganisedPage::fromJson(JsonView json, bool summary)
 {
     (void)json::object(json);
     UnorganisedPage page { .hasStart = json::isPresent(json, "start"),
@@ -239,31 +239,31 @@ UnorganisedPage UnorganisedPage::fromJson(const Json &json, bool summary)
         .lastPage = std::nullopt,
         .totals = {},
         .accounts = {} };
-    const std::vector<const Json *> rows = json::objectList(json, "data");
+    const std::vector<JsonView> rows = json::objectList(json, "data");
     for (std::size_t i = 0; i < rows.size(); ++i) {
         try {
-            page.rows.push_back(summary ? finance_money_records::lineRecord(*rows[i])
-                                        : MoneyRecord::fromJson(*rows[i]));
+            page.rows.push_back(summary ? finance_money_records::lineRecord(rows[i])
+                                        : MoneyRecord::fromJson(rows[i]));
         } catch (const JsonParseError &e) {
             throw e.inside("data", i);
         }
     }
-    if (const Json *meta = json::optionalObject(json, "meta")) {
+    if (const std::optional<JsonView> meta = json::optionalObject(json, "meta")) {
         page.currentPage = json::optionalInteger(*meta, "current_page");
         page.lastPage = json::optionalInteger(*meta, "last_page");
     }
-    if (const Json *totals = json::optionalObject(json, "totals")) {
-        for (const auto &[name, value] : totals->items()) {
-            if (!value.is_number()) {
-                throw JsonParseError("totals." + name, "not a number");
+    if (const std::optional<JsonView> totals = json::optionalObject(json, "totals")) {
+        for (const auto &[name, value] : totals->members()) {
+            if (!value.isNumber()) {
+                throw JsonParseError("totals." + std::string(name), "not a number");
             }
-            page.totals.emplace_back(QString::fromStdString(name), value.get<double>());
+            page.totals.emplace_back(QString::fromUtf8(name), value.real());
         }
     }
-    for (const Json *account : json::objectList(json, "accounts")) {
-        page.accounts.push_back({ .name = json::text(*account, "name"),
-            .countedAtStart = json::optionalReal(*account, "counted_at_start"),
-            .balance = json::real(*account, "balance") });
+    for (const JsonView account : json::objectList(json, "accounts")) {
+        page.accounts.push_back({ .name = json::text(account, "name"),
+            .countedAtStart = json::optionalReal(account, "counted_at_start"),
+            .balance = json::real(account, "balance") });
     }
     return page;
 }

@@ -23,7 +23,7 @@ struct MoneyRecord
     double amount = 0;
 
     /// Reads "label", "date", "detail", "amount".
-    [[nodiscard]] static MoneyRecord fromJson(const Json &json);
+    [[nodiscard]] static MoneyRecord fromJson(JsonView json);
 
     friend bool operator==(const MoneyRecord &, const MoneyRecord &) = default;
 };
@@ -38,7 +38,7 @@ struct MoneyAccount
     double moneyOut = 0;
     double balance = 0;
 
-    [[nodiscard]] static MoneyAccount fromJson(const Json &json);
+    [[nodiscard]] static MoneyAccount fromJson(JsonView json);
     /// The name with " (archived)" after it for an archived account.
     [[nodiscard]] QString shownName() const;
 
@@ -52,7 +52,7 @@ struct MoneyOverview
     double total = 0;
     std::vector<MoneyAccount> accounts;
 
-    [[nodiscard]] static MoneyOverview fromJson(const Json &json);
+    [[nodiscard]] static MoneyOverview fromJson(JsonView json);
     /// Every account not archived, in the reply's order.
     [[nodiscard]] std::vector<MoneyAccount> activeAccounts() const;
 
@@ -71,7 +71,7 @@ struct StatementLine
     double amount = 0;
     double balance = 0;
 
-    [[nodiscard]] static StatementLine fromJson(const Json &json);
+    [[nodiscard]] static StatementLine fromJson(JsonView json);
     /// The transfer this line opens: only a transfer line with an id has one.
     [[nodiscard]] std::optional<qint64> transferId() const;
     /// The card's record: detail, "Ref …" and the balance after the line, joined by " · ".
@@ -88,7 +88,7 @@ struct AccountStatement
     double startsWith = 0;
     std::vector<StatementLine> statement;
 
-    [[nodiscard]] static AccountStatement fromJson(const Json &json);
+    [[nodiscard]] static AccountStatement fromJson(JsonView json);
 
     friend bool operator==(const AccountStatement &, const AccountStatement &) = default;
 };
@@ -109,7 +109,7 @@ struct FinanceLineDetail
     std::vector<MoneyRecord> repaidRecords;
     std::vector<MoneyRecord> givenRecords;
 
-    [[nodiscard]] static FinanceLineDetail fromJson(const Json &json);
+    [[nodiscard]] static FinanceLineDetail fromJson(JsonView json);
 
     friend bool operator==(const FinanceLineDetail &, const FinanceLineDetail &) = default;
 };
@@ -128,7 +128,7 @@ struct TransferDetail
     bool readOnly = false;
 
     /// "accounts" must be there.
-    [[nodiscard]] static TransferDetail fromJson(const Json &json);
+    [[nodiscard]] static TransferDetail fromJson(JsonView json);
 
     friend bool operator==(const TransferDetail &, const TransferDetail &) = default;
 };
@@ -147,7 +147,7 @@ struct AuditCheck
     QString help;
     std::vector<Item> items;
 
-    [[nodiscard]] static AuditCheck fromJson(const Json &json);
+    [[nodiscard]] static AuditCheck fromJson(JsonView json);
 
     friend bool operator==(const AuditCheck &, const AuditCheck &) = default;
 };
@@ -160,7 +160,7 @@ struct AuditActivity
     std::optional<QString> who;
     std::optional<QString> at;
 
-    [[nodiscard]] static AuditActivity fromJson(const Json &json);
+    [[nodiscard]] static AuditActivity fromJson(JsonView json);
 
     friend bool operator==(const AuditActivity &, const AuditActivity &) = default;
 };
@@ -171,7 +171,7 @@ struct FinanceAudit
     std::vector<AuditCheck> checks;
     std::vector<AuditActivity> activity;
 
-    [[nodiscard]] static FinanceAudit fromJson(const Json &json);
+    [[nodiscard]] static FinanceAudit fromJson(JsonView json);
 
     friend bool operator==(const FinanceAudit &, const FinanceAudit &) = default;
 };
@@ -188,7 +188,7 @@ struct StartAccount
     std::optional<double> counted;
 
     /// "id" must be there.
-    [[nodiscard]] static StartAccount fromJson(const Json &json);
+    [[nodiscard]] static StartAccount fromJson(JsonView json);
     /// The name with " (archived)" after it for an archived account.
     [[nodiscard]] QString shownName() const;
 
@@ -206,7 +206,7 @@ struct FinanceStart
     std::vector<StartAccount> accounts;
 
     /// "accounts" must be there.
-    [[nodiscard]] static FinanceStart fromJson(const Json &json);
+    [[nodiscard]] static FinanceStart fromJson(JsonView json);
 
     friend bool operator==(const FinanceStart &, const FinanceStart &) = default;
 };
@@ -238,7 +238,7 @@ struct UnorganisedPage
     std::vector<Account> accounts;
 
     /// `summary`: the rows are lines with "capital", "income", "expenses" and "balance".
-    [[nodiscard]] static UnorganisedPage fromJson(const Json &json, bool summary);
+    [[nodiscard]] static UnorganisedPage fromJson(JsonView json, bool summary);
     /// An account's card: its balance, and what was counted at the start when known.
     [[nodiscard]] static MoneyRecord accountRecord(const Account &account);
 

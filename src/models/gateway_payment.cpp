@@ -8,23 +8,23 @@ namespace {
 
 // These flags decide which payment ways are offered, so a value of the wrong kind is a broken
 // reply rather than "false".
-bool strictFlag(const Json &obj, std::string_view key)
+bool strictFlag(JsonView obj, std::string_view key)
 {
-    const auto it = obj.find(key);
-    if (it == obj.end() || it->is_null()) {
+    const std::optional<JsonView> it = obj.find(key);
+    if (!it || it->isNull()) {
         return false;
     }
-    if (!it->is_boolean()) {
+    if (!it->isBoolean()) {
         throw JsonParseError(std::string(key), "expected a boolean");
     }
-    return it->get<bool>();
+    return it->boolean();
 }
 
 } // namespace
 
-GatewayPayment GatewayPayment::fromJson(const Json &json)
+GatewayPayment GatewayPayment::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     GatewayPayment payment;
     payment.id = json::requiredId(obj);
     payment.orderId = json::requiredInteger(obj, "order_id");
@@ -41,18 +41,18 @@ GatewayPayment GatewayPayment::fromJson(const Json &json)
     return payment;
 }
 
-NetworkOption NetworkOption::fromJson(const Json &json)
+NetworkOption NetworkOption::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     NetworkOption option;
     option.value = json::requiredText(obj, "value");
     option.label = json::text(obj, "label");
     return option;
 }
 
-MobileGatewayOption MobileGatewayOption::fromJson(const Json &json)
+MobileGatewayOption MobileGatewayOption::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     MobileGatewayOption option;
     option.key = json::requiredText(obj, "key");
     option.label = json::text(obj, "label");
@@ -65,18 +65,18 @@ QString ChargeOffer::display() const
     return currency + QLatin1Char(' ') + QString::number(amount, 'f', 2);
 }
 
-ChargeOffer ChargeOffer::fromJson(const Json &json)
+ChargeOffer ChargeOffer::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     ChargeOffer offer;
     offer.amount = json::requiredReal(obj, "amount");
     offer.currency = json::text(obj, "currency", QStringLiteral("USD"));
     return offer;
 }
 
-PaymentOptions PaymentOptions::fromJson(const Json &json)
+PaymentOptions PaymentOptions::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     PaymentOptions options;
     options.orderId = json::requiredInteger(obj, "order_id");
     options.amountLabel = json::text(obj, "amount_label");

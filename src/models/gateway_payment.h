@@ -36,7 +36,7 @@ struct GatewayPayment
     /// "success" and "failed" end the payment for good.
     [[nodiscard]] bool isFinal() const { return isSuccessful() || isFailed(); }
 
-    [[nodiscard]] static GatewayPayment fromJson(const Json &json);
+    [[nodiscard]] static GatewayPayment fromJson(JsonView json);
 
     friend bool operator==(const GatewayPayment &, const GatewayPayment &) = default;
 };
@@ -48,7 +48,7 @@ struct NetworkOption
     QString value;
     QString label;
 
-    [[nodiscard]] static NetworkOption fromJson(const Json &json);
+    [[nodiscard]] static NetworkOption fromJson(JsonView json);
 
     friend bool operator==(const NetworkOption &, const NetworkOption &) = default;
 };
@@ -61,7 +61,7 @@ struct MobileGatewayOption
     QString label;
     std::vector<NetworkOption> networks;
 
-    [[nodiscard]] static MobileGatewayOption fromJson(const Json &json);
+    [[nodiscard]] static MobileGatewayOption fromJson(JsonView json);
 
     friend bool operator==(const MobileGatewayOption &, const MobileGatewayOption &) = default;
 };
@@ -75,7 +75,7 @@ struct ChargeOffer
     /// "USD 12.50": the currency, a blank and the amount with exactly two decimals.
     [[nodiscard]] QString display() const;
 
-    [[nodiscard]] static ChargeOffer fromJson(const Json &json);
+    [[nodiscard]] static ChargeOffer fromJson(JsonView json);
 
     friend bool operator==(const ChargeOffer &, const ChargeOffer &) = default;
 };
@@ -92,7 +92,7 @@ struct PaymentOptions
     /// The gateway payment already running for this order.
     std::optional<GatewayPayment> active;
 
-    [[nodiscard]] static PaymentOptions fromJson(const Json &json);
+    [[nodiscard]] static PaymentOptions fromJson(JsonView json);
 
     friend bool operator==(const PaymentOptions &, const PaymentOptions &) = default;
 };

@@ -7,7 +7,7 @@
 namespace learning_records {
 
 // Categories and instructors list what they offer under the same three keys.
-template <typename Detail> void readOffer(const Json &obj, Detail &detail)
+template <typename Detail> void readOffer(JsonView obj, Detail &detail)
 {
     detail.courses = json::listOf<CourseCard>(obj, "courses");
     detail.lessons = json::listOf<LessonCard>(obj, "lessons");
@@ -17,9 +17,9 @@ template <typename Detail> void readOffer(const Json &obj, Detail &detail)
 } // namespace learning_records
 
 std::optional<NamedRef> NamedRef::maybe(
-    const Json &obj, std::string_view key, std::string_view nameKey)
+    JsonView obj, std::string_view key, std::string_view nameKey)
 {
-    const Json *value = json::optionalObject(obj, key);
+    const std::optional<JsonView> value = json::optionalObject(obj, key);
     if (!value) {
         return std::nullopt;
     }
@@ -35,9 +35,9 @@ std::optional<NamedRef> NamedRef::maybe(
     }
 }
 
-CourseProgress CourseProgress::fromJson(const Json &json)
+CourseProgress CourseProgress::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     CourseProgress progress;
     progress.total = json::integer(obj, "total");
     progress.completed = json::integer(obj, "completed");
@@ -46,9 +46,9 @@ CourseProgress CourseProgress::fromJson(const Json &json)
     return progress;
 }
 
-CourseCard CourseCard::fromJson(const Json &json)
+CourseCard CourseCard::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     CourseCard card;
     card.id = json::integer(obj, "id");
     card.slug = json::requiredText(obj, "slug");
@@ -63,9 +63,9 @@ CourseCard CourseCard::fromJson(const Json &json)
     return card;
 }
 
-RoomCard RoomCard::fromJson(const Json &json)
+RoomCard RoomCard::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     RoomCard room;
     room.id = json::integer(obj, "id");
     room.slug = json::requiredText(obj, "slug");
@@ -80,18 +80,18 @@ RoomCard RoomCard::fromJson(const Json &json)
     return room;
 }
 
-LessonProgress LessonProgress::fromJson(const Json &json)
+LessonProgress LessonProgress::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     LessonProgress progress;
     progress.percent = json::integer(obj, "percent");
     progress.completed = json::strictBool(obj, "completed");
     return progress;
 }
 
-LessonCard LessonCard::fromJson(const Json &json)
+LessonCard LessonCard::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     LessonCard lesson;
     lesson.id = json::integer(obj, "id");
     lesson.slug = json::requiredText(obj, "slug");
@@ -103,9 +103,9 @@ LessonCard LessonCard::fromJson(const Json &json)
     return lesson;
 }
 
-LearningHome LearningHome::fromJson(const Json &json)
+LearningHome LearningHome::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     LearningHome home;
     home.live = json::listOf<RoomCard>(obj, "live");
     home.continueWatching = json::listOf<LessonCard>(obj, "continue_watching");
@@ -115,9 +115,9 @@ LearningHome LearningHome::fromJson(const Json &json)
     return home;
 }
 
-LearningCategoryCard LearningCategoryCard::fromJson(const Json &json)
+LearningCategoryCard LearningCategoryCard::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     LearningCategoryCard category;
     category.slug = json::text(obj, "slug");
     category.name = json::text(obj, "name", QStringLiteral("Category"));
@@ -127,7 +127,7 @@ LearningCategoryCard LearningCategoryCard::fromJson(const Json &json)
     return category;
 }
 
-LearningCategoryDetail LearningCategoryDetail::fromJson(const Json &json)
+LearningCategoryDetail LearningCategoryDetail::fromJson(JsonView json)
 {
     LearningCategoryDetail detail;
     detail.category = LearningCategoryCard::fromJson(json);
@@ -135,9 +135,9 @@ LearningCategoryDetail LearningCategoryDetail::fromJson(const Json &json)
     return detail;
 }
 
-InstructorCard InstructorCard::fromJson(const Json &json)
+InstructorCard InstructorCard::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     InstructorCard instructor;
     instructor.id = json::integer(obj, "id");
     instructor.name = json::text(obj, "name", QStringLiteral("Instructor"));
@@ -147,7 +147,7 @@ InstructorCard InstructorCard::fromJson(const Json &json)
     return instructor;
 }
 
-InstructorDetail InstructorDetail::fromJson(const Json &json)
+InstructorDetail InstructorDetail::fromJson(JsonView json)
 {
     InstructorDetail detail;
     detail.instructor = InstructorCard::fromJson(json);
@@ -155,14 +155,14 @@ InstructorDetail InstructorDetail::fromJson(const Json &json)
     return detail;
 }
 
-RoomAttendance RoomAttendance::fromJson(const Json &json)
+RoomAttendance RoomAttendance::fromJson(JsonView json)
 {
     return RoomAttendance { json::optionalRecord<RoomCard>(json::object(json), "room") };
 }
 
-LearningProgressDashboard LearningProgressDashboard::fromJson(const Json &json)
+LearningProgressDashboard LearningProgressDashboard::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     LearningProgressDashboard dashboard;
     dashboard.courses = json::listOf<CourseCard>(obj, "courses");
     dashboard.completedLessons = json::listOf<LessonCard>(obj, "completed_lessons");
@@ -171,16 +171,16 @@ LearningProgressDashboard LearningProgressDashboard::fromJson(const Json &json)
     return dashboard;
 }
 
-VideoSource VideoSource::fromJson(const Json &json)
+VideoSource VideoSource::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     return VideoSource { json::text(obj, "label", QStringLiteral("Video")),
         json::requiredText(obj, "url") };
 }
 
-LessonResource LessonResource::fromJson(const Json &json)
+LessonResource LessonResource::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     LessonResource resource;
     resource.title = json::text(obj, "title", QStringLiteral("Resource"));
     resource.type = json::text(obj, "type", QStringLiteral("link"));
@@ -191,14 +191,14 @@ LessonResource LessonResource::fromJson(const Json &json)
     return resource;
 }
 
-LiveRoomUser LiveRoomUser::fromJson(const Json &json)
+LiveRoomUser LiveRoomUser::fromJson(JsonView json)
 {
     return LiveRoomUser { json::text(json::object(json), "name", QStringLiteral("User")) };
 }
 
-LessonComment LessonComment::fromJson(const Json &json)
+LessonComment LessonComment::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     LessonComment comment;
     comment.id = json::integer(obj, "id");
     comment.body = json::text(obj, "body");
@@ -209,9 +209,9 @@ LessonComment LessonComment::fromJson(const Json &json)
     return comment;
 }
 
-LessonDetail LessonDetail::fromJson(const Json &json)
+LessonDetail LessonDetail::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     LessonDetail detail;
     detail.lesson = LessonCard::fromJson(obj);
     detail.canPlay = json::strictBool(obj, "can_play");
@@ -220,7 +220,7 @@ LessonDetail LessonDetail::fromJson(const Json &json)
     detail.resources = json::listOf<LessonResource>(obj, "resources");
     detail.comments = json::listOf<LessonComment>(obj, "comments");
     detail.description = json::optionalText(obj, "description");
-    if (const Json *topic = json::optionalObject(obj, "topic")) {
+    if (const std::optional<JsonView> topic = json::optionalObject(obj, "topic")) {
         try {
             detail.topicTitle = json::optionalText(*topic, "title");
         } catch (const JsonParseError &e) {
@@ -230,9 +230,9 @@ LessonDetail LessonDetail::fromJson(const Json &json)
     return detail;
 }
 
-RoomRecording RoomRecording::fromJson(const Json &json)
+RoomRecording RoomRecording::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     RoomRecording recording;
     recording.title = json::text(obj, "title", QStringLiteral("Recording"));
     recording.streamUrl = json::text(obj, "stream_url");
@@ -241,9 +241,9 @@ RoomRecording RoomRecording::fromJson(const Json &json)
     return recording;
 }
 
-RoomDetail RoomDetail::fromJson(const Json &json)
+RoomDetail RoomDetail::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     RoomDetail detail;
     detail.room = RoomCard::fromJson(obj);
     detail.canJoin = json::strictBool(obj, "can_join");
@@ -254,16 +254,16 @@ RoomDetail RoomDetail::fromJson(const Json &json)
     return detail;
 }
 
-CourseSection CourseSection::fromJson(const Json &json)
+CourseSection CourseSection::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     (void)json::optionalText(obj, "description"); // not shown, but must be a text
     return CourseSection { json::text(obj, "title"), json::listOf<LessonCard>(obj, "lessons") };
 }
 
-CourseDetail CourseDetail::fromJson(const Json &json)
+CourseDetail CourseDetail::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     CourseDetail detail;
     detail.card = CourseCard::fromJson(obj);
     detail.sections = json::listOf<CourseSection>(obj, "sections");
@@ -273,7 +273,7 @@ CourseDetail CourseDetail::fromJson(const Json &json)
     detail.isEnrolled
         = json::isPresent(obj, "enrollment") || detail.card.isEnrolled.value_or(false);
     detail.description = json::optionalText(obj, "description");
-    if (const Json *next = json::optionalObject(obj, "next_lesson")) {
+    if (const std::optional<JsonView> next = json::optionalObject(obj, "next_lesson")) {
         try {
             detail.nextLessonSlug = json::optionalText(*next, "slug");
             detail.nextLessonTitle = json::optionalText(*next, "title");
@@ -284,9 +284,9 @@ CourseDetail CourseDetail::fromJson(const Json &json)
     return detail;
 }
 
-LearningCalendar LearningCalendar::fromJson(const Json &json)
+LearningCalendar LearningCalendar::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     (void)json::optionalText(obj, "today"); // not kept, but must be a text
     LearningCalendar calendar;
     calendar.month = json::text(obj, "month");

@@ -21,7 +21,7 @@ struct NamedRef
     /// The object under `key` of `obj`; nothing when it is missing or null. The name is taken
     /// from `nameKey`, else from "name", else it is empty.
     [[nodiscard]] static std::optional<NamedRef> maybe(
-        const Json &obj, std::string_view key, std::string_view nameKey = "name");
+        JsonView obj, std::string_view key, std::string_view nameKey = "name");
 
     friend bool operator==(const NamedRef &, const NamedRef &) = default;
 };
@@ -34,7 +34,7 @@ struct CourseProgress
     qint64 percent = 0;
     bool started = false;
 
-    [[nodiscard]] static CourseProgress fromJson(const Json &json);
+    [[nodiscard]] static CourseProgress fromJson(JsonView json);
 
     friend bool operator==(const CourseProgress &, const CourseProgress &) = default;
 };
@@ -55,7 +55,7 @@ struct CourseCard
     std::optional<NamedRef> instructor;
     std::optional<CourseProgress> progress;
 
-    [[nodiscard]] static CourseCard fromJson(const Json &json);
+    [[nodiscard]] static CourseCard fromJson(JsonView json);
 
     friend bool operator==(const CourseCard &, const CourseCard &) = default;
 };
@@ -78,7 +78,7 @@ struct RoomCard
     /// The course's title (else its name).
     std::optional<NamedRef> course;
 
-    [[nodiscard]] static RoomCard fromJson(const Json &json);
+    [[nodiscard]] static RoomCard fromJson(JsonView json);
 
     friend bool operator==(const RoomCard &, const RoomCard &) = default;
 };
@@ -89,7 +89,7 @@ struct LessonProgress
     qint64 percent = 0;
     bool completed = false;
 
-    [[nodiscard]] static LessonProgress fromJson(const Json &json);
+    [[nodiscard]] static LessonProgress fromJson(JsonView json);
 
     friend bool operator==(const LessonProgress &, const LessonProgress &) = default;
 };
@@ -107,7 +107,7 @@ struct LessonCard
     std::optional<NamedRef> course;
     std::optional<LessonProgress> progress;
 
-    [[nodiscard]] static LessonCard fromJson(const Json &json);
+    [[nodiscard]] static LessonCard fromJson(JsonView json);
 
     friend bool operator==(const LessonCard &, const LessonCard &) = default;
 };
@@ -121,7 +121,7 @@ struct LearningHome
     std::vector<RoomCard> upcoming;
     std::vector<LessonCard> completed;
 
-    [[nodiscard]] static LearningHome fromJson(const Json &json);
+    [[nodiscard]] static LearningHome fromJson(JsonView json);
 
     friend bool operator==(const LearningHome &, const LearningHome &) = default;
 };
@@ -134,7 +134,7 @@ struct LearningCategoryCard
     qint64 lessonsCount = 0;
     std::optional<QString> description;
 
-    [[nodiscard]] static LearningCategoryCard fromJson(const Json &json);
+    [[nodiscard]] static LearningCategoryCard fromJson(JsonView json);
 
     friend bool operator==(const LearningCategoryCard &, const LearningCategoryCard &) = default;
 };
@@ -146,7 +146,7 @@ struct LearningCategoryDetail
     std::vector<LessonCard> lessons;
     std::vector<RoomCard> rooms;
 
-    [[nodiscard]] static LearningCategoryDetail fromJson(const Json &json);
+    [[nodiscard]] static LearningCategoryDetail fromJson(JsonView json);
 
     friend bool operator==(const LearningCategoryDetail &, const LearningCategoryDetail &)
         = default;
@@ -160,7 +160,7 @@ struct InstructorCard
     qint64 lessonsCount = 0;
     qint64 roomsCount = 0;
 
-    [[nodiscard]] static InstructorCard fromJson(const Json &json);
+    [[nodiscard]] static InstructorCard fromJson(JsonView json);
 
     friend bool operator==(const InstructorCard &, const InstructorCard &) = default;
 };
@@ -173,7 +173,7 @@ struct InstructorDetail
     std::vector<LessonCard> lessons;
     std::vector<RoomCard> rooms;
 
-    [[nodiscard]] static InstructorDetail fromJson(const Json &json);
+    [[nodiscard]] static InstructorDetail fromJson(JsonView json);
 
     friend bool operator==(const InstructorDetail &, const InstructorDetail &) = default;
 };
@@ -183,7 +183,7 @@ struct RoomAttendance
 {
     std::optional<RoomCard> room;
 
-    [[nodiscard]] static RoomAttendance fromJson(const Json &json);
+    [[nodiscard]] static RoomAttendance fromJson(JsonView json);
 
     friend bool operator==(const RoomAttendance &, const RoomAttendance &) = default;
 };
@@ -196,7 +196,7 @@ struct LearningProgressDashboard
     std::vector<RoomAttendance> attendance;
     qint64 attendedSeconds = 0;
 
-    [[nodiscard]] static LearningProgressDashboard fromJson(const Json &json);
+    [[nodiscard]] static LearningProgressDashboard fromJson(JsonView json);
 
     friend bool operator==(const LearningProgressDashboard &, const LearningProgressDashboard &)
         = default;
@@ -208,7 +208,7 @@ struct VideoSource
     QString label;
     QString url;
 
-    [[nodiscard]] static VideoSource fromJson(const Json &json);
+    [[nodiscard]] static VideoSource fromJson(JsonView json);
 
     friend bool operator==(const VideoSource &, const VideoSource &) = default;
 };
@@ -223,7 +223,7 @@ struct LessonResource
     std::optional<QString> url;
     std::optional<QString> sizeLabel;
 
-    [[nodiscard]] static LessonResource fromJson(const Json &json);
+    [[nodiscard]] static LessonResource fromJson(JsonView json);
 
     friend bool operator==(const LessonResource &, const LessonResource &) = default;
 };
@@ -233,7 +233,7 @@ struct LiveRoomUser
 {
     QString name;
 
-    [[nodiscard]] static LiveRoomUser fromJson(const Json &json);
+    [[nodiscard]] static LiveRoomUser fromJson(JsonView json);
 
     friend bool operator==(const LiveRoomUser &, const LiveRoomUser &) = default;
 };
@@ -247,7 +247,7 @@ struct LessonComment
     /// Parsed to any depth; screens show the first level.
     std::vector<LessonComment> replies;
 
-    [[nodiscard]] static LessonComment fromJson(const Json &json);
+    [[nodiscard]] static LessonComment fromJson(JsonView json);
 
     friend bool operator==(const LessonComment &, const LessonComment &) = default;
 };
@@ -265,7 +265,7 @@ struct LessonDetail
     std::optional<QString> description;
     std::optional<QString> topicTitle;
 
-    [[nodiscard]] static LessonDetail fromJson(const Json &json);
+    [[nodiscard]] static LessonDetail fromJson(JsonView json);
 
     friend bool operator==(const LessonDetail &, const LessonDetail &) = default;
 };
@@ -278,7 +278,7 @@ struct RoomRecording
     std::optional<QString> sizeLabel;
     std::optional<QDateTime> startedAt;
 
-    [[nodiscard]] static RoomRecording fromJson(const Json &json);
+    [[nodiscard]] static RoomRecording fromJson(JsonView json);
 
     friend bool operator==(const RoomRecording &, const RoomRecording &) = default;
 };
@@ -294,7 +294,7 @@ struct RoomDetail
     std::optional<QString> cancelReason;
     std::optional<QString> calendarUrl;
 
-    [[nodiscard]] static RoomDetail fromJson(const Json &json);
+    [[nodiscard]] static RoomDetail fromJson(JsonView json);
 
     friend bool operator==(const RoomDetail &, const RoomDetail &) = default;
 };
@@ -305,7 +305,7 @@ struct CourseSection
     QString title;
     std::vector<LessonCard> lessons;
 
-    [[nodiscard]] static CourseSection fromJson(const Json &json);
+    [[nodiscard]] static CourseSection fromJson(JsonView json);
 
     friend bool operator==(const CourseSection &, const CourseSection &) = default;
 };
@@ -323,7 +323,7 @@ struct CourseDetail
     std::optional<QString> nextLessonSlug;
     std::optional<QString> nextLessonTitle;
 
-    [[nodiscard]] static CourseDetail fromJson(const Json &json);
+    [[nodiscard]] static CourseDetail fromJson(JsonView json);
 
     friend bool operator==(const CourseDetail &, const CourseDetail &) = default;
 };
@@ -338,7 +338,7 @@ struct LearningCalendar
     QString nextMonth;
     std::vector<RoomCard> events;
 
-    [[nodiscard]] static LearningCalendar fromJson(const Json &json);
+    [[nodiscard]] static LearningCalendar fromJson(JsonView json);
 
     friend bool operator==(const LearningCalendar &, const LearningCalendar &) = default;
 };

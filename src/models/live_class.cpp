@@ -8,10 +8,10 @@ namespace live_class_records {
 
 // An object the reply may leave out: missing or null reads as an empty object; another type
 // fails. Failures inside it name it as their place.
-template <typename Read> auto inSection(const Json &obj, std::string_view key, Read read)
+template <typename Read> auto inSection(JsonView obj, std::string_view key, Read read)
 {
     static const Json kEmpty = Json::object();
-    const Json *section = json::optionalObject(obj, key);
+    const std::optional<JsonView> section = json::optionalObject(obj, key);
     try {
         return read(section ? *section : kEmpty);
     } catch (const JsonParseError &e) {
@@ -21,22 +21,22 @@ template <typename Read> auto inSection(const Json &obj, std::string_view key, R
 
 // A poll's votes are keyed by the option's index written in decimal; a key that does not read
 // as a number ("x", "1.5") counts for the first option.
-qint64 optionIndex(const std::string &key)
+qint64 optionIndex(std::string_view key)
 {
     bool isNumber = false;
-    const qint64 index = QString::fromStdString(key).toLongLong(&isNumber);
+    const qint64 index = QString::fromUtf8(key).toLongLong(&isNumber);
     return isNumber ? index : 0;
 }
 
 } // namespace live_class_records
 
-LiveIceServer LiveIceServer::fromJson(const Json &json)
+LiveIceServer LiveIceServer::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     LiveIceServer server;
-    const auto urls = obj.find("urls");
-    if (urls != obj.end() && urls->is_array()) {
-        for (const Json &url : *urls) {
+    const std::optional<JsonView> urls = obj.find("urls");
+    if (urls.has_value() && urls->isList()) {
+        for (const JsonView url : urls->entries()) {
             server.urls << json::textForm(url);
         }
     } else {
@@ -47,16 +47,16 @@ LiveIceServer LiveIceServer::fromJson(const Json &json)
     return server;
 }
 
-LiveJoinConfig LiveJoinConfig::fromJson(const Json &json)
+LiveJoinConfig LiveJoinConfig::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     LiveJoinConfig config;
     config.serverUrl = json::requiredText(obj, "server_url");
     config.token = json::requiredText(obj, "token");
     config.iceServers = json::listOf<LiveIceServer>(obj, "ice_servers");
-    const auto policy = obj.find("ice_transport_policy");
-    config.relayOnly = policy != obj.end() && policy->is_string() && *policy == "relay";
-    live_class_records::inSection(obj, "permissions", [&config](const Json &rights) {
+    const std::optional<JsonView> policy = obj.find("ice_transport_policy");
+    config.relayOnly = policy.has_value() && policy->isText() && policy->text() == "relay";
+    live_class_records::inSection(obj, "permissions", [&config](JsonView rights) {
         config.mayPublishAudio = json::strictBool(rights, "audio");
         config.mayPublishVideo = json::strictBool(rights, "video");
         config.mayShareScreen = json::strictBool(rights, "screen");
@@ -66,9 +66,9 @@ LiveJoinConfig LiveJoinConfig::fromJson(const Json &json)
     return config;
 }
 
-LiveRoomMessage LiveRoomMessage::fromJson(const Json &json)
+LiveRoomMessage LiveRoomMessage::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     LiveRoomMessage message;
     message.type = json::text(obj, "type", QStringLiteral("chat"));
     message.body = json::text(obj, "body");
@@ -79,9 +79,9 @@ LiveRoomMessage LiveRoomMessage::fromJson(const Json &json)
     return message;
 }
 
-LiveParticipant LiveParticipant::fromJson(const Json &json)
+LiveParticipant LiveParticipant::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     LiveParticipant person;
     person.userId = json::integer(obj, "user_id");
     person.name = json::text(obj, "name", QStringLiteral("Participant"));
@@ -90,7 +90,7 @@ LiveParticipant LiveParticipant::fromJson(const Json &json)
     person.isGuest = json::strictBool(obj, "is_guest");
     person.handRaisedAt = json::dateTime(obj, "hand_raised_at");
     person.breakout = json::optionalInteger(obj, "breakout");
-    if (const Json *rights = json::optionalObject(obj, "permissions")) {
+    if (const std::optional<JsonView> rights = json::optionalObject(obj, "permissions")) {
         person.permissions = LiveRights { json::isTrue(*rights, "audio"),
             json::isTrue(*rights, "video"), json::isTrue(*rights, "screen") };
     }
@@ -103,23 +103,23 @@ qint64 LivePoll::votesFor(qint64 option) const
     return found == results.end() ? 0 : found->second;
 }
 
-LivePoll LivePoll::fromJson(const Json &json)
+LivePoll LivePoll::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     LivePoll poll;
     poll.id = json::integer(obj, "id");
     poll.question = json::text(obj, "question", QStringLiteral("Poll"));
-    const auto options = obj.find("options");
-    if (options != obj.end() && !options->is_null()) {
-        if (!options->is_array()) {
+    const std::optional<JsonView> options = obj.find("options");
+    if (options.has_value() && !options->isNull()) {
+        if (!options->isList()) {
             throw JsonParseError("options", "expected a list");
         }
-        for (const Json &option : *options) {
+        for (const JsonView option : options->entries()) {
             poll.options << json::textForm(option);
         }
     }
-    live_class_records::inSection(obj, "results", [&poll](const Json &results) {
-        for (const auto &[key, votes] : results.items()) {
+    live_class_records::inSection(obj, "results", [&poll](JsonView results) {
+        for (const auto &[key, votes] : results.members()) {
             const qint64 count = json::integer(results, key);
             poll.results[live_class_records::optionIndex(key)] = count;
         }
@@ -139,9 +139,9 @@ QString LiveMaterial::displayName() const
     return originalName.value_or(QStringLiteral("Material"));
 }
 
-LiveMaterial LiveMaterial::fromJson(const Json &json)
+LiveMaterial LiveMaterial::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     LiveMaterial material;
     material.title = json::text(obj, "title");
     material.originalName = json::optionalText(obj, "original_name");
@@ -150,16 +150,16 @@ LiveMaterial LiveMaterial::fromJson(const Json &json)
     return material;
 }
 
-LiveGuest LiveGuest::fromJson(const Json &json)
+LiveGuest LiveGuest::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     return LiveGuest { json::integer(obj, "user_id"),
         json::text(obj, "name", QStringLiteral("Guest")) };
 }
 
-LiveGuests LiveGuests::fromJson(const Json &json)
+LiveGuests LiveGuests::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     LiveGuests guests;
     guests.enabled = json::strictBool(obj, "enabled");
     guests.waitingRoom = json::strictBool(obj, "waiting_room", true);
@@ -168,29 +168,30 @@ LiveGuests LiveGuests::fromJson(const Json &json)
     return guests;
 }
 
-LiveBoardState LiveBoardState::fromJson(const Json &json)
+LiveBoardState LiveBoardState::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     return LiveBoardState { json::strictBool(obj, "active"),
         json::strictBool(obj, "all_can_draw") };
 }
 
-LiveBoardStroke LiveBoardStroke::fromJson(const Json &json)
+LiveBoardStroke LiveBoardStroke::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     LiveBoardStroke stroke;
     stroke.id = json::integer(obj, "id");
     stroke.userId = json::integer(obj, "user_id");
     stroke.colour = json::text(obj, "c", QStringLiteral("#111827"));
     stroke.width = json::integer(obj, "w");
-    const auto points = obj.find("p");
-    if (points != obj.end() && !points->is_null()) {
-        if (!points->is_array()) {
+    const std::optional<JsonView> points = obj.find("p");
+    if (points.has_value() && !points->isNull()) {
+        if (!points->isList()) {
             throw JsonParseError("p", "expected a list");
         }
-        stroke.points.reserve(points->size());
-        for (std::size_t i = 0; i < points->size(); ++i) {
-            const Json holder = { { "v", (*points)[i] } };
+        const std::vector<JsonView> entries = points->entries();
+        stroke.points.reserve(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const Json holder = { { "v", json::tree(entries[i]) } };
             try {
                 stroke.points.push_back(json::integer(holder, "v"));
             } catch (const JsonParseError &) {
@@ -201,7 +202,7 @@ LiveBoardStroke LiveBoardStroke::fromJson(const Json &json)
     return stroke;
 }
 
-LiveBoardFeed LiveBoardFeed::fromJson(const Json &json)
+LiveBoardFeed LiveBoardFeed::fromJson(JsonView json)
 {
     return LiveBoardFeed { json::listOf<LiveBoardStroke>(json::object(json), "strokes") };
 }
@@ -222,41 +223,41 @@ std::vector<LiveRoomMessage> LiveRoomFeed::chatMessages() const
     return chosen;
 }
 
-LiveRoomFeed LiveRoomFeed::fromJson(const Json &json)
+LiveRoomFeed LiveRoomFeed::fromJson(JsonView json)
 {
     using live_class_records::inSection;
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     LiveRoomFeed feed;
     feed.messages = json::listOf<LiveRoomMessage>(obj, "messages");
     feed.participants = json::listOf<LiveParticipant>(obj, "participants");
     feed.polls = json::listOf<LivePoll>(obj, "polls");
     feed.materials = json::listOf<LiveMaterial>(obj, "materials");
     feed.board = inSection(
-        obj, "board", [](const Json &board) { return LiveBoardState::fromJson(board); });
+        obj, "board", [](JsonView board) { return LiveBoardState::fromJson(board); });
     feed.handRaised = json::strictBool(obj, "hand_raised");
     feed.isManager = json::strictBool(obj, "is_manager");
-    inSection(obj, "room", [&feed](const Json &room) {
+    inSection(obj, "room", [&feed](JsonView room) {
         feed.chatEnabled = json::strictBool(room, "chat_enabled", true);
         feed.questionsEnabled = json::strictBool(room, "questions_enabled", true);
         return 0;
     });
-    inSection(obj, "counts", [&feed](const Json &counts) {
+    inSection(obj, "counts", [&feed](JsonView counts) {
         feed.participantCount = json::integer(counts, "participants");
         feed.hands = json::integer(counts, "hands");
         feed.questionsOpen = json::integer(counts, "questions_open");
         return 0;
     });
-    const auto guests = obj.find("guests");
-    if (guests != obj.end() && guests->is_object()) {
+    const std::optional<JsonView> guests = obj.find("guests");
+    if (guests.has_value() && guests->isObject()) {
         feed.guests = json::optionalRecord<LiveGuests>(obj, "guests");
     }
-    inSection(obj, "breakouts", [&feed](const Json &breakouts) {
+    inSection(obj, "breakouts", [&feed](JsonView breakouts) {
         feed.breakoutsOpen = json::strictBool(breakouts, "open");
         feed.breakoutCount = json::integer(breakouts, "count");
         return 0;
     });
-    inSection(obj, "me", [&feed](const Json &me) {
-        if (const Json *rights = json::optionalObject(me, "permissions")) {
+    inSection(obj, "me", [&feed](JsonView me) {
+        if (const std::optional<JsonView> rights = json::optionalObject(me, "permissions")) {
             try {
                 feed.mayShareScreen = json::optionalStrictBool(*rights, "screen");
             } catch (const JsonParseError &e) {

@@ -23,7 +23,7 @@ struct LiveIceServer
     std::optional<QString> username;
     std::optional<QString> credential;
 
-    [[nodiscard]] static LiveIceServer fromJson(const Json &json);
+    [[nodiscard]] static LiveIceServer fromJson(JsonView json);
 
     friend bool operator==(const LiveIceServer &, const LiveIceServer &) = default;
 };
@@ -43,7 +43,7 @@ struct LiveJoinConfig
     bool mayShareScreen = false;
     bool moderator = false;
 
-    [[nodiscard]] static LiveJoinConfig fromJson(const Json &json);
+    [[nodiscard]] static LiveJoinConfig fromJson(JsonView json);
 
     friend bool operator==(const LiveJoinConfig &, const LiveJoinConfig &) = default;
 };
@@ -58,7 +58,7 @@ struct LiveRoomMessage
     bool isAnswered = false;
 
     [[nodiscard]] bool isQuestion() const { return type == u"question"; }
-    [[nodiscard]] static LiveRoomMessage fromJson(const Json &json);
+    [[nodiscard]] static LiveRoomMessage fromJson(JsonView json);
 
     friend bool operator==(const LiveRoomMessage &, const LiveRoomMessage &) = default;
 };
@@ -88,7 +88,7 @@ struct LiveParticipant
 
     [[nodiscard]] bool isHost() const { return role == u"host"; }
     [[nodiscard]] bool handRaised() const { return handRaisedAt.has_value(); }
-    [[nodiscard]] static LiveParticipant fromJson(const Json &json);
+    [[nodiscard]] static LiveParticipant fromJson(JsonView json);
 
     friend bool operator==(const LiveParticipant &, const LiveParticipant &) = default;
 };
@@ -107,7 +107,7 @@ struct LivePoll
 
     /// The votes for one option, 0 when none are listed.
     [[nodiscard]] qint64 votesFor(qint64 option) const;
-    [[nodiscard]] static LivePoll fromJson(const Json &json);
+    [[nodiscard]] static LivePoll fromJson(JsonView json);
 
     friend bool operator==(const LivePoll &, const LivePoll &) = default;
 };
@@ -122,7 +122,7 @@ struct LiveMaterial
 
     /// The title, else the file's name, else "Material".
     [[nodiscard]] QString displayName() const;
-    [[nodiscard]] static LiveMaterial fromJson(const Json &json);
+    [[nodiscard]] static LiveMaterial fromJson(JsonView json);
 
     friend bool operator==(const LiveMaterial &, const LiveMaterial &) = default;
 };
@@ -133,7 +133,7 @@ struct LiveGuest
     qint64 userId = 0;
     QString name;
 
-    [[nodiscard]] static LiveGuest fromJson(const Json &json);
+    [[nodiscard]] static LiveGuest fromJson(JsonView json);
 
     friend bool operator==(const LiveGuest &, const LiveGuest &) = default;
 };
@@ -148,7 +148,7 @@ struct LiveGuests
     std::optional<QString> link;
     std::vector<LiveGuest> waiting;
 
-    [[nodiscard]] static LiveGuests fromJson(const Json &json);
+    [[nodiscard]] static LiveGuests fromJson(JsonView json);
 
     friend bool operator==(const LiveGuests &, const LiveGuests &) = default;
 };
@@ -159,7 +159,7 @@ struct LiveBoardState
     bool active = false;
     bool allCanDraw = false;
 
-    [[nodiscard]] static LiveBoardState fromJson(const Json &json);
+    [[nodiscard]] static LiveBoardState fromJson(JsonView json);
 
     friend bool operator==(const LiveBoardState &, const LiveBoardState &) = default;
 };
@@ -174,7 +174,7 @@ struct LiveBoardStroke
     qint64 width = 0;
     std::vector<qint64> points;
 
-    [[nodiscard]] static LiveBoardStroke fromJson(const Json &json);
+    [[nodiscard]] static LiveBoardStroke fromJson(JsonView json);
 
     friend bool operator==(const LiveBoardStroke &, const LiveBoardStroke &) = default;
 };
@@ -184,7 +184,7 @@ struct LiveBoardFeed
 {
     std::vector<LiveBoardStroke> strokes;
 
-    [[nodiscard]] static LiveBoardFeed fromJson(const Json &json);
+    [[nodiscard]] static LiveBoardFeed fromJson(JsonView json);
 
     friend bool operator==(const LiveBoardFeed &, const LiveBoardFeed &) = default;
 };
@@ -215,7 +215,7 @@ struct LiveRoomFeed
 
     [[nodiscard]] std::vector<LiveRoomMessage> questions() const;
     [[nodiscard]] std::vector<LiveRoomMessage> chatMessages() const;
-    [[nodiscard]] static LiveRoomFeed fromJson(const Json &json);
+    [[nodiscard]] static LiveRoomFeed fromJson(JsonView json);
 
     friend bool operator==(const LiveRoomFeed &, const LiveRoomFeed &) = default;
 };

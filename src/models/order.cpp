@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-OrderPayment OrderPayment::fromJson(const Json &json)
+OrderPayment OrderPayment::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     // Only the two labels are kept, but an entry without a numeric id is not a payment.
     (void)json::requiredId(obj);
     OrderPayment payment;
@@ -16,14 +16,14 @@ OrderPayment OrderPayment::fromJson(const Json &json)
     return payment;
 }
 
-std::optional<OrderDelivery> OrderDelivery::maybe(const Json &order)
+std::optional<OrderDelivery> OrderDelivery::maybe(JsonView order)
 {
     return json::optionalRecord<OrderDelivery>(order, "delivery");
 }
 
-OrderDelivery OrderDelivery::fromJson(const Json &json)
+OrderDelivery OrderDelivery::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     OrderDelivery delivery;
     delivery.type = json::text(obj, "type", QStringLiteral("software"));
     delivery.state = json::text(obj, "state", QStringLiteral("waiting"));
@@ -34,9 +34,9 @@ OrderDelivery OrderDelivery::fromJson(const Json &json)
     return delivery;
 }
 
-Order Order::fromJson(const Json &json)
+Order Order::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     Order order;
     order.id = json::requiredId(obj);
     order.orderNumber = json::text(obj, "order_number");

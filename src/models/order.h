@@ -14,7 +14,7 @@ struct OrderPayment
     /// "pending" until staff or a gateway settle it.
     QString status;
 
-    [[nodiscard]] static OrderPayment fromJson(const Json &json);
+    [[nodiscard]] static OrderPayment fromJson(JsonView json);
     [[nodiscard]] bool isPending() const { return status == QLatin1String("pending"); }
 
     friend bool operator==(const OrderPayment &, const OrderPayment &) = default;
@@ -34,8 +34,8 @@ struct OrderDelivery
     std::optional<QDateTime> expiresAt;
 
     /// Null or missing gives none; an object gives a delivery; anything else fails.
-    [[nodiscard]] static std::optional<OrderDelivery> maybe(const Json &order);
-    [[nodiscard]] static OrderDelivery fromJson(const Json &json);
+    [[nodiscard]] static std::optional<OrderDelivery> maybe(JsonView order);
+    [[nodiscard]] static OrderDelivery fromJson(JsonView json);
 
     [[nodiscard]] bool isTool() const { return type == QLatin1String("tool"); }
     [[nodiscard]] bool isWaiting() const { return state == QLatin1String("waiting"); }
@@ -61,7 +61,7 @@ struct Order
     std::vector<OrderPayment> payments;
     std::optional<OrderDelivery> delivery;
 
-    [[nodiscard]] static Order fromJson(const Json &json);
+    [[nodiscard]] static Order fromJson(JsonView json);
 
     [[nodiscard]] bool isPending() const { return status == QLatin1String("pending"); }
     [[nodiscard]] bool isConfirmed() const { return status == QLatin1String("confirmed"); }

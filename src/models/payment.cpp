@@ -2,9 +2,9 @@
 
 #include "core/json.h"
 
-Payment Payment::fromJson(const Json &json)
+Payment Payment::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     Payment payment;
     payment.id = json::requiredId(obj);
     payment.title = json::text(obj, "title", QStringLiteral("Payment"));
@@ -15,9 +15,9 @@ Payment Payment::fromJson(const Json &json)
     return payment;
 }
 
-PaymentMethod PaymentMethod::fromJson(const Json &json)
+PaymentMethod PaymentMethod::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     PaymentMethod method;
     method.code = json::text(obj, "code");
     method.name = json::text(obj, "name");

@@ -17,7 +17,7 @@ struct Payment
     /// A relative time written by the server ("2 days ago").
     std::optional<QString> createdAgo;
 
-    [[nodiscard]] static Payment fromJson(const Json &json);
+    [[nodiscard]] static Payment fromJson(JsonView json);
 
     friend bool operator==(const Payment &, const Payment &) = default;
 };
@@ -34,7 +34,7 @@ struct PaymentMethod
     std::optional<QString> instructions;
     std::optional<QString> qrImageUrl;
 
-    [[nodiscard]] static PaymentMethod fromJson(const Json &json);
+    [[nodiscard]] static PaymentMethod fromJson(JsonView json);
 
     friend bool operator==(const PaymentMethod &, const PaymentMethod &) = default;
 };

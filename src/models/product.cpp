@@ -2,9 +2,9 @@
 
 #include "core/json.h"
 
-ProductPlan ProductPlan::fromJson(const Json &json)
+ProductPlan ProductPlan::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     ProductPlan plan;
     plan.id = json::requiredId(obj);
     plan.name = json::text(obj, "name");
@@ -14,9 +14,9 @@ ProductPlan ProductPlan::fromJson(const Json &json)
     return plan;
 }
 
-Product Product::fromJson(const Json &json)
+Product Product::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     Product product;
     product.id = json::requiredId(obj);
     product.name = json::text(obj, "name");

@@ -18,7 +18,7 @@ struct ProductPlan
     /// Shillings.
     double price = 0;
 
-    [[nodiscard]] static ProductPlan fromJson(const Json &json);
+    [[nodiscard]] static ProductPlan fromJson(JsonView json);
 
     friend bool operator==(const ProductPlan &, const ProductPlan &) = default;
 };
@@ -40,7 +40,7 @@ struct Product
     QStringList features;
     std::vector<ProductPlan> plans;
 
-    [[nodiscard]] static Product fromJson(const Json &json);
+    [[nodiscard]] static Product fromJson(JsonView json);
 
     friend bool operator==(const Product &, const Product &) = default;
 };

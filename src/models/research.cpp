@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-ResearchCategoryRow ResearchCategoryRow::fromJson(const Json &json)
+ResearchCategoryRow ResearchCategoryRow::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     ResearchCategoryRow row;
     row.slug = json::text(obj, "slug");
     row.name = json::text(obj, "name");
@@ -15,9 +15,9 @@ ResearchCategoryRow ResearchCategoryRow::fromJson(const Json &json)
     return row;
 }
 
-ResearchCard ResearchCard::fromJson(const Json &json)
+ResearchCard ResearchCard::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     ResearchCard card;
     card.slug = json::text(obj, "slug");
     card.title = json::text(obj, "title");
@@ -29,9 +29,9 @@ ResearchCard ResearchCard::fromJson(const Json &json)
     return card;
 }
 
-ResearchHome ResearchHome::fromJson(const Json &json)
+ResearchHome ResearchHome::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     ResearchHome home;
     home.categories = json::listOf<ResearchCategoryRow>(obj, "categories");
     home.recent = json::listOf<ResearchCard>(obj, "recent");
@@ -39,10 +39,10 @@ ResearchHome ResearchHome::fromJson(const Json &json)
     return home;
 }
 
-ResearchCategoryPage ResearchCategoryPage::fromJson(const Json &json)
+ResearchCategoryPage ResearchCategoryPage::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
-    const Json &category = json::requiredObject(obj, "category");
+    const JsonView obj = json::object(json);
+    const JsonView category = json::requiredObject(obj, "category");
     ResearchCategoryPage page;
     try {
         page.name = json::text(category, "name");
@@ -54,16 +54,16 @@ ResearchCategoryPage ResearchCategoryPage::fromJson(const Json &json)
     return page;
 }
 
-ResearchSectionRef ResearchSectionRef::fromJson(const Json &json)
+ResearchSectionRef ResearchSectionRef::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     static_cast<void>(json::requiredId(obj));
     return ResearchSectionRef { json::text(obj, "heading") };
 }
 
-ResearchChapterRef ResearchChapterRef::fromJson(const Json &json)
+ResearchChapterRef ResearchChapterRef::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     ResearchChapterRef chapter;
     chapter.id = json::requiredId(obj);
     chapter.title = json::text(obj, "title");
@@ -71,9 +71,9 @@ ResearchChapterRef ResearchChapterRef::fromJson(const Json &json)
     return chapter;
 }
 
-ResearchDetail ResearchDetail::fromJson(const Json &json)
+ResearchDetail ResearchDetail::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     ResearchDetail detail;
     detail.slug = json::text(obj, "slug");
     detail.title = json::text(obj, "title");
@@ -87,25 +87,25 @@ ResearchDetail ResearchDetail::fromJson(const Json &json)
     return detail;
 }
 
-ChapterRef ChapterRef::fromJson(const Json &json)
+ChapterRef ChapterRef::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     return ChapterRef { json::requiredId(obj), json::text(obj, "title") };
 }
 
-ResearchSection ResearchSection::fromJson(const Json &json)
+ResearchSection ResearchSection::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     return ResearchSection { json::requiredId(obj), json::text(obj, "heading"),
         json::text(obj, "body") };
 }
 
-ResearchChapterContent ResearchChapterContent::fromJson(const Json &json)
+ResearchChapterContent ResearchChapterContent::fromJson(JsonView json)
 {
-    const Json &data = json::dataObject(json);
+    const JsonView data = json::dataObject(json);
     ResearchChapterContent content;
     try {
-        const Json &chapter = json::requiredObject(data, "chapter");
+        const JsonView chapter = json::requiredObject(data, "chapter");
         try {
             static_cast<void>(json::requiredId(chapter));
             content.title = json::text(chapter, "title");
@@ -123,9 +123,9 @@ ResearchChapterContent ResearchChapterContent::fromJson(const Json &json)
     return content;
 }
 
-ResearchMarkResult ResearchMarkResult::fromJson(const Json &json)
+ResearchMarkResult ResearchMarkResult::fromJson(JsonView json)
 {
-    const Json &data = json::dataObject(json);
+    const JsonView data = json::dataObject(json);
     try {
         ResearchMarkResult result;
         result.percent = json::requiredInteger(data, "percent");
@@ -136,9 +136,9 @@ ResearchMarkResult ResearchMarkResult::fromJson(const Json &json)
     }
 }
 
-MyResearchRow MyResearchRow::fromJson(const Json &json)
+MyResearchRow MyResearchRow::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     MyResearchRow row;
     row.id = json::integer(obj, "id");
     row.title = json::text(obj, "title");

@@ -19,7 +19,7 @@ struct ResearchCategoryRow
     /// Published papers in the area.
     qint64 count = 0;
 
-    [[nodiscard]] static ResearchCategoryRow fromJson(const Json &json);
+    [[nodiscard]] static ResearchCategoryRow fromJson(JsonView json);
 
     friend bool operator==(const ResearchCategoryRow &, const ResearchCategoryRow &) = default;
 };
@@ -39,7 +39,7 @@ struct ResearchCard
     /// The member's reading progress, 0 to 100; absent when the server did not say.
     std::optional<qint64> percent;
 
-    [[nodiscard]] static ResearchCard fromJson(const Json &json);
+    [[nodiscard]] static ResearchCard fromJson(JsonView json);
 
     friend bool operator==(const ResearchCard &, const ResearchCard &) = default;
 };
@@ -53,7 +53,7 @@ struct ResearchHome
     /// Papers the member has started.
     std::vector<ResearchCard> continueReading;
 
-    [[nodiscard]] static ResearchHome fromJson(const Json &json);
+    [[nodiscard]] static ResearchHome fromJson(JsonView json);
 
     friend bool operator==(const ResearchHome &, const ResearchHome &) = default;
 };
@@ -65,7 +65,7 @@ struct ResearchCategoryPage
     std::optional<QString> description;
     std::vector<ResearchCard> items;
 
-    [[nodiscard]] static ResearchCategoryPage fromJson(const Json &json);
+    [[nodiscard]] static ResearchCategoryPage fromJson(JsonView json);
 
     friend bool operator==(const ResearchCategoryPage &, const ResearchCategoryPage &) = default;
 };
@@ -75,7 +75,7 @@ struct ResearchSectionRef
 {
     QString heading;
 
-    [[nodiscard]] static ResearchSectionRef fromJson(const Json &json);
+    [[nodiscard]] static ResearchSectionRef fromJson(JsonView json);
 
     friend bool operator==(const ResearchSectionRef &, const ResearchSectionRef &) = default;
 };
@@ -87,7 +87,7 @@ struct ResearchChapterRef
     QString title;
     std::vector<ResearchSectionRef> sections;
 
-    [[nodiscard]] static ResearchChapterRef fromJson(const Json &json);
+    [[nodiscard]] static ResearchChapterRef fromJson(JsonView json);
 
     friend bool operator==(const ResearchChapterRef &, const ResearchChapterRef &) = default;
 };
@@ -108,7 +108,7 @@ struct ResearchDetail
     /// In reading order.
     std::vector<ResearchChapterRef> chapters;
 
-    [[nodiscard]] static ResearchDetail fromJson(const Json &json);
+    [[nodiscard]] static ResearchDetail fromJson(JsonView json);
 
     friend bool operator==(const ResearchDetail &, const ResearchDetail &) = default;
 };
@@ -119,7 +119,7 @@ struct ChapterRef
     qint64 id = 0;
     QString title;
 
-    [[nodiscard]] static ChapterRef fromJson(const Json &json);
+    [[nodiscard]] static ChapterRef fromJson(JsonView json);
 
     friend bool operator==(const ChapterRef &, const ChapterRef &) = default;
 };
@@ -131,7 +131,7 @@ struct ResearchSection
     QString heading;
     QString body;
 
-    [[nodiscard]] static ResearchSection fromJson(const Json &json);
+    [[nodiscard]] static ResearchSection fromJson(JsonView json);
 
     friend bool operator==(const ResearchSection &, const ResearchSection &) = default;
 };
@@ -149,7 +149,7 @@ struct ResearchChapterContent
     /// The sections of this chapter the member has marked as read.
     std::vector<qint64> doneSectionIds;
 
-    [[nodiscard]] static ResearchChapterContent fromJson(const Json &json);
+    [[nodiscard]] static ResearchChapterContent fromJson(JsonView json);
 
     friend bool operator==(const ResearchChapterContent &, const ResearchChapterContent &)
         = default;
@@ -163,7 +163,7 @@ struct ResearchMarkResult
     /// The member's progress on the whole paper after the change.
     qint64 percent = 0;
 
-    [[nodiscard]] static ResearchMarkResult fromJson(const Json &json);
+    [[nodiscard]] static ResearchMarkResult fromJson(JsonView json);
 
     friend bool operator==(const ResearchMarkResult &, const ResearchMarkResult &) = default;
 };
@@ -182,7 +182,7 @@ struct MyResearchRow
     std::optional<QString> reviewNote;
     std::optional<QString> updatedAgo;
 
-    [[nodiscard]] static MyResearchRow fromJson(const Json &json);
+    [[nodiscard]] static MyResearchRow fromJson(JsonView json);
 
     friend bool operator==(const MyResearchRow &, const MyResearchRow &) = default;
 };

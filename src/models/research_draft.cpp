@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-DraftSection DraftSection::fromJson(const Json &json)
+DraftSection DraftSection::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     DraftSection section;
     section.id = json::requiredId(obj);
     section.heading = json::text(obj, "heading");
@@ -15,9 +15,9 @@ DraftSection DraftSection::fromJson(const Json &json)
     return section;
 }
 
-DraftChapter DraftChapter::fromJson(const Json &json)
+DraftChapter DraftChapter::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     DraftChapter chapter;
     chapter.id = json::requiredId(obj);
     chapter.title = json::text(obj, "title");
@@ -30,9 +30,9 @@ bool ResearchDraft::isWithAuthor() const
     return status == u"draft" || status == u"changes_requested";
 }
 
-ResearchDraft ResearchDraft::fromJson(const Json &json)
+ResearchDraft ResearchDraft::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     ResearchDraft draft;
     draft.id = json::requiredId(obj);
     draft.title = json::text(obj, "title");
@@ -47,8 +47,8 @@ ResearchDraft ResearchDraft::fromJson(const Json &json)
     return draft;
 }
 
-ResearchCategoryChoice ResearchCategoryChoice::fromJson(const Json &json)
+ResearchCategoryChoice ResearchCategoryChoice::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     return { json::requiredId(obj), json::requiredText(obj, "name") };
 }

@@ -20,7 +20,7 @@ struct DraftSection
     /// Markdown; only the single section's reply carries it.
     std::optional<QString> body;
 
-    [[nodiscard]] static DraftSection fromJson(const Json &json);
+    [[nodiscard]] static DraftSection fromJson(JsonView json);
 
     friend bool operator==(const DraftSection &, const DraftSection &) = default;
 };
@@ -32,7 +32,7 @@ struct DraftChapter
     /// In the server's order.
     std::vector<DraftSection> sections;
 
-    [[nodiscard]] static DraftChapter fromJson(const Json &json);
+    [[nodiscard]] static DraftChapter fromJson(JsonView json);
 
     friend bool operator==(const DraftChapter &, const DraftChapter &) = default;
 };
@@ -58,7 +58,7 @@ struct ResearchDraft
     /// Whether the paper is with its author (so it may be submitted or deleted).
     [[nodiscard]] bool isWithAuthor() const;
 
-    [[nodiscard]] static ResearchDraft fromJson(const Json &json);
+    [[nodiscard]] static ResearchDraft fromJson(JsonView json);
 
     friend bool operator==(const ResearchDraft &, const ResearchDraft &) = default;
 };
@@ -69,7 +69,7 @@ struct ResearchCategoryChoice
     qint64 id = 0;
     QString name;
 
-    [[nodiscard]] static ResearchCategoryChoice fromJson(const Json &json);
+    [[nodiscard]] static ResearchCategoryChoice fromJson(JsonView json);
 
     friend bool operator==(const ResearchCategoryChoice &, const ResearchCategoryChoice &)
         = default;

@@ -2,9 +2,9 @@
 
 #include "core/json.h"
 
-Scholarship Scholarship::fromJson(const Json &json)
+Scholarship Scholarship::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     Scholarship scholarship;
     scholarship.id = json::requiredId(obj);
     scholarship.title = json::text(obj, "title");

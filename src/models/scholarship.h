@@ -21,7 +21,7 @@ struct Scholarship
     /// An address on the offer's site.
     std::optional<QString> applyUrl;
 
-    [[nodiscard]] static Scholarship fromJson(const Json &json);
+    [[nodiscard]] static Scholarship fromJson(JsonView json);
 
     friend bool operator==(const Scholarship &, const Scholarship &) = default;
 };

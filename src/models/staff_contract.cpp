@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-StaffContract StaffContract::fromJson(const Json &json)
+StaffContract StaffContract::fromJson(JsonView json)
 {
     (void)json::requiredId(json);
     return { .contractNumber = json::text(json, "contract_number"),
@@ -17,7 +17,7 @@ StaffContract StaffContract::fromJson(const Json &json)
         .daysLeft = json::optionalInteger(json, "days_left") };
 }
 
-StaffChoice StaffChoice::fromJson(const Json &json)
+StaffChoice StaffChoice::fromJson(JsonView json)
 {
     const qint64 id = json::requiredId(json);
     const std::optional<QString> name = json::optionalText(json, "name");
@@ -29,19 +29,18 @@ StaffChoice StaffChoice::fromJson(const Json &json)
     return { .id = id, .name = label };
 }
 
-ContractsPage ContractsPage::fromReply(const Json &reply)
+ContractsPage ContractsPage::fromReply(JsonView reply)
 {
     ContractsPage page;
     page.contracts = json::dataListOf<StaffContract>(reply);
-    const Json *meta = json::optionalObject(reply, "meta");
+    const std::optional<JsonView> meta = json::optionalObject(reply, "meta");
     if (!meta) {
         return page;
     }
     try {
-        if (const Json *counts = json::optionalObject(*meta, "counts")) {
-            for (auto it = counts->begin(); it != counts->end(); ++it) {
-                page.counts.insert(
-                    QString::fromStdString(it.key()), json::requiredInteger(*counts, it.key()));
+        if (const std::optional<JsonView> counts = json::optionalObject(*meta, "counts")) {
+            for (const auto &[key, value] : counts->members()) {
+                page.counts.insert(QString::fromUtf8(key), json::requiredInteger(*counts, key));
             }
         }
         page.statuses = json::textForms(*meta, "statuses");

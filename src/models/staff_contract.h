@@ -25,7 +25,7 @@ struct StaffContract
     /// As the server counts them; a real is cut to an integer.
     std::optional<qint64> daysLeft;
 
-    [[nodiscard]] static StaffContract fromJson(const Json &json);
+    [[nodiscard]] static StaffContract fromJson(JsonView json);
     friend bool operator==(const StaffContract &, const StaffContract &) = default;
 };
 
@@ -36,7 +36,7 @@ struct StaffChoice
     /// "Name (number)"; "—" without a name, no parentheses without a number.
     QString name;
 
-    [[nodiscard]] static StaffChoice fromJson(const Json &json);
+    [[nodiscard]] static StaffChoice fromJson(JsonView json);
     friend bool operator==(const StaffChoice &, const StaffChoice &) = default;
 };
 
@@ -52,6 +52,6 @@ struct ContractsPage
 
     [[nodiscard]] qint64 count(const QString &key) const { return counts.value(key, 0); }
 
-    [[nodiscard]] static ContractsPage fromReply(const Json &reply);
+    [[nodiscard]] static ContractsPage fromReply(JsonView reply);
     friend bool operator==(const ContractsPage &, const ContractsPage &) = default;
 };

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-StatCard StatCard::fromJson(const Json &json)
+StatCard StatCard::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     StatCard card;
     card.label = json::text(obj, "label");
     card.value = json::textForm(obj, "value");

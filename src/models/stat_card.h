@@ -13,7 +13,7 @@ struct StatCard
     QString value;
     std::optional<QString> hint;
 
-    [[nodiscard]] static StatCard fromJson(const Json &json);
+    [[nodiscard]] static StatCard fromJson(JsonView json);
 
     friend bool operator==(const StatCard &, const StatCard &) = default;
 };

@@ -10,21 +10,21 @@
 
 namespace studio_records {
 
-template <typename V> V choiceValue(const Json &obj, std::string_view key);
+template <typename V> V choiceValue(JsonView obj, std::string_view key);
 
-template <> qint64 choiceValue<qint64>(const Json &obj, std::string_view key)
+template <> qint64 choiceValue<qint64>(JsonView obj, std::string_view key)
 {
     return json::requiredInteger(obj, key);
 }
 
-template <> QString choiceValue<QString>(const Json &obj, std::string_view key)
+template <> QString choiceValue<QString>(JsonView obj, std::string_view key)
 {
     return json::requiredText(obj, key);
 }
 
 // One list of the "options" object; missing means empty.
 template <typename V>
-std::vector<Choice<V>> choices(const Json &options, std::string_view list,
+std::vector<Choice<V>> choices(JsonView options, std::string_view list,
     std::string_view valueKey, std::string_view labelKey, bool withCategory = false)
 {
     const auto entries = json::objectList(options, list);
@@ -33,18 +33,18 @@ std::vector<Choice<V>> choices(const Json &options, std::string_view list,
     for (std::size_t i = 0; i < entries.size(); ++i) {
         try {
             Choice<V> choice;
-            choice.value = choiceValue<V>(*entries[i], valueKey);
-            choice.label = json::requiredText(*entries[i], labelKey);
+            choice.value = choiceValue<V>(entries[i], valueKey);
+            choice.label = json::requiredText(entries[i], labelKey);
             if constexpr (std::is_same_v<V, qint64>) {
                 // A course is chosen by its exact id; 2.5 names no course.
-                const Json &value = entries[i]->at(std::string(valueKey));
-                if (withCategory && value.is_number_float()
-                    && value.get<double>() != double(choice.value)) {
+                const JsonView value = *entries[i].find(valueKey);
+                if (withCategory && value.kind() == JsonView::Kind::Real
+                    && value.real() != double(choice.value)) {
                     throw JsonParseError(std::string(valueKey), "expected a whole number");
                 }
             }
             if (withCategory) {
-                choice.categoryId = json::optionalInteger(*entries[i], "learning_category_id");
+                choice.categoryId = json::optionalInteger(entries[i], "learning_category_id");
             }
             result.push_back(std::move(choice));
         } catch (const JsonParseError &e) {
@@ -55,9 +55,9 @@ std::vector<Choice<V>> choices(const Json &options, std::string_view list,
 }
 
 // The object as sent, shared by the copies of a record.
-std::shared_ptr<const Json> kept(const Json &obj)
+std::shared_ptr<const Json> kept(JsonView obj)
 {
-    return std::make_shared<const Json>(obj);
+    return std::make_shared<const Json>(json::tree(obj));
 }
 
 const Json &keptOrEmpty(const std::shared_ptr<const Json> &kept)
@@ -90,14 +90,14 @@ QTime readTime(const QString &text)
 }
 
 // The length as the server wrote it, a whole real without its fraction.
-QString durationText(const Json &obj)
+QString durationText(JsonView obj)
 {
-    const auto found = obj.find("duration_minutes");
-    if (found == obj.end() || found->is_null()) {
+    const std::optional<JsonView> found = obj.find("duration_minutes");
+    if (!found || found->isNull()) {
         return QStringLiteral("60");
     }
-    if (found->is_number_float()) {
-        const double value = found->get<double>();
+    if (found->kind() == JsonView::Kind::Real) {
+        const double value = found->real();
         if (std::isfinite(value) && value == std::trunc(value) && std::abs(value) < 1e15) {
             return QString::number(qint64(value));
         }
@@ -114,16 +114,16 @@ Json optionalId(const std::optional<qint64> &id)
 
 // ---- records --------------------------------------------------------------------------------
 
-StudioOptions StudioOptions::fromJson(const Json &json)
+StudioOptions StudioOptions::fromJson(JsonView json)
 {
     using studio_records::choices;
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     StudioOptions options;
     options.categories = choices<qint64>(obj, "categories", "id", "name");
     options.courses = choices<qint64>(obj, "courses", "id", "title", true);
     options.roomAccess = choices<QString>(obj, "room_access", "value", "label");
     options.videoVisibility = choices<QString>(obj, "video_visibility", "value", "label");
-    if (const Json *duration = json::optionalObject(obj, "duration")) {
+    if (const std::optional<JsonView> duration = json::optionalObject(obj, "duration")) {
         try {
             options.durationMin = json::integer(*duration, "min", options.durationMin);
             options.durationMax = json::integer(*duration, "max", options.durationMax);
@@ -155,9 +155,9 @@ bool StudioOptions::offersCourse(qint64 courseId, std::optional<qint64> category
     });
 }
 
-StudioRoom StudioRoom::fromJson(const Json &json)
+StudioRoom StudioRoom::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     StudioRoom room;
     room.id = json::requiredId(obj);
     room.slug = json::text(obj, "slug");
@@ -190,9 +190,9 @@ bool operator==(const StudioRoom &a, const StudioRoom &b)
         && studio_records::sameJson(a.m_json, b.m_json);
 }
 
-StudioVideo StudioVideo::fromJson(const Json &json)
+StudioVideo StudioVideo::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     StudioVideo video;
     video.id = json::requiredId(obj);
     video.title = json::text(obj, "title");
@@ -223,9 +223,9 @@ bool operator==(const StudioVideo &a, const StudioVideo &b)
         && studio_records::sameJson(a.m_json, b.m_json);
 }
 
-StudioHome StudioHome::fromJson(const Json &json)
+StudioHome StudioHome::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     StudioHome home;
     home.canHostRooms = json::strictBool(obj, "can_host_rooms");
     home.canUploadLessons = json::strictBool(obj, "can_upload_lessons");

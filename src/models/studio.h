@@ -40,7 +40,7 @@ struct StudioOptions
     qint64 durationMin = 5;
     qint64 durationMax = 1440;
 
-    [[nodiscard]] static StudioOptions fromJson(const Json &json);
+    [[nodiscard]] static StudioOptions fromJson(JsonView json);
 
     /// The courses of `categoryId`, or every course without one.
     [[nodiscard]] std::vector<IdChoice> coursesOf(std::optional<qint64> categoryId) const;
@@ -69,7 +69,7 @@ struct StudioRoom
     bool canStart = false;
     bool canCancel = false;
 
-    [[nodiscard]] static StudioRoom fromJson(const Json &json);
+    [[nodiscard]] static StudioRoom fromJson(JsonView json);
     /// The object as sent.
     [[nodiscard]] const Json &json() const;
 
@@ -95,7 +95,7 @@ struct StudioVideo
     /// May publish and unpublish.
     bool canPublish = false;
 
-    [[nodiscard]] static StudioVideo fromJson(const Json &json);
+    [[nodiscard]] static StudioVideo fromJson(JsonView json);
     /// The object as sent.
     [[nodiscard]] const Json &json() const;
 
@@ -116,7 +116,7 @@ struct StudioHome
     StudioOptions options;
 
     /// Fails without "options".
-    [[nodiscard]] static StudioHome fromJson(const Json &json);
+    [[nodiscard]] static StudioHome fromJson(JsonView json);
 
     friend bool operator==(const StudioHome &, const StudioHome &) = default;
 };

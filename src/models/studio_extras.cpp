@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-StudioRecording StudioRecording::fromJson(const Json &json)
+StudioRecording StudioRecording::fromJson(JsonView json)
 {
     StudioRecording r;
     r.id = json::requiredId(json);
@@ -18,23 +18,23 @@ StudioRecording StudioRecording::fromJson(const Json &json)
     return r;
 }
 
-StudioMaterial StudioMaterial::fromJson(const Json &json)
+StudioMaterial StudioMaterial::fromJson(JsonView json)
 {
     return { json::requiredId(json), json::text(json, "title"), json::optionalText(json, "url"),
         json::integer(json, "size") };
 }
 
-StudioMember StudioMember::fromJson(const Json &json)
+StudioMember StudioMember::fromJson(JsonView json)
 {
     return { json::requiredId(json), json::text(json, "name"), json::optionalText(json, "email") };
 }
 
-StudioSession StudioSession::fromJson(const Json &json)
+StudioSession StudioSession::fromJson(JsonView json)
 {
     return { json::requiredId(json), json::lenientDateTime(json, "started_at") };
 }
 
-StudioRoomExtras StudioRoomExtras::fromJson(const Json &json)
+StudioRoomExtras StudioRoomExtras::fromJson(JsonView json)
 {
     StudioRoomExtras e;
     e.canManage = json::isTrue(json, "can_manage");
@@ -46,12 +46,12 @@ StudioRoomExtras StudioRoomExtras::fromJson(const Json &json)
     return e;
 }
 
-MemberHit MemberHit::fromJson(const Json &json)
+MemberHit MemberHit::fromJson(JsonView json)
 {
     return { json::requiredId(json), json::text(json, "name"), json::optionalText(json, "email") };
 }
 
-AttendanceRow AttendanceRow::fromJson(const Json &json)
+AttendanceRow AttendanceRow::fromJson(JsonView json)
 {
     AttendanceRow r;
     r.name = json::text(json, "name");
@@ -64,10 +64,10 @@ AttendanceRow AttendanceRow::fromJson(const Json &json)
     return r;
 }
 
-AttendanceReport AttendanceReport::fromJson(const Json &json)
+AttendanceReport AttendanceReport::fromJson(JsonView json)
 {
-    const Json &session = json::requiredObject(json, "session");
-    const Json &totals = json::requiredObject(json, "totals");
+    const JsonView session = json::requiredObject(json, "session");
+    const JsonView totals = json::requiredObject(json, "totals");
     AttendanceReport a;
     a.sessionId = json::integer(session, "id");
     a.durationSeconds = json::integer(session, "duration_seconds");

@@ -28,7 +28,7 @@ struct StudioRecording
     std::optional<QString> streamUrl;
     std::optional<QDateTime> createdAt;
 
-    [[nodiscard]] static StudioRecording fromJson(const Json &json);
+    [[nodiscard]] static StudioRecording fromJson(JsonView json);
     friend bool operator==(const StudioRecording &, const StudioRecording &) = default;
 };
 
@@ -40,7 +40,7 @@ struct StudioMaterial
     std::optional<QString> url;
     qint64 sizeBytes = 0;
 
-    [[nodiscard]] static StudioMaterial fromJson(const Json &json);
+    [[nodiscard]] static StudioMaterial fromJson(JsonView json);
     friend bool operator==(const StudioMaterial &, const StudioMaterial &) = default;
 };
 
@@ -51,7 +51,7 @@ struct StudioMember
     QString name;
     std::optional<QString> email;
 
-    [[nodiscard]] static StudioMember fromJson(const Json &json);
+    [[nodiscard]] static StudioMember fromJson(JsonView json);
     friend bool operator==(const StudioMember &, const StudioMember &) = default;
 };
 
@@ -61,7 +61,7 @@ struct StudioSession
     qint64 id = 0;
     std::optional<QDateTime> startedAt;
 
-    [[nodiscard]] static StudioSession fromJson(const Json &json);
+    [[nodiscard]] static StudioSession fromJson(JsonView json);
     friend bool operator==(const StudioSession &, const StudioSession &) = default;
 };
 
@@ -77,7 +77,7 @@ struct StudioRoomExtras
     std::vector<StudioMember> members;
     std::vector<StudioSession> sessions;
 
-    [[nodiscard]] static StudioRoomExtras fromJson(const Json &json);
+    [[nodiscard]] static StudioRoomExtras fromJson(JsonView json);
     friend bool operator==(const StudioRoomExtras &, const StudioRoomExtras &) = default;
 };
 
@@ -88,7 +88,7 @@ struct MemberHit
     QString name;
     std::optional<QString> email;
 
-    [[nodiscard]] static MemberHit fromJson(const Json &json);
+    [[nodiscard]] static MemberHit fromJson(JsonView json);
     friend bool operator==(const MemberHit &, const MemberHit &) = default;
 };
 
@@ -105,7 +105,7 @@ struct AttendanceRow
     std::optional<QString> email;
     std::optional<QDateTime> firstJoinedAt;
 
-    [[nodiscard]] static AttendanceRow fromJson(const Json &json);
+    [[nodiscard]] static AttendanceRow fromJson(JsonView json);
     friend bool operator==(const AttendanceRow &, const AttendanceRow &) = default;
 };
 
@@ -121,6 +121,6 @@ struct AttendanceReport
     std::vector<AttendanceRow> rows;
 
     /// Fails without the objects "session" and "totals".
-    [[nodiscard]] static AttendanceReport fromJson(const Json &json);
+    [[nodiscard]] static AttendanceReport fromJson(JsonView json);
     friend bool operator==(const AttendanceReport &, const AttendanceReport &) = default;
 };

@@ -2,9 +2,9 @@
 
 #include "core/json.h"
 
-Subscription Subscription::fromJson(const Json &json)
+Subscription Subscription::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     Subscription subscription;
     subscription.id = json::requiredId(obj);
     subscription.product = json::text(obj, "product", QStringLiteral("—"));

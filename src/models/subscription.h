@@ -19,7 +19,7 @@ struct Subscription
     /// The remaining time as the server writes it ("12 days").
     QString expiresIn;
 
-    [[nodiscard]] static Subscription fromJson(const Json &json);
+    [[nodiscard]] static Subscription fromJson(JsonView json);
 
     friend bool operator==(const Subscription &, const Subscription &) = default;
 };

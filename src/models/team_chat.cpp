@@ -2,7 +2,7 @@
 
 #include "core/json.h"
 
-TeamChat TeamChat::fromJson(const Json &json)
+TeamChat TeamChat::fromJson(JsonView json)
 {
     TeamChat chat;
     chat.id = json::requiredId(json);
@@ -14,21 +14,21 @@ TeamChat TeamChat::fromJson(const Json &json)
     return chat;
 }
 
-TeamColleague TeamColleague::fromJson(const Json &json)
+TeamColleague TeamColleague::fromJson(JsonView json)
 {
     return {.id = json::requiredId(json), .name = json::requiredText(json, "name")};
 }
 
-TeamChatList TeamChatList::fromJson(const Json &json)
+TeamChatList TeamChatList::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     return {.chats = json::listOf<TeamChat>(obj, "chats"),
             .others = json::listOf<TeamColleague>(obj, "others"),
             .admins = json::listOf<TeamColleague>(obj, "admins"),
             .canManageGroups = json::isTrue(obj, "can_manage_groups")};
 }
 
-TeamMessage TeamMessage::fromJson(const Json &json)
+TeamMessage TeamMessage::fromJson(JsonView json)
 {
     TeamMessage message;
     message.id = json::requiredId(json);
@@ -45,9 +45,9 @@ TeamMessage TeamMessage::fromJson(const Json &json)
     return message;
 }
 
-TeamConversation TeamConversation::fromJson(const Json &json)
+TeamConversation TeamConversation::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     return {.name = json::optionalText(obj, "name"),
             .messages = json::listOf<TeamMessage>(obj, "messages")};
 }

@@ -20,7 +20,7 @@ struct TeamChat
     std::optional<QString> lastAt;
     qint64 unread = 0;
 
-    [[nodiscard]] static TeamChat fromJson(const Json &json);
+    [[nodiscard]] static TeamChat fromJson(JsonView json);
 
     friend bool operator==(const TeamChat &, const TeamChat &) = default;
 };
@@ -32,7 +32,7 @@ struct TeamColleague
     /// Required.
     QString name;
 
-    [[nodiscard]] static TeamColleague fromJson(const Json &json);
+    [[nodiscard]] static TeamColleague fromJson(JsonView json);
 
     friend bool operator==(const TeamColleague &, const TeamColleague &) = default;
 };
@@ -48,7 +48,7 @@ struct TeamChatList
     /// Shapes the screen only: the server decides who may make a group.
     bool canManageGroups = false;
 
-    [[nodiscard]] static TeamChatList fromJson(const Json &json);
+    [[nodiscard]] static TeamChatList fromJson(JsonView json);
 
     friend bool operator==(const TeamChatList &, const TeamChatList &) = default;
 };
@@ -72,7 +72,7 @@ struct TeamMessage
     bool editable = false;
     bool deleted = false;
 
-    [[nodiscard]] static TeamMessage fromJson(const Json &json);
+    [[nodiscard]] static TeamMessage fromJson(JsonView json);
 
     [[nodiscard]] bool isImage() const { return hasFile && type == QLatin1String("image"); }
 
@@ -86,5 +86,5 @@ struct TeamConversation
     std::optional<QString> name;
     std::vector<TeamMessage> messages;
 
-    [[nodiscard]] static TeamConversation fromJson(const Json &json);
+    [[nodiscard]] static TeamConversation fromJson(JsonView json);
 };

@@ -2,7 +2,7 @@
 
 #include "core/json.h"
 
-TeamNote TeamNote::fromJson(const Json &json)
+TeamNote TeamNote::fromJson(JsonView json)
 {
     TeamNote note;
     note.id = json::requiredId(json);

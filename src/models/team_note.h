@@ -30,7 +30,7 @@ struct TeamNote
     bool canChange = false;
     std::optional<QString> updatedAgo;
 
-    [[nodiscard]] static TeamNote fromJson(const Json &json);
+    [[nodiscard]] static TeamNote fromJson(JsonView json);
 
     /// The colours a note can be given, in the order offered: each name and how it looks.
     [[nodiscard]] static const QList<std::pair<QString, QColor>> &palette();

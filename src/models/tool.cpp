@@ -2,9 +2,9 @@
 
 #include "core/json.h"
 
-Tool Tool::fromJson(const Json &json)
+Tool Tool::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     Tool tool;
     tool.id = json::requiredId(obj);
     tool.name = json::text(obj, "name");

@@ -19,7 +19,7 @@ struct Tool
     /// The server's formatted price, shown on the buy button.
     QString priceLabel;
 
-    [[nodiscard]] static Tool fromJson(const Json &json);
+    [[nodiscard]] static Tool fromJson(JsonView json);
 
     friend bool operator==(const Tool &, const Tool &) = default;
 };

@@ -2,9 +2,9 @@
 
 #include "core/json.h"
 
-AppUser AppUser::fromJson(const Json &json)
+AppUser AppUser::fromJson(JsonView json)
 {
-    const Json &obj = json::object(json);
+    const JsonView obj = json::object(json);
     AppUser user;
     user.id = json::requiredId(obj);
     user.name = json::text(obj, "name");

@@ -16,7 +16,7 @@ struct AppUser
     bool canWriteResearch = false;
     bool canAccessStudio = false;
 
-    [[nodiscard]] static AppUser fromJson(const Json &json);
+    [[nodiscard]] static AppUser fromJson(JsonView json);
 
     friend bool operator==(const AppUser &, const AppUser &) = default;
 };

@@ -220,8 +220,8 @@ const Row kRows[] = {
                                        [](auto &f) { return f.key == "api_key"; });
          QVERIFY(key != azam.fields.end() && key->isSet && !key->value);
          ApiClient &api = s.platform.container.read(apiClientProvider);
-         const Json raw = runTask(api.get(QStringLiteral("/admin/payment-gateways")));
-         QVERIFY(!QString::fromStdString(raw.dump()).contains(QStringLiteral("ak_test_1")));
+         const JsonDocument raw = runTask(api.get(QStringLiteral("/admin/payment-gateways")));
+         QVERIFY(!QString::fromStdString(raw.root().dump()).contains(QStringLiteral("ak_test_1")));
          QVERIFY(runTask(s.gateways.test(azam.key)));
 
          GatewaySetting paypal = s.gateway(QStringLiteral("paypal"));

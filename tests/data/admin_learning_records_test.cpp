@@ -29,12 +29,12 @@ QString learningWhen(const std::optional<QDateTime> &value)
 }
 
 // Each reader writes every field of one record as text, so one table covers them all.
-using LearningReader = std::function<QString(const Json &)>;
+using LearningReader = std::function<QString(JsonView)>;
 const std::map<QString, LearningReader> &learningReaders()
 {
     static const std::map<QString, LearningReader> all {
         { "overview",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const auto r = LearningAdminOverview::fromJson(o);
                 QStringList people;
                 for (const LearningInstructor &p : r.instructors) {
@@ -47,7 +47,7 @@ const std::map<QString, LearningReader> &learningReaders()
                     .join(u'|');
             } },
         { "category",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const auto r = AdminLearningCategory::fromJson(o);
                 return QStringList { QString::number(r.id), r.name, shown(r.description),
                     QString::number(r.position), QString::number(r.coursesCount),
@@ -55,7 +55,7 @@ const std::map<QString, LearningReader> &learningReaders()
                     .join(u'|');
             } },
         { "course detail",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const auto r = AdminCourseDetail::fromJson(o);
                 QStringList people;
                 for (const AdminEnrolment &e : r.enrolments) {
@@ -72,7 +72,7 @@ const std::map<QString, LearningReader> &learningReaders()
                     .join(u'|');
             } },
         { "trash",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const auto r = TrashPage::fromJson(o);
                 QStringList types;
                 for (const TrashType &t : r.types) {
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, reply);
         QFETCH(QString, shown);
 
-        const Json json = json::parse(reply);
+        const JsonDocument json = json::parse(reply);
         QString read;
         try {
             read = learningReaders().at(reader)(json);

@@ -179,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(empty.encryption, QString());
         QVERIFY(!empty.hasPassword);
         const MailSettings loaded = MailSettings::fromJson(
-                {{"mail_mailer", nullptr}, {"mail_port", 465}, {"has_password", 1}});
+                Json {{"mail_mailer", nullptr}, {"mail_port", 465}, {"has_password", 1}});
         QCOMPARE(loaded.mailer, QStringLiteral("smtp"));
         QCOMPARE(loaded.port, QStringLiteral("465"));
         QVERIFY(!loaded.hasPassword); // only JSON true
@@ -238,7 +238,7 @@ private Q_SLOTS:
         QCOMPARE(second.sqlPreview, std::nullopt);
         QVERIFY(!second.canRun);
 
-        const OptimizationState none = OptimizationState::fromJson({{"scan", nullptr}});
+        const OptimizationState none = OptimizationState::fromJson(Json {{"scan", nullptr}});
         QVERIFY(!none.scan);
     }
 

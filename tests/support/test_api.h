@@ -21,7 +21,7 @@ struct TestApiTimeouts
 ///     TestApi api;
 ///     api.server.on("GET", "/user", FakeReply::json({{"data", {{"id", 1}}}}));
 ///     api.signIn("t0k3n");
-///     const Json body = runTask(api.client.get("/user"));
+///     const JsonDocument body = runTask(api.client.get("/user"));
 struct TestApi
 {
     explicit TestApi(TestApiTimeouts timeouts = {});

@@ -44,7 +44,7 @@ QString errorsText(const std::optional<FieldErrors> &errors)
     return fields.join(u' ');
 }
 
-QString dumped(const Json &value)
+QString dumped(JsonView value)
 {
     return QString::fromStdString(value.dump());
 }
@@ -587,7 +587,7 @@ private Q_SLOTS:
         TestApi api;
         api.server.on(method, "/orders/5", FakeReply::json({ { "message", "Done." } }));
         const Json sample { { "b", 1 }, { "a", "ü" } };
-        Json reply;
+        JsonDocument reply;
         if (call == "post") {
             reply = runTask(api.client.post("/orders/5"));
         } else if (call == "post json") {

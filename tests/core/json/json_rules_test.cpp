@@ -14,16 +14,23 @@ struct Line
     qint64 id = 0;
     QString label;
 
-    static Line fromJson(const Json &value)
+    static Line fromJson(JsonView value)
     {
-        const Json &o = json::object(value);
+        const JsonView o = json::object(value);
         return Line { json::requiredId(o), json::text(o, "label", QStringLiteral("none")) };
     }
 };
 
-Json parsed(const QByteArray &text)
+JsonDocument parsed(const QByteArray &text)
 {
     return json::parse(text);
+}
+
+// The same bytes as a Json built by nlohmann's own reader: every rule reads it as it reads a
+// parsed reply.
+Json tree(const QByteArray &text)
+{
+    return Json::parse(text.cbegin(), text.cend());
 }
 
 QString describe(const std::optional<qint64> &value)
@@ -42,64 +49,64 @@ QString describe(bool value)
 }
 
 // Every helper that reads one key, each result written as text so one table covers them all.
-using Reader = std::function<QString(const Json &)>;
+using Reader = std::function<QString(JsonView)>;
 const std::map<QString, Reader> &readers()
 {
     static const std::map<QString, Reader> all {
         { "requiredInteger",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 return QString::number(json::requiredInteger(o, "v"));
             } },
         { "requiredReal",
-            [](const Json &o) -> QString { return QString::number(json::requiredReal(o, "v")); } },
+            [](JsonView o) -> QString { return QString::number(json::requiredReal(o, "v")); } },
         { "integer",
-            [](const Json &o) -> QString { return QString::number(json::integer(o, "v", 4)); } },
+            [](JsonView o) -> QString { return QString::number(json::integer(o, "v", 4)); } },
         { "optionalInteger",
-            [](const Json &o) -> QString { return describe(json::optionalInteger(o, "v")); } },
+            [](JsonView o) -> QString { return describe(json::optionalInteger(o, "v")); } },
         { "real",
-            [](const Json &o) -> QString { return QString::number(json::real(o, "v", 0.5)); } },
+            [](JsonView o) -> QString { return QString::number(json::real(o, "v", 0.5)); } },
         { "optionalReal",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const auto v = json::optionalReal(o, "v");
                 return v ? QString::number(*v) : QStringLiteral("absent");
             } },
         { "text",
-            [](const Json &o) -> QString { return describe(std::optional(json::text(o, "v"))); } },
+            [](JsonView o) -> QString { return describe(std::optional(json::text(o, "v"))); } },
         { "text(word)",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 return describe(std::optional(json::text(o, "v", QStringLiteral("pending"))));
             } },
         { "optionalText",
-            [](const Json &o) -> QString { return describe(json::optionalText(o, "v")); } },
+            [](JsonView o) -> QString { return describe(json::optionalText(o, "v")); } },
         { "requiredText",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 return describe(std::optional(json::requiredText(o, "v")));
             } },
-        { "isTrue", [](const Json &o) -> QString { return describe(json::isTrue(o, "v")); } },
+        { "isTrue", [](JsonView o) -> QString { return describe(json::isTrue(o, "v")); } },
         { "isTrue(default true)",
-            [](const Json &o) -> QString { return describe(json::isTrue(o, "v", true)); } },
+            [](JsonView o) -> QString { return describe(json::isTrue(o, "v", true)); } },
         { "isTrueOrOne",
-            [](const Json &o) -> QString { return describe(json::isTrueOrOne(o, "v")); } },
-        { "isPresent", [](const Json &o) -> QString { return describe(json::isPresent(o, "v")); } },
-        { "textList", [](const Json &o) -> QString { return json::textList(o, "v").join(u'|'); } },
+            [](JsonView o) -> QString { return describe(json::isTrueOrOne(o, "v")); } },
+        { "isPresent", [](JsonView o) -> QString { return describe(json::isPresent(o, "v")); } },
+        { "textList", [](JsonView o) -> QString { return json::textList(o, "v").join(u'|'); } },
         { "textForms",
-            [](const Json &o) -> QString { return json::textForms(o, "v").join(u'|'); } },
+            [](JsonView o) -> QString { return json::textForms(o, "v").join(u'|'); } },
         { "optionalObject",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 return json::optionalObject(o, "v") ? QStringLiteral("object")
                                                     : QStringLiteral("absent");
             } },
         { "requiredObject",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 return QString::number(json::requiredObject(o, "v").size()) + u" keys";
             } },
         { "dateTime",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const auto v = json::dateTime(o, "v");
                 return v ? v->toUTC().toString(Qt::ISODate) : QStringLiteral("absent");
             } },
         { "date",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const auto v = json::date(o, "v");
                 return v ? v->toString(Qt::ISODate) : QStringLiteral("absent");
             } },
@@ -144,20 +151,23 @@ private Q_SLOTS:
         QFETCH(qint64, expected);
         QFETCH(bool, fails);
 
-        const Json value = parsed(input);
-        if (!fails) {
-            QCOMPARE(json::requiredId(value), expected);
-            return;
-        }
-        try {
-            (void)json::requiredId(value);
-            QFAIL("the parse should fail");
-        } catch (const JsonParseError &e) {
-            // The key is named, except when the record itself is not an object.
-            if (value.is_object()) {
-                QCOMPARE(e.path(), std::string("id"));
-                QVERIFY2(
-                    std::string_view(e.what()).find("\"id\"") != std::string_view::npos, e.what());
+        const JsonDocument document = parsed(input);
+        const Json built = tree(input);
+        for (const JsonView value : { document.root(), JsonView(built) }) {
+            if (!fails) {
+                QCOMPARE(json::requiredId(value), expected);
+                continue;
+            }
+            try {
+                (void)json::requiredId(value);
+                QFAIL("the parse should fail");
+            } catch (const JsonParseError &e) {
+                // The key is named, except when the record itself is not an object.
+                if (value.isObject()) {
+                    QCOMPARE(e.path(), std::string("id"));
+                    QVERIFY2(std::string_view(e.what()).find("\"id\"") != std::string_view::npos,
+                        e.what());
+                }
             }
         }
     }
@@ -260,17 +270,20 @@ private Q_SLOTS:
         QFETCH(QByteArray, input);
         QFETCH(QString, expected);
 
-        const Json value = parsed(input);
+        const JsonDocument document = parsed(input);
+        const Json built = tree(input);
         const Reader &read = readers().at(reader);
-        QString actual;
-        try {
-            actual = read(value);
-        } catch (const JsonParseError &e) {
-            // The key itself, or one of its entries ("v[1]").
-            QVERIFY2(e.path() == "v" || e.path().starts_with("v["), e.what());
-            actual = kFails;
+        for (const JsonView value : { document.root(), JsonView(built) }) {
+            QString actual;
+            try {
+                actual = read(value);
+            } catch (const JsonParseError &e) {
+                // The key itself, or one of its entries ("v[1]").
+                QVERIFY2(e.path() == "v" || e.path().starts_with("v["), e.what());
+                actual = kFails;
+            }
+            QCOMPARE(actual, expected);
         }
-        QCOMPARE(actual, expected);
     }
 
     void textForm_data()
@@ -301,7 +314,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
 
         QCOMPARE(json::textForm(parsed(input)), expected);
-        const Json holder = parsed("{\"id\":" + input + "}");
+        QCOMPARE(json::textForm(tree(input)), expected);
+        const JsonDocument holder = parsed("{\"id\":" + input + "}");
         QCOMPARE(json::textForm(holder, "id"), expected);
     }
 
@@ -309,7 +323,7 @@ private Q_SLOTS:
 
     void recordLists()
     {
-        const Json order = parsed(R"({"lines":[{"id":1,"label":"a"},{"id":2.5}], "one":{"id":9}})");
+        const JsonDocument order = parsed(R"({"lines":[{"id":1,"label":"a"},{"id":2.5}], "one":{"id":9}})");
         const std::vector<Line> lines = json::listOf<Line>(order, "lines");
         QCOMPARE(lines.size(), std::size_t(2));
         QCOMPARE(lines[0].id, 1);
@@ -351,7 +365,7 @@ private Q_SLOTS:
             QCOMPARE(QString::fromStdString(e.path()), path);
             QVERIFY2(QString::fromUtf8(e.what()).contains(u'"' + path + u'"'), e.what());
         }
-        const Json nested = parsed(R"({"one":{"label":"x"}})");
+        const JsonDocument nested = parsed(R"({"one":{"label":"x"}})");
         try {
             (void)json::optionalRecord<Line>(nested, "one");
             QFAIL("the parse should fail");
@@ -362,7 +376,7 @@ private Q_SLOTS:
 
     void envelope()
     {
-        const Json list = parsed(R"({"data":[{"id":1},{"id":2}],"meta":{"current_page":2,
+        const JsonDocument list = parsed(R"({"data":[{"id":1},{"id":2}],"meta":{"current_page":2,
                                     "last_page":3,"total":41,"per_page":20}})");
         const std::vector<Line> lines = json::dataListOf<Line>(list);
         QCOMPARE(lines.size(), std::size_t(2));
@@ -412,7 +426,7 @@ private Q_SLOTS:
         QFETCH(bool, wantsList);
         QFETCH(QString, path);
 
-        const Json reply = parsed(input);
+        const JsonDocument reply = parsed(input);
         try {
             if (wantsList) {
                 (void)json::dataListOf<Line>(reply);
@@ -485,7 +499,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, input);
         const Json expected = Json::parse(input.cbegin(), input.cend());
-        const Json parsed = json::parse(input);
+        const Json parsed = json::tree(json::parse(input));
         QCOMPARE(parsed.dump(), expected.dump());
         QVERIFY(parsed == expected);
         if (expected.is_array()) {
@@ -497,7 +511,7 @@ private Q_SLOTS:
 
     void parseKeepsTheServersKeyOrder()
     {
-        const Json value = json::parse(R"({"zeta":1,"alpha":2,"mid":3})");
+        const Json value = json::tree(json::parse(R"({"zeta":1,"alpha":2,"mid":3})"));
         QCOMPARE(value.begin().key(), std::string("zeta"));
         QCOMPARE(std::prev(value.end()).key(), std::string("mid"));
     }

@@ -44,7 +44,7 @@ const Json kHalima = { { "id", 13 }, { "name", "Halima" }, { "email", "halima@ex
 
 TeamData teamData(Json members, Json meta = kMeta)
 {
-    return TeamData::fromJson({ { "data", std::move(members) }, { "meta", std::move(meta) } });
+    return TeamData::fromJson(Json { { "data", std::move(members) }, { "meta", std::move(meta) } });
 }
 
 QCheckBox *permissionBox(TeamMemberFormScreen &form, const char *key)

@@ -27,21 +27,21 @@ QString shown(const std::optional<QDateTime> &value)
 
 // Each reader parses one record (or runs one helper) and writes what a row checks as text,
 // so one table covers records of every kind.
-using Reader = std::function<QString(const Json &)>;
+using Reader = std::function<QString(JsonView)>;
 const std::map<QString, Reader> &readers()
 {
     static const std::map<QString, Reader> all {
         { "strictBool",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 return shown(std::optional(json::strictBool(o, "v")));
             } },
         { "optionalStrictBool",
-            [](const Json &o) -> QString { return shown(json::optionalStrictBool(o, "v")); } },
-        { "dateTime", [](const Json &o) -> QString { return shown(json::dateTime(o, "v")); } },
+            [](JsonView o) -> QString { return shown(json::optionalStrictBool(o, "v")); } },
+        { "dateTime", [](JsonView o) -> QString { return shown(json::dateTime(o, "v")); } },
         { "lenientDateTime",
-            [](const Json &o) -> QString { return shown(json::lenientDateTime(o, "v")); } },
+            [](JsonView o) -> QString { return shown(json::lenientDateTime(o, "v")); } },
         { "course",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const CourseCard c = CourseCard::fromJson(o);
                 return QStringList { c.slug, shown(c.lessonsCount), shown(c.isEnrolled),
                     shown(c.instructor),
@@ -49,52 +49,52 @@ const std::map<QString, Reader> &readers()
                     .join(u'|');
             } },
         { "lesson",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const LessonCard l = LessonCard::fromJson(o);
                 return QStringList { l.slug, shown(l.course),
                     l.progress ? QString::number(l.progress->percent) : QStringLiteral("-") }
                     .join(u'|');
             } },
         { "room",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const RoomCard r = RoomCard::fromJson(o);
                 return QStringList { r.slug, r.status, QString::number(r.durationMinutes),
                     shown(r.scheduledAt), shown(r.host), shown(r.course) }
                     .join(u'|');
             } },
         { "category",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const LearningCategoryCard c = LearningCategoryCard::fromJson(o);
                 return c.name + u'|' + QString::number(c.coursesCount);
             } },
         { "instructor",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const InstructorCard i = InstructorCard::fromJson(o);
                 return QString::number(i.id) + u'|' + i.name;
             } },
         { "source",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const VideoSource s = VideoSource::fromJson(o);
                 return s.label + u'|' + s.url;
             } },
         { "resource",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const LessonResource r = LessonResource::fromJson(o);
                 return r.title + u'|' + r.type + u'|' + shown(r.url);
             } },
         { "comment",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const LessonComment c = LessonComment::fromJson(o);
                 return QString::number(c.id) + u'|' + c.user.name;
             } },
         { "recording",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const RoomRecording r = RoomRecording::fromJson(o);
                 return QStringList { r.title, r.streamUrl, shown(r.sizeLabel), shown(r.startedAt) }
                     .join(u'|');
             } },
         { "roomDetail",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const RoomDetail d = RoomDetail::fromJson(o);
                 return QStringList { d.canJoin ? QStringLiteral("join") : QStringLiteral("-"),
                     QString::number(d.recordings.size()), shown(d.description),
@@ -102,7 +102,7 @@ const std::map<QString, Reader> &readers()
                     .join(u'|');
             } },
         { "courseDetail",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const CourseDetail d = CourseDetail::fromJson(o);
                 return QStringList { d.isEnrolled ? QStringLiteral("enrolled")
                                                   : QStringLiteral("-"),
@@ -110,25 +110,25 @@ const std::map<QString, Reader> &readers()
                     .join(u'|');
             } },
         { "section",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const CourseSection s = CourseSection::fromJson(o);
                 return s.title + u'|' + QString::number(s.lessons.size());
             } },
         { "calendar",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const LearningCalendar c = LearningCalendar::fromJson(o);
                 return QStringList { c.month, c.prevMonth, c.nextMonth,
                     QString::number(c.events.size()) }
                     .join(u'|');
             } },
         { "home",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const LearningHome h = LearningHome::fromJson(o);
                 return QString::number(h.live.size() + h.continueWatching.size()
                     + h.myCourses.size() + h.upcoming.size() + h.completed.size());
             } },
         { "progress",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const LearningProgressDashboard p = LearningProgressDashboard::fromJson(o);
                 return QString::number(
                            p.courses.size() + p.completedLessons.size() + p.attendance.size())
@@ -279,7 +279,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, input);
         QFETCH(QString, expected);
 
-        const Json value = json::parse(input);
+        const JsonDocument value = json::parse(input);
         QString got;
         try {
             got = readers().at(reader)(value);

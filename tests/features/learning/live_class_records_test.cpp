@@ -27,12 +27,12 @@ QString shown(const std::optional<QString> &value)
 }
 
 // Each reader parses one record and writes what the rows check as text.
-using Reader = std::function<QString(const Json &)>;
+using Reader = std::function<QString(JsonView)>;
 const std::map<QString, Reader> &readers()
 {
     static const std::map<QString, Reader> all {
         { "feed",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const LiveRoomFeed f = LiveRoomFeed::fromJson(o);
                 return QStringList { QStringLiteral("%1/%2/%3/%4")
                                          .arg(f.messages.size())
@@ -59,7 +59,7 @@ const std::map<QString, Reader> &readers()
                     .join(u'|');
             } },
         { "split",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const LiveRoomFeed f = LiveRoomFeed::fromJson(o);
                 QStringList chat;
                 QStringList questions;
@@ -72,7 +72,7 @@ const std::map<QString, Reader> &readers()
                 return chat.join(u',') + u'|' + questions.join(u',');
             } },
         { "config",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const LiveJoinConfig c = LiveJoinConfig::fromJson(o);
                 QStringList servers;
                 for (const LiveIceServer &s : c.iceServers) {
@@ -86,7 +86,7 @@ const std::map<QString, Reader> &readers()
                     .join(u'|');
             } },
         { "poll",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const LivePoll p = LivePoll::fromJson(o);
                 QStringList votes;
                 for (const auto &[option, count] : p.results) {
@@ -97,7 +97,7 @@ const std::map<QString, Reader> &readers()
                     .join(u'|');
             } },
         { "person",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const LiveParticipant p = LiveParticipant::fromJson(o);
                 const QString rights = p.permissions ? yes(p.permissions->audio) + u'/'
                         + yes(p.permissions->video) + u'/' + yes(p.permissions->screen)
@@ -107,9 +107,9 @@ const std::map<QString, Reader> &readers()
                     .join(u'|');
             } },
         { "material",
-            [](const Json &o) -> QString { return LiveMaterial::fromJson(o).displayName(); } },
+            [](JsonView o) -> QString { return LiveMaterial::fromJson(o).displayName(); } },
         { "stroke",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const LiveBoardStroke s = LiveBoardStroke::fromJson(o);
                 QStringList points;
                 for (const qint64 point : s.points) {
@@ -252,7 +252,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, input);
         QFETCH(QString, expected);
 
-        const Json value = json::parse(input);
+        const JsonDocument value = json::parse(input);
         QString got;
         try {
             got = readers().at(reader)(value);

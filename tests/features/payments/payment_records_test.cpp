@@ -126,35 +126,35 @@ private Q_SLOTS:
 
     void gatewayPaymentRules()
     {
-        const GatewayPayment bare = GatewayPayment::fromJson({{"id", 1}, {"order_id", 2}});
+        const GatewayPayment bare = GatewayPayment::fromJson(Json {{"id", 1}, {"order_id", 2}});
         QCOMPARE(bare.status, QStringLiteral("pending"));
         QVERIFY(bare.isPending() && !bare.isFinal() && !bare.usesRedirect);
         QVERIFY(!bare.redirectUrl && !bare.message && !bare.chargedLabel);
 
-        QVERIFY(GatewayPayment::fromJson({{"id", 1}, {"order_id", 2}, {"status", "expired"}})
+        QVERIFY(GatewayPayment::fromJson(Json {{"id", 1}, {"order_id", 2}, {"status", "expired"}})
                         .isExpired());
         QVERIFY_THROWS_EXCEPTION(JsonParseError,
-                                 GatewayPayment::fromJson({{"id", 1}, {"order_id", 2},
+                                 GatewayPayment::fromJson(Json {{"id", 1}, {"order_id", 2},
                                                            {"uses_redirect", 1}}));
         QVERIFY_THROWS_EXCEPTION(JsonParseError, GatewayPayment::fromJson(
-                                                         {{"id", 1}, {"order_id", 2},
+                                                         Json {{"id", 1}, {"order_id", 2},
                                                           {"redirect_url", 5}}));
     }
 
     void paymentAndMethodDefaults()
     {
-        const Payment payment = Payment::fromJson({{"id", 3.9}});
+        const Payment payment = Payment::fromJson(Json {{"id", 3.9}});
         QCOMPARE(payment.id, 3);
         QCOMPARE(payment.title, QStringLiteral("Payment"));
         QCOMPARE(payment.status, QStringLiteral("pending"));
         QVERIFY(!payment.createdAgo);
-        QVERIFY_THROWS_EXCEPTION(JsonParseError, Payment::fromJson({{"title", "x"}}));
-        QVERIFY_THROWS_EXCEPTION(JsonParseError, Payment::fromJson({{"id", 1}, {"method", 4}}));
+        QVERIFY_THROWS_EXCEPTION(JsonParseError, Payment::fromJson(Json {{"title", "x"}}));
+        QVERIFY_THROWS_EXCEPTION(JsonParseError, Payment::fromJson(Json {{"id", 1}, {"method", 4}}));
 
         const PaymentMethod method = PaymentMethod::fromJson(Json::object());
         QVERIFY(method.code.isEmpty() && method.name.isEmpty());
         QVERIFY(!method.accountNumber && !method.qrImageUrl);
-        QVERIFY_THROWS_EXCEPTION(JsonParseError, PaymentMethod::fromJson({{"instructions", 1}}));
+        QVERIFY_THROWS_EXCEPTION(JsonParseError, PaymentMethod::fromJson(Json {{"instructions", 1}}));
     }
 };
 

@@ -119,7 +119,7 @@ private Q_SLOTS:
         if (body.isEmpty()) {
             QVERIFY(request.body.isEmpty());
         } else {
-            QCOMPARE(request.json(), json::parse(body));
+            QCOMPARE(request.json(), Json::parse(body));
         }
     }
 

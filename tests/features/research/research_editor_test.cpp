@@ -150,7 +150,7 @@ private Q_SLOTS:
         const auto posts = e.app.server.requests(
             QStringLiteral("POST"), QStringLiteral("/my-research/5/reorder"));
         QCOMPARE(posts.size(), 1);
-        QCOMPARE(posts.constFirst().json(), json::parse(sent));
+        QCOMPARE(posts.constFirst().json(), Json::parse(sent));
         QCOMPARE(e.notice(), QString());
     }
 
@@ -294,7 +294,7 @@ private Q_SLOTS:
         QVERIFY(e.type(QStringLiteral("  Results ")));
         QTRY_COMPARE(e.notice(), notice);
         QTRY_VERIFY(!e.screen->isBusy());
-        QCOMPARE(e.app.server.lastRequest().json(), json::parse(R"({"title":"Results"})"));
+        QCOMPARE(e.app.server.lastRequest().json(), Json::parse(R"({"title":"Results"})"));
         QCOMPARE(e.loads(), 1);
         // Asked again; cancelled, it is gone.
         QVERIFY(e.answer(false));
@@ -394,7 +394,7 @@ private Q_SLOTS:
             e.app.server.requests(QStringLiteral("PUT"), QStringLiteral("/my-research/chapters/12"))
                 .constFirst()
                 .json(),
-            json::parse(R"({"title":"Method"})"));
+            Json::parse(R"({"title":"Method"})"));
 
         e.menuItem(2, QStringLiteral("Remove"))->trigger();
         QCOMPARE(e.prompt()
@@ -430,7 +430,7 @@ private Q_SLOTS:
                          QStringLiteral("/my-research/chapters/12/sections"))
                      .constFirst()
                      .json(),
-            json::parse(R"({"heading":"Ethics","body":""})"));
+            Json::parse(R"({"heading":"Ethics","body":""})"));
         QCOMPARE(e.loads(), 1);
 
         e.navigator.leave(section);
@@ -556,7 +556,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!form->isBusy());
         QCOMPARE(e.top<ResearchDetailsScreen>(), details);
         QCOMPARE(e.app.server.lastRequest().json(),
-            json::parse(R"({"title":"","research_category_id":2,"summary":"A summary."})"));
+            Json::parse(R"({"title":"","research_category_id":2,"summary":"A summary."})"));
 
         e.app.server.on(
             QStringLiteral("PUT"), QStringLiteral("/my-research/5"), FakeReply::json(draft()));

@@ -30,12 +30,12 @@ QString shown(const std::optional<ChapterRef> &chapter)
 
 // Each reader parses one record and writes what a row checks as text, so one table covers
 // every record.
-using Reader = std::function<QString(const Json &)>;
+using Reader = std::function<QString(JsonView)>;
 const std::map<QString, Reader> &readers()
 {
     static const std::map<QString, Reader> all {
         { "home",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const ResearchHome h = ResearchHome::fromJson(o);
                 return QStringLiteral("%1|%2|%3")
                     .arg(h.categories.size())
@@ -43,27 +43,27 @@ const std::map<QString, Reader> &readers()
                     .arg(h.continueReading.size());
             } },
         { "area",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const ResearchCategoryRow a = ResearchCategoryRow::fromJson(o);
                 return QStringList { a.slug, a.name, shown(a.description),
                     QString::number(a.count) }
                     .join(u'|');
             } },
         { "card",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const ResearchCard c = ResearchCard::fromJson(o);
                 return QStringList { c.slug, shown(c.author), shown(c.publishedAgo),
                     shown(c.percent) }
                     .join(u'|');
             } },
         { "category",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const ResearchCategoryPage p = ResearchCategoryPage::fromJson(o);
                 return p.name + u'|' + shown(p.description) + u'|'
                     + QString::number(p.items.size());
             } },
         { "detail",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const ResearchDetail d = ResearchDetail::fromJson(o);
                 QStringList chapters;
                 for (const ResearchChapterRef &c : d.chapters) {
@@ -74,7 +74,7 @@ const std::map<QString, Reader> &readers()
                     .join(u'|');
             } },
         { "chapter",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const ResearchChapterContent c = ResearchChapterContent::fromJson(o);
                 QStringList sections;
                 for (const ResearchSection &s : c.sections) {
@@ -85,12 +85,12 @@ const std::map<QString, Reader> &readers()
                     .join(u'|');
             } },
         { "mark",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const ResearchMarkResult m = ResearchMarkResult::fromJson(o);
                 return shown(m.done) + u'|' + QString::number(m.percent);
             } },
         { "mine",
-            [](const Json &o) -> QString {
+            [](JsonView o) -> QString {
                 const MyResearchRow r = MyResearchRow::fromJson(o);
                 return QStringList { QString::number(r.id), r.status, shown(r.category),
                     QString::number(r.chaptersCount), shown(r.reviewNote) }

@@ -121,7 +121,7 @@ private Q_SLOTS:
             QVERIFY(request.body.isEmpty());
         } else {
             // Compared as JSON, so the number stays a number and the flag a boolean.
-            QCOMPARE(request.json(), json::parse(body));
+            QCOMPARE(request.json(), Json::parse(body));
         }
     }
 

@@ -325,7 +325,7 @@ private Q_SLOTS:
         QCOMPARE(s.app.server.requests(QStringLiteral("POST"), QStringLiteral("/my-research"))
                      .constFirst()
                      .json(),
-            json::parse(R"({"title":"Maize yields"})"));
+            Json::parse(R"({"title":"Maize yields"})"));
         QTRY_COMPARE(
             s.app.server.requests(QStringLiteral("GET"), QStringLiteral("/research/mine")).size(), 2);
     }

@@ -181,7 +181,7 @@ private Q_SLOTS:
         const auto puts = s.app.server.requests(QStringLiteral("PUT"), kSection);
         QCOMPARE(puts.size(), 1);
         QCOMPARE(puts.constFirst().json(),
-            json::parse(R"({"heading":"Sampling frame","body":"\n\nBody  \n\n"})"));
+            Json::parse(R"({"heading":"Sampling frame","body":"\n\nBody  \n\n"})"));
     }
 
     // What is typed after the press is not in the stored section: the page stays with it.

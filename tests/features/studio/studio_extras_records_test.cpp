@@ -20,7 +20,7 @@ private Q_SLOTS:
     void extrasDefaults()
     {
         const StudioRoomExtras extras = StudioRoomExtras::fromJson(
-            { { "can_manage", 1 }, { "is_private", true },
+            Json { { "can_manage", 1 }, { "is_private", true },
                 { "recordings", { { { "id", 3.0 }, { "created_at", 17 } } } },
                 { "materials", { { { "id", 4 }, { "title", "Slides" } } } },
                 { "sessions", { { { "id", 5 }, { "started_at", "not a date" } } } } });
@@ -67,7 +67,7 @@ private Q_SLOTS:
     void attendanceReport()
     {
         const AttendanceReport report = AttendanceReport::fromJson(
-            { { "session", { { "id", 12 }, { "duration_seconds", 3600.9 } } },
+            Json { { "session", { { "id", 12 }, { "duration_seconds", 3600.9 } } },
                 { "totals", { { "attendees", 2 } } },
                 { "rows", { { { "name", "Ana" } }, { { "name", "Ben" }, { "role", "host" } } } } });
         QCOMPARE(report.sessionId, qint64(12));

@@ -106,7 +106,7 @@ private Q_SLOTS:
         QFETCH(bool, tappable);
         TestApp app;
         ShownNavigator shown;
-        AsyncValueViewBase *tab = showReturns(app, shown, Json::array({ json::parse(row) }));
+        AsyncValueViewBase *tab = showReturns(app, shown, Json::array({ json::tree(json::parse(row)) }));
         QTRY_VERIFY(firstReturnCard(tab));
         QuibCard *card = firstReturnCard(tab);
         QCOMPARE(card->accessibleName(), title);

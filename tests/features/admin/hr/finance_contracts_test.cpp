@@ -128,7 +128,7 @@ private Q_SLOTS:
     void aContractReadsItsDefaults()
     {
         const StaffContract bare
-            = StaffContract::fromJson({ { "id", 3.0 }, { "days_left", 12.7 } });
+            = StaffContract::fromJson(Json { { "id", 3.0 }, { "days_left", 12.7 } });
         QCOMPARE(bare.status, QStringLiteral("draft"));
         QCOMPARE(bare.daysLeft, std::optional<qint64>(12));
         QVERIFY(!bare.staff && !bare.startDate && !bare.endDate);
@@ -213,7 +213,7 @@ private Q_SLOTS:
     void aCardShowsWhatIsMissing()
     {
         const StaffContract bare
-            = StaffContract::fromJson({ { "id", 1 }, { "basic_salary", 999.5 } });
+            = StaffContract::fromJson(Json { { "id", 1 }, { "basic_salary", 999.5 } });
         std::unique_ptr<QWidget> card(makeContractCard(bare));
         QCOMPARE(card->findChild<QLabel *>(QStringLiteral("contractStaff"))->text(),
             QStringLiteral("—"));

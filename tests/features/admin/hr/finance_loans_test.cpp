@@ -74,7 +74,7 @@ private Q_SLOTS:
     {
         QFETCH(double, outstanding);
         QFETCH(QColor, color);
-        const LoansData data = LoansData::fromJson({ { "loans", Json::array() },
+        const LoansData data = LoansData::fromJson(Json { { "loans", Json::array() },
             { "totals",
                 { { "borrowed", 10 }, { "repaid", 0 }, { "outstanding", outstanding } } } });
         std::unique_ptr<QWidget> body(makeLoansBody(data));

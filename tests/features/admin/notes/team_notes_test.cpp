@@ -98,13 +98,13 @@ private Q_SLOTS:
 
     void noteRecord()
     {
-        const TeamNote plain = TeamNote::fromJson({{"id", 4.0}, {"border", nullptr}});
+        const TeamNote plain = TeamNote::fromJson(Json {{"id", 4.0}, {"border", nullptr}});
         QCOMPARE(plain.color, QStringLiteral("yellow"));
         QCOMPARE(plain.background, QColor(0xFE, 0xF9, 0xC3));
         QCOMPARE(plain.border, QColor(0xFD, 0xE0, 0x47));
         QVERIFY(!plain.canChange && !plain.pinned);
-        QVERIFY_THROWS_EXCEPTION(JsonParseError, TeamNote::fromJson({{"id", 4}, {"background", 5}}));
-        QVERIFY_THROWS_EXCEPTION(JsonParseError, TeamNote::fromJson({{"body", "x"}}));
+        QVERIFY_THROWS_EXCEPTION(JsonParseError, TeamNote::fromJson(Json {{"id", 4}, {"background", 5}}));
+        QVERIFY_THROWS_EXCEPTION(JsonParseError, TeamNote::fromJson(Json {{"body", "x"}}));
     }
 
     void longNotes_data()
