@@ -7,7 +7,7 @@
 // The bytes as a reply body: through the one parse every reply takes, then to the readers.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    Json reply;
+    JsonDocument reply;
     try {
         reply = json::parse(QByteArray::fromRawData(
             reinterpret_cast<const char *>(data), qsizetype(size)));

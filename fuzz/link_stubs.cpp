@@ -20,42 +20,42 @@ ApiClient::~ApiClient() = default;
 const ServiceProvider<ApiClient> apiClientProvider(
     [](ProviderContainer &) -> std::unique_ptr<ApiClient> { unreachable(); });
 
-QCoro::Task<Json> ApiClient::get(QString)
+QCoro::Task<JsonDocument> ApiClient::get(QString)
 {
     unreachable();
 }
 
-QCoro::Task<Json> ApiClient::get(QString, Query)
+QCoro::Task<JsonDocument> ApiClient::get(QString, Query)
 {
     unreachable();
 }
 
-QCoro::Task<Json> ApiClient::post(QString)
+QCoro::Task<JsonDocument> ApiClient::post(QString)
 {
     unreachable();
 }
 
-QCoro::Task<Json> ApiClient::post(QString, Json)
+QCoro::Task<JsonDocument> ApiClient::post(QString, Json)
 {
     unreachable();
 }
 
-QCoro::Task<Json> ApiClient::post(QString, MultipartForm)
+QCoro::Task<JsonDocument> ApiClient::post(QString, MultipartForm)
 {
     unreachable();
 }
 
-QCoro::Task<Json> ApiClient::put(QString, Json)
+QCoro::Task<JsonDocument> ApiClient::put(QString, Json)
 {
     unreachable();
 }
 
-QCoro::Task<Json> ApiClient::del(QString)
+QCoro::Task<JsonDocument> ApiClient::del(QString)
 {
     unreachable();
 }
 
-QCoro::Task<Json> ApiClient::del(QString, Json)
+QCoro::Task<JsonDocument> ApiClient::del(QString, Json)
 {
     unreachable();
 }

@@ -7,10 +7,10 @@
 #include "core/json.h"
 #include "data/admin_api.h"
 
-#include <nlohmann/json.hpp>
+#include <optional>
 
 /// Defined by each target: reads `reply` with every record reader of its family.
-void readReply(const Json &reply);
+void readReply(JsonView reply);
 
 namespace fuzz {
 
@@ -24,26 +24,24 @@ template <typename Read> void attempt(Read read)
 }
 
 /// `read` on the reply and on its "data", the two values repositories hand to readers.
-template <typename Read> void onReplyAndData(const Json &reply, Read read)
+template <typename Read> void onReplyAndData(JsonView reply, Read read)
 {
     attempt([&] { read(reply); });
-    if (reply.is_object()) {
-        if (const auto data = reply.find("data"); data != reply.end()) {
-            attempt([&] { read(*data); });
-        }
+    if (const std::optional<JsonView> data = reply.find("data")) {
+        attempt([&] { read(*data); });
     }
 }
 
-template <typename T> void readRecord(const Json &reply)
+template <typename T> void readRecord(JsonView reply)
 {
-    onReplyAndData(reply, [](const Json &value) { (void)T::fromJson(value); });
+    onReplyAndData(reply, [](JsonView value) { (void)T::fromJson(value); });
     attempt([&] { (void)json::dataRecord<T>(reply); });
     attempt([&] { (void)json::dataListOf<T>(reply); });
 }
 
 /// Each record as a whole reply, as {"data": {...}} and as {"data": [...]}, and the paging as
 /// the member's and the admin's lists read it.
-template <typename... Records> void readRecords(const Json &reply)
+template <typename... Records> void readRecords(JsonView reply)
 {
     (readRecord<Records>(reply), ...);
     attempt([&] { (void)json::pageMeta(reply); });

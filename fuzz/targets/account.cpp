@@ -8,7 +8,7 @@
 #include "models/stat_card.h"
 #include "models/user.h"
 
-void readReply(const Json &reply)
+void readReply(JsonView reply)
 {
     fuzz::readRecords<AppUser, AppNotification, CurrencyRates, StatCard, ServerMessage,
         VerificationResend, RecentItem, DashboardData, NotificationList>(reply);

@@ -1,12 +1,12 @@
 #include "../reply_readers.h"
 #include "models/admin_asset.h"
 
-void readReply(const Json &reply)
+void readReply(JsonView reply)
 {
     fuzz::readRecords<AdminAsset, AdminAssetOptions>(reply);
     fuzz::attempt([&] { (void)AdminAssetPage::fromReply(reply, 1); });
     fuzz::attempt([&] { (void)AdminAssetPage::fromReply(reply, 3); });
-    fuzz::onReplyAndData(reply, [](const Json &value) {
+    fuzz::onReplyAndData(reply, [](JsonView value) {
         (void)admin_asset_json::strMap(value, "labels");
     });
 }

@@ -3,7 +3,7 @@
 #include "data/admin_learning_extras_api.h"
 #include "models/admin_learning.h"
 
-void readReply(const Json &reply)
+void readReply(JsonView reply)
 {
     fuzz::readRecords<LearningAdminOverview, AdminLearningCategory, AdminCourse, AdminEnrolment,
         AdminCourseDetail, TrashItem, TrashPage, LearningPage>(reply);

@@ -3,12 +3,12 @@
 #include "models/admin_database.h"
 #include "models/admin_records.h"
 
-void readReply(const Json &reply)
+void readReply(JsonView reply)
 {
     fuzz::readRecords<DeletedRecordRow, DeletedRecordDetail, ContactMessageRow, ActivityRow,
         DownloadRow, AdminSettings, DbHealthCheck, DbPendingChange, DbAppliedChange, DbBackup,
         DbInfo>(reply);
-    fuzz::onReplyAndData(reply, [](const Json &value) { (void)snapshotText(value); });
+    fuzz::onReplyAndData(reply, [](JsonView value) { (void)snapshotText(value); });
     fuzz::attempt([&] { (void)admin_database_data::backupNotice(reply); });
     fuzz::attempt([&] { (void)admin_database_data::applyNotice(reply); });
 }

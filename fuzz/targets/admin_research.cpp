@@ -1,7 +1,7 @@
 #include "../reply_readers.h"
 #include "models/admin_research.h"
 
-void readReply(const Json &reply)
+void readReply(JsonView reply)
 {
     fuzz::readRecords<ReviewResearch, ReviewSection, ReviewChapter, ReviewHistory,
         ReviewResearchDetail, admin_research::ResearchCategoryRow>(reply);

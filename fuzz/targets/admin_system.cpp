@@ -11,7 +11,7 @@
 
 // The platform's own consoles: system, settings, reports, users, orders, payments, tasks and
 // the team.
-void readReply(const Json &reply)
+void readReply(JsonView reply)
 {
     fuzz::readRecords<ErrorLogRow, ErrorLogDetail, AdminPaymentMethod, GatewayField,
         GatewaySetting, AdminSubscription>(reply);

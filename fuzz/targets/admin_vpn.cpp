@@ -1,7 +1,7 @@
 #include "../reply_readers.h"
 #include "models/admin_vpn.h"
 
-void readReply(const Json &reply)
+void readReply(JsonView reply)
 {
     fuzz::readRecords<VpnPage>(reply);
 }

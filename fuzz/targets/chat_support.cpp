@@ -8,7 +8,7 @@
 
 // Member support chat, the admins' inbox and auto-reply, the team's chat and notes, and the
 // assistant.
-void readReply(const Json &reply)
+void readReply(JsonView reply)
 {
     fuzz::readRecords<ChatMessage, AdminConversation, AutoReplySettings, TeamChat, TeamColleague,
         TeamChatList, TeamMessage, TeamConversation, TeamNote, ChatState>(reply);

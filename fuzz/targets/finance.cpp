@@ -3,7 +3,7 @@
 #include "models/finance.h"
 #include "models/finance_money.h"
 
-void readReply(const Json &reply)
+void readReply(JsonView reply)
 {
     fuzz::readRecords<FinanceStatus, FinanceRow, FinanceExpenseRow, FinanceCapitalRow,
         FinanceExpenseDetail, FinanceCapitalDetail, FinanceTargets>(reply);
@@ -12,11 +12,11 @@ void readReply(const Json &reply)
         FinanceStart>(reply);
     fuzz::attempt([&] { (void)FinanceOverview::fromReply(reply); });
     fuzz::attempt([&] { (void)finance_extras::messageOf(reply); });
-    fuzz::onReplyAndData(reply, [](const Json &value) {
+    fuzz::onReplyAndData(reply, [](JsonView value) {
         (void)FinanceRow::totalsFromJson(value);
         (void)UnorganisedPage::fromJson(value, true);
     });
-    fuzz::onReplyAndData(reply, [](const Json &value) {
+    fuzz::onReplyAndData(reply, [](JsonView value) {
         (void)UnorganisedPage::fromJson(value, false);
     });
 }

@@ -2,7 +2,7 @@
 #include "models/finance_hr.h"
 #include "models/staff_contract.h"
 
-void readReply(const Json &reply)
+void readReply(JsonView reply)
 {
     fuzz::readRecords<PayrollLine, PayrollLatest, PayrollPeriodRow, PayrollData, ReturnRow,
         ReturnsSummary, ReturnsData, RepaymentRow, LoanRow, LoanTotals, LoansData, IdName,

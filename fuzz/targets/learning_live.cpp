@@ -2,7 +2,7 @@
 #include "models/learning.h"
 #include "models/live_class.h"
 
-void readReply(const Json &reply)
+void readReply(JsonView reply)
 {
     fuzz::readRecords<CourseProgress, CourseCard, RoomCard, LessonProgress, LessonCard,
         LearningHome, LearningCategoryCard, LearningCategoryDetail, InstructorCard,
@@ -12,7 +12,7 @@ void readReply(const Json &reply)
     fuzz::readRecords<LiveIceServer, LiveJoinConfig, LiveRoomMessage, LiveParticipant, LivePoll,
         LiveMaterial, LiveGuest, LiveGuests, LiveBoardState, LiveBoardStroke, LiveBoardFeed,
         LiveRoomFeed>(reply);
-    fuzz::onReplyAndData(reply, [](const Json &value) {
+    fuzz::onReplyAndData(reply, [](JsonView value) {
         (void)NamedRef::maybe(value, "instructor");
         (void)NamedRef::maybe(value, "category", "title");
     });

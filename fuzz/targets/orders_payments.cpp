@@ -7,10 +7,10 @@
 #include "models/subscription.h"
 #include "models/tool.h"
 
-void readReply(const Json &reply)
+void readReply(JsonView reply)
 {
     fuzz::readRecords<Order, OrderPayment, OrderDelivery, Payment, PaymentMethod, Product,
         ProductPlan, GatewayPayment, NetworkOption, MobileGatewayOption, ChargeOffer,
         PaymentOptions, Tool, Scholarship, Subscription>(reply);
-    fuzz::onReplyAndData(reply, [](const Json &value) { (void)OrderDelivery::maybe(value); });
+    fuzz::onReplyAndData(reply, [](JsonView value) { (void)OrderDelivery::maybe(value); });
 }

@@ -2,7 +2,7 @@
 #include "models/research.h"
 #include "models/research_draft.h"
 
-void readReply(const Json &reply)
+void readReply(JsonView reply)
 {
     fuzz::readRecords<ResearchCategoryRow, ResearchCard, ResearchHome, ResearchCategoryPage,
         ResearchSectionRef, ResearchChapterRef, ResearchDetail, ChapterRef, ResearchSection,

@@ -3,7 +3,7 @@
 #include "models/studio.h"
 #include "models/studio_extras.h"
 
-void readReply(const Json &reply)
+void readReply(JsonView reply)
 {
     fuzz::readRecords<StudioOptions, StudioRoom, StudioVideo, StudioHome, StudioRecording,
         StudioMaterial, StudioMember, StudioSession, StudioRoomExtras, MemberHit, AttendanceRow,

@@ -1,7 +1,7 @@
 #include "../reply_readers.h"
 #include "data/admin_accounts_api.h"
 
-void readReply(const Json &reply)
+void readReply(JsonView reply)
 {
     fuzz::readRecords<VaultAccountUse, VaultAccount, VaultProduct, AiPlansPage>(reply);
 }
