@@ -47,6 +47,35 @@ private Q_SLOTS:
         QCOMPARE(tapped.last(), AdminFilterKey(QStringLiteral("approved")));
     }
 
+    // A bar in a padded column starts its chips at the column's edge, like the cards beside
+    // it; one over a list keeps the list's margin. Either way, wrapping or scrolling.
+    void filterBarFlushLinesUpItsFirstChip_data()
+    {
+        QTest::addColumn<bool>("wrapping");
+        QTest::addColumn<bool>("flush");
+        QTest::addColumn<int>("left");
+        QTest::newRow("scrolling") << false << false << 16;
+        QTest::newRow("scrolling, flush") << false << true << 0;
+        QTest::newRow("wrapping") << true << false << 16;
+        QTest::newRow("wrapping, flush") << true << true << 0;
+    }
+
+    void filterBarFlushLinesUpItsFirstChip()
+    {
+        QFETCH(bool, wrapping);
+        QFETCH(bool, flush);
+        QFETCH(int, left);
+        AdminFilterBar bar({{std::nullopt, QStringLiteral("All")},
+                            {QStringLiteral("added"), QStringLiteral("Added")}},
+                           std::nullopt, {});
+        bar.setFlush(flush);
+        bar.setWrapping(wrapping); // lays the chips anew
+        bar.resize(400, bar.heightForWidth(400));
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QCOMPARE(bar.chips()[0]->mapTo(&bar, QPoint(0, 0)).x(), left);
+    }
+
     void rowCaptionWidensFrom700Pixels_data()
     {
         QTest::addColumn<int>("width");
