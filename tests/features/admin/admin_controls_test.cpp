@@ -96,6 +96,39 @@ private Q_SLOTS:
         QCOMPARE(row.valueLabel()->textFormat(), Qt::PlainText);
     }
 
+    // A word wider than the caption's column cannot wrap: the caption shortens with an
+    // ellipsis, whole in its tooltip, rather than show a letter cut in half. Words that wrap
+    // stay whole.
+    void rowCaptionShortensAWordTooWideForItsColumn_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("shortened");
+        const QString address = QStringLiteral("amina.mwanaisha@example.com");
+        QTest::newRow("address, narrow") << address << 400 << true;
+        QTest::newRow("address, wide") << address << 800 << false;
+        QTest::newRow("words, narrow") << QStringLiteral("Money counted in each account that day")
+                                       << 400 << false;
+    }
+
+    void rowCaptionShortensAWordTooWideForItsColumn()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, width);
+        QFETCH(bool, shortened);
+        AdminRow row(caption, QStringLiteral("Android"));
+        row.resize(width, 80);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QLabel *shown = row.captionLabel();
+        QCOMPARE(shown->text() != caption, shortened);
+        QCOMPARE(shown->toolTip(), shortened ? caption : QString());
+        if (shortened) {
+            QVERIFY(shown->text().endsWith(QChar(0x2026)));
+            QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <= shown->width());
+        }
+    }
+
     void statusDropdownShowsWhatTheFormWouldSave_data()
     {
         QTest::addColumn<QString>("value");
