@@ -71,7 +71,7 @@ void FormField::setHelp(const QString &text)
         m_help->setObjectName(QStringLiteral("help"));
         m_help->setTextFormat(Qt::PlainText);
         m_help->setWordWrap(true);
-        m_help->setContentsMargins(0, 4, 0, 0);
+        m_help->setContentsMargins(12, 4, 0, 0); // in line with the error text and what is typed
         quib::styleText(m_help, 12, QFont::Normal, ThemeColors::hint);
         auto *column = static_cast<QVBoxLayout *>(layout());
         column->insertWidget(column->indexOf(m_error), m_help);

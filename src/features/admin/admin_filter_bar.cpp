@@ -71,7 +71,12 @@ void AdminFilterBar::layChips()
         row->setSpacing(kChipGap);
         m_row = row;
     }
-    m_row->setContentsMargins(kStripMargins);
+    QMargins margins = kStripMargins;
+    if (m_flush) {
+        margins.setLeft(0);
+        margins.setRight(0);
+    }
+    m_row->setContentsMargins(margins);
     for (QAbstractButton *chip : std::as_const(m_chips)) {
         m_row->addWidget(chip);
     }
@@ -179,6 +184,15 @@ void AdminFilterBar::setWrapping(bool wrapping)
     }
     layChips();
     updateGeometry();
+}
+
+void AdminFilterBar::setFlush(bool flush)
+{
+    if (flush != m_flush) {
+        m_flush = flush;
+        layChips();
+        updateGeometry();
+    }
 }
 
 bool AdminFilterBar::hasHeightForWidth() const

@@ -73,6 +73,9 @@ public:
     /// Wraps the chips onto further rows at the bar's width instead of scrolling sideways.
     void setWrapping(bool wrapping);
     [[nodiscard]] bool isWrapping() const { return m_wrapping; }
+    /// No margin at the sides, for a bar set in a column that has its own: the first chip
+    /// lines up with the column's cards. By default the bar keeps a list page's side margin.
+    void setFlush(bool flush);
 
     /// Counts and shows the chips by `rules` from what `provider` holds, whenever it changes.
     /// Another call follows another provider in its place.
@@ -127,6 +130,7 @@ private:
     QList<QAbstractButton *> m_chips;
     QLayout *m_row = nullptr;
     bool m_wrapping = false;
+    bool m_flush = false;
     CountOf m_countOf;
     AdminCountForm m_form = AdminCountForm::spaced;
     ShowsChip m_shows;

@@ -108,6 +108,10 @@ AdminPagedListBase::AdminPagedListBase(Settings settings, QWidget *parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
+    // setWidget() fills the rows' ground white; the page's own colour is to show, as it does
+    // under the search field above them.
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     outer->addWidget(scroll, 1);
 
     if (m_settings.refreshKey) {

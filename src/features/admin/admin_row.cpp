@@ -5,10 +5,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <algorithm>
 
 AdminRow::AdminRow(const QString &label, const QString &value, QWidget *valueWidget,
                    QWidget *parent)
     : QWidget(parent),
+      m_captionText(label),
       m_caption(labels::styled(label, {13, QFont::Normal, ThemeColors::secondary}, this))
 {
     auto *row = new QHBoxLayout(this);
@@ -41,5 +43,23 @@ void AdminRow::resizeEvent(QResizeEvent *event)
     const int wanted = captionWidthFor(width());
     if (m_caption->width() != wanted) {
         m_caption->setFixedWidth(wanted);
+    }
+    fitCaption();
+}
+
+void AdminRow::fitCaption()
+{
+    // A word cannot wrap: one wider than the column would be cut off mid-letter.
+    const QFontMetrics metrics = m_caption->fontMetrics();
+    const int width = m_caption->width();
+    const QStringList words = m_captionText.split(u' ', Qt::SkipEmptyParts);
+    const bool fits = std::all_of(words.cbegin(), words.cend(), [&](const QString &word) {
+        return metrics.horizontalAdvance(word) <= width;
+    });
+    const QString shown = fits ? m_captionText
+                               : metrics.elidedText(m_captionText, Qt::ElideRight, width);
+    if (m_caption->text() != shown) {
+        m_caption->setText(shown);
+        m_caption->setToolTip(fits ? QString() : m_captionText);
     }
 }

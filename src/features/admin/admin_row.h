@@ -6,7 +6,8 @@ class QLabel;
 
 /// One label/value line of an admin detail card: the caption in a column of fixed width (260
 /// from 700 pixels of width on, 120 below), the value beside it, both aligned to the top and
-/// wrapping. The value is shown as plain text, unchanged: an empty value leaves the column
+/// wrapping; a caption holding a word wider than its column (an e-mail address) is shortened
+/// with an ellipsis instead, whole in its tooltip. The value is shown as plain text, unchanged: an empty value leaves the column
 /// blank (callers write "—" themselves where missing should read as missing). A value view
 /// (a status badge, say) takes the value's place when given.
 class AdminRow : public QWidget
@@ -33,6 +34,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fitCaption();
+
+    QString m_captionText;
     QLabel *m_caption;
     QLabel *m_value = nullptr;
 };

@@ -47,6 +47,35 @@ private Q_SLOTS:
         QCOMPARE(tapped.last(), AdminFilterKey(QStringLiteral("approved")));
     }
 
+    // A bar in a padded column starts its chips at the column's edge, like the cards beside
+    // it; one over a list keeps the list's margin. Either way, wrapping or scrolling.
+    void filterBarFlushLinesUpItsFirstChip_data()
+    {
+        QTest::addColumn<bool>("wrapping");
+        QTest::addColumn<bool>("flush");
+        QTest::addColumn<int>("left");
+        QTest::newRow("scrolling") << false << false << 16;
+        QTest::newRow("scrolling, flush") << false << true << 0;
+        QTest::newRow("wrapping") << true << false << 16;
+        QTest::newRow("wrapping, flush") << true << true << 0;
+    }
+
+    void filterBarFlushLinesUpItsFirstChip()
+    {
+        QFETCH(bool, wrapping);
+        QFETCH(bool, flush);
+        QFETCH(int, left);
+        AdminFilterBar bar({{std::nullopt, QStringLiteral("All")},
+                            {QStringLiteral("added"), QStringLiteral("Added")}},
+                           std::nullopt, {});
+        bar.setFlush(flush);
+        bar.setWrapping(wrapping); // lays the chips anew
+        bar.resize(400, bar.heightForWidth(400));
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QCOMPARE(bar.chips()[0]->mapTo(&bar, QPoint(0, 0)).x(), left);
+    }
+
     void rowCaptionWidensFrom700Pixels_data()
     {
         QTest::addColumn<int>("width");
@@ -65,6 +94,39 @@ private Q_SLOTS:
         QCOMPARE(row.captionLabel()->width(), caption);
         QCOMPARE(row.valueLabel()->text(), QString()); // blank, with no stand-in
         QCOMPARE(row.valueLabel()->textFormat(), Qt::PlainText);
+    }
+
+    // A word wider than the caption's column cannot wrap: the caption shortens with an
+    // ellipsis, whole in its tooltip, rather than show a letter cut in half. Words that wrap
+    // stay whole.
+    void rowCaptionShortensAWordTooWideForItsColumn_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("shortened");
+        const QString address = QStringLiteral("amina.mwanaisha@example.com");
+        QTest::newRow("address, narrow") << address << 400 << true;
+        QTest::newRow("address, wide") << address << 800 << false;
+        QTest::newRow("words, narrow") << QStringLiteral("Money counted in each account that day")
+                                       << 400 << false;
+    }
+
+    void rowCaptionShortensAWordTooWideForItsColumn()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, width);
+        QFETCH(bool, shortened);
+        AdminRow row(caption, QStringLiteral("Android"));
+        row.resize(width, 80);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QLabel *shown = row.captionLabel();
+        QCOMPARE(shown->text() != caption, shortened);
+        QCOMPARE(shown->toolTip(), shortened ? caption : QString());
+        if (shortened) {
+            QVERIFY(shown->text().endsWith(QChar(0x2026)));
+            QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <= shown->width());
+        }
     }
 
     void statusDropdownShowsWhatTheFormWouldSave_data()

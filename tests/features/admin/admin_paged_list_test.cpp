@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace admin_paged_list_test {
 
@@ -187,6 +188,30 @@ private Q_SLOTS:
         QTRY_COMPARE(pagedRowsOf(*list).size(), 6);
         QVERIFY(!pagedOffersMore(*list));
         QCOMPARE(list->totalLabel()->text(), QStringLiteral("41 total"));
+    }
+
+    // The rows lie on the page's own ground, as the search field above them does, not on a
+    // white sheet of their own.
+    void theRowsShowThePagesGround()
+    {
+        PagedServer server;
+        QWidget page; // goes after the list, which leaves it when deleted
+        page.setObjectName(QStringLiteral("ground"));
+        page.setAttribute(Qt::WA_StyledBackground);
+        page.setStyleSheet(QStringLiteral("#ground { background-color: #00FF00; }"));
+        auto *layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto list = pagedListOf(server);
+        layout->addWidget(list.get());
+        page.resize(400, 500);
+        page.show();
+        QTRY_COMPARE(server.calls.size(), 1);
+        server.last()->answer();
+        QTRY_VERIFY(!list->isLoading());
+        const QImage image = page.grab().toImage();
+        const QColor ground(0, 255, 0);
+        QCOMPARE(QColor(image.pixel(4, 4)), ground); // beside the search field
+        QCOMPARE(QColor(image.pixel(4, page.height() - 4)), ground); // below the rows
     }
 
     void newFirstPageDropsALatePage_data()

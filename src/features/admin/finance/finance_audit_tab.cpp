@@ -111,6 +111,7 @@ QWidget *auditBody(const FinanceAudit &audit, const std::optional<QString> &kind
     auto *chips = new AdminFilterBar(options, kind, std::move(pick));
     chips->setObjectName(QStringLiteral("auditKinds"));
     chips->setWrapping(true);
+    chips->setFlush(true);
     layout->addWidget(chips);
     layout->addSpacing(8);
     if (audit.activity.empty()) {

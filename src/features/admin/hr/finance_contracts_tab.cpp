@@ -73,6 +73,7 @@ QWidget *FinanceContractsTab::body(const ContractsPage &page)
     });
     chips->setObjectName(QStringLiteral("contractFilters"));
     chips->setWrapping(true);
+    chips->setFlush(true);
     const QHash<QString, qint64> counts = page.counts;
     chips->showCounts(
         [counts](const AdminFilterKey &key) -> std::optional<qint64> {

@@ -8,6 +8,7 @@
 #include "features/admin/learning/learning_extras_kit.h"
 #include "features/admin/learning/learning_feedback.h"
 #include "features/admin/learning/live_chat_list.h"
+#include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
 #include "widgets/quib/quib_badge.h"
@@ -98,7 +99,14 @@ QWidget *attendance(const Json &row)
     }
     line->addLayout(column, 1);
     if (json::isTrue(row, "hand_raised")) {
-        line->addWidget(labels::plain(QStringLiteral("✋ ")));
+        // The live room's own raised hand: no emoji font can be counted on to draw one.
+        auto *hand = new QLabel;
+        hand->setObjectName(QStringLiteral("raisedHand"));
+        hand->setPixmap(Icons::pixmap(u"pan_tool", ThemeColors::liveRaisedHand, 18));
+        hand->setToolTip(QStringLiteral("Hand raised"));
+        hand->setAccessibleName(QStringLiteral("Hand raised"));
+        line->addWidget(hand);
+        line->addSpacing(4);
     }
     const bool present = json::isTrue(row, "present");
     line->addWidget(new QuibBadge(present ? QStringLiteral("Here") : QStringLiteral("Left"),

@@ -145,8 +145,7 @@ void AdminTaskDetailScreen::fill(const AdminTaskRow &task, AdminDetailColumn &co
                     }
                 });
         m_statusChips->setObjectName(QStringLiteral("taskStatusChips"));
-        // In line with the cards above it.
-        m_statusChips->widget()->layout()->setContentsMargins(0, 6, 0, 6);
+        m_statusChips->setFlush(true); // in line with the cards above it
         column.addWidget(m_statusChips);
     }
 

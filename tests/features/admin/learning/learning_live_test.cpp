@@ -269,19 +269,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("badge");
+        QTest::addColumn<bool>("hand");
         QTest::newRow("a participant here")
             << Json { { "name", "Amina" }, { "role", "participant" }, { "total_seconds", 3660 },
                    { "join_count", 2 }, { "present", true }, { "hand_raised", true } }
-            << "Amina" << QStringList { "1h 1m in the class · joined 2x · first —", "✋ " }
-            << "Here";
+            << "Amina" << QStringList { "1h 1m in the class · joined 2x · first —" }
+            << "Here" << true;
         QTest::newRow("a removed host")
             << Json { { "name", "Neema" }, { "role", "host" }, { "removed", true },
                    { "removed_by", "Baraka" } }
             << "Neema (host)" << QStringList { "0s in the class · joined x · first —", "Removed by Baraka" }
-            << "Left";
+            << "Left" << false;
         QTest::newRow("removed by nobody named")
             << Json { { "name", "Juma" }, { "role", "participant" }, { "removed", true } }
-            << "Juma" << QStringList { "Removed" } << "Left";
+            << "Juma" << QStringList { "Removed" } << "Left" << false;
     }
     void whoCame()
     {
@@ -289,6 +290,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QStringList, lines);
         QFETCH(QString, badge);
+        QFETCH(bool, hand);
         TestApp app;
         ShownNavigator shown;
         app.server.on(kGet, kRoom,
@@ -300,6 +302,13 @@ private Q_SLOTS:
             QVERIFY2(texts.contains(line), qPrintable(line));
         }
         QVERIFY(badges(screen).contains(badge));
+        // The raised hand is the icon font's glyph, drawn: an emoji may have no font to show it.
+        auto *raised = screen->findChild<QLabel *>(QStringLiteral("raisedHand"));
+        QCOMPARE(raised != nullptr, hand);
+        if (raised) {
+            QVERIFY(!raised->pixmap().isNull());
+            QCOMPARE(raised->toolTip(), QStringLiteral("Hand raised"));
+        }
         QVERIFY(texts.contains(QStringLiteral("CLASS CHAT (0)")));
         QVERIFY(texts.contains(QStringLiteral("No messages.")));
     }
