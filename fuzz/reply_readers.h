@@ -7,6 +7,7 @@
 #include "core/json.h"
 #include "data/admin_api.h"
 
+#include <nlohmann/json.hpp>
 #include <optional>
 
 /// Defined by each target: reads `reply` with every record reader of its family.

@@ -59,6 +59,11 @@ bool isExtra(const QComboBox *box, int index)
 
 void leaveWheelToPage(QComboBox *box)
 {
+    static const char *const kLeft = "wheelLeftToPage";
+    if (box->property(kLeft).toBool()) {
+        return;
+    }
+    box->setProperty(kLeft, true);
     // Not focused by the wheel either, or the first turn would take the focus and the value.
     box->setFocusPolicy(Qt::StrongFocus);
     box->installEventFilter(new UnfocusedWheelFilter(box));

@@ -5,12 +5,14 @@
 #include "features/admin/admin_form_fields.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
+#include "widgets/form_choice.h"
 #include "widgets/form_field.h"
 #include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/scroll_column.h"
 #include "widgets/surface_page.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QToolButton>
@@ -93,6 +95,15 @@ FormField *AdminFormScaffold::addTextArea(const QString &key, const QString &cap
 LabeledInput *AdminFormScaffold::addInput(const QString &label, QWidget *field,
                                           const QString &help)
 {
+    // A turn of the wheel while the pointer crosses a drop-down scrolls the form; it must not
+    // change a chosen value unnoticed.
+    QList<QComboBox *> boxes = field->findChildren<QComboBox *>();
+    if (auto *box = qobject_cast<QComboBox *>(field)) {
+        boxes << box;
+    }
+    for (QComboBox *box : std::as_const(boxes)) {
+        form_choice::leaveWheelToPage(box);
+    }
     auto *input = new LabeledInput(label, field, help);
     m_form->addWidget(input);
     return input;

@@ -17,7 +17,7 @@ QByteArray nested(int depth, const QByteArray &open, const QByteArray &inner, ch
 QString outcome(const QByteArray &reply)
 {
     try {
-        return QString::fromStdString(json::parse(reply).dump());
+        return QString::fromStdString(json::parse(reply).root().dump());
     } catch (const JsonParseError &e) {
         return QStringLiteral("fails: ") + QString::fromStdString(e.problem());
     }
@@ -141,9 +141,9 @@ private Q_SLOTS:
         QFETCH(QString, asReal);
 
         const auto integer = numberOutcome(
-            number, [](const Json &o) { return json::requiredInteger(o, "v"); });
+            number, [](JsonView o) { return json::requiredInteger(o, "v"); });
         const auto real
-            = numberOutcome(number, [](const Json &o) { return json::requiredReal(o, "v"); });
+            = numberOutcome(number, [](JsonView o) { return json::requiredReal(o, "v"); });
         for (const auto &[got, expected] : { std::pair { integer, asInteger }, { real, asReal } }) {
             if (expected.endsWith(u": ")) {
                 QVERIFY2(got.startsWith(expected), qPrintable(got));

@@ -163,6 +163,7 @@ private Q_SLOTS:
         QTest::newRow("status dropdown") << "status";
         QTest::newRow("form choice") << "choice";
         QTest::newRow("product picker") << "product";
+        QTest::newRow("plain drop-down in a form") << "plain";
     }
 
     void dropdownsLeaveTheWheelToThePageUntilFocused()
@@ -191,6 +192,13 @@ private Q_SLOTS:
             choice->setOnChosen([&](const QVariant &) { ++reported; });
             column->addWidget(choice);
             box = choice->box();
+        } else if (kind == QLatin1String("plain")) {
+            auto *form = new AdminFormScaffold(QStringLiteral("New staff"), QStringLiteral("Save"));
+            box = new QComboBox;
+            box->addItems({QStringLiteral("A"), QStringLiteral("B")});
+            QObject::connect(box, &QComboBox::activated, [&](int) { ++reported; });
+            form->addInput(QStringLiteral("Bank"), box);
+            column->addWidget(form);
         } else {
             auto *picker = new VaultProductPicker(2, QString(), [&](qint64) { ++reported; });
             column->addWidget(picker);
