@@ -4,8 +4,8 @@
 #include <QTest>
 #include <functional>
 #include <map>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace {
 
