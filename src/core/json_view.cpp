@@ -246,8 +246,7 @@ bool JsonView::boolean() const
 
 std::int64_t JsonView::signedNumber() const
 {
-    return m_tree ? m_tree->get<std::int64_t>()
-                  : Access::element(*this).get_int64().value_unsafe();
+    return m_tree ? m_tree->get<std::int64_t>() : Access::element(*this).get_int64().value_unsafe();
 }
 
 std::uint64_t JsonView::unsignedNumber() const
@@ -416,8 +415,8 @@ JsonDocument JsonDocument::read(std::string_view text)
     auto held = std::make_shared<Held>();
     held->parsed = takeDocument();
     dom::parser &parser = kept().parser;
-    const auto parsed = parser.parse_into_document(held->parsed,
-        reinterpret_cast<const std::uint8_t *>(text.data()), text.size());
+    const auto parsed = parser.parse_into_document(
+        held->parsed, reinterpret_cast<const std::uint8_t *>(text.data()), text.size());
     if (parser.capacity() > kKeptCapacity) {
         parser = dom::parser();
     }

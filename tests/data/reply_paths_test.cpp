@@ -68,13 +68,13 @@ private Q_SLOTS:
             {"id":18446744073709551,"delivery":null,"payments":null},
             {"id":-3.5,"title":"","can_cancel":1,
              "delivery":{"expires_at":"2026-04-04 10:20"}}]})")
-                                        << false;
+                                << false;
         QTest::newRow("key given twice") << kOrders << QByteArray(R"({"data":[
             {"id":1,"status":"confirmed","title":"First","status":"rejected"}]})")
                                          << false;
-        QTest::newRow("unreadable date") << kOrders
-                                         << QByteArray(R"({"data":[{"id":1,
-            "delivery":{"expires_at":"soon"}}]})") << false;
+        QTest::newRow("unreadable date") << kOrders << QByteArray(R"({"data":[{"id":1,
+            "delivery":{"expires_at":"soon"}}]})")
+                                         << false;
         QTest::newRow("payment without id")
             << kOrders << QByteArray(R"({"data":[{"id":1},{"id":2,"payments":[{"status":"x"}]}]})")
             << true;
@@ -91,8 +91,7 @@ private Q_SLOTS:
                     "statuses":["draft",5,2.0,true],
                     "staff":[{"id":4,"name":"Amina","staff_number":"S-4"},{"id":5}]}})")
                                                << false;
-        QTest::newRow("count of the wrong kind") << kContracts
-                                                 << QByteArray(R"({"data":[],
+        QTest::newRow("count of the wrong kind") << kContracts << QByteArray(R"({"data":[],
             "meta":{"counts":{"active":"3"}}})") << true;
     }
 

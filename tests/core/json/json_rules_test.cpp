@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace {
 
@@ -507,6 +508,25 @@ private Q_SLOTS:
                 QCOMPARE(int(parsed[i].type()), int(expected[i].type()));
             }
         }
+    }
+
+    // Parse buffers are reused for later replies, never while a reply that holds them lives.
+    void repliesStayReadableWhileLaterOnesParse()
+    {
+        const auto reply = [](int id) {
+            return QByteArray(R"({"data":[{"id":)") + QByteArray::number(id)
+                + R"(,"label":"row )" + QByteArray::number(id) + R"("}]})";
+        };
+        std::optional<JsonDocument> first = json::parse(reply(1));
+        const JsonDocument second = json::parse(reply(2));
+        const JsonDocument copy = second;
+        first.reset();
+        for (int id = 3; id < 7; ++id) {
+            QCOMPARE(json::dataListOf<Line>(json::parse(reply(id))).front().label,
+                QStringLiteral("row %1").arg(id));
+        }
+        QCOMPARE(json::dataListOf<Line>(second).front().label, QStringLiteral("row 2"));
+        QCOMPARE(json::dataListOf<Line>(copy).front().id, 2);
     }
 
     void parseKeepsTheServersKeyOrder()
