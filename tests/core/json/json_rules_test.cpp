@@ -513,9 +513,9 @@ private Q_SLOTS:
     // Parse buffers are reused for later replies, never while a reply that holds them lives.
     void repliesStayReadableWhileLaterOnesParse()
     {
-        const auto reply = [](int id) {
-            return QByteArray(R"({"data":[{"id":)") + QByteArray::number(id)
-                + R"(,"label":"row )" + QByteArray::number(id) + R"("}]})";
+        const auto reply = [](int id) -> QByteArray {
+            return QByteArray("{\"data\":[{\"id\":") + QByteArray::number(id)
+                + ",\"label\":\"row " + QByteArray::number(id) + "\"}]}";
         };
         std::optional<JsonDocument> first = json::parse(reply(1));
         const JsonDocument second = json::parse(reply(2));
