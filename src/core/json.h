@@ -163,8 +163,7 @@ template <typename T>
 
 /// Each entry through T::fromJson, in list order.
 template <typename T>
-[[nodiscard]] std::vector<T> recordsOf(
-    const std::vector<JsonView> &entries, std::string_view where)
+[[nodiscard]] std::vector<T> recordsOf(const std::vector<JsonView> &entries, std::string_view where)
 {
     std::vector<T> records;
     records.reserve(entries.size());
