@@ -438,12 +438,12 @@ private Q_SLOTS:
             body = finance_money_tab::moneyBody(MoneyOverview::fromJson(accounts), {});
         } else if (page == u"statement") {
             body = finance_money_tab::accountBody(
-                AccountStatement::fromJson({ { "balance", 1 } }), {});
+                AccountStatement::fromJson(Json { { "balance", 1 } }), {});
         } else if (page == u"line") {
             body = finance_line_screen::lineBody(FinanceLineDetail::fromJson(Json::object()));
         } else {
             body = finance_audit_tab::auditBody(
-                FinanceAudit::fromJson({ { "checks", Json::array() } }), std::nullopt, {});
+                FinanceAudit::fromJson(Json { { "checks", Json::array() } }), std::nullopt, {});
         }
         std::unique_ptr<QWidget> owner(body);
         auto *column = qobject_cast<ScrollColumn *>(body);
