@@ -65,11 +65,20 @@ public:
         return QPixmap::fromImage(reader.read());
     }
 
+    // The usual icon sizes up to 256 px, not the picture's own 512: the window system is handed
+    // every size offered, and the full one alone took 4 MB of buffers to convert and send.
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
         QImageReader reader;
         openPicture(reader);
-        return { reader.size() };
+        const int largest = qMin(reader.size().width(), reader.size().height());
+        QList<QSize> sizes;
+        for (const int side : { 16, 24, 32, 48, 64, 128, 256 }) {
+            if (side <= largest) {
+                sizes.append(QSize(side, side));
+            }
+        }
+        return sizes;
     }
 
     QIconEngine *clone() const override { return new BrandIconEngine; }

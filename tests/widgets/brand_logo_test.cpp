@@ -33,12 +33,14 @@ private Q_SLOTS:
         QVERIFY(!brand_logo_test::imagePluginsMapped());
     }
 
-    // The window system is offered the picture at full size, and a smaller icon is the same
-    // picture scaled down.
+    // The window system is offered the usual icon sizes up to 256 px (not the full picture,
+    // which cost megabytes at every start), each the same picture scaled down.
     void windowIconIsThePicture()
     {
         const QIcon icon = BrandLogo::windowIcon();
-        QCOMPARE(icon.availableSizes(), QList<QSize> { QSize(512, 512) });
+        const QList<QSize> offered { QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48),
+            QSize(64, 64), QSize(128, 128), QSize(256, 256) };
+        QCOMPARE(icon.availableSizes(), offered);
         const QImage full = BrandLogo::image().toImage();
         QCOMPARE(icon.pixmap(QSize(512, 512)).toImage(), full);
         const QImage small = icon.pixmap(QSize(64, 64)).toImage();
