@@ -22,8 +22,8 @@ namespace {
 
 [[noreturn]] void fail(QLatin1String what, const QString &why)
 {
-    const QString text = QStringLiteral("credential store ") + what
-                         + QStringLiteral(" failed: ") + why;
+    const QString text
+        = QStringLiteral("credential store ") + what + QStringLiteral(" failed: ") + why;
     throw std::runtime_error(text.toStdString());
 }
 
@@ -57,14 +57,12 @@ struct HelperRun
 // One run of the helper. `owner` (the store's) is used only before the first suspension: the
 // store may be gone when the run resumes.
 QCoro::Task<HelperAnswer> runHelper(QObject *owner, QString helper, QStringList arguments,
-                                    QByteArray input,
-                                    std::optional<std::chrono::milliseconds> limit,
-                                    QLatin1String what)
+    QByteArray input, std::optional<std::chrono::milliseconds> limit, QLatin1String what)
 {
     if (!QFileInfo(helper).isExecutable()) {
         fail(what, QStringLiteral("no credential helper at ") + helper);
     }
-    HelperRun run{new QProcess(owner)};
+    HelperRun run { new QProcess(owner) };
     QProcess *process = run.process;
     process->setProgram(helper);
     process->setArguments(arguments);
@@ -81,12 +79,12 @@ QCoro::Task<HelperAnswer> runHelper(QObject *owner, QString helper, QStringList 
     auto *ended = new FinishLatch;
     ended->setParent(process);
     QObject::connect(process, &QProcess::finished, ended, &FinishLatch::finished);
-    QObject::connect(process, &QProcess::errorOccurred, ended,
-                     [ended](QProcess::ProcessError error) {
-                         if (error == QProcess::FailedToStart) {
-                             Q_EMIT ended->finished();
-                         }
-                     });
+    QObject::connect(
+        process, &QProcess::errorOccurred, ended, [ended](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) {
+                Q_EMIT ended->finished();
+            }
+        });
     auto waiting = awaitSignal(ended, &FinishLatch::finished, limit);
     process->start();
     process->write(input);
@@ -97,24 +95,26 @@ QCoro::Task<HelperAnswer> runHelper(QObject *owner, QString helper, QStringList 
         fail(what, QStringLiteral("the credential helper stopped before answering"));
     }
     if (!answered) {
-        fail(what, QStringLiteral("no answer from the credential helper within ")
-                       + QString::number(limit.value_or(std::chrono::milliseconds(0)).count())
-                       + QStringLiteral(" ms"));
+        fail(what,
+            QStringLiteral("no answer from the credential helper within ")
+                + QString::number(limit.value_or(std::chrono::milliseconds(0)).count())
+                + QStringLiteral(" ms"));
     }
     if (process->error() == QProcess::FailedToStart) {
-        fail(what, QStringLiteral("the credential helper did not start: ") + process->errorString());
+        fail(
+            what, QStringLiteral("the credential helper did not start: ") + process->errorString());
     }
     // Killed (as when the store went away) or crashed.
     if (process->exitStatus() != QProcess::NormalExit) {
         fail(what, QStringLiteral("the credential helper stopped before answering"));
     }
-    co_return HelperAnswer{process->exitCode(), process->readAllStandardOutput(),
-                           process->readAllStandardError().left(protocol::kMaxErrorText)};
+    co_return HelperAnswer { process->exitCode(), process->readAllStandardOutput(),
+        process->readAllStandardError().left(protocol::kMaxErrorText) };
 }
 
 QStringList helperArguments(const char *operation, const QString &service, const QString &key)
 {
-    return {QString::fromLatin1(operation), service, key};
+    return { QString::fromLatin1(operation), service, key };
 }
 
 // The helper's output when it found the entry or did the operation, nothing when there is no
@@ -129,29 +129,28 @@ std::optional<QByteArray> outcome(const HelperAnswer &answer, QLatin1String what
     case protocol::kFailed:
         fail(what, QString::fromUtf8(answer.error).trimmed());
     default:
-        fail(what, QStringLiteral("the credential helper refused the request: ")
-                       + QString::fromUtf8(answer.error).trimmed());
+        fail(what,
+            QStringLiteral("the credential helper refused the request: ")
+                + QString::fromUtf8(answer.error).trimmed());
     }
 }
 
 } // namespace
 
-KeychainSecretStore::KeychainSecretStore(QString service, QString helper,
-                                         std::chrono::milliseconds readLimit)
+KeychainSecretStore::KeychainSecretStore(
+    QString service, QString helper, std::chrono::milliseconds readLimit)
     : m_service(std::move(service))
     , m_helper(std::move(helper))
     , m_readLimit(readLimit)
     , m_runs(std::make_unique<QObject>())
-{
-}
+{ }
 
 KeychainSecretStore::KeychainSecretStore()
     : KeychainSecretStore(AppConfig::appId(),
-                          QCoreApplication::applicationDirPath() + QLatin1Char('/')
-                              + QLatin1String(protocol::kProgram),
-                          TokenStorage::kReadLimit)
-{
-}
+        QCoreApplication::applicationDirPath() + QLatin1Char('/')
+            + QLatin1String(protocol::kProgram),
+        TokenStorage::kReadLimit)
+{ }
 
 KeychainSecretStore::~KeychainSecretStore()
 {
@@ -166,9 +165,8 @@ KeychainSecretStore::~KeychainSecretStore()
 
 QCoro::Task<std::optional<QString>> KeychainSecretStore::read(QString key)
 {
-    const auto answer
-        = co_await runHelper(m_runs.get(), m_helper, helperArguments(protocol::kRead, m_service, key),
-                             {}, m_readLimit, QLatin1String("read"));
+    const auto answer = co_await runHelper(m_runs.get(), m_helper,
+        helperArguments(protocol::kRead, m_service, key), {}, m_readLimit, QLatin1String("read"));
     const auto secret = outcome(answer, QLatin1String("read"));
     if (!secret) {
         co_return std::nullopt;
@@ -180,8 +178,8 @@ QCoro::Task<> KeychainSecretStore::write(QString key, QString value)
 {
     // No time limit: the keychain may first ask the user to unlock it.
     const auto answer = co_await runHelper(m_runs.get(), m_helper,
-                                           helperArguments(protocol::kWrite, m_service, key),
-                                           value.toUtf8(), std::nullopt, QLatin1String("write"));
+        helperArguments(protocol::kWrite, m_service, key), value.toUtf8(), std::nullopt,
+        QLatin1String("write"));
     outcome(answer, QLatin1String("write"));
 }
 
@@ -189,7 +187,7 @@ QCoro::Task<> KeychainSecretStore::remove(QString key)
 {
     // Removing what is not there is the state the caller wanted.
     const auto answer = co_await runHelper(m_runs.get(), m_helper,
-                                           helperArguments(protocol::kRemove, m_service, key), {},
-                                           std::nullopt, QLatin1String("delete"));
+        helperArguments(protocol::kRemove, m_service, key), {}, std::nullopt,
+        QLatin1String("delete"));
     outcome(answer, QLatin1String("delete"));
 }

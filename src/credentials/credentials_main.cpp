@@ -63,8 +63,8 @@ int refuseArguments(const char *why)
 bool writeAll(std::FILE *to, const QByteArray &bytes)
 {
     return std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), to)
-               == static_cast<size_t>(bytes.size())
-           && std::fflush(to) == 0;
+        == static_cast<size_t>(bytes.size())
+        && std::fflush(to) == 0;
 }
 
 int failed(const QString &why)
@@ -113,7 +113,8 @@ int outcome(Operation operation, QKeychain::Job &job)
         return failed(job.errorString());
     }
     if (operation == Operation::Read) {
-        const QByteArray secret = static_cast<QKeychain::ReadPasswordJob &>(job).textData().toUtf8();
+        const QByteArray secret
+            = static_cast<QKeychain::ReadPasswordJob &>(job).textData().toUtf8();
         if (!writeAll(stdout, secret)) {
             return failed(QStringLiteral("could not hand over the secret"));
         }
@@ -158,10 +159,10 @@ int main(int argc, char **argv)
     if (*operation == Operation::Write) {
         static_cast<QKeychain::WritePasswordJob &>(*job).setTextData(QString::fromUtf8(secret));
     }
-    QObject::connect(job.get(), &QKeychain::Job::finished, &app, [&job, operation] {
-        QCoreApplication::exit(outcome(*operation, *job));
-    });
+    QObject::connect(job.get(), &QKeychain::Job::finished, &app,
+        [&job, operation] { QCoreApplication::exit(outcome(*operation, *job)); });
     // Started from the event loop, so even an answer given at once ends it.
-    QMetaObject::invokeMethod(&app, [&job] { job->start(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &app, [&job] { job->start(); }, Qt::QueuedConnection);
     return QCoreApplication::exec();
 }

@@ -18,8 +18,7 @@ namespace {
 const QString kService = QStringLiteral("zelqa-test-store");
 
 // The failure's text, or nothing when the task succeeded.
-template<typename T>
-QString failureOf(QCoro::Task<T> task)
+template <typename T> QString failureOf(QCoro::Task<T> task)
 {
     try {
         runTask(std::move(task), 20s);
@@ -93,7 +92,7 @@ private Q_SLOTS:
         }
         KeychainSecretStore store(kService, helper, 5s);
         QCOMPARE(failureOf(runOperation(store, operation)),
-                 text + QStringLiteral(": no credential helper at ") + helper);
+            text + QStringLiteral(": no credential helper at ") + helper);
     }
 
     // The helper answers nothing but its three operations on plain names, and takes no
@@ -103,13 +102,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("input");
         QTest::newRow("no arguments") << QStringList() << QByteArray();
-        QTest::newRow("unknown operation") << QStringList{"list", "service", "key"} << QByteArray();
-        QTest::newRow("one more") << QStringList{"read", "service", "key", "more"} << QByteArray();
-        QTest::newRow("empty key") << QStringList{"remove", "service", ""} << QByteArray();
+        QTest::newRow("unknown operation")
+            << QStringList { "list", "service", "key" } << QByteArray();
+        QTest::newRow("one more") << QStringList { "read", "service", "key", "more" }
+                                  << QByteArray();
+        QTest::newRow("empty key") << QStringList { "remove", "service", "" } << QByteArray();
         QTest::newRow("line break in key")
-            << QStringList{"read", "service", "a\nb"} << QByteArray();
+            << QStringList { "read", "service", "a\nb" } << QByteArray();
         QTest::newRow("secret too large")
-            << QStringList{"write", "service", "key"} << QByteArray(64 * 1024 + 1, 'x');
+            << QStringList { "write", "service", "key" } << QByteArray(64 * 1024 + 1, 'x');
     }
 
     void helperRefusesOtherRequests()
@@ -139,7 +140,8 @@ private Q_SLOTS:
             << false
             << "credential store read failed: no answer from the credential helper within 300 ms";
         QTest::newRow("store goes away")
-            << true << "credential store read failed: the credential helper stopped before answering";
+            << true
+            << "credential store read failed: the credential helper stopped before answering";
     }
 
     void stuckHelperIsKilled()
@@ -149,8 +151,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString helper = writeScript(dir, "exec sleep 600");
         QCOMPARE(childProcesses(), QString());
-        auto store = std::make_unique<KeychainSecretStore>(kService, helper,
-                                                           dropStore ? 600s : 300ms);
+        auto store
+            = std::make_unique<KeychainSecretStore>(kService, helper, dropStore ? 600s : 300ms);
         auto reading = store->read(QStringLiteral("key"));
         QVERIFY(!childProcesses().isEmpty());
         if (dropStore) {
@@ -168,8 +170,8 @@ private Q_SLOTS:
         }
         LogCapture log;
         KeychainSecretStore store(kService, credentialHelperPath(), 20s);
-        const QString key = QStringLiteral("never-written-")
-                         + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString key
+            = QStringLiteral("never-written-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         QVERIFY(!runTask(store.read(key), 20s).has_value());
         runTask(store.remove(key), 20s);
         QCOMPARE(LogCapture::lines(), QStringList());
