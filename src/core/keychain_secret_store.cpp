@@ -87,8 +87,11 @@ QCoro::Task<HelperAnswer> runHelper(QObject *owner, QString helper, QStringList 
         });
     auto waiting = awaitSignal(ended, &FinishLatch::finished, limit);
     process->start();
-    process->write(input);
-    process->closeWriteChannel();
+    // Written now, handed over once it runs; nothing when the start failed at once.
+    if (process->state() != QProcess::NotRunning) {
+        process->write(input);
+        process->closeWriteChannel();
+    }
     const bool answered = co_await std::move(waiting);
 
     if (!run.process) {

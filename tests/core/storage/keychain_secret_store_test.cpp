@@ -68,31 +68,47 @@ class KeychainSecretStoreTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void missingHelperFailsEveryOperation_data()
+    // A missing helper, one that is no program and one that cannot start: a failure with a
+    // clear text, never a hang. (%1 is the helper's path.)
+    void unusableHelperFailsEveryOperation_data()
     {
         QTest::addColumn<QString>("operation");
-        QTest::addColumn<bool>("present");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("executable");
         QTest::addColumn<QString>("text");
-        QTest::newRow("read, no file") << "read" << false << "credential store read failed";
-        QTest::newRow("write, no file") << "write" << false << "credential store write failed";
+        QTest::newRow("read, no file")
+            << "read" << QByteArray() << false
+            << "credential store read failed: no credential helper at %1";
+        QTest::newRow("write, no file")
+            << "write" << QByteArray() << false
+            << "credential store write failed: no credential helper at %1";
         QTest::newRow("remove, not executable")
-            << "remove" << true << "credential store delete failed";
+            << "remove" << QByteArray("#!/bin/sh\n") << false
+            << "credential store delete failed: no credential helper at %1";
+        QTest::newRow("read, cannot start")
+            << "read" << QByteArray("#!/nonexistent/interpreter\n") << true
+            << "credential store read failed: the credential helper did not start: ";
     }
 
-    void missingHelperFailsEveryOperation()
+    void unusableHelperFailsEveryOperation()
     {
         QFETCH(QString, operation);
-        QFETCH(bool, present);
+        QFETCH(QByteArray, file);
+        QFETCH(bool, executable);
         QFETCH(QString, text);
         QTemporaryDir dir;
         const QString helper = dir.filePath(QStringLiteral("zelqa-credentials"));
-        if (present) {
-            QFile file(helper);
-            QVERIFY(file.open(QIODevice::WriteOnly));
+        if (!file.isEmpty()) {
+            QFile program(helper);
+            QVERIFY(program.open(QIODevice::WriteOnly));
+            program.write(file);
+            if (executable) {
+                program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+            }
         }
         KeychainSecretStore store(kService, helper, 5s);
-        QCOMPARE(failureOf(runOperation(store, operation)),
-            text + QStringLiteral(": no credential helper at ") + helper);
+        const QString failure = failureOf(runOperation(store, operation));
+        QVERIFY2(failure.startsWith(text.arg(helper)), qPrintable(failure));
     }
 
     // The helper answers nothing but its three operations on plain names, and takes no
