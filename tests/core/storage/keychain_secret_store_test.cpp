@@ -4,7 +4,6 @@
 #include "support/run_task.h"
 #include "support/test_registry.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
