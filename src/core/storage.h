@@ -25,9 +25,10 @@ class TokenStorage
 {
 public:
     static constexpr auto kKey = "zelqa_api_token";
+    static constexpr std::chrono::milliseconds kReadLimit = std::chrono::seconds(10);
 
     explicit TokenStorage(std::unique_ptr<SecretStore> store,
-                          std::chrono::milliseconds readLimit = std::chrono::seconds(10));
+                          std::chrono::milliseconds readLimit = kReadLimit);
     ~TokenStorage();
 
     /// The stored token or nothing; never throws (failures and the time limit are logged).

@@ -1,6 +1,8 @@
+#include "core/config.h"
 #include "core/keychain_secret_store.h"
 #include "core/storage.h"
 #include "scripted_secret_store.h"
+#include "support/credential_helper.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
@@ -32,6 +34,13 @@ void finish(QCoro::Task<T> task)
 }
 
 using Optional = std::optional<QString>;
+
+// The shipped store, through this build's credential helper.
+std::unique_ptr<SecretStore> keychain()
+{
+    return std::make_unique<KeychainSecretStore>(AppConfig::appId(), credentialHelperPath(),
+                                                 TokenStorage::kReadLimit);
+}
 } // namespace
 
 // Readable failures for QCOMPARE (found through QString's namespace).
@@ -191,25 +200,34 @@ private Q_SLOTS:
 
     // The real keychain: only inside the throw-away keyring the test runner starts, so a
     // developer's own saved sign-in is never touched.
+    void keychainRoundTrip_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("plain") << QString();
+        QTest::newRow("lines and non-ASCII")
+            << QStringLiteral("first line\r\nzweite Zeile: Grüße, ĳ\n東京 ✓ 🙂\n\n");
+    }
+
     void keychainRoundTrip()
     {
         if (qEnvironmentVariableIsEmpty("ZELQA_IN_TEST_SESSION")) {
             QSKIP("needs the throw-away keyring of tests/support/run_with_keyring.sh");
         }
+        QFETCH(QString, prefix);
         LogCapture log;
-        const auto token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString token = prefix + QUuid::createUuid().toString(QUuid::WithoutBraces);
         {
-            TokenStorage storage(std::make_unique<KeychainSecretStore>());
+            TokenStorage storage(keychain());
             runTask(storage.write(token), 20s);
         }
         {
-            TokenStorage storage(std::make_unique<KeychainSecretStore>());
+            TokenStorage storage(keychain());
             QCOMPARE(runTask(storage.read(), 20s), Optional(token));
             runTask(storage.clear(), 20s);
             runTask(storage.clear(), 20s);
         }
         {
-            TokenStorage storage(std::make_unique<KeychainSecretStore>());
+            TokenStorage storage(keychain());
             QCOMPARE(runTask(storage.read(), 20s), Optional());
         }
         QCOMPARE(LogCapture::lines(), QStringList());
