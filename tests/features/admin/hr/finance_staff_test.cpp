@@ -7,8 +7,10 @@
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
 #include "widgets/form_field.h"
+#include "widgets/scroll_column.h"
 
 #include <QComboBox>
+#include <QScrollBar>
 #include <QTest>
 #include <nlohmann/json.hpp>
 
@@ -220,6 +222,33 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->form().error(), QStringLiteral("The first name is required."));
         QTRY_VERIFY(!screen->form().isBusy());
         QCOMPARE(screen->form().field(QStringLiteral("phone"))->text(), QStringLiteral("0754"));
+    }
+
+    void aRefusalShowsTheFirstFieldItNames()
+    {
+        TestApp app;
+        ShownNavigator shown;
+        shown.navigator.resize(900, 420);
+        app.server.on(QStringLiteral("POST"), kStaffPath,
+            FakeReply::json({ { "message", "The given data was invalid." },
+                                { "errors",
+                                    { { "position", { "Pick a position." } },
+                                        { "email", { "The email is taken." } },
+                                        { "phone", { "The phone is taken." } } } } },
+                422));
+        AddStaffScreen *screen = openAdd(app, shown);
+        auto *page = screen->findChild<ScrollColumn *>();
+        QTRY_VERIFY(page->verticalScrollBar()->maximum() > 0);
+        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+        FormField *email = screen->form().field(QStringLiteral("email"));
+        const auto inView = [&] {
+            const QRect where(email->mapTo(page->viewport(), QPoint(0, 0)), email->size());
+            return page->viewport()->rect().contains(where);
+        };
+        QVERIFY(!inView());
+        screen->form().submit();
+        QTRY_COMPARE(screen->form().error(), QStringLiteral("Pick a position."));
+        QVERIFY(inView());
     }
 };
 
