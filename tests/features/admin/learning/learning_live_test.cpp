@@ -415,9 +415,10 @@ private Q_SLOTS:
         app.server.on(kGet, kRoom, FakeReply::json(room));
         app.server.on(kDelete, kMessage, FakeReply::json({ { "message", "Message removed." } }));
         LiveRoomAdminScreen *screen = openRoom(shown);
-        auto *page = qobject_cast<QAbstractScrollArea *>(screen->view().body());
-        QVERIFY(page);
-        QScrollBar *bar = page->verticalScrollBar();
+        const QPointer<QAbstractScrollArea> before(
+            qobject_cast<QAbstractScrollArea *>(screen->view().body()));
+        QVERIFY(before);
+        QScrollBar *bar = before->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 200);
         bar->setValue(bar->maximum() - 100);
         const int place = bar->value();
@@ -426,7 +427,6 @@ private Q_SLOTS:
         QTest::mouseClick(chat->viewport(), Qt::LeftButton, {}, chat->removeRect(30).center());
         QTRY_VERIFY(shown.prompt());
         shown.answer("promptConfirm");
-        const QPointer<QAbstractScrollArea> before(page);
         // The page built from the new reply took its place.
         QTRY_VERIFY(screen->view().body() && screen->view().body() != before.data());
         QCOMPARE(count(app.server, kGet, kRoom), 2);
