@@ -294,11 +294,5 @@ void FormFrame::showFailure(const QString &runnerText, const ApiException *api)
         }
         break;
     }
-    QStringList fields;
-    if (api && api->errors()) {
-        for (const auto &[key, messages] : *api->errors()) {
-            fields.append(key);
-        }
-    }
-    Q_EMIT failureShown(fields);
+    Q_EMIT failureShown(api && api->errors() ? *api->errors() : FieldErrors());
 }
