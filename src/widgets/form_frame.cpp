@@ -294,5 +294,11 @@ void FormFrame::showFailure(const QString &runnerText, const ApiException *api)
         }
         break;
     }
-    Q_EMIT failureShown(api && api->errors() ? *api->errors() : FieldErrors());
+    QStringList fields;
+    if (api && api->errors()) {
+        for (const auto &[key, messages] : *api->errors()) {
+            fields.append(key);
+        }
+    }
+    Q_EMIT failureShown(fields);
 }

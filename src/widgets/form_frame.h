@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/action_runner.h"
-#include "core/api_exception.h"
 #include "widgets/form_rules.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -115,9 +115,9 @@ public:
 
 Q_SIGNALS:
     void busyChanged(bool busy);
-    /// A failure of run() was shown; `errors` are the reply's field errors, in its order (none
-    /// for a failure without them).
-    void failureShown(const FieldErrors &errors);
+    /// A failure of run() was shown; `fields` are the keys the reply found fault with, in its
+    /// order (none for a failure without field errors).
+    void failureShown(const QStringList &fields);
 
 private:
     struct Entry

@@ -159,16 +159,12 @@ void AdminFormScaffold::setOnSave(actions::Work save)
     updateLock();
 }
 
-void AdminFormScaffold::showFirstRefused(const FieldErrors &errors)
+void AdminFormScaffold::showFirstRefused(const QStringList &fields)
 {
-    // A refusal grows the page under the reader and may be told far from the field: the first
-    // field it names comes into view, saying what is wrong with it.
-    for (const auto &[key, messages] : errors) {
+    // A refusal grows the page under the reader; the first field it names is what to mend.
+    for (const QString &key : fields) {
         FormField *field = m_form->field(key);
         if (field && !field->isHidden()) {
-            if (!messages.isEmpty()) {
-                field->setError(messages.first());
-            }
             m_scroll->ensureWidgetVisible(field);
             return;
         }

@@ -249,8 +249,6 @@ private Q_SLOTS:
         screen->form().submit();
         QTRY_COMPARE(screen->form().error(), QStringLiteral("Pick a position."));
         QVERIFY(inView());
-        QCOMPARE(email->error(), QStringLiteral("The email is taken."));
-        QCOMPARE(screen->form().field(QStringLiteral("phone"))->error(), QString());
     }
 };
 
