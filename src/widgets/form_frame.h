@@ -112,6 +112,8 @@ public:
     [[nodiscard]] QString error() const;
 
     [[nodiscard]] QuibButton *submitButton() const { return m_submit; }
+    /// Where setError() shows its text.
+    [[nodiscard]] QWidget *errorSlot() const { return m_errorSlot; }
 
 Q_SIGNALS:
     void busyChanged(bool busy);

@@ -47,7 +47,7 @@ AdminFormScaffold::AdminFormScaffold(const QString &title, const QString &submit
     m_column->addWidget(m_form);
     m_scroll = new ScrollColumn(content, kMaxWidth, ScrollColumn::kRecordMargins);
     column->addWidget(m_scroll, 1);
-    connect(m_form, &FormFrame::failureShown, this, &AdminFormScaffold::showFirstRefused);
+    connect(m_form, &FormFrame::failureShown, this, &AdminFormScaffold::showRefusal);
 
     // Outside the scrolling page, so the button is always in reach.
     m_bar = new QWidget;
@@ -159,9 +159,23 @@ void AdminFormScaffold::setOnSave(actions::Work save)
     updateLock();
 }
 
-void AdminFormScaffold::showFirstRefused(const QStringList &fields)
+void AdminFormScaffold::showRefusal(const QStringList &fields)
 {
-    // A refusal grows the page under the reader; the first field it names is what to mend.
+    // A refusal grows the page under the reader. Told in the error slot: that text and the
+    // button to try again come into view; told under a field: the first field it names.
+    if (!m_form->error().isEmpty()) {
+        // Once the page has laid the text out: the slot was hidden until now.
+        QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_scroll->ensureWidgetVisible(m_form->errorSlot());
+                    if (m_inline) {
+                        m_scroll->ensureWidgetVisible(m_form->submitButton());
+                    }
+                },
+                Qt::QueuedConnection);
+        return;
+    }
     for (const QString &key : fields) {
         FormField *field = m_form->field(key);
         if (field && !field->isHidden()) {

@@ -143,7 +143,7 @@ private:
     void installRecordView(AsyncValueViewBase *view);
     void setWaiting(bool waiting);
     void updateLock();
-    void showFirstRefused(const QStringList &fields);
+    void showRefusal(const QStringList &fields);
 
     FormFrame *m_form;
     QWidget *m_page;

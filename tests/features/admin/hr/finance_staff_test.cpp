@@ -224,7 +224,9 @@ private Q_SLOTS:
         QCOMPARE(screen->form().field(QStringLiteral("phone"))->text(), QStringLiteral("0754"));
     }
 
-    void aRefusalShowsTheFirstFieldItNames()
+    // Saved from the foot of the page: the refusal told above the button must not push the
+    // text and the button out of view.
+    void aRefusalStaysInViewWithTheSaveButton()
     {
         TestApp app;
         ShownNavigator shown;
@@ -233,22 +235,23 @@ private Q_SLOTS:
             FakeReply::json({ { "message", "The given data was invalid." },
                                 { "errors",
                                     { { "position", { "Pick a position." } },
-                                        { "email", { "The email is taken." } },
-                                        { "phone", { "The phone is taken." } } } } },
+                                        { "email", { "The email is taken." } } } } },
                 422));
         AddStaffScreen *screen = openAdd(app, shown);
         auto *page = screen->findChild<ScrollColumn *>();
         QTRY_VERIFY(page->verticalScrollBar()->maximum() > 0);
-        page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
-        FormField *email = screen->form().field(QStringLiteral("email"));
-        const auto inView = [&] {
-            const QRect where(email->mapTo(page->viewport(), QPoint(0, 0)), email->size());
+        const auto inView = [&](QWidget *widget) {
+            const QRect where(widget->mapTo(page->viewport(), QPoint(0, 0)), widget->size());
             return page->viewport()->rect().contains(where);
         };
-        QVERIFY(!inView());
+        QuibButton *save = screen->form().submitButton();
+        // Scrolled just far enough to reach the button, as a reader who filled the form in.
+        page->ensureWidgetVisible(save, 0, 0);
+        QVERIFY(inView(save));
         screen->form().submit();
         QTRY_COMPARE(screen->form().error(), QStringLiteral("Pick a position."));
-        QVERIFY(inView());
+        QTRY_VERIFY(inView(screen->form().errorSlot()));
+        QVERIFY(inView(save));
     }
 };
 
