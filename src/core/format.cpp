@@ -138,6 +138,19 @@ QString tzsSignFirst(double shillings)
     return shillings < 0 ? u'-' + amount : amount;
 }
 
+std::optional<double> typedNumber(const QString &typed)
+{
+    QString text = typed;
+    text.remove(u',');
+    text = text.trimmed();
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 qint64 roundHalfAwayFromZero(double value)
 {
     if (std::isnan(value)) {

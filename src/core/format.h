@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <QTime>
+#include <optional>
 
 /// How the client writes dates and shilling amounts: always in English (United States).
 namespace format {
@@ -43,6 +44,10 @@ namespace format {
 /// As tzsRounded, but the sign decided before rounding stands before the currency code:
 /// -1234 → "-TZS 1,234", -0.4 → "-TZS 0"; zero (also negative zero) → "TZS 0".
 [[nodiscard]] QString tzsSignFirst(double shillings);
+
+/// A typed number: grouping commas and blanks around dropped ("1,500" → 1500). Nothing for
+/// blank text or text that is still not a finite number ("ten", "nan", "inf", "1e999").
+[[nodiscard]] std::optional<double> typedNumber(const QString &typed);
 
 /// Nearest whole number, halves away from zero, held within the 64-bit range (NaN gives 0).
 [[nodiscard]] qint64 roundHalfAwayFromZero(double value);

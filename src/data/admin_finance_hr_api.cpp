@@ -1,10 +1,10 @@
 #include "data/admin_finance_hr_api.h"
 
 #include "core/api_client.h"
+#include "core/format.h"
 #include "core/json.h"
 #include "data/server_message.h"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace finance_hr_api {
@@ -175,15 +175,7 @@ Json finance_contracts::body(const ContractDraft &draft)
 
 std::optional<double> finance_contracts::salary(const QString &typed)
 {
-    QString text = typed;
-    text.remove(u',');
-    text = text.trimmed();
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+    return format::typedNumber(typed);
 }
 
 QCoro::Task<ContractsPage> FinanceHrRepository::contracts(QString filter)

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -56,8 +57,9 @@ void restoreScroll(QScrollBar *bar, int value)
     if (value <= bar->minimum()) {
         return;
     }
+    // A body laid out already and shorter now (a row removed) ends where it ends.
+    bar->setValue(std::min(value, bar->maximum()));
     if (bar->maximum() >= value) {
-        bar->setValue(value);
         return;
     }
     auto connection = std::make_shared<QMetaObject::Connection>();

@@ -294,4 +294,11 @@ void FormFrame::showFailure(const QString &runnerText, const ApiException *api)
         }
         break;
     }
+    QStringList fields;
+    if (api && api->errors()) {
+        for (const auto &[key, messages] : *api->errors()) {
+            fields.append(key);
+        }
+    }
+    Q_EMIT failureShown(fields);
 }

@@ -5,6 +5,7 @@
 #include "widgets/quib/quib_button.h"
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -111,9 +112,14 @@ public:
     [[nodiscard]] QString error() const;
 
     [[nodiscard]] QuibButton *submitButton() const { return m_submit; }
+    /// Where setError() shows its text.
+    [[nodiscard]] QWidget *errorSlot() const { return m_errorSlot; }
 
 Q_SIGNALS:
     void busyChanged(bool busy);
+    /// A failure of run() was shown; `fields` are the keys the reply found fault with, in its
+    /// order (none for a failure without field errors).
+    void failureShown(const QStringList &fields);
 
 private:
     struct Entry

@@ -277,6 +277,34 @@ private Q_SLOTS:
         QTRY_COMPARE(after->verticalScrollBar()->value(), 500);
     }
 
+    void aShorterRebuiltBodyEndsAtItsEnd()
+    {
+        const auto tall = [](int height) {
+            auto *area = new QScrollArea;
+            auto *content = new QLabel(QStringLiteral("rows"));
+            content->setMinimumHeight(height);
+            area->setWidget(content);
+            area->resize(300, 400);
+            return area;
+        };
+        AsyncValueViewBase view;
+        view.resize(300, 400);
+        view.show();
+        view.showData(tall(3000));
+        auto *before = qobject_cast<QScrollArea *>(view.body());
+        QTRY_VERIFY(before->verticalScrollBar()->maximum() > 0);
+        before->verticalScrollBar()->setValue(before->verticalScrollBar()->maximum());
+
+        // Laid out before it is shown, a few pixels shorter: its range never grows again.
+        QScrollArea *after = tall(2990);
+        after->show();
+        QTRY_VERIFY(after->verticalScrollBar()->maximum() > 0);
+        const int end = after->verticalScrollBar()->maximum();
+        QVERIFY(end < before->verticalScrollBar()->value());
+        view.showData(after, true);
+        QCOMPARE(after->verticalScrollBar()->value(), end);
+    }
+
 private:
     std::optional<ProviderContainer> m_container;
     Gate m_gate;

@@ -9,6 +9,7 @@ studio at their next sign-in. Pages are small so that "Load more" shows.
 from demo_admin_learning import _may_manage, _manager, _reason
 from demo_api import check, route, text
 from demo_learning import COURSES, INSTRUCTORS, ROOMS, lessons_of
+from demo_paging import paged
 from demo_store import ApiError, Store, find
 
 TOPICS_PER_PAGE = 3
@@ -42,21 +43,6 @@ def _store_init(self, _original=Store.__init__):
 
 
 Store.__init__ = _store_init
-
-
-def _page_number(req):
-    try:
-        return max(1, int(req.query.get("page", "1")))
-    except ValueError:
-        raise ApiError(422, "The page must be a number.") from None
-
-
-def _paged(rows, req, per_page, meta):
-    page = _page_number(req)
-    last = max(1, -(-len(rows) // per_page))
-    start = (page - 1) * per_page
-    return {"data": rows[start:start + per_page],
-            "meta": {**meta, "current_page": page, "last_page": last, "total": len(rows)}}
 
 
 # ---- topics ---------------------------------------------------------------------------------
@@ -111,7 +97,7 @@ def learning_topics(store, req):
     rows = [_topic_row(t) for t in sorted(topics, key=lambda t: (order.get(t["course"], 0),
                                                                  t["position"]))]
     courses = [{"id": c["_aid"], "title": c["title"]} for c in COURSES]
-    return 200, _paged(rows, req, TOPICS_PER_PAGE,
+    return 200, paged(rows, req, TOPICS_PER_PAGE,
                        {"courses": courses, "can_manage": _may_manage(store, req)})
 
 
@@ -170,7 +156,7 @@ def learning_instructors_admin(store, req):
     search = (req.query.get("q") or "").strip().lower()
     rows = [_instructor_row(p) for p in store.learning_extras["instructors"]
             if _matches(search, p["name"], p["email"])]
-    return 200, _paged(rows, req, INSTRUCTORS_PER_PAGE, {"can_manage": _may_manage(store, req)})
+    return 200, paged(rows, req, INSTRUCTORS_PER_PAGE, {"can_manage": _may_manage(store, req)})
 
 
 @route("GET", "/admin/learning/instructors/candidates", "admin")

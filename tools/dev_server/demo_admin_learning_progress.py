@@ -14,6 +14,7 @@ from demo_admin_learning import _category_of
 from demo_api import route
 from demo_admin_live import DELETED_ROOM_ID, sessions as live_sessions
 from demo_learning import COURSES, ROOMS, STARTED, lessons_of
+from demo_paging import paged
 from demo_store import HOUR, MINUTE, ApiError, find, iso
 
 SESSIONS_PER_PAGE = 3
@@ -31,21 +32,6 @@ def _session_row(session):
             "attendees": len(people), "peak": session["peak"],
             "average_seconds": (sum(p["total_seconds"] for p in people) // len(people)
                                 if people else 0)}
-
-
-def _page_number(req):
-    try:
-        return max(1, int(req.query.get("page", "1")))
-    except ValueError:
-        raise ApiError(422, "The page must be a number.") from None
-
-
-def _paged(rows, req, per_page, meta):
-    page = _page_number(req)
-    last = max(1, -(-len(rows) // per_page))
-    start = (page - 1) * per_page
-    return {"data": rows[start:start + per_page],
-            "meta": {**meta, "current_page": page, "last_page": last, "total": len(rows)}}
 
 
 def _day(req, key):
@@ -90,7 +76,7 @@ def learning_attendance(store, req):
     attendees = sum(r["attendees"] for r in rows)
     summary = {"sessions": len(rows), "attendees": attendees,
                "per_session": round(attendees / len(rows), 1) if rows else 0}
-    return 200, _paged(rows, req, SESSIONS_PER_PAGE, {"rooms": rooms, "summary": summary})
+    return 200, paged(rows, req, SESSIONS_PER_PAGE, {"rooms": rooms, "summary": summary})
 
 
 # ---- progress -------------------------------------------------------------------------------
@@ -162,7 +148,7 @@ def learning_progress(store, req):
     else:
         rows = [_learner_row(store, m) for m in store.members.values()
                 if not m.user["is_admin"] and _matches(search, m.user["name"], m.user["email"])]
-    return 200, _paged(rows, req, PROGRESS_PER_PAGE, {"tab": tab})
+    return 200, paged(rows, req, PROGRESS_PER_PAGE, {"tab": tab})
 
 
 @route("GET", r"/admin/learning/progress/(\d+)", "admin")

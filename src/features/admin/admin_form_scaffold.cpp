@@ -45,7 +45,9 @@ AdminFormScaffold::AdminFormScaffold(const QString &title, const QString &submit
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(16);
     m_column->addWidget(m_form);
-    column->addWidget(new ScrollColumn(content, kMaxWidth, ScrollColumn::kRecordMargins), 1);
+    m_scroll = new ScrollColumn(content, kMaxWidth, ScrollColumn::kRecordMargins);
+    column->addWidget(m_scroll, 1);
+    connect(m_form, &FormFrame::failureShown, this, &AdminFormScaffold::showRefusal);
 
     // Outside the scrolling page, so the button is always in reach.
     m_bar = new QWidget;
@@ -155,6 +157,32 @@ void AdminFormScaffold::setOnSave(actions::Work save)
         }
     });
     updateLock();
+}
+
+void AdminFormScaffold::showRefusal(const QStringList &fields)
+{
+    // A refusal grows the page under the reader. Told in the error slot: that text and the
+    // button to try again come into view; told under a field: the first field it names.
+    if (!m_form->error().isEmpty()) {
+        // Once the page has laid the text out: the slot was hidden until now.
+        QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_scroll->ensureWidgetVisible(m_form->errorSlot());
+                    if (m_inline) {
+                        m_scroll->ensureWidgetVisible(m_form->submitButton());
+                    }
+                },
+                Qt::QueuedConnection);
+        return;
+    }
+    for (const QString &key : fields) {
+        FormField *field = m_form->field(key);
+        if (field && !field->isHidden()) {
+            m_scroll->ensureWidgetVisible(field);
+            return;
+        }
+    }
 }
 
 void AdminFormScaffold::placeSubmitInline()

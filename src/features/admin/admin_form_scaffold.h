@@ -14,6 +14,7 @@
 
 class FormField;
 class QToolButton;
+class ScrollColumn;
 class QVBoxLayout;
 
 /// What the delete button of an admin form asks and does.
@@ -142,9 +143,11 @@ private:
     void installRecordView(AsyncValueViewBase *view);
     void setWaiting(bool waiting);
     void updateLock();
+    void showRefusal(const QStringList &fields);
 
     FormFrame *m_form;
     QWidget *m_page;
+    ScrollColumn *m_scroll;
     QVBoxLayout *m_column;
     QWidget *m_bar;
     AsyncValueViewBase *m_recordView = nullptr;

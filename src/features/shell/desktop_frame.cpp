@@ -10,6 +10,7 @@
 #include "features/shell/shell_index.h"
 #include "features/shell/sidebar.h"
 #include "theme/theme_colors.h"
+#include "widgets/notice.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -77,6 +78,7 @@ DesktopFrame::DesktopFrame(QWidget *page, QWidget *parent)
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->addWidget(page);
     m_layout->addWidget(m_pageArea, 1);
+    setNoticeArea(m_pageArea);
 
     m_watch = new DesktopLayoutWatch(this);
     connect(m_watch, &DesktopLayoutWatch::changed, this, [this] { refresh(); });

@@ -3,6 +3,7 @@
 #include "features/auth/auth_controller.h"
 #include "features/shell/bottom_nav_bar.h"
 #include "features/shell/desktop_frame.h"
+#include "features/shell/desktop_layout.h"
 #include "features/shell/home_shell.h"
 #include "features/shell/shell_index.h"
 #include "features/shell/sidebar.h"
@@ -11,6 +12,7 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/notice.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -201,6 +203,39 @@ private Q_SLOTS:
         QCOMPARE(app.container.read(shellIndexProvider), 20); // clamped only when read
         QVERIFY(ui.shell()->screen(QStringLiteral("dashboard")));
         QVERIFY(ui.child(QStringLiteral("sideLink:Help & contact"))->property("selected").toBool());
+    }
+
+    void noticesStayClearOfTheSidebar_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrowest with a sidebar") << 1024;
+        QTest::newRow("no sidebar") << kCompact;
+    }
+
+    void noticesStayClearOfTheSidebar()
+    {
+        QFETCH(int, width);
+        TestApp app;
+        SignedIn ui(app, kMember, width);
+        QVERIFY(ui.ok);
+        QTRY_COMPARE(ui.sidebar() != nullptr, width >= kDesktopMinWidth);
+        const QWidget *pages = ui.frame()->page();
+        // Laid out: the pages start where the sidebar ends.
+        QTRY_COMPARE(pages->mapTo(&ui.window(), QPoint(0, 0)).x(),
+            ui.sidebar() ? ui.sidebar()->mapTo(&ui.window(), QPoint(ui.sidebar()->width(), 0)).x()
+                         : 0);
+        showNotice(ui.shell(), QStringLiteral("Saved."));
+        const auto *bar = ui.child<QWidget>(QStringLiteral("noticeBar"));
+        QVERIFY(bar);
+        const QRect area(pages->mapTo(&ui.window(), QPoint(0, 0)), pages->size());
+        QCOMPARE(area.right(), ui.window().rect().right());
+        QVERIFY(area.contains(bar->geometry()));
+        QVERIFY(qAbs(bar->geometry().center().x() - area.center().x()) <= 1);
+        QCOMPARE(bar->geometry().bottom(), area.bottom() - 24);
+        if (const Sidebar *sidebar = ui.sidebar()) {
+            const QRect side(sidebar->mapTo(&ui.window(), QPoint(0, 0)), sidebar->size());
+            QVERIFY(!bar->geometry().intersects(side));
+        }
     }
 
     void sidebarSignOutResetsThePosition()

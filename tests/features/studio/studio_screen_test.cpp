@@ -1,6 +1,7 @@
 #include "app/navigator.h"
 #include "data/studio_api.h"
 #include "core/api_exception.h"
+#include "features/learning/live_class_screen.h"
 #include "features/studio/lesson_form_screen.h"
 #include "features/studio/room_form_screen.h"
 #include "features/studio/studio_cards.h"
@@ -334,6 +335,11 @@ private Q_SLOTS:
         QTRY_COMPARE(studio.navigator.depth(), 2);
         QVERIFY(studio_test::notice(studio.classes()).isEmpty());
         QCOMPARE(studio.reloads, 0);
+        // The class's join (unrouted here, so refused) is answered before the class closes: one
+        // still on its way would be answered into the next test, after this one's client is gone.
+        const auto *live = qobject_cast<LiveClassScreen *>(studio.navigator.top());
+        QVERIFY(live);
+        QTRY_VERIFY(live->errorText().has_value());
         studio.navigator.pop();
         QTRY_VERIFY(studio.reloads > 0);
     }

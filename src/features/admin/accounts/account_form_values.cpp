@@ -1,5 +1,6 @@
 #include "features/admin/accounts/account_form_values.h"
 
+#include "core/format.h"
 #include "data/admin_accounts_api.h"
 
 #include <QLocale>
@@ -48,15 +49,7 @@ QString costText(std::optional<double> cost)
 
 std::optional<double> readCost(const QString &typed)
 {
-    QString text = typed;
-    text.remove(u',');
-    text = text.trimmed();
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+    return format::typedNumber(typed);
 }
 
 QString startingCurrency(const VaultAccount *account)

@@ -5,6 +5,7 @@
 #include "core/providers/provider_container.h"
 #include "data/finance_extras_api.h"
 #include "features/admin/admin_filter_bar.h"
+#include "features/admin/admin_titled_card.h"
 #include "features/admin/finance/finance_extras_ui.h"
 #include "features/admin/finance/finance_loader.h"
 #include "theme/theme_colors.h"
@@ -14,7 +15,6 @@
 #include "widgets/quib/quib_text.h"
 #include "widgets/scroll_column.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -35,16 +35,10 @@ QuibBadge *badgeOf(const AuditCheck &check)
 
 QWidget *checkCard(const AuditCheck &check)
 {
-    auto *inner = new QWidget;
-    auto *column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto *top = new QHBoxLayout;
-    top->addWidget(labels::styled(check.title, { 14, QFont::Bold, ThemeColors::onSurface }), 1);
     QuibBadge *badge = badgeOf(check);
     badge->setObjectName(QStringLiteral("checkBadge"));
-    top->addWidget(badge);
-    column->addLayout(top);
+    const auto [inner, column] = adminTitledColumn(
+        labels::styled(check.title, { 14, QFont::Bold, ThemeColors::onSurface }), badge, {}, 0);
     if (!check.items.empty()) {
         column->addSpacing(4);
         column->addWidget(finance_extras::sub(check.help, ThemeColors::secondary));

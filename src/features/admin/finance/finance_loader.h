@@ -28,15 +28,11 @@ public:
     }
 
     /// Loads again from scratch; a load still running is forgotten.
-    void reload()
-    {
-        QPointer<FinanceLoader<T>> self(this);
-        actions::runInBackground(QStringLiteral("finance load"), [self]() -> QCoro::Task<> {
-            if (self) {
-                co_await self->loadNow();
-            }
-        });
-    }
+    void reload() { start(false); }
+
+    /// Loads again while the body shown stays, then shows the new body scrolled to where the
+    /// reader was: for a change made on the page itself. A failure shows as reload()'s does.
+    void reloadInPlace() { start(true); }
 
     [[nodiscard]] int loadsStarted() const { return m_tag; }
     /// Replies (and failures) that came back, those dropped as too old included.
@@ -53,11 +49,24 @@ protected:
     }
 
 private:
-    QCoro::Task<> loadNow()
+    void start(bool inPlace)
+    {
+        QPointer<FinanceLoader<T>> self(this);
+        actions::runInBackground(
+            QStringLiteral("finance load"), [self, inPlace]() -> QCoro::Task<> {
+                if (self) {
+                    co_await self->loadNow(inPlace);
+                }
+            });
+    }
+
+    QCoro::Task<> loadNow(bool inPlace = false)
     {
         const int tag = ++m_tag;
         QPointer<FinanceLoader<T>> self(this);
-        showLoading();
+        if (!inPlace) {
+            showLoading();
+        }
         std::optional<T> value;
         std::exception_ptr failure;
         try {
@@ -83,7 +92,7 @@ private:
         if (failure) {
             showError(failure);
         } else {
-            showData(body);
+            showData(body, inPlace);
         }
     }
 

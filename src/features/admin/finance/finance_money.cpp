@@ -4,7 +4,6 @@
 #include "theme/theme_colors.h"
 
 #include <QLocale>
-#include <cmath>
 
 namespace finance_money {
 
@@ -30,17 +29,10 @@ QString amountText(double amount)
 
 std::optional<double> readAmount(const QString &typed)
 {
-    QString text = typed.trimmed();
-    text.remove(QLatin1Char(','));
-    if (text.isEmpty()) {
+    if (typed.trimmed().remove(u',').isEmpty()) {
         return 0.0;
     }
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+    return format::typedNumber(typed);
 }
 
 } // namespace finance_money

@@ -2,6 +2,7 @@
 
 #include "app/navigator.h"
 #include "data/admin_finance_api.h"
+#include "features/admin/admin_titled_card.h"
 #include "features/admin/finance/finance_line_screen.h"
 #include "features/admin/finance/finance_money.h"
 #include "features/admin/finance/finance_start_screen.h"
@@ -96,18 +97,12 @@ QWidget *makeFinanceTotalsCard(const FinanceRow &totals)
 QWidget *makeFinanceLineCard(const FinanceRow &line)
 {
     using finance_money::money;
-    auto *inner = new QWidget;
-    auto *column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto *top = new QHBoxLayout;
-    top->addWidget(labels::styled(line.label, { 15, QFont::Bold, ThemeColors::onSurface }), 1);
     QLabel *balance = labels::styled(
         money(line.balance), { 15, QFont::Bold, finance_money::balanceColor(line.balance) });
     balance->setObjectName(QStringLiteral("lineBalance"));
     balance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    top->addWidget(balance);
-    column->addLayout(top);
+    const auto [inner, column] = adminTitledColumn(
+        labels::styled(line.label, { 15, QFont::Bold, ThemeColors::onSurface }), balance);
     const QString figures = QStringLiteral("Capital ") + money(line.capital)
         + QStringLiteral(" · Income ") + money(line.income) + QStringLiteral(" · Expenses ")
         + money(line.expenses);

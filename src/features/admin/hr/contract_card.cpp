@@ -1,12 +1,12 @@
 #include "features/admin/hr/contract_card.h"
 
 #include "core/format.h"
+#include "features/admin/admin_titled_card.h"
 #include "models/staff_contract.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
 #include "widgets/quib/quib_card.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -46,21 +46,13 @@ ContractBadge contractBadge(const StaffContract &contract)
 QWidget *makeContractCard(const StaffContract &contract)
 {
     using contract_card::greyLine;
-    auto *inner = new QWidget;
-    auto *column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-
-    auto *top = new QHBoxLayout;
     QLabel *who = labels::styled(
         contract.staff.value_or(QStringLiteral("—")), { 14, QFont::Bold, ThemeColors::onSurface });
     who->setObjectName(QStringLiteral("contractStaff"));
-    top->addWidget(who, 1);
     const ContractBadge look = contractBadge(contract);
     auto *badge = new QuibBadge(look.label, look.appearance);
     badge->setObjectName(QStringLiteral("contractBadge"));
-    top->addWidget(badge, 0, Qt::AlignTop);
-    column->addLayout(top);
+    const auto [inner, column] = adminTitledColumn(who, badge, Qt::AlignTop);
 
     QStringList facts { contract.contractNumber };
     if (contract.position) {

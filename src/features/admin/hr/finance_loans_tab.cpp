@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "data/admin_finance_hr_api.h"
+#include "features/admin/admin_titled_card.h"
 #include "features/admin/hr/hr_kit.h"
 #include "features/admin/hr/loan_screen.h"
 #include "features/admin/open_then_refresh.h"
@@ -11,7 +12,6 @@
 #include "widgets/quib/quib_card.h"
 #include "widgets/scroll_column.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -20,19 +20,13 @@ namespace finance_loans_tab {
 QWidget *loanCard(const LoanRow &loan)
 {
     using format::tzsRounded;
-    auto *inner = new QWidget;
-    auto *column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto *top = new QHBoxLayout;
-    top->addWidget(labels::styled(loan.label, { 14, QFont::Bold, hr::colors::ink }), 1);
     auto *badge = loan.fullyRepaid
         ? new QuibBadge(QStringLiteral("Repaid"), QuibAppearance::success)
         : new QuibBadge(
             QStringLiteral("Owes ") + tzsRounded(loan.outstanding), QuibAppearance::warning);
     badge->setObjectName(QStringLiteral("loanBadge"));
-    top->addWidget(badge, 0, Qt::AlignTop);
-    column->addLayout(top);
+    const auto [inner, column] = adminTitledColumn(
+        labels::styled(loan.label, { 14, QFont::Bold, hr::colors::ink }), badge, Qt::AlignTop);
     const QString line = QStringLiteral("From ") + loan.source + QStringLiteral(" · borrowed ")
         + tzsRounded(loan.amount) + QStringLiteral(" · repaid ") + tzsRounded(loan.repaid);
     QLabel *figures = labels::styled(line, { 12, QFont::Normal, hr::colors::grey });

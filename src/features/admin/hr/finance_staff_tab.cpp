@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "data/admin_finance_hr_api.h"
 #include "features/admin/admin_search_field.h"
+#include "features/admin/admin_titled_card.h"
 #include "features/admin/hr/add_staff_screen.h"
 #include "features/admin/hr/hr_kit.h"
 #include "features/admin/open_then_refresh.h"
@@ -12,7 +13,6 @@
 #include "widgets/quib/quib_card.h"
 #include "widgets/scroll_column.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -37,17 +37,11 @@ using namespace finance_staff_tab;
 
 QWidget *makeStaffCard(const StaffRow &member)
 {
-    auto *inner = new QWidget;
-    auto *column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto *top = new QHBoxLayout;
-    top->addWidget(labels::styled(member.name, { 14, QFont::Bold, hr::colors::ink }), 1);
     auto *badge = new QuibBadge(spaced(member.status),
         member.status == u"active" ? QuibAppearance::success : QuibAppearance::neutral);
     badge->setObjectName(QStringLiteral("staffStatus"));
-    top->addWidget(badge, 0, Qt::AlignTop);
-    column->addLayout(top);
+    const auto [inner, column] = adminTitledColumn(
+        labels::styled(member.name, { 14, QFont::Bold, hr::colors::ink }), badge, Qt::AlignTop);
 
     QStringList who { member.staffNumber, member.position.value_or(QStringLiteral("No position")) };
     if (member.department) {

@@ -236,6 +236,6 @@ void LiveRoomAdminScreen::remove(qint64 messageId)
             co_return;
         }
         learning_feedback::tell(self.data(), notice);
-        self->m_view->reload();
+        self->m_view->reloadInPlace();
     });
 }

@@ -1,16 +1,14 @@
 #include "features/admin/payments/proof_image.h"
 
-#include "core/action_runner.h"
 #include "data/admin_api.h"
 #include "theme/theme_colors.h"
 #include "widgets/cover_picture.h"
 #include "widgets/labels.h"
+#include "widgets/loading_slot.h"
 #include "widgets/network_image.h"
 #include "widgets/quib/quib_card.h"
-#include "widgets/spinner.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace proof_image {
@@ -21,7 +19,7 @@ constexpr int kMaxPictureHeight = 320;
 } // namespace proof_image
 
 ProofImage::ProofImage(QString path, std::optional<QString> caption, QWidget *parent)
-    : QWidget(parent), m_path(std::move(path))
+    : QWidget(parent)
 {
     using namespace proof_image;
     setObjectName(QStringLiteral("proofImage"));
@@ -30,16 +28,12 @@ ProofImage::ProofImage(QString path, std::optional<QString> caption, QWidget *pa
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    m_column = column;
-    m_shown = new QWidget;
-    m_shown->setObjectName(QStringLiteral("proofLoading"));
-    m_shown->setFixedHeight(kLoadingHeight);
-    auto *centre = new QVBoxLayout(m_shown);
-    centre->addWidget(new Spinner(24), 0, Qt::AlignCenter);
-    column->addWidget(m_shown);
+    auto *loading = new LoadingSlot(kLoadingHeight, 24);
+    loading->shown()->setObjectName(QStringLiteral("proofLoading"));
+    column->addWidget(loading);
 
     if (caption && !caption->isEmpty()) {
-        m_caption = labels::styled(*caption, {12, QFont::Normal, ThemeColors::secondary});
+        m_caption = labels::styled(*caption, { 12, QFont::Normal, ThemeColors::secondary });
         m_caption->setObjectName(QStringLiteral("proofCaption"));
         column->addWidget(m_caption);
     }
@@ -47,56 +41,34 @@ ProofImage::ProofImage(QString path, std::optional<QString> caption, QWidget *pa
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QuibCard(inside, 12));
-    load();
+    loading->load(
+        [path = std::move(path)] {
+            return providers().read(adminRepositoryProvider).proofBytes(path);
+        },
+        [this](const QByteArray &bytes) { return shownFor(bytes); },
+        [this](const QString &reason) { return failureLine(reason); });
 }
 
-void ProofImage::load()
-{
-    ProviderContainer *container = &providers();
-    QPointer<ProofImage> self(this);
-    const QString path = m_path;
-    actions::run(
-            this,
-            [self, container, path]() -> QCoro::Task<> {
-                const QByteArray bytes =
-                        co_await container->read(adminRepositoryProvider).proofBytes(path);
-                if (self) {
-                    self->showBytes(bytes);
-                }
-            },
-            // Every failure, an unexpected one too, ends in the card and not in a spinner.
-            {.onError = [this](const QString &message, const ApiException *) { fail(message); }});
-}
-
-void ProofImage::showBytes(const QByteArray &bytes)
+QWidget *ProofImage::shownFor(const QByteArray &bytes)
 {
     const QImage image = NetworkImageCache::decode(bytes);
     if (image.isNull()) {
-        fail(QStringLiteral("The file is not a picture."));
-        return;
+        return failureLine(QStringLiteral("The file is not a picture."));
     }
     m_image = image;
     auto *picture = new CoverPicture(m_image, [this] { openViewer(); });
     picture->setObjectName(QStringLiteral("proofPicture"));
     picture->setToolTip(QStringLiteral("Open the picture"));
     picture->followWidth(proof_image::kMaxPictureHeight);
-    m_picture = picture;
-    replaceShown(m_picture);
+    return picture;
 }
 
-void ProofImage::fail(const QString &reason)
+QWidget *ProofImage::failureLine(const QString &reason)
 {
     m_failure = labels::styled(QStringLiteral("Could not load proof: ") + reason,
-                               {12, QFont::Normal, ThemeColors::error});
+        { 12, QFont::Normal, ThemeColors::error });
     m_failure->setObjectName(QStringLiteral("proofFailure"));
-    replaceShown(m_failure);
-}
-
-void ProofImage::replaceShown(QWidget *widget)
-{
-    delete m_column->replaceWidget(m_shown, widget);
-    delete m_shown;
-    m_shown = widget;
+    return m_failure;
 }
 
 void ProofImage::openViewer()

@@ -6,7 +6,6 @@
 #include <optional>
 
 class QLabel;
-class QVBoxLayout;
 
 /// One proof picture of a payment in its card: a spinner while its bytes load (once, when
 /// the card is made), then the picture, which opens in the picture viewer on a click, or
@@ -28,17 +27,10 @@ public:
     void openViewer();
 
 private:
-    void load();
-    void showBytes(const QByteArray &bytes);
-    void fail(const QString &reason);
-    void replaceShown(QWidget *widget);
+    [[nodiscard]] QWidget *shownFor(const QByteArray &bytes);
+    [[nodiscard]] QWidget *failureLine(const QString &reason);
 
-    QString m_path;
     QImage m_image;
-    QVBoxLayout *m_column = nullptr;
-    /// The spinner, the picture or the failure line.
-    QWidget *m_shown = nullptr;
-    QWidget *m_picture = nullptr;
     QLabel *m_failure = nullptr;
     QLabel *m_caption = nullptr;
 };

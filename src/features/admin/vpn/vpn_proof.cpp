@@ -1,19 +1,17 @@
 #include "features/admin/vpn/vpn_proof.h"
 
-#include "core/action_runner.h"
 #include "data/admin_vpn_api.h"
 #include "features/admin/vpn/vpn_common.h"
 #include "theme/theme_colors.h"
 #include "widgets/cover_picture.h"
 #include "widgets/labels.h"
+#include "widgets/loading_slot.h"
 #include "widgets/network_image.h"
-#include "widgets/spinner.h"
 #include "widgets/window_fit.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace vpn_proof {
@@ -51,72 +49,45 @@ private:
 VpnProof::VpnProof(qint64 paymentId, QWidget *parent)
     : QWidget(parent)
     , m_paymentId(paymentId)
-    , m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("vpnProof"));
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_shown = new QWidget;
-    m_shown->setObjectName(QStringLiteral("proofLoading"));
-    m_shown->setFixedHeight(kLoadingHeight);
-    auto *centre = new QVBoxLayout(m_shown);
-    centre->addWidget(new Spinner(20), 0, Qt::AlignCenter);
-    m_column->addWidget(m_shown);
-    load();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *loading = new LoadingSlot(kLoadingHeight, 20);
+    loading->shown()->setObjectName(QStringLiteral("proofLoading"));
+    column->addWidget(loading);
+    loading->load(
+        [paymentId] { return providers().read(adminVpnRepositoryProvider).proofBytes(paymentId); },
+        [this](const QByteArray &bytes) { return shownFor(bytes); },
+        [this](const QString &message) { return failureNote(message); });
 }
 
 VpnProof::~VpnProof() = default;
 
-void VpnProof::load()
-{
-    ProviderContainer *container = &providers();
-    const QPointer<VpnProof> self(this);
-    const qint64 id = m_paymentId;
-    actions::run(this,
-        [self, container, id]() -> QCoro::Task<> {
-            const QByteArray bytes
-                = co_await container->read(adminVpnRepositoryProvider).proofBytes(id);
-            if (self) {
-                self->showBytes(bytes);
-            }
-        },
-        // Every failure ends in the card, not in a spinner that never stops.
-        { .onError = [this](const QString &message, const ApiException *) { fail(message); } });
-}
-
-void VpnProof::showBytes(const QByteArray &bytes)
+QWidget *VpnProof::shownFor(const QByteArray &bytes)
 {
     m_bytes = bytes;
     m_image = NetworkImageCache::decode(bytes);
-    QWidget *shown = nullptr;
     if (m_image.isNull()) {
         m_note
             = vpnNote(QStringLiteral("Proof attached (not an image). Open it on the web admin."));
         m_note->setObjectName(QStringLiteral("proofNotImage"));
         m_note->setCursor(Qt::PointingHandCursor);
         m_note->installEventFilter(new vpn_proof::ClickFilter(m_note, [this] { openViewer(); }));
-        shown = m_note;
-    } else {
-        auto *picture = new CoverPicture(m_image, [this] { openViewer(); });
-        picture->setObjectName(QStringLiteral("proofPicture"));
-        picture->setFixedHeight(kPictureHeight);
-        shown = picture;
+        return m_note;
     }
-    replaceShown(shown);
+    auto *picture = new CoverPicture(m_image, [this] { openViewer(); });
+    picture->setObjectName(QStringLiteral("proofPicture"));
+    picture->setFixedHeight(kPictureHeight);
+    return picture;
 }
 
-void VpnProof::fail(const QString &message)
+QWidget *VpnProof::failureNote(const QString &message)
 {
     m_note = vpnNote(
         QStringLiteral("Could not load the screenshot: ") + message, ThemeColors::dangerText);
     m_note->setObjectName(QStringLiteral("proofFailure"));
-    replaceShown(m_note);
-}
-
-void VpnProof::replaceShown(QWidget *widget)
-{
-    delete m_column->replaceWidget(m_shown, widget);
-    delete m_shown;
-    m_shown = widget;
+    return m_note;
 }
 
 void VpnProof::openViewer()

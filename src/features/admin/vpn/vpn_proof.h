@@ -6,7 +6,6 @@
 #include <optional>
 
 class QLabel;
-class QVBoxLayout;
 
 /// The proof a customer sent with a payment. Its bytes are fetched once, when it is made, and
 /// kept in memory only; it shows a spinner, then the picture cropped to fill, or a note for a
@@ -34,15 +33,11 @@ public:
     void openViewer();
 
 private:
-    void load();
-    void showBytes(const QByteArray &bytes);
-    void fail(const QString &message);
-    void replaceShown(QWidget *widget);
+    [[nodiscard]] QWidget *shownFor(const QByteArray &bytes);
+    [[nodiscard]] QWidget *failureNote(const QString &message);
 
     qint64 m_paymentId;
     std::optional<QByteArray> m_bytes;
     QImage m_image;
-    QVBoxLayout *m_column;
-    QWidget *m_shown = nullptr;
     QLabel *m_note = nullptr;
 };

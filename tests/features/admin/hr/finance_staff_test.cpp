@@ -7,8 +7,10 @@
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
 #include "widgets/form_field.h"
+#include "widgets/scroll_column.h"
 
 #include <QComboBox>
+#include <QScrollBar>
 #include <QTest>
 #include <nlohmann/json.hpp>
 
@@ -220,6 +222,36 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->form().error(), QStringLiteral("The first name is required."));
         QTRY_VERIFY(!screen->form().isBusy());
         QCOMPARE(screen->form().field(QStringLiteral("phone"))->text(), QStringLiteral("0754"));
+    }
+
+    // Saved from the foot of the page: the refusal told above the button must not push the
+    // text and the button out of view.
+    void aRefusalStaysInViewWithTheSaveButton()
+    {
+        TestApp app;
+        ShownNavigator shown;
+        shown.navigator.resize(900, 420);
+        app.server.on(QStringLiteral("POST"), kStaffPath,
+            FakeReply::json({ { "message", "The given data was invalid." },
+                                { "errors",
+                                    { { "position", { "Pick a position." } },
+                                        { "email", { "The email is taken." } } } } },
+                422));
+        AddStaffScreen *screen = openAdd(app, shown);
+        auto *page = screen->findChild<ScrollColumn *>();
+        QTRY_VERIFY(page->verticalScrollBar()->maximum() > 0);
+        const auto inView = [&](QWidget *widget) {
+            const QRect where(widget->mapTo(page->viewport(), QPoint(0, 0)), widget->size());
+            return page->viewport()->rect().contains(where);
+        };
+        QuibButton *save = screen->form().submitButton();
+        // Scrolled just far enough to reach the button, as a reader who filled the form in.
+        page->ensureWidgetVisible(save, 0, 0);
+        QVERIFY(inView(save));
+        screen->form().submit();
+        QTRY_COMPARE(screen->form().error(), QStringLiteral("Pick a position."));
+        QTRY_VERIFY(inView(screen->form().errorSlot()));
+        QVERIFY(inView(save));
     }
 };
 

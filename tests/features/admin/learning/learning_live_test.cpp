@@ -11,7 +11,10 @@
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 
+#include <QAbstractScrollArea>
 #include <QLabel>
+#include <QPointer>
+#include <QScrollBar>
 
 namespace learning_live_test {
 
@@ -396,6 +399,40 @@ private Q_SLOTS:
         if (deletes) {
             QVERIFY(lastBody(app.server, kDelete, kMessage).is_null());
         }
+    }
+
+    void removingKeepsTheReadersPlace()
+    {
+        TestApp app;
+        ShownNavigator shown;
+        Json room = roomWithChat(true);
+        Json messages = Json::array();
+        for (int id = 10; id < 40; ++id) {
+            messages.push_back(message(id));
+        }
+        messages.push_back(message(2)); // the last, far down the page
+        room["messages"] = messages;
+        app.server.on(kGet, kRoom, FakeReply::json(room));
+        app.server.on(kDelete, kMessage, FakeReply::json({ { "message", "Message removed." } }));
+        LiveRoomAdminScreen *screen = openRoom(shown);
+        const QPointer<QAbstractScrollArea> before(
+            qobject_cast<QAbstractScrollArea *>(screen->view().body()));
+        QVERIFY(before);
+        QScrollBar *bar = before->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 200);
+        bar->setValue(bar->maximum() - 100);
+        const int place = bar->value();
+
+        LiveChatList *chat = screen->chat();
+        QTest::mouseClick(chat->viewport(), Qt::LeftButton, {}, chat->removeRect(30).center());
+        QTRY_VERIFY(shown.prompt());
+        shown.answer("promptConfirm");
+        // The page built from the new reply took its place.
+        QTRY_VERIFY(screen->view().body() && screen->view().body() != before.data());
+        QCOMPARE(count(app.server, kGet, kRoom), 2);
+        auto *rebuilt = qobject_cast<QAbstractScrollArea *>(screen->view().body());
+        QVERIFY(rebuilt);
+        QTRY_COMPARE(rebuilt->verticalScrollBar()->value(), place);
     }
 
     void aReplyWithoutTheRoomFails()
