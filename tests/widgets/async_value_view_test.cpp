@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -108,6 +109,17 @@ private Q_SLOTS:
         QCOMPARE(builds, 1);
     }
 
+    void aKeptBodyNeverShownGoesWithTheView()
+    {
+        const QPointer<QWidget> body(new QWidget);
+        {
+            AsyncValueView<int> view(numberProvider, [body](const int &) { return body.data(); });
+            view.keep(body);
+        }
+        QVERIFY(body.isNull());
+        m_gate.open(); // ends the load the view left behind
+    }
+
     void errorShowsItsTextAndRetryOnlyWithRefresh_data()
     {
         QTest::addColumn<bool>("withRefresh");
@@ -146,7 +158,8 @@ private Q_SLOTS:
 
         auto *retry = view.findChild<QuibButton *>(QStringLiteral("retry"));
         QCOMPARE(retry != nullptr, withRefresh);
-        QCOMPARE(view.makeRefreshButton() != nullptr, withRefresh);
+        const std::unique_ptr<QWidget> refresh(view.makeRefreshButton());
+        QCOMPARE(refresh != nullptr, withRefresh);
         if (!retry) {
             return;
         }
