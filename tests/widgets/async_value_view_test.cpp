@@ -113,11 +113,10 @@ private Q_SLOTS:
     {
         const QPointer<QWidget> body(new QWidget);
         {
-            AsyncValueView<int> view(numberProvider, [body](const int &) { return body.data(); });
+            AsyncValueViewBase view; // still loading
             view.keep(body);
         }
         QVERIFY(body.isNull());
-        m_gate.open(); // ends the load the view left behind
     }
 
     void errorShowsItsTextAndRetryOnlyWithRefresh_data()
