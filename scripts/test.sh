@@ -39,8 +39,9 @@ cmake -S . -B build-sanitize -G Ninja -DZELQA_BUILD_TESTS=ON -DCMAKE_BUILD_TYPE=
     "-DCMAKE_SHARED_LINKER_FLAGS=$sanitizers" \
     "-DCMAKE_MODULE_LINKER_FLAGS=$sanitizers"
 cmake --build build-sanitize
-# Leaks are not checked yet: LeakSanitizer reports objects made under TokenStorage::read in
-# TokenStorageTest's failed read, which no one has looked into.
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
+# Leaks are checked at each test's exit; tests/support/lsan.supp lists only other libraries'
+# allocations that live as long as the process.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"

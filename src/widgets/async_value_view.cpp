@@ -143,7 +143,15 @@ void AsyncValueViewBase::setRefresh(Refresh onRefresh)
     }
 }
 
-AsyncValueViewBase::~AsyncValueViewBase() = default;
+AsyncValueViewBase::~AsyncValueViewBase()
+{
+    // A kept body that was never shown has no parent yet: nothing else would delete it.
+    for (const QPointer<QWidget> &kept : std::as_const(m_kept)) {
+        if (kept && !kept->parent()) {
+            delete kept.data();
+        }
+    }
+}
 
 QWidget *AsyncValueViewBase::body() const
 {

@@ -153,21 +153,23 @@ const Row kRows[] = {
                 all.begin(), all.end(), [](const auto &c) { return c.name == u"Contract energy"; });
             QVERIFY(made != all.end());
             QCOMPARE(made->slug, QStringLiteral("contract-energy"));
+            // Kept by value: `all` is read again below, which frees what `made` points into.
+            const qint64 madeId = made->id;
             s.asMember();
             const auto offered
                 = runTask(s.platform.container.read(researchAuthorRepositoryProvider).categories());
             s.asAdmin();
             QVERIFY(std::any_of(offered.begin(), offered.end(),
-                [&](const ResearchCategoryChoice &c) { return c.id == made->id; }));
+                [&](const ResearchCategoryChoice &c) { return c.id == madeId; }));
 
             runTask(s.review.saveCategory(
-                made->id, QStringLiteral("Contract power"), QStringLiteral("Grids"), qint64(0)));
+                madeId, QStringLiteral("Contract power"), QStringLiteral("Grids"), qint64(0)));
             all = runTask(s.review.categories());
             QCOMPARE(all.front().name, QStringLiteral("Contract power"));
             QCOMPARE(all.front().description, QStringLiteral("Grids"));
-            runTask(s.review.deleteCategory(made->id));
+            runTask(s.review.deleteCategory(madeId));
             QCOMPARE(runTask(s.review.categories()).size(), before.size());
-            QCOMPARE(apiError(s.review.deleteCategory(made->id)).statusCode(), 404);
+            QCOMPARE(apiError(s.review.deleteCategory(madeId)).statusCode(), 404);
         } },
     { "members are refused with 403",
         [](ReviewSession &s) {

@@ -14,6 +14,17 @@ std::map<std::string, Factory> &registry()
     static std::map<std::string, Factory> tests;
     return tests;
 }
+
+// What a test left queued runs to its end before the next class and before exit: an awaited
+// signal resumes its coroutine from the event loop, and a frame dropped with the queue is lost.
+// Only what is ready runs, a few hops deep; a test waits for its own timers.
+void finishQueuedWork()
+{
+    for (int turn = 0; turn < 50; ++turn) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
 } // namespace
 
 int add(const char *name, Factory factory)
@@ -42,6 +53,8 @@ int runAll(int argc, char **argv)
         }
         auto test = factory();
         failed += QTest::qExec(test.get(), args) != 0 ? 1 : 0;
+        test.reset();
+        finishQueuedWork();
     }
     return failed;
 }

@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -108,6 +109,16 @@ private Q_SLOTS:
         QCOMPARE(builds, 1);
     }
 
+    void aKeptBodyNeverShownGoesWithTheView()
+    {
+        const QPointer<QWidget> body(new QWidget);
+        {
+            AsyncValueViewBase view; // still loading
+            view.keep(body);
+        }
+        QVERIFY(body.isNull());
+    }
+
     void errorShowsItsTextAndRetryOnlyWithRefresh_data()
     {
         QTest::addColumn<bool>("withRefresh");
@@ -146,7 +157,8 @@ private Q_SLOTS:
 
         auto *retry = view.findChild<QuibButton *>(QStringLiteral("retry"));
         QCOMPARE(retry != nullptr, withRefresh);
-        QCOMPARE(view.makeRefreshButton() != nullptr, withRefresh);
+        const std::unique_ptr<QWidget> refresh(view.makeRefreshButton());
+        QCOMPARE(refresh != nullptr, withRefresh);
         if (!retry) {
             return;
         }

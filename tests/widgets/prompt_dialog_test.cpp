@@ -99,9 +99,11 @@ private Q_SLOTS:
                                          .confirmLabel = QStringLiteral("Archive"),
                                          .variant = variant,
                                          .shape = shape};
-        auto asking = [&]() -> QCoro::Task<> {
+        // Named: the coroutine reads its captures through the closure, which must outlive it.
+        const auto ask = [&]() -> QCoro::Task<> {
             answer = co_await prompts::confirm(&window, question);
-        }();
+        };
+        auto asking = ask();
         QTRY_VERIFY(openPrompt(window));
         QWidget *prompt = openPrompt(window);
         QCOMPARE(button(prompt, "promptConfirm")->variant(), variant);
@@ -157,9 +159,10 @@ private Q_SLOTS:
                                          .confirmLabel = QStringLiteral("Everyone"),
                                          .shape = shape,
                                          .cancelLabel = QStringLiteral("Staff only")};
-        auto asking = [&]() -> QCoro::Task<> {
+        const auto ask = [&]() -> QCoro::Task<> {
             chosen = co_await prompts::decide(&window, question);
-        }();
+        };
+        auto asking = ask();
         QTRY_VERIFY(openPrompt(window));
         QWidget *prompt = openPrompt(window);
         QCOMPARE(button(prompt, "promptCancel")->text(), QStringLiteral("Staff only"));
@@ -215,9 +218,10 @@ private Q_SLOTS:
         std::optional<bool> answer;
         const prompts::Question question{.title = QStringLiteral("Pick time"),
                                          .confirmLabel = QStringLiteral("OK")};
-        auto asking = [&]() -> QCoro::Task<> {
+        const auto ask = [&]() -> QCoro::Task<> {
             answer = co_await prompts::askWith(&window, question, input);
-        }();
+        };
+        auto asking = ask();
         QTRY_VERIFY(openPrompt(window));
         QWidget *prompt = openPrompt(window);
         QCOMPARE(prompt->findChild<QLineEdit *>(QStringLiteral("ownInput")), input);
@@ -269,9 +273,10 @@ private Q_SLOTS:
             }
             co_return;
         };
-        auto asking = [&]() -> QCoro::Task<> {
+        const auto ask = [&]() -> QCoro::Task<> {
             ended = co_await prompts::askAndSend(&window, question, send);
-        }();
+        };
+        auto asking = ask();
 
         const QString typed = multiLine ? QStringLiteral("  New\ntext ") : QStringLiteral(" New ");
         QTRY_VERIFY(openPrompt(window));
@@ -324,9 +329,10 @@ private Q_SLOTS:
             throw ApiException(QStringLiteral("Unauthenticated."), 401);
             co_return;
         };
-        auto asking = [&]() -> QCoro::Task<> {
+        const auto ask = [&]() -> QCoro::Task<> {
             ended = co_await prompts::askAndSend(page, question, send);
-        }();
+        };
+        auto asking = ask();
         QTRY_VERIFY(openPrompt(window));
         openPrompt(window)->findChild<FormField *>(QStringLiteral("promptField"))
                 ->setText(QStringLiteral("Results"));

@@ -295,6 +295,9 @@ private Q_SLOTS:
         QVERIFY(c.read(byIdProvider(1)).isReloading());
         QVERIFY(c.read(byIdProvider(2)).isReloading());
         QVERIFY(!c.read(bySlugProvider(QStringLiteral("intro"))).isLoading());
+        // The reloads end within the test, so none is cut off half way when the process exits.
+        QCOMPARE(runTask(c.future(byIdProvider(1))), QStringLiteral("item 1"));
+        QCOMPARE(runTask(c.future(byIdProvider(2))), QStringLiteral("item 2"));
     }
 
     void asyncOverrides()

@@ -7,6 +7,8 @@
 #include <coroutine>
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 /// What a ScriptedSecretStore holds and how it behaves; the test keeps it to steer and inspect.
 /// Each call takes its behaviour when it starts, so calls in flight keep theirs.
@@ -23,6 +25,15 @@ struct SecretScript
     int reads = 0;
     int writesDone = 0;
     int removesDone = 0;
+    // Reads held by readHangs, like a store's pending calls, until the test lets them answer.
+    std::vector<std::coroutine_handle<>> hungReads;
+
+    void answerHungReads()
+    {
+        for (auto read : std::exchange(hungReads, {})) {
+            read.resume();
+        }
+    }
 };
 
 /// A one-entry store that can be slow, fail or never answer.
@@ -39,8 +50,8 @@ public:
         auto script = m_script;
         ++script->reads;
         if (script->readHangs) {
-            // Never resumed: the frame is left behind like a store that never replies.
-            co_await std::suspend_always{};
+            HeldRead held{script.get()};
+            co_await held;
         }
         const bool fails = script->readFails;
         co_await pause(script->readDelay);
@@ -75,6 +86,16 @@ public:
     }
 
 private:
+    // The handle is kept where the test can reach it: a frame nobody holds would leak.
+    struct HeldRead
+    {
+        SecretScript *script;
+
+        [[nodiscard]] bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> read) { script->hungReads.push_back(read); }
+        void await_resume() const noexcept {}
+    };
+
     static QCoro::Task<> pause(std::chrono::milliseconds delay)
     {
         if (delay.count() > 0) {

@@ -22,6 +22,9 @@ struct Fixture
     {
     }
 
+    // Reads the store still holds answer when the test ends, so no frame outlives it.
+    ~Fixture() { script->answerHungReads(); }
+
     std::shared_ptr<SecretScript> script;
     TokenStorage storage;
 };
@@ -91,9 +94,11 @@ private Q_SLOTS:
         QVERIFY(clock.elapsed() < 3000);
         QCOMPARE(LogCapture::lines(), QStringList{line});
 
-        // A failure is not remembered: once the store recovers the saved token comes back.
+        // A failure is not remembered, nor is the store's answer after the limit: once the
+        // store recovers, the next read asks it again and the saved token comes back.
         f.script->readHangs = false;
         f.script->readFails = false;
+        f.script->answerHungReads();
         QCOMPARE(runTask(f.storage.read(), 5s), Optional(QStringLiteral("saved")));
         QCOMPARE(f.script->reads, 2);
     }

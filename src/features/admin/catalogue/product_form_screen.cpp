@@ -168,7 +168,8 @@ void ProductFormScreen::openPlan(std::optional<CatPlan> plan)
         return;
     }
     const qint64 id = *m_id;
-    ProviderContainer *container = &providers();
+    // The container may be gone by the time the sheet closes (the app torn down meanwhile).
+    QPointer<ProviderContainer> container(&providers());
     QPointer<ProductFormScreen> self(this);
     actions::run(this, [self, container, id, plan]() -> QCoro::Task<> {
         if (!self) {
@@ -179,7 +180,9 @@ void ProductFormScreen::openPlan(std::optional<CatPlan> plan)
         const QVariant closed = co_await BottomSheet::open(over, editor);
         Q_UNUSED(closed);
         // Saved, deleted or dismissed: the plans shown are the server's.
-        container->invalidate(adminCatProductProvider(id));
+        if (container) {
+            container->invalidate(adminCatProductProvider(id));
+        }
     });
 }
 

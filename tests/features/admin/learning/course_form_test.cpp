@@ -18,8 +18,6 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-Q_DECLARE_METATYPE(nlohmann::ordered_json)
-
 namespace course_form_test {
 
 using namespace learning_fixtures;

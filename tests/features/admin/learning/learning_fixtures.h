@@ -10,6 +10,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+// Here, not in a test file: the folder compiles as one unit, and a Json data column used
+// before the declaration does not compile.
+Q_DECLARE_METATYPE(nlohmann::ordered_json)
+
 namespace learning_fixtures {
 
 const QString kGet = QStringLiteral("GET");
