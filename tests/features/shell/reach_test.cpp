@@ -144,7 +144,15 @@ bool tabTo(QWidget *window, QWidget *target)
 
 bool tabTo(QWidget *window, const QString &objectName)
 {
-    return tabTo(window, [=] { return named(window, objectName); });
+    const auto target = [=] { return named(window, objectName); };
+    // The shell may still be filling its sidebar: Tab presses alone never let it show.
+    if (!QTest::qWaitFor([&] {
+            const QWidget *shown = target();
+            return shown && shown->isVisible();
+        })) {
+        return false;
+    }
+    return tabTo(window, target);
 }
 
 void press(Qt::Key key)
