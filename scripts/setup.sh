@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ pkg-config ccache mold
+    # the client's own link: its functions in the order they first run (src/CMakeLists.txt)
+    lld-16
     # toolkit and libraries
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6svg6
     qcoro-qt6-dev nlohmann-json3-dev libsimdjson-dev qtkeychain-qt6-dev libgl-dev
