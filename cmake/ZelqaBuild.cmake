@@ -16,6 +16,10 @@ if(CCACHE_PROGRAM)
     add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=")
 endif()
 
+# A section per function, for the client's link to lay them out in the order they first run
+# (src/CMakeLists.txt); the targets that share the client's precompiled header take it too.
+set(ZELQA_FUNCTION_SECTIONS -ffunction-sections)
+
 # The default linker spends minutes on the test executables; mold links them in seconds.
 find_program(MOLD_PROGRAM mold)
 if(MOLD_PROGRAM)

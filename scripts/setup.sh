@@ -7,9 +7,11 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ pkg-config ccache mold
+    # the client's own link: its functions in the order they first run (src/CMakeLists.txt)
+    lld-16
     # toolkit and libraries
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6svg6
-    qcoro-qt6-dev nlohmann-json3-dev libsimdjson-dev qtkeychain-qt6-dev libgl-dev
+    qcoro-qt6-dev nlohmann-json3-dev libsimdjson-dev qtkeychain-qt6-dev libgl-dev libfontconfig-dev
     # run time: fonts, media back end, picture formats beyond Qt's own (payment proofs in
     # WebP), secure store
     fonts-roboto fonts-material-design-icons-iconfont qt6-image-formats-plugins

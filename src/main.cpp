@@ -5,6 +5,7 @@
 #include "core/date_time.h"
 #include "core/providers/provider_container.h"
 #include "theme/app_theme.h"
+#include "theme/font_files.h"
 #include "widgets/brand_logo.h"
 #include "widgets/drag_scrolling.h"
 
@@ -14,6 +15,7 @@
 int main(int argc, char **argv)
 {
     keepStartZone();
+    font_files::skipWebFontCopies();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelqa"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zelqa"));

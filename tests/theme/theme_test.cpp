@@ -1,5 +1,6 @@
 #include "support/test_registry.h"
 #include "theme/app_theme.h"
+#include "theme/font_files.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "theme/theme_style.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <fontconfig/fontconfig.h>
 
 namespace {
 
@@ -476,6 +478,32 @@ private Q_SLOTS:
             "cloud_off", "refresh", "public", "logout", "check", "chevron_right" };
         for (const char *name : names) {
             QVERIFY2(!Icons::resolve(QString::fromLatin1(name)).isEmpty(), name);
+        }
+    }
+
+    // Last: it changes the process's font list. The icon font is installed as TrueType, WOFF
+    // and WOFF2; only the TrueType file may stay.
+    void webFontCopiesAreSkipped()
+    {
+        font_files::skipWebFontCopies();
+        FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>("Material Icons"));
+        FcObjectSet *objects = FcObjectSetBuild(FC_FILE, nullptr);
+        FcFontSet *fonts = FcFontList(nullptr, pattern, objects);
+        QStringList files;
+        for (int i = 0; fonts && i < fonts->nfont; ++i) {
+            FcChar8 *file = nullptr;
+            if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
+                files << QString::fromUtf8(reinterpret_cast<const char *>(file));
+            }
+        }
+        if (fonts) {
+            FcFontSetDestroy(fonts);
+        }
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+        QVERIFY2(!files.isEmpty(), "the icon font is not installed");
+        for (const QString &file : std::as_const(files)) {
+            QVERIFY2(file.endsWith(u".ttf"), qPrintable(file));
         }
     }
 };

@@ -1,0 +1,27 @@
+#include "theme/font_files.h"
+
+#include <fontconfig/fontconfig.h>
+
+namespace font_files {
+
+// A font installed in both forms (the icon font is) may otherwise be drawn from its WOFF2
+// copy, which FreeType unpacks into memory at every start (some 350 KB for the icon font),
+// where a TrueType file is only mapped.
+void skipWebFontCopies()
+{
+    static const char kRejectWebFonts[] = "<?xml version=\"1.0\"?><fontconfig><selectfont>"
+                                          "<rejectfont><glob>*.woff</glob><glob>*.woff2</glob>"
+                                          "</rejectfont></selectfont></fontconfig>";
+    FcConfig *config = FcInitLoadConfig();
+    if (!config) {
+        return; // fontconfig then sets itself up as usual
+    }
+    if (FcConfigParseAndLoadFromMemory(
+            config, reinterpret_cast<const FcChar8 *>(kRejectWebFonts), FcTrue)
+        && FcConfigBuildFonts(config)) {
+        FcConfigSetCurrent(config); // takes its own reference
+    }
+    FcConfigDestroy(config);
+}
+
+} // namespace font_files
