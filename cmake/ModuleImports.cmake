@@ -1,18 +1,14 @@
-# Writes the linker's dynamic list of every symbol a module names (what it takes from the program
-# that loads it, and what both define), so the program exports those and nothing else.
-#   cmake -DNM=<nm> -DMODULE=<module.so> -DOUTPUT=<list> -P ModuleImports.cmake
-execute_process(COMMAND "${NM}" -D --format=posix "${MODULE}"
-    OUTPUT_VARIABLE table COMMAND_ERROR_IS_FATAL ANY)
-string(REGEX MATCHALL "[^\n]+" lines "${table}")
-set(names)
-foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^([^ @]+).*" "\\1" name "${line}")
-    list(APPEND names "${name}")
-endforeach()
-list(REMOVE_DUPLICATES names)
+# Writes the linker's dynamic list of every symbol the modules name (what they take from the
+# program that loads them, and what both define), so the program exports those and nothing else.
+#   cmake -DNM=<nm> "-DMODULES=<module.so>;<module.so>" -DOUTPUT=<list> -P ModuleImports.cmake
 set(body "{\n")
-foreach(name IN LISTS names)
-    string(APPEND body "    \"${name}\";\n")
+foreach(module IN LISTS MODULES)
+    execute_process(COMMAND "${NM}" -D --format=posix "${module}"
+        OUTPUT_VARIABLE table COMMAND_ERROR_IS_FATAL ANY)
+    # One replacement over the whole table: a module of the screens names some 150,000 symbols,
+    # too many for a loop over a list. A name named twice does the linker no harm.
+    string(REGEX REPLACE "([^ @\n]+)[^\n]*\n" "    \"\\1\";\n" names "${table}")
+    string(APPEND body "${names}")
 endforeach()
 string(APPEND body "};\n")
 file(WRITE "${OUTPUT}.new" "${body}")

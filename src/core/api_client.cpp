@@ -1,23 +1,13 @@
 #include "core/api_client.h"
 
 #include "core/api_exception.h"
-#include "core/await_signal.h"
 #include "core/config.h"
+#include "core/http_transport.h"
 #include "core/json.h"
 #include "core/log.h"
-#include "core/reply_limit.h"
 #include "core/storage.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QHttpMultiPart>
-#include <QMimeDatabase>
-#include <QNetworkAccessManager>
-#include <QNetworkCookieJar>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -120,249 +110,9 @@ QString serverMessage(JsonView body)
     return {};
 }
 
-/// A quoted Content-Disposition parameter, escaped the way browsers do.
-QByteArray quotedParameter(const QString &value)
-{
-    auto bytes = value.toUtf8();
-    bytes.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
-    return '"' + bytes + '"';
-}
-
-QString guessContentType(const QString &fileName)
-{
-    return QMimeDatabase().mimeTypeForFile(fileName, QMimeDatabase::MatchExtension).name();
-}
-
-/// Keeps no cookies: the bearer token is the only credential, and a sign-out must end the session.
-class NoCookieJar : public QNetworkCookieJar
-{
-public:
-    using QNetworkCookieJar::QNetworkCookieJar;
-    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
-};
-
-/// Aborts a reply that takes too long: first to get the request out (connect, TLS, send),
-/// then between any two signs of life (bytes received, upload progress).
-class Watchdog : public QObject
-{
-public:
-    Watchdog(QNetworkReply *reply, std::chrono::milliseconds connectTimeout,
-        std::chrono::milliseconds receiveTimeout)
-        : m_connectTimeout(connectTimeout)
-        , m_receiveTimeout(receiveTimeout)
-    {
-        m_timer.setSingleShot(true);
-        // The reply as context: the network manager may delete it first (client torn down).
-        connect(&m_timer, &QTimer::timeout, reply, [this, reply] {
-            m_expired = true;
-            // Queued: the awaiting coroutine resumes on `finished` and destroys this watchdog.
-            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-        });
-        const auto alive = [this] { m_timer.start(m_receiveTimeout); };
-        connect(reply, &QNetworkReply::requestSent, this, alive);
-        connect(reply, &QNetworkReply::metaDataChanged, this, alive);
-        connect(reply, &QNetworkReply::readyRead, this, alive);
-        connect(reply, &QNetworkReply::downloadProgress, this, alive);
-#if QT_CONFIG(ssl)
-        connect(reply, &QNetworkReply::encrypted, this, alive);
-#endif
-        connect(reply, &QNetworkReply::uploadProgress, this, [alive](qint64 sent, qint64) {
-            if (sent > 0) {
-                alive();
-            }
-        });
-        // A followed redirect may need a new connection.
-        connect(
-            reply, &QNetworkReply::redirected, this, [this] { m_timer.start(m_connectTimeout); });
-        m_timer.start(m_connectTimeout);
-    }
-
-    [[nodiscard]] bool expired() const
-    {
-        return m_expired;
-    }
-
-private:
-    QTimer m_timer;
-    std::chrono::milliseconds m_connectTimeout;
-    std::chrono::milliseconds m_receiveTimeout;
-    bool m_expired = false;
-};
-
-/// Owns a reply unless its network manager deletes it first.
-class ReplyHandle
-{
-public:
-    explicit ReplyHandle(QNetworkReply *reply) : m_reply(reply) { }
-    ReplyHandle(const ReplyHandle &) = delete;
-    ReplyHandle &operator=(const ReplyHandle &) = delete;
-    ~ReplyHandle()
-    {
-        if (m_reply) {
-            m_reply->deleteLater();
-        }
-    }
-    [[nodiscard]] QNetworkReply *get() const { return m_reply.data(); }
-    QNetworkReply *operator->() const { return m_reply.data(); }
-    QNetworkReply &operator*() const { return *m_reply; }
-
-private:
-    QPointer<QNetworkReply> m_reply;
-};
-
-QNetworkReply *issueWithData(QNetworkAccessManager &network, const QNetworkRequest &request,
-    const QByteArray &method, const QByteArray &data)
-{
-    if (method == "POST") {
-        return network.post(request, data);
-    }
-    if (method == "PUT") {
-        return network.put(request, data);
-    }
-    return network.sendCustomRequest(request, method, data);
-}
-
-/// Null when a file cannot be opened; `unreadable` then names it.
-std::unique_ptr<QHttpMultiPart> buildMultipart(const MultipartForm &form, QString &unreadable)
-{
-    auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-    for (const auto &part : form.parts()) {
-        QHttpPart httpPart;
-        QByteArray disposition = "form-data; name=" + quotedParameter(part.name);
-        if (part.kind == MultipartForm::Part::Kind::Field) {
-            httpPart.setBody(part.value.toUtf8());
-        } else {
-            disposition += "; filename=" + quotedParameter(part.fileName);
-            const auto type
-                = part.contentType.isEmpty() ? guessContentType(part.fileName) : part.contentType;
-            httpPart.setHeader(QNetworkRequest::ContentTypeHeader, type.toUtf8());
-            if (part.kind == MultipartForm::Part::Kind::File) {
-                auto *file = new QFile(part.filePath, multipart.get());
-                if (!file->open(QIODevice::ReadOnly)) {
-                    unreadable = part.fileName;
-                    return nullptr;
-                }
-                httpPart.setBodyDevice(file);
-            } else {
-                httpPart.setBody(part.bytes);
-            }
-        }
-        httpPart.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
-        multipart->append(httpPart);
-    }
-    return multipart;
-}
-
-/// The failure of a reply that is not delivered to the caller (no complete reply, or a
-/// status of 500 or more), with a short reason for the log; nothing for a delivered reply.
-std::optional<std::pair<ApiException, QString>> transportFailure(
-    const QNetworkReply &reply, int status, bool timedOut)
-{
-    const auto error = reply.error();
-    // Errors Qt derives from a status are left to the status rules; the network-layer and
-    // proxy ranges mean no complete reply arrived.
-    const bool noCompleteReply
-        = error != QNetworkReply::NoError && error <= QNetworkReply::UnknownProxyError;
-    const bool truncatedSuccess = error != QNetworkReply::NoError && status >= 200 && status < 300;
-    if (!noCompleteReply && !truncatedSuccess && status > 0 && status < 500) {
-        return std::nullopt;
-    }
-
-    switch (error) {
-    case QNetworkReply::OperationCanceledError:
-        if (!timedOut) {
-            break;
-        }
-        [[fallthrough]];
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::ProxyTimeoutError:
-        return std::pair { ApiException(kTimeoutMessage), QStringLiteral("timeout") };
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-        return std::pair { ApiException(kUnreachableMessage), QStringLiteral("unreachable") };
-    default:
-        break;
-    }
-    if (!noCompleteReply && status >= 500) {
-        // The body is not read: its "message" is not meant for members.
-        return std::pair { ApiException(QStringLiteral("Server error (%1).").arg(status), status),
-            QString::number(status) };
-    }
-    const auto text = reply.errorString();
-    return std::pair { ApiException(text.isEmpty() ? kNetworkErrorMessage : text),
-        QStringLiteral("error %1").arg(int(error)) };
-}
-
 } // namespace
 
-// --- MultipartForm ---------------------------------------------------------------------------
-
-MultipartForm &MultipartForm::addField(const QString &name, const QString &value)
-{
-    Part part;
-    part.name = name;
-    part.value = value;
-    m_parts.append(std::move(part));
-    return *this;
-}
-
-MultipartForm &MultipartForm::addFile(
-    const QString &name, const QString &path, const QString &contentType)
-{
-    Part part;
-    part.kind = Part::Kind::File;
-    part.name = name;
-    part.filePath = path;
-    part.fileName = QFileInfo(path).fileName();
-    part.contentType = contentType;
-    m_parts.append(std::move(part));
-    return *this;
-}
-
-MultipartForm &MultipartForm::addBytes(const QString &name, const QByteArray &bytes,
-    const QString &fileName, const QString &contentType)
-{
-    Part part;
-    part.kind = Part::Kind::Bytes;
-    part.name = name;
-    part.bytes = bytes;
-    part.fileName = fileName;
-    part.contentType = contentType;
-    m_parts.append(std::move(part));
-    return *this;
-}
-
-MultipartForm &MultipartForm::onProgress(Progress progress)
-{
-    m_progress = std::move(progress);
-    return *this;
-}
-
 // --- ApiClient -------------------------------------------------------------------------------
-
-struct ApiClient::Body
-{
-    enum class Kind { None, Json, Multipart } kind = Kind::None;
-    QByteArray json;
-    MultipartForm form;
-    /// The reply's body may be no larger.
-    qint64 mostBytes = kJsonReplyBytes;
-};
-
-/// A delivered reply (status below 500).
-struct ApiClient::Outcome
-{
-    int status = 0;
-    QByteArray contentType;
-    QByteArray body;
-};
 
 ApiClient::Options::Options()
     : baseUrl(AppConfig::apiBaseUrl())
@@ -375,10 +125,12 @@ ApiClient::ApiClient(
     , m_tokens(tokens)
     , m_onUnauthorized(std::move(onUnauthorized))
     , m_options(std::move(options))
-    , m_network(new QNetworkAccessManager(this))
     , m_hidden(std::make_shared<QHash<QString, int>>())
 {
-    m_network->setCookieJar(new NoCookieJar(m_network));
+    // Tests link the module in and look at the transport before the first request.
+    if (network_module::isSettled()) {
+        transport();
+    }
 }
 
 ApiClient::~ApiClient() = default;
@@ -452,71 +204,35 @@ void ApiClient::notifyUnauthorized()
     }
 }
 
-QNetworkRequest ApiClient::makeRequest(const QUrl &url, const std::optional<QString> &token) const
+HttpTransport &ApiClient::transport()
 {
-    QNetworkRequest request(url);
-    request.setRawHeader("Accept", "application/json");
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-        QStringLiteral("ZelqaApp/%1 (+%2)").arg(AppConfig::version(), m_options.webOrigin));
-    request.setRawHeader("X-Requested-With", AppConfig::appId().toUtf8());
-    const bool withToken = token && !token->isEmpty() && isApiOrigin(url);
-    if (withToken) {
-        request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
+    if (!m_transport) {
+        m_transport = network_module::transport(HttpTransport::Cookies::dropped, this);
     }
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-        withToken ? QNetworkRequest::SameOriginRedirectPolicy
-                  : QNetworkRequest::NoLessSafeRedirectPolicy);
-    return request;
+    return *m_transport;
 }
 
-QNetworkReply *ApiClient::issue(const QByteArray &method, QNetworkRequest request, const Body &body)
+QList<std::pair<QByteArray, QByteArray>> ApiClient::headersFor(const QString &token) const
 {
-    switch (body.kind) {
-    case Body::Kind::None:
-        if (method == "GET") {
-            return m_network->get(request);
-        }
-        if (method == "DELETE") {
-            return m_network->deleteResource(request);
-        }
-        // An empty body still gets "Content-Length: 0", which some servers insist on.
-        return issueWithData(*m_network, request, method, QByteArray());
-    case Body::Kind::Json:
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
-        return issueWithData(*m_network, request, method, body.json);
-    case Body::Kind::Multipart:
-        break;
+    QList<std::pair<QByteArray, QByteArray>> headers {
+        { "Accept", "application/json" },
+        { "User-Agent",
+            QStringLiteral("ZelqaApp/%1 (+%2)")
+                .arg(AppConfig::version(), m_options.webOrigin)
+                .toUtf8() },
+        { "X-Requested-With", AppConfig::appId().toUtf8() },
+    };
+    if (!token.isEmpty()) {
+        headers.emplaceBack("Authorization", "Bearer " + token.toUtf8());
     }
-
-    QString unreadable;
-    auto multipart = buildMultipart(body.form, unreadable);
-    if (!multipart) {
-        throw ApiException(QStringLiteral("The file \"%1\" could not be read.").arg(unreadable));
-    }
-    auto *reply = method == "POST" ? m_network->post(request, multipart.get())
-                                   : m_network->sendCustomRequest(request, method, multipart.get());
-    multipart.release()->setParent(reply);
-    if (const auto &progress = body.form.progress()) {
-        connect(
-            reply, &QNetworkReply::uploadProgress, reply, [progress](qint64 sent, qint64 total) {
-                // Qt reports (0, 0) once the upload is over.
-                if (total <= 0) {
-                    return;
-                }
-                try {
-                    progress(sent, total);
-                } catch (...) {
-                    zLog() << "upload progress handler failed";
-                }
-            });
-    }
-    return reply;
+    return headers;
 }
 
-QCoro::Task<ApiClient::Outcome> ApiClient::send(
-    QByteArray method, QString path, Query query, Body body)
+QCoro::Task<HttpReply> ApiClient::send(QString path, Query query, HttpRequest request)
 {
-    const QUrl url = resolve(path, query);
+    request.url = resolve(path, query);
+    const QUrl &url = request.url;
+    const QByteArray &method = request.method;
     if (!url.isValid()) {
         throw ApiException(kNetworkErrorMessage);
     }
@@ -533,57 +249,55 @@ QCoro::Task<ApiClient::Outcome> ApiClient::send(
         throw ApiException(kNetworkErrorMessage);
     }
 
-    QNetworkReply *issued = nullptr;
-    try {
-        issued = issue(method, makeRequest(url, token), body);
-    } catch (const ApiException &) {
-        zLog() << method << ' ' << loggedPath(url) << " failed (unreadable file)";
-        throw;
-    }
-    const ReplyHandle reply(issued);
-    limitReplySize(issued, body.mostBytes);
-
-    bool timedOut = false;
-    {
-        const Watchdog watchdog(reply.get(), m_options.connectTimeout, m_options.receiveTimeout);
-        // Also ends when the network manager deletes the reply unfinished.
-        if (!reply->isFinished()) {
-            co_await awaitSignal(reply.get(), &QNetworkReply::finished);
-        }
-        timedOut = watchdog.expired();
-    }
-    if (!self || !reply.get()) {
+    const bool withToken = token && !token->isEmpty() && isApiOrigin(url);
+    request.headers = headersFor(withToken ? *token : QString()) + request.headers;
+    request.sameOriginRedirects = withToken;
+    request.connectTimeout = m_options.connectTimeout;
+    request.receiveTimeout = m_options.receiveTimeout;
+    HttpReply reply = co_await transport().send(request);
+    if (!self) {
         throw ApiException(kNetworkErrorMessage);
     }
-    if (replySizePassed(*reply)) {
-        zLog() << method << ' ' << loggedPath(url) << " failed (reply too large)";
-        throw ApiException(kTooLargeMessage);
+
+    const auto fail = [&](QString message, const QString &reason,
+                          std::optional<int> status = std::nullopt) {
+        zLog() << method << ' ' << loggedPath(url) << " failed (" << reason << ')';
+        return ApiException(std::move(message), status);
+    };
+    switch (reply.failure) {
+    case HttpReply::Failure::none:
+        break;
+    case HttpReply::Failure::timedOut:
+        throw fail(kTimeoutMessage, QStringLiteral("timeout"));
+    case HttpReply::Failure::unreachable:
+        throw fail(kUnreachableMessage, QStringLiteral("unreachable"));
+    case HttpReply::Failure::tooLarge:
+        throw fail(kTooLargeMessage, QStringLiteral("reply too large"));
+    case HttpReply::Failure::unreadableFile:
+        throw fail(QStringLiteral("The file \"%1\" could not be read.").arg(reply.errorText),
+            QStringLiteral("unreadable file"));
+    case HttpReply::Failure::other:
+        throw fail(reply.errorText.isEmpty() ? kNetworkErrorMessage : reply.errorText,
+            QStringLiteral("error %1").arg(reply.errorCode));
+    }
+    if (reply.status >= 500) {
+        // The body is not read: its "message" is not meant for members.
+        throw fail(QStringLiteral("Server error (%1).").arg(reply.status),
+            QString::number(reply.status), reply.status);
     }
 
-    const auto statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
-    if (auto failure = transportFailure(*reply, status, timedOut)) {
-        zLog() << method << ' ' << loggedPath(url) << " failed (" << failure->second << ')';
-        throw std::move(failure->first);
-    }
-
-    if (status == 401) {
+    if (reply.status == 401) {
         notifyUnauthorized();
     }
-    if (status < 200 || status >= 300) {
-        zLog() << method << ' ' << loggedPath(url) << " failed (" << status << ')';
+    if (reply.status < 200 || reply.status >= 300) {
+        zLog() << method << ' ' << loggedPath(url) << " failed (" << reply.status << ')';
     }
-    Outcome outcome;
-    outcome.status = status;
-    outcome.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    outcome.body = reply->readAll();
-    co_return outcome;
+    co_return reply;
 }
 
-QCoro::Task<JsonDocument> ApiClient::sendForJson(QByteArray method, QString path, Query query, Body body)
+QCoro::Task<JsonDocument> ApiClient::sendForJson(QString path, Query query, HttpRequest request)
 {
-    const auto outcome
-        = co_await send(std::move(method), std::move(path), std::move(query), std::move(body));
+    const auto outcome = co_await send(std::move(path), std::move(query), std::move(request));
 
     JsonDocument decoded;
     bool readable = true;
@@ -613,62 +327,78 @@ QCoro::Task<JsonDocument> ApiClient::sendForJson(QByteArray method, QString path
     throw ApiException(message, outcome.status, fieldErrors(decoded));
 }
 
+namespace {
+
+HttpRequest requestOf(QByteArray method)
+{
+    HttpRequest request;
+    request.method = std::move(method);
+    request.mostBytes = kJsonReplyBytes;
+    return request;
+}
+
+HttpRequest requestOf(QByteArray method, const Json &body)
+{
+    HttpRequest request = requestOf(std::move(method));
+    request.body = HttpRequest::Body::bytes;
+    request.bytes
+        = QByteArray::fromStdString(body.dump(-1, ' ', false, Json::error_handler_t::replace));
+    request.headers.emplaceBack("Content-Type", "application/json");
+    return request;
+}
+
+} // namespace
+
 QCoro::Task<JsonDocument> ApiClient::get(QString path)
 {
-    return sendForJson("GET", std::move(path), {}, Body {});
+    return sendForJson(std::move(path), {}, requestOf("GET"));
 }
 
 QCoro::Task<JsonDocument> ApiClient::get(QString path, Query query)
 {
-    return sendForJson("GET", std::move(path), std::move(query), Body {});
+    return sendForJson(std::move(path), std::move(query), requestOf("GET"));
 }
 
 QCoro::Task<JsonDocument> ApiClient::post(QString path)
 {
-    return sendForJson("POST", std::move(path), {}, Body {});
+    return sendForJson(std::move(path), {}, requestOf("POST"));
 }
-
-namespace {
-QByteArray serialize(const Json &body)
-{
-    return QByteArray::fromStdString(body.dump(-1, ' ', false, Json::error_handler_t::replace));
-}
-} // namespace
 
 QCoro::Task<JsonDocument> ApiClient::post(QString path, Json body)
 {
-    return sendForJson("POST", std::move(path), {}, Body { Body::Kind::Json, serialize(body), {} });
+    return sendForJson(std::move(path), {}, requestOf("POST", body));
 }
 
 QCoro::Task<JsonDocument> ApiClient::post(QString path, MultipartForm form)
 {
-    return sendForJson(
-        "POST", std::move(path), {}, Body { Body::Kind::Multipart, {}, std::move(form) });
+    HttpRequest request = requestOf("POST");
+    request.body = HttpRequest::Body::multipart;
+    request.form = std::move(form);
+    return sendForJson(std::move(path), {}, std::move(request));
 }
 
 QCoro::Task<JsonDocument> ApiClient::put(QString path, Json body)
 {
-    return sendForJson("PUT", std::move(path), {}, Body { Body::Kind::Json, serialize(body), {} });
+    return sendForJson(std::move(path), {}, requestOf("PUT", body));
 }
 
 QCoro::Task<JsonDocument> ApiClient::del(QString path)
 {
-    return sendForJson("DELETE", std::move(path), {}, Body {});
+    return sendForJson(std::move(path), {}, requestOf("DELETE"));
 }
 
 QCoro::Task<JsonDocument> ApiClient::del(QString path, Json body)
 {
-    return sendForJson(
-        "DELETE", std::move(path), {}, Body { Body::Kind::Json, serialize(body), {} });
+    return sendForJson(std::move(path), {}, requestOf("DELETE", body));
 }
 
 QCoro::Task<QByteArray> ApiClient::getBytes(QString path)
 {
     // Named first: g++ 12 destroys a braced temporary inside a co_await twice.
     Query noQuery;
-    Body noBody;
-    noBody.mostBytes = kFileReplyBytes;
-    auto outcome = co_await send("GET", std::move(path), std::move(noQuery), std::move(noBody));
+    HttpRequest request = requestOf("GET");
+    request.mostBytes = kFileReplyBytes;
+    auto outcome = co_await send(std::move(path), std::move(noQuery), std::move(request));
     if (outcome.status < 200 || outcome.status >= 300) {
         throw ApiException(requestFailed(outcome.status), outcome.status);
     }

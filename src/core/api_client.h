@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json_fwd.h"
+#include "core/multipart_form.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -16,45 +17,11 @@
 #include <utility>
 #include <variant>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-class QNetworkRequest;
+class HttpTransport;
+struct HttpReply;
+struct HttpRequest;
 class QUrl;
 class TokenStorage;
-
-/// A multipart/form-data body: text fields, local files and byte chunks, sent in the order added.
-class MultipartForm
-{
-public:
-    /// Called on the UI thread as the body goes out; `total` is always above zero.
-    using Progress = std::function<void(qint64 sent, qint64 total)>;
-
-    struct Part
-    {
-        QString name;
-        QString value; // a text field
-        QString filePath; // a file read from disk when the request is sent
-        QByteArray bytes; // a byte chunk
-        QString fileName; // for files and chunks
-        QString contentType; // for files and chunks; guessed from the name when empty
-        enum class Kind { Field, File, Bytes } kind = Kind::Field;
-    };
-
-    MultipartForm &addField(const QString &name, const QString &value);
-    /// The part's file name is the base name of `path`.
-    MultipartForm &addFile(
-        const QString &name, const QString &path, const QString &contentType = {});
-    MultipartForm &addBytes(const QString &name, const QByteArray &bytes, const QString &fileName,
-        const QString &contentType = {});
-    MultipartForm &onProgress(Progress progress);
-
-    [[nodiscard]] const QList<Part> &parts() const { return m_parts; }
-    [[nodiscard]] const Progress &progress() const { return m_progress; }
-
-private:
-    QList<Part> m_parts;
-    Progress m_progress;
-};
 
 /// The one HTTP client of the platform's JSON API.
 ///
@@ -111,15 +78,12 @@ public:
     [[nodiscard]] std::shared_ptr<void> hideInLogs(const QString &secret);
 
 private:
-    struct Outcome;
-    struct Body;
-
-    QCoro::Task<Outcome> send(QByteArray method, QString path, Query query, Body body);
-    [[nodiscard]] QNetworkRequest makeRequest(
-        const QUrl &url, const std::optional<QString> &token) const;
-    /// Throws ApiException when a file of a multipart body cannot be read.
-    QNetworkReply *issue(const QByteArray &method, QNetworkRequest request, const Body &body);
-    QCoro::Task<JsonDocument> sendForJson(QByteArray method, QString path, Query query, Body body);
+    /// `request` brings its method, body and reply size cap; the rest is filled in here.
+    QCoro::Task<HttpReply> send(QString path, Query query, HttpRequest request);
+    QCoro::Task<JsonDocument> sendForJson(QString path, Query query, HttpRequest request);
+    [[nodiscard]] QList<std::pair<QByteArray, QByteArray>> headersFor(const QString &token) const;
+    /// Made on the first request, unless the network module is at hand already.
+    [[nodiscard]] HttpTransport &transport();
     [[nodiscard]] QUrl resolve(const QString &path, const Query &query) const;
     [[nodiscard]] bool isApiOrigin(const QUrl &url) const;
     /// `url`'s path as the log shows it.
@@ -129,7 +93,7 @@ private:
     TokenStorage &m_tokens;
     std::function<void()> m_onUnauthorized;
     Options m_options;
-    QNetworkAccessManager *m_network;
+    HttpTransport *m_transport = nullptr;
     /// Secrets kept out of the log, with how many handles hide each.
     std::shared_ptr<QHash<QString, int>> m_hidden;
 };

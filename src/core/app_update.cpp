@@ -3,9 +3,9 @@
 #include "core/await_signal.h"
 #include "core/delete_later.h"
 #include "core/config.h"
+#include "core/http_transport.h"
 #include "core/json.h"
 #include "core/open_external.h"
-#include "core/reply_limit.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
@@ -14,9 +14,6 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -62,37 +59,23 @@ QWidget *shownWindow(const AppUpdate::Options &options)
 QCoro::Task<std::optional<QByteArray>> fetchManifest(AppUpdate::Options options)
 {
     // Let go from the event loop: the reply may still be inside its own signal when this ends.
-    const LaterPtr<QNetworkAccessManager> network(new QNetworkAccessManager);
-    QNetworkRequest request { QUrl(options.manifestUrl) };
-    request.setRawHeader("Accept", "application/json");
-    request.setHeader(QNetworkRequest::UserAgentHeader, AppConfig::userAgent());
-    request.setRawHeader("X-Requested-With", AppConfig::appId().toUtf8());
-    // Qt restarts this limit with every byte that moves: it is the receive timeout.
-    request.setTransferTimeout(int(options.receiveTimeout.count()));
+    const LaterPtr<HttpTransport> transport(
+        network_module::transport(HttpTransport::Cookies::kept, nullptr));
+    HttpRequest request;
+    request.method = "GET";
+    request.url = QUrl(options.manifestUrl);
+    request.headers = { { "Accept", "application/json" },
+        { "User-Agent", AppConfig::userAgent().toUtf8() },
+        { "X-Requested-With", AppConfig::appId().toUtf8() } };
+    request.connectTimeout = options.connectTimeout;
+    request.receiveTimeout = options.receiveTimeout;
+    request.mostBytes = kManifestBytes;
 
-    QNetworkReply *reply = network->get(request);
-    limitReplySize(reply, kManifestBytes);
-    QTimer connectLimit;
-    connectLimit.setSingleShot(true);
-    // Queued: aborting finishes the reply, and the coroutine must not resume inside this timer.
-    QObject::connect(&connectLimit, &QTimer::timeout, reply, [reply] {
-        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-    });
-    QObject::connect(reply, &QNetworkReply::requestSent, &connectLimit, &QTimer::stop);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &connectLimit, &QTimer::stop);
-    connectLimit.start(options.connectTimeout);
-
-    if (!reply->isFinished()) {
-        co_await awaitSignal(reply, &QNetworkReply::finished);
-    }
-    connectLimit.stop();
-
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300
-        || replySizePassed(*reply)) {
+    HttpReply reply = co_await transport->send(std::move(request));
+    if (!reply.isSuccess()) {
         co_return std::nullopt;
     }
-    co_return reply->readAll();
+    co_return std::move(reply.body);
 }
 
 /// The offer a manifest makes to this platform; throws for any key of the wrong kind.

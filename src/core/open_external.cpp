@@ -1,9 +1,9 @@
 #include "core/open_external.h"
 
+#include "core/http_transport.h"
 #include "core/log.h"
 
 #include <QDesktopServices>
-#include <QHostAddress>
 #include <QUrl>
 
 namespace open_external {
@@ -14,8 +14,9 @@ bool isLoopbackHost(const QString &host)
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
         return true;
     }
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    // Qt Network reads every form of an address; only the network module links it.
+    const NetworkModule *network = network_module::get();
+    return network && network->isLoopbackHost(host);
 }
 
 bool isMailAddress(const QUrl &url)

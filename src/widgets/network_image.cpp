@@ -1,17 +1,15 @@
 #include "widgets/network_image.h"
 
 #include "core/config.h"
+#include "core/http_transport.h"
+#include "core/log.h"
 #include "core/open_external.h"
-#include "core/reply_limit.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
@@ -22,7 +20,7 @@
 namespace network_image {
 namespace {
 
-constexpr int kTransferTimeoutMs = 20000;
+constexpr std::chrono::milliseconds kTransferTimeout { 20000 };
 // Pictures are shown as thumbnails and banners: a larger original is decoded smaller.
 constexpr int kLongestEdge = 1600;
 
@@ -32,10 +30,8 @@ constexpr int kLongestEdge = 1600;
 // ---- NetworkImageCache --------------------------------------------------------------------
 
 NetworkImageCache::NetworkImageCache(NetworkImageLimits limits, QObject *parent)
-    : QObject(parent), m_limits(limits), m_network(new QNetworkAccessManager(this))
+    : QObject(parent), m_limits(limits)
 {
-    // No cookie jar, no credentials: the API's token never travels with a picture.
-    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     m_images.setMaxCost(qsizetype(m_limits.cacheBytes));
 }
 
@@ -61,26 +57,41 @@ NetworkImageCache::State NetworkImageCache::request(const QString &url)
         return State::failed;
     }
     m_loading.insert(url);
-    QNetworkRequest request(address);
-    request.setHeader(QNetworkRequest::UserAgentHeader, AppConfig::userAgent());
-    request.setTransferTimeout(network_image::kTransferTimeoutMs);
-    QNetworkReply *reply = m_network->get(request);
-    limitReplySize(reply, m_limits.downloadBytes);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] { finish(reply, url); });
-    return State::loading;
+    fetch(address, url);
+    // Settled already when the network module cannot be loaded.
+    return state(url);
 }
 
-void NetworkImageCache::finish(QNetworkReply *reply, const QString &url)
+QCoro::Task<> NetworkImageCache::fetch(QUrl address, QString url)
 {
-    reply->deleteLater();
-    m_loading.remove(url);
-    const bool whole = reply->error() == QNetworkReply::NoError && !replySizePassed(*reply);
-    const QImage image = whole ? decode(reply->readAll()) : QImage();
-    // A picture larger than the whole budget is refused by the cache: it fails like any other.
-    if (image.isNull() || !m_images.insert(url, new QImage(image), image.sizeInBytes())) {
-        fail(url);
+    if (!m_transport) {
+        // No credentials: the API's token never travels with a picture.
+        m_transport = network_module::transport(HttpTransport::Cookies::kept, this);
     }
-    Q_EMIT settled(url);
+    HttpRequest request;
+    request.method = "GET";
+    request.url = std::move(address);
+    request.headers = { { "User-Agent", AppConfig::userAgent().toUtf8() } };
+    request.connectTimeout = network_image::kTransferTimeout;
+    request.receiveTimeout = network_image::kTransferTimeout;
+    request.mostBytes = m_limits.downloadBytes;
+    const QPointer<NetworkImageCache> self(this);
+    try {
+        const HttpReply reply = co_await m_transport->send(std::move(request));
+        if (!self) {
+            co_return;
+        }
+        m_loading.remove(url);
+        const QImage image = reply.isSuccess() ? decode(reply.body) : QImage();
+        // A picture larger than the whole budget is refused by the cache: it fails like any
+        // other.
+        if (image.isNull() || !m_images.insert(url, new QImage(image), image.sizeInBytes())) {
+            fail(url);
+        }
+        Q_EMIT settled(url);
+    } catch (...) {
+        zLog() << "picture fetch failed";
+    }
 }
 
 void NetworkImageCache::fail(const QString &url)

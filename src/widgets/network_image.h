@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCache>
+#include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
@@ -11,8 +12,8 @@
 #include <chrono>
 #include <functional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class HttpTransport;
+class QUrl;
 
 /// How much the picture cache keeps and fetches.
 struct NetworkImageLimits
@@ -26,7 +27,7 @@ struct NetworkImageLimits
 };
 
 /// Images at addresses from replies (product pictures, avatars), fetched WITHOUT the API's
-/// token through a network manager of their own and kept per address within a byte budget;
+/// token through a transport of their own and kept per address within a byte budget;
 /// a failure is remembered for a while. Only http and https addresses are fetched. UI thread
 /// only.
 class NetworkImageCache : public QObject
@@ -71,12 +72,13 @@ private:
     using Scale = QPixmap (*)(const QImage &, QSize, qreal);
     [[nodiscard]] QPixmap scaled(const QString &url, QSize size, qreal dpr, QStringView kind,
         Scale scale);
-    void finish(QNetworkReply *reply, const QString &url);
+    QCoro::Task<> fetch(QUrl address, QString url);
     void fail(const QString &url);
     [[nodiscard]] bool failedLately(const QString &url) const;
 
     NetworkImageLimits m_limits;
-    QNetworkAccessManager *m_network;
+    /// Made on the first fetch.
+    HttpTransport *m_transport = nullptr;
     QCache<QString, QImage> m_images;
     QSet<QString> m_loading;
     /// When each address last failed.

@@ -1,6 +1,7 @@
 #include "support/test_registry.h"
 
 #include "app/layer_wiring.h"
+#include "core/http_transport.h"
 #include "core/media/media_module.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ int runAll(int argc, char **argv)
     QApplication app(argc, argv);
     layer_wiring::installNotices();
     media_module::useLinked(zelqa_media_module());
+    network_module::useLinked(zelqa_network_module());
     QStringList args = app.arguments();
     QString only;
     if (args.size() > 1 && registry().count(args.at(1).toStdString())) {

@@ -1,10 +1,13 @@
 #include "core/api_client.h"
 #include "core/api_exception.h"
 #include "core/config.h"
+#include "core/http_transport.h"
 #include "support/fake_server.h"
+#include "support/log_capture.h"
 #include "support/run_task.h"
 #include "support/test_api.h"
 #include "support/test_registry.h"
+#include "widgets/network_image.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -708,5 +711,40 @@ private Q_SLOTS:
     }
 };
 
+/// Without the network module every request fails as a network failure does, and the log
+/// says why once.
+class NetworkModuleTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        network_module::useLinked(zelqa_network_module());
+    }
+
+    void aModuleThatCannotLoadFailsEveryRequest()
+    {
+        // No module beside the test program: the loader looks there and finds none.
+        network_module::useLinked(nullptr);
+        TestApi api;
+        api.server.on("GET", "/user", FakeReply::json({ { "id", 1 } }));
+        const QString picture = api.server.url(QStringLiteral("/picture.png"));
+        NetworkImageCache pictures(NetworkImageLimits {});
+        LogCapture log;
+
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const auto failure = failureOf(api.client.get("/user"));
+            QVERIFY(failure);
+            QCOMPARE(failure->message(), QStringLiteral("Network error."));
+            QVERIFY(!failure->statusCode());
+        }
+        QCOMPARE(pictures.request(picture), NetworkImageCache::State::failed);
+        QCOMPARE(api.server.requestCount(), 0);
+        QCOMPARE(LogCapture::lines().filter(QStringLiteral("libzelqa_network_module.so")).size(), 1);
+    }
+};
+
 ZELQA_TEST(ApiClientTest);
+ZELQA_TEST(NetworkModuleTest);
 #include "api_client_test.moc"

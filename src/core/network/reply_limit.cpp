@@ -1,4 +1,4 @@
-#include "core/reply_limit.h"
+#include "core/network/reply_limit.h"
 
 #include <QNetworkReply>
 
