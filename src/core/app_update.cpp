@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <array>
@@ -29,21 +28,36 @@ constexpr qint64 kManifestBytes = qint64(1) << 20;
 
 bool g_scheduled = false;
 
-/// The first three numbers of a version; nothing when a number is too large to read.
+/// The first three numbers of a version (runs of the digits 0 to 9; anything else separates
+/// them); nothing when the text is not valid UTF-16 or a number is too large to read.
 std::optional<std::array<qint64, 3>> versionNumbers(const QString &version)
 {
-    static const QRegularExpression separators(QStringLiteral("[^0-9]+"));
+    // By hand: a regular expression here, run in every session, kept the pattern compiler and
+    // its JIT code in memory (some 0.4 MB) for nothing else.
+    if (!version.isValidUtf16()) {
+        return std::nullopt;
+    }
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
     std::array<qint64, 3> numbers { 0, 0, 0 };
-    const auto pieces = version.split(separators, Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
+    std::size_t count = 0;
+    for (qsizetype at = 0; at < version.size();) {
+        if (!isDigit(version[at])) {
+            ++at;
+            continue;
+        }
+        const qsizetype start = at;
+        while (at < version.size() && isDigit(version[at])) {
+            ++at;
+        }
         bool ok = false;
-        const qint64 number = pieces[i].toLongLong(&ok);
+        const qint64 number = QStringView(version).sliced(start, at - start).toLongLong(&ok);
         if (!ok) {
             return std::nullopt;
         }
-        if (i < 3) {
-            numbers[std::size_t(i)] = number;
+        if (count < numbers.size()) {
+            numbers[count] = number;
         }
+        ++count;
     }
     return numbers;
 }

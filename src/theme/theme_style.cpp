@@ -172,6 +172,11 @@ int ThemeStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWid
     if (hint == SH_DialogButtonBox_ButtonsHaveIcons || hint == SH_UnderlineShortcut) {
         return 0;
     }
+    // Qt's default mask, a black circle, is not in Roboto: every password field would load a
+    // fallback font just for it. The bullet is.
+    if (hint == SH_LineEdit_PasswordCharacter) {
+        return 0x2022;
+    }
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRawFont>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabBar>
@@ -89,6 +90,17 @@ private Q_SLOTS:
         QCOMPARE(palette.color(QPalette::Disabled, QPalette::Text), ThemeColors::hint);
         QCOMPARE(ThemeColors::primary, QColor(0x4F, 0x46, 0xE5));
         QCOMPARE(ThemeColors::focus, QColor(0x63, 0x66, 0xF1));
+    }
+
+    // The mask of a password field is in the theme's own font: a character Roboto lacks makes
+    // Qt open a fallback font, and keep it, at the first typed letter of the sign-in.
+    void passwordMaskIsInTheThemeFont()
+    {
+        QLineEdit field;
+        field.setEchoMode(QLineEdit::Password);
+        const int mask
+            = field.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &field);
+        QVERIFY(QRawFont::fromFont(field.font()).supportsCharacter(char32_t(mask)));
     }
 
     // Every styled widget kind with every style property: the sheet must parse without a

@@ -72,6 +72,9 @@ private Q_SLOTS:
         QTest::newRow("no digits") << "latest" << false;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("too large to read") << "99999999999999999999" << false;
+        QTest::newRow("too large past the third piece") << "1.2.4.99999999999999999999" << false;
+        QTest::newRow("other scripts' digits separate") << QStringLiteral("1.\u0663.9") << true;
+        QTest::newRow("not valid UTF-16") << QStringLiteral("1.3.0\xD800") << false;
     }
 
     void isNewer()
