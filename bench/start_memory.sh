@@ -6,7 +6,8 @@
 # Builds, optimised and in build-bench/ (BENCH_BUILD), the client for a demo platform on
 # 127.0.0.1:8790 (BENCH_PORT), the bare window and the watcher that times the first window.
 # Runs the two programs alternately (which goes first alternates too), timing the start to
-# the first mapped window and reading the memory (PSS) once the window has settled; then signs
+# the first mapped window and reading the memory (PSS) once the window has settled; reads the
+# client's memory again at the sign-in window once the update check has made its request; signs
 # in as the demo member and as the demo admin, each in a fresh home and keyring, and reads the
 # client's memory again. Prints medians and the ratios to the bare window: absolute figures vary
 # with the machine and its load, the ratios of side-by-side runs much less.
@@ -117,6 +118,21 @@ signed_in() {
         tests/support/run_with_keyring.sh "$self" --one-sign-in "$1" "$client"
     done | median
 }
+# The update check, 4 s after start, is the first request even when nobody signs in: it loads
+# the network module (Qt Network with Kerberos and the proxy and resolver libraries).
+export -f pss
+checked_kb=$(tests/support/run_with_keyring.sh bash -c '
+    for ((i = 0; i < ('"$runs"' + 1) / 2; i++)); do
+        # shellcheck disable=SC2086 # BENCH_ENV is a list of assignments
+        read -r _ pid < <("$BENCH_WATCH" env $BENCH_ENV "'"$client"'")
+        for _ in $(seq 200); do
+            grep -q libzelqa_network_module "/proc/$pid/maps" && break
+            sleep 0.1
+        done
+        "$BENCH_PSS_SETTLED" "$pid"
+        kill "$pid"
+        while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+    done' | median)
 member_kb=$(signed_in amina@example.com)
 admin_kb=$(signed_in admin@example.com)
 
@@ -135,6 +151,8 @@ printf '  %-34s %6.0f ms %6.0f ms  %s (target 1.15x)\n' "start to the sign-in wi
 printf '  %-34s %9s %9s  %s (target 1.3x)\n' "memory (PSS) at the sign-in window" \
     "$(mb "$bare_kb")" "$(mb "$client_kb")" "$(ratio "$client_kb" "$bare_kb")"
 printf '  %-34s %9s %9s\n' "shared libraries mapped" "$bare_libraries" "$client_libraries"
+printf '  %-34s %9s %9s  %s\n' "... after the update check (4 s)" \
+    "" "$(mb "$checked_kb")" "$(ratio "$checked_kb" "$bare_kb")"
 printf '  %-34s %9s %9s  %s (target 1.5x)\n' "memory after a member's sign-in" \
     "" "$(mb "$member_kb")" "$(ratio "$member_kb" "$bare_kb")"
 printf '  %-34s %9s %9s  %s (target 1.5x)\n' "memory after an admin's sign-in" \
