@@ -49,14 +49,8 @@ bare=$here/$build/bench/zelqa_bare_window
 export BENCH_WATCH=$here/$build/bench/zelqa_map_watch
 export BENCH_PSS_SETTLED=$here/bench/start/pss_settled.sh
 
-scratch=$(mktemp -d)
-started=()
-cleanup() {
-    for p in "${started[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+# shellcheck source=start/desktop_session.sh
+source "$here/bench/start/desktop_session.sh"
 
 # Both programs run on private copies of the shared libraries they load (all but the C and C++
 # run-times, which every process maps) and of Qt's plugins. On a shared machine other Qt programs
@@ -69,7 +63,8 @@ cp -r "$(qtpaths6 --query QT_INSTALL_PLUGINS)" "$scratch/plugins"
 opened=$(ldconfig -p | awk '$1 == "libsecret-1.so.0" || $1 == "libXcursor.so.1" { print $NF }')
 {
     # shellcheck disable=SC2086 # one path a word
-    ldd "$client" "$bare" $opened
+    # The network module: what it links loads at the first request.
+    ldd "$client" "$bare" "$(dirname "$client")/libzelqa_network_module.so" $opened
     # Not the media players' plugins: nothing here plays media.
     find "$scratch/plugins" -name '*.so' -not -path '*/multimedia/*' -exec ldd {} +
     for lib in $opened; do echo "$lib => $lib"; done
@@ -77,14 +72,9 @@ opened=$(ldconfig -p | awk '$1 == "libsecret-1.so.0" || $1 == "libXcursor.so.1" 
     | grep -vE '/(libc|libm|libstdc\+\+|libgcc_s)\.so' | xargs cp -L -t "$scratch/lib"
 export BENCH_ENV="LD_LIBRARY_PATH=$scratch/lib QT_PLUGIN_PATH=$scratch/plugins"
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-started+=($!)
-for _ in $(seq 100); do [[ -s $scratch/display ]] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$scratch/display")"
+start_display
 
-python3 tools/dev_server/dev_server.py --port "$port" >"$scratch/server.log" 2>&1 &
-started+=($!)
-for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
+start_demo_platform "$port"
 
 pss() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
 # One start: "<ms> <PSS kB> <shared libraries mapped>" of the program's first window.

@@ -20,22 +20,11 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELQA_BUILD_TESTS=O
 cmake --build "$build" --target zelqa
 client=$(realpath "$build/src/zelqa")
 
-scratch=$(mktemp -d)
-started=()
-cleanup() {
-    for p in "${started[@]}"; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
+# shellcheck source=../start/desktop_session.sh
+source "$here/bench/start/desktop_session.sh"
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-started+=($!)
-for _ in $(seq 100); do [[ -s $scratch/display ]] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$scratch/display")"
-python3 tools/dev_server/dev_server.py --port "$port" >"$scratch/server.log" 2>&1 &
-started+=($!)
-for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
+start_display
+start_demo_platform "$port"
 
 # One run: start the client under callgrind, dump once its sign-in form shows ("<out>.1"), sign
 # in as $2 and dump again once the first screen has settled ("<out>.2").
