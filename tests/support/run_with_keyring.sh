@@ -22,20 +22,28 @@ secrets() {
 # Inside the session: start the secret service and unlock its "login" collection. The password
 # must not be empty: with an empty one no default collection is made, and a client then waits
 # for a creation prompt that nobody can answer.
-eval "$(printf 'zelqa-throwaway' | gnome-keyring-daemon --unlock --components=secrets)" >/dev/null
-export GNOME_KEYRING_CONTROL="${GNOME_KEYRING_CONTROL:-}"
-
-# Go on only once the default collection exists and is unlocked.
-ready=0
-for _ in $(seq 100); do
-    if secrets /org/freedesktop/secrets org.freedesktop.Secret.Service.ReadAlias string:default \
-            | grep -q 'collection/login' \
+unlocked_login() {
+    secrets /org/freedesktop/secrets org.freedesktop.Secret.Service.ReadAlias string:default \
+        | grep -q 'collection/login' \
         && secrets /org/freedesktop/secrets/collection/login org.freedesktop.DBus.Properties.Get \
-            string:org.freedesktop.Secret.Collection string:Locked | grep -q 'boolean false'; then
-        ready=1
-        break
-    fi
-    sleep 0.1
+            string:org.freedesktop.Secret.Collection string:Locked | grep -q 'boolean false'
+}
+
+# Start the service and go on only once the default collection exists and is unlocked. On a
+# starved machine the first daemon has been seen to come up without it (its control socket
+# refused the unlock); a second one replaces it.
+ready=0
+for replace in "" --replace; do
+    # shellcheck disable=SC2086 # empty, or the one option
+    eval "$(printf 'zelqa-throwaway' | gnome-keyring-daemon $replace --unlock --components=secrets)" >/dev/null
+    export GNOME_KEYRING_CONTROL="${GNOME_KEYRING_CONTROL:-}"
+    for _ in $(seq 100); do
+        if unlocked_login; then
+            ready=1
+            break 2
+        fi
+        sleep 0.1
+    done
 done
 if [[ "$ready" != 1 ]]; then
     echo "run_with_keyring: no unlocked default collection in the secret service" >&2
