@@ -29,6 +29,9 @@ MultimediaVideoPlayer::MultimediaVideoPlayer(QUrl source, QObject *parent)
     connect(m_view->videoSink(), &QVideoSink::videoFrameChanged, this,
         [this](const QVideoFrame &frame) {
             m_lastFrame = frame;
+            if (frame.isValid() && !frame.size().isEmpty()) {
+                m_frameSize = frame.size();
+            }
             scheduleUpdate();
             Q_EMIT frameChanged();
         },
@@ -111,7 +114,7 @@ void MultimediaVideoPlayer::update()
     next.durationMs = m_media->duration();
     // Some back ends rewind when the media ends; the end is where playback stopped.
     next.positionMs = next.ended && next.durationMs > 0 ? next.durationMs : m_media->position();
-    QSize frame = m_lastFrame.isValid() ? m_lastFrame.size() : QSize();
+    QSize frame = m_frameSize;
     if (frame.isEmpty()) {
         frame = m_media->metaData().value(QMediaMetaData::Resolution).toSize();
     }

@@ -39,6 +39,9 @@ private:
     QMediaPlayer *m_media;
     QPointer<QVideoWidget> m_view;
     QVideoFrame m_lastFrame;
+    /// The size of the last frame that had one: seeks and stops send empty frames, and the
+    /// picture keeps its shape through them.
+    QSize m_frameSize;
     VideoPlayerValue m_value;
     bool m_loaded = false;
     bool m_updateScheduled = false;

@@ -77,10 +77,13 @@ private Q_SLOTS:
         QCOMPARE(player.value().durationMs, 3000);
         QTRY_COMPARE(video.findChild<QLabel *>(QStringLiteral("videoTime"))->text(),
             QStringLiteral("00:01 / 00:03"));
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(player.value().aspectRatio - 4.0 / 3.0) < 0.01, kPatienceMs);
 
         video.findChild<QToolButton *>(QStringLiteral("videoPlayPause"))->click();
         QTRY_COMPARE_WITH_TIMEOUT(ends, 1, kPatienceMs);
+        // Read after playing, not while paused: the back end drops a frame that the UI thread
+        // takes more than 300 ms to accept, and paused there is no next one.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            qAbs(player.value().aspectRatio - 4.0 / 3.0) < 0.01, kPatienceMs);
         const auto beacons = [&] {
             return app.server.requests(
                 QStringLiteral("POST"), QStringLiteral("/learning/videos/l1/progress"));
