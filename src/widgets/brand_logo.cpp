@@ -18,6 +18,25 @@ static void initResources()
 
 namespace {
 
+void openPicture(QImageReader &reader, int side = 0)
+{
+    initResources();
+    // The smallest copy that has `side` pixels: decoding the full picture took 1 MB for each
+    // size asked at start, and the heap kept what it had grown by.
+    QString path = QString::fromLatin1(BrandLogo::kImagePath);
+    for (const int copy : { 64, 128, 256 }) {
+        if (side > 0 && side <= copy) {
+            path = QStringLiteral(":/assets/icon/zelqa_icon_square_%1.png").arg(copy);
+            break;
+        }
+    }
+    // Named, with detection off: otherwise Qt's reader first loads every image-format plugin,
+    // and the libraries behind them, to ask each whether it knows the file.
+    reader.setFileName(path);
+    reader.setFormat("png");
+    reader.setAutoDetectImageFormat(false);
+}
+
 // The image scaled once per size and pixel ratio: several logos may be on screen.
 QPixmap scaledImage(int side)
 {
@@ -26,23 +45,16 @@ QPixmap scaledImage(int side)
     if (QPixmapCache::find(key, &scaled)) {
         return scaled;
     }
-    const QPixmap source = BrandLogo::image();
+    QImageReader reader;
+    openPicture(reader, side);
+    const QImage source = reader.read();
     if (source.isNull()) {
         return {};
     }
-    scaled = source.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    scaled = QPixmap::fromImage(
+        source.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
     QPixmapCache::insert(key, scaled);
     return scaled;
-}
-
-void openPicture(QImageReader &reader)
-{
-    initResources();
-    // Named, with detection off: otherwise Qt's reader first loads every image-format plugin,
-    // and the libraries behind them, to ask each whether it knows the file.
-    reader.setFileName(QString::fromLatin1(BrandLogo::kImagePath));
-    reader.setFormat("png");
-    reader.setAutoDetectImageFormat(false);
 }
 
 // The window icon, decoded whenever a window is handed it: the window system keeps its own copy,
@@ -58,7 +70,7 @@ public:
     QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
     {
         QImageReader reader;
-        openPicture(reader);
+        openPicture(reader, size.isValid() ? qMax(size.width(), size.height()) : 0);
         if (size.isValid() && size != reader.size()) {
             reader.setScaledSize(reader.size().scaled(size, Qt::KeepAspectRatio));
         }

@@ -43,16 +43,22 @@ private Q_SLOTS:
         QCOMPARE(icon.availableSizes(), offered);
         const QImage full = BrandLogo::image().toImage();
         QCOMPARE(icon.pixmap(QSize(512, 512)).toImage(), full);
-        const QImage small = icon.pixmap(QSize(64, 64)).toImage();
-        const QImage expected = full.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        QCOMPARE(small.size(), expected.size());
-        for (const QPoint at : { QPoint(10, 10), QPoint(32, 32), QPoint(50, 40) }) {
-            const QColor got = small.pixelColor(at);
-            const QColor want = expected.pixelColor(at);
-            QVERIFY2(qAbs(got.red() - want.red()) + qAbs(got.green() - want.green())
-                        + qAbs(got.blue() - want.blue()) + qAbs(got.alpha() - want.alpha())
-                    <= 16,
-                qPrintable(got.name(QColor::HexArgb) + u" against " + want.name(QColor::HexArgb)));
+        // Each size is read from its own smaller copy of the picture; all are the picture.
+        for (const int side : { 24, 64, 128, 256 }) {
+            const QImage small = icon.pixmap(QSize(side, side)).toImage();
+            const QImage expected
+                = full.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            QCOMPARE(small.size(), expected.size());
+            for (const QPoint at : { QPoint(10, 10), QPoint(32, 32), QPoint(50, 40) }) {
+                const QPoint scaledAt = at * side / 64;
+                const QColor got = small.pixelColor(scaledAt);
+                const QColor want = expected.pixelColor(scaledAt);
+                QVERIFY2(qAbs(got.red() - want.red()) + qAbs(got.green() - want.green())
+                            + qAbs(got.blue() - want.blue()) + qAbs(got.alpha() - want.alpha())
+                        <= 16,
+                    qPrintable(QString::number(side) + u": " + got.name(QColor::HexArgb)
+                        + u" against " + want.name(QColor::HexArgb)));
+            }
         }
     }
 };

@@ -20,31 +20,33 @@ constexpr int kInitTimeoutMs = 5000;
 // The server's default display time.
 constexpr int kDefaultExpiry = -1;
 
-/// Sends `message` on the session bus and ends with the reply; fails with the bus's error.
-QCoro::Task<QDBusMessage> call(QDBusMessage message, int timeoutMs = -1)
+/// Sends `message` on the session bus and ends with the reply, which is an error message when
+/// the bus or the service refused it.
+QCoro::Task<QDBusMessage> send(QDBusMessage message, int timeoutMs = -1)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        const QString reason = QStringLiteral("no session bus: ") + bus.lastError().message();
-        throw std::runtime_error(reason.toStdString());
+        co_return QDBusMessage::createError(QDBusError::Disconnected,
+            QStringLiteral("no session bus: ") + bus.lastError().message());
     }
-    const QDBusPendingCall pending = bus.asyncCall(message, timeoutMs);
-    QDBusMessage reply = co_await pending;
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        throw std::runtime_error(reply.errorMessage().toStdString());
-    }
-    co_return reply;
+    co_return co_await bus.asyncCall(message, timeoutMs);
 }
 
 } // namespace
 
 DbusDesktopNotifier::DbusDesktopNotifier(QString appName) : m_appName(std::move(appName)) { }
 
-QCoro::Task<> DbusDesktopNotifier::initialise()
+QCoro::Task<std::optional<QString>> DbusDesktopNotifier::initialise()
 {
     auto message = QDBusMessage::createMethodCall(
         kService, kPath, kInterface, QStringLiteral("GetServerInformation"));
-    co_await call(std::move(message), kInitTimeoutMs);
+    // No exception for a missing service: the first one thrown reads the unwinding tables,
+    // half a megabyte, at every start on such a desktop.
+    const QDBusMessage reply = co_await send(std::move(message), kInitTimeoutMs);
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        co_return reply.errorMessage();
+    }
+    co_return std::nullopt;
 }
 
 QCoro::Task<> DbusDesktopNotifier::show(quint32 id, QString title, QString body)
@@ -54,5 +56,8 @@ QCoro::Task<> DbusDesktopNotifier::show(quint32 id, QString title, QString body)
     // app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout
     message << m_appName << id << QString() << title << body << QStringList() << QVariantMap()
             << kDefaultExpiry;
-    co_await call(std::move(message));
+    const QDBusMessage reply = co_await send(std::move(message));
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        throw std::runtime_error(reply.errorMessage().toStdString());
+    }
 }

@@ -13,7 +13,7 @@ public:
     explicit DbusDesktopNotifier(QString appName);
 
     /// Asks the service who it is, which also starts a service that is only activatable.
-    QCoro::Task<> initialise() override;
+    QCoro::Task<std::optional<QString>> initialise() override;
     QCoro::Task<> show(quint32 id, QString title, QString body) override;
 
 private:

@@ -150,7 +150,9 @@ QCoro::Task<> NotificationCenter::ensureInit()
     m_initialised = true; // tried once per process, whatever the outcome
     std::shared_ptr<DesktopNotifier> notifier = m_notifier;
     try {
-        co_await notifier->initialise();
+        if (const std::optional<QString> reason = co_await notifier->initialise()) {
+            zLog() << "local notifications init failed: " << *reason;
+        }
     } catch (const std::exception &error) {
         zLog() << "local notifications init failed: " << error.what();
     } catch (...) {

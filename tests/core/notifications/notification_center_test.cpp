@@ -30,7 +30,7 @@ struct Popup
 class RecordingNotifier : public DesktopNotifier
 {
 public:
-    QCoro::Task<> initialise() override
+    QCoro::Task<std::optional<QString>> initialise() override
     {
         if (initDelay > 0ms) {
             QTimer timer;
@@ -39,8 +39,9 @@ public:
             co_await timer;
         }
         if (failInit) {
-            throw std::runtime_error("no service");
+            co_return QStringLiteral("no service");
         }
+        co_return std::nullopt;
     }
 
     QCoro::Task<> show(quint32 id, QString title, QString body) override
@@ -362,11 +363,11 @@ private Q_SLOTS:
             QSKIP("no session bus");
         }
         DbusDesktopNotifier direct(QStringLiteral("Zelqa"));
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, runTask(direct.initialise()));
+        QVERIFY(runTask(direct.initialise()).has_value());
 
         FakeNotificationService service;
         QVERIFY(service.registerOnBus());
-        runTask(direct.initialise());
+        QVERIFY(!runTask(direct.initialise()).has_value());
 
         TestApp app;
         Centre centre(app, 10s, std::make_shared<DbusDesktopNotifier>(QStringLiteral("Zelqa")));

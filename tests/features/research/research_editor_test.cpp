@@ -630,6 +630,8 @@ private Q_SLOTS:
             QStringLiteral("PUT"), QStringLiteral("/my-research/5"), FakeReply::json(draft()));
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
         QTRY_COMPARE(e.navigator.top(), e.screen);
+        // The editor reads the saved draft again before this test's server goes.
+        QTRY_COMPARE(e.loads(), 2);
         QCOMPARE(e.app.server.requests(QStringLiteral("PUT"), QStringLiteral("/my-research/5"))
                      .constLast()
                      .json()["summary"],
