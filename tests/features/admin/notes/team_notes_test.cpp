@@ -244,7 +244,7 @@ private Q_SLOTS:
         editor->bodyField()->setText(QStringLiteral("  New text "));
         QTest::mouseClick(editor->submitButton(), Qt::LeftButton);
         QTRY_VERIFY(window.noticeShown(QStringLiteral("Note saved.")));
-        QCOMPARE(app.server.lastRequest().method, QStringLiteral("GET")); // reloaded
+        QTRY_COMPARE(app.server.lastRequest().method, QStringLiteral("GET")); // reloaded
         QCOMPARE(app.server.requests(QStringLiteral("PUT"), kNotes + QStringLiteral("/6"))
                          .first()
                          .json(),
