@@ -15,8 +15,9 @@
 int main(int argc, char **argv)
 {
     keepStartZone();
-    font_files::skipWebFontCopies();
+    font_files::FontListSetUp fontList;
     QApplication app(argc, argv);
+    fontList.wait();
     QApplication::setApplicationName(QStringLiteral("Zelqa"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zelqa"));
     QApplication::setDesktopFileName(AppConfig::appId());

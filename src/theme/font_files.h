@@ -1,10 +1,26 @@
 #pragma once
 
+#include <thread>
+
 namespace font_files {
 
-/// Leaves the web-font copies (WOFF, WOFF2) of installed fonts out of the application's font
-/// list, so each font is read from its TrueType or OpenType file. Call before anything uses
-/// fonts (before the application object).
-void skipWebFontCopies();
+/// Sets up the application's font list on a thread of its own, leaving the web-font copies
+/// (WOFF, WOFF2) of installed fonts out, so each font is read from its TrueType or OpenType
+/// file. Reading the system's font configuration is a good part of a start; on its own thread it
+/// overlaps the application object's set-up. Start it before the application object and wait
+/// for it before anything uses fonts.
+class FontListSetUp
+{
+public:
+    FontListSetUp();
+    ~FontListSetUp();
+    FontListSetUp(const FontListSetUp &) = delete;
+    FontListSetUp &operator=(const FontListSetUp &) = delete;
+
+    void wait();
+
+private:
+    std::thread m_thread;
+};
 
 } // namespace font_files

@@ -497,7 +497,7 @@ private Q_SLOTS:
     // and WOFF2; only the TrueType file may stay.
     void webFontCopiesAreSkipped()
     {
-        font_files::skipWebFontCopies();
+        font_files::FontListSetUp().wait();
         FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>("Material Icons"));
         FcObjectSet *objects = FcObjectSetBuild(FC_FILE, nullptr);
         FcFontSet *fonts = FcFontList(nullptr, pattern, objects);
