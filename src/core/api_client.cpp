@@ -129,7 +129,7 @@ ApiClient::ApiClient(
 {
     // Tests link the module in and look at the transport before the first request.
     if (network_module::isSettled()) {
-        transport();
+        static_cast<void>(transport());
     }
 }
 

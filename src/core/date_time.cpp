@@ -148,7 +148,13 @@ std::optional<IsoDateTime> readIso8601(QStringView text)
         if (!offset || !in.atEnd()) {
             return std::nullopt;
         }
-        instant = QDateTime(date, time, Qt::OffsetFromUTC, *offset).toLocalTime();
+        // The instant straight into local time: by way of a date-time at the offset, Qt
+        // converts twice.
+        constexpr qint64 kEpochJulianDay = 2440588; // 1970-01-01
+        constexpr qint64 kMsecsPerDay = 86'400'000;
+        const qint64 sinceEpoch = (date.toJulianDay() - kEpochJulianDay) * kMsecsPerDay
+            + time.msecsSinceStartOfDay() - qint64(*offset) * 1000;
+        instant = QDateTime::fromMSecsSinceEpoch(sinceEpoch, Qt::LocalTime);
     }
     if (!instant.isValid()) {
         return std::nullopt;

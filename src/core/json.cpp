@@ -121,7 +121,16 @@ JsonDocument parse(const QByteArray &reply)
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);
     }
-    return JsonDocument::read(text);
+    try {
+        return JsonDocument::read(text);
+    } catch (const JsonParseError &) {
+        // Told apart only once the parse has failed, so a sound reply is read once.
+        if (nestsTooDeep(text)) {
+            throw JsonParseError(
+                {}, "nested deeper than " + std::to_string(kMaxDepth) + " lists and objects");
+        }
+        throw;
+    }
 }
 
 JsonView object(JsonView value)

@@ -1,15 +1,12 @@
 #include "core/json_limits.h"
 
-#include "core/json.h"
-
 #include <QString>
 #include <simdjson.h>
-#include <string>
 
-namespace {
+namespace json {
 
 // Brackets inside texts do not count; the parser judges whether the rest is well formed.
-bool nestsTooDeep(const QByteArray &bytes)
+bool nestsTooDeep(std::string_view bytes)
 {
     int depth = 0;
     bool inText = false;
@@ -31,7 +28,7 @@ bool nestsTooDeep(const QByteArray &bytes)
             break;
         case '[':
         case '{':
-            if (++depth > json::kMaxDepth) {
+            if (++depth > kMaxDepth) {
                 return true;
             }
             break;
@@ -46,16 +43,8 @@ bool nestsTooDeep(const QByteArray &bytes)
     return false;
 }
 
-} // namespace
-
-namespace json {
-
 QByteArray screened(const QByteArray &bytes)
 {
-    if (nestsTooDeep(bytes)) {
-        throw JsonParseError(
-            {}, "nested deeper than " + std::to_string(kMaxDepth) + " lists and objects");
-    }
     if (simdjson::validate_utf8(bytes.constData(), std::size_t(bytes.size()))) {
         return bytes;
     }

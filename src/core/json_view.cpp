@@ -1,6 +1,9 @@
 #include "core/json.h"
+#include "core/json_limits.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
@@ -32,6 +35,114 @@ Kept &kept()
     // Replies are parsed on the UI thread; a thread of its own would keep its own.
     thread_local Kept buffers;
     return buffers;
+}
+
+constexpr std::size_t kParserDepth = json::kMaxDepth;
+
+dom::parser &keptParser()
+{
+    dom::parser &parser = kept().parser;
+    if (parser.max_depth() != kParserDepth) {
+        // It fails only for want of memory, which the parse then reports.
+        [[maybe_unused]] const simdjson::error_code error = parser.allocate(0, kParserDepth);
+    }
+    return parser;
+}
+
+// Counts the parses of every thread: buffers kept from a reply serve the next one, so what was
+// noted about a reply's values holds only until the next parse.
+std::atomic<std::uint64_t> parseCount { 0 };
+
+// Records read an object's keys one after another, and each look-up would walk all its members
+// (the last of a key given twice wins). So the members of the few objects read last are noted
+// once, in the reply's order, and looked up in the note, from where the last look-up stopped:
+// records mostly read keys in the order the server writes them. An object is known by where
+// its first key's text lies in its document, which no other object of the document shares.
+class MemberNotes
+{
+public:
+    std::optional<dom::element> find(const dom::object &fields, std::string_view key)
+    {
+        const auto first = fields.begin();
+        if (first == fields.end()) {
+            return std::nullopt;
+        }
+        Note &note = noteOf(fields, first.key_c_str());
+        const std::size_t count = note.keys.size();
+        if (note.keyGivenTwice) {
+            for (std::size_t i = count; i-- > 0;) {
+                if (note.keys[i] == key) {
+                    return note.values[i];
+                }
+            }
+            return std::nullopt;
+        }
+        for (std::size_t step = 0, i = note.next; step < count; ++step, ++i) {
+            if (i == count) {
+                i = 0;
+            }
+            if (note.keys[i] == key) {
+                note.next = i + 1 < count ? i + 1 : 0;
+                return note.values[i];
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct Note
+    {
+        const char *firstKey = nullptr;
+        std::uint64_t parse = 0;
+        std::vector<std::string_view> keys;
+        std::vector<dom::element> values;
+        bool keyGivenTwice = false;
+        std::size_t next = 0;
+    };
+
+    Note &noteOf(const dom::object &fields, const char *firstKey)
+    {
+        const std::uint64_t parse = parseCount.load(std::memory_order_relaxed);
+        for (Note &note : m_notes) {
+            if (note.firstKey == firstKey && note.parse == parse) {
+                return note;
+            }
+        }
+        Note &note = m_notes[m_next];
+        m_next = (m_next + 1) % m_notes.size();
+        note.firstKey = firstKey;
+        note.parse = parse;
+        note.keys.clear();
+        note.values.clear();
+        note.keyGivenTwice = false;
+        note.next = 0;
+        // A bit per key, from its length and ends: only a key whose bit is taken is compared
+        // with those before it.
+        std::uint64_t taken = 0;
+        for (const auto field : fields) {
+            const std::string_view key = field.key;
+            const std::uint64_t bit = std::uint64_t(1)
+                << ((key.size() * 31 + (key.empty() ? 0 : key.front() * 7 + key.back())) & 63);
+            if ((taken & bit) && !note.keyGivenTwice) {
+                note.keyGivenTwice
+                    = std::find(note.keys.begin(), note.keys.end(), key) != note.keys.end();
+            }
+            taken |= bit;
+            note.keys.push_back(key);
+            note.values.push_back(field.value);
+        }
+        return note;
+    }
+
+    // A record, the list inside it and an entry of that list, with room to spare.
+    std::array<Note, 4> m_notes;
+    std::size_t m_next = 0;
+};
+
+MemberNotes &memberNotes()
+{
+    thread_local MemberNotes notes;
+    return notes;
 }
 
 dom::document takeDocument()
@@ -301,15 +412,9 @@ std::optional<JsonView> JsonView::find(std::string_view key) const
     if (!element.is_object()) {
         return std::nullopt;
     }
-    // The last of a key given twice, as the tree keeps it.
-    std::optional<JsonView> found;
-    const dom::object fields = element.get_object().value_unsafe();
-    for (const auto field : fields) {
-        if (field.key == key) {
-            found = Access::of(field.value);
-        }
-    }
-    return found;
+    const std::optional<dom::element> found
+        = memberNotes().find(element.get_object().value_unsafe(), key);
+    return found ? std::optional<JsonView>(Access::of(*found)) : std::nullopt;
 }
 
 std::vector<JsonView> JsonView::entries() const
@@ -412,9 +517,10 @@ JsonView JsonDocument::root() const
 
 JsonDocument JsonDocument::read(std::string_view text)
 {
+    parseCount.fetch_add(1, std::memory_order_relaxed);
     auto held = std::make_shared<Held>();
     held->parsed = takeDocument();
-    dom::parser &parser = kept().parser;
+    dom::parser &parser = keptParser();
     const auto parsed = parser.parse_into_document(
         held->parsed, reinterpret_cast<const std::uint8_t *>(text.data()), text.size());
     if (parser.capacity() > kKeptCapacity) {

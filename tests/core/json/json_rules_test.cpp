@@ -510,6 +510,56 @@ private Q_SLOTS:
         }
     }
 
+    void lookUpsInAnyOrder_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QStringList>("keys");
+
+        const QByteArray plain = R"({"id":1,"name":"a","size":2,"note":null,"inner":{"id":9}})";
+        const QStringList inner { QStringLiteral("inner.id") };
+        QTest::newRow("in the reply's order")
+            << plain << QStringList { "id", "name", "size", "note", "inner" } + inner;
+        QTest::newRow("backwards") << plain << QStringList { "inner", "note", "size", "name", "id" };
+        QTest::newRow("again, missing, between objects")
+            << plain
+            << QStringList { "size", "size", "gone", "id" } + inner
+                + QStringList { "name", "inner.gone", "note", "id" };
+        const QByteArray twice = R"({"a":1,"bb":2,"a":3,"cc":4,"a":5})";
+        QTest::newRow("key given twice, in order") << twice << QStringList { "a", "bb", "cc", "a" };
+        QTest::newRow("key given twice, backwards") << twice << QStringList { "cc", "bb", "a" };
+        QTest::newRow("empty object") << QByteArray("{}") << QStringList { "a", "a" };
+    }
+
+    // Each look-up finds what the reference reader finds, whatever came before it.
+    void lookUpsInAnyOrder()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QStringList, keys);
+        const JsonDocument document = json::parse(input);
+        const Json expected = Json::parse(input.cbegin(), input.cend());
+        for (const QString &path : std::as_const(keys)) {
+            const QStringList steps = path.split(u'.');
+            JsonView view = document.root();
+            const Json *want = &expected;
+            bool found = true;
+            for (const QString &step : steps) {
+                const std::string key = step.toStdString();
+                const std::optional<JsonView> next = view.find(key);
+                const auto wanted = want->find(key);
+                QCOMPARE(bool(next), wanted != want->end());
+                if (!next) {
+                    found = false;
+                    break;
+                }
+                view = *next;
+                want = &*wanted;
+            }
+            if (found) {
+                QCOMPARE(QString::fromStdString(view.dump()), QString::fromStdString(want->dump()));
+            }
+        }
+    }
+
     // Parse buffers are reused for later replies, never while a reply that holds them lives.
     void repliesStayReadableWhileLaterOnesParse()
     {
