@@ -55,38 +55,30 @@ std::atomic<std::uint64_t> parseCount { 0 };
 
 // Records read an object's keys one after another, and each look-up would walk all its members
 // (the last of a key given twice wins). So the members of the few objects read last are noted
-// once, in the reply's order, and looked up in the note, from where the last look-up stopped:
-// records mostly read keys in the order the server writes them. An object is known by where
-// its first key's text lies in its document, which no other object of the document shares.
+// once, in the reply's order, and looked up in the note. An object is known by where its first
+// key's text lies in its document, which no other object of the document shares.
 class MemberNotes
 {
 public:
-    std::optional<dom::element> find(const dom::object &fields, std::string_view key)
+    using Members = std::vector<std::pair<std::string_view, dom::element>>;
+
+    const Members &of(const dom::object &fields, const char *firstKey)
     {
-        const auto first = fields.begin();
-        if (first == fields.end()) {
-            return std::nullopt;
-        }
-        Note &note = noteOf(fields, first.key_c_str());
-        const std::size_t count = note.keys.size();
-        if (note.keyGivenTwice) {
-            for (std::size_t i = count; i-- > 0;) {
-                if (note.keys[i] == key) {
-                    return note.values[i];
-                }
-            }
-            return std::nullopt;
-        }
-        for (std::size_t step = 0, i = note.next; step < count; ++step, ++i) {
-            if (i == count) {
-                i = 0;
-            }
-            if (note.keys[i] == key) {
-                note.next = i + 1 < count ? i + 1 : 0;
-                return note.values[i];
+        const std::uint64_t parse = parseCount.load(std::memory_order_relaxed);
+        for (const Note &note : m_notes) {
+            if (note.firstKey == firstKey && note.parse == parse) {
+                return note.members;
             }
         }
-        return std::nullopt;
+        Note &note = m_notes[m_next];
+        m_next = (m_next + 1) % m_notes.size();
+        note.firstKey = firstKey;
+        note.parse = parse;
+        note.members.clear();
+        for (const auto field : fields) {
+            note.members.emplace_back(field.key, field.value);
+        }
+        return note.members;
     }
 
 private:
@@ -94,46 +86,8 @@ private:
     {
         const char *firstKey = nullptr;
         std::uint64_t parse = 0;
-        std::vector<std::string_view> keys;
-        std::vector<dom::element> values;
-        bool keyGivenTwice = false;
-        std::size_t next = 0;
+        Members members;
     };
-
-    Note &noteOf(const dom::object &fields, const char *firstKey)
-    {
-        const std::uint64_t parse = parseCount.load(std::memory_order_relaxed);
-        for (Note &note : m_notes) {
-            if (note.firstKey == firstKey && note.parse == parse) {
-                return note;
-            }
-        }
-        Note &note = m_notes[m_next];
-        m_next = (m_next + 1) % m_notes.size();
-        note.firstKey = firstKey;
-        note.parse = parse;
-        note.keys.clear();
-        note.values.clear();
-        note.keyGivenTwice = false;
-        note.next = 0;
-        // A bit per key, from its length and ends: only a key whose bit is taken is compared
-        // with those before it.
-        std::uint64_t taken = 0;
-        for (const auto field : fields) {
-            const std::string_view key = field.key;
-            const std::uint64_t bit = std::uint64_t(1)
-                << ((key.size() * 31 + (key.empty() ? 0 : key.front() * 7 + key.back())) & 63);
-            if ((taken & bit) && !note.keyGivenTwice) {
-                note.keyGivenTwice
-                    = std::find(note.keys.begin(), note.keys.end(), key) != note.keys.end();
-            }
-            taken |= bit;
-            note.keys.push_back(key);
-            note.values.push_back(field.value);
-        }
-        return note;
-    }
-
     // A record, the list inside it and an entry of that list, with room to spare.
     std::array<Note, 4> m_notes;
     std::size_t m_next = 0;
@@ -412,9 +366,17 @@ std::optional<JsonView> JsonView::find(std::string_view key) const
     if (!element.is_object()) {
         return std::nullopt;
     }
-    const std::optional<dom::element> found
-        = memberNotes().find(element.get_object().value_unsafe(), key);
-    return found ? std::optional<JsonView>(Access::of(*found)) : std::nullopt;
+    const dom::object fields = element.get_object().value_unsafe();
+    const auto first = fields.begin();
+    if (first == fields.end()) {
+        return std::nullopt;
+    }
+    const MemberNotes::Members &members = memberNotes().of(fields, first.key_c_str());
+    // The last of a key given twice, as the tree keeps it.
+    const auto found = std::find_if(members.rbegin(), members.rend(),
+        [key](const auto &member) { return member.first == key; });
+    return found != members.rend() ? std::optional<JsonView>(Access::of(found->second))
+                                   : std::nullopt;
 }
 
 std::vector<JsonView> JsonView::entries() const
