@@ -1,4 +1,5 @@
 #include "data/admin_database_api.h"
+#include "data/server_message.h"
 
 #include "core/api_client.h"
 #include "core/json.h"
@@ -6,19 +7,6 @@
 #include <nlohmann/json.hpp>
 
 namespace admin_database_data {
-
-namespace {
-
-QString messageOr(JsonView reply, const QString &fallback)
-{
-    if (!reply.isObject()) {
-        return fallback;
-    }
-    const std::optional<QString> message = json::optionalText(reply, "message");
-    return message.value_or(fallback);
-}
-
-} // namespace
 
 QString backupNotice(JsonView reply)
 {

@@ -1,4 +1,5 @@
 #include "data/admin_vpn_api.h"
+#include "data/server_message.h"
 
 #include "core/api_client.h"
 #include "core/json.h"
@@ -13,15 +14,6 @@ const QString kRoot = QStringLiteral("/admin/vpn");
 QString pathOf(QStringView area, qint64 id, QStringView rest = {})
 {
     return kRoot + u'/' + area + u'/' + QString::number(id) + rest;
-}
-
-/// The reply's "message" when it is an object holding one; a "message" that is no text fails.
-QString messageOr(JsonView reply, const QString &fallback)
-{
-    if (!reply.isObject()) {
-        return fallback;
-    }
-    return json::text(reply, "message", fallback);
 }
 
 /// A map read: the reply must be an object.
@@ -51,7 +43,7 @@ Json reasonBody(const QString &reason)
 QCoro::Task<QString> AdminVpnRepository::act(QString path, Json body)
 {
     const JsonDocument reply = co_await m_api.post(std::move(path), std::move(body));
-    co_return admin_vpn_api::messageOr(reply, QStringLiteral("Done."));
+    co_return messageOr(reply, QStringLiteral("Done."));
 }
 
 QCoro::Task<Json> AdminVpnRepository::overview()
@@ -181,7 +173,7 @@ QCoro::Task<QString> AdminVpnRepository::syncPlans()
 QCoro::Task<QString> AdminVpnRepository::updatePlan(qint64 planId, Json body)
 {
     const JsonDocument reply = co_await m_api.put(admin_vpn_api::pathOf(u"plans", planId), std::move(body));
-    co_return admin_vpn_api::messageOr(reply, QStringLiteral("Saved."));
+    co_return messageOr(reply, QStringLiteral("Saved."));
 }
 
 const ServiceProvider<AdminVpnRepository> adminVpnRepositoryProvider([](ProviderContainer &c) {

@@ -22,11 +22,6 @@ QString sectionPath(qint64 sectionId)
     return u"/my-research/sections/" + QString::number(sectionId);
 }
 
-QString messageOr(JsonView reply, const QString &fallback)
-{
-    return ServerMessage::fromJson(reply).text.value_or(fallback);
-}
-
 } // namespace research_author_paths
 
 const ServiceProvider<ResearchAuthorRepository> researchAuthorRepositoryProvider(
@@ -70,7 +65,7 @@ QCoro::Task<> ResearchAuthorRepository::deleteDraft(qint64 id)
 
 QCoro::Task<QString> ResearchAuthorRepository::submit(qint64 id)
 {
-    co_return research_author_paths::messageOr(
+    co_return messageOr(
         co_await m_api.post(research_author_paths::draftPath(id, u"/submit")),
         QStringLiteral("Submitted."));
 }
@@ -138,7 +133,7 @@ QCoro::Task<QString> ResearchAuthorRepository::importContent(qint64 researchId, 
     }
     const JsonDocument reply = co_await m_api.post(
         research_author_paths::draftPath(researchId, u"/import"), std::move(form));
-    co_return research_author_paths::messageOr(reply, QStringLiteral("Imported."));
+    co_return messageOr(reply, QStringLiteral("Imported."));
 }
 
 QCoro::Task<std::vector<ResearchCategoryChoice>> ResearchAuthorRepository::categories()

@@ -8,3 +8,8 @@ ServerMessage ServerMessage::fromJson(JsonView reply)
     }
     return { QString::fromUtf8(message->text()) };
 }
+
+QString messageOr(JsonView reply, const QString &fallback)
+{
+    return ServerMessage::fromJson(reply).text.value_or(fallback);
+}

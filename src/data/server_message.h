@@ -14,3 +14,6 @@ struct ServerMessage
     /// Never fails: these replies are read only for their words.
     [[nodiscard]] static ServerMessage fromJson(JsonView reply);
 };
+
+/// A write reply's words for the screen: its "message", else `fallback`.
+[[nodiscard]] QString messageOr(JsonView reply, const QString &fallback = QStringLiteral("Done."));

@@ -70,6 +70,13 @@ QCoro::Task<std::optional<QString>> promptAdminText(QWidget *context, QString in
 /// The sheet promptAdminText() opens, for prompts::askAndSend(): an empty text is sent too.
 [[nodiscard]] prompts::TextQuestion paymentInstructionsQuestion(QString initial);
 
+namespace admin_common {
+/// The admin sheet asking for a text of 3 to `maxLines` lines.
+[[nodiscard]] prompts::TextQuestion sheetQuestion(QString title, QString hint, int maxLines,
+                                                  QString confirmLabel, QuibVariant variant,
+                                                  bool required);
+} // namespace admin_common
+
 /// What confirmAdminAction() asks.
 struct AdminConfirm
 {
