@@ -15,8 +15,16 @@ if(NOT ZELQA_APP_ID MATCHES "^[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)+$")
     message(FATAL_ERROR "ZELQA_APP_ID must be a reverse-domain name, got '${ZELQA_APP_ID}'")
 endif()
 
+option(ZELQA_WERROR "Fail the build on any compiler warning (CI's build)" OFF)
+
 function(zelqa_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers
         # g++ 12 flags every coroutine frame that holds a file-local type.
-        -Wno-subobject-linkage)
+        -Wno-subobject-linkage
+        # Optimised builds see what the unoptimised test build cannot: a value read after its
+        # storage ended (a string builder over temporaries) is a build failure everywhere.
+        -Werror=uninitialized)
+    if(ZELQA_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
 endfunction()

@@ -22,8 +22,8 @@ esac
 ./scripts/setup.sh
 
 if ! $sanitize; then
-    cmake -S . -B build -G Ninja -DZELQA_BUILD_TESTS=ON -DCMAKE_BUILD_TYPE=Debug \
-        -DCMAKE_CXX_FLAGS_DEBUG=-g1
+    cmake -S . -B build -G Ninja -DZELQA_BUILD_TESTS=ON -DZELQA_WERROR=ON \
+        -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1
     cmake --build build
     # A smoke run of the fuzz targets: they build, and their seeds pass.
     ./scripts/fuzz.sh 5

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QUrl>
 #include <memory>
+// Builders (%) only here, on the path every request takes, and always into a named QString.
+#include <QStringBuilder>
 #include <nlohmann/json.hpp>
 
 namespace {

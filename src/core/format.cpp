@@ -119,7 +119,7 @@ QString grouped(qint64 value)
 
 QString tzs(qint64 shillings)
 {
-    return u"TZS " + grouped(shillings);
+    return QStringLiteral("TZS ") + grouped(shillings);
 }
 
 QString groupedDecimals(double value, int decimals)

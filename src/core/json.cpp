@@ -226,7 +226,7 @@ QString textForm(JsonView value)
         // A whole real keeps its kind in writing ("5.0", not "5", nor "1e+15" below 1e21).
         const double real = value.real();
         if (std::isfinite(real) && real == std::trunc(real) && std::abs(real) < 1e21) {
-            return QString::number(real, 'f', 0) + u".0";
+            return QString::number(real, 'f', 0) + QStringLiteral(".0");
         }
         return QString::fromStdString(Json(real).dump());
     }

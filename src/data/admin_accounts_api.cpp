@@ -9,7 +9,7 @@ namespace admin_accounts_api {
 
 QString accountPath(qint64 id, QStringView rest = {})
 {
-    return QStringLiteral("/admin/accounts/") + QString::number(id) + rest;
+    return QStringLiteral("/admin/accounts/") + QString::number(id) + rest.toString();
 }
 
 } // namespace admin_accounts_api

@@ -10,7 +10,7 @@ namespace admin_api {
 
 QString idPath(QStringView area, qint64 id, QStringView rest = {})
 {
-    return QStringLiteral("/admin/") + area + u'/' + QString::number(id) + rest;
+    return QStringLiteral("/admin/") + area.toString() + u'/' + QString::number(id) + rest.toString();
 }
 
 // A proof's path comes from a reply. A relative one names the API and is fetched from there

@@ -10,7 +10,7 @@ namespace admin_assets_api {
 
 QString assetPath(qint64 id, QStringView rest = {})
 {
-    return QStringLiteral("/admin/assets/") + QString::number(id) + rest;
+    return QStringLiteral("/admin/assets/") + QString::number(id) + rest.toString();
 }
 
 QString messageOf(JsonView reply)

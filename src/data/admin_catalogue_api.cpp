@@ -12,7 +12,7 @@ namespace admin_catalogue_api {
 QString itemPath(CatalogueKind kind, qint64 id, QStringView rest = {})
 {
     return QStringLiteral("/admin/catalogue/") + catalogueSegment(kind) + u'/' + QString::number(id)
-        + rest;
+        + rest.toString();
 }
 
 QString planPath(qint64 planId)

@@ -11,7 +11,7 @@ const QString kRoot = QStringLiteral("/admin/finance");
 
 QString entryPath(QStringView kind, qint64 id)
 {
-    return kRoot + u'/' + kind + u'/' + QString::number(id);
+    return kRoot + u'/' + kind.toString() + u'/' + QString::number(id);
 }
 
 Json financeReasonBody(const QString &reason)

@@ -10,17 +10,17 @@ namespace admin_system_api {
 
 QString errorLogPath(qint64 id, QStringView rest = {})
 {
-    return QStringLiteral("/admin/error-logs/") + QString::number(id) + rest;
+    return QStringLiteral("/admin/error-logs/") + QString::number(id) + rest.toString();
 }
 
 QString paymentMethodPath(qint64 id, QStringView rest = {})
 {
-    return QStringLiteral("/admin/payment-methods/") + QString::number(id) + rest;
+    return QStringLiteral("/admin/payment-methods/") + QString::number(id) + rest.toString();
 }
 
 QString subscriptionPath(qint64 id, QStringView rest = {})
 {
-    return QStringLiteral("/admin/subscriptions/") + QString::number(id) + rest;
+    return QStringLiteral("/admin/subscriptions/") + QString::number(id) + rest.toString();
 }
 
 std::string trimmedUtf8(const QString &text)

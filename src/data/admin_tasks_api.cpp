@@ -9,7 +9,7 @@ namespace admin_tasks_api {
 
 QString taskPath(qint64 id, QStringView rest = {})
 {
-    return QStringLiteral("/admin/tasks/") + QString::number(id) + rest;
+    return QStringLiteral("/admin/tasks/") + QString::number(id) + rest.toString();
 }
 
 Json draftBody(const AdminTaskDraft &draft)

@@ -13,7 +13,7 @@ const QString kRoot = QStringLiteral("/admin/vpn");
 /// An id enters a path as its digits only, so no reply text can reach the path.
 QString pathOf(QStringView area, qint64 id, QStringView rest = {})
 {
-    return kRoot + u'/' + area + u'/' + QString::number(id) + rest;
+    return kRoot + u'/' + area.toString() + u'/' + QString::number(id) + rest.toString();
 }
 
 /// A map read: the reply must be an object.

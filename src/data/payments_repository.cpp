@@ -9,7 +9,7 @@ namespace {
 
 QString paymentsOrderPath(qint64 orderId, QStringView rest)
 {
-    return QStringLiteral("/orders/") + QString::number(orderId) + rest;
+    return QStringLiteral("/orders/") + QString::number(orderId) + rest.toString();
 }
 
 } // namespace

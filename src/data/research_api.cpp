@@ -10,7 +10,7 @@ namespace research_api {
 // A slug from a reply stays one path segment whatever it holds.
 QString paperPath(const QString &slug, QStringView rest = {})
 {
-    return QStringLiteral("/research/") + ApiClient::pathSegment(slug) + rest;
+    return QStringLiteral("/research/") + ApiClient::pathSegment(slug) + rest.toString();
 }
 
 } // namespace research_api
@@ -56,7 +56,7 @@ QCoro::Task<ResearchDetail> ResearchRepository::detail(QString slug)
 QCoro::Task<ResearchChapterContent> ResearchRepository::chapter(QString slug, qint64 chapterId)
 {
     const QString path
-        = research_api::paperPath(slug, QString(u"/chapters/" + QString::number(chapterId)));
+        = research_api::paperPath(slug, QString(QStringLiteral("/chapters/") + QString::number(chapterId)));
     co_return ResearchChapterContent::fromJson(co_await m_api.get(path));
 }
 

@@ -9,17 +9,17 @@ namespace research_author_paths {
 
 QString draftPath(qint64 id, QStringView rest = {})
 {
-    return u"/my-research/" + QString::number(id) + rest;
+    return QStringLiteral("/my-research/") + QString::number(id) + rest.toString();
 }
 
 QString chapterPath(qint64 chapterId, QStringView rest = {})
 {
-    return u"/my-research/chapters/" + QString::number(chapterId) + rest;
+    return QStringLiteral("/my-research/chapters/") + QString::number(chapterId) + rest.toString();
 }
 
 QString sectionPath(qint64 sectionId)
 {
-    return u"/my-research/sections/" + QString::number(sectionId);
+    return QStringLiteral("/my-research/sections/") + QString::number(sectionId);
 }
 
 } // namespace research_author_paths

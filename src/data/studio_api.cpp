@@ -24,17 +24,17 @@ QString message(JsonView reply, const QString &fallback)
 
 QString roomPath(qint64 id, QStringView rest = {})
 {
-    return QStringLiteral("/studio/rooms/") + QString::number(id) + rest;
+    return QStringLiteral("/studio/rooms/") + QString::number(id) + rest.toString();
 }
 
 QString videoPath(qint64 id, QStringView rest = {})
 {
-    return QStringLiteral("/studio/videos/") + QString::number(id) + rest;
+    return QStringLiteral("/studio/videos/") + QString::number(id) + rest.toString();
 }
 
 QString memberRoomPath(const QString &slug, QStringView rest)
 {
-    return QStringLiteral("/learning/rooms/") + ApiClient::pathSegment(slug) + rest;
+    return QStringLiteral("/learning/rooms/") + ApiClient::pathSegment(slug) + rest.toString();
 }
 
 ApiException unreadable(const QString &name)

@@ -9,12 +9,12 @@ namespace studio_extras_api {
 
 QString roomPath(qint64 roomId, QStringView rest)
 {
-    return QStringLiteral("/studio/rooms/") + QString::number(roomId) + rest;
+    return QStringLiteral("/studio/rooms/") + QString::number(roomId) + rest.toString();
 }
 
 QString itemPath(qint64 roomId, QStringView area, qint64 itemId, QStringView rest = {})
 {
-    return roomPath(roomId, area) + u'/' + QString::number(itemId) + rest;
+    return roomPath(roomId, area) + u'/' + QString::number(itemId) + rest.toString();
 }
 
 } // namespace studio_extras_api

@@ -13,7 +13,7 @@ QString messagesPath(qint64 chatId, std::optional<qint64> messageId = std::nullo
     QString path = QStringLiteral("/admin/team-chat/") + QString::number(chatId)
             + QStringLiteral("/messages");
     if (messageId) {
-        path += u'/' + QString::number(*messageId) + rest;
+        path += u'/' + QString::number(*messageId) + rest.toString();
     }
     return path;
 }

@@ -11,7 +11,7 @@ const QString kNotes = QStringLiteral("/admin/sticky-notes");
 
 QString notePath(qint64 id, QStringView rest = {})
 {
-    return kNotes + u'/' + QString::number(id) + rest;
+    return kNotes + u'/' + QString::number(id) + rest.toString();
 }
 
 Json noteBody(const QString &body, const QString &color)

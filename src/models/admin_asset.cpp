@@ -13,7 +13,7 @@ QString adminLabel(JsonView admin)
 {
     const QString name = json::textForm(admin, "name");
     const QString jobTitle = json::text(admin, "job_title");
-    return jobTitle.isEmpty() ? name : name + u" (" + jobTitle + u')';
+    return jobTitle.isEmpty() ? name : name + QStringLiteral(" (") + jobTitle + u')';
 }
 
 Json orNull(const std::optional<QString> &value)

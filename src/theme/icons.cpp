@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QStandardPaths>
 #include <QTextLayout>
+// Builders (%) only for the cache key, made at every paint, into a named QString.
+#include <QStringBuilder>
 
 namespace {
 

@@ -146,7 +146,7 @@ QPixmap NetworkImageCache::scaled(
         return {};
     }
     const QSize target = (QSizeF(size) * dpr).toSize();
-    const QString key = QStringLiteral("zelqa-image:") + kind
+    const QString key = QStringLiteral("zelqa-image:") + kind.toString()
         + QStringLiteral(":%1x%2:").arg(target.width()).arg(target.height()) + url;
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap)) {

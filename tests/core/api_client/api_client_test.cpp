@@ -42,7 +42,7 @@ QString errorsText(const std::optional<FieldErrors> &errors)
     }
     QStringList fields;
     for (const auto &[field, messages] : *errors) {
-        fields.append(field + u"=[" + messages.join(u'|') + u']');
+        fields.append(field + QStringLiteral("=[") + messages.join(u'|') + u']');
     }
     return fields.join(u' ');
 }
@@ -450,14 +450,14 @@ private Q_SLOTS:
             return FakeReply::json({ { "ok", true } });
         });
         const QString slug = QStringLiteral("a/b c+d?e#f%g&ü");
-        runTask(api.client.get(u"/items/" + ApiClient::pathSegment(slug) + u"/reviews",
+        runTask(api.client.get(QStringLiteral("/items/") + ApiClient::pathSegment(slug) + QStringLiteral("/reviews"),
             { { "q", "a+b c&d=e/?#%" }, { "page", 2 }, { "ids", QStringList { "1", "2 3" } },
                 { "empty", QString() }, { "ä", QStringLiteral("ß") } }));
 
         const auto request = api.server.lastRequest();
         QCOMPARE(request.rawPath,
             QStringLiteral("/api/items/a%2Fb%20c%2Bd%3Fe%23f%25g%26%C3%BC/reviews"));
-        QCOMPARE(request.path, u"/items/" + slug + u"/reviews");
+        QCOMPARE(request.path, QStringLiteral("/items/") + slug + QStringLiteral("/reviews"));
         QCOMPARE(request.rawQuery,
             QStringLiteral("q=a%2Bb%20c%26d%3De%2F%3F%23%25&page=2&ids=1"
                            "&ids=2%203&empty=&%C3%A4=%C3%9F"));

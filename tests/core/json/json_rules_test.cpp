@@ -99,7 +99,7 @@ const std::map<QString, Reader> &readers()
             } },
         { "requiredObject",
             [](JsonView o) -> QString {
-                return QString::number(json::requiredObject(o, "v").size()) + u" keys";
+                return QString::number(json::requiredObject(o, "v").size()) + QStringLiteral(" keys");
             } },
         { "dateTime",
             [](JsonView o) -> QString {

@@ -98,7 +98,7 @@ struct Rig
         } else if (verb == u"close") {
             video.reset();
         } else {
-            QFAIL(qPrintable(u"unknown step " + step));
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
         }
     }
 };

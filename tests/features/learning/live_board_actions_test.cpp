@@ -163,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(noticeOf(*board.screen), notice);
         if (deleted.isEmpty()) {
             QCOMPARE(
-                board.live.app.server.requests(QStringLiteral("DELETE"), kStrokes + u"/2").size(),
+                board.live.app.server.requests(QStringLiteral("DELETE"), kStrokes + QStringLiteral("/2")).size(),
                 0);
             return;
         }

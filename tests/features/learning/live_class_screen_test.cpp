@@ -35,7 +35,7 @@ MediaParticipant person(const QString &identity, bool speaking = false, bool cam
     someone.isSpeaking = speaking;
     if (camera) {
         someone.video << MediaVideoPublication { identity + QStringLiteral("-cam"),
-            MediaSourceKind::Camera, false, ScriptedMediaRoom::track(identity + u" cam") };
+            MediaSourceKind::Camera, false, ScriptedMediaRoom::track(identity + QStringLiteral(" cam")) };
     }
     return someone;
 }

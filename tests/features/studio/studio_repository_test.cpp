@@ -297,7 +297,7 @@ private Q_SLOTS:
             QTRY_COMPARE(api.server.requests(QStringLiteral("DELETE"), discard).size(), 1);
         }
         QCOMPARE(studio_repository_test::pieces(api.server).size(), pieces);
-        QCOMPARE(api.server.requests(QStringLiteral("POST"), discard + u"/complete").size(),
+        QCOMPARE(api.server.requests(QStringLiteral("POST"), discard + QStringLiteral("/complete")).size(),
             completed ? 1 : 0);
         if (!discarded) {
             QCOMPARE(api.server.requests(QStringLiteral("DELETE"), discard).size(), 0);

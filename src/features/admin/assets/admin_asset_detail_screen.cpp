@@ -32,7 +32,7 @@ QString keeper(const AdminAsset &asset)
         return QStringLiteral("Nobody set");
     }
     const QString title = asset.responsibleJobTitle.value_or(QString());
-    return title.isEmpty() ? *asset.responsibleName : *asset.responsibleName + u" (" + title + u')';
+    return title.isEmpty() ? *asset.responsibleName : *asset.responsibleName + QStringLiteral(" (") + title + u')';
 }
 
 /// The state badge on a line of its own, at its start.
@@ -162,9 +162,9 @@ void AdminAssetDetailScreen::renew()
     const AdminAsset &asset = value.value();
     ProviderContainer *container = &providers();
     run([container, id = m_id] { return container->read(adminAssetsRepositoryProvider).renew(id); },
-        false, u"Renew " + asset.name,
-        u"Mark it as bought today. The end date moves one billing cycle ("
-            + asset.cycleLabel.toLower() + u") later.",
+        false, QStringLiteral("Renew ") + asset.name,
+        QStringLiteral("Mark it as bought today. The end date moves one billing cycle (")
+            + asset.cycleLabel.toLower() + QStringLiteral(") later."),
         QStringLiteral("Renew"), false);
 }
 
@@ -177,7 +177,7 @@ void AdminAssetDetailScreen::remove()
     ProviderContainer *container = &providers();
     run([container,
             id = m_id] { return container->read(adminAssetsRepositoryProvider).remove(id); },
-        true, QStringLiteral("Delete asset"), u"Delete " + value.value().name + u'?',
+        true, QStringLiteral("Delete asset"), QStringLiteral("Delete ") + value.value().name + u'?',
         QStringLiteral("Delete"), true);
 }
 

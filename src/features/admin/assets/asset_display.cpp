@@ -19,9 +19,9 @@ QString ends(const AdminAsset &asset)
     const qint64 count = days < 0 ? -days : days;
     const QString unit = count == 1 ? QStringLiteral(" day") : QStringLiteral(" days");
     if (days < 0) {
-        return u"Ended " + QString::number(count) + unit + u" ago";
+        return QStringLiteral("Ended ") + QString::number(count) + unit + QStringLiteral(" ago");
     }
-    return u"Ends in " + QString::number(count) + unit;
+    return QStringLiteral("Ends in ") + QString::number(count) + unit;
 }
 
 QString cost(const AdminAsset &asset)
