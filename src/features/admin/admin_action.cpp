@@ -135,10 +135,15 @@ void AdminAction::sendText(SendText send) const
     };
     start([action, question = std::move(question), send = std::move(send)]() -> QCoro::Task<> {
         auto said = std::make_shared<QString>();
-        const std::optional<QString> sent = co_await prompts::askAndSend(
-                action.m_page, question, [action, send, said](QString text) -> QCoro::Task<> {
-                    *said = co_await action.sendBusy([send, text] { return send(text); });
-                });
+        // Lambdas are named before a co_await takes them: g++ 12 destroys a lambda written
+        // inside a co_await expression twice.
+        std::function<QCoro::Task<>(QString)> sendOnce =
+                [action, send, said](QString text) -> QCoro::Task<> {
+            Send sending = [send, text] { return send(text); };
+            *said = co_await action.sendBusy(std::move(sending));
+        };
+        const std::optional<QString> sent =
+                co_await prompts::askAndSend(action.m_page, question, std::move(sendOnce));
         if (sent) {
             action.finish(*said);
         }
