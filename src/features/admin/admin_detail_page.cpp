@@ -37,16 +37,8 @@ void AdminDetailPage::attach(AsyncValueViewBase *view)
     if (QWidget *refresh = view->makeRefreshButton(this)) {
         addAction(refresh);
     }
-    connect(view, &AsyncValueViewBase::shownChanged, this, [this] {
-        if (m_bottomBar && m_view->shown() == AsyncValueViewBase::Shown::data) {
-            m_bottomBar->show();
-        }
-        updateTitleActions();
-    });
-    updateTitleActions();
-    if (m_bottomBar && view->shown() == AsyncValueViewBase::Shown::data) {
-        m_bottomBar->show();
-    }
+    connect(view, &AsyncValueViewBase::shownChanged, this, [this] { updateRecordParts(); });
+    updateRecordParts();
 }
 
 QToolButton *AdminDetailPage::addTitleAction(
@@ -62,23 +54,31 @@ QToolButton *AdminDetailPage::addTitleAction(
 void AdminDetailPage::offerTitleActions(bool offered)
 {
     m_offered = offered;
-    updateTitleActions();
+    updateRecordParts();
 }
 
 bool AdminDetailPage::titleActionsShown() const
 {
-    return m_view && m_view->shown() == AsyncValueViewBase::Shown::data && m_offered;
+    return recordShown() && m_offered;
 }
 
-void AdminDetailPage::updateTitleActions()
+void AdminDetailPage::updateRecordParts()
 {
     m_titleActions->setVisible(titleActionsShown());
+    if (m_bottomBar) {
+        m_bottomBar->setVisible(recordShown());
+    }
+}
+
+bool AdminDetailPage::recordShown() const
+{
+    return m_view && m_view->shown() == AsyncValueViewBase::Shown::data;
 }
 
 void AdminDetailPage::setBottomBar(QWidget *bar)
 {
     delete m_bottomBar;
     m_bottomBar = bar;
-    bar->setVisible(m_view && m_view->shown() == AsyncValueViewBase::Shown::data);
+    bar->setVisible(recordShown());
     m_body->addWidget(bar);
 }

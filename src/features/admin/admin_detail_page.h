@@ -63,15 +63,17 @@ public:
     void offerTitleActions(bool offered);
     [[nodiscard]] bool titleActionsShown() const;
 
-    /// `bar` (taken) under the scrolling record, outside it: it stays while the record
-    /// reloads or fails (a composer holding what is typed). Hidden until the first record is
-    /// shown.
+    /// `bar` (taken) under the scrolling record, outside it, shown only while a record is
+    /// shown: while the record reloads it stays, holding what is typed in it; while no record
+    /// is shown (loading, failed) it hides, since what it does needs one.
     void setBottomBar(QWidget *bar);
 
 private:
     [[nodiscard]] static QWidget *wrap(AdminDetailColumn *column);
     void attach(AsyncValueViewBase *view);
-    void updateTitleActions();
+    /// The title actions and the bottom bar, as the view shows a record or not.
+    void updateRecordParts();
+    [[nodiscard]] bool recordShown() const;
 
     AsyncValueViewBase *m_view = nullptr;
     QVBoxLayout *m_body;

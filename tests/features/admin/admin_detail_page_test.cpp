@@ -87,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(page.bar->isVisible(), !fails);
     }
 
-    void retryShowsTheRecordAndAFailedRefreshHidesTheActions()
+    void retryShowsTheRecordAndAFailedRefreshHidesTheActionsAndTheBar()
     {
         ProviderContainer container;
         g_fails = true;
@@ -110,7 +110,15 @@ private Q_SLOTS:
         page.view().refresh();
         QTRY_COMPARE(page.view().shown(), AsyncValueViewBase::Shown::error);
         QVERIFY(!page.edit->isVisible());
-        QVERIFY(page.bar->isVisible()); // what is typed in it stays on screen
+        QVERIFY(!page.bar->isVisible()); // it acts on a record, and none is shown
+
+        page.bar->setText(QStringLiteral("typed meanwhile"));
+        g_fails = false;
+        QTRY_VERIFY(!page.view().isRefreshing());
+        page.view().refresh();
+        QTRY_COMPARE(page.view().shown(), AsyncValueViewBase::Shown::data);
+        QVERIFY(page.bar->isVisible());
+        QCOMPARE(page.bar->text(), QStringLiteral("typed meanwhile"));
     }
 
     void footButtonRunsAtFullWidth()
