@@ -9,6 +9,8 @@
 namespace admin_learning_api {
 
 const QString kBase = QStringLiteral("/admin/learning");
+/// What a write says when the server says nothing.
+const QString kSaved = QStringLiteral("Saved.");
 
 QString under(const QString &rest)
 {
@@ -56,11 +58,6 @@ Json courseBody(const CourseDraft &draft)
 
 using namespace admin_learning_api;
 
-QString AdminLearningRepository::notice(JsonView reply)
-{
-    return ServerMessage::fromJson(reply).text.value_or(QStringLiteral("Saved."));
-}
-
 QCoro::Task<LearningAdminOverview> AdminLearningRepository::overview()
 {
     const JsonDocument reply = co_await m_api.get(kBase);
@@ -72,7 +69,7 @@ QCoro::Task<QString> AdminLearningRepository::setGuestLinks(bool enabled)
     Json body = Json::object();
     body["enabled"] = enabled;
     const JsonDocument reply = co_await m_api.post(under(QStringLiteral("/guest-links")), std::move(body));
-    co_return notice(reply);
+    co_return messageOr(reply, kSaved);
 }
 
 QCoro::Task<std::vector<AdminLearningCategory>> AdminLearningRepository::categories()
@@ -93,10 +90,10 @@ QCoro::Task<QString> AdminLearningRepository::saveCategory(std::optional<qint64>
     const QString list = under(QStringLiteral("/categories"));
     if (id) {
         const JsonDocument reply = co_await m_api.put(list + u'/' + QString::number(*id), std::move(body));
-        co_return notice(reply);
+        co_return messageOr(reply, kSaved);
     }
     const JsonDocument reply = co_await m_api.post(list, std::move(body));
-    co_return notice(reply);
+    co_return messageOr(reply, kSaved);
 }
 
 QCoro::Task<QString> AdminLearningRepository::deleteCategory(qint64 id, QString reason)
@@ -104,7 +101,7 @@ QCoro::Task<QString> AdminLearningRepository::deleteCategory(qint64 id, QString 
     Json body = learningReasonBody(reason);
     const JsonDocument reply = co_await m_api.del(
         under(QStringLiteral("/categories/")) + QString::number(id), std::move(body));
-    co_return notice(reply);
+    co_return messageOr(reply, kSaved);
 }
 
 QCoro::Task<std::vector<AdminCourse>> AdminLearningRepository::courses(QString search)
@@ -129,7 +126,7 @@ QCoro::Task<QString> AdminLearningRepository::saveCourse(
     Json body = courseBody(draft);
     const QString path = id ? coursePath(*id) : under(QStringLiteral("/courses"));
     const JsonDocument reply = co_await m_api.post(path, std::move(body));
-    co_return notice(reply);
+    co_return messageOr(reply, kSaved);
 }
 
 QCoro::Task<QString> AdminLearningRepository::deleteCourse(qint64 id, QString reason)
@@ -137,7 +134,7 @@ QCoro::Task<QString> AdminLearningRepository::deleteCourse(qint64 id, QString re
     Json body = learningReasonBody(reason);
     body["with_videos"] = false;
     const JsonDocument reply = co_await m_api.del(coursePath(id), std::move(body));
-    co_return notice(reply);
+    co_return messageOr(reply, kSaved);
 }
 
 QCoro::Task<QString> AdminLearningRepository::enrol(qint64 courseId, std::vector<qint64> userIds)
@@ -150,7 +147,7 @@ QCoro::Task<QString> AdminLearningRepository::enrol(qint64 courseId, std::vector
     body["user_ids"] = std::move(ids);
     const JsonDocument reply = co_await m_api.post(
         coursePath(courseId) + QStringLiteral("/enrolments"), std::move(body));
-    co_return notice(reply);
+    co_return messageOr(reply, kSaved);
 }
 
 QCoro::Task<QString> AdminLearningRepository::unenrol(
@@ -160,7 +157,7 @@ QCoro::Task<QString> AdminLearningRepository::unenrol(
     const JsonDocument reply = co_await m_api.del(
         coursePath(courseId) + QStringLiteral("/enrolments/") + QString::number(userId),
         std::move(body));
-    co_return notice(reply);
+    co_return messageOr(reply, kSaved);
 }
 
 QCoro::Task<TrashPage> AdminLearningRepository::trash(TrashTypeKey type)
@@ -177,7 +174,7 @@ QCoro::Task<QString> AdminLearningRepository::restore(QString type, qint64 id)
 {
     const QString path = trashItemPath(type, id) + QStringLiteral("/restore");
     const JsonDocument reply = co_await m_api.post(path);
-    co_return notice(reply);
+    co_return messageOr(reply, kSaved);
 }
 
 QCoro::Task<QString> AdminLearningRepository::purge(QString type, qint64 id, QString reason)
@@ -185,7 +182,7 @@ QCoro::Task<QString> AdminLearningRepository::purge(QString type, qint64 id, QSt
     const QString path = trashItemPath(type, id);
     Json body = learningReasonBody(reason);
     const JsonDocument reply = co_await m_api.del(path, std::move(body));
-    co_return notice(reply);
+    co_return messageOr(reply, kSaved);
 }
 
 const ServiceProvider<AdminLearningRepository> adminLearningRepositoryProvider(

@@ -49,8 +49,7 @@ public:
         : m_api(api)
     { }
 
-    /// A write reply's notice: an object's "message" text, else "Saved.".
-    [[nodiscard]] static QString notice(JsonView reply);
+    // Every write yields its notice: the reply's "message", else "Saved.".
 
     QCoro::Task<LearningAdminOverview> overview();
     QCoro::Task<QString> setGuestLinks(bool enabled);

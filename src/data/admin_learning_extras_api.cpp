@@ -28,23 +28,6 @@ Json extrasReasonBody(const QString &reason)
     return body;
 }
 
-/// A meta number, integer or real (truncated); `fallback` when absent or not a number.
-qint64 metaNumber(JsonView meta, const char *key, qint64 fallback)
-{
-    const std::optional<JsonView> found = meta.find(key);
-    if (!found || !found->isNumber()) {
-        return fallback;
-    }
-    switch (found->kind()) {
-    case JsonView::Kind::Real:
-        return qint64(found->real());
-    case JsonView::Kind::Unsigned:
-        return qint64(found->unsignedNumber());
-    default:
-        return found->signedNumber();
-    }
-}
-
 /// The reply as an object; anything else fails.
 JsonView objectReply(JsonView reply)
 {
@@ -63,6 +46,19 @@ void addPage(ApiClient::Query &query, qint64 page)
 
 using namespace admin_learning_extras_api;
 
+std::optional<qint64> extrasWholeNumber(JsonView object, std::string_view key)
+{
+    const std::optional<JsonView> found = object.find(key);
+    if (!found || !found->isNumber()) {
+        return std::nullopt;
+    }
+    try {
+        return json::optionalInteger(object, key);
+    } catch (const JsonParseError &) {
+        return std::nullopt; // out of range
+    }
+}
+
 LearningPage LearningPage::fromJson(JsonView reply)
 {
     const JsonView object = objectReply(reply);
@@ -77,22 +73,17 @@ LearningPage LearningPage::fromJson(JsonView reply)
 
 qint64 LearningPage::total() const
 {
-    return metaNumber(meta, "total", qint64(rows.size()));
+    return extrasWholeNumber(meta, "total").value_or(qint64(rows.size()));
 }
 
 qint64 LearningPage::page() const
 {
-    return metaNumber(meta, "current_page", 1);
+    return extrasWholeNumber(meta, "current_page").value_or(1);
 }
 
 qint64 LearningPage::lastPage() const
 {
-    return metaNumber(meta, "last_page", 1);
-}
-
-QString LearningExtrasRepository::notice(JsonView reply)
-{
-    return ServerMessage::fromJson(reply).text.value_or(QStringLiteral("Done."));
+    return extrasWholeNumber(meta, "last_page").value_or(1);
 }
 
 QCoro::Task<LearningPage> LearningExtrasRepository::topics(
@@ -112,10 +103,10 @@ QCoro::Task<QString> LearningExtrasRepository::saveTopic(std::optional<qint64> i
     const QString list = QStringLiteral("/topics");
     if (id) {
         const JsonDocument reply = co_await m_api.put(extrasItemPath(list, *id), std::move(body));
-        co_return notice(reply);
+        co_return messageOr(reply);
     }
     const JsonDocument reply = co_await m_api.post(extrasPath(list), std::move(body));
-    co_return notice(reply);
+    co_return messageOr(reply);
 }
 
 QCoro::Task<QString> LearningExtrasRepository::deleteTopic(qint64 id, QString reason)
@@ -123,7 +114,7 @@ QCoro::Task<QString> LearningExtrasRepository::deleteTopic(qint64 id, QString re
     Json body = extrasReasonBody(reason);
     const JsonDocument reply
         = co_await m_api.del(extrasItemPath(QStringLiteral("/topics"), id), std::move(body));
-    co_return notice(reply);
+    co_return messageOr(reply);
 }
 
 QCoro::Task<Json> LearningExtrasRepository::live(bool check)
@@ -147,7 +138,7 @@ QCoro::Task<QString> LearningExtrasRepository::deleteLiveMessage(qint64 roomId, 
     const QString path = extrasItemPath(QStringLiteral("/live"), roomId)
         + QStringLiteral("/messages/") + QString::number(messageId);
     const JsonDocument reply = co_await m_api.del(path);
-    co_return notice(reply);
+    co_return messageOr(reply);
 }
 
 QCoro::Task<LearningPage> LearningExtrasRepository::attendance(
@@ -206,7 +197,7 @@ QCoro::Task<QString> LearningExtrasRepository::grantInstructor(qint64 userId)
     body["user_id"] = userId;
     const JsonDocument reply
         = co_await m_api.post(extrasPath(QStringLiteral("/instructors")), std::move(body));
-    co_return notice(reply);
+    co_return messageOr(reply);
 }
 
 QCoro::Task<QString> LearningExtrasRepository::revokeInstructor(qint64 id, QString reason)
@@ -214,7 +205,7 @@ QCoro::Task<QString> LearningExtrasRepository::revokeInstructor(qint64 id, QStri
     Json body = extrasReasonBody(reason);
     const JsonDocument reply
         = co_await m_api.del(extrasItemPath(QStringLiteral("/instructors"), id), std::move(body));
-    co_return notice(reply);
+    co_return messageOr(reply);
 }
 
 QCoro::Task<std::vector<Json>> LearningExtrasRepository::candidates(QString q)

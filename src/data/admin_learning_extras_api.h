@@ -12,9 +12,15 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 class ApiClient;
+
+/// A number of an extras reply as a whole number, a real truncated toward zero; nothing when
+/// the key is absent or holds no number, or a number no whole number holds (infinity, NaN,
+/// beyond 64 bits).
+[[nodiscard]] std::optional<qint64> extrasWholeNumber(JsonView object, std::string_view key);
 
 /// One page of an extras list: its rows in reply order and the reply's "meta".
 struct LearningPage
@@ -38,9 +44,6 @@ public:
     explicit LearningExtrasRepository(ApiClient &api)
         : m_api(api)
     { }
-
-    /// A write reply's notice: an object's "message" text, else "Done.".
-    [[nodiscard]] static QString notice(JsonView reply);
 
     QCoro::Task<LearningPage> topics(std::optional<qint64> course, qint64 page);
     /// A new topic (no id) is posted; an edit is put.

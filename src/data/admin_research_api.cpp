@@ -62,13 +62,15 @@ QCoro::Task<QString> AdminResearchRepository::decide(
     }
     const QString path = admin_research_api::researchPath(id) + u'/' + reviewDecisionWord(decision);
     const JsonDocument reply = co_await m_api.post(path, std::move(body));
-    co_return ServerMessage::fromJson(reply).text.value_or(QStringLiteral("Saved."));
+    co_return messageOr(reply, QStringLiteral("Saved."));
 }
 
-QCoro::Task<> AdminResearchRepository::remove(qint64 id, QString reason)
+QCoro::Task<QString> AdminResearchRepository::remove(qint64 id, QString reason)
 {
     Json body = { { "reason", reason.toStdString() } };
-    co_await m_api.del(admin_research_api::researchPath(id), std::move(body));
+    const JsonDocument reply
+        = co_await m_api.del(admin_research_api::researchPath(id), std::move(body));
+    co_return messageOr(reply);
 }
 
 QCoro::Task<std::vector<admin_research::ResearchCategoryRow>> AdminResearchRepository::categories()
@@ -77,7 +79,7 @@ QCoro::Task<std::vector<admin_research::ResearchCategoryRow>> AdminResearchRepos
         co_await m_api.get(QStringLiteral("/admin/research-categories")));
 }
 
-QCoro::Task<Json> AdminResearchRepository::saveCategory(std::optional<qint64> id, QString name,
+QCoro::Task<QString> AdminResearchRepository::saveCategory(std::optional<qint64> id, QString name,
     std::optional<QString> description, std::optional<qint64> position)
 {
     Json body = { { "name", name.toStdString() },
@@ -86,16 +88,19 @@ QCoro::Task<Json> AdminResearchRepository::saveCategory(std::optional<qint64> id
         body["position"] = *position;
     }
     if (id) {
-        co_return json::tree(
-            co_await m_api.put(admin_research_api::categoryPath(*id), std::move(body)));
+        const JsonDocument reply
+            = co_await m_api.put(admin_research_api::categoryPath(*id), std::move(body));
+        co_return messageOr(reply);
     }
-    co_return json::tree(
-        co_await m_api.post(QStringLiteral("/admin/research-categories"), std::move(body)));
+    const JsonDocument reply
+        = co_await m_api.post(QStringLiteral("/admin/research-categories"), std::move(body));
+    co_return messageOr(reply);
 }
 
-QCoro::Task<> AdminResearchRepository::deleteCategory(qint64 id)
+QCoro::Task<QString> AdminResearchRepository::deleteCategory(qint64 id)
 {
-    co_await m_api.del(admin_research_api::categoryPath(id));
+    const JsonDocument reply = co_await m_api.del(admin_research_api::categoryPath(id));
+    co_return messageOr(reply);
 }
 
 const ServiceProvider<AdminResearchRepository> adminResearchRepositoryProvider(

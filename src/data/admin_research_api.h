@@ -38,13 +38,14 @@ public:
     /// Sends {"comment": …} only for a comment that is not empty, else {}. The reply's
     /// "message", or "Saved.".
     QCoro::Task<QString> decide(qint64 id, ReviewDecision decision, std::optional<QString> comment);
-    QCoro::Task<> remove(qint64 id, QString reason);
+    /// The reply's "message", or "Done.", as for every write below.
+    QCoro::Task<QString> remove(qint64 id, QString reason);
     QCoro::Task<std::vector<admin_research::ResearchCategoryRow>> categories();
     /// POST without an id, PUT with one; "description" is null when none is given, and
-    /// "position" is sent only when given. The decoded reply, which callers ignore.
-    QCoro::Task<Json> saveCategory(std::optional<qint64> id, QString name,
+    /// "position" is sent only when given.
+    QCoro::Task<QString> saveCategory(std::optional<qint64> id, QString name,
         std::optional<QString> description, std::optional<qint64> position);
-    QCoro::Task<> deleteCategory(qint64 id);
+    QCoro::Task<QString> deleteCategory(qint64 id);
 
 private:
     ApiClient &m_api;
