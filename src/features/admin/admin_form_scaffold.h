@@ -106,12 +106,13 @@ public:
     void addBelow(QWidget *widget);
 
     /// Edits the record `provider` loads: until its first value the page shows the provider's
-    /// spinner, or its failure with "Retry", and nothing can be saved or deleted, so a record
-    /// that failed to load is never saved over. `show` gets every value, `first` only with the
-    /// first one (the fields are filled once; later values reach only what reads the record).
+    /// spinner, or its failure with "Retry" (none when `retry` is false: the page is opened
+    /// again for that), and nothing can be saved or deleted, so a record that failed to load
+    /// is never saved over. `show` gets every value, `first` only with the first one (the
+    /// fields are filled once; later values reach only what reads the record).
     template <typename T>
     void waitForRecord(const AsyncProvider<T> &provider,
-                       std::function<void(const T &record, bool first)> show)
+                       std::function<void(const T &record, bool first)> show, bool retry = true)
     {
         auto first = std::make_shared<bool>(true);
         detachPage();
@@ -125,7 +126,7 @@ public:
                     }
                     return m_page;
                 },
-                refreshOf(provider));
+                retry ? refreshOf(provider) : AsyncValueViewBase::Refresh());
         installRecordView(view);
     }
     [[nodiscard]] bool isWaiting() const { return m_waiting; }

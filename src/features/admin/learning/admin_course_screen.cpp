@@ -2,7 +2,7 @@
 
 #include "core/api_exception.h"
 #include "data/studio_extras_api.h"
-#include "features/admin/admin_common.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/learning/course_enrolments.h"
 #include "features/admin/learning/learning_feedback.h"
 #include "features/studio/member_picker_sheet.h"
@@ -53,6 +53,11 @@ FormChoice *makeChoice(const QString &caption, const QString &name)
     return choice;
 }
 
+AdminLearningRepository &repository()
+{
+    return providers().read(adminLearningRepositoryProvider);
+}
+
 } // namespace admin_course_screen
 
 using namespace admin_course_screen;
@@ -73,17 +78,19 @@ AdminCourseScreen::AdminCourseScreen(std::optional<qint64> courseId, QWidget *pa
     m_categoriesWatch
         = providers().listen(adminLearningCategoriesProvider, [this] { showChoices(); });
     if (m_id) {
+        // The scaffold's button, locked as the form is; what it does is the trash action.
         setOnDelete({ .title = QStringLiteral("Move course to trash"),
-            .confirmLabel = QStringLiteral("Move to trash"),
-            .askReason = true,
-            .work = [this](QString reason) { return remove(std::move(reason)); } });
+            .confirmLabel = QStringLiteral("Move to trash") });
         deleteButton()->setToolTip(QStringLiteral("Move to trash"));
         deleteButton()->setAccessibleName(QStringLiteral("Move to trash"));
+        connect(deleteButton(), &QToolButton::clicked, this, [this] { trash(); });
         m_enrolments = new CourseEnrolments(
             [this] { enrol(); }, [this](const AdminEnrolment &e) { unenrol(e); });
         addBelow(m_enrolments);
-        waitForRecord<AdminCourseDetail>(adminCourseProvider(*m_id),
-            [this](const AdminCourseDetail &course, bool first) { showRecord(course, first); });
+        waitForRecord<AdminCourseDetail>(
+            adminCourseProvider(*m_id),
+            [this](const AdminCourseDetail &course, bool first) { showRecord(course, first); },
+            false);
     }
     showChoices();
     showRights();
@@ -230,10 +237,11 @@ QCoro::Task<> AdminCourseScreen::save()
     CourseDraft sent = draft();
     QString notice;
     try {
-        notice = co_await container->read(adminLearningRepositoryProvider)
-                     .saveCourse(id, std::move(sent));
+        notice = co_await repository().saveCourse(id, std::move(sent));
     } catch (const ApiException &error) {
-        learning_feedback::tell(self.data(), learning_feedback::errorText(error));
+        if (self) {
+            showNotice(self, strictFieldError(error));
+        }
         co_return;
     }
     if (!self) {
@@ -247,55 +255,43 @@ QCoro::Task<> AdminCourseScreen::save()
     container->invalidate(adminCourseProvider(*id));
 }
 
-QCoro::Task<> AdminCourseScreen::remove(QString reason)
+void AdminCourseScreen::trash()
 {
-    QPointer<AdminCourseScreen> self(this);
-    ProviderContainer *container = &providers();
-    const qint64 id = *m_id;
-    QString notice;
-    try {
-        notice = co_await container->read(adminLearningRepositoryProvider)
-                     .deleteCourse(id, std::move(reason));
-    } catch (const ApiException &error) {
-        learning_feedback::tell(self.data(), learning_feedback::errorText(error));
-        co_return;
+    if (isBusy() || isWaiting() || isReadOnly()) {
+        return;
     }
-    closeWith(self.data(), notice);
+    AdminAction(this)
+        .reason(QStringLiteral("Move to trash"), QStringLiteral("Move course to trash"))
+        .busy([this](bool busy) { form().setBusy(busy); })
+        .closePage() // the list and the overview load again as the form goes
+        .sendText([id = *m_id](QString reason) {
+            return learning_feedback::worded(
+                admin_course_screen::repository().deleteCourse(id, reason));
+        });
 }
 
 void AdminCourseScreen::enrol()
 {
-    QPointer<AdminCourseScreen> self(this);
-    ProviderContainer *container = &providers();
-    const qint64 id = *m_id;
-    learning_feedback::run(this, [self, container, id]() -> QCoro::Task<> {
-        StudioExtrasRepository &people = container->read(studioExtrasRepositoryProvider);
-        QWidget *anywhere = self.data();
-        const std::optional<MemberHit> hit = co_await MemberPickerSheet::pick(anywhere, people);
-        if (!hit || !self) {
-            co_return;
-        }
-        std::vector<qint64> ids { hit->id };
-        const QString notice
-            = co_await container->read(adminLearningRepositoryProvider).enrol(id, std::move(ids));
-        learning_feedback::tell(self.data(), notice);
-        container->invalidate(adminCourseProvider(id));
-    });
+    AdminAction(this)
+        .refresh({ adminCourseProvider(*m_id) })
+        .sendAnswer<MemberHit>(
+            [](QWidget *page, std::optional<MemberHit>) {
+                return MemberPickerSheet::pick(
+                    page, providers().read(studioExtrasRepositoryProvider));
+            },
+            [id = *m_id](MemberHit member) {
+                return learning_feedback::worded(
+                    admin_course_screen::repository().enrol(id, { member.id }));
+            });
 }
 
 void AdminCourseScreen::unenrol(const AdminEnrolment &enrolment)
 {
-    QPointer<AdminCourseScreen> self(this);
-    ProviderContainer *container = &providers();
-    const qint64 id = *m_id;
-    const qint64 userId = enrolment.id;
-    runWithReason(
-        this, QStringLiteral("Remove"), QStringLiteral("Remove ") + enrolment.name + u'?', {},
-        [self, container, id, userId](QString reason) -> QCoro::Task<> {
-            const QString notice = co_await container->read(adminLearningRepositoryProvider)
-                                       .unenrol(id, userId, std::move(reason));
-            learning_feedback::tell(self.data(), notice);
-            container->invalidate(adminCourseProvider(id));
-        },
-        learning_feedback::options(this));
+    AdminAction(this)
+        .reason(QStringLiteral("Remove"), QStringLiteral("Remove ") + enrolment.name + u'?')
+        .refresh({ adminCourseProvider(*m_id) })
+        .sendText([id = *m_id, userId = enrolment.id](QString reason) {
+            return learning_feedback::worded(
+                admin_course_screen::repository().unenrol(id, userId, reason));
+        });
 }

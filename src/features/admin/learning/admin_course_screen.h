@@ -54,7 +54,8 @@ private:
     void showRights();
     void showNotify();
     QCoro::Task<> save();
-    QCoro::Task<> remove(QString reason);
+    /// Asks why, then moves the course to the trash and closes.
+    void trash();
     void enrol();
     void unenrol(const AdminEnrolment &enrolment);
 

@@ -1,6 +1,7 @@
 #include "features/admin/learning/admin_learning_screen.h"
 
 #include "data/admin_learning_api.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/learning/learning_attendance_tab.h"
 #include "features/admin/learning/learning_categories_tab.h"
 #include "features/admin/learning/learning_courses_tab.h"
@@ -12,33 +13,18 @@
 #include "features/admin/learning/learning_trash_tab.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/placeholder_page.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QPointer>
 #include <QToolButton>
 
 QList<LearningTab> learningExtrasTabs()
 {
-    QList<LearningTab> tabs;
-    for (const char *label : { "Topics", "Live", "Attendance", "Progress", "Instructors" }) {
-        const QString name = QString::fromLatin1(label);
-        if (name == QLatin1String("Topics")) {
-            tabs.append({ name, [] { return new LearningTopicsTab; } });
-        } else if (name == QLatin1String("Live")) {
-            tabs.append({ name, [] { return new LearningLiveTab; } });
-        } else if (name == QLatin1String("Attendance")) {
-            tabs.append({ name, [] { return new LearningAttendanceTab; } });
-        } else if (name == QLatin1String("Progress")) {
-            tabs.append({ name, [] { return new LearningProgressTab; } });
-        } else if (name == QLatin1String("Instructors")) {
-            tabs.append({ name, [] { return new LearningInstructorsTab; } });
-        } else {
-            tabs.append({ name, [name] { return new PlaceholderPage(name); } });
-        }
-    }
-    return tabs;
+    return { { QStringLiteral("Topics"), [] { return new LearningTopicsTab; } },
+        { QStringLiteral("Live"), [] { return new LearningLiveTab; } },
+        { QStringLiteral("Attendance"), [] { return new LearningAttendanceTab; } },
+        { QStringLiteral("Progress"), [] { return new LearningProgressTab; } },
+        { QStringLiteral("Instructors"), [] { return new LearningInstructorsTab; } } };
 }
 
 AdminLearningScreen::AdminLearningScreen(QWidget *parent)
@@ -105,13 +91,10 @@ void AdminLearningScreen::switchGuestLinks()
     if (!overview) {
         return;
     }
-    const bool enabled = !overview->guestLinks;
-    QPointer<AdminLearningScreen> self(this);
-    ProviderContainer *container = &providers();
-    learning_feedback::run(this, [self, container, enabled]() -> QCoro::Task<> {
-        const QString notice
-            = co_await container->read(adminLearningRepositoryProvider).setGuestLinks(enabled);
-        learning_feedback::tell(self.data(), notice);
-        container->invalidate(adminLearningOverviewProvider);
-    });
+    AdminAction(this)
+        .refresh({ adminLearningOverviewProvider })
+        .send([enabled = !overview->guestLinks] {
+            return learning_feedback::worded(
+                providers().read(adminLearningRepositoryProvider).setGuestLinks(enabled));
+        });
 }

@@ -1,11 +1,9 @@
 #include "features/admin/learning/learner_progress_screen.h"
 
-#include "core/action_runner.h"
 #include "core/json.h"
 #include "core/providers/provider_container.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/learning/learning_extras_kit.h"
-#include "features/admin/learning/live_room_admin_screen.h"
 #include "widgets/async_value_view.h"
 #include "widgets/progress_line.h"
 #include "widgets/quib/quib_badge.h"
@@ -84,7 +82,7 @@ QWidget *courseCard(const Json &course)
         percent >= 100 ? QuibAppearance::success : QuibAppearance::info);
     badge->setObjectName(QStringLiteral("coursePercent"));
     column->addWidget(titleLine(json::textForm(course, "title"), badge));
-    column->addWidget(new ProgressLine(qint64(percent)));
+    column->addWidget(new ProgressLine(extrasWholeNumber(course, "percent").value_or(0)));
     const QString enrolled = json::isTrue(course, "enrolled")
         ? QStringLiteral(" · enrolled ") + when(course, "enrolled_at", QStringLiteral("d MMM y"))
         : QStringLiteral(" · not enrolled");
@@ -142,47 +140,8 @@ void addSection(QVBoxLayout *column, const QString &label, const std::vector<Jso
     }
 }
 
-} // namespace learner_progress_screen
-
-LearnerProgressScreen::LearnerProgressScreen(qint64 userId, const QString &name, QWidget *parent)
-    : PageScaffold(name, parent)
-    , m_userId(userId)
-    , m_view(new AsyncValueViewBase)
+QWidget *content(const Json &reply)
 {
-    m_view->setObjectName(QStringLiteral("learnerProgress"));
-    m_view->setErrorLook(liveReadLook());
-    setBody(new SurfacePage(m_view));
-    load();
-}
-
-LearnerProgressScreen::~LearnerProgressScreen() = default;
-
-void LearnerProgressScreen::load()
-{
-    m_view->showLoading();
-    QPointer<LearnerProgressScreen> self(this);
-    ProviderContainer *container = &providers();
-    const qint64 userId = m_userId;
-    actions::run(this, [self, container, userId]() -> QCoro::Task<> {
-        std::exception_ptr failure;
-        try {
-            const Json reply = co_await container->read(learningExtrasRepositoryProvider)
-                                   .learner(userId);
-            if (self) {
-                self->showReply(reply);
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure && self) {
-            self->m_view->showError(failure);
-        }
-    });
-}
-
-void LearnerProgressScreen::showReply(const Json &reply)
-{
-    using namespace learner_progress_screen;
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -195,5 +154,19 @@ void LearnerProgressScreen::showReply(const Json &reply)
     addSection(column, QStringLiteral("Live classes"), rowsAt(reply, "attendance"),
         QStringLiteral("No live classes yet."), classCard);
     column->addStretch(1);
-    m_view->showData(new ScrollColumn(content));
+    return new ScrollColumn(content);
 }
+
+} // namespace learner_progress_screen
+
+LearnerProgressScreen::LearnerProgressScreen(qint64 userId, const QString &name, QWidget *parent)
+    : PageScaffold(name, parent)
+    , m_view(new learning_extras::ExtrasReadView(
+          [userId] { return providers().read(learningExtrasRepositoryProvider).learner(userId); },
+          [](const Json &reply) { return learner_progress_screen::content(reply); }, false))
+{
+    m_view->setObjectName(QStringLiteral("learnerProgress"));
+    setBody(new SurfacePage(m_view));
+}
+
+LearnerProgressScreen::~LearnerProgressScreen() = default;

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "core/json_fwd.h"
+#include "features/admin/learning/learning_extras_kit.h"
 #include "widgets/page_scaffold.h"
-
-class AsyncValueViewBase;
 
 /// One member's progress: totals, each course with its completion, the lessons watched last
 /// and the live classes attended. Read once, when it opens.
@@ -15,12 +13,8 @@ public:
     LearnerProgressScreen(qint64 userId, const QString &name, QWidget *parent = nullptr);
     ~LearnerProgressScreen() override;
 
-    [[nodiscard]] AsyncValueViewBase *view() const { return m_view; }
+    [[nodiscard]] learning_extras::ExtrasReadView *view() const { return m_view; }
 
 private:
-    void load();
-    void showReply(const Json &reply);
-
-    qint64 m_userId;
-    AsyncValueViewBase *m_view;
+    learning_extras::ExtrasReadView *m_view;
 };

@@ -1,8 +1,8 @@
 #include "features/admin/learning/learning_attendance_tab.h"
 
+#include "core/action_runner.h"
 #include "core/json.h"
 #include "core/providers/provider_container.h"
-#include "features/admin/learning/learning_feedback.h"
 #include "features/admin/learning/live_room_admin_screen.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
@@ -30,36 +30,33 @@ Json objectIn(const Json &meta, const char *key)
 using namespace learning_extras;
 
 LearningAttendanceTab::LearningAttendanceTab(QWidget *parent)
-    : QWidget(parent)
+    : ExtrasListTab(parent)
 {
     QPointer<LearningAttendanceTab> self(this);
-    ProviderContainer *container = &providers();
-    m_list = new ExtrasList({ .load =
-                                  [self, container](const AdminPageQuery &query) {
-                                      std::optional<qint64> room;
-                                      std::optional<QDate> from;
-                                      std::optional<QDate> to;
-                                      if (self) {
-                                          room = self->m_room;
-                                          if (self->m_range) {
-                                              from = self->m_range->start;
-                                              to = self->m_range->end;
-                                          }
-                                      }
-                                      return listPage(
-                                          container->read(learningExtrasRepositoryProvider)
-                                              .attendance(room, from, to, query.page));
-                                  },
+    ExtrasList *sessions = newList({ .load =
+                                         [self](const AdminPageQuery &query) {
+                                             std::optional<qint64> room;
+                                             std::optional<QDate> from;
+                                             std::optional<QDate> to;
+                                             if (self) {
+                                                 room = self->m_room;
+                                                 if (self->m_range) {
+                                                     from = self->m_range->start;
+                                                     to = self->m_range->end;
+                                                 }
+                                             }
+                                             return listPage(
+                                                 providers()
+                                                     .read(learningExtrasRepositoryProvider)
+                                                     .attendance(room, from, to, query.page));
+                                         },
         .row = [this](const Json &session, const AdminPagedReload &) { return row(session); },
-        .header = [this](const ExtrasList::Page *first,
-                      const AdminPagedReload &) { return header(first); },
-        .emptyText = QStringLiteral("No sessions for these filters."),
-        .errorText = [](const ApiException &error) { return errorText(error); },
-        .otherFailuresInPlace = true });
-    m_list->setObjectName(QStringLiteral("attendanceList"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_list);
+        .header
+        = [this](const ExtrasList::Page *first, const AdminPagedReload &) { return header(first); },
+        .emptyText = QStringLiteral("No sessions for these filters.") });
+    sessions->setObjectName(QStringLiteral("attendanceList"));
+    setList(sessions);
+    showData(sessions);
 }
 
 LearningAttendanceTab::~LearningAttendanceTab() = default;
@@ -78,7 +75,7 @@ void LearningAttendanceTab::setRange(std::optional<AdminDateSpan> range)
 {
     m_range = range;
     showRange();
-    m_list->reload();
+    list()->reload();
 }
 
 void LearningAttendanceTab::showRange()
@@ -117,7 +114,7 @@ QWidget *LearningAttendanceTab::header(const ExtrasList::Page *first)
     choice->select(m_room ? QVariant(*m_room) : QVariant());
     choice->setOnChosen([this](const QVariant &value) {
         m_room = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
-        m_list->reload();
+        list()->reload();
     });
     column->addWidget(choice);
 
@@ -176,14 +173,12 @@ QWidget *LearningAttendanceTab::row(const Json &session)
 void LearningAttendanceTab::pickRange()
 {
     QPointer<LearningAttendanceTab> self(this);
-    const std::optional<AdminDateSpan> current = m_range;
-    learning_feedback::run(this, [self, current]() -> QCoro::Task<> {
+    actions::run(this, [self, current = m_range]() -> QCoro::Task<> {
         const AdminDateBounds bounds = rangeBounds(QDate::currentDate());
         const std::optional<AdminDateSpan> picked
             = co_await pickAdminDateSpan(self.data(), current, bounds);
-        if (!picked || !self) {
-            co_return;
+        if (picked && self) {
+            self->setRange(picked);
         }
-        self->setRange(picked);
     });
 }

@@ -5,7 +5,6 @@
 #include "features/admin/learning/learning_extras_kit.h"
 
 #include <QPointer>
-#include <QWidget>
 #include <optional>
 
 class QToolButton;
@@ -14,15 +13,13 @@ class QuibButton;
 /// "Attendance": the sessions of live classes with how many came, by room and by a range of
 /// days, under the server's summary; a session opens its class. The filters and the pages
 /// stay while another tab is shown.
-class LearningAttendanceTab : public QWidget
+class LearningAttendanceTab : public learning_extras::ExtrasListTab
 {
     Q_OBJECT
 
 public:
     explicit LearningAttendanceTab(QWidget *parent = nullptr);
     ~LearningAttendanceTab() override;
-
-    [[nodiscard]] learning_extras::ExtrasList *list() const { return m_list; }
     [[nodiscard]] std::optional<qint64> room() const { return m_room; }
     [[nodiscard]] std::optional<AdminDateSpan> range() const { return m_range; }
 
@@ -44,7 +41,6 @@ private:
 
     std::optional<qint64> m_room;
     std::optional<AdminDateSpan> m_range;
-    learning_extras::ExtrasList *m_list;
     QPointer<QuibButton> m_rangeButton;
     QPointer<QToolButton> m_anyDates;
 };

@@ -1,15 +1,12 @@
 #include "features/admin/learning/learning_categories_tab.h"
 
-#include "core/api_exception.h"
 #include "data/admin_learning_api.h"
-#include "features/admin/admin_common.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/learning/category_sheet.h"
 #include "features/admin/learning/learning_feedback.h"
 #include "features/admin/learning/learning_row_delegate.h"
 #include "theme/theme_colors.h"
 #include "widgets/quib/quib_button.h"
-
-#include <QPointer>
 
 QString categoryCardLine(const AdminLearningCategory &category)
 {
@@ -62,58 +59,43 @@ LearningCategoriesTab::~LearningCategoriesTab() = default;
 
 void LearningCategoriesTab::edit(std::optional<AdminLearningCategory> category)
 {
-    QPointer<LearningCategoriesTab> self(this);
-    ProviderContainer *container = &providers();
     const bool isNew = !category;
-    const std::optional<qint64> id = category ? std::optional(category->id) : std::nullopt;
-    const std::optional<qint64> position
-        = category ? std::optional(category->position) : std::nullopt;
-    CategoryText typed { category ? category->name : QString(),
+    const CategoryText stored { category ? category->name : QString(),
         category ? category->description.value_or(QString()) : QString() };
-    learning_feedback::run(
-        this, [self, container, isNew, id, position, typed]() mutable -> QCoro::Task<> {
-            // Asked again after each refusal, holding what was typed.
-            while (self) {
-                QWidget *anywhere = self.data();
-                const std::optional<CategoryText> answer
-                    = co_await CategorySheet::ask(anywhere, isNew, typed);
-                if (!answer) {
-                    co_return;
+    AdminAction(this)
+        .refresh({ adminLearningCategoriesProvider })
+        .sendAnswer<CategoryText>(
+            [isNew, stored](QWidget *page,
+                std::optional<CategoryText> previous) -> QCoro::Task<std::optional<CategoryText>> {
+                const CategoryText shown = previous.value_or(stored);
+                std::optional<CategoryText> typed = co_await CategorySheet::ask(page, isNew, shown);
+                // A blank name is no answer: nothing is sent, nothing is said.
+                if (typed && typed->name.trimmed().isEmpty()) {
+                    typed.reset();
                 }
-                typed = *answer;
-                const QString name = typed.name.trimmed();
-                if (name.isEmpty()) {
-                    co_return;
-                }
+                co_return typed;
+            },
+            [id = category ? std::optional(category->id) : std::nullopt,
+                position = category ? std::optional(category->position) : std::nullopt](
+                CategoryText typed) {
                 const QString description = typed.description.trimmed();
-                const std::optional<QString> sentDescription
-                    = description.isEmpty() ? std::nullopt : std::optional(description);
-                try {
-                    const QString notice = co_await container->read(adminLearningRepositoryProvider)
-                                               .saveCategory(id, name, sentDescription, position);
-                    learning_feedback::tell(self.data(), notice);
-                    container->invalidate(adminLearningCategoriesProvider);
-                    co_return;
-                } catch (const ApiException &error) {
-                    learning_feedback::tell(self.data(), learning_feedback::errorText(error));
-                }
-            }
-        });
+                return learning_feedback::worded(
+                    providers()
+                        .read(adminLearningRepositoryProvider)
+                        .saveCategory(id, typed.name.trimmed(),
+                            description.isEmpty() ? std::nullopt : std::optional(description),
+                            position));
+            });
 }
 
 void LearningCategoriesTab::trash(const AdminLearningCategory &category)
 {
-    QPointer<LearningCategoriesTab> self(this);
-    ProviderContainer *container = &providers();
-    const qint64 id = category.id;
-    runWithReason(
-        this, QStringLiteral("Move to trash"),
-        QStringLiteral("Move \"") + category.name + QStringLiteral("\" to trash"), {},
-        [self, container, id](QString reason) -> QCoro::Task<> {
-            const QString notice = co_await container->read(adminLearningRepositoryProvider)
-                                       .deleteCategory(id, std::move(reason));
-            learning_feedback::tell(self.data(), notice);
-            container->invalidate(adminLearningCategoriesProvider);
-        },
-        learning_feedback::options(this));
+    AdminAction(this)
+        .reason(QStringLiteral("Move to trash"),
+            QStringLiteral("Move \"") + category.name + QStringLiteral("\" to trash"))
+        .refresh({ adminLearningCategoriesProvider })
+        .sendText([id = category.id](QString reason) {
+            return learning_feedback::worded(
+                providers().read(adminLearningRepositoryProvider).deleteCategory(id, reason));
+        });
 }

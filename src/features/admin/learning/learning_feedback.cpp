@@ -1,34 +1,12 @@
 #include "features/admin/learning/learning_feedback.h"
 
 #include "core/api_exception.h"
-#include "widgets/notice.h"
 
-namespace learning_feedback {
-
-QString errorText(const ApiException &error)
+QCoro::Task<QString> learning_feedback::worded(QCoro::Task<QString> request)
 {
-    return strictFieldError(error);
-}
-
-void tell(const QPointer<QWidget> &owner, const QString &text)
-{
-    if (owner) {
-        showNotice(owner, text);
+    try {
+        co_return co_await std::move(request);
+    } catch (const ApiException &error) {
+        throw ApiException(strictFieldError(error), error.statusCode(), error.errors());
     }
 }
-
-actions::Options options(QWidget *owner, std::function<void(bool)> setBusy)
-{
-    QPointer<QWidget> guard(owner);
-    return { .setBusy = std::move(setBusy),
-        .onError = [guard](const QString &message, const ApiException *api) {
-            tell(guard, api ? errorText(*api) : message);
-        } };
-}
-
-void run(QWidget *owner, actions::Work work, std::function<void(bool)> setBusy)
-{
-    actions::run(owner, std::move(work), options(owner, std::move(setBusy)));
-}
-
-} // namespace learning_feedback

@@ -2,7 +2,7 @@
 
 #include "core/json.h"
 #include "core/providers/provider_container.h"
-#include "features/admin/admin_common.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/learning/learning_feedback.h"
 #include "features/studio/person_search_sheet.h"
 #include "widgets/quib/quib_button.h"
@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
 
@@ -32,32 +31,48 @@ QCoro::Task<std::vector<MemberHit>> findCandidates(QString text)
     co_return hits;
 }
 
+/// The member found in the picker and agreed on; nothing when either is given up.
+QCoro::Task<std::optional<MemberHit>> chooseCandidate(QWidget *page, std::optional<MemberHit>)
+{
+    const QPointer<QWidget> owner(page);
+    const std::optional<MemberHit> chosen
+        = co_await PersonSearchSheet::pick(page, LearningInstructorsTab::candidatePicker());
+    if (!chosen || !owner) {
+        co_return std::nullopt;
+    }
+    const QString message = chosen->name + QStringLiteral(" (") + chosen->email.value_or(QString())
+        + QStringLiteral(") will be able to host live rooms and upload lessons.");
+    const bool yes = co_await confirmAdminAction(
+        owner, QStringLiteral("Give access"), message, QStringLiteral("Give instructor access"));
+    if (!yes) {
+        co_return std::nullopt;
+    }
+    co_return chosen;
+}
+
 } // namespace learning_instructors_tab
 
 using namespace learning_extras;
 
 LearningInstructorsTab::LearningInstructorsTab(QWidget *parent)
-    : QWidget(parent)
+    : ExtrasListTab(parent)
 {
-    ProviderContainer *container = &providers();
-    m_list = new ExtrasList({ .load =
-                                  [container](const AdminPageQuery &query) {
-                                      return listPage(
-                                          container->read(learningExtrasRepositoryProvider)
-                                              .instructors(query.search, query.page));
-                                  },
+    ExtrasList *instructors = newList({ .load =
+                                            [](const AdminPageQuery &query) {
+                                                return listPage(
+                                                    providers()
+                                                        .read(learningExtrasRepositoryProvider)
+                                                        .instructors(query.search, query.page));
+                                            },
         .row = [this](const Json &instructor,
                    const AdminPagedReload &reload) { return row(instructor, reload); },
         .searchHint = QStringLiteral("Instructor name or email"),
         .header
         = [this](const ExtrasList::Page *first, const AdminPagedReload &) { return header(first); },
-        .emptyText = QStringLiteral("No instructors yet."),
-        .errorText = [](const ApiException &error) { return errorText(error); },
-        .otherFailuresInPlace = true });
-    m_list->setObjectName(QStringLiteral("instructorsList"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_list);
+        .emptyText = QStringLiteral("No instructors yet.") });
+    instructors->setObjectName(QStringLiteral("instructorsList"));
+    setList(instructors);
+    showData(instructors);
 }
 
 LearningInstructorsTab::~LearningInstructorsTab() = default;
@@ -104,8 +119,8 @@ QWidget *LearningInstructorsTab::row(const Json &instructor, const AdminPagedRel
         + json::textForm(instructor, "courses") + QStringLiteral(" courses")));
     line->addLayout(column, 1);
     const std::optional<qint64> id = rowId(instructor);
-    if (canManage(m_list) && id) {
-        QPushButton *revoke = textButton(
+    if (canManage(list()) && id) {
+        QuibButton *revoke = textButton(
             QStringLiteral("Remove"), [this, id = *id, reload] { remove(id, reload); },
             learning_instructors_tab::kRevokeRed);
         revoke->setObjectName(QStringLiteral("removeInstructor"));
@@ -116,49 +131,23 @@ QWidget *LearningInstructorsTab::row(const Json &instructor, const AdminPagedRel
 
 void LearningInstructorsTab::grant()
 {
-    QPointer<LearningInstructorsTab> self(this);
-    learning_feedback::run(this, [self]() -> QCoro::Task<> {
-        PersonSearchSheet *picker = candidatePicker();
-        const std::optional<MemberHit> chosen
-            = co_await PersonSearchSheet::pick(self.data(), picker);
-        if (!chosen || !self) {
-            co_return;
-        }
-        const QString message = chosen->name + QStringLiteral(" (")
-            + chosen->email.value_or(QString())
-            + QStringLiteral(") will be able to host live rooms and upload lessons.");
-        const bool yes = co_await confirmAdminAction(self.data(), QStringLiteral("Give access"),
-            message, QStringLiteral("Give instructor access"));
-        if (!yes || !self) {
-            co_return;
-        }
-        const QString notice = co_await providers()
-                                   .read(learningExtrasRepositoryProvider)
-                                   .grantInstructor(chosen->id);
-        if (self) {
-            learning_feedback::tell(self.data(), notice);
-            self->m_list->reload();
-        }
-    });
+    AdminAction(this)
+        .reload([this] { list()->reload(); })
+        .sendAnswer<MemberHit>(&learning_instructors_tab::chooseCandidate, [](MemberHit chosen) {
+            return learning_feedback::worded(
+                providers().read(learningExtrasRepositoryProvider).grantInstructor(chosen.id));
+        });
 }
 
 void LearningInstructorsTab::remove(qint64 id, const AdminPagedReload &reload)
 {
-    QPointer<LearningInstructorsTab> self(this);
-    runWithReason(
-        this, QStringLiteral("Remove"), QStringLiteral("Remove instructor access"),
-        { .hint = QStringLiteral("Why? Their rooms, lessons and courses stay in place.") },
-        [self, id, reload](QString reason) -> QCoro::Task<> {
-            if (reason.size() < 3) {
-                co_return;
-            }
-            const QString notice = co_await providers()
-                                       .read(learningExtrasRepositoryProvider)
-                                       .revokeInstructor(id, reason);
-            if (self) {
-                learning_feedback::tell(self.data(), notice);
-                reload();
-            }
-        },
-        learning_feedback::options(this));
+    AdminAction(this)
+        .text(reasonQuestion(QStringLiteral("Remove instructor access"),
+            QStringLiteral("Why? Their rooms, lessons and courses stay in place."),
+            QStringLiteral("Remove")))
+        .reload(reload)
+        .sendText([id](QString reason) {
+            return learning_feedback::worded(
+                providers().read(learningExtrasRepositoryProvider).revokeInstructor(id, reason));
+        });
 }

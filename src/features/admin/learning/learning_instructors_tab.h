@@ -3,22 +3,18 @@
 #include "core/json_fwd.h"
 #include "features/admin/learning/learning_extras_kit.h"
 
-#include <QWidget>
-
 class PersonSearchSheet;
 
 /// "Instructors": the members who may teach, searched on Enter, with what each has made;
 /// admins the server lets manage give access to a member they find and take it away with a
 /// reason. The search and the pages stay while another tab is shown.
-class LearningInstructorsTab : public QWidget
+class LearningInstructorsTab : public learning_extras::ExtrasListTab
 {
     Q_OBJECT
 
 public:
     explicit LearningInstructorsTab(QWidget *parent = nullptr);
     ~LearningInstructorsTab() override;
-
-    [[nodiscard]] learning_extras::ExtrasList *list() const { return m_list; }
 
     /// The member search the grant opens: active members not yet instructors.
     [[nodiscard]] static PersonSearchSheet *candidatePicker();
@@ -28,6 +24,4 @@ private:
     QWidget *row(const Json &instructor, const AdminPagedReload &reload);
     void grant();
     void remove(qint64 id, const AdminPagedReload &reload);
-
-    learning_extras::ExtrasList *m_list;
 };

@@ -142,7 +142,7 @@ LearningLiveTab::LearningLiveTab(QWidget *parent)
           [this](const Json &reply, FinanceLoader<Json> &) { return build(reply); }, parent)
 {
     setObjectName(QStringLiteral("learningLive"));
-    setErrorLook(liveReadLook());
+    setErrorLook(learning_extras::readLook());
 }
 
 LearningLiveTab::~LearningLiveTab() = default;

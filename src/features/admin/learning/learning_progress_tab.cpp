@@ -67,12 +67,15 @@ QWidget *courseRow(const Json &course)
 using namespace learning_extras;
 
 LearningProgressTab::LearningProgressTab(QWidget *parent)
-    : QWidget(parent)
-    , m_switch(new SegmentedSwitch({ { QStringLiteral("Learners"), learning_progress_tab::kLearners },
-                                       { QStringLiteral("Courses"), learning_progress_tab::kCourses } },
-          m_view))
-    , m_column(new QVBoxLayout(this))
+    : ExtrasListTab(parent)
+    , m_switch(
+          new SegmentedSwitch({ { QStringLiteral("Learners"), learning_progress_tab::kLearners },
+                                  { QStringLiteral("Courses"), learning_progress_tab::kCourses } },
+              m_view))
+    , m_column(nullptr)
 {
+    auto *body = new QWidget;
+    m_column = new QVBoxLayout(body);
     m_switch->setObjectName(QStringLiteral("progressView"));
     m_switch->setOnChosen([this](const QString &view) { showView(view); });
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -81,8 +84,10 @@ LearningProgressTab::LearningProgressTab(QWidget *parent)
     switchRow->setContentsMargins(16, 12, 16, 0);
     switchRow->addWidget(m_switch);
     m_column->addLayout(switchRow);
-    m_list = makeList(m_view);
-    m_column->addWidget(m_list, 1);
+    ExtrasList *first = makeList(m_view);
+    m_column->addWidget(first, 1);
+    setList(first);
+    showData(body);
 }
 
 LearningProgressTab::~LearningProgressTab() = default;
@@ -98,11 +103,12 @@ void LearningProgressTab::showView(const QString &view)
     }
     m_view = view;
     ExtrasList *fresh = makeList(view);
-    delete m_column->replaceWidget(m_list, fresh);
-    m_list->hide();
-    m_list->deleteLater();
-    m_list = fresh;
-    m_list->show();
+    ExtrasList *before = list();
+    delete m_column->replaceWidget(before, fresh);
+    before->hide();
+    before->deleteLater();
+    setList(fresh);
+    fresh->show();
 }
 
 ExtrasList *LearningProgressTab::makeList(const QString &view)
@@ -120,19 +126,18 @@ ExtrasList *LearningProgressTab::makeList(const QString &view)
         }
         return make;
     };
-    ProviderContainer *container = &providers();
     const bool courses = view == learning_progress_tab::kCourses;
-    auto *list = new ExtrasList({ .load =
-                                      [container, view](const AdminPageQuery &query) {
-                                          return listPage(
-                                              container->read(learningExtrasRepositoryProvider)
-                                                  .progress(view, query.search, query.page));
-                                      },
-        .row = rowOf(view),
-        .searchHint = courses ? QStringLiteral("Course title") : QStringLiteral("Learner name or email"),
-        .emptyText = QStringLiteral("No progress yet."),
-        .errorText = [](const ApiException &error) { return errorText(error); },
-        .otherFailuresInPlace = true });
-    list->setObjectName(QStringLiteral("progressList"));
-    return list;
+    ExtrasList *made
+        = newList({ .load =
+                        [view](const AdminPageQuery &query) {
+                            return listPage(providers()
+                                                .read(learningExtrasRepositoryProvider)
+                                                .progress(view, query.search, query.page));
+                        },
+            .row = rowOf(view),
+            .searchHint
+            = courses ? QStringLiteral("Course title") : QStringLiteral("Learner name or email"),
+            .emptyText = QStringLiteral("No progress yet.") });
+    made->setObjectName(QStringLiteral("progressList"));
+    return made;
 }

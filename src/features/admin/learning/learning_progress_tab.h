@@ -3,15 +3,13 @@
 #include "core/json_fwd.h"
 #include "features/admin/learning/learning_extras_kit.h"
 
-#include <QWidget>
-
 class QVBoxLayout;
 class SegmentedSwitch;
 
 /// "Progress": how far members have come, by learner or by course, each view searched on
 /// Enter; a learner opens their own progress. Switching the view starts a fresh list; the
 /// view, its search and its pages stay while another tab is shown.
-class LearningProgressTab : public QWidget
+class LearningProgressTab : public learning_extras::ExtrasListTab
 {
     Q_OBJECT
 
@@ -21,7 +19,6 @@ public:
 
     /// "learners" or "courses".
     [[nodiscard]] QString view() const { return m_view; }
-    [[nodiscard]] learning_extras::ExtrasList *list() const { return m_list; }
     [[nodiscard]] SegmentedSwitch *viewSwitch() const { return m_switch; }
 
     /// Shows `view` in a new list: empty search, page 1.
@@ -33,5 +30,4 @@ private:
     QString m_view = QStringLiteral("learners");
     SegmentedSwitch *m_switch;
     QVBoxLayout *m_column;
-    learning_extras::ExtrasList *m_list = nullptr;
 };

@@ -2,17 +2,17 @@
 
 #include "core/json.h"
 #include "core/providers/provider_container.h"
-#include "features/admin/admin_common.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/learning/learning_feedback.h"
 #include "features/admin/learning/topic_sheet.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/form_choice.h"
+#include "widgets/quib/quib_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
@@ -26,35 +26,31 @@ const QColor kRemoveRed = QColor(0xDC, 0x26, 0x26);
 using namespace learning_extras;
 
 LearningTopicsTab::LearningTopicsTab(QWidget *parent)
-    : QWidget(parent)
+    : ExtrasListTab(parent)
 {
     QPointer<LearningTopicsTab> self(this);
-    ProviderContainer *container = &providers();
-    m_list = new ExtrasList({ .load
+    ExtrasList *topics = newList({ .load
         =
-            [self, container](const AdminPageQuery &query) {
+            [self](const AdminPageQuery &query) {
                 const std::optional<qint64> course = self ? self->m_course : std::nullopt;
                 return listPage(
-                    container->read(learningExtrasRepositoryProvider).topics(course, query.page));
+                    providers().read(learningExtrasRepositoryProvider).topics(course, query.page));
             },
         .row
         = [this](const Json &topic, const AdminPagedReload &reload) { return row(topic, reload); },
         .header = [this](const ExtrasList::Page *first,
                       const AdminPagedReload &reload) { return header(first, reload); },
-        .emptyText = QStringLiteral("No topics yet."),
-        .errorText = [](const ApiException &error) { return errorText(error); },
-        .otherFailuresInPlace = true });
-    m_list->setObjectName(QStringLiteral("topicsList"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_list);
+        .emptyText = QStringLiteral("No topics yet.") });
+    topics->setObjectName(QStringLiteral("topicsList"));
+    setList(topics);
+    showData(topics);
 }
 
 LearningTopicsTab::~LearningTopicsTab() = default;
 
 Json LearningTopicsTab::courses() const
 {
-    const auto *first = m_list ? m_list->firstPage() : nullptr;
+    const auto *first = list() ? list()->firstPage() : nullptr;
     if (!first || !first->extra.is_object()) {
         return Json::array();
     }
@@ -119,14 +115,13 @@ QWidget *LearningTopicsTab::row(const Json &topic, const AdminPagedReload &reloa
     if (!description.isEmpty()) {
         column->addWidget(sub(description));
     }
-    if (canManage(m_list) && rowId(topic)) {
+    if (canManage(list()) && rowId(topic)) {
         auto *actions = new QHBoxLayout;
         actions->addStretch(1);
-        QPushButton *editButton
-            = textButton(QStringLiteral("Edit"), [this, topic] { edit(topic); });
+        QuibButton *editButton = textButton(QStringLiteral("Edit"), [this, topic] { edit(topic); });
         editButton->setObjectName(QStringLiteral("editTopic"));
         actions->addWidget(editButton);
-        QPushButton *deleteButton = textButton(
+        QuibButton *deleteButton = textButton(
             QStringLiteral("Delete"), [this, topic, reload] { remove(topic, reload); },
             learning_topics_tab::kRemoveRed);
         deleteButton->setObjectName(QStringLiteral("deleteTopic"));
@@ -138,18 +133,15 @@ QWidget *LearningTopicsTab::row(const Json &topic, const AdminPagedReload &reloa
 
 void LearningTopicsTab::edit(std::optional<Json> topic)
 {
-    QPointer<LearningTopicsTab> self(this);
-    const Json choices = courses();
-    const std::optional<qint64> course = m_course;
-    learning_feedback::run(this, [self, choices, course, topic]() -> QCoro::Task<> {
-        const std::optional<QString> notice
-            = co_await TopicSheet::edit(self.data(), choices, course, topic);
-        if (!notice || !self) {
-            co_return;
-        }
-        learning_feedback::tell(self.data(), *notice);
-        self->m_list->reload();
-    });
+    // The sheet saves itself and stays open over a refusal; what the server said then shows
+    // here, and the list loads again.
+    AdminAction(this)
+        .reload([this] { list()->reload(); })
+        .sendAnswer<QString>(
+            [choices = courses(), course = m_course, topic](QWidget *page, std::optional<QString>) {
+                return TopicSheet::edit(page, choices, course, topic);
+            },
+            [](QString said) -> QCoro::Task<QString> { co_return said; });
 }
 
 void LearningTopicsTab::remove(const Json &topic, const AdminPagedReload &reload)
@@ -169,21 +161,12 @@ void LearningTopicsTab::remove(const Json &topic, const AdminPagedReload &reload
     if (!impact.isEmpty()) {
         hint += u'\n' + impact.join(u'\n');
     }
-    QPointer<LearningTopicsTab> self(this);
-    const qint64 topicId = *id;
-    runWithReason(
-        this, QStringLiteral("Delete"), QStringLiteral("Delete topic"), { .hint = hint },
-        [self, topicId, reload](QString reason) -> QCoro::Task<> {
-            if (reason.size() < 3) {
-                co_return;
-            }
-            const QString notice = co_await providers()
-                                       .read(learningExtrasRepositoryProvider)
-                                       .deleteTopic(topicId, reason);
-            if (self) {
-                learning_feedback::tell(self.data(), notice);
-                reload();
-            }
-        },
-        learning_feedback::options(this));
+    AdminAction(this)
+        .text(learning_extras::reasonQuestion(
+            QStringLiteral("Delete topic"), hint, QStringLiteral("Delete")))
+        .reload(reload)
+        .sendText([topicId = *id](QString reason) {
+            return learning_feedback::worded(
+                providers().read(learningExtrasRepositoryProvider).deleteTopic(topicId, reason));
+        });
 }

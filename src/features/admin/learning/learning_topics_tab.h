@@ -3,13 +3,12 @@
 #include "core/json_fwd.h"
 #include "features/admin/learning/learning_extras_kit.h"
 
-#include <QWidget>
 #include <optional>
 
 /// "Topics": the topics of all courses or of one, with "Load more"; admins the server lets
 /// manage add, edit and delete them. The course, the pages and the scroll stay while another
 /// tab is shown.
-class LearningTopicsTab : public QWidget
+class LearningTopicsTab : public learning_extras::ExtrasListTab
 {
     Q_OBJECT
 
@@ -17,7 +16,6 @@ public:
     explicit LearningTopicsTab(QWidget *parent = nullptr);
     ~LearningTopicsTab() override;
 
-    [[nodiscard]] learning_extras::ExtrasList *list() const { return m_list; }
     [[nodiscard]] std::optional<qint64> course() const { return m_course; }
 
 private:
@@ -28,5 +26,4 @@ private:
     [[nodiscard]] Json courses() const;
 
     std::optional<qint64> m_course;
-    learning_extras::ExtrasList *m_list;
 };

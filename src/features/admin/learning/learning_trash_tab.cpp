@@ -1,15 +1,12 @@
 #include "features/admin/learning/learning_trash_tab.h"
 
-#include "core/api_exception.h"
 #include "core/format.h"
-#include "features/admin/admin_common.h"
 #include "features/admin/learning/learning_feedback.h"
 #include "features/admin/learning/learning_row_delegate.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 QString trashItemLine(const TrashItem &item)
@@ -105,39 +102,26 @@ void LearningTrashTab::showPage()
 
 void LearningTrashTab::restore(const TrashItem &item)
 {
-    const QString type = m_shownType;
-    const qint64 id = item.id;
-    act([type, id](AdminLearningRepository &repository) { return repository.restore(type, id); });
+    trashAction().send([type = m_shownType, id = item.id] {
+        return learning_feedback::worded(
+            providers().read(adminLearningRepositoryProvider).restore(type, id));
+    });
 }
 
 void LearningTrashTab::purge(const TrashItem &item)
 {
-    QPointer<LearningTrashTab> self(this);
-    const QString type = m_shownType;
-    const qint64 id = item.id;
-    runWithReason(this, QStringLiteral("Delete"),
-        QStringLiteral("Delete \"") + item.label + QStringLiteral("\" for good?"), {},
-        [self, type, id](QString reason) -> QCoro::Task<> {
-            if (self) {
-                self->act([type, id, reason](AdminLearningRepository &repository) {
-                    return repository.purge(type, id, reason);
-                });
-            }
-            co_return;
+    trashAction()
+        .reason(QStringLiteral("Delete"),
+            QStringLiteral("Delete \"") + item.label + QStringLiteral("\" for good?"))
+        .sendText([type = m_shownType, id = item.id](QString reason) {
+            return learning_feedback::worded(
+                providers().read(adminLearningRepositoryProvider).purge(type, id, reason));
         });
 }
 
-void LearningTrashTab::act(std::function<QCoro::Task<QString>(AdminLearningRepository &)> action)
+AdminAction LearningTrashTab::trashAction()
 {
-    QPointer<LearningTrashTab> self(this);
-    ProviderContainer *container = &providers();
-    learning_feedback::run(this, [self, container, action]() -> QCoro::Task<> {
-        AdminLearningRepository &repository = container->read(adminLearningRepositoryProvider);
-        const QString notice = co_await action(repository);
-        learning_feedback::tell(self.data(), notice);
-        // A restored course or category shows in its list again.
-        container->invalidate(adminLearningTrashProvider);
-        container->invalidate(adminCoursesProvider);
-        container->invalidate(adminLearningCategoriesProvider);
-    });
+    // A restored course or category shows in its list again.
+    return AdminAction(this).refresh(
+        { adminLearningTrashProvider, adminCoursesProvider, adminLearningCategoriesProvider });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/admin_learning_api.h"
+#include "features/admin/admin_action.h"
 #include "widgets/card_list_page.h"
 
 class AdminFilterBar;
@@ -30,8 +31,8 @@ public:
 
 private:
     void showPage();
-    /// Runs `action`, then shows its notice and makes the trash and the lists it feeds reload.
-    void act(std::function<QCoro::Task<QString>(AdminLearningRepository &)> action);
+    /// An action on the trash: the trash and the lists it feeds load again after it.
+    [[nodiscard]] AdminAction trashAction();
 
     TrashTypeKey m_chosen;
     /// The type of the page shown, which restores and purges name.

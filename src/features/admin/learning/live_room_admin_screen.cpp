@@ -1,13 +1,11 @@
 #include "features/admin/learning/live_room_admin_screen.h"
 
-#include "app/navigator.h"
-#include "core/api_exception.h"
 #include "core/json.h"
-#include "features/admin/admin_common.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/admin_row.h"
-#include "features/admin/learning/learning_extras_kit.h"
 #include "features/admin/learning/learning_feedback.h"
 #include "features/admin/learning/live_chat_list.h"
+#include "features/admin/open_then_refresh.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
@@ -32,19 +30,6 @@ const QString kRemoved = QStringLiteral("Removed");
 } // namespace live_room_admin_screen
 
 namespace live_room_admin_screen {
-
-QString failureText(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException &error) {
-        return errorText(error);
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("Something went wrong. Try again.");
-    }
-}
 
 /// The room card's rows: the room, then its session when the reply has one.
 QWidget *facts(const Json &room, const Json &reply)
@@ -149,29 +134,23 @@ QLabel *section(const QString &text)
 
 } // namespace live_room_admin_screen
 
-AsyncValueViewBase::ErrorLook liveReadLook()
-{
-    return { .describe = &live_room_admin_screen::failureText,
-        .color = ThemeColors::dangerText,
-        .retryLabel = QStringLiteral("Retry") };
-}
-
 LiveRoomAdminScreen::LiveRoomAdminScreen(qint64 roomId, QWidget *parent)
     : PageScaffold(QStringLiteral("Live class"), parent)
     , m_roomId(roomId)
 {
     setObjectName(QStringLiteral("liveRoomAdmin"));
-    m_view = new FinanceLoader<Json>([roomId] { return live_room_admin_screen::readRoom(roomId); },
-        [this](const Json &reply, FinanceLoader<Json> &) { return build(reply); });
-    m_view->setErrorLook(liveReadLook());
-    showRecordView(*this, m_view);
+    m_view = new learning_extras::ExtrasReadView(
+        [roomId] { return live_room_admin_screen::readRoom(roomId); },
+        [this](const Json &reply) { return build(reply); }, true);
+    setBody(new SurfacePage(m_view));
+    addAction(m_view->refreshButton(this));
 }
 
 LiveRoomAdminScreen::~LiveRoomAdminScreen() = default;
 
 void LiveRoomAdminScreen::open(qint64 roomId)
 {
-    openOnAppNavigator(new LiveRoomAdminScreen(roomId));
+    openThenRefresh(new LiveRoomAdminScreen(roomId), std::vector<Invalidation> {});
 }
 
 LiveChatList *LiveRoomAdminScreen::chat() const
@@ -221,21 +200,15 @@ QWidget *LiveRoomAdminScreen::build(const Json &reply)
 
 void LiveRoomAdminScreen::remove(qint64 messageId)
 {
-    QPointer<LiveRoomAdminScreen> self(this);
-    const qint64 roomId = m_roomId;
-    learning_feedback::run(this, [self, roomId, messageId]() -> QCoro::Task<> {
-        const bool yes = co_await confirmAdminAction(self.data(), QStringLiteral("Remove"),
-            QStringLiteral("Hide this message from the class chat for everyone?"),
-            QStringLiteral("Remove message"), QuibVariant::danger);
-        if (!yes || !self) {
-            co_return;
-        }
-        const QString notice
-            = co_await providers().read(learningExtrasRepositoryProvider).deleteLiveMessage(roomId, messageId);
-        if (!self) {
-            co_return;
-        }
-        learning_feedback::tell(self.data(), notice);
-        self->m_view->reloadInPlace();
-    });
+    AdminAction(this)
+        .confirm({ .title = QStringLiteral("Remove message"),
+            .message = QStringLiteral("Hide this message from the class chat for everyone?"),
+            .confirmLabel = QStringLiteral("Remove"),
+            .variant = QuibVariant::danger })
+        .reload([this] { m_view->load(); })
+        .send([roomId = m_roomId, messageId] {
+            return learning_feedback::worded(providers()
+                                                 .read(learningExtrasRepositoryProvider)
+                                                 .deleteLiveMessage(roomId, messageId));
+        });
 }

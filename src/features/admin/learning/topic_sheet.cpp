@@ -24,10 +24,7 @@ TopicSheet::TopicSheet(
               .failures = { .where = FormFrame::Failures::Where::fieldNotice } }))
 {
     if (topic) {
-        const auto found = topic->find("id");
-        if (found != topic->end() && found->is_number()) {
-            m_id = found->get<qint64>();
-        }
+        m_id = extrasWholeNumber(*topic, "id");
     }
     form_sheet::layOut(this, topic ? QStringLiteral("Edit topic") : QStringLiteral("Add topic"),
         QStringLiteral("topicHeading"), m_form);
@@ -37,9 +34,8 @@ TopicSheet::TopicSheet(
         FormChoice::Entries entries;
         if (courses.is_array()) {
             for (const Json &entry : courses) {
-                const auto id = entry.is_object() ? entry.find("id") : entry.end();
-                if (entry.is_object() && id != entry.end() && id->is_number()) {
-                    entries.append({ json::textForm(entry, "title"), id->get<qint64>() });
+                if (const std::optional<qint64> id = extrasWholeNumber(entry, "id")) {
+                    entries.append({ json::textForm(entry, "title"), *id });
                 }
             }
         }
@@ -49,7 +45,7 @@ TopicSheet::TopicSheet(
     }
     m_title = m_form->addField(QStringLiteral("title"), QStringLiteral("Title"));
     m_description = m_form->addTextArea(
-        QStringLiteral("description"), QStringLiteral("Description (optional)"), 1, 3);
+        QStringLiteral("description"), QStringLiteral("Description (optional)"), 3, 3);
     m_position
         = m_form->addField(QStringLiteral("position"), QStringLiteral("Position (optional)"));
     m_position->setHelp(QStringLiteral("Empty = at the end"));

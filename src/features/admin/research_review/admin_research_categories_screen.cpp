@@ -1,16 +1,13 @@
 #include "features/admin/research_review/admin_research_categories_screen.h"
 
-#include "core/api_exception.h"
 #include "data/admin_research_api.h"
-#include "features/admin/admin_common.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/research_review/research_category_delegate.h"
 #include "features/admin/research_review/research_category_sheet.h"
 #include "features/admin/research_review/research_review_texts.h"
 #include "widgets/bottom_sheet.h"
-#include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 
-#include <QPointer>
 #include <nlohmann/json.hpp>
 
 namespace admin_research_categories_screen {
@@ -26,39 +23,25 @@ CategoryTyped typedOf(const std::optional<Row> &category)
         QString::number(category->position) };
 }
 
-/// Asks with the form until what was typed is saved, the form is dismissed, or the name is
-/// left blank. Each refusal shows its message and opens the form again as it was.
-QCoro::Task<> editUntilSaved(QPointer<QWidget> owner, ProviderContainer *container,
-    std::optional<qint64> id, CategoryTyped typed)
+/// The form, holding what was typed last or, at first, the category's own; nothing when it is
+/// dismissed or the name is left blank.
+QCoro::Task<std::optional<CategoryTyped>> askForm(QWidget *page, bool editing, CategoryTyped typed)
 {
-    while (owner) {
-        auto *sheet = new ResearchCategorySheet(id.has_value(), typed);
-        const QVariant answer = co_await BottomSheet::open(owner, sheet);
-        if (!owner || !answer.isValid()) {
-            co_return;
-        }
-        typed = CategoryTyped::fromList(answer.toStringList());
-        const QString name = typed.name.trimmed();
-        if (name.isEmpty()) {
-            co_return;
-        }
-        const std::optional<QString> description = typed.sentDescription();
-        const std::optional<qint64> position = typed.sentPosition();
-        std::optional<QString> refused;
-        try {
-            co_await container->read(adminResearchRepositoryProvider)
-                .saveCategory(id, name, description, position);
-        } catch (const ApiException &error) {
-            refused = error.message();
-        }
-        if (!refused) {
-            container->invalidate(adminResearchCategoriesProvider);
-            co_return;
-        }
-        if (owner) {
-            showNotice(owner, *refused);
-        }
+    const QVariant answer
+        = co_await BottomSheet::open(page, new ResearchCategorySheet(editing, typed));
+    if (!answer.isValid()) {
+        co_return std::nullopt;
     }
+    const CategoryTyped saved = CategoryTyped::fromList(answer.toStringList());
+    if (saved.name.trimmed().isEmpty()) {
+        co_return std::nullopt;
+    }
+    co_return saved;
+}
+
+AdminResearchRepository &repository()
+{
+    return providers().read(adminResearchRepositoryProvider);
 }
 
 } // namespace admin_research_categories_screen
@@ -91,26 +74,30 @@ AdminResearchCategoriesScreen::~AdminResearchCategoriesScreen() = default;
 void AdminResearchCategoriesScreen::edit(
     std::optional<admin_research::ResearchCategoryRow> category)
 {
-    QPointer<QWidget> self(this);
-    ProviderContainer *container = &providers();
+    using namespace admin_research_categories_screen;
     const std::optional<qint64> id = category ? std::optional<qint64>(category->id) : std::nullopt;
-    CategoryTyped typed = admin_research_categories_screen::typedOf(category);
-    actions::run(this, [self, container, id, typed]() {
-        return admin_research_categories_screen::editUntilSaved(self, container, id, typed);
-    });
+    AdminAction(this)
+        .refresh({ adminResearchCategoriesProvider })
+        .sendAnswer<CategoryTyped>(
+            [editing = id.has_value(), stored = typedOf(category)](
+                QWidget *page, std::optional<CategoryTyped> previous) {
+                return askForm(page, editing, previous.value_or(stored));
+            },
+            [id](CategoryTyped typed) {
+                return repository().saveCategory(
+                    id, typed.name.trimmed(), typed.sentDescription(), typed.sentPosition());
+            });
 }
 
 void AdminResearchCategoriesScreen::remove(const admin_research::ResearchCategoryRow &category)
 {
-    ProviderContainer *container = &providers();
-    const qint64 id = category.id;
-    runConfirmed(this,
-        { .title = research_review::deleteCategoryTitle(category.name),
+    AdminAction(this)
+        .confirm({ .title = research_review::deleteCategoryTitle(category.name),
             .message = research_review::deleteCategoryMessage(category.researchesCount),
             .confirmLabel = QStringLiteral("Delete"),
-            .variant = QuibVariant::danger },
-        [container, id]() -> QCoro::Task<> {
-            co_await container->read(adminResearchRepositoryProvider).deleteCategory(id);
-            container->invalidate(adminResearchCategoriesProvider);
+            .variant = QuibVariant::danger })
+        .refresh({ adminResearchCategoriesProvider })
+        .send([id = category.id] {
+            return admin_research_categories_screen::repository().deleteCategory(id);
         });
 }

@@ -1,7 +1,5 @@
 #include "features/admin/research_review/admin_research_detail_screen.h"
 
-#include "app/navigator.h"
-#include "features/admin/admin_common.h"
 #include "features/admin/admin_detail_column.h"
 #include "features/admin/research_review/research_review_texts.h"
 #include "features/admin/research_review/review_content.h"
@@ -9,7 +7,6 @@
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
 #include "widgets/note_box.h"
-#include "widgets/notice.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
@@ -41,6 +38,11 @@ QWidget *badges(const ReviewResearch &research)
     }
     row->addStretch(1);
     return line;
+}
+
+AdminResearchRepository &repository()
+{
+    return providers().read(adminResearchRepositoryProvider);
 }
 
 bool withAuthor(const QString &status)
@@ -172,116 +174,86 @@ void AdminResearchDetailScreen::setBusy(bool busy)
     }
 }
 
-bool AdminResearchDetailScreen::canAct() const
-{
-    const AsyncValue<ReviewResearchDetail> &value
-        = providers().read(adminResearchDetailProvider(m_id));
-    return !m_busy && value.hasValue() && value.value().canManage;
-}
-
 void AdminResearchDetailScreen::requestChanges()
 {
     decideWithReason(ReviewDecision::requestChanges, QStringLiteral("Send to author"),
-        QStringLiteral("Request changes"), QStringLiteral("What should the author change?"), true,
-        QuibVariant::primary);
+        QStringLiteral("Request changes"),
+        { .hint = QStringLiteral("What should the author change?"),
+            .required = true,
+            .variant = QuibVariant::primary });
 }
 
 void AdminResearchDetailScreen::reject()
 {
     decideWithReason(ReviewDecision::reject, QStringLiteral("Reject"),
-        QStringLiteral("Reject research"), QStringLiteral("Reason (optional)"), false,
-        QuibVariant::danger);
+        QStringLiteral("Reject research"),
+        { .hint = QStringLiteral("Reason (optional)"),
+            .required = false,
+            .variant = QuibVariant::danger });
 }
 
 void AdminResearchDetailScreen::approve()
 {
     decideWithReason(ReviewDecision::approve, QStringLiteral("Publish"),
-        QStringLiteral("Approve and publish"), QStringLiteral("Note to the author (optional)"),
-        false, QuibVariant::success);
+        QStringLiteral("Approve and publish"),
+        { .hint = QStringLiteral("Note to the author (optional)"),
+            .required = false,
+            .variant = QuibVariant::success });
 }
 
 void AdminResearchDetailScreen::unpublish()
 {
-    if (!canAct()) {
+    if (m_busy) {
         return;
     }
-    QPointer<AdminResearchDetailScreen> self(this);
-    actions::run(this, [self]() -> QCoro::Task<> {
-        const bool yes = co_await confirmAdminAction(self, QStringLiteral("Unpublish"),
-            QStringLiteral("Readers will no longer see this research. You can publish it again "
-                           "later."),
-            QStringLiteral("Unpublish?"), QuibVariant::danger);
-        if (yes && self) {
-            self->run(ReviewDecision::unpublish, QString());
-        }
-    });
-}
-
-void AdminResearchDetailScreen::decideWithReason(ReviewDecision decision, QString confirmLabel,
-    QString title, QString hint, bool required, QuibVariant variant)
-{
-    if (!canAct()) {
-        return;
-    }
-    QPointer<AdminResearchDetailScreen> self(this);
-    actions::run(
-        this, [self, decision, confirmLabel, title, hint, required, variant]() -> QCoro::Task<> {
-            const ReasonPrompt prompt { .hint = hint, .required = required, .variant = variant };
-            const std::optional<QString> text
-                = co_await promptReason(self, confirmLabel, title, prompt);
-            if (text && self) {
-                self->run(decision, *text);
-            }
+    decisionAction()
+        .confirm({ .title = QStringLiteral("Unpublish?"),
+            .message = QStringLiteral("Readers will no longer see this research. You can "
+                                      "publish it again later."),
+            .confirmLabel = QStringLiteral("Unpublish"),
+            .variant = QuibVariant::danger })
+        .send([id = m_id] {
+            return admin_research_detail_screen::repository().decide(
+                id, ReviewDecision::unpublish, std::nullopt);
         });
 }
 
-void AdminResearchDetailScreen::run(ReviewDecision decision, QString comment)
+void AdminResearchDetailScreen::decideWithReason(
+    ReviewDecision decision, QString confirmLabel, QString title, ReasonPrompt prompt)
 {
-    if (!canAct()) {
+    if (m_busy) {
         return;
     }
-    QPointer<AdminResearchDetailScreen> self(this);
-    ProviderContainer *container = &providers();
-    const qint64 id = m_id;
-    actions::run(this,
-        [self, container, id, decision, comment]() -> QCoro::Task<> {
-            const std::optional<QString> sent
-                = comment.isEmpty() ? std::nullopt : std::optional<QString>(comment);
-            const QString said = co_await container->read(adminResearchRepositoryProvider)
-                                     .decide(id, decision, sent);
-            container->invalidate(adminResearchDetailProvider(id));
-            if (self) {
-                showNotice(self, said);
-            }
-        },
-        { .setBusy = [self](bool busy) {
-            if (self) {
-                self->setBusy(busy);
-            }
-        } });
+    decisionAction()
+        .reason(std::move(confirmLabel), std::move(title), std::move(prompt))
+        .sendText([id = m_id, decision](QString comment) {
+            // An empty optional text goes as no comment at all.
+            return admin_research_detail_screen::repository().decide(
+                id, decision, comment.isEmpty() ? std::nullopt : std::optional<QString>(comment));
+        });
+}
+
+AdminAction AdminResearchDetailScreen::decisionAction()
+{
+    // The research loads again and its buttons follow the status the server gave it.
+    return AdminAction(this)
+        .busy([this](bool busy) { setBusy(busy); })
+        .refresh({ adminResearchDetailProvider(m_id) });
 }
 
 void AdminResearchDetailScreen::remove()
 {
-    if (!canAct()) {
+    if (m_busy) {
         return;
     }
-    QPointer<AdminResearchDetailScreen> self(this);
-    ProviderContainer *container = &providers();
-    const qint64 id = m_id;
-    runWithReason(this, QStringLiteral("Delete"), QStringLiteral("Delete research"),
-        { .hint = QStringLiteral("Why is it being deleted?"),
-            .required = true,
-            .variant = QuibVariant::danger },
-        [self, container, id](QString reason) -> QCoro::Task<> {
-            co_await container->read(adminResearchRepositoryProvider).remove(id, reason);
-            if (self && hasAppNavigator()) {
-                appNavigator().popPage(self);
-            }
-        },
-        { .setBusy = [self](bool busy) {
-            if (self) {
-                self->setBusy(busy);
-            }
-        } });
+    AdminAction(this)
+        .reason(QStringLiteral("Delete"), QStringLiteral("Delete research"),
+            { .hint = QStringLiteral("Why is it being deleted?"),
+                .required = true,
+                .variant = QuibVariant::danger })
+        .busy([this](bool busy) { setBusy(busy); })
+        .closePage() // the queue loads again as the page goes
+        .sendText([id = m_id](QString reason) {
+            return admin_research_detail_screen::repository().remove(id, reason);
+        });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/admin_research_api.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/admin_detail_page.h"
 
 #include <QList>
@@ -41,11 +42,11 @@ private:
     /// The bar's buttons for `status`.
     void offerDecisions(const QString &status);
     /// Asks with `title`, then sends `decision` with what was typed.
-    void decideWithReason(ReviewDecision decision, QString confirmLabel, QString title,
-        QString hint, bool required, QuibVariant variant);
-    void run(ReviewDecision decision, QString comment);
+    void decideWithReason(
+        ReviewDecision decision, QString confirmLabel, QString title, ReasonPrompt prompt);
+    /// A decision: busy while it runs, the research loaded again after it.
+    [[nodiscard]] AdminAction decisionAction();
     void setBusy(bool busy);
-    [[nodiscard]] bool canAct() const;
 
     qint64 m_id;
     bool m_busy = false;

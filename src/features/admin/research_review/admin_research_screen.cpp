@@ -45,7 +45,7 @@ AdminResearchScreen::AdminResearchScreen(QWidget *parent)
     m_filters->setObjectName(QStringLiteral("researchFilters"));
     m_categories->setObjectName(QStringLiteral("researchCategories"));
     connect(m_categories, &QToolButton::clicked, this,
-        [] { openOnAppNavigator(new AdminResearchCategoriesScreen); });
+        [] { openThenRefresh(new AdminResearchCategoriesScreen, std::vector<Invalidation> {}); });
     watchList(adminResearchQueueProvider(m_key), &ReviewQueue::data,
         Cards<ReviewResearch> { .name = QStringLiteral("researchList"),
             .emptyText = QStringLiteral("Nothing here."),

@@ -258,6 +258,67 @@ private Q_SLOTS:
         QCOMPARE(shown.navigator.top(), form);
     }
 
+    void confirmedRemovalsSendTheReason_data()
+    {
+        QTest::addColumn<bool>("trash"); // else the enrolment's removal
+        QTest::newRow("move to trash") << true;
+        QTest::newRow("unenrol") << false;
+    }
+    void confirmedRemovalsSendTheReason()
+    {
+        QFETCH(bool, trash);
+        TestApp app;
+        ShownNavigator shown;
+        serveLearning(app.server, {});
+        const QString path = trash ? kCourse : kCourse + QStringLiteral("/enrolments/7");
+        app.server.on(kDelete, path, FakeReply::json({ { "message", "Gone." } }));
+        auto *tab = new LearningCoursesTab;
+        shown.navigator.open(tab);
+        QTRY_COMPARE(count(app.server, kGet, kCourses), 1);
+        LearningCoursesTab::open(9);
+        auto *form = qobject_cast<AdminCourseScreen *>(shown.navigator.top());
+        QVERIFY(form);
+        QTRY_VERIFY(!form->isWaiting());
+        QTRY_VERIFY(form->deleteButton()->isVisible());
+        if (trash) {
+            form->deleteButton()->click();
+        } else {
+            form->findChild<QToolButton *>(QStringLiteral("removeEnrolment"))->click();
+        }
+        QTRY_VERIFY(shown.prompt());
+        auto *field = shown.prompt()->findChild<FormField *>(QStringLiteral("promptField"));
+        field->setText(QStringLiteral(" Outdated "));
+        shown.answer("promptConfirm");
+
+        QTRY_COMPARE(count(app.server, kDelete, path), 1);
+        const Json sent = trash ? Json({ { "reason", "Outdated" }, { "with_videos", false } })
+                                : Json({ { "reason", "Outdated" } });
+        QCOMPARE(lastBody(app.server, kDelete, path).dump(), sent.dump());
+        QTRY_VERIFY(shown.noticeShown(QStringLiteral("Gone.")));
+        if (trash) {
+            // The form closes; the list and the overview behind it load again.
+            QTRY_COMPARE(shown.navigator.top(), tab);
+            QTRY_COMPARE(count(app.server, kGet, kCourses), 2);
+            QTRY_COMPARE(count(app.server, kGet, kOverview), 2);
+        } else {
+            QTRY_COMPARE(count(app.server, kGet, kCourse), 2);
+            QCOMPARE(shown.navigator.top(), form);
+        }
+    }
+
+    void aFailedLoadOffersNoRetry()
+    {
+        TestApp app;
+        ShownNavigator shown;
+        serveLearning(app.server, {});
+        app.server.on(kGet, kCourse, FakeReply::json({ { "message", "Try later." } }, 404));
+        auto *form = new AdminCourseScreen(9);
+        shown.navigator.open(form);
+        QTRY_COMPARE(form->recordView()->shown(), AsyncValueViewBase::Shown::error);
+        QCOMPARE(form->recordView()->errorText(), QStringLiteral("Try later."));
+        QVERIFY(!form->findChild<QWidget *>(QStringLiteral("retry")));
+    }
+
     void aPickedMemberIsEnrolled()
     {
         TestApp app;

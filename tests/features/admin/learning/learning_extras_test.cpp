@@ -9,6 +9,7 @@
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
+#include "theme/theme_colors.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/card_list_view.h"
 #include "widgets/form_choice.h"
@@ -16,14 +17,15 @@
 #include "widgets/form_frame.h"
 #include "widgets/quib/quib_button.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTimeZone>
 #include <QToolButton>
+#include <limits>
 
 namespace learning_extras_test {
 
@@ -105,6 +107,17 @@ void extrasTypeReason(ShownNavigator &shown, const QString &reason)
     field->setText(reason);
 }
 
+/// Presses the prompt's confirm button: a reason that is too short leaves it open holding the
+/// reason.
+void extrasConfirmKeepsThePrompt(ShownNavigator &shown, const QString &reason)
+{
+    QTest::mouseClick(
+        shown.prompt()->findChild<QuibButton *>(QStringLiteral("promptConfirm")), Qt::LeftButton);
+    QTest::qWait(0);
+    QVERIFY(shown.prompt());
+    QCOMPARE(shown.prompt()->findChild<FormField *>(QStringLiteral("promptField"))->text(), reason);
+}
+
 QString extrasPromptHint(ShownNavigator &shown)
 {
     auto *field = shown.prompt()->findChild<FormField *>(QStringLiteral("promptField"));
@@ -142,6 +155,45 @@ private Q_SLOTS:
             row["seconds"] = value;
         }
         QCOMPARE(learning_extras::duration(row, "seconds"), text);
+    }
+
+    // A real the server sends where a whole number belongs is truncated when a 64-bit integer
+    // holds it, and read as no number otherwise; never cast beyond its range.
+    void wholeNumbers_data()
+    {
+        QTest::addColumn<Json>("value");
+        QTest::addColumn<std::optional<qint64>>("number");
+        QTest::addColumn<QString>("duration");
+        const std::optional<qint64> none;
+        QTest::newRow("integer") << Json(7322) << std::optional<qint64>(7322) << "2h 2m";
+        QTest::newRow("real") << Json(59.9) << std::optional<qint64>(59) << "59s";
+        QTest::newRow("negative real") << Json(-3.7) << std::optional<qint64>(-3) << "-3s";
+        QTest::newRow("just inside")
+            << Json(9.2e18) << std::optional<qint64>(qint64(9200000000000000000))
+            << "2555555555555555h 33m";
+        QTest::newRow("just beyond") << Json(9.3e18) << none << "0s";
+        QTest::newRow("huge") << Json(1e300) << none << "0s";
+        QTest::newRow("huge negative") << Json(-1e300) << none << "0s";
+        QTest::newRow("infinity") << Json(std::numeric_limits<double>::infinity()) << none << "0s";
+        QTest::newRow("not a number")
+            << Json(std::numeric_limits<double>::quiet_NaN()) << none << "0s";
+        QTest::newRow("unsigned beyond")
+            << Json(std::numeric_limits<quint64>::max()) << none << "0s";
+        QTest::newRow("text") << Json("12") << none << "0s";
+    }
+    void wholeNumbers()
+    {
+        QFETCH(Json, value);
+        QFETCH(std::optional<qint64>, number);
+        QFETCH(QString, duration);
+        const Json row = { { "id", value }, { "room_id", value }, { "seconds", value } };
+        QCOMPARE(extrasWholeNumber(row, "id"), number);
+        QCOMPARE(learning_extras::rowId(row), number);
+        QCOMPARE(learning_extras::openableRoom(row), number);
+        QCOMPARE(learning_extras::duration(row, "seconds"), duration);
+        const LearningPage page = LearningPage::fromJson(
+            Json { { "data", Json::array() }, { "meta", { { "last_page", value } } } });
+        QCOMPARE(page.lastPage(), number.value_or(1));
     }
 
     void times_data()
@@ -198,8 +250,17 @@ private Q_SLOTS:
         QVERIFY(choice);
         QCOMPARE(choice->box()->count(), 3);
         QCOMPARE(bool(extrasShown<QToolButton>(tab, QStringLiteral("addTopic"))), manage);
-        QCOMPARE(bool(extrasShown<QPushButton>(tab, QStringLiteral("editTopic"))), manage);
-        QCOMPARE(bool(extrasShown<QPushButton>(tab, QStringLiteral("deleteTopic"))), manage);
+        QCOMPARE(bool(extrasShown<QAbstractButton>(tab, QStringLiteral("editTopic"))), manage);
+        QCOMPARE(bool(extrasShown<QAbstractButton>(tab, QStringLiteral("deleteTopic"))), manage);
+        if (manage) {
+            // Text buttons: no fill, "Edit" in the primary colour, "Delete" in red.
+            auto *edit = extrasShown<QuibButton>(tab, QStringLiteral("editTopic"));
+            auto *remove = extrasShown<QuibButton>(tab, QStringLiteral("deleteTopic"));
+            QCOMPARE(edit->colors().background.alpha(), 0);
+            QCOMPARE(edit->colors().foreground, ThemeColors::primary);
+            QCOMPARE(remove->colors().background.alpha(), 0);
+            QCOMPARE(remove->colors().foreground, QColor(0xDC, 0x26, 0x26));
+        }
         QVERIFY(extrasShown<QLabel>(tab, QString()));
         const auto labels = tab->findChildren<QLabel *>();
         QVERIFY(std::any_of(labels.begin(), labels.end(),
@@ -282,12 +343,14 @@ private Q_SLOTS:
         serveTopics(app.server, true);
         auto *tab = extrasOpenTab<LearningTopicsTab>(shown);
         if (editing) {
-            extrasShown<QPushButton>(tab, QStringLiteral("editTopic"))->click();
+            extrasShown<QAbstractButton>(tab, QStringLiteral("editTopic"))->click();
         } else {
             extrasShown<QToolButton>(tab, QStringLiteral("addTopic"))->click();
         }
         TopicSheet *sheet = nullptr;
         QTRY_VERIFY((sheet = extrasLiveSheet<TopicSheet>(shown)));
+        QPlainTextEdit *area = sheet->descriptionField()->textArea();
+        QVERIFY(area->height() >= 3 * area->fontMetrics().lineSpacing());
         if (editing) {
             QVERIFY(!sheet->courseChoice());
             QCOMPARE(sheet->titleField()->text(), QStringLiteral("Basics"));
@@ -364,16 +427,16 @@ private Q_SLOTS:
         ShownNavigator shown;
         serveTopics(app.server, true, topicRow(impact));
         auto *tab = extrasOpenTab<LearningTopicsTab>(shown);
-        extrasShown<QPushButton>(tab, QStringLiteral("deleteTopic"))->click();
+        extrasShown<QAbstractButton>(tab, QStringLiteral("deleteTopic"))->click();
         extrasTypeReason(shown, reason);
         QCOMPARE(extrasPromptHint(shown), hint);
-        shown.answer("promptConfirm");
         const QString path = kTopics + QStringLiteral("/5");
         if (!sent) {
-            QTest::qWait(0);
+            extrasConfirmKeepsThePrompt(shown, reason);
             QCOMPARE(count(app.server, kDelete, path), 0);
             return;
         }
+        shown.answer("promptConfirm");
         QTRY_COMPARE(count(app.server, kDelete, path), 1);
         QCOMPARE(lastBody(app.server, kDelete, path),
             Json({ { "reason", reason.trimmed().toStdString() } }));
@@ -426,8 +489,8 @@ private Q_SLOTS:
         serveTopics(app.server, true, row);
         auto *tab = extrasOpenTab<LearningTopicsTab>(shown);
         QVERIFY(extrasShown<QToolButton>(tab, QStringLiteral("addTopic")));
-        QVERIFY(!extrasShown<QPushButton>(tab, QStringLiteral("editTopic")));
-        QVERIFY(!extrasShown<QPushButton>(tab, QStringLiteral("deleteTopic")));
+        QVERIFY(!extrasShown<QAbstractButton>(tab, QStringLiteral("editTopic")));
+        QVERIFY(!extrasShown<QAbstractButton>(tab, QStringLiteral("deleteTopic")));
     }
 };
 
@@ -443,7 +506,7 @@ private Q_SLOTS:
         serveInstructors(app.server, false);
         auto *tab = extrasOpenTab<LearningInstructorsTab>(shown);
         QVERIFY(!extrasShown<QuibButton>(tab, QStringLiteral("grantInstructor")));
-        QVERIFY(!extrasShown<QPushButton>(tab, QStringLiteral("removeInstructor")));
+        QVERIFY(!extrasShown<QAbstractButton>(tab, QStringLiteral("removeInstructor")));
         const auto labels = tab->findChildren<QLabel *>();
         QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel *l) {
             return l->text() == QStringLiteral("1 rooms · 12 lessons · 2 courses");
@@ -566,17 +629,17 @@ private Q_SLOTS:
         ShownNavigator shown;
         serveInstructors(app.server);
         auto *tab = extrasOpenTab<LearningInstructorsTab>(shown);
-        extrasShown<QPushButton>(tab, QStringLiteral("removeInstructor"))->click();
+        extrasShown<QAbstractButton>(tab, QStringLiteral("removeInstructor"))->click();
         extrasTypeReason(shown, reason);
         QCOMPARE(extrasPromptHint(shown),
             QStringLiteral("Why? Their rooms, lessons and courses stay in place."));
-        shown.answer("promptConfirm");
         const QString path = kInstructors + QStringLiteral("/41");
         if (!sent) {
-            QTest::qWait(0);
+            extrasConfirmKeepsThePrompt(shown, reason);
             QCOMPARE(count(app.server, kDelete, path), 0);
             return;
         }
+        shown.answer("promptConfirm");
         QTRY_COMPARE(count(app.server, kDelete, path), 1);
         QCOMPARE(lastBody(app.server, kDelete, path), Json({ { "reason", "abc" } }));
         QTRY_COMPARE(count(app.server, kGet, kInstructors), 2);

@@ -11,10 +11,12 @@
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 
-#include <QAbstractScrollArea>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollBar>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 namespace learning_live_test {
 
@@ -401,38 +403,32 @@ private Q_SLOTS:
         }
     }
 
-    void removingKeepsTheReadersPlace()
+    void removingLoadsTheRoomAgainBehindTheSpinner()
     {
         TestApp app;
         ShownNavigator shown;
-        Json room = roomWithChat(true);
-        Json messages = Json::array();
-        for (int id = 10; id < 40; ++id) {
-            messages.push_back(message(id));
-        }
-        messages.push_back(message(2)); // the last, far down the page
-        room["messages"] = messages;
-        app.server.on(kGet, kRoom, FakeReply::json(room));
+        // The second read waits until the test has seen the spinner.
+        auto released = std::make_shared<std::atomic<bool>>(false);
+        auto reads = std::make_shared<std::atomic<int>>(0);
+        app.server.on(kGet, kRoom, [released, reads](const RecordedRequest &) {
+            if (++*reads > 1) {
+                for (int wait = 0; wait < 1000 && !*released; ++wait) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+            }
+            return FakeReply::json(roomWithChat(true));
+        });
         app.server.on(kDelete, kMessage, FakeReply::json({ { "message", "Message removed." } }));
         LiveRoomAdminScreen *screen = openRoom(shown);
-        const QPointer<QAbstractScrollArea> before(
-            qobject_cast<QAbstractScrollArea *>(screen->view().body()));
-        QVERIFY(before);
-        QScrollBar *bar = before->verticalScrollBar();
-        QTRY_VERIFY(bar->maximum() > 200);
-        bar->setValue(bar->maximum() - 100);
-        const int place = bar->value();
-
         LiveChatList *chat = screen->chat();
-        QTest::mouseClick(chat->viewport(), Qt::LeftButton, {}, chat->removeRect(30).center());
-        QTRY_VERIFY(shown.prompt());
+        QTest::mouseClick(chat->viewport(), Qt::LeftButton, {}, chat->removeRect(0).center());
         shown.answer("promptConfirm");
-        // The page built from the new reply took its place.
-        QTRY_VERIFY(screen->view().body() && screen->view().body() != before.data());
+        QTRY_VERIFY(shown.noticeShown(QStringLiteral("Message removed.")));
+        QTRY_COMPARE(screen->view().shown(), AsyncValueViewBase::Shown::loading);
+        *released = true;
+        QTRY_COMPARE(screen->view().shown(), AsyncValueViewBase::Shown::data);
         QCOMPARE(count(app.server, kGet, kRoom), 2);
-        auto *rebuilt = qobject_cast<QAbstractScrollArea *>(screen->view().body());
-        QVERIFY(rebuilt);
-        QTRY_COMPARE(rebuilt->verticalScrollBar()->value(), place);
+        QVERIFY(screen->view().hasRefresh()); // a room shown can be read again
     }
 
     void aReplyWithoutTheRoomFails()
@@ -443,7 +439,11 @@ private Q_SLOTS:
         LiveRoomAdminScreen *screen = openRoom(shown);
         QCOMPARE(screen->view().shown(), AsyncValueViewBase::Shown::error);
         QVERIFY(!screen->view().errorText().isEmpty());
-        QVERIFY(screen->view().hasRefresh());
+        // Read again only by opening the room again: no "Retry", no refresh.
+        QVERIFY(!screen->findChild<QuibButton *>(QStringLiteral("retry")));
+        QVERIFY(!screen->view().hasRefresh());
+        auto *refresh = screen->findChild<QWidget *>(QStringLiteral("refreshButton"));
+        QVERIFY(refresh && !refresh->isVisible());
     }
 };
 
