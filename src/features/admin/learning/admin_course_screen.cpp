@@ -1,6 +1,5 @@
 #include "features/admin/learning/admin_course_screen.h"
 
-#include "core/api_exception.h"
 #include "data/studio_extras_api.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/learning/course_enrolments.h"
@@ -12,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPointer>
 #include <QToolButton>
 
 namespace admin_course_screen {
@@ -74,7 +72,10 @@ AdminCourseScreen::AdminCourseScreen(std::optional<qint64> courseId, QWidget *pa
     })
 {
     buildForm();
-    setOnSave([this] { return save(); });
+    setOnSave([this]() -> QCoro::Task<> {
+        save();
+        co_return;
+    });
     m_categoriesWatch
         = providers().listen(adminLearningCategoriesProvider, [this] { showChoices(); });
     if (m_id) {
@@ -225,34 +226,22 @@ CourseDraft AdminCourseScreen::draft() const
         .notify = m_chosen.notify };
 }
 
-QCoro::Task<> AdminCourseScreen::save()
+void AdminCourseScreen::save()
 {
     if (!m_chosen.categoryId || m_title->text().trimmed().isEmpty()) {
         showNotice(this, QStringLiteral("Choose a category and enter a title."));
-        co_return;
+        return;
     }
-    QPointer<AdminCourseScreen> self(this);
-    ProviderContainer *container = &providers();
-    const std::optional<qint64> id = m_id;
-    CourseDraft sent = draft();
-    QString notice;
-    try {
-        notice = co_await repository().saveCourse(id, std::move(sent));
-    } catch (const ApiException &error) {
-        if (self) {
-            showNotice(self, strictFieldError(error));
-        }
-        co_return;
+    AdminAction action(this);
+    action.busy([this](bool busy) { form().setBusy(busy); });
+    if (m_id) {
+        action.refresh({ adminCourseProvider(*m_id) });
+    } else {
+        action.closePage(); // the list reloads as the form goes
     }
-    if (!self) {
-        co_return;
-    }
-    if (!id) {
-        closeWith(self.data(), notice); // the list reloads as the form goes
-        co_return;
-    }
-    showNotice(self, notice);
-    container->invalidate(adminCourseProvider(*id));
+    action.send([id = m_id, sent = draft()] {
+        return learning_feedback::worded(admin_course_screen::repository().saveCourse(id, sent));
+    });
 }
 
 void AdminCourseScreen::trash()

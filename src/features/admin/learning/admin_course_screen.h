@@ -53,7 +53,8 @@ private:
     void showChoices();
     void showRights();
     void showNotify();
-    QCoro::Task<> save();
+    /// Checks the form, then saves: a new course closes once created, an edit loads again.
+    void save();
     /// Asks why, then moves the course to the trash and closes.
     void trash();
     void enrol();
