@@ -62,6 +62,41 @@ private Q_SLOTS:
         QCOMPARE(screen.settingsButton()->toolTip(), QStringLiteral("Settings"));
     }
 
+    // The extras' lists keep their pages across tabs; the app bar's refresh loads page 1 again.
+    void theExtrasListsRefreshFromTheAppBar_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("topics") << 2 << "/admin/learning/topics";
+        QTest::newRow("attendance") << 4 << "/admin/learning/attendance";
+        QTest::newRow("progress") << 5 << "/admin/learning/progress";
+        QTest::newRow("instructors") << 6 << "/admin/learning/instructors";
+    }
+    void theExtrasListsRefreshFromTheAppBar()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, path);
+        TestApp app;
+        serveLearning(app.server, {});
+        app.server.on(kGet, path, FakeReply::json({ { "data", Json::array() } }));
+        AdminLearningScreen screen;
+        screen.show();
+        screen.showTab(tab);
+        QTRY_COMPARE(count(app.server, kGet, path), 1);
+        QToolButton *refresh = nullptr;
+        for (QWidget *button : screen.findChildren<QWidget *>(QStringLiteral("refreshButton"))) {
+            if (button->isVisible()) {
+                refresh = button->findChild<QToolButton *>();
+            }
+        }
+        QVERIFY(refresh);
+        QTRY_VERIFY(refresh->isVisible());
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        QTRY_COMPARE(count(app.server, kGet, path), 2);
+        QCOMPARE(app.server.requests(kGet, path).last().queryValue(QStringLiteral("page")),
+            QStringLiteral("1"));
+    }
+
     void trashTurningOnAddsItsTabAndSelectsCourses()
     {
         TestApp app;
