@@ -10,6 +10,7 @@
 class FormField;
 class QComboBox;
 class QLabel;
+class QToolButton;
 
 /// Records a transfer between two accounts, or shows, edits and removes one; one dated before
 /// the finance start date is only shown. Closes with true after a save or a removal.
@@ -22,6 +23,11 @@ public:
         std::optional<qint64> id, std::vector<MoneyAccount> accounts, QWidget *parent = nullptr);
 
     static constexpr auto kRefused = "Pick two different accounts and an amount above zero.";
+
+    /// "Remove transfer": shown once a transfer that may change has loaded.
+    [[nodiscard]] QToolButton *removeButton() const { return m_remove; }
+    /// Asks why, then removes the transfer and closes.
+    void remove();
 
 private:
     void showAccounts();
@@ -39,6 +45,7 @@ private:
     AdminDateButton *m_day;
     FormField *m_reference;
     FormField *m_notes;
+    QToolButton *m_remove = nullptr;
 };
 
 [[nodiscard]] QWidget *makeFinanceTransferScreen(

@@ -2,6 +2,7 @@
 #include "features/admin/finance/finance_entries_page.h"
 #include "features/admin/finance/finance_entry_card.h"
 #include "features/admin/finance/finance_entry_form.h"
+#include "features/admin/finance/finance_transfer_screen.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
@@ -147,6 +148,75 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->isDeleting(7));
         QCOMPARE(count(app, "GET", kExpenses), lists);
         QCOMPARE(page->model()->rowCount(), 2);
+    }
+
+    // A refused delete or removal asks again holding the reason as typed, over the refusal:
+    // the server's message for an entry, the first field error for a transfer.
+    void aRefusedDeleteAsksAgainHoldingTheReason_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("an expense from its list")
+            << "list" << kExpenses + QStringLiteral("/7") << "Closed books cannot change.";
+        QTest::newRow("a capital entry from its form")
+            << "form" << QStringLiteral("/admin/finance/capital/5")
+            << "Closed books cannot change.";
+        QTest::newRow("a transfer")
+            << "transfer" << QStringLiteral("/admin/finance/money/transfers/4")
+            << "Say why in a few more words.";
+    }
+
+    void aRefusedDeleteAsksAgainHoldingTheReason()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, path);
+        QFETCH(QString, notice);
+        TestApp app;
+        serve(app);
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/finance/capital/5"),
+            FakeReply::json({ { "data", { { "id", 5 }, { "label", "Bank loan" } } } }));
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/finance/money/transfers/4"),
+            FakeReply::json({ { "data", { { "accounts", Json::array() } } } }));
+        app.server.on(QStringLiteral("DELETE"), path,
+            FakeReply::json(
+                { { "message", "Closed books cannot change." },
+                    { "errors", { { "reason", { "Say why in a few more words." } } } } },
+                422));
+        ShownNavigator shown;
+        QWidget *page = nullptr;
+        if (from == u"list") {
+            FinanceEntriesPage *list = openPage(shown);
+            page = list;
+            list->askDelete(7);
+        } else if (from == u"form") {
+            auto *form = new FinanceEntryForm(false, 5);
+            shown.navigator.open(form);
+            QTRY_VERIFY(!form->isWaiting());
+            page = form;
+            form->deleteEntry();
+        } else {
+            auto *transfer = new FinanceTransferScreen(4, {});
+            shown.navigator.open(transfer);
+            QTRY_VERIFY(!transfer->isWaiting());
+            page = transfer;
+            transfer->remove();
+        }
+        const auto field = [&shown] {
+            return shown.prompt()
+                ? shown.prompt()->findChild<FormField *>(QStringLiteral("promptField"))
+                : nullptr;
+        };
+        QTRY_VERIFY(field());
+        field()->setText(QStringLiteral("Typed twice "));
+        shown.answer("promptConfirm");
+        QTRY_VERIFY(field());
+        QCOMPARE(field()->text(), QStringLiteral("Typed twice "));
+        QTRY_VERIFY(shown.noticeShown(notice));
+        QCOMPARE(count(app, "DELETE", path), 1);
+        shown.answer("promptCancel");
+        QCOMPARE(shown.navigator.top(), page);
+        QCOMPARE(count(app, "DELETE", path), 1);
     }
 
     void twoDeletesRunSideBySide()
