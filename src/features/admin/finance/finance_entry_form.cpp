@@ -94,8 +94,8 @@ void FinanceEntryForm::showLoading(AsyncValueViewBase::Shown shown)
 
 void FinanceEntryForm::deleteEntry()
 {
-    if (!m_id || isWaiting() || isBusy()) {
-        return;
+    if (!m_delete || !m_delete->isVisibleTo(this) || isBusy()) {
+        return; // not offered: a new entry, or none loaded
     }
     finance_deletion::entryAction(this, m_isExpense)
         .busy([this](bool busy) { form().setBusy(busy); })

@@ -88,7 +88,6 @@ FinanceTransferScreen::FinanceTransferScreen(
     }
     const qint64 transfer = *id;
     m_remove = finance_deletion::addDeleteIcon(this, QStringLiteral("Remove transfer"));
-    m_remove->hide(); // until the transfer is there, and only when it may change
     connect(m_remove, &QToolButton::clicked, this, &FinanceTransferScreen::remove);
     waitForRecord<TransferDetail>(
         financeTransferProvider(transfer), [this](const TransferDetail &detail, bool first) {
@@ -96,22 +95,25 @@ FinanceTransferScreen::FinanceTransferScreen(
                 fill(detail);
             }
         });
-    AsyncValueViewBase *view = recordView();
-    view->setErrorLook(finance_extras::errorLook());
-    // A transfer that failed to load can only be left: its text, no retry.
-    const auto noRetry = [view] {
-        for (QuibButton *retry : view->findChildren<QuibButton *>(QStringLiteral("retry"))) {
-            retry->hide();
-        }
-    };
-    connect(view, &AsyncValueViewBase::shownChanged, this, noRetry);
-    noRetry();
+    recordView()->setErrorLook(finance_extras::errorLook());
+    connect(recordView(), &AsyncValueViewBase::shownChanged, this,
+        &FinanceTransferScreen::followRecord);
+    followRecord(recordView()->shown());
+}
+
+void FinanceTransferScreen::followRecord(AsyncValueViewBase::Shown shown)
+{
+    // A transfer that failed to load can only be left: its text, no retry, no removal.
+    for (QuibButton *retry : recordView()->findChildren<QuibButton *>(QStringLiteral("retry"))) {
+        retry->hide();
+    }
+    m_remove->setVisible(shown == AsyncValueViewBase::Shown::data && !isReadOnly());
 }
 
 void FinanceTransferScreen::remove()
 {
-    if (!m_id || isWaiting() || isReadOnly()) {
-        return;
+    if (!m_remove || !m_remove->isVisibleTo(this)) {
+        return; // not offered: nothing loaded, a failure, or read-only
     }
     // No busy state: nothing waits on a removal.
     AdminAction(this)
@@ -156,7 +158,6 @@ void FinanceTransferScreen::fill(const TransferDetail &detail)
         m_readOnlyNote->show();
         setReadOnly(true);
     }
-    m_remove->setVisible(!detail.readOnly);
 }
 
 QCoro::Task<> FinanceTransferScreen::save()

@@ -31,6 +31,8 @@ public:
 
 private:
     void showAccounts();
+    /// "Remove transfer" only with a transfer shown that may change; a failure offers no retry.
+    void followRecord(AsyncValueViewBase::Shown shown);
     void fill(const TransferDetail &detail);
     QCoro::Task<> save();
 

@@ -6,6 +6,7 @@
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
+#include "widgets/bottom_sheet.h"
 #include "widgets/form_field.h"
 
 #include <QTest>
@@ -52,6 +53,34 @@ void deleteWith(ShownNavigator &shown, FinanceEntriesPage *page, qint64 id, cons
     QTRY_VERIFY(shown.prompt());
     shown.prompt()->findChild<FormField *>(QStringLiteral("promptField"))->setText(reason);
     shown.answer("promptConfirm");
+}
+
+/// The prompt sheet open now: one refused and asked again may still be on its way out.
+BottomSheet *openSheet(ShownNavigator &shown)
+{
+    const QList<BottomSheet *> sheets = shown.navigator.findChildren<BottomSheet *>();
+    for (auto it = sheets.rbegin(); it != sheets.rend(); ++it) {
+        auto *confirm = (*it)->findChild<QuibButton *>(QStringLiteral("promptConfirm"));
+        if ((*it)->isVisible() && confirm && confirm->isEnabled()) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+FormField *reasonField(ShownNavigator &shown)
+{
+    BottomSheet *sheet = openSheet(shown);
+    return sheet ? sheet->findChild<FormField *>(QStringLiteral("promptField")) : nullptr;
+}
+
+/// Presses the open sheet's `button` without waiting for it to close: a refused reason is
+/// asked again at once.
+void press(ShownNavigator &shown, const char *button)
+{
+    QTRY_VERIFY(openSheet(shown));
+    QTest::mouseClick(
+        openSheet(shown)->findChild<QuibButton *>(QLatin1String(button)), Qt::LeftButton);
 }
 
 } // namespace finance_entries_test
@@ -143,11 +172,15 @@ private Q_SLOTS:
         ShownNavigator shown;
         FinanceEntriesPage *page = openPage(shown);
         const int lists = count(app, "GET", kExpenses);
-        deleteWith(shown, page, 7, QStringLiteral("Wrong"));
+        page->askDelete(7);
+        QTRY_VERIFY(reasonField(shown));
+        reasonField(shown)->setText(QStringLiteral("Wrong"));
+        press(shown, "promptConfirm");
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Closed books cannot change.")));
         QTRY_VERIFY(!page->isDeleting(7));
         QCOMPARE(count(app, "GET", kExpenses), lists);
         QCOMPARE(page->model()->rowCount(), 2);
+        press(shown, "promptCancel"); // asked again: nothing more is sent
     }
 
     // A refused delete or removal asks again holding the reason as typed, over the refusal:
@@ -202,19 +235,15 @@ private Q_SLOTS:
             page = transfer;
             transfer->remove();
         }
-        const auto field = [&shown] {
-            return shown.prompt()
-                ? shown.prompt()->findChild<FormField *>(QStringLiteral("promptField"))
-                : nullptr;
-        };
-        QTRY_VERIFY(field());
-        field()->setText(QStringLiteral("Typed twice "));
-        shown.answer("promptConfirm");
-        QTRY_VERIFY(field());
-        QCOMPARE(field()->text(), QStringLiteral("Typed twice "));
+        QTRY_VERIFY(reasonField(shown));
+        reasonField(shown)->setText(QStringLiteral("Typed twice "));
+        press(shown, "promptConfirm");
         QTRY_VERIFY(shown.noticeShown(notice));
+        QTRY_VERIFY(reasonField(shown));
+        QCOMPARE(reasonField(shown)->text(), QStringLiteral("Typed twice "));
         QCOMPARE(count(app, "DELETE", path), 1);
-        shown.answer("promptCancel");
+        press(shown, "promptCancel");
+        QTRY_VERIFY(!openSheet(shown));
         QCOMPARE(shown.navigator.top(), page);
         QCOMPARE(count(app, "DELETE", path), 1);
     }
