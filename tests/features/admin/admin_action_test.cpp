@@ -4,6 +4,7 @@
 #include "support/test_registry.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace admin_action_test {
@@ -12,7 +13,7 @@ int listLoads = 0;
 const FutureProvider<int> listProvider([](Ref) -> QCoro::Task<int> { co_return ++listLoads; });
 
 /// What the fake server saw and how it answers: refusals first, then the reply's text.
-struct Server
+struct ActionServer
 {
     QStringList sent;
     int refusals = 0;
@@ -70,7 +71,7 @@ private Q_SLOTS:
         QTRY_COMPARE(listLoads, 1);
         auto *page = new QWidget;
         shown.navigator.open(page);
-        Server server{.message = serverSays};
+        ActionServer server{.message = serverSays};
         QList<bool> busy;
 
         AdminAction(page)
@@ -112,7 +113,7 @@ private Q_SLOTS:
         ShownNavigator shown;
         auto *page = new QWidget;
         shown.navigator.open(page);
-        Server server{.refusals = 1};
+        ActionServer server{.refusals = 1};
         QList<bool> busy;
 
         AdminAction(page)
@@ -123,11 +124,13 @@ private Q_SLOTS:
                 .sendText([&server](QString reason) { return server.take(reason); });
 
         QTRY_VERIFY(field(shown));
+        const QPointer<QWidget> asked = shown.prompt();
         field(shown)->setPlainText(QStringLiteral("  Blurred proof  "));
-        shown.answer("promptConfirm");
-        QTRY_VERIFY(field(shown));
-        QCOMPARE(field(shown)->toPlainText(), QStringLiteral("  Blurred proof  "));
+        // The refusal opens the prompt again at once, while the first one is still going.
+        shown.press("promptConfirm");
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("The finance section is locked.")));
+        QTRY_VERIFY(!asked && field(shown));
+        QCOMPARE(field(shown)->toPlainText(), QStringLiteral("  Blurred proof  "));
         QCOMPARE(busy, (QList<bool>{true, false}));
 
         shown.answer("promptConfirm");
@@ -142,7 +145,7 @@ private Q_SLOTS:
         ShownNavigator shown;
         auto *page = new QWidget;
         shown.navigator.open(page);
-        Server server{.refusals = 2};
+        ActionServer server{.refusals = 2};
         QList<std::optional<int>> asked;
 
         AdminAction::Sheet<int> sheet = [&asked](QWidget *, std::optional<int> previous)
@@ -165,7 +168,7 @@ private Q_SLOTS:
         auto *page = new QWidget;
         shown.navigator.open(page);
         QCOMPARE(shown.navigator.depth(), 2);
-        Server server;
+        ActionServer server;
 
         AdminAction(page)
                 .confirm({.title = QStringLiteral("Delete order?"),
