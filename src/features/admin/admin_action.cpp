@@ -135,14 +135,14 @@ void AdminAction::sendText(SendText send) const
     };
     start([action, question = std::move(question), send = std::move(send)]() -> QCoro::Task<> {
         auto said = std::make_shared<QString>();
-        // Named, never made inside a co_await: g++ 12 destroys such a temporary twice.
-        const std::function<QCoro::Task<>(QString)> sendTyped
+        // Named, not temporaries: g++ 12 destroys a temporary inside a co_await twice.
+        std::function<QCoro::Task<>(QString)> sendTyped
                 = [action, send, said](QString text) -> QCoro::Task<> {
-            const Send once = [send, text] { return send(text); };
-            *said = co_await action.sendBusy(once);
+            Send once = [send, text] { return send(text); };
+            *said = co_await action.sendBusy(std::move(once));
         };
         const std::optional<QString> sent
-                = co_await prompts::askAndSend(action.m_page, question, sendTyped);
+                = co_await prompts::askAndSend(action.m_page, question, std::move(sendTyped));
         if (sent) {
             action.finish(*said);
         }

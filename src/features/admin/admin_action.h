@@ -122,9 +122,9 @@ void AdminAction::sendAnswer(Sheet<A> sheet, std::function<QCoro::Task<QString>(
             bool refused = false;
             QString said;
             try {
-                // Named: g++ 12 destroys a temporary made inside a co_await twice.
-                const Send once = [send, value = *answer] { return send(value); };
-                said = co_await action.sendBusy(once);
+                // Named: g++ 12 destroys a temporary inside a co_await twice.
+                Send once = [send, value = *answer] { return send(value); };
+                said = co_await action.sendBusy(std::move(once));
             } catch (const ApiException &error) {
                 refused = true;
                 refusal = action.refusalText(error);
