@@ -157,7 +157,9 @@ void AdminOrderDetailScreen::downloadReceipt()
     // Asks nothing and says nothing once the browser has it: not an admin action.
     QPointer<AdminOrderDetailScreen> self(this);
     actions::run(this, [self, id = m_orderId]() -> QCoro::Task<> {
-        const QUrl url(co_await admin_order_detail_screen::repository().orderReceiptUrl(id));
+        const QString address
+                = co_await admin_order_detail_screen::repository().orderReceiptUrl(id);
+        const QUrl url(address);
         // Only a web address goes to the browser.
         if (isOpenable(url, LinkPolicy::web)) {
             openExternal(url, LinkPolicy::web);

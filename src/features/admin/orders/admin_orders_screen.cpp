@@ -181,6 +181,7 @@ void AdminOrdersScreen::clearAll()
     using namespace admin_orders_screen;
     ProviderContainer &c = providers();
     m_search->clear();
+    // In one turn: the list asks for its first page once, after the last of them.
     reset(c, adminOrderFilterProvider, std::optional<QString>());
     reset(c, adminOrderKindProvider, std::optional<QString>());
     reset(c, adminOrderTypeProvider, std::optional<QString>());
