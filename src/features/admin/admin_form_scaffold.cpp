@@ -1,6 +1,7 @@
 #include "features/admin/admin_form_scaffold.h"
 
 #include "app/navigator.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/admin_common.h"
 #include "features/admin/admin_form_fields.h"
 #include "theme/icons.h"
@@ -273,7 +274,25 @@ void AdminFormScaffold::setOnDelete(AdminDeletion deletion)
 
 void AdminFormScaffold::deleteRecord()
 {
-    if (isBusy() || m_waiting || m_readOnly || !m_deletion.work) {
+    if (isBusy() || m_waiting || m_readOnly || (!m_deletion.work && !m_deletion.send)) {
+        return;
+    }
+    if (m_deletion.send) {
+        AdminAction action(this);
+        action.busy(m_form->actionOptions().setBusy)
+                .notice(m_deletion.notice)
+                .refresh(m_deletion.refresh)
+                .closePage();
+        if (m_deletion.askReason) {
+            action.reason(m_deletion.confirmLabel, m_deletion.title, {.hint = m_deletion.hint});
+        } else {
+            action.confirm({.title = m_deletion.title,
+                            .message = m_deletion.message,
+                            .confirmLabel = m_deletion.confirmLabel,
+                            .variant = QuibVariant::danger,
+                            .shape = m_deletion.shape});
+        }
+        action.sendText(m_deletion.send);
         return;
     }
     // Busy and failing as a save does, once the user agreed.

@@ -3,6 +3,7 @@
 #include "core/action_runner.h"
 #include "core/providers/provider_container.h"
 #include "features/admin/admin_form_fields.h"
+#include "features/admin/open_then_refresh.h"
 #include "widgets/async_value_view.h"
 #include "widgets/form_frame.h"
 #include "widgets/page_scaffold.h"
@@ -11,6 +12,7 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <functional>
+#include <vector>
 
 class FormField;
 class QToolButton;
@@ -33,6 +35,13 @@ struct AdminDeletion
     prompts::Shape shape = prompts::Shape::sheet;
     /// Runs once confirmed, with the form busy; `reason` is empty without askReason.
     std::function<QCoro::Task<>(QString reason)> work;
+    /// In place of `work`: the delete as an admin action, sent busy with the reason (empty
+    /// without askReason). Once the server took it the page closes showing the text the send
+    /// returns, else `notice`, and `refresh` loads again; a refusal shows its message and asks
+    /// again holding the reason typed.
+    std::function<QCoro::Task<QString>(QString reason)> send;
+    QString notice;
+    std::vector<Invalidation> refresh;
 };
 
 /// The page of an admin create or edit form: the title bar (with a red delete button when the

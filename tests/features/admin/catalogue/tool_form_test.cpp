@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -235,11 +236,17 @@ private Q_SLOTS:
         QCOMPARE(shown.prompt()->findChild<QLabel *>(QStringLiteral("promptTitle"))->text(),
             QStringLiteral("Delete tool"));
         if (confirmed) {
+            const QPointer<QWidget> asked = shown.prompt();
             shown.prompt()
                 ->findChild<FormField *>(QStringLiteral("promptField"))
                 ->setText(QStringLiteral("Old"));
-            shown.answer("promptConfirm");
+            shown.press("promptConfirm");
             QTRY_VERIFY(shown.noticeShown(notice));
+            // Asked again, holding the reason as typed.
+            QTRY_VERIFY(!asked && shown.prompt());
+            QCOMPARE(shown.prompt()->findChild<FormField *>(QStringLiteral("promptField"))->text(),
+                QStringLiteral("Old"));
+            shown.answer("promptCancel");
         } else {
             shown.answer("promptCancel");
             QTest::qWait(0);
