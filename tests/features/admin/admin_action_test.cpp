@@ -12,7 +12,7 @@ int listLoads = 0;
 const FutureProvider<int> listProvider([](Ref) -> QCoro::Task<int> { co_return ++listLoads; });
 
 /// What the fake server saw and how it answers: refusals first, then the reply's text.
-struct Server
+struct ActionServer
 {
     QStringList sent;
     int refusals = 0;
@@ -70,7 +70,7 @@ private Q_SLOTS:
         QTRY_COMPARE(listLoads, 1);
         auto *page = new QWidget;
         shown.navigator.open(page);
-        Server server{.message = serverSays};
+        ActionServer server{.message = serverSays};
         QList<bool> busy;
 
         AdminAction(page)
@@ -112,7 +112,7 @@ private Q_SLOTS:
         ShownNavigator shown;
         auto *page = new QWidget;
         shown.navigator.open(page);
-        Server server{.refusals = 1};
+        ActionServer server{.refusals = 1};
         QList<bool> busy;
 
         AdminAction(page)
@@ -142,7 +142,7 @@ private Q_SLOTS:
         ShownNavigator shown;
         auto *page = new QWidget;
         shown.navigator.open(page);
-        Server server{.refusals = 2};
+        ActionServer server{.refusals = 2};
         QList<std::optional<int>> asked;
 
         AdminAction::Sheet<int> sheet = [&asked](QWidget *, std::optional<int> previous)
@@ -165,7 +165,7 @@ private Q_SLOTS:
         auto *page = new QWidget;
         shown.navigator.open(page);
         QCOMPARE(shown.navigator.depth(), 2);
-        Server server;
+        ActionServer server;
 
         AdminAction(page)
                 .confirm({.title = QStringLiteral("Delete order?"),
