@@ -124,8 +124,11 @@ private Q_SLOTS:
 
         QTRY_VERIFY(field(shown));
         field(shown)->setPlainText(QStringLiteral("  Blurred proof  "));
-        shown.answer("promptConfirm");
-        QTRY_VERIFY(field(shown));
+        // Not answer(): the refused sheet goes and, at once, another comes.
+        const QPointer<QPlainTextEdit> refused = field(shown);
+        QTest::mouseClick(shown.prompt()->findChild<QuibButton *>(QStringLiteral("promptConfirm")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!refused && field(shown));
         QCOMPARE(field(shown)->toPlainText(), QStringLiteral("  Blurred proof  "));
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("The finance section is locked.")));
         QCOMPARE(busy, (QList<bool>{true, false}));
