@@ -2,6 +2,7 @@
 #include "features/admin/admin_action.h"
 #include "support/shown_navigator.h"
 #include "support/test_registry.h"
+#include "widgets/bottom_sheet.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -29,9 +30,31 @@ struct ActionServer
     }
 };
 
-QPlainTextEdit *field(ShownNavigator &shown)
+/// The prompt sheet on screen: one refused and asked again may still be on its way out.
+BottomSheet *openSheet(ShownNavigator &shown)
 {
-    return shown.prompt() ? shown.prompt()->findChild<QPlainTextEdit *>() : nullptr;
+    const QList<BottomSheet *> sheets = shown.navigator.findChildren<BottomSheet *>();
+    for (auto it = sheets.rbegin(); it != sheets.rend(); ++it) {
+        if ((*it)->isVisible() && (*it)->findChild<QuibButton *>(QStringLiteral("promptConfirm"))
+            && (*it)->findChild<QuibButton *>(QStringLiteral("promptConfirm"))->isEnabled()) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+QPlainTextEdit *promptField(ShownNavigator &shown)
+{
+    return openSheet(shown) ? openSheet(shown)->findChild<QPlainTextEdit *>() : nullptr;
+}
+
+/// Presses the open prompt's confirm button without waiting for it to close: a refused one
+/// opens again at once.
+void confirm(ShownNavigator &shown)
+{
+    QTRY_VERIFY(openSheet(shown));
+    QTest::mouseClick(openSheet(shown)->findChild<QuibButton *>(QStringLiteral("promptConfirm")),
+                      Qt::LeftButton);
 }
 
 } // namespace admin_action_test
@@ -122,21 +145,18 @@ private Q_SLOTS:
                 .notice(QStringLiteral("Payment rejected."))
                 .sendText([&server](QString reason) { return server.take(reason); });
 
-        QTRY_VERIFY(field(shown));
-        field(shown)->setPlainText(QStringLiteral("  Blurred proof  "));
-        // Not answer(): the refused sheet goes and, at once, another comes.
-        const QPointer<QPlainTextEdit> refused = field(shown);
-        QTest::mouseClick(shown.prompt()->findChild<QuibButton *>(QStringLiteral("promptConfirm")),
-                          Qt::LeftButton);
-        QTRY_VERIFY(!refused && field(shown));
-        QCOMPARE(field(shown)->toPlainText(), QStringLiteral("  Blurred proof  "));
+        QTRY_VERIFY(promptField(shown));
+        promptField(shown)->setPlainText(QStringLiteral("  Blurred proof  "));
+        confirm(shown);
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("The finance section is locked.")));
+        QTRY_VERIFY(promptField(shown));
+        QCOMPARE(promptField(shown)->toPlainText(), QStringLiteral("  Blurred proof  "));
         QCOMPARE(busy, (QList<bool>{true, false}));
 
-        shown.answer("promptConfirm");
+        confirm(shown);
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Payment rejected.")));
         QCOMPARE(server.sent, (QStringList{"Blurred proof", "Blurred proof"}));
-        QVERIFY(!shown.prompt());
+        QTRY_VERIFY(!shown.prompt());
     }
 
     void refusedSheetReopensWithItsAnswer()
