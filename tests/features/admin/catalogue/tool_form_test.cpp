@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -236,14 +235,15 @@ private Q_SLOTS:
         QCOMPARE(shown.prompt()->findChild<QLabel *>(QStringLiteral("promptTitle"))->text(),
             QStringLiteral("Delete tool"));
         if (confirmed) {
-            const QPointer<QWidget> asked = shown.prompt();
-            shown.prompt()
-                ->findChild<FormField *>(QStringLiteral("promptField"))
-                ->setText(QStringLiteral("Old"));
-            shown.press("promptConfirm");
-            QTRY_VERIFY(shown.noticeShown(notice));
+            const QPointer<FormField> refused
+                = shown.prompt()->findChild<FormField *>(QStringLiteral("promptField"));
+            refused->setText(QStringLiteral("Old"));
+            QTest::mouseClick(
+                shown.prompt()->findChild<QuibButton *>(QStringLiteral("promptConfirm")),
+                Qt::LeftButton);
             // Asked again, holding the reason as typed.
-            QTRY_VERIFY(!asked && shown.prompt());
+            QTRY_VERIFY(!refused && shown.prompt());
+            QTRY_VERIFY(shown.noticeShown(notice));
             QCOMPARE(shown.prompt()->findChild<FormField *>(QStringLiteral("promptField"))->text(),
                 QStringLiteral("Old"));
             shown.answer("promptCancel");
