@@ -166,7 +166,10 @@ public:
     [[nodiscard]] int indexOfChild(const QAccessibleInterface *child) const override
     {
         const auto *row = dynamic_cast<const RowInterface *>(child);
-        return row && row->view() == view() && row->isValid() ? row->index().row() : -1;
+        return row && row->view() == view() && row->isValid()
+                && row->index().model() == view()->model()
+            ? row->index().row()
+            : -1;
     }
 
     [[nodiscard]] QAccessibleInterface *childAt(int x, int y) const override
@@ -189,8 +192,10 @@ private:
     {
         QAccessibleInterface *found = nullptr;
         for (auto it = m_rows.begin(); it != m_rows.end();) {
-            QAccessibleInterface *row
-                = it->first.isValid() ? QAccessible::accessibleInterface(it->second) : nullptr;
+            // A row gone, or of a model the list no longer shows.
+            QAccessibleInterface *row = it->first.isValid() && it->first.model() == view()->model()
+                ? QAccessible::accessibleInterface(it->second)
+                : nullptr;
             if (!row) {
                 QAccessible::deleteAccessibleInterface(it->second);
                 it = m_rows.erase(it);
