@@ -135,10 +135,14 @@ void AdminAction::sendText(SendText send) const
     };
     start([action, question = std::move(question), send = std::move(send)]() -> QCoro::Task<> {
         auto said = std::make_shared<QString>();
-        const std::optional<QString> sent = co_await prompts::askAndSend(
-                action.m_page, question, [action, send, said](QString text) -> QCoro::Task<> {
-                    *said = co_await action.sendBusy([send, text] { return send(text); });
-                });
+        // Named, not temporaries: g++ 12 destroys a temporary inside a co_await twice.
+        std::function<QCoro::Task<>(QString)> sendTyped
+                = [action, send, said](QString text) -> QCoro::Task<> {
+            Send once = [send, text] { return send(text); };
+            *said = co_await action.sendBusy(std::move(once));
+        };
+        const std::optional<QString> sent
+                = co_await prompts::askAndSend(action.m_page, question, std::move(sendTyped));
         if (sent) {
             action.finish(*said);
         }
