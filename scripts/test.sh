@@ -20,6 +20,7 @@ case "${1:-}" in
 esac
 
 ./scripts/setup.sh
+./scripts/check_sources.sh
 
 if ! $sanitize; then
     cmake -S . -B build -G Ninja -DZELQA_BUILD_TESTS=ON -DZELQA_WERROR=ON \

@@ -135,15 +135,14 @@ void AdminAction::sendText(SendText send) const
     };
     start([action, question = std::move(question), send = std::move(send)]() -> QCoro::Task<> {
         auto said = std::make_shared<QString>();
-        // Lambdas are named before a co_await takes them: g++ 12 destroys a lambda written
-        // inside a co_await expression twice.
-        std::function<QCoro::Task<>(QString)> sendOnce =
-                [action, send, said](QString text) -> QCoro::Task<> {
-            Send sending = [send, text] { return send(text); };
-            *said = co_await action.sendBusy(std::move(sending));
+        // Named, not temporaries: g++ 12 destroys a temporary inside a co_await twice.
+        std::function<QCoro::Task<>(QString)> sendTyped
+                = [action, send, said](QString text) -> QCoro::Task<> {
+            Send once = [send, text] { return send(text); };
+            *said = co_await action.sendBusy(std::move(once));
         };
-        const std::optional<QString> sent =
-                co_await prompts::askAndSend(action.m_page, question, std::move(sendOnce));
+        const std::optional<QString> sent
+                = co_await prompts::askAndSend(action.m_page, question, std::move(sendTyped));
         if (sent) {
             action.finish(*said);
         }

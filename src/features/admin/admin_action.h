@@ -122,9 +122,9 @@ void AdminAction::sendAnswer(Sheet<A> sheet, std::function<QCoro::Task<QString>(
             bool refused = false;
             QString said;
             try {
-                // Named first: g++ 12 destroys a lambda written inside a co_await twice.
-                Send sending = [send, value = *answer] { return send(value); };
-                said = co_await action.sendBusy(std::move(sending));
+                // Named: g++ 12 destroys a temporary inside a co_await twice.
+                Send once = [send, value = *answer] { return send(value); };
+                said = co_await action.sendBusy(std::move(once));
             } catch (const ApiException &error) {
                 refused = true;
                 refusal = action.refusalText(error);

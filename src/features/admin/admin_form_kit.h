@@ -21,8 +21,10 @@
 //             finish(self, tr("Saved."), plansProvider, planProvider(id));
 //         });
 //         if (plan) {
+//             // Asks, sends busy, shows the server's message (or the notice), then closes.
 //             setOnDelete({.title = tr("Delete plan?"), .message = tr("This cannot be undone."),
-//                          .work = [id = plan->id](QString) -> QCoro::Task<> { ... }});
+//                          .send = [id = plan->id](QString) -> QCoro::Task<QString> { ... },
+//                          .notice = tr("Plan deleted."), .refresh = {plansProvider}});
 //         }
 //     }
 //

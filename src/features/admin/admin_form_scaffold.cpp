@@ -1,6 +1,7 @@
 #include "features/admin/admin_form_scaffold.h"
 
 #include "app/navigator.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/admin_common.h"
 #include "features/admin/admin_form_fields.h"
 #include "theme/icons.h"
@@ -251,7 +252,13 @@ void AdminFormScaffold::closeWith(QWidget *form, const QString &notice, const QV
     if (!form) {
         return;
     }
-    showNotice(form, notice);
+    // A deletion's work closing its form leaves the notice to the delete, which shows it.
+    auto *scaffold = qobject_cast<AdminFormScaffold *>(form);
+    if (scaffold && scaffold->m_deletedNotice) {
+        scaffold->m_deletedNotice = notice;
+    } else {
+        showNotice(form, notice);
+    }
     if (hasAppNavigator()) {
         appNavigator().popPage(form, result);
     }
@@ -273,23 +280,59 @@ void AdminFormScaffold::setOnDelete(AdminDeletion deletion)
 
 void AdminFormScaffold::deleteRecord()
 {
-    if (isBusy() || m_waiting || m_readOnly || !m_deletion.work) {
+    if (isBusy() || m_waiting || m_readOnly || (!m_deletion.send && !m_deletion.work)) {
         return;
     }
-    // Busy and failing as a save does, once the user agreed.
+    // Busy as a save is, once the user agreed.
+    const actions::Options options = m_form->actionOptions();
+    AdminAction action(this);
+    action.busy(options.setBusy).notice(m_deletion.notice).refresh(m_deletion.refresh);
+    AdminAction::SendText send = m_deletion.send;
+    if (send) {
+        action.closePage();
+    } else {
+        send = [form = QPointer(this), work = m_deletion.work](QString reason) {
+            return sendWork(form, work, std::move(reason));
+        };
+    }
     if (m_deletion.askReason) {
-        const ReasonPrompt prompt{.hint = m_deletion.hint};
-        runWithReason(this, m_deletion.confirmLabel, m_deletion.title, prompt, m_deletion.work,
-                      m_form->actionOptions());
+        // A refusal shows over the reason, asked again.
+        action.reason(m_deletion.confirmLabel, m_deletion.title, {.hint = m_deletion.hint})
+                .sendText(std::move(send));
         return;
     }
-    runConfirmed(this,
-                 {.title = m_deletion.title,
-                  .message = m_deletion.message,
-                  .confirmLabel = m_deletion.confirmLabel,
-                  .variant = QuibVariant::danger,
-                  .shape = m_deletion.shape},
-                 [work = m_deletion.work] { return work(QString()); }, m_form->actionOptions());
+    action.confirm({.title = m_deletion.title,
+                    .message = m_deletion.message,
+                    .confirmLabel = m_deletion.confirmLabel,
+                    .variant = QuibVariant::danger,
+                    .shape = m_deletion.shape})
+            .onRefusal([showFailure = options.onError](const ApiException &error) {
+                showFailure(error.message(), &error); // where the form shows a failed save
+            })
+            .send([send = std::move(send)] { return send(QString()); });
+}
+
+QCoro::Task<QString> AdminFormScaffold::sendWork(QPointer<AdminFormScaffold> form,
+                                                 std::function<QCoro::Task<>(QString)> work,
+                                                 QString reason)
+{
+    if (form) {
+        form->m_deletedNotice = QString();
+    }
+    try {
+        co_await work(std::move(reason));
+    } catch (...) {
+        if (form) {
+            form->m_deletedNotice.reset();
+        }
+        throw;
+    }
+    if (!form) {
+        co_return QString();
+    }
+    const QString notice = form->m_deletedNotice.value_or(QString());
+    form->m_deletedNotice.reset();
+    co_return notice;
 }
 
 bool AdminFormScaffold::isBusy() const

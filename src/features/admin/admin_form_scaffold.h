@@ -3,6 +3,7 @@
 #include "core/action_runner.h"
 #include "core/providers/provider_container.h"
 #include "features/admin/admin_form_fields.h"
+#include "features/admin/open_then_refresh.h"
 #include "widgets/async_value_view.h"
 #include "widgets/form_frame.h"
 #include "widgets/page_scaffold.h"
@@ -11,6 +12,8 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <functional>
+#include <optional>
+#include <vector>
 
 class FormField;
 class QToolButton;
@@ -25,13 +28,23 @@ struct AdminDeletion
     /// Under the heading of a yes/no prompt.
     QString message;
     QString confirmLabel = QStringLiteral("Delete");
-    /// Asks for a required reason (promptReason) instead of yes or no.
+    /// Asks for a required reason (promptReason) instead of yes or no; a refused deletion asks
+    /// again holding the reason as typed.
     bool askReason = false;
     /// Shown in the empty reason field.
     QString hint = QStringLiteral("Reason");
     /// How a yes/no prompt shows: a sheet, or a dialog where the screen asks with one.
     prompts::Shape shape = prompts::Shape::sheet;
-    /// Runs once confirmed, with the form busy; `reason` is empty without askReason.
+    /// Sends the deletion once confirmed, the form busy, with the reason (empty without
+    /// askReason); ends with the text to show (the server's "message"), empty for `notice`.
+    /// Once the server took it, `refresh` loads again and the form closes with the result true.
+    std::function<QCoro::Task<QString>(QString reason)> send;
+    /// Shown after a send that gave no text.
+    QString notice = QStringLiteral("Done.");
+    /// Loaded again after a deletion the server took, whatever became of the form.
+    std::vector<Invalidation> refresh;
+    /// Instead of `send`: a deletion that shows its notice and closes the form itself
+    /// (finish(), closeWith()).
     std::function<QCoro::Task<>(QString reason)> work;
 };
 
@@ -90,7 +103,7 @@ public:
     /// finish() without invalidations; a form that is gone (null) is left alone. The page
     /// closes with `result` (an opener that reloads on true is given true).
     static void closeWith(QWidget *form, const QString &notice, const QVariant &result = {});
-    /// Shows the delete button, which asks as `deletion` says and then runs its work busy.
+    /// Shows the delete button, which asks as `deletion` says and then sends it busy.
     void setOnDelete(AdminDeletion deletion);
     /// Asks, then deletes: what the delete button does.
     void deleteRecord();
@@ -145,6 +158,10 @@ private:
     void setWaiting(bool waiting);
     void updateLock();
     void showRefusal(const QStringList &fields);
+    /// Runs a deletion's `work` for `form`; ends with the notice its closeWith() left.
+    static QCoro::Task<QString> sendWork(QPointer<AdminFormScaffold> form,
+                                         std::function<QCoro::Task<>(QString)> work,
+                                         QString reason);
 
     FormFrame *m_form;
     QWidget *m_page;
@@ -157,5 +174,7 @@ private:
     bool m_inline = false;
     actions::Work m_save;
     AdminDeletion m_deletion;
+    /// While a deletion's work runs: the notice its closeWith() left for the delete to show.
+    std::optional<QString> m_deletedNotice;
     QToolButton *m_delete = nullptr;
 };

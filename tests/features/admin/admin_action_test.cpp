@@ -2,6 +2,7 @@
 #include "features/admin/admin_action.h"
 #include "support/shown_navigator.h"
 #include "support/test_registry.h"
+#include "widgets/bottom_sheet.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -12,7 +13,7 @@ int listLoads = 0;
 const FutureProvider<int> listProvider([](Ref) -> QCoro::Task<int> { co_return ++listLoads; });
 
 /// What the fake server saw and how it answers: refusals first, then the reply's text.
-struct Server
+struct ActionServer
 {
     QStringList sent;
     int refusals = 0;
@@ -29,9 +30,31 @@ struct Server
     }
 };
 
-QPlainTextEdit *field(ShownNavigator &shown)
+/// The prompt sheet on screen: one refused and asked again may still be on its way out.
+BottomSheet *openSheet(ShownNavigator &shown)
 {
-    return shown.prompt() ? shown.prompt()->findChild<QPlainTextEdit *>() : nullptr;
+    const QList<BottomSheet *> sheets = shown.navigator.findChildren<BottomSheet *>();
+    for (auto it = sheets.rbegin(); it != sheets.rend(); ++it) {
+        if ((*it)->isVisible() && (*it)->findChild<QuibButton *>(QStringLiteral("promptConfirm"))
+            && (*it)->findChild<QuibButton *>(QStringLiteral("promptConfirm"))->isEnabled()) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+QPlainTextEdit *promptField(ShownNavigator &shown)
+{
+    return openSheet(shown) ? openSheet(shown)->findChild<QPlainTextEdit *>() : nullptr;
+}
+
+/// Presses the open prompt's confirm button without waiting for it to close: a refused one
+/// opens again at once.
+void confirm(ShownNavigator &shown)
+{
+    QTRY_VERIFY(openSheet(shown));
+    QTest::mouseClick(openSheet(shown)->findChild<QuibButton *>(QStringLiteral("promptConfirm")),
+                      Qt::LeftButton);
 }
 
 } // namespace admin_action_test
@@ -70,7 +93,7 @@ private Q_SLOTS:
         QTRY_COMPARE(listLoads, 1);
         auto *page = new QWidget;
         shown.navigator.open(page);
-        Server server{.message = serverSays};
+        ActionServer server{.message = serverSays};
         QList<bool> busy;
 
         AdminAction(page)
@@ -112,7 +135,7 @@ private Q_SLOTS:
         ShownNavigator shown;
         auto *page = new QWidget;
         shown.navigator.open(page);
-        Server server{.refusals = 1};
+        ActionServer server{.refusals = 1};
         QList<bool> busy;
 
         AdminAction(page)
@@ -122,18 +145,18 @@ private Q_SLOTS:
                 .notice(QStringLiteral("Payment rejected."))
                 .sendText([&server](QString reason) { return server.take(reason); });
 
-        QTRY_VERIFY(field(shown));
-        field(shown)->setPlainText(QStringLiteral("  Blurred proof  "));
-        shown.answer("promptConfirm");
-        QTRY_VERIFY(field(shown));
-        QCOMPARE(field(shown)->toPlainText(), QStringLiteral("  Blurred proof  "));
+        QTRY_VERIFY(promptField(shown));
+        promptField(shown)->setPlainText(QStringLiteral("  Blurred proof  "));
+        confirm(shown);
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("The finance section is locked.")));
+        QTRY_VERIFY(promptField(shown));
+        QCOMPARE(promptField(shown)->toPlainText(), QStringLiteral("  Blurred proof  "));
         QCOMPARE(busy, (QList<bool>{true, false}));
 
-        shown.answer("promptConfirm");
+        confirm(shown);
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Payment rejected.")));
         QCOMPARE(server.sent, (QStringList{"Blurred proof", "Blurred proof"}));
-        QVERIFY(!shown.prompt());
+        QTRY_VERIFY(!shown.prompt());
     }
 
     void refusedSheetReopensWithItsAnswer()
@@ -142,7 +165,7 @@ private Q_SLOTS:
         ShownNavigator shown;
         auto *page = new QWidget;
         shown.navigator.open(page);
-        Server server{.refusals = 2};
+        ActionServer server{.refusals = 2};
         QList<std::optional<int>> asked;
 
         AdminAction::Sheet<int> sheet = [&asked](QWidget *, std::optional<int> previous)
@@ -165,7 +188,7 @@ private Q_SLOTS:
         auto *page = new QWidget;
         shown.navigator.open(page);
         QCOMPARE(shown.navigator.depth(), 2);
-        Server server;
+        ActionServer server;
 
         AdminAction(page)
                 .confirm({.title = QStringLiteral("Delete order?"),

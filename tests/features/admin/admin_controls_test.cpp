@@ -212,6 +212,7 @@ private Q_SLOTS:
 
     void formScaffoldDeletesOnlyWhenAskedAndNotWhileBusy()
     {
+        ProviderContainer container;
         QWidget window;
         window.resize(900, 700);
         auto *form = new AdminFormScaffold(QStringLiteral("Edit plan"), QStringLiteral("Save"));

@@ -42,7 +42,7 @@ const FutureProvider<AdminList<Thing>> firstPages([](Ref ref) -> QCoro::Task<Adm
 });
 
 /// Holds every further page until released; counts the pages asked for.
-class PageServer : public QObject
+class Server : public QObject
 {
     Q_OBJECT
 
@@ -54,7 +54,7 @@ public:
     QCoro::Task<AdminList<Thing>> page(int round, qint64 page)
     {
         asked << page;
-        auto wait = awaitSignal(this, &PageServer::released);
+        auto wait = awaitSignal(this, &Server::released);
         co_await std::move(wait);
         co_return pageOf(round, page);
     }
@@ -68,7 +68,7 @@ class ThingList : public AdminListPage
     Q_OBJECT
 
 public:
-    explicit ThingList(PageServer &server) : AdminListPage(QStringLiteral("Things"))
+    explicit ThingList(Server &server) : AdminListPage(QStringLiteral("Things"))
     {
         addFilterBar(listFilter, {{std::nullopt, QStringLiteral("All")},
                                   {QStringLiteral("new"), QStringLiteral("New")}});
@@ -114,7 +114,7 @@ private Q_SLOTS:
     void loadMoreAppendsUntilTheLastPage()
     {
         ProviderContainer container;
-        PageServer server;
+        Server server;
         ThingList list(server);
         list.show();
         QTRY_COMPARE(list.ids(), (QList<qint64>{1, 2, 3}));
@@ -136,7 +136,7 @@ private Q_SLOTS:
     void newFirstPageDropsTheAppendedRows()
     {
         ProviderContainer container;
-        PageServer server;
+        Server server;
         ThingList list(server);
         list.show();
         QTRY_VERIFY(list.offersMore());
@@ -156,7 +156,7 @@ private Q_SLOTS:
     void pageArrivingAfterANewFirstPageIsDropped()
     {
         ProviderContainer container;
-        PageServer server;
+        Server server;
         ThingList list(server);
         list.show();
         QTRY_VERIFY(list.offersMore());
@@ -174,7 +174,7 @@ private Q_SLOTS:
     {
         ProviderContainer container;
         container.set(listSearch, QStringLiteral("kept"));
-        PageServer server;
+        Server server;
         auto *list = new ThingList(server);
         QCOMPARE(list->search->text(), QStringLiteral("kept")); // what filters the list shows
         QCOMPARE(list->search->debounceTimer()->interval(), 350);
@@ -194,7 +194,7 @@ private Q_SLOTS:
     void chipsFollowTheirCell()
     {
         ProviderContainer container;
-        PageServer server;
+        Server server;
         ThingList list(server);
         auto *bar = list.findChild<AdminFilterBar *>();
         QTest::mouseClick(bar->chips()[1], Qt::LeftButton);

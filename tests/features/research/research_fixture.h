@@ -66,7 +66,8 @@ inline PromptDialog *shownPrompt(const QWidget &within)
 inline PromptDialog *prompt(const QWidget &within)
 {
     PromptDialog *found = nullptr;
-    QTest::qWaitFor([&] { return (found = shownPrompt(within)) != nullptr; }, 5000);
+    // Null tells the caller none showed; the wait's own answer says the same.
+    (void)QTest::qWaitFor([&] { return (found = shownPrompt(within)) != nullptr; }, 5000);
     return found;
 }
 

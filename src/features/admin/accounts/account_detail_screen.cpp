@@ -1,12 +1,10 @@
 #include "features/admin/accounts/account_detail_screen.h"
 
-#include "app/navigator.h"
 #include "data/admin_accounts_api.h"
 #include "features/admin/accounts/account_form_screen.h"
-#include "features/admin/admin_common.h"
+#include "features/admin/admin_action.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
-#include "widgets/notice.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
@@ -16,6 +14,11 @@
 #include <QVBoxLayout>
 
 namespace account_detail_screen {
+
+AdminAccountsRepository &repository()
+{
+    return providers().read(adminAccountsRepositoryProvider);
+}
 
 bool canArchive(const VaultAccount &account)
 {
@@ -135,51 +138,52 @@ void AccountDetailScreen::reveal()
     if (m_revealing || m_revealed) {
         return;
     }
-    ProviderContainer *container = &providers();
+    // Not an admin action: what it gets shows in place of the button, and no notice says so.
     QPointer<AccountDetailScreen> self(this);
-    runConfirmed(this,
-        { .title = QStringLiteral("Show credentials?"),
-            .message = QStringLiteral("The decrypted credentials will be shown on screen. This "
-                                      "action is logged in the activity log."),
-            .confirmLabel = QStringLiteral("Show"),
-            .shape = prompts::Shape::dialog },
-        [self, container, id = m_id]() -> QCoro::Task<> {
-            std::optional<QString> credentials
-                = co_await container->read(adminAccountsRepositoryProvider).reveal(id);
-            if (self) {
-                self->m_revealed = credentials.value_or(QStringLiteral("(empty)"));
-                self->showRevealed();
+    actions::run(this,
+        [self, repository = &account_detail_screen::repository(), id = m_id]() -> QCoro::Task<> {
+            prompts::Question question { .title = QStringLiteral("Show credentials?"),
+                .message = QStringLiteral("The decrypted credentials will be shown on screen. This "
+                                          "action is logged in the activity log."),
+                .confirmLabel = QStringLiteral("Show") };
+            const bool yes = co_await prompts::confirm(self, std::move(question));
+            if (!yes || !self) {
+                co_return;
             }
-        },
-        { .setBusy = [this](bool busy) { setRevealing(busy); } });
+            actions::run(self,
+                [self, repository, id]() -> QCoro::Task<> {
+                    const std::optional<QString> credentials = co_await repository->reveal(id);
+                    if (self) {
+                        self->m_revealed = credentials.value_or(QStringLiteral("(empty)"));
+                        self->showRevealed();
+                    }
+                },
+                { .setBusy = [self](bool busy) { self->setRevealing(busy); } });
+        });
 }
 
 void AccountDetailScreen::archive()
 {
-    ProviderContainer *container = &providers();
-    QPointer<AccountDetailScreen> self(this);
-    runConfirmed(this,
-        { .title = QStringLiteral("Archive account?"),
+    AdminAction(this)
+        .confirm({ .title = QStringLiteral("Archive account?"),
             .message = QStringLiteral("It will no longer be used for new assignments."),
             .confirmLabel = QStringLiteral("Archive"),
             .variant = QuibVariant::danger,
-            .shape = prompts::Shape::dialog },
-        [self, container, id = m_id]() -> QCoro::Task<> {
-            co_await container->read(adminAccountsRepositoryProvider).archive(id);
-            // Both reload even when this page has gone meanwhile.
-            container->invalidate(vaultAccountProvider(id));
-            container->invalidate(vaultAccountsProvider);
-            if (self) {
-                showNotice(self, QStringLiteral("Account archived."));
-            }
+            .shape = prompts::Shape::dialog })
+        .notice(QStringLiteral("Account archived."))
+        .refresh({ vaultAccountProvider(m_id), vaultAccountsProvider })
+        .send([repository = &account_detail_screen::repository(),
+                  id = m_id]() -> QCoro::Task<QString> {
+            co_await repository->archive(id);
+            co_return QString();
         });
 }
 
 void AccountDetailScreen::edit()
 {
     const AsyncValue<VaultAccount> &value = providers().read(vaultAccountProvider(m_id));
-    if (!value.hasValue() || !hasAppNavigator()) {
-        return;
+    if (value.hasValue()) {
+        // The form's save reloads what it changed.
+        openThenRefresh(new AccountFormScreen(value.value()), std::vector<Invalidation> {});
     }
-    appNavigator().open(new AccountFormScreen(value.value()));
 }

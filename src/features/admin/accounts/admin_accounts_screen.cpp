@@ -1,11 +1,11 @@
 #include "features/admin/accounts/admin_accounts_screen.h"
 
-#include "app/navigator.h"
 #include "data/admin_accounts_api.h"
 #include "features/admin/accounts/account_detail_screen.h"
 #include "features/admin/accounts/account_form_screen.h"
 #include "features/admin/accounts/vault_account_card_delegate.h"
 #include "features/admin/ai_plans/ai_plans_screen.h"
+#include "features/admin/open_then_refresh.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QToolButton>
@@ -15,11 +15,8 @@ AdminAccountsScreen::AdminAccountsScreen(QWidget *parent)
     , m_plans(addIconAction(QStringLiteral("insights"), QStringLiteral("AI plans we bought")))
 {
     m_plans->setObjectName(QStringLiteral("openPlans"));
-    connect(m_plans, &QToolButton::clicked, this, [] {
-        if (hasAppNavigator()) {
-            appNavigator().open(new AiPlansScreen);
-        }
-    });
+    connect(m_plans, &QToolButton::clicked, this,
+        [] { openThenRefresh(new AiPlansScreen, std::vector<Invalidation> {}); });
     m_filters = addFilterBar(vaultStatusFilterProvider,
         { { std::nullopt, QStringLiteral("All") },
             { QStringLiteral("available"), QStringLiteral("Available") },
@@ -35,16 +32,13 @@ AdminAccountsScreen::AdminAccountsScreen(QWidget *parent)
                 return account.name + QStringLiteral(", ")
                     + VaultAccountCardDelegate::productLine(account);
             },
+            // The account page and the form reload the list after what they change.
             .open =
                 [](const VaultAccount &account) {
-                    if (hasAppNavigator()) {
-                        appNavigator().open(new AccountDetailScreen(account.id));
-                    }
+                    openThenRefresh(
+                        new AccountDetailScreen(account.id), std::vector<Invalidation> {});
                 } });
-    m_new = setPrimaryAction(QStringLiteral("New"), QStringLiteral("add"), [] {
-        if (hasAppNavigator()) {
-            appNavigator().open(new AccountFormScreen(std::nullopt));
-        }
-    });
+    m_new = setPrimaryAction(QStringLiteral("New"), QStringLiteral("add"),
+        [] { openThenRefresh(new AccountFormScreen(std::nullopt), std::vector<Invalidation> {}); });
     m_new->setObjectName(QStringLiteral("newAccount"));
 }

@@ -2,13 +2,13 @@
 
 #include "core/action_runner.h"
 #include "data/admin_api.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/admin_form_fields.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
 #include "widgets/form_field.h"
 #include "widgets/form_frame.h"
 #include "widgets/labels.h"
-#include "widgets/notice.h"
 #include "widgets/scroll_column.h"
 #include "widgets/surface_page.h"
 
@@ -140,12 +140,12 @@ void AdminAutoReplyScreen::save()
     const bool enabled = m_toggle->isChecked();
     const QString message = m_message->text().trimmed();
     const qint64 minutes = minutesFrom(m_minutes->text()).value_or(0);
-    AdminRepository *repository = &providers().read(adminRepositoryProvider);
-    QPointer<AdminAutoReplyScreen> self(this);
-    m_form->run([self, repository, enabled, message, minutes]() -> QCoro::Task<> {
-        co_await repository->saveAutoReply(enabled, message, minutes);
-        if (self) {
-            showNotice(self, QStringLiteral("Auto-reply settings saved."));
-        }
-    });
+    AdminAction(this)
+            .busy(m_form->actionOptions().setBusy)
+            .notice(QStringLiteral("Auto-reply settings saved."))
+            .send([repository = &providers().read(adminRepositoryProvider), enabled, message,
+                   minutes]() -> QCoro::Task<QString> {
+                co_await repository->saveAutoReply(enabled, message, minutes);
+                co_return QString();
+            });
 }

@@ -1,11 +1,11 @@
 #include "features/admin/conversations/admin_chat_screen.h"
 
-#include "app/navigator.h"
 #include "data/admin_api.h"
 #include "features/admin/admin_chip_button.h"
 #include "features/admin/conversations/admin_auto_reply_screen.h"
 #include "features/admin/conversations/admin_chat_thread_screen.h"
 #include "features/admin/conversations/conversation_card_delegate.h"
+#include "features/admin/open_then_refresh.h"
 #include "theme/app_theme.h"
 
 #include <QHBoxLayout>
@@ -50,9 +50,7 @@ AdminChatScreen::AdminChatScreen(QWidget *parent)
                                            QStringLiteral("Auto-reply settings"));
     autoReply->setObjectName(QStringLiteral("autoReplySettings"));
     connect(autoReply, &QToolButton::clicked, this, [] {
-        if (hasAppNavigator()) {
-            appNavigator().open(new AdminAutoReplyScreen);
-        }
+        openThenRefresh(new AdminAutoReplyScreen, std::vector<Invalidation>{});
     });
 
     m_search = addSearchField(adminChatSearchProvider,
@@ -99,11 +97,11 @@ AdminChatScreen::AdminChatScreen(QWidget *parent)
                          return row.userName + QStringLiteral(", ")
                                  + ConversationCardDelegate::previewOf(row);
                      },
+             // The thread reloads the inbox itself once it has loaded.
              .open =
                      [](const AdminConversation &row) {
-                         if (hasAppNavigator()) {
-                             appNavigator().open(new AdminChatThreadScreen(row.id, row.userName));
-                         }
+                         openThenRefresh(new AdminChatThreadScreen(row.id, row.userName),
+                                         std::vector<Invalidation>{});
                      }});
 
     for (const StateProvider<std::optional<QString>> *cell :

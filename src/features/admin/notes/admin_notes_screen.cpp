@@ -1,15 +1,13 @@
 #include "features/admin/notes/admin_notes_screen.h"
 
-#include "core/action_runner.h"
-#include "core/api_exception.h"
 #include "data/team_notes_api.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/notes/team_note_card.h"
 #include "features/admin/notes/team_note_editor.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/labels.h"
-#include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_text.h"
 #include "widgets/scroll_column.h"
@@ -22,42 +20,16 @@ namespace admin_notes_screen {
 
 constexpr int kMaxWidth = 900;
 
-QCoro::Task<> editNote(QPointer<AdminNotesScreen> board, ProviderContainer *container,
-                       std::optional<TeamNote> note)
+/// What the editor gave: the body and the colour's name.
+struct NoteText
 {
-    QString body = note ? note->body : QString();
-    QString color = note ? note->color : QStringLiteral("yellow");
-    QString failure;
-    // Until the server takes it or the sheet is dismissed: a failure gives back what was typed.
-    while (board) {
-        auto editing = BottomSheet::open(board, new TeamNoteEditor(note.has_value(), body, color));
-        if (!failure.isEmpty()) {
-            showNotice(board, failure); // over the sheet, which would hide it
-        }
-        const QVariant result = co_await std::move(editing);
-        const QStringList typed = result.toStringList();
-        if (!board || typed.size() != 2) {
-            co_return;
-        }
-        body = typed[0];
-        color = typed[1];
-        TeamNotesRepository &notes = container->read(teamNotesRepositoryProvider);
-        try {
-            if (note) {
-                co_await notes.save(note->id, body, color);
-            } else {
-                co_await notes.add(body, color);
-            }
-        } catch (const ApiException &error) {
-            failure = error.message();
-            continue;
-        }
-        container->invalidate(teamNotesProvider);
-        if (board) {
-            showNotice(board, note ? QStringLiteral("Note saved.") : QStringLiteral("Note added."));
-        }
-        co_return;
-    }
+    QString body;
+    QString color;
+};
+
+TeamNotesRepository &repository()
+{
+    return providers().read(teamNotesRepositoryProvider);
 }
 
 } // namespace admin_notes_screen
@@ -77,10 +49,67 @@ AdminNotesScreen::AdminNotesScreen(QWidget *parent)
 
 void AdminNotesScreen::edit(std::optional<TeamNote> note)
 {
-    actions::run(this, [board = QPointer(this), container = &providers(),
-                        note = std::move(note)]() -> QCoro::Task<> {
-        co_await admin_notes_screen::editNote(board, container, note);
-    });
+    using admin_notes_screen::NoteText;
+    const bool editing = note.has_value();
+    // Asked again after a refusal, the editor holds what was typed.
+    AdminAction::Sheet<NoteText> sheet =
+            [editing, first = note ? NoteText{note->body, note->color}
+                                   : NoteText{QString(), QStringLiteral("yellow")}](
+                    QWidget *page,
+                    std::optional<NoteText> previous) -> QCoro::Task<std::optional<NoteText>> {
+        const NoteText shown = previous.value_or(first);
+        const QVariant result =
+                co_await BottomSheet::open(page, new TeamNoteEditor(editing, shown.body, shown.color));
+        const QStringList typed = result.toStringList();
+        if (typed.size() != 2) {
+            co_return std::nullopt;
+        }
+        co_return NoteText{typed[0], typed[1]};
+    };
+    AdminAction(this)
+            .notice(editing ? QStringLiteral("Note saved.") : QStringLiteral("Note added."))
+            .refresh({teamNotesProvider})
+            .sendAnswer<NoteText>(
+                    std::move(sheet),
+                    [repository = &admin_notes_screen::repository(),
+                     id = note ? std::optional(note->id) : std::nullopt](
+                            NoteText typed) -> QCoro::Task<QString> {
+                        if (id) {
+                            co_await repository->save(*id, typed.body, typed.color);
+                        } else {
+                            co_await repository->add(typed.body, typed.color);
+                        }
+                        co_return QString();
+                    });
+}
+
+void AdminNotesScreen::togglePin(const TeamNote &note)
+{
+    // Unguarded: each press sends its own request.
+    AdminAction(this)
+            .notice(note.pinned ? QStringLiteral("Note unpinned.") : QStringLiteral("Note pinned."))
+            .refresh({teamNotesProvider})
+            .send([repository = &admin_notes_screen::repository(),
+                   id = note.id]() -> QCoro::Task<QString> {
+                co_await repository->togglePin(id);
+                co_return QString();
+            });
+}
+
+void AdminNotesScreen::remove(const TeamNote &note)
+{
+    AdminAction(this)
+            .confirm({.title = QStringLiteral("Remove note"),
+                      .message = QStringLiteral("Remove this note for everyone?"),
+                      .confirmLabel = QStringLiteral("Remove"),
+                      .variant = QuibVariant::danger})
+            .notice(QStringLiteral("Note removed."))
+            .refresh({teamNotesProvider})
+            .send([repository = &admin_notes_screen::repository(),
+                   id = note.id]() -> QCoro::Task<QString> {
+                co_await repository->remove(id);
+                co_return QString();
+            });
 }
 
 QWidget *AdminNotesScreen::build(const std::vector<TeamNote> &notes)
@@ -101,6 +130,8 @@ QWidget *AdminNotesScreen::build(const std::vector<TeamNote> &notes)
 
     const TeamNoteCard::Actions actions{
             .edit = [this](const TeamNote &note) { edit(note); },
+            .togglePin = [this](const TeamNote &note) { togglePin(note); },
+            .remove = [this](const TeamNote &note) { remove(note); },
             .expanded = [this](qint64 id, bool expanded) {
                 if (expanded) {
                     m_expanded.insert(id);

@@ -24,6 +24,10 @@ public:
     /// Opens the editor on `note`, or on a new note, and sends what it gives. When sending
     /// fails, the editor opens again with what was typed.
     void edit(std::optional<TeamNote> note);
+    /// Pins or unpins `note`, without asking.
+    void togglePin(const TeamNote &note);
+    /// Asks, then removes `note` for everyone.
+    void remove(const TeamNote &note);
 
 private:
     QWidget *build(const std::vector<TeamNote> &notes);

@@ -1,8 +1,5 @@
 #include "features/admin/notes/team_note_card.h"
 
-#include "core/action_runner.h"
-#include "data/team_notes_api.h"
-#include "features/admin/admin_common.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
@@ -37,20 +34,6 @@ QString footerOf(const TeamNote &note)
         parts << *note.updatedAgo;
     }
     return parts.join(QStringLiteral(" · "));
-}
-
-/// Runs `request` on the board's repository, reloads the board and says `notice` on `card`.
-actions::Work act(TeamNoteCard *card,
-                  std::function<QCoro::Task<>(TeamNotesRepository &)> request, QString notice)
-{
-    return [card = QPointer(card), container = &providers(), request = std::move(request),
-            notice = std::move(notice)]() -> QCoro::Task<> {
-        co_await request(container->read(teamNotesRepositoryProvider));
-        container->invalidate(teamNotesProvider);
-        if (card) {
-            showNotice(card, notice);
-        }
-    };
 }
 
 } // namespace team_note_card
@@ -181,27 +164,16 @@ void TeamNoteCard::copy()
 
 void TeamNoteCard::togglePin()
 {
-    // Unguarded: each press sends its own request.
-    actions::run(this, team_note_card::act(
-                               this,
-                               [id = m_note.id](TeamNotesRepository &notes) {
-                                   return notes.togglePin(id);
-                               },
-                               m_note.pinned ? QStringLiteral("Note unpinned.")
-                                             : QStringLiteral("Note pinned.")));
+    if (m_actions.togglePin) {
+        m_actions.togglePin(m_note);
+    }
 }
 
 void TeamNoteCard::remove()
 {
-    runConfirmed(this,
-                 {.title = QStringLiteral("Remove note"),
-                  .message = QStringLiteral("Remove this note for everyone?"),
-                  .confirmLabel = QStringLiteral("Remove"),
-                  .variant = QuibVariant::danger},
-                 team_note_card::act(
-                         this,
-                         [id = m_note.id](TeamNotesRepository &notes) { return notes.remove(id); },
-                         QStringLiteral("Note removed.")));
+    if (m_actions.remove) {
+        m_actions.remove(m_note);
+    }
 }
 
 QToolButton *TeamNoteCard::addButton(const QString &icon, const QString &tip, const char *name)

@@ -25,6 +25,10 @@ public:
     {
         /// Opens the editor on the note.
         std::function<void(const TeamNote &)> edit;
+        /// Pins or unpins the note.
+        std::function<void(const TeamNote &)> togglePin;
+        /// Asks, then removes the note.
+        std::function<void(const TeamNote &)> remove;
         /// Told when the note is unfolded or folded again.
         std::function<void(qint64 id, bool expanded)> expanded;
     };
@@ -44,9 +48,9 @@ public:
 
     /// Puts the text on the clipboard.
     void copy();
-    /// Pins or unpins the note, without asking.
+    /// Pins or unpins the note, through the board's action.
     void togglePin();
-    /// Asks, then removes the note for everyone.
+    /// Removes the note, through the board's action (which asks first).
     void remove();
 
     [[nodiscard]] QLabel *bodyLabel() const { return m_body; }

@@ -1,8 +1,7 @@
 #include "features/admin/tasks/admin_task_detail_screen.h"
 
-#include "app/navigator.h"
 #include "data/admin_tasks_api.h"
-#include "features/admin/admin_common.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/open_then_refresh.h"
 #include "features/admin/tasks/admin_task_form_screen.h"
 #include "features/admin/tasks/admin_task_text.h"
@@ -10,7 +9,6 @@
 #include "theme/theme_colors.h"
 #include "widgets/flow_layout.h"
 #include "widgets/labels.h"
-#include "widgets/notice.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
 
@@ -22,6 +20,11 @@
 #include <QVBoxLayout>
 
 namespace admin_task_detail_screen {
+
+AdminTasksRepository &repository()
+{
+    return providers().read(adminTasksRepositoryProvider);
+}
 
 const std::pair<const char *, const char *> kStatuses[] = {{"todo", "To do"},
                                                            {"in_progress", "In progress"},
@@ -161,16 +164,15 @@ void AdminTaskDetailScreen::fill(const AdminTaskRow &task, AdminDetailColumn &co
 
 void AdminTaskDetailScreen::setStatus(const QString &status, const QString &label)
 {
-    ProviderContainer *container = &providers();
-    QPointer<AdminTaskDetailScreen> self(this);
     // Unguarded: each choice sends its own request.
-    actions::run(this, [self, container, id = m_taskId, status, label]() -> QCoro::Task<> {
-        co_await container->read(adminTasksRepositoryProvider).setStatus(id, status);
-        container->invalidate(adminTaskProvider(id));
-        if (self) {
-            showNotice(self, QStringLiteral("Task marked as ") + label.toLower() + u'.');
-        }
-    });
+    AdminAction(this)
+            .notice(QStringLiteral("Task marked as ") + label.toLower() + u'.')
+            .refresh({adminTaskProvider(m_taskId)})
+            .send([repository = &admin_task_detail_screen::repository(), id = m_taskId,
+                   status]() -> QCoro::Task<QString> {
+                co_await repository->setStatus(id, status);
+                co_return QString();
+            });
 }
 
 void AdminTaskDetailScreen::sendComment()
@@ -210,21 +212,17 @@ void AdminTaskDetailScreen::editTask()
 
 void AdminTaskDetailScreen::deleteTask()
 {
-    ProviderContainer *container = &providers();
-    QPointer<AdminTaskDetailScreen> self(this);
-    runConfirmed(this,
-                 {.title = QStringLiteral("Delete task"),
-                  .message = QStringLiteral(
-                          "Delete this task and its comments? This cannot be undone."),
-                  .confirmLabel = QStringLiteral("Delete"),
-                  .variant = QuibVariant::danger},
-                 [self, container, id = m_taskId]() -> QCoro::Task<> {
-                     co_await container->read(adminTasksRepositoryProvider).remove(id);
-                     if (self) {
-                         showNotice(self, QStringLiteral("Task deleted."));
-                         if (hasAppNavigator()) {
-                             appNavigator().popPage(self);
-                         }
-                     }
-                 });
+    AdminAction(this)
+            .confirm({.title = QStringLiteral("Delete task"),
+                      .message = QStringLiteral(
+                              "Delete this task and its comments? This cannot be undone."),
+                      .confirmLabel = QStringLiteral("Delete"),
+                      .variant = QuibVariant::danger})
+            .notice(QStringLiteral("Task deleted."))
+            .closePage()
+            .send([repository = &admin_task_detail_screen::repository(),
+                   id = m_taskId]() -> QCoro::Task<QString> {
+                co_await repository->remove(id);
+                co_return QString();
+            });
 }

@@ -1,10 +1,10 @@
 #include "features/admin/tasks/admin_task_form_screen.h"
 
-#include "app/navigator.h"
 #include "core/api_exception.h"
 #include "core/format.h"
 #include "data/admin_tasks_api.h"
 #include "features/admin/admin_form_fields.h"
+#include "features/admin/open_then_refresh.h"
 #include "features/admin/tasks/admin_task_detail_screen.h"
 #include "features/admin/tasks/admin_task_text.h"
 #include "theme/theme_colors.h"
@@ -12,7 +12,6 @@
 #include "widgets/form_field.h"
 #include "widgets/form_rules.h"
 #include "widgets/labels.h"
-#include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QComboBox>
@@ -35,19 +34,15 @@ QCoro::Task<> save(QPointer<AdminTaskFormScreen> self, ProviderContainer *contai
         co_return;
     }
     const std::optional<qint64> created = co_await repository.create(draft);
-    if (!self || !hasAppNavigator()) {
+    if (!self) {
         co_return;
     }
-    showNotice(self, QStringLiteral("Task created."));
-    Navigator &navigator = appNavigator();
-    if (!created) {
-        // Made all the same: closing, rather than a retry that would make it twice.
-        navigator.popPage(self);
-    } else if (navigator.top() == self) {
-        navigator.replace(new AdminTaskDetailScreen(*created));
-    } else {
-        navigator.popPage(self);
-        navigator.open(new AdminTaskDetailScreen(*created));
+    AdminFormScaffold::closeWith(self, QStringLiteral("Task created."));
+    // In the form's place; the list reloaded as the form went, and not again after this.
+    // Without an id it was made all the same: closing, rather than a retry that would make
+    // it twice.
+    if (created) {
+        openThenRefresh(new AdminTaskDetailScreen(*created), std::vector<Invalidation>{});
     }
 }
 

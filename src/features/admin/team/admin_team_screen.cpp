@@ -1,7 +1,7 @@
 #include "features/admin/team/admin_team_screen.h"
 
-#include "app/navigator.h"
 #include "data/admin_team_api.h"
+#include "features/admin/open_then_refresh.h"
 #include "features/admin/team/team_member_card_delegate.h"
 #include "features/admin/team/team_member_form_screen.h"
 #include "widgets/quib/quib_button.h"
@@ -12,10 +12,11 @@ namespace admin_team_screen {
 void openForm(std::optional<TeamMember> member)
 {
     const AsyncValue<TeamData> &value = providers().read(adminTeamProvider);
-    if (!value.hasValue() || !hasAppNavigator()) {
-        return;
+    if (value.hasValue()) {
+        // The form's save and revoke reload the list themselves.
+        openThenRefresh(new TeamMemberFormScreen(value.value(), std::move(member)),
+            std::vector<Invalidation> {});
     }
-    appNavigator().open(new TeamMemberFormScreen(value.value(), std::move(member)));
 }
 
 } // namespace admin_team_screen

@@ -57,7 +57,13 @@ TeamMemberFormScreen::TeamMemberFormScreen(
             .message = m_member->name + QStringLiteral(" becomes a normal member."),
             .confirmLabel = QStringLiteral("Revoke"),
             .shape = prompts::Shape::dialog,
-            .work = [this](QString) { return revoke(); } });
+            .send = [repository = &providers().read(adminTeamRepositoryProvider),
+                        id = m_member->id](QString) -> QCoro::Task<QString> {
+                co_await repository->revoke(id);
+                co_return QString();
+            },
+            .notice = QStringLiteral("Admin access revoked."),
+            .refresh = { adminTeamProvider } });
     }
 }
 
@@ -153,12 +159,4 @@ QCoro::Task<> TeamMemberFormScreen::save()
     }
     finish(self, adding ? QStringLiteral("Admin added.") : QStringLiteral("Saved."),
         adminTeamProvider);
-}
-
-QCoro::Task<> TeamMemberFormScreen::revoke()
-{
-    QPointer<TeamMemberFormScreen> self(this);
-    ProviderContainer *container = &providers();
-    co_await container->read(adminTeamRepositoryProvider).revoke(m_member->id);
-    finish(self, QStringLiteral("Admin access revoked."), adminTeamProvider);
 }

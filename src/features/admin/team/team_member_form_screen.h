@@ -42,7 +42,6 @@ private:
     void setRole(const QString &role);
     void setTicked(const QString &key, bool ticked);
     QCoro::Task<> save();
-    QCoro::Task<> revoke();
 
     TeamData m_data;
     std::optional<TeamMember> m_member;

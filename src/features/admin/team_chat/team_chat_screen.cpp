@@ -1,6 +1,7 @@
 #include "features/admin/team_chat/team_chat_screen.h"
 
 #include "core/action_runner.h"
+#include "core/api_exception.h"
 #include "core/await_signal.h"
 #include "data/team_chat_api.h"
 #include "features/admin/team_chat/team_chat_row.h"
@@ -11,12 +12,14 @@
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
 #include "widgets/labels.h"
+#include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
 #include "widgets/scroll_column.h"
 #include "widgets/surface_page.h"
 
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace team_chat_screen {
@@ -113,18 +116,42 @@ void TeamChatScreen::startChat(qint64 userId)
 void TeamChatScreen::newGroup()
 {
     QPointer<TeamChatScreen> self(this);
+    TeamChatApi *api = &providers().read(teamChatApiProvider);
     const std::vector<TeamColleague> admins = m_admins;
-    actions::run(this, [self, admins]() -> QCoro::Task<> {
-        QPointer<TeamGroupDialog> dialog(new TeamGroupDialog(admins, self));
-        const int answer = co_await awaitDialog(dialog);
-        if (!self || !dialog) {
+    actions::run(this, [self, api, admins]() -> QCoro::Task<> {
+        QString name;
+        QList<qint64> members;
+        QString refusal;
+        // A group the server refuses is asked for again, holding what was typed.
+        while (self && self->isVisible()) {
+            QPointer<TeamGroupDialog> dialog(new TeamGroupDialog(admins, self));
+            dialog->restore(name, members);
+            auto answering = awaitDialog(dialog); // opens it
+            if (!refusal.isEmpty()) {
+                showNotice(self, refusal); // after the dialog, which would hide it
+            }
+            const int answer = co_await std::move(answering);
+            if (!self || !dialog) {
+                co_return;
+            }
+            name = dialog->nameField()->text();
+            members = dialog->members();
+            dialog->deleteLater();
+            const QString trimmed = name.trimmed();
+            if (answer != QDialog::Accepted || trimmed.isEmpty() || members.isEmpty()) {
+                co_return;
+            }
+            qint64 chatId = 0;
+            try {
+                chatId = co_await api->createGroup(trimmed, members);
+            } catch (const ApiException &error) {
+                refusal = error.message();
+                continue;
+            }
+            if (self) {
+                self->openChat(chatId);
+            }
             co_return;
-        }
-        const QString name = dialog->name();
-        const QList<qint64> members = dialog->members();
-        dialog->deleteLater();
-        if (answer == QDialog::Accepted) {
-            self->createGroup(name, members);
         }
     });
 }

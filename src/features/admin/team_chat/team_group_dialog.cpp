@@ -33,6 +33,7 @@ TeamGroupDialog::TeamGroupDialog(const std::vector<TeamColleague> &admins, QWidg
     for (const TeamColleague &admin : admins) {
         auto *box = new QCheckBox(admin.name, people);
         const qint64 id = admin.id;
+        box->setProperty("colleague", id);
         connect(box, &QCheckBox::toggled, this, [this, id](bool ticked) {
             m_members.removeAll(id);
             if (ticked) {
@@ -59,6 +60,18 @@ TeamGroupDialog::TeamGroupDialog(const std::vector<TeamColleague> &admins, QWidg
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     column->addWidget(buttons);
     setFixedWidth(kWidth);
+}
+
+void TeamGroupDialog::restore(const QString &name, const QList<qint64> &members)
+{
+    m_name->setText(name);
+    for (const qint64 id : members) {
+        for (QCheckBox *box : std::as_const(m_boxes)) {
+            if (box->property("colleague").toLongLong() == id) {
+                box->setChecked(true);
+            }
+        }
+    }
 }
 
 QString TeamGroupDialog::name() const

@@ -21,6 +21,9 @@ public:
 
     explicit TeamGroupDialog(const std::vector<TeamColleague> &admins, QWidget *parent = nullptr);
 
+    /// Fills the dialog as it was left: the name as typed, and `members` ticked in their order.
+    void restore(const QString &name, const QList<qint64> &members);
+
     /// Without the blanks around it.
     [[nodiscard]] QString name() const;
     [[nodiscard]] const QList<qint64> &members() const { return m_members; }

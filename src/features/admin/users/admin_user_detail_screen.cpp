@@ -1,8 +1,7 @@
 #include "features/admin/users/admin_user_detail_screen.h"
 
 #include "data/admin_api.h"
-#include "features/admin/admin_common.h"
-#include "widgets/notice.h"
+#include "features/admin/admin_action.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
 
@@ -72,22 +71,17 @@ void AdminUserDetailScreen::toggleStatus(const AdminUser &user)
                            .message = user.name + QStringLiteral(" will not be able to sign in."),
                            .confirmLabel = QStringLiteral("Suspend"),
                            .variant = QuibVariant::danger};
-    ProviderContainer *container = &providers();
-    QPointer<AdminUserDetailScreen> self(this);
-    runConfirmed(
-            this, confirm,
-            [self, container, id = m_userId,
-             status = suspended ? QStringLiteral("active")
-                                : QStringLiteral("suspended")]() -> QCoro::Task<> {
-                co_await container->read(adminRepositoryProvider).setUserStatus(id, status);
-                // Both reload even when this page has gone meanwhile.
-                container->invalidate(adminUserProvider(id));
-                container->invalidate(adminUsersProvider);
-                if (self) {
-                    showNotice(self, QStringLiteral("User updated."));
-                }
-            },
-            {.setBusy = [this](bool busy) { setBusy(busy); }});
+    AdminAction(this)
+            .confirm(confirm)
+            .busy([this](bool busy) { setBusy(busy); })
+            .notice(QStringLiteral("User updated."))
+            .refresh({adminUserProvider(m_userId), adminUsersProvider})
+            .send([repository = &providers().read(adminRepositoryProvider), id = m_userId,
+                   status = suspended ? QStringLiteral("active")
+                                      : QStringLiteral("suspended")]() -> QCoro::Task<QString> {
+                co_await repository->setUserStatus(id, status);
+                co_return QString();
+            });
 }
 
 void AdminUserDetailScreen::setBusy(bool busy)

@@ -1,7 +1,7 @@
 #include "features/admin/users/admin_users_screen.h"
 
-#include "app/navigator.h"
 #include "data/admin_api.h"
+#include "features/admin/open_then_refresh.h"
 #include "features/admin/users/admin_user_card_delegate.h"
 #include "features/admin/users/admin_user_detail_screen.h"
 
@@ -18,8 +18,7 @@ AdminUsersScreen::AdminUsersScreen(QWidget *parent)
                                    return user.name + QStringLiteral(", ") + user.email;
                                },
                                .open = [](const AdminUser &user) {
-                                   if (hasAppNavigator()) {
-                                       appNavigator().open(new AdminUserDetailScreen(user.id));
-                                   }
+                                   openThenRefresh(new AdminUserDetailScreen(user.id),
+                                                   std::vector<Invalidation>{});
                                }});
 }

@@ -235,11 +235,18 @@ private Q_SLOTS:
         QCOMPARE(shown.prompt()->findChild<QLabel *>(QStringLiteral("promptTitle"))->text(),
             QStringLiteral("Delete tool"));
         if (confirmed) {
-            shown.prompt()
-                ->findChild<FormField *>(QStringLiteral("promptField"))
-                ->setText(QStringLiteral("Old"));
-            shown.answer("promptConfirm");
+            const QPointer<FormField> refused
+                = shown.prompt()->findChild<FormField *>(QStringLiteral("promptField"));
+            refused->setText(QStringLiteral("Old"));
+            QTest::mouseClick(
+                shown.prompt()->findChild<QuibButton *>(QStringLiteral("promptConfirm")),
+                Qt::LeftButton);
+            // Asked again, holding the reason as typed.
+            QTRY_VERIFY(!refused && shown.prompt());
             QTRY_VERIFY(shown.noticeShown(notice));
+            QCOMPARE(shown.prompt()->findChild<FormField *>(QStringLiteral("promptField"))->text(),
+                QStringLiteral("Old"));
+            shown.answer("promptCancel");
         } else {
             shown.answer("promptCancel");
             QTest::qWait(0);

@@ -212,8 +212,9 @@ private Q_SLOTS:
         QTest::newRow("bare text") << retry << FakeReply::text(QStringLiteral("ok")) << "Done.";
         QTest::newRow("null message")
             << retry << FakeReply::json({ { "message", nullptr } }) << "Done.";
+        // The server took the action: its odd words do not make it a failure.
         QTest::newRow("a number as message")
-            << retry << FakeReply::json({ { "message", 5 } }) << "fails";
+            << retry << FakeReply::json({ { "message", 5 } }) << "Done.";
         QTest::newRow("plan, no message") << update << FakeReply::json(Json::object()) << "Saved.";
         QTest::newRow("plan, message")
             << update << FakeReply::json({ { "message", "Kept." } }) << "Kept.";
