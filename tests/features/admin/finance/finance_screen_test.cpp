@@ -243,6 +243,7 @@ private Q_SLOTS:
         screen->statusView()->refresh();
         QTRY_COMPARE(screen->statusView()->shown(), AsyncValueViewBase::Shown::error);
         QVERIFY(ownTitleBar(screen.get())->isVisible());
+        QTRY_VERIFY(!screen->statusView()->isRefreshing()); // or the next refresh is dropped
 
         // The unlock lapsed meanwhile: the refresh brings the gate, titled, and no tab view.
         serve(app, lock, QStringLiteral("999999"));
