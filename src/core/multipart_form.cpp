@@ -1,6 +1,20 @@
 #include "core/multipart_form.h"
 
 #include <QFileInfo>
+#include <QMimeDatabase>
+
+namespace multipart_form {
+
+/// The type a part is given: the caller's, else the one its file name's extension stands for.
+QString typeOf(const QString &contentType, const QString &fileName)
+{
+    if (!contentType.isEmpty()) {
+        return contentType;
+    }
+    return QMimeDatabase().mimeTypeForFile(fileName, QMimeDatabase::MatchExtension).name();
+}
+
+} // namespace multipart_form
 
 MultipartForm &MultipartForm::addField(const QString &name, const QString &value)
 {
@@ -19,7 +33,7 @@ MultipartForm &MultipartForm::addFile(
     part.name = name;
     part.filePath = path;
     part.fileName = QFileInfo(path).fileName();
-    part.contentType = contentType;
+    part.contentType = multipart_form::typeOf(contentType, part.fileName);
     m_parts.append(std::move(part));
     return *this;
 }
@@ -32,7 +46,7 @@ MultipartForm &MultipartForm::addBytes(const QString &name, const QByteArray &by
     part.name = name;
     part.bytes = bytes;
     part.fileName = fileName;
-    part.contentType = contentType;
+    part.contentType = multipart_form::typeOf(contentType, fileName);
     m_parts.append(std::move(part));
     return *this;
 }

@@ -19,14 +19,16 @@ public:
         QString filePath; // a file read from disk when the request is sent
         QByteArray bytes; // a byte chunk
         QString fileName; // for files and chunks
-        QString contentType; // for files and chunks; guessed from the name when empty
+        QString contentType; // for files and chunks; sent as it is
         enum class Kind { Field, File, Bytes } kind = Kind::Field;
     };
 
     MultipartForm &addField(const QString &name, const QString &value);
-    /// The part's file name is the base name of `path`.
+    /// The part's file name is the base name of `path`. Without `contentType` the part gets
+    /// the type its name's extension stands for (application/octet-stream when none).
     MultipartForm &addFile(
         const QString &name, const QString &path, const QString &contentType = {});
+    /// As addFile(), for bytes held in memory under `fileName`.
     MultipartForm &addBytes(const QString &name, const QByteArray &bytes, const QString &fileName,
         const QString &contentType = {});
     MultipartForm &onProgress(Progress progress);

@@ -13,11 +13,6 @@ QString assetPath(qint64 id, QStringView rest = {})
     return QStringLiteral("/admin/assets/") + QString::number(id) + rest.toString();
 }
 
-QString messageOf(JsonView reply)
-{
-    return ServerMessage::fromJson(reply).text.value_or(QStringLiteral("Done."));
-}
-
 } // namespace admin_assets_api
 
 QCoro::Task<AdminAssetPage> AdminAssetsRepository::assets(
@@ -32,7 +27,8 @@ QCoro::Task<AdminAssetPage> AdminAssetsRepository::assets(
         query.append({ QStringLiteral("q"), search });
     }
     query.append({ QStringLiteral("page"), page });
-    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/assets"), std::move(query));
+    const JsonDocument reply
+        = co_await m_api.get(QStringLiteral("/admin/assets"), std::move(query));
     co_return AdminAssetPage::fromReply(reply, page);
 }
 
@@ -44,26 +40,23 @@ QCoro::Task<AdminAsset> AdminAssetsRepository::asset(qint64 id)
 QCoro::Task<QString> AdminAssetsRepository::create(AdminAssetBody body)
 {
     Json sent = admin_asset_json::body(body);
-    co_return admin_assets_api::messageOf(
-        co_await m_api.post(QStringLiteral("/admin/assets"), std::move(sent)));
+    co_return messageOr(co_await m_api.post(QStringLiteral("/admin/assets"), std::move(sent)));
 }
 
 QCoro::Task<QString> AdminAssetsRepository::update(qint64 id, AdminAssetBody body)
 {
     Json sent = admin_asset_json::body(body);
-    co_return admin_assets_api::messageOf(
-        co_await m_api.put(admin_assets_api::assetPath(id), std::move(sent)));
+    co_return messageOr(co_await m_api.put(admin_assets_api::assetPath(id), std::move(sent)));
 }
 
 QCoro::Task<QString> AdminAssetsRepository::remove(qint64 id)
 {
-    co_return admin_assets_api::messageOf(co_await m_api.del(admin_assets_api::assetPath(id)));
+    co_return messageOr(co_await m_api.del(admin_assets_api::assetPath(id)));
 }
 
 QCoro::Task<QString> AdminAssetsRepository::renew(qint64 id)
 {
-    co_return admin_assets_api::messageOf(
-        co_await m_api.post(admin_assets_api::assetPath(id, u"/renew")));
+    co_return messageOr(co_await m_api.post(admin_assets_api::assetPath(id, u"/renew")));
 }
 
 QCoro::Task<AdminAssetOptions> AdminAssetsRepository::options()

@@ -126,6 +126,15 @@ QCoro::Task<std::optional<qint64>> create(ApiClient &api, CatalogueKind kind, Js
     co_return createdId(reply);
 }
 
+/// The one file part of an upload: the file as it is, under its own name, typed as plain
+/// bytes whatever its extension says; the server judges the file itself.
+MultipartForm uploadForm(const QString &name, const QString &path)
+{
+    MultipartForm form;
+    form.addFile(name, path, QStringLiteral("application/octet-stream"));
+    return form;
+}
+
 QCoro::Task<> upload(ApiClient &api, QString path, MultipartForm form)
 {
     co_await api.post(std::move(path), std::move(form));
@@ -261,16 +270,13 @@ QCoro::Task<> AdminCatalogueRepository::deletePlan(qint64 planId, QString reason
 
 QCoro::Task<> AdminCatalogueRepository::uploadImage(CatalogueKind kind, qint64 id, QString path)
 {
-    MultipartForm form;
-    form.addFile(QStringLiteral("image"), path);
-    return upload(m_api, itemPath(kind, id, u"/image"), std::move(form));
+    return upload(m_api, itemPath(kind, id, u"/image"), uploadForm(QStringLiteral("image"), path));
 }
 
 QCoro::Task<> AdminCatalogueRepository::uploadInstaller(
     CatalogueKind kind, qint64 id, QString path, UploadProgress progress)
 {
-    MultipartForm form;
-    form.addFile(QStringLiteral("file"), path);
+    MultipartForm form = uploadForm(QStringLiteral("file"), path);
     if (progress) {
         form.onProgress(std::move(progress));
     }

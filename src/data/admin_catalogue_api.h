@@ -108,8 +108,9 @@ public:
     QCoro::Task<> updatePlan(qint64 planId, PlanDraft draft);
     QCoro::Task<> deletePlan(qint64 planId, QString reason);
 
-    // Uploads stream the file at the local `path` as the form's one part. A file that cannot
-    // be read fails with ApiException before anything is sent.
+    // Uploads stream the file at the local `path` as the form's one part, typed
+    // application/octet-stream. A file that cannot be read fails with ApiException before
+    // anything is sent.
     /// The part is named "image".
     QCoro::Task<> uploadImage(CatalogueKind kind, qint64 id, QString path);
     /// The part is named "file"; sent to installerPath(kind, id).

@@ -13,8 +13,8 @@ class ApiClient;
 
 namespace admin_database_data {
 
-/// The notice after a backup: the file and its size from "data", else the reply's "message",
-/// else "Backup created.".
+/// The notice after a backup: the file and its size from a "data" object, else the reply's
+/// "message", else "Backup created.". Never fails: the backup was made.
 [[nodiscard]] QString backupNotice(JsonView reply);
 /// The notice after applying: the reply's "message", else "Done.".
 [[nodiscard]] QString applyNotice(JsonView reply);
@@ -30,10 +30,11 @@ public:
     { }
 
     QCoro::Task<DbInfo> info();
-    /// Sent without a body; returns the text to show.
+    /// Sent without a body; returns the text to show. Any 2xx is a backup made, whatever its
+    /// body.
     QCoro::Task<QString> backup();
     /// Sent without a body, so the server applies whatever is pending then; returns the text
-    /// to show.
+    /// to show. Any 2xx is taken, whatever its body.
     QCoro::Task<QString> apply();
 
 private:

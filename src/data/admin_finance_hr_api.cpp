@@ -27,16 +27,9 @@ QString loanPath(qint64 id)
     return path(QStringLiteral("/loans/") + QString::number(id));
 }
 
-/// The reply's "message" text, else `fixed`; any reply of a write that got here is done.
-QString noticeOf(JsonView reply, const char *fixed)
-{
-    return ServerMessage::fromJson(reply).text.value_or(QString::fromLatin1(fixed));
-}
-
 } // namespace finance_hr_api
 
 using finance_hr_api::loanPath;
-using finance_hr_api::noticeOf;
 
 QCoro::Task<PayrollData> FinanceHrRepository::payroll()
 {
@@ -48,14 +41,14 @@ QCoro::Task<QString> FinanceHrRepository::preparePayroll(Json body)
 {
     const JsonDocument reply
         = co_await m_api.post(finance_hr_api::path(QStringLiteral("/payroll")), std::move(body));
-    co_return noticeOf(reply, "Payroll draft prepared.");
+    co_return messageOr(reply, QStringLiteral("Payroll draft prepared."));
 }
 
 QCoro::Task<QString> FinanceHrRepository::saveRates(Json body)
 {
     const JsonDocument reply = co_await m_api.put(
         finance_hr_api::path(QStringLiteral("/payroll/rates")), std::move(body));
-    co_return noticeOf(reply, "Rates saved.");
+    co_return messageOr(reply, QStringLiteral("Rates saved."));
 }
 
 QCoro::Task<ReturnsData> FinanceHrRepository::returns()
@@ -72,14 +65,15 @@ QCoro::Task<QString> FinanceHrRepository::markReturnPaid(
     if (reference) {
         body["reference"] = reference->toStdString();
     }
-    const JsonDocument reply = co_await m_api.post(finance_hr_api::returnPath(id, "paid"), std::move(body));
-    co_return noticeOf(reply, "Marked as paid.");
+    const JsonDocument reply
+        = co_await m_api.post(finance_hr_api::returnPath(id, "paid"), std::move(body));
+    co_return messageOr(reply, QStringLiteral("Marked as paid."));
 }
 
 QCoro::Task<QString> FinanceHrRepository::markReturnPending(qint64 id)
 {
     const JsonDocument reply = co_await m_api.post(finance_hr_api::returnPath(id, "pending"));
-    co_return noticeOf(reply, "Moved back to pending.");
+    co_return messageOr(reply, QStringLiteral("Moved back to pending."));
 }
 
 QCoro::Task<LoansData> FinanceHrRepository::loans()
@@ -98,7 +92,7 @@ QCoro::Task<QString> FinanceHrRepository::repay(qint64 loanId, Json body)
 {
     const JsonDocument reply
         = co_await m_api.post(loanPath(loanId) + QStringLiteral("/repayments"), std::move(body));
-    co_return noticeOf(reply, "Repayment recorded.");
+    co_return messageOr(reply, QStringLiteral("Repayment recorded."));
 }
 
 QCoro::Task<QString> FinanceHrRepository::removeRepayment(
@@ -109,7 +103,7 @@ QCoro::Task<QString> FinanceHrRepository::removeRepayment(
     const JsonDocument reply = co_await m_api.del(
         loanPath(loanId) + QStringLiteral("/repayments/") + QString::number(repaymentId),
         std::move(body));
-    co_return noticeOf(reply, "Repayment removed.");
+    co_return messageOr(reply, QStringLiteral("Repayment removed."));
 }
 
 QCoro::Task<StaffDirectory> FinanceHrRepository::staff(QString search)
@@ -127,7 +121,7 @@ QCoro::Task<QString> FinanceHrRepository::addStaff(Json body)
 {
     const JsonDocument reply
         = co_await m_api.post(finance_hr_api::path(QStringLiteral("/staff")), std::move(body));
-    co_return noticeOf(reply, "Staff member added.");
+    co_return messageOr(reply, QStringLiteral("Staff member added."));
 }
 
 const ServiceProvider<FinanceHrRepository> financeHrRepositoryProvider([](ProviderContainer &c) {
@@ -189,7 +183,7 @@ QCoro::Task<QString> FinanceHrRepository::saveContract(ContractDraft draft)
 {
     Json body = finance_contracts::body(draft);
     const JsonDocument reply = co_await m_api.post(kContracts, std::move(body));
-    co_return ServerMessage::fromJson(reply).text.value_or(QStringLiteral("Saved."));
+    co_return messageOr(reply, QStringLiteral("Saved."));
 }
 
 const FutureFamily<ContractsPage, QString> financeContractsProvider([](Ref ref, QString filter) {

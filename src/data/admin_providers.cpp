@@ -1,6 +1,9 @@
 #include "core/api_client.h"
 #include "data/admin_api.h"
 
+#include <QCoro/QCoroTimer>
+#include <chrono>
+
 const ServiceProvider<AdminRepository> adminRepositoryProvider([](ProviderContainer &c) {
     return std::make_unique<AdminRepository>(c.read(apiClientProvider));
 });
@@ -10,11 +13,21 @@ const SessionStateProvider<std::optional<QString>> adminOrderKindProvider(std::n
 const SessionStateProvider<std::optional<QString>> adminOrderTypeProvider(std::nullopt);
 const SessionStateProvider<QString> adminOrderSearchProvider{QString()};
 
-const FutureProvider<AdminList<AdminOrder>> adminOrdersProvider([](Ref ref) {
-    return ref.read(adminRepositoryProvider)
-            .orders(ref.watch(adminOrderFilterProvider), ref.watch(adminOrderKindProvider),
-                    ref.watch(adminOrderTypeProvider), ref.watch(adminOrderSearchProvider), 1);
-});
+const FutureProvider<AdminList<AdminOrder>> adminOrdersProvider(
+        [](Ref ref) -> QCoro::Task<AdminList<AdminOrder>> {
+            const std::optional<QString> status = ref.watch(adminOrderFilterProvider);
+            const std::optional<QString> kind = ref.watch(adminOrderKindProvider);
+            const std::optional<QString> type = ref.watch(adminOrderTypeProvider);
+            const QString search = ref.watch(adminOrderSearchProvider);
+            // Clearing the filters sets up to four cells at once, each starting this again:
+            // the page is asked for after that turn, by the last start alone.
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (!ref.isCurrent()) {
+                co_return {}; // never shown: a newer start asks
+            }
+            co_return co_await ref.read(adminRepositoryProvider)
+                    .orders(status, kind, type, search, 1);
+        });
 
 const FutureFamily<AdminOrder, qint64> adminOrderProvider(
         [](Ref ref, qint64 id) { return ref.read(adminRepositoryProvider).order(id); });

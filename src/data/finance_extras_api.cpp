@@ -49,11 +49,6 @@ Json finance_extras::startBody(QDate day, const StartBalances &balances)
         { "balances", std::move(counted) } };
 }
 
-QString finance_extras::messageOf(JsonView reply)
-{
-    return ServerMessage::fromJson(reply).text.value_or(QStringLiteral("Done."));
-}
-
 QCoro::Task<MoneyOverview> FinanceExtrasRepository::money()
 {
     const JsonDocument reply = co_await m_api.get(kMoney);
@@ -69,7 +64,8 @@ QCoro::Task<AccountStatement> FinanceExtrasRepository::account(qint64 id)
 QCoro::Task<FinanceLineDetail> FinanceExtrasRepository::line(QString key)
 {
     ApiClient::Query query { { QStringLiteral("line"), key } };
-    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/finance/line"), std::move(query));
+    const JsonDocument reply
+        = co_await m_api.get(QStringLiteral("/admin/finance/line"), std::move(query));
     co_return FinanceLineDetail::fromJson(reply);
 }
 
@@ -79,7 +75,8 @@ QCoro::Task<FinanceAudit> FinanceExtrasRepository::audit(std::optional<QString> 
     if (kind) {
         query.append({ QStringLiteral("kind"), *kind });
     }
-    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/finance/audit"), std::move(query));
+    const JsonDocument reply
+        = co_await m_api.get(QStringLiteral("/admin/finance/audit"), std::move(query));
     co_return FinanceAudit::fromJson(reply);
 }
 
@@ -93,21 +90,21 @@ QCoro::Task<QString> FinanceExtrasRepository::newTransfer(TransferDraft draft)
 {
     Json body = finance_extras::transferBody(draft);
     const JsonDocument reply = co_await m_api.post(kTransfers, std::move(body));
-    co_return finance_extras::messageOf(reply);
+    co_return messageOr(reply);
 }
 
 QCoro::Task<QString> FinanceExtrasRepository::updateTransfer(qint64 id, TransferDraft draft)
 {
     Json body = finance_extras::transferBody(draft);
     const JsonDocument reply = co_await m_api.put(transferPath(id), std::move(body));
-    co_return finance_extras::messageOf(reply);
+    co_return messageOr(reply);
 }
 
 QCoro::Task<QString> FinanceExtrasRepository::deleteTransfer(qint64 id, QString reason)
 {
     Json body = Json { { "reason", reason.toStdString() } };
     const JsonDocument reply = co_await m_api.del(transferPath(id), std::move(body));
-    co_return finance_extras::messageOf(reply);
+    co_return messageOr(reply);
 }
 
 QCoro::Task<FinanceStart> FinanceExtrasRepository::start(std::optional<QDate> day)
@@ -124,13 +121,13 @@ QCoro::Task<QString> FinanceExtrasRepository::saveStart(QDate day, StartBalances
 {
     Json body = finance_extras::startBody(day, balances);
     const JsonDocument reply = co_await m_api.put(kStart, std::move(body));
-    co_return finance_extras::messageOf(reply);
+    co_return messageOr(reply);
 }
 
 QCoro::Task<QString> FinanceExtrasRepository::clearStart()
 {
     const JsonDocument reply = co_await m_api.del(kStart);
-    co_return finance_extras::messageOf(reply);
+    co_return messageOr(reply);
 }
 
 QCoro::Task<UnorganisedPage> FinanceExtrasRepository::unorganised(QString tab, qint64 page)

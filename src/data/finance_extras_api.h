@@ -68,8 +68,6 @@ namespace finance_extras {
 [[nodiscard]] Json transferBody(const TransferDraft &draft);
 /// {"start_date": "yyyy-MM-dd", "balances": {"<id>": number or null, ...}}.
 [[nodiscard]] Json startBody(QDate day, const StartBalances &balances);
-/// The reply's text "message", else "Done.".
-[[nodiscard]] QString messageOf(JsonView reply);
 
 } // namespace finance_extras
 

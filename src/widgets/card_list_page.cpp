@@ -2,7 +2,9 @@
 
 #include "theme/app_theme.h"
 #include "widgets/card_delegate.h"
+#include "widgets/quib/quib_button.h"
 #include "widgets/surface_page.h"
+#include "widgets/tab_chain.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -57,6 +59,19 @@ bool CardListPage::eventFilter(QObject *watched, QEvent *event)
         keepFootersClear();
     }
     return PageScaffold::eventFilter(watched, event);
+}
+
+void CardListPage::showEvent(QShowEvent *event)
+{
+    PageScaffold::showEvent(event);
+    // The list is made before the headers above it and the app bar's actions are added after
+    // both: Tab goes from the top down instead.
+    QList<QWidget *> parts { appBar() };
+    for (int i = 0; i < m_layout->count(); ++i) {
+        parts << m_layout->itemAt(i)->widget();
+    }
+    parts << primaryAction();
+    tab_chain::arrange(parts);
 }
 
 void CardListPage::keepClearOfPrimaryAction(int room)

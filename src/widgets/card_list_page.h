@@ -48,6 +48,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void keepClearOfPrimaryAction(int room) override;
     [[nodiscard]] int endSpaceOf(const QWidget *scrolled) const override;
 

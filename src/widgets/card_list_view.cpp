@@ -1,6 +1,7 @@
 #include "widgets/card_list_view.h"
 
 #include "core/action_runner.h"
+#include "widgets/card_list_accessible.h"
 #include "widgets/page_scaffold.h"
 
 #include <QKeyEvent>
@@ -24,6 +25,7 @@ QCoro::Task<> cardListOpenRow(
 CardListView::CardListView(QWidget *parent)
     : QListView(parent)
 {
+    card_list_accessible::install();
     setFrameShape(QFrame::NoFrame);
     // The cards sit on the page's grey, not on the item views' white base of the theme.
     setStyleSheet(QStringLiteral("CardListView { background: transparent; }"));
@@ -37,7 +39,7 @@ CardListView::CardListView(QWidget *parent)
     setResizeMode(QListView::Adjust);
     connect(this, &QListView::clicked, this, [this](const QModelIndex &index) {
         if (!std::exchange(m_clickTaken, false)) {
-            open(index);
+            openRow(index);
         }
     });
 }
@@ -60,7 +62,7 @@ void CardListView::keyPressEvent(QKeyEvent *event)
     const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
         && currentIndex().isValid() && opensRow(currentIndex())) {
-        open(currentIndex());
+        openRow(currentIndex());
         return;
     }
     QListView::keyPressEvent(event);
@@ -81,7 +83,7 @@ bool CardListView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *e
     return taken;
 }
 
-void CardListView::open(const QModelIndex &index)
+void CardListView::openRow(const QModelIndex &index)
 {
     if (!index.isValid() || !opensRow(index)) {
         return;

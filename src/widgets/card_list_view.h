@@ -24,6 +24,9 @@ public:
     {
         return m_onOpen && (!m_rowOpens || m_rowOpens(index));
     }
+    /// Opens `index`'s row as a click does (a screen reader's press); nothing for a row that
+    /// does not open.
+    void openRow(const QModelIndex &index);
     /// Keeps `space` pixels under the last row free (clear of a floating button). Taken from
     /// the page when the list is shown.
     void setEndSpace(int space);
@@ -36,8 +39,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void open(const QModelIndex &index);
-
     std::function<void(const QModelIndex &)> m_onOpen;
     std::function<bool(const QModelIndex &)> m_rowOpens;
     int m_endSpace = 0;

@@ -49,6 +49,8 @@ public:
     [[nodiscard]] static int endSpaceFor(const QWidget *scrolled);
 
 protected:
+    /// The bar above the body: back button, title and actions.
+    [[nodiscard]] QWidget *appBar() const { return m_appBar; }
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     /// Gives the lists and scrolling columns of the page `room` pixels below their end.

@@ -273,6 +273,8 @@ private Q_SLOTS:
         }
         QCOMPARE(sent.parts.size(), 1);
         QCOMPARE(sent.parts.first().name + u':' + sent.parts.first().fileName, part);
+        // No type of its own: not one guessed from "pic.png" or "setup.exe".
+        QCOMPARE(sent.parts.first().contentType, QStringLiteral("application/octet-stream"));
         QCOMPARE(sent.parts.first().content,
                  fileBytes(files.dir.filePath(part.section(u':', 1))));
     }

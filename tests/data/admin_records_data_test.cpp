@@ -357,8 +357,13 @@ private Q_SLOTS:
         QTest::newRow("backup with a message")
             << "backup" << Json { { "message", "Queued." } } << "Queued.";
         QTest::newRow("backup with neither") << "backup" << Json::object() << "Backup created.";
+        // The backup was made: an odd "data" still words it.
         QTest::newRow("backup with a list for data")
-            << "backup" << Json { { "data", Json::array() } } << kFails;
+            << "backup" << Json { { "data", Json::array() }, { "message", "Queued." } }
+            << "Queued.";
+        QTest::newRow("backup with a size in words")
+            << "backup" << Json { { "data", { { "filename", "b.sql" }, { "size", "2 KB" } } } }
+            << "Backup \"b.sql\" created (2 KB bytes).";
         QTest::newRow("apply with a message")
             << "apply" << Json { { "message", "Applied 2." } } << "Applied 2.";
         QTest::newRow("apply without one") << "apply" << Json::object() << "Done.";

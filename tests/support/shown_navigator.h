@@ -55,5 +55,13 @@ struct ShownNavigator
         QTRY_VERIFY(!prompt());
     }
 
+    /// Presses `button` of the open prompt without waiting for it to close: a refused send
+    /// opens it again at once.
+    void press(const char *button)
+    {
+        QTRY_VERIFY(prompt());
+        QTest::mouseClick(prompt()->findChild<QuibButton *>(QLatin1String(button)), Qt::LeftButton);
+    }
+
     Navigator navigator;
 };

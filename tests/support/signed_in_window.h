@@ -8,22 +8,27 @@
 
 #include <QAbstractButton>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 /// A signed-in application window against the fake server, on destination `index`; at
 /// `width` 1200 the sidebar shows. Screens may load anything: a list without items is the
-/// answer to every request the test does not route itself.
+/// answer to every request the test does not route itself, or that `routes` (run before the
+/// window starts loading) does not.
 struct SignedInWindow
 {
     static constexpr int kWide = 1200;
 
-    explicit SignedInWindow(
-        TestApp &app, const nlohmann::ordered_json &user, int width = kWide, int index = 0)
+    explicit SignedInWindow(TestApp &app, const nlohmann::ordered_json &user, int width = kWide,
+        int index = 0, const std::function<void(FakeServer &)> &routes = {})
     {
         app.server.onPrefix(QStringLiteral("*"), QStringLiteral("/"), [](const RecordedRequest &) {
             return FakeReply::json({ { "data", nlohmann::ordered_json::array() } });
         });
+        if (routes) {
+            routes(app.server);
+        }
         app.server.on(QStringLiteral("GET"), QStringLiteral("/user"), FakeReply::json(user));
         app.server.on(QStringLiteral("POST"), QStringLiteral("/logout"), FakeReply::json({}));
         app.saveToken(QStringLiteral("t0k3n"));

@@ -5,6 +5,7 @@
 #include "widgets/quib/quib_button.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
@@ -270,6 +271,50 @@ private Q_SLOTS:
             QTest::keyClick(list, Qt::Key(key));
         }
         QCOMPARE(page.opened, (QList<qint64> { 7, 6, 5, 5 }));
+    }
+
+    // A screen reader hears a row that opens as a button whose press opens what a click opens,
+    // the others as list items; each row keeps its own name through a reload.
+    void rowsAreHeardAsButtonsThatOpen()
+    {
+        const QString press = QAccessibleActionInterface::pressAction();
+        g_items = items(QStringLiteral("5 6 7"));
+        ItemsPage page;
+        page.resize(400, 500);
+        page.show();
+        QTRY_VERIFY(page.list());
+        CardListView *list = page.list();
+        QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(list);
+        QCOMPARE(heard->role(), QAccessible::List);
+        QCOMPARE(heard->childCount(), 3);
+
+        QAccessibleInterface *row = heard->child(1);
+        QCOMPARE(row->role(), QAccessible::Button);
+        QCOMPARE(row->text(QAccessible::Name), QStringLiteral("Item 6"));
+        QCOMPARE(heard->indexOfChild(row), 1);
+        QCOMPARE(row->parent(), heard);
+        QVERIFY(row->actionInterface()->actionNames().contains(press));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+            list->visualRect(list->model()->index(1, 0)).center());
+        row->actionInterface()->doAction(press);
+        QCOMPARE(page.opened, (QList<qint64> { 6, 6 }));
+        QCOMPARE(heard->childAt(row->rect().center().x(), row->rect().center().y()), row);
+
+        list->setRowOpens([](const QModelIndex &index) { return recordAt<Item>(index)->id != 7; });
+        QAccessibleInterface *still = heard->child(2);
+        QCOMPARE(still->role(), QAccessible::ListItem);
+        QVERIFY(!still->actionInterface()->actionNames().contains(press));
+        still->actionInterface()->doAction(press);
+        QCOMPARE(page.opened.size(), 2);
+
+        g_items = items(QStringLiteral("7* 5"));
+        m_container->invalidate(itemsProvider);
+        QTRY_COMPARE(page.model()->rowCount(), 2);
+        QVERIFY(!row->isValid()); // its record is gone
+        QCOMPARE(heard->childCount(), 2);
+        QCOMPARE(heard->child(0)->text(QAccessible::Name), QStringLiteral("Item 7 (new)"));
+        QCOMPARE(heard->child(1)->text(QAccessible::Name), QStringLiteral("Item 5"));
+        QCOMPARE(heard->child(0), still);
     }
 
     void rowsAreMeasuredAgainWhenTheRecordOrTheWidthChanges()

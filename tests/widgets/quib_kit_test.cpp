@@ -2,8 +2,11 @@
 #include "theme/theme_colors.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
+#include "widgets/quib/quib_card.h"
 #include "widgets/spinner.h"
 
+#include <QAccessible>
+#include <QLabel>
 #include <QTest>
 
 class QuibKitTest : public QObject
@@ -126,6 +129,34 @@ private Q_SLOTS:
         QCOMPARE(idle.height(), QuibButton::kMinHeight);
         button.setBusy(false);
         QVERIFY(button.isEnabled());
+    }
+
+    // A card that opens something is heard as a button, named by what it shows unless it was
+    // named, and a screen reader's press runs it; a card without an action stays a plain pane.
+    void cardWithAnActionIsAButtonThatPresses()
+    {
+        int taps = 0;
+        auto *lines = new QWidget;
+        new QLabel(QStringLiteral("<b>Physics</b>"), lines);
+        new QLabel(QStringLiteral("12 papers"), lines);
+        QuibCard card(lines, 16, [&taps] { ++taps; });
+        QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(&card);
+        QCOMPARE(heard->role(), QAccessible::Button);
+        QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("Physics, 12 papers"));
+        card.setAccessibleName(QStringLiteral("Physics area"));
+        QCOMPARE(heard->text(QAccessible::Name), QStringLiteral("Physics area"));
+        QVERIFY(heard->actionInterface());
+        QCOMPARE(heard->actionInterface()->actionNames().value(0),
+            QAccessibleActionInterface::pressAction());
+        heard->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(taps, 1);
+
+        card.setOnTap({});
+        QVERIFY(heard->role() != QAccessible::Button);
+        QVERIFY(!heard->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        heard->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(taps, 1);
     }
 };
 

@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QHttpMultiPart>
-#include <QMimeDatabase>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
@@ -23,11 +22,6 @@ QByteArray quotedParameter(const QString &value)
     auto bytes = value.toUtf8();
     bytes.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
     return '"' + bytes + '"';
-}
-
-QString guessContentType(const QString &fileName)
-{
-    return QMimeDatabase().mimeTypeForFile(fileName, QMimeDatabase::MatchExtension).name();
 }
 
 /// Keeps no cookies: the bearer token is the only credential, and a sign-out must end the session.
@@ -129,9 +123,10 @@ std::unique_ptr<QHttpMultiPart> buildMultipart(const MultipartForm &form, QStrin
             httpPart.setBody(part.value.toUtf8());
         } else {
             disposition += "; filename=" + quotedParameter(part.fileName);
-            const auto type
-                = part.contentType.isEmpty() ? guessContentType(part.fileName) : part.contentType;
-            httpPart.setHeader(QNetworkRequest::ContentTypeHeader, type.toUtf8());
+            // The type is the one the part was made with: the form decides it, not the wire.
+            if (!part.contentType.isEmpty()) {
+                httpPart.setHeader(QNetworkRequest::ContentTypeHeader, part.contentType.toUtf8());
+            }
             if (part.kind == MultipartForm::Part::Kind::File) {
                 auto *file = new QFile(part.filePath, multipart.get());
                 if (!file->open(QIODevice::ReadOnly)) {

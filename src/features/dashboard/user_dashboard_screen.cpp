@@ -6,6 +6,7 @@
 #include "features/notifications/notification_bell.h"
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
+#include "widgets/accessible_role.h"
 #include "widgets/async_value_view.h"
 #include "widgets/divider.h"
 #include "widgets/quib/quib_badge.h"
@@ -60,16 +61,23 @@ QWidget *makeRecentTile(const RecentItem &item)
         AppTheme::TextRole::tileTitle, row);
     titleLabel->setObjectName(QStringLiteral("title"));
     texts->addWidget(titleLabel);
+    QStringList heard { titleLabel->text() };
     if (const auto subtitle = item.text("subtitle")) {
         auto *subtitleLabel = rowLabel(*subtitle, AppTheme::TextRole::tileSubtitle, row);
         subtitleLabel->setObjectName(QStringLiteral("subtitle"));
         texts->addWidget(subtitleLabel);
+        heard << *subtitle;
     }
     layout->addLayout(texts, 1);
 
     if (const auto status = item.text("status")) {
-        layout->addWidget(new QuibStatusBadge(*status, row), 0, Qt::AlignVCenter);
+        auto *badge = new QuibStatusBadge(*status, row);
+        layout->addWidget(badge, 0, Qt::AlignVCenter);
+        heard << badge->accessibleName();
     }
+    // A row of a list to a screen reader, read as one line.
+    accessible_role::set(row, QAccessible::ListItem);
+    row->setAccessibleName(heard.join(QStringLiteral(", ")));
     return row;
 }
 
@@ -86,6 +94,8 @@ protected:
 QWidget *makeRecentList(const std::vector<RecentItem> &items)
 {
     auto *list = new QWidget;
+    accessible_role::set(list, QAccessible::List);
+    list->setAccessibleName(QStringLiteral("Recent activity"));
     auto *layout = new QVBoxLayout(list);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -148,5 +148,7 @@ QWidget *ResearchScreen::buildBody(const ResearchHome &home)
 
     auto *scroll = new ScrollColumn(content, 760, ScrollColumn::kRecordMargins);
     scroll->setObjectName(QStringLiteral("researchHomeScroll"));
+    // The cards are the stops; the column scrolls to the one with the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     return scroll;
 }

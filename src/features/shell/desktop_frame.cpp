@@ -10,10 +10,13 @@
 #include "features/shell/shell_index.h"
 #include "features/shell/sidebar.h"
 #include "theme/theme_colors.h"
+#include "widgets/bottom_sheet.h"
 #include "widgets/notice.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QShortcut>
 #include <QUrl>
 
 namespace {
@@ -64,6 +67,19 @@ void leavePagesThen(QWidget *owner, std::function<void()> then)
     });
 }
 
+/// The first control Tab reaches inside `page`, or null.
+QWidget *firstControlIn(QWidget *page)
+{
+    for (QWidget *widget = page->nextInFocusChain(); widget && widget != page;
+         widget = widget->nextInFocusChain()) {
+        if (page->isAncestorOf(widget) && widget->isVisible() && widget->isEnabled()
+            && (widget->focusPolicy() & Qt::TabFocus)) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 DesktopFrame::DesktopFrame(QWidget *page, QWidget *parent)
@@ -86,6 +102,14 @@ DesktopFrame::DesktopFrame(QWidget *page, QWidget *parent)
     m_auth = container.listen(authControllerProvider, [this] { refresh(); });
     m_index = container.listen(shellIndexProvider, [this] { refresh(); });
     refresh();
+
+    // The desktop's move between the panes, wherever the focus is in the application.
+    for (const QKeySequence &keys :
+        { QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6) }) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        connect(shortcut, &QShortcut::activated, this, &DesktopFrame::switchPane);
+    }
 }
 
 Sidebar *DesktopFrame::sidebar() const
@@ -122,6 +146,23 @@ void DesktopFrame::refresh()
     const int selected = clampedIndex(container.read(shellIndexProvider), table.size());
     m_sidebar->setModel(table, selected, state.user && state.user->isAdmin,
         state.user ? state.user->name : QString(), state.user ? state.user->email : QString());
+}
+
+void DesktopFrame::switchPane()
+{
+    QWidget *focused = QApplication::focusWidget();
+    // An open sheet keeps the keyboard until it closes.
+    if (!m_sidebar || !m_sidebar->isVisible() || (focused && BottomSheet::of(focused))) {
+        return;
+    }
+    window()->activateWindow();
+    if (focused && m_sidebar->isAncestorOf(focused)) {
+        if (QWidget *first = firstControlIn(m_page)) {
+            first->setFocus(Qt::ShortcutFocusReason);
+        }
+    } else {
+        m_sidebar->focusSelected();
+    }
 }
 
 void DesktopFrame::select(int position)

@@ -27,6 +27,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    /// F6 and Shift+F6: from the sidebar to the page's first control, from anywhere else to
+    /// the sidebar's selected entry.
+    void switchPane();
     void refresh();
     void select(int position);
     void signOut();

@@ -493,6 +493,18 @@ void Sidebar::applyState(bool animate)
     }
 }
 
+void Sidebar::focusSelected()
+{
+    QWidget *target = m_links.value(m_selected);
+    if (target && target->isHidden()) {
+        target = m_headers.value(m_table.at(m_selected).group);
+    }
+    if (target) {
+        m_scroll->ensureWidgetVisible(target);
+        target->setFocus(Qt::ShortcutFocusReason);
+    }
+}
+
 void Sidebar::toggleGroup(const QString &group)
 {
     m_accordion.toggle(group);

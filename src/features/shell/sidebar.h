@@ -31,6 +31,9 @@ public:
     [[nodiscard]] const SidebarAccordion &accordion() const { return m_accordion; }
     [[nodiscard]] int selected() const { return m_selected; }
     [[nodiscard]] QScrollArea *entryList() const { return m_scroll; }
+    /// Gives the keyboard to the selected entry, or to its group's header while the group is
+    /// folded.
+    void focusSelected();
 
 Q_SIGNALS:
     void selectRequested(int position);

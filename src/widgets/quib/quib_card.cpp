@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "theme/theme_colors.h"
+#include "widgets/accessible_role.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -67,6 +68,7 @@ QuibCard::QuibCard(QWidget *child, QMargins padding, std::function<void()> onTap
                    QWidget *parent)
     : QWidget(parent), m_padding(padding), m_clip(clip)
 {
+    accessible_role::install();
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(0);
     updateLayoutMargins();
@@ -257,6 +259,11 @@ void QuibCard::focusOutEvent(QFocusEvent *event)
         m_overlay->update();
     }
     QWidget::focusOutEvent(event);
+}
+
+void QuibCard::activate()
+{
+    tap();
 }
 
 void QuibCard::tap()

@@ -28,6 +28,8 @@ public:
     [[nodiscard]] QMargins padding() const { return m_padding; }
     void setOnTap(std::function<void()> onTap);
     [[nodiscard]] bool isTappable() const { return bool(m_onTap); }
+    /// Runs the action as a tap does (a screen reader's press); nothing without one.
+    void activate();
     [[nodiscard]] bool clips() const { return m_clip; }
 
     /// Room the painted shadow takes inside the widget's rectangle.

@@ -1,23 +1,36 @@
 #include "app/navigator.h"
 #include "app/zelqa_app.h"
+#include "features/admin/admin_filter_bar.h"
+#include "features/admin/admin_paged_list.h"
+#include "features/admin/admin_search_field.h"
+#include "features/admin/finance/finance_pin_gate.h"
 #include "features/admin/tasks/admin_task_form_screen.h"
 #include "features/auth/auth_controller.h"
 #include "features/profile/edit_profile_screen.h"
 #include "features/shell/home_shell.h"
 #include "features/shell/shell_index.h"
+#include "support/list_rows.h"
 #include "support/signed_in_window.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include <functional>
+#include "widgets/async_value_view.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/card_list_page.h"
+#include "widgets/quib/quib_button.h"
+#include "widgets/quib/quib_card.h"
 #include "widgets/spinner.h"
+#include "widgets/tabbed_lists_page.h"
+
+#include <functional>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTest>
 
 using Json = nlohmann::ordered_json;
@@ -28,11 +41,8 @@ const Json kReachMember = {{"id", 3}, {"name", "Amina Okafor"}, {"email", "amina
                       {"can_write_research", true}, {"can_access_studio", true}};
 const Json kReachAdmin
         = {{"id", 1}, {"name", "Root"}, {"email", "root@example.org"}, {"is_admin", true}};
-const Json kReachUser = {{"id", 7}, {"name", "Amina Mushi"}, {"email", "amina@example.com"},
-                    {"status", "active"}};
-const Json kReachOrder = {{"id", 41}, {"title", "Writer Pro"}, {"status", "confirmed"},
-                     {"amount_label", "TZS 25,000"}, {"order_number", "ORD-41"}};
-
+const Json kReachUser = { { "id", 7 }, { "name", "Amina Mushi" }, { "email", "amina@example.com" },
+    { "status", "active" } };
 /// Where an accessible object sits, for the failure message.
 QString describe(QAccessibleInterface *iface)
 {
@@ -59,10 +69,12 @@ bool isContainer(QAccessibleInterface *iface)
     return qobject_cast<QScrollArea *>(object) || qobject_cast<QAbstractItemView *>(object);
 }
 
-bool isRow(QAccessible::Role role)
+/// A row of a list: an item, or a row that opens something (a button without a widget).
+bool isRow(QAccessibleInterface *iface)
 {
+    const QAccessible::Role role = iface->role();
     return role == QAccessible::ListItem || role == QAccessible::Cell
-            || role == QAccessible::TreeItem;
+        || role == QAccessible::TreeItem || (role == QAccessible::Button && !iface->object());
 }
 
 void collectUnnamed(QAccessibleInterface *iface, QStringList &unnamed)
@@ -70,12 +82,11 @@ void collectUnnamed(QAccessibleInterface *iface, QStringList &unnamed)
     if (!iface || iface->state().invisible) {
         return;
     }
-    const QAccessible::Role role = iface->role();
     // A control is what Tab reaches; a view that takes focus only on a click (to hear F5) is not.
     const auto *widget = qobject_cast<QWidget *>(iface->object());
     const bool reachable = widget ? bool(widget->focusPolicy() & Qt::TabFocus)
                                   : iface->state().focusable;
-    const bool control = (reachable && !isContainer(iface)) || isRow(role);
+    const bool control = (reachable && !isContainer(iface)) || isRow(iface);
     if (control && iface->text(QAccessible::Name).trimmed().isEmpty()) {
         unnamed << describe(iface);
     }
@@ -100,15 +111,91 @@ bool settled(QWidget *window)
                         [](Spinner *spinner) { return spinner->isVisible(); });
 }
 
-/// The rows of the list shown in `screen`.
-int shownRows(QWidget *screen)
+/// What in `page` still waits for its rows: a list without any, an empty state, a failed load.
+QString notYetShown(QWidget *page)
 {
-    for (QListView *list : screen->findChildren<QListView *>()) {
-        if (list->isVisible() && list->model() && list->model()->rowCount() > 0) {
-            return list->model()->rowCount();
+    static const QRegularExpression emptyState(QStringLiteral("^(no[A-Z]\\w*|\\w*[eE]mpty\\w*)$"));
+    for (QWidget *widget : page->findChildren<QWidget *>()) {
+        if (!widget->isVisible()) {
+            continue;
+        }
+        if (auto *view = qobject_cast<AsyncValueViewBase *>(widget);
+            view && view->shown() == AsyncValueViewBase::Shown::error) {
+            return QStringLiteral("error: ") + view->errorText();
+        }
+        if (auto *paged = qobject_cast<AdminPagedListBase *>(widget);
+            paged && !paged->errorText().isEmpty()) {
+            return QStringLiteral("error: ") + paged->errorText();
+        }
+        if (auto *list = qobject_cast<CardListPage *>(widget); list && !list->list()) {
+            return QStringLiteral("no rows in ") + list->title();
+        }
+        if (auto *list = qobject_cast<QAbstractItemView *>(widget);
+            list && (!list->model() || list->model()->rowCount() == 0)) {
+            return QStringLiteral("no rows in ") + list->objectName();
+        }
+        if (emptyState.match(widget->objectName()).hasMatch()) {
+            return QStringLiteral("empty: ") + widget->objectName();
         }
     }
-    return 0;
+    return {};
+}
+
+/// The first tabbed page in `page` (or `page` itself) that shows.
+TabbedListsPage *tabsIn(QWidget *page)
+{
+    if (auto *tabbed = qobject_cast<TabbedListsPage *>(page)) {
+        return tabbed;
+    }
+    for (auto *tabbed : page->findChildren<TabbedListsPage *>()) {
+        if (tabbed->isVisible()) {
+            return tabbed;
+        }
+    }
+    return nullptr;
+}
+
+/// Reads `page` as a screen reader would, once its rows are there, and each of its tabs in
+/// turn; what is missing or nameless goes to `faults`, headed by `where`.
+void readPage(QWidget *window, QWidget *page, const QString &where, QStringList &faults)
+{
+    const bool ready
+        = QTest::qWaitFor([&] { return settled(window) && notYetShown(page).isEmpty(); }, 10000);
+    if (!ready) {
+        faults << where + QStringLiteral(": ") + notYetShown(page);
+    }
+    TabbedListsPage *tabbed = tabsIn(page);
+    if (!tabbed) {
+        for (const QString &unnamed : unnamedIn(window)) {
+            faults << where + QStringLiteral(": ") + unnamed;
+        }
+        return;
+    }
+    for (int tab = 0; tab < tabbed->tabCount(); ++tab) {
+        tabbed->showTab(tab);
+        QWidget *shown = tabbed->tabPage(tab);
+        readPage(window, shown ? shown : tabbed,
+            where + QStringLiteral(" > ") + tabbed->tabs()->tabText(tab), faults);
+    }
+}
+
+/// The position of the destination with `key` in `shell`'s table.
+int positionOf(const HomeShell *shell, const QString &key)
+{
+    const QList<Destination> &table = shell->destinations();
+    const auto found = std::find_if(
+        table.begin(), table.end(), [&key](const Destination &d) { return d.key == key; });
+    return int(found - table.begin());
+}
+
+/// Types the PIN into the finance lock and presses "Unlock"; the tabs show once it opens.
+void unlockFinance(QWidget *page)
+{
+    FinancePinGate *gate = nullptr;
+    QTRY_VERIFY((gate = page->findChild<FinancePinGate *>()) && gate->isVisible());
+    QTest::keyClicks(gate->field(), list_rows::financePin());
+    QTest::mouseClick(gate->unlockButton(), Qt::LeftButton);
+    QTRY_VERIFY(tabsIn(page));
 }
 
 /// Presses Tab until `target` has the keyboard; false when a whole round never reaches it.
@@ -176,39 +263,54 @@ private Q_SLOTS:
         QTest::newRow("admin") << kReachAdmin;
     }
 
+    // Every destination, each of its tabs and the pages of the System hub, with a row in each
+    // list: every row's name is read, as a screen reader reads it.
     void everyControlHasAName()
     {
         QFETCH(Json, user);
         const bool admin = user.contains("is_admin");
         TestApp app;
-        SignedInWindow ui(app, user);
+        SignedInWindow ui(app, user, SignedInWindow::kWide, 0, list_rows::route);
         QVERIFY(ui.ok);
-        // Lists with a row each, so the rows' names are looked at too (before their first visit).
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/users"),
-                      FakeReply::json({{"data", {kReachUser}}}));
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/orders"),
-                      FakeReply::json({{"data", {kReachOrder}}}));
 
+        QStringList faults;
         const int count = int(ui.shell()->destinations().size());
         for (int index = 0; index < count; ++index) {
             app.container.set(shellIndexProvider, index);
             QTRY_COMPARE(ui.shell()->selected(), index);
             QTRY_VERIFY(ui.shell()->currentScreen() && ui.shell()->currentScreen()->isVisible());
-            QTRY_VERIFY(settled(&ui.window()));
-            if (ui.current() == QStringLiteral("Users") || ui.current() == QStringLiteral("My Orders")) {
-                QTRY_VERIFY(shownRows(ui.shell()->currentScreen()) > 0);
+            QWidget *screen = ui.shell()->currentScreen();
+            if (ui.shell()->destinations().at(index).key == QStringLiteral("admin-finance")) {
+                unlockFinance(screen);
             }
-            const QStringList unnamed = unnamedIn(&ui.window());
-            QVERIFY2(unnamed.isEmpty(), qPrintable(ui.current() + QStringLiteral(":\n")
-                                                   + unnamed.join(u'\n')));
+            readPage(&ui.window(), screen, ui.current(), faults);
+        }
+
+        if (admin) {
+            // The System hub's tiles open the consoles behind them; a press opens as a click.
+            app.container.set(
+                shellIndexProvider, positionOf(ui.shell(), QStringLiteral("admin-system")));
+            QTRY_COMPARE(ui.current(), QStringLiteral("Settings"));
+            const QList<QuibCard *> tiles = ui.shell()->currentScreen()->findChildren<QuibCard *>();
+            QVERIFY(!tiles.isEmpty());
+            for (QuibCard *tile : tiles) {
+                QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(tile);
+                QCOMPARE(iface->role(), QAccessible::Button);
+                iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                QTRY_COMPARE(appNavigator().depth(), 2);
+                readPage(&ui.window(), appNavigator().top(),
+                    QStringLiteral("Settings > ") + tile->accessibleName(), faults);
+                appNavigator().popToFirst();
+                QTRY_COMPARE(appNavigator().depth(), 1);
+            }
         }
 
         // One form of the area, over the shell.
         appNavigator().open(admin ? static_cast<QWidget *>(new AdminTaskFormScreen(std::nullopt))
                                   : new EditProfileScreen);
         QTRY_VERIFY(settled(&ui.window()));
-        const QStringList unnamed = unnamedIn(&ui.window());
-        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
+        faults << unnamedIn(&ui.window());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     void keyboardAloneSignsInMovesAroundAndUsesASheet()
@@ -281,6 +383,88 @@ private Q_SLOTS:
         QTRY_VERIFY(!sheet || sheet->isClosing());
         QVERIFY(toggle);
         QTRY_COMPARE(QApplication::focusWidget(), toggle.data());
+    }
+
+    // F6 and Shift+F6 move between the sidebar's selected entry and the page's first control,
+    // from wherever the focus is.
+    void f6MovesBetweenTheSidebarAndThePage_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("F6") << Qt::KeyboardModifiers(Qt::NoModifier);
+        QTest::newRow("Shift+F6") << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    }
+
+    void f6MovesBetweenTheSidebarAndThePage()
+    {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        TestApp app;
+        SignedInWindow ui(app, kReachAdmin, SignedInWindow::kWide, 0, list_rows::route);
+        QVERIFY(ui.ok);
+        ui.window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&ui.window()));
+        app.container.set(
+            shellIndexProvider, positionOf(ui.shell(), QStringLiteral("admin-orders")));
+        QTRY_COMPARE(ui.current(), QStringLiteral("Orders"));
+        QWidget *screen = ui.shell()->currentScreen();
+        QTRY_VERIFY(settled(&ui.window()) && notYetShown(screen).isEmpty());
+        QWidget *entry = named(&ui.window(), QStringLiteral("sideLink:Orders"));
+        QVERIFY(entry);
+
+        entry->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), entry);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, modifiers);
+        QVERIFY(screen->isAncestorOf(QApplication::focusWidget()));
+        QWidget *first = QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, modifiers);
+        QCOMPARE(QApplication::focusWidget(), entry);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, modifiers);
+        QCOMPARE(QApplication::focusWidget(), first);
+
+        // From deep in the page, with text in a box: back to the entry.
+        auto *search = screen->findChild<AdminSearchField *>();
+        search->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(search, QStringLiteral("ORD"));
+        QTest::keyClick(search, Qt::Key_F6, modifiers);
+        QCOMPARE(QApplication::focusWidget(), entry);
+        QCOMPARE(search->text(), QStringLiteral("ORD"));
+    }
+
+    // Tab goes down an admin list as the eye does: the app bar, the search box, the chips under
+    // it, then the list.
+    void tabOnAnAdminListFollowsThePageDown()
+    {
+        TestApp app;
+        SignedInWindow ui(app, kReachAdmin, SignedInWindow::kWide, 0, list_rows::route);
+        QVERIFY(ui.ok);
+        ui.window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&ui.window()));
+        app.container.set(
+            shellIndexProvider, positionOf(ui.shell(), QStringLiteral("admin-orders")));
+        QTRY_COMPARE(ui.current(), QStringLiteral("Orders"));
+        QWidget *screen = ui.shell()->currentScreen();
+        QTRY_VERIFY(settled(&ui.window()) && notYetShown(screen).isEmpty());
+        QWidget *list = screen->findChild<QWidget *>(QStringLiteral("orderList"));
+        QWidget *search = screen->findChild<AdminSearchField *>();
+        QWidget *chips = screen->findChild<AdminFilterBar *>(QStringLiteral("statusChips"));
+        QWidget *refresh = screen->findChild<QWidget *>(QStringLiteral("refreshButton"));
+        QVERIFY(list && search && chips && refresh);
+
+        named(&ui.window(), QStringLiteral("sideLink:Orders"))->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QList<QWidget *> reached { QApplication::focusWidget() };
+        while (reached.size() < 60 && reached.constLast() != list) {
+            press(Qt::Key_Tab);
+            reached << QApplication::focusWidget();
+        }
+        const auto firstIn = [&reached](const QWidget *part) {
+            return std::find_if(reached.begin(), reached.end(), [part](QWidget *w) {
+                return w == part || part->isAncestorOf(w);
+            }) - reached.begin();
+        };
+        QVERIFY(reached.constLast() == list);
+        QVERIFY(firstIn(refresh) < firstIn(search));
+        QVERIFY(firstIn(search) < firstIn(chips));
+        QVERIFY(firstIn(chips) < firstIn(list));
     }
 };
 

@@ -1,14 +1,12 @@
 #include "features/admin/assets/admin_asset_detail_screen.h"
 
-#include "app/navigator.h"
 #include "core/open_external.h"
 #include "data/admin_assets_api.h"
-#include "features/admin/admin_common.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/admin_detail_column.h"
 #include "features/admin/assets/admin_asset_form_screen.h"
 #include "features/admin/assets/asset_display.h"
 #include "features/admin/open_then_refresh.h"
-#include "widgets/notice.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
@@ -32,7 +30,8 @@ QString keeper(const AdminAsset &asset)
         return QStringLiteral("Nobody set");
     }
     const QString title = asset.responsibleJobTitle.value_or(QString());
-    return title.isEmpty() ? *asset.responsibleName : *asset.responsibleName + QStringLiteral(" (") + title + u')';
+    return title.isEmpty() ? *asset.responsibleName
+                           : *asset.responsibleName + QStringLiteral(" (") + title + u')';
 }
 
 /// The state badge on a line of its own, at its start.
@@ -78,9 +77,9 @@ AdminAssetDetailScreen::~AdminAssetDetailScreen() = default;
 
 bool AdminAssetDetailScreen::canManage() const
 {
-    // Unknown counts as no: the buttons come once a list page grants it.
+    // Unknown (no page yet, or none to be had) counts as yes: the server still decides.
     const AsyncValue<AdminAssetPage> &page = providers().read(adminAssetsProvider);
-    return page.hasValue() && page.value().canManage;
+    return !page.hasValue() || page.value().canManage;
 }
 
 void AdminAssetDetailScreen::fill(const AdminAsset &asset, AdminDetailColumn &column)
@@ -160,12 +159,17 @@ void AdminAssetDetailScreen::renew()
         return;
     }
     const AdminAsset &asset = value.value();
-    ProviderContainer *container = &providers();
-    run([container, id = m_id] { return container->read(adminAssetsRepositoryProvider).renew(id); },
-        false, QStringLiteral("Renew ") + asset.name,
-        QStringLiteral("Mark it as bought today. The end date moves one billing cycle (")
-            + asset.cycleLabel.toLower() + QStringLiteral(") later."),
-        QStringLiteral("Renew"), false);
+    AdminAction(this)
+        .confirm({ .title = QStringLiteral("Renew ") + asset.name,
+            .message = QStringLiteral("Mark it as bought today. The end date moves one billing "
+                                      "cycle (")
+                + asset.cycleLabel.toLower() + QStringLiteral(") later."),
+            .confirmLabel = QStringLiteral("Renew") })
+        .busy([this](bool busy) { setActing(busy); })
+        .refresh({ adminAssetProvider(m_id) })
+        .send([repository = &providers().read(adminAssetsRepositoryProvider), id = m_id] {
+            return repository->renew(id);
+        });
 }
 
 void AdminAssetDetailScreen::remove()
@@ -174,11 +178,16 @@ void AdminAssetDetailScreen::remove()
     if (m_acting || !value.hasValue() || !canManage()) {
         return;
     }
-    ProviderContainer *container = &providers();
-    run([container,
-            id = m_id] { return container->read(adminAssetsRepositoryProvider).remove(id); },
-        true, QStringLiteral("Delete asset"), QStringLiteral("Delete ") + value.value().name + u'?',
-        QStringLiteral("Delete"), true);
+    AdminAction(this)
+        .confirm({ .title = QStringLiteral("Delete asset"),
+            .message = QStringLiteral("Delete ") + value.value().name + u'?',
+            .confirmLabel = QStringLiteral("Delete"),
+            .variant = QuibVariant::danger })
+        .busy([this](bool busy) { setActing(busy); })
+        .closePage()
+        .send([repository = &providers().read(adminAssetsRepositoryProvider), id = m_id] {
+            return repository->remove(id);
+        });
 }
 
 void AdminAssetDetailScreen::edit()
@@ -188,31 +197,4 @@ void AdminAssetDetailScreen::edit()
         return;
     }
     openThenRefresh(new AdminAssetFormScreen(value.value()), adminAssetProvider(m_id));
-}
-
-void AdminAssetDetailScreen::run(std::function<QCoro::Task<QString>()> action, bool close,
-    QString title, QString message, QString confirmLabel, bool danger)
-{
-    QPointer<AdminAssetDetailScreen> self(this);
-    ProviderContainer *container = &providers();
-    runConfirmed(this,
-        { .title = std::move(title),
-            .message = std::move(message),
-            .confirmLabel = std::move(confirmLabel),
-            .variant = danger ? QuibVariant::danger : QuibVariant::primary },
-        [self, container, action = std::move(action), close, id = m_id]() -> QCoro::Task<> {
-            const QString said = co_await action();
-            if (!self) {
-                co_return;
-            }
-            showNotice(self, said);
-            if (close) {
-                if (hasAppNavigator()) {
-                    appNavigator().popPage(self);
-                }
-            } else {
-                container->invalidate(adminAssetProvider(id));
-            }
-        },
-        { .setBusy = [this](bool busy) { setActing(busy); } });
 }

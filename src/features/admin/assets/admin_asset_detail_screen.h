@@ -3,9 +3,7 @@
 #include "core/providers/provider_container.h"
 #include "features/admin/admin_detail_page.h"
 
-#include <QCoro/QCoroTask>
 #include <QPointer>
-#include <functional>
 
 class AdminDetailColumn;
 class QToolButton;
@@ -13,7 +11,7 @@ class QuibButton;
 struct AdminAsset;
 
 /// "Asset": one asset's facts, a way to where it is bought, and for managers renew, edit and
-/// delete. Managing is offered only once a list page said the viewer may; the server still
+/// delete. Managing is offered unless a list page said the viewer may not; the server still
 /// decides. One action at a time: the others wait, disabled, until it ends.
 class AdminAssetDetailScreen : public AdminDetailPage
 {
@@ -30,7 +28,7 @@ public:
     [[nodiscard]] QuibButton *renewButton() const { return m_renew; }
     /// Null while the asset is not shown or has no purchase address.
     [[nodiscard]] QuibButton *openButton() const { return m_open; }
-    /// Whether the list's page lets the viewer manage assets.
+    /// Whether the list's page lets the viewer manage assets; yes while no page is known.
     [[nodiscard]] bool canManage() const;
 
     void renew();
@@ -43,10 +41,6 @@ private:
     void fill(const AdminAsset &asset, AdminDetailColumn &column);
     void showManaging();
     void setActing(bool acting);
-    /// Runs `action` busy, shows its message, then closes the page (`close`) or reads the
-    /// asset again.
-    void run(std::function<QCoro::Task<QString>()> action, bool close, QString title,
-        QString message, QString confirmLabel, bool danger);
 
     qint64 m_id;
     QToolButton *m_edit;

@@ -3,8 +3,8 @@
 #include "core/api_exception.h"
 #include "core/json.h"
 #include "data/admin_assets_api.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/admin_form_fields.h"
-#include "features/admin/admin_form_scaffold.h"
 #include "widgets/async_value_view.h"
 #include "widgets/form_choice.h"
 #include "widgets/form_field.h"
@@ -19,8 +19,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPointer>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace admin_asset_form_screen {
 
@@ -215,7 +215,8 @@ void AdminAssetFormScreen::addCost()
     m_cost->input()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_currency = new FormField(QStringLiteral("Currency"));
     m_currency->setObjectName(QStringLiteral("currency"));
-    m_currency->input()->setMaxLength(3);
+    // Three letters, or as many as the stored code has: a longer one ("USDT") is kept whole.
+    m_currency->input()->setMaxLength(std::max(3, m_asset ? int(m_asset->currency.size()) : 0));
     m_currency->input()->setInputMethodHints(Qt::ImhPreferUppercase);
     m_form->addWidget(admin_asset_form_screen::sideBySide(m_cost, 2, m_currency, 1));
 }
@@ -280,26 +281,15 @@ void AdminAssetFormScreen::save()
         return;
     }
     m_cost->clearError();
-    QPointer<AdminAssetFormScreen> self(this);
-    ProviderContainer *container = &providers();
-    const std::optional<qint64> id = m_asset ? std::optional(m_asset->id) : std::nullopt;
     FormFrame *form = m_form;
-    actions::run(this,
-        [self, container, id, sent = std::move(*sent)]() -> QCoro::Task<> {
-            AdminAssetsRepository &repository = container->read(adminAssetsRepositoryProvider);
-            QString message;
-            if (id) {
-                message = co_await repository.update(*id, sent);
-            } else {
-                message = co_await repository.create(sent);
-            }
-            AdminFormScaffold::closeWith(self, message);
-        },
-        { .setBusy = [form](bool busy) { form->setBusy(busy); },
-            .onError =
-                [self](const QString &message, const ApiException *api) {
-                    if (self) {
-                        showNotice(self, api ? anyFieldError(*api) : message);
-                    }
-                } });
+    AdminAction(this)
+        .busy([form](bool busy) { form->setBusy(busy); })
+        .onRefusal(
+            [this](const ApiException &refused) { showNotice(this, anyFieldError(refused)); })
+        .closePage()
+        .send(
+            [repository = &providers().read(adminAssetsRepositoryProvider),
+                id = m_asset ? std::optional(m_asset->id) : std::nullopt, sent = std::move(*sent)] {
+                return id ? repository->update(*id, sent) : repository->create(sent);
+            });
 }

@@ -1,6 +1,5 @@
 #include "features/admin/catalogue/catalogue_list_page.h"
 
-#include "app/navigator.h"
 #include "widgets/quib/quib_button.h"
 
 CatalogueListPage::~CatalogueListPage() = default;
@@ -22,13 +21,4 @@ QString CatalogueListPage::spoken(const CatalogueCard &card)
         text += QStringLiteral(", ") + card.subtitle;
     }
     return text;
-}
-
-void openCataloguePage(QWidget *page)
-{
-    if (hasAppNavigator()) {
-        appNavigator().open(page);
-    } else {
-        delete page;
-    }
 }

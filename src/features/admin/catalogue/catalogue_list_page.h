@@ -55,6 +55,3 @@ private:
 
     QuibButton *m_new = nullptr;
 };
-
-/// Opens `page` as a page of its own over the catalogue; the catalogue waits for nothing.
-void openCataloguePage(QWidget *page);

@@ -3,6 +3,7 @@
 #include "data/admin_catalogue_api.h"
 #include "features/admin/catalogue/catalogue_list_page.h"
 #include "features/admin/catalogue/product_form_screen.h"
+#include "features/admin/open_then_refresh.h"
 
 CatalogueCard productCard(const CatProduct &product)
 {
@@ -23,6 +24,6 @@ CatalogueListPage *makeProductsTab()
             .emptyText = QStringLiteral("No products yet."),
             .card = &productCard,
             .open = [](std::optional<qint64> id) {
-                openCataloguePage(new ProductFormScreen(id));
+                openThenRefresh(new ProductFormScreen(id), {});
             }});
 }

@@ -3,6 +3,7 @@
 #include "data/admin_catalogue_api.h"
 #include "features/admin/catalogue/catalogue_list_page.h"
 #include "features/admin/catalogue/scholarship_form_screen.h"
+#include "features/admin/open_then_refresh.h"
 
 CatalogueCard scholarshipCard(const CatScholarship &scholarship)
 {
@@ -27,6 +28,7 @@ CatalogueListPage *makeScholarshipsTab()
             .name = QStringLiteral("scholarshipList"),
             .emptyText = QStringLiteral("No scholarships yet."),
             .card = &scholarshipCard,
-            .open
-            = [](std::optional<qint64> id) { openCataloguePage(new ScholarshipFormScreen(id)); } });
+            .open = [](std::optional<qint64> id) {
+                openThenRefresh(new ScholarshipFormScreen(id), {});
+            } });
 }

@@ -3,6 +3,7 @@
 #include "data/admin_catalogue_api.h"
 #include "features/admin/catalogue/catalogue_list_page.h"
 #include "features/admin/catalogue/tool_form_screen.h"
+#include "features/admin/open_then_refresh.h"
 
 CatalogueCard toolCard(const CatTool &tool)
 {
@@ -23,5 +24,5 @@ CatalogueListPage *makeToolsTab()
         .name = QStringLiteral("toolList"),
         .emptyText = QStringLiteral("No research tools yet."),
         .card = &toolCard,
-        .open = [](std::optional<qint64> id) { openCataloguePage(new ToolFormScreen(id)); } });
+        .open = [](std::optional<qint64> id) { openThenRefresh(new ToolFormScreen(id), {}); } });
 }

@@ -1,5 +1,14 @@
 #include "features/admin/catalogue/catalogue_uploads.h"
 
+namespace catalogue {
+
+AdminCatalogueRepository &repository()
+{
+    return providers().read(adminCatalogueRepositoryProvider);
+}
+
+} // namespace catalogue
+
 namespace catalogue_uploads {
 
 QCoro::Task<> image(CatalogueKind kind, qint64 id, QString path)

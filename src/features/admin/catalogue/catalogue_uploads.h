@@ -5,6 +5,13 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+namespace catalogue {
+
+/// The catalogue repository of the running application, read when a form sends.
+[[nodiscard]] AdminCatalogueRepository &repository();
+
+} // namespace catalogue
+
 namespace catalogue_uploads {
 
 /// Uploads the picture at `path` as the item's image, then reloads the item and its kind's

@@ -1,9 +1,9 @@
 #include "features/admin/catalogue/installer_field.h"
 
-#include "core/action_runner.h"
 #include "core/api_exception.h"
-#include "core/providers/provider_container.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/admin_form_fields.h"
+#include "features/admin/catalogue/catalogue_uploads.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/busy_line.h"
@@ -31,15 +31,10 @@ QCoro::Task<QString> chooseInstaller(QWidget *parent)
 }
 
 /// A refusal names the "file" field when it is about the file (too large, wrong kind).
-QString failureText(const QString &message, const ApiException *api)
+QString failureText(const ApiException &error)
 {
-    if (api) {
-        const QString field = api->firstError(QStringLiteral("file"));
-        if (!field.isEmpty()) {
-            return field;
-        }
-    }
-    return message;
+    const QString field = error.firstError(QStringLiteral("file"));
+    return field.isEmpty() ? error.message() : field;
 }
 
 } // namespace installer_field
@@ -118,18 +113,17 @@ void InstallerField::pick()
 
 void InstallerField::upload(const QString &path)
 {
-    ProviderContainer *container = &providers();
     QPointer<InstallerField> self(this);
-    run(
-            [container, kind = m_kind, id = m_id, path, self]() -> QCoro::Task<> {
+    send(
+            [kind = m_kind, id = m_id, path, self]() -> QCoro::Task<> {
                 AdminCatalogueRepository::UploadProgress progress
                         = [self](qint64 sent, qint64 total) {
                               if (self) {
                                   self->m_progress->setFraction(double(sent) / double(total));
                               }
                           };
-                co_await container->read(adminCatalogueRepositoryProvider)
-                        .uploadInstaller(kind, id, path, std::move(progress));
+                co_await catalogue::repository().uploadInstaller(kind, id, path,
+                                                                 std::move(progress));
             },
             QStringLiteral("Installer uploaded."));
 }
@@ -139,41 +133,28 @@ void InstallerField::remove()
     if (m_busy || !m_name) {
         return;
     }
-    ProviderContainer *container = &providers();
-    const CatalogueKind kind = m_kind;
-    const qint64 id = m_id;
-    run([container, kind, id]() -> QCoro::Task<> {
-        co_await container->read(adminCatalogueRepositoryProvider).deleteInstaller(kind, id);
+    send([kind = m_kind, id = m_id]() -> QCoro::Task<> {
+        co_await catalogue::repository().deleteInstaller(kind, id);
     },
         QStringLiteral("Installer removed."));
 }
 
-void InstallerField::run(std::function<QCoro::Task<>()> work, QString doneText)
+void InstallerField::send(std::function<QCoro::Task<>()> work, QString doneText)
 {
-    QPointer<InstallerField> self(this);
-    // The owner's refetch runs even when the field went meanwhile.
-    std::function<void()> changed = m_onChanged;
-    actions::run(
-            this,
-            [self, work = std::move(work), changed, doneText]() -> QCoro::Task<> {
+    AdminAction(this)
+            .busy([this](bool busy) { setBusy(busy); })
+            .notice(std::move(doneText))
+            .onRefusal([this](const ApiException &error) {
+                showNotice(this, installer_field::failureText(error));
+            })
+            // The owner's refetch runs even when the field went meanwhile.
+            .send([work = std::move(work), changed = m_onChanged]() -> QCoro::Task<QString> {
                 co_await work();
                 if (changed) {
                     changed();
                 }
-                if (self) {
-                    showNotice(self, doneText);
-                }
-            },
-            {.setBusy = [self](bool busy) {
-                 if (self) {
-                     self->setBusy(busy);
-                 }
-             },
-             .onError = [self](const QString &message, const ApiException *api) {
-                 if (self) {
-                     showNotice(self, installer_field::failureText(message, api));
-                 }
-             }});
+                co_return QString();
+            });
 }
 
 void InstallerField::setBusy(bool busy)

@@ -48,7 +48,8 @@ public:
 
 private:
     void upload(const QString &path);
-    void run(std::function<QCoro::Task<>()> work, QString doneText);
+    /// Sends `work` as an admin action: busy, then the owner's refetch and `doneText`.
+    void send(std::function<QCoro::Task<>()> work, QString doneText);
     void setBusy(bool busy);
     void refresh();
 

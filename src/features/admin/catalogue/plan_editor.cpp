@@ -3,6 +3,7 @@
 #include "features/admin/admin_common.h"
 #include "features/admin/admin_form_fields.h"
 #include "features/admin/catalogue/catalogue_numbers.h"
+#include "features/admin/catalogue/catalogue_uploads.h"
 #include "theme/theme_colors.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/form_field.h"
@@ -86,12 +87,11 @@ void PlanEditor::save()
         return;
     }
     QPointer<PlanEditor> self(this);
-    ProviderContainer *container = &providers();
     const qint64 productId = m_productId;
     const std::optional<qint64> planId = m_planId;
     PlanDraft body = draft();
-    m_form->run([self, container, productId, planId, body]() -> QCoro::Task<> {
-        AdminCatalogueRepository &repository = container->read(adminCatalogueRepositoryProvider);
+    m_form->run([self, productId, planId, body]() -> QCoro::Task<> {
+        AdminCatalogueRepository &repository = catalogue::repository();
         if (planId) {
             co_await repository.updatePlan(*planId, body);
         } else {
@@ -109,18 +109,35 @@ void PlanEditor::deletePlan()
         return;
     }
     QPointer<PlanEditor> self(this);
-    ProviderContainer *container = &providers();
     const qint64 planId = *m_planId;
-    runWithReason(
-            this, QStringLiteral("Delete"), QStringLiteral("Delete plan"), {},
-            [self, container, planId](QString reason) -> QCoro::Task<> {
-                co_await container->read(adminCatalogueRepositoryProvider)
-                        .deletePlan(planId, reason);
-                if (self) {
-                    BottomSheet::closeSheetOf(self);
-                }
-            },
-            m_form->actionOptions());
+    prompts::TextQuestion question = admin_common::sheetQuestion(
+            QStringLiteral("Delete plan"), QStringLiteral("Reason"), 5, QStringLiteral("Delete"),
+            QuibVariant::danger, true);
+    // Not an admin action: a delete that went through closes the sheet without a word.
+    actions::run(this, [self, planId, question]() -> QCoro::Task<> {
+        const auto busy = [self](bool on) {
+            if (self) {
+                self->m_form->setBusy(on);
+            }
+        };
+        // Named, never made inside a co_await: g++ 12 destroys such a temporary twice.
+        const std::function<QCoro::Task<>(QString)> send
+                = [planId, busy](QString reason) -> QCoro::Task<> {
+            busy(true);
+            try {
+                co_await catalogue::repository().deletePlan(planId, reason);
+            } catch (...) {
+                busy(false);
+                throw;
+            }
+            busy(false);
+        };
+        // A refusal shows its message and asks again holding the reason typed.
+        const std::optional<QString> sent = co_await prompts::askAndSend(self, question, send);
+        if (sent && self) {
+            BottomSheet::closeSheetOf(self);
+        }
+    });
 }
 
 void PlanEditor::showDuration()

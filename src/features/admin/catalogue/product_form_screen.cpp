@@ -45,15 +45,14 @@ ProductFormScreen::ProductFormScreen(std::optional<qint64> productId, QWidget *p
     }
     const qint64 id = *m_id;
     addStoredRows(id);
-    QPointer<ProductFormScreen> self(this);
-    ProviderContainer *container = &providers();
     setOnDelete({.title = QStringLiteral("Delete product"),
                  .askReason = true,
-                 .work = [self, container, id](QString reason) -> QCoro::Task<> {
-                     co_await container->read(adminCatalogueRepositoryProvider)
-                             .deleteProduct(id, reason);
-                     finish(self, QStringLiteral("Product deleted."), adminCatProductsProvider);
-                 }});
+                 .send = [id](QString reason) -> QCoro::Task<QString> {
+                     co_await catalogue::repository().deleteProduct(id, std::move(reason));
+                     co_return QString();
+                 },
+                 .notice = QStringLiteral("Product deleted."),
+                 .refresh = {adminCatProductsProvider}});
     waitForRecord<CatProductDetail>(adminCatProductProvider(id),
                                     [this](const CatProductDetail &product, bool first) {
                                         if (first) {
@@ -190,10 +189,9 @@ QCoro::Task<> ProductFormScreen::save()
 {
     // Read before the request: the page may close meanwhile.
     QPointer<ProductFormScreen> self(this);
-    ProviderContainer *container = &providers();
     ProductDraft body = draft();
     const std::optional<qint64> id = m_id;
-    AdminCatalogueRepository &repository = container->read(adminCatalogueRepositoryProvider);
+    AdminCatalogueRepository &repository = catalogue::repository();
     if (id) {
         co_await repository.updateProduct(*id, std::move(body));
         finish(self, QStringLiteral("Product saved."), adminCatProductProvider(*id),

@@ -34,7 +34,12 @@ ScholarshipFormScreen::ScholarshipFormScreen(std::optional<qint64> scholarshipId
     if (m_id) {
         setOnDelete({ .title = QStringLiteral("Delete scholarship"),
             .askReason = true,
-            .work = [this](QString reason) { return remove(std::move(reason)); } });
+            .send = [id = *m_id](QString reason) -> QCoro::Task<QString> {
+                co_await catalogue::repository().deleteScholarship(id, std::move(reason));
+                co_return QString();
+            },
+            .notice = QStringLiteral("Scholarship deleted."),
+            .refresh = { adminCatScholarshipsProvider } });
         waitForRecord<CatScholarshipDetail>(adminCatScholarshipProvider(*m_id),
             [this](const CatScholarshipDetail &record, bool first) { showRecord(record, first); });
     }
@@ -81,8 +86,7 @@ ScholarshipDraft ScholarshipFormScreen::draft() const
 QCoro::Task<> ScholarshipFormScreen::save()
 {
     QPointer<ScholarshipFormScreen> self(this);
-    ProviderContainer *container = &providers();
-    AdminCatalogueRepository &repository = container->read(adminCatalogueRepositoryProvider);
+    AdminCatalogueRepository &repository = catalogue::repository();
     const std::optional<qint64> id = m_id;
     ScholarshipDraft sent = draft();
     if (!id) {
@@ -93,14 +97,4 @@ QCoro::Task<> ScholarshipFormScreen::save()
     co_await repository.updateScholarship(*id, std::move(sent));
     finish(self, QStringLiteral("Scholarship saved."), adminCatScholarshipProvider(*id),
         adminCatScholarshipsProvider);
-}
-
-QCoro::Task<> ScholarshipFormScreen::remove(QString reason)
-{
-    QPointer<ScholarshipFormScreen> self(this);
-    ProviderContainer *container = &providers();
-    const qint64 id = *m_id;
-    co_await container->read(adminCatalogueRepositoryProvider)
-        .deleteScholarship(id, std::move(reason));
-    finish(self, QStringLiteral("Scholarship deleted."), adminCatScholarshipsProvider);
 }

@@ -37,7 +37,6 @@ public:
 private:
     void showRecord(const CatScholarshipDetail &record, bool first);
     QCoro::Task<> save();
-    QCoro::Task<> remove(QString reason);
 
     std::optional<qint64> m_id;
     FormField *m_title;

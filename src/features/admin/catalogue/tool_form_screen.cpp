@@ -33,7 +33,12 @@ ToolFormScreen::ToolFormScreen(std::optional<qint64> toolId, QWidget *parent)
     if (m_id) {
         setOnDelete({ .title = QStringLiteral("Delete tool"),
             .askReason = true,
-            .work = [this](QString reason) { return remove(std::move(reason)); } });
+            .send = [id = *m_id](QString reason) -> QCoro::Task<QString> {
+                co_await catalogue::repository().deleteTool(id, std::move(reason));
+                co_return QString();
+            },
+            .notice = QStringLiteral("Tool deleted."),
+            .refresh = { adminCatToolsProvider } });
         waitForRecord<CatToolDetail>(adminCatToolProvider(*m_id),
             [this](const CatToolDetail &record, bool first) { showRecord(record, first); });
     }
@@ -87,8 +92,7 @@ ToolDraft ToolFormScreen::draft() const
 QCoro::Task<> ToolFormScreen::save()
 {
     QPointer<ToolFormScreen> self(this);
-    ProviderContainer *container = &providers();
-    AdminCatalogueRepository &repository = container->read(adminCatalogueRepositoryProvider);
+    AdminCatalogueRepository &repository = catalogue::repository();
     const std::optional<qint64> id = m_id;
     ToolDraft sent = draft();
     if (!id) {
@@ -98,13 +102,4 @@ QCoro::Task<> ToolFormScreen::save()
     }
     co_await repository.updateTool(*id, std::move(sent));
     finish(self, QStringLiteral("Tool saved."), adminCatToolProvider(*id), adminCatToolsProvider);
-}
-
-QCoro::Task<> ToolFormScreen::remove(QString reason)
-{
-    QPointer<ToolFormScreen> self(this);
-    ProviderContainer *container = &providers();
-    const qint64 id = *m_id;
-    co_await container->read(adminCatalogueRepositoryProvider).deleteTool(id, std::move(reason));
-    finish(self, QStringLiteral("Tool deleted."), adminCatToolsProvider);
 }

@@ -35,7 +35,6 @@ public:
 private:
     void showRecord(const CatToolDetail &record, bool first);
     QCoro::Task<> save();
-    QCoro::Task<> remove(QString reason);
 
     std::optional<qint64> m_id;
     FormField *m_name;

@@ -4,6 +4,7 @@
 #include "features/notifications/notification_bell.h"
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
+#include "widgets/accessible_role.h"
 #include "widgets/async_value_view.h"
 #include "widgets/divider.h"
 #include "widgets/labels.h"
@@ -98,10 +99,12 @@ QWidget *AdminDashboardScreen::makeRecentRow(const RecentItem &item)
                                  AppTheme::TextRole::tileTitle, row);
     title->setObjectName(QStringLiteral("title"));
     texts->addWidget(title);
+    QStringList heard { title->text() };
     if (const std::optional<QString> subtitle = item.text("subtitle")) {
         QLabel *line = labels::text(*subtitle, AppTheme::TextRole::tileSubtitle, row);
         line->setObjectName(QStringLiteral("subtitle"));
         texts->addWidget(line);
+        heard << *subtitle;
     }
     layout->addLayout(texts, 1);
 
@@ -110,6 +113,10 @@ QWidget *AdminDashboardScreen::makeRecentRow(const RecentItem &item)
         label->setObjectName(QStringLiteral("amount"));
         label->setWordWrap(false);
         layout->addWidget(label, 0, Qt::AlignVCenter);
+        heard << *amount;
     }
+    // Heard as one row of a list, not as a blank pane.
+    accessible_role::set(row, QAccessible::ListItem);
+    row->setAccessibleName(heard.join(QStringLiteral(", ")));
     return row;
 }

@@ -1,13 +1,12 @@
 #include "features/admin/database/admin_database_screen.h"
 
 #include "data/admin_database_api.h"
-#include "features/admin/admin_common.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/database/database_texts.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
 #include "widgets/divider.h"
 #include "widgets/labels.h"
-#include "widgets/notice.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
@@ -235,55 +234,36 @@ QWidget *AdminDatabaseScreen::build(const DbInfo &info)
         content, admin_database_screen::kMaxWidth, ScrollColumn::kRecordMargins);
 }
 
-namespace admin_database_screen {
-
-/// Runs one of the page's two actions: its notice on success, after asking the page to load
-/// the server's new state.
-actions::Work run(QPointer<AdminDatabaseScreen> self, ProviderContainer *container,
-    QCoro::Task<QString> (AdminDatabaseRepository::*action)())
-{
-    return [self, container, action]() -> QCoro::Task<> {
-        AdminDatabaseRepository &repository = container->read(adminDatabaseRepositoryProvider);
-        const QString notice = co_await (repository.*action)();
-        container->invalidate(adminDatabaseProvider);
-        if (self) {
-            showNotice(self, notice);
-        }
-    };
-}
-
-} // namespace admin_database_screen
-
 void AdminDatabaseScreen::apply(qsizetype count)
 {
-    if (m_busy) {
-        return;
-    }
-    runConfirmed(this,
-        { .title = database_texts::applyTitle(count),
+    AdminAction(this)
+        .confirm({ .title = database_texts::applyTitle(count),
             .message = QStringLiteral("This runs pending .sql migrations against the live "
                                       "database. Changes are designed to be safe and "
                                       "idempotent."),
             .confirmLabel = QStringLiteral("Apply"),
-            .shape = prompts::Shape::dialog },
-        admin_database_screen::run(this, &providers(), &AdminDatabaseRepository::apply),
-        { .setBusy = [this](bool busy) { setBusy(busy); } });
+            .shape = prompts::Shape::dialog })
+        .busy([this](bool busy) { setBusy(busy); })
+        .refresh({ adminDatabaseProvider })
+        .send([repository = &providers().read(adminDatabaseRepositoryProvider)] {
+            return repository->apply();
+        });
 }
 
 void AdminDatabaseScreen::backup()
 {
-    if (m_busy) {
-        return;
-    }
-    runConfirmed(this,
-        { .title = QStringLiteral("Create a full backup?"),
+    AdminAction(this)
+        .confirm({ .title = QStringLiteral("Create a full backup?"),
             .message = QStringLiteral("A complete .sql dump is generated and stored on the "
                                       "server. Download it from the Database page on the "
                                       "website."),
             .confirmLabel = QStringLiteral("Create backup"),
-            .shape = prompts::Shape::dialog },
-        admin_database_screen::run(this, &providers(), &AdminDatabaseRepository::backup),
-        { .setBusy = [this](bool busy) { setBusy(busy); } });
+            .shape = prompts::Shape::dialog })
+        .busy([this](bool busy) { setBusy(busy); })
+        .refresh({ adminDatabaseProvider })
+        .send([repository = &providers().read(adminDatabaseRepositoryProvider)] {
+            return repository->backup();
+        });
 }
 
 void AdminDatabaseScreen::setBusy(bool busy)

@@ -2,9 +2,7 @@
 
 #include "features/admin/admin_detail_page.h"
 
-#include <QCoro/QCoroTask>
-#include <functional>
-
+class AdminAction;
 class AdminSystemRepository;
 class QuibButton;
 struct ErrorLogDetail;
@@ -27,12 +25,9 @@ public:
     [[nodiscard]] static QString locationText(const ErrorLogDetail &log);
 
 private:
-    using Action = std::function<QCoro::Task<>(AdminSystemRepository &, qint64)>;
-
     void fill(const ErrorLogDetail &log, AdminDetailColumn &column);
-    /// Runs `action`, then reloads the log and the list and shows `done`; "Delete log" closes
-    /// the page afterwards (`closes`), failed or not.
-    void act(Action action, const QString &done, bool closes = false);
+    /// What the three buttons share: busy, `done` shown, the log and the list read again.
+    [[nodiscard]] AdminAction action(const QString &done);
     void setBusy(bool busy);
 
     qint64 m_id;

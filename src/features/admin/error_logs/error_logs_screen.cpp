@@ -1,27 +1,26 @@
 #include "features/admin/error_logs/error_logs_screen.h"
 
-#include "app/navigator.h"
 #include "data/admin_system_api.h"
 #include "features/admin/error_logs/error_log_card_delegate.h"
 #include "features/admin/error_logs/error_log_detail_screen.h"
+#include "features/admin/open_then_refresh.h"
 
 ErrorLogsScreen::ErrorLogsScreen(QWidget *parent)
-    : AdminListPage(QStringLiteral("Error logs"), parent),
-      m_filter(addFilterBar(errorLogFilterProvider,
-                            {{QStringLiteral("open"), QStringLiteral("Open")},
-                             {QStringLiteral("resolved"), QStringLiteral("Resolved")},
-                             {QStringLiteral("all"), QStringLiteral("All")}}))
+    : AdminListPage(QStringLiteral("Error logs"), parent)
+    , m_filter(addFilterBar(errorLogFilterProvider,
+          { { QStringLiteral("open"), QStringLiteral("Open") },
+              { QStringLiteral("resolved"), QStringLiteral("Resolved") },
+              { QStringLiteral("all"), QStringLiteral("All") } }))
 {
     watchList(errorLogsProvider,
-              Cards<ErrorLogRow>{.name = QStringLiteral("errorLogList"),
-                                 .emptyText = QStringLiteral("No errors. "),
-                                 .delegate = new ErrorLogCardDelegate,
-                                 .text = [](const ErrorLogRow &log) -> QString {
-                                     return log.exception + QStringLiteral(", ") + log.message;
-                                 },
-                                 .open = [](const ErrorLogRow &log) {
-                                     if (hasAppNavigator()) {
-                                         appNavigator().open(new ErrorLogDetailScreen(log.id));
-                                     }
-                                 }});
+        Cards<ErrorLogRow> { .name = QStringLiteral("errorLogList"),
+            .emptyText = QStringLiteral("No errors. "),
+            .delegate = new ErrorLogCardDelegate,
+            .text = [](const ErrorLogRow &log) -> QString {
+                return log.exception + QStringLiteral(", ") + log.message;
+            },
+            .open =
+                [](const ErrorLogRow &log) {
+                    openThenRefresh(new ErrorLogDetailScreen(log.id), std::vector<Invalidation> {});
+                } });
 }

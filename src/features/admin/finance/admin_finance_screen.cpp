@@ -36,6 +36,8 @@ AdminFinanceScreen::AdminFinanceScreen(QWidget *parent)
     if (QWidget *refresh = m_view->makeRefreshButton(this)) {
         addAction(refresh);
     }
+    connect(m_view, &AsyncValueViewBase::shownChanged, this, &AdminFinanceScreen::follow);
+    follow(m_view->shown()); // a status at hand already showed
 }
 
 QWidget *AdminFinanceScreen::bodyFor(const FinanceStatus &status)
@@ -60,18 +62,18 @@ QWidget *AdminFinanceScreen::bodyFor(const FinanceStatus &status)
         body = new FinanceTabs;
         break;
     }
-    // The tabs bring their own app bar, titled "Finance" too, with each tab's refresh.
-    setAppBarVisible(next != State::unlocked);
     m_shown = body;
     return body;
 }
 
-void AdminFinanceScreen::showEvent(QShowEvent *event)
+void AdminFinanceScreen::follow(AsyncValueViewBase::Shown shown)
 {
-    PageScaffold::showEvent(event);
-    if (m_seen) {
-        // Back on the screen: an unlock that lapsed meanwhile shows as the gate.
-        providers().invalidate(financeStatusProvider);
+    const bool data = shown == AsyncValueViewBase::Shown::data;
+    if (!data) {
+        // The body shown went (deleted by the view): the next status builds one anew.
+        m_state = State::none;
+        m_shown = nullptr;
     }
-    m_seen = true;
+    // The tabs bring their own app bar, titled "Finance" too, with each tab's refresh.
+    setAppBarVisible(!data || m_state != State::unlocked);
 }

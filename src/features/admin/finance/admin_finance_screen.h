@@ -1,16 +1,18 @@
 #pragma once
 
+#include "widgets/async_value_view.h"
 #include "widgets/page_scaffold.h"
 
 #include <QPointer>
 
 struct FinanceStatus;
-class AsyncValueViewBase;
 
 /// The admin "Finance" section: the note that no PIN is set, the PIN gate, or the ten finance
-/// tabs, as the server's status says. The status is read again each time the screen is shown
-/// again, so a lapsed unlock brings the gate back in place of the tabs and every kept view.
-/// While the state stays the same the body shown stays, with its tab and its views.
+/// tabs, as the server's status says. The status is read when the screen is first shown, after
+/// an unlock and on refresh; the screen stays alive, so coming back to it reads nothing. While
+/// the state stays the same the body shown stays, with its tab and its views. The tabs bring
+/// their own title bar; whenever they are not shown (the gate, a spinner, a failed read) the
+/// screen shows its own.
 class AdminFinanceScreen : public PageScaffold
 {
     Q_OBJECT
@@ -23,14 +25,12 @@ public:
     [[nodiscard]] State state() const { return m_state; }
     [[nodiscard]] AsyncValueViewBase *statusView() const { return m_view; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     QWidget *bodyFor(const FinanceStatus &status);
+    /// Keeps the title bar to what the view shows.
+    void follow(AsyncValueViewBase::Shown shown);
 
     AsyncValueViewBase *m_view;
     QPointer<QWidget> m_shown;
     State m_state = State::none;
-    bool m_seen = false;
 };

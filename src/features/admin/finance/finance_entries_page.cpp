@@ -1,12 +1,11 @@
 #include "features/admin/finance/finance_entries_page.h"
 
-#include "app/navigator.h"
 #include "data/admin_finance_api.h"
-#include "features/admin/admin_common.h"
+#include "features/admin/finance/finance_deletion.h"
 #include "features/admin/finance/finance_entry_card.h"
 #include "features/admin/finance/finance_entry_form.h"
+#include "features/admin/open_then_refresh.h"
 #include "theme/theme_colors.h"
-#include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QPointer>
@@ -62,14 +61,12 @@ FinanceEntriesPage::FinanceEntriesPage(Kind kind, QWidget *parent)
             this, &finance_entry_card::expense, ThemeColors::danger);
         watchList(financeExpensesProvider,
             Cards<FinanceExpenseRow> { .name = QStringLiteral("financeExpenses"),
-                .emptyText = QStringLiteral("No expenses recorded yet."),
                 .delegate = delegate,
                 .text =
                     [](const FinanceExpenseRow &row) {
                         return spoken(finance_entry_card::expense(row));
                     },
-                .open =
-                    [this](const FinanceExpenseRow &row) { openForm(row.id); } });
+                .open = [this](const FinanceExpenseRow &row) { openForm(row.id); } });
         setPrimaryAction(QStringLiteral("Expense"), QStringLiteral("add"), [this] {
             openForm(std::nullopt);
         })->setObjectName(QStringLiteral("newExpense"));
@@ -78,14 +75,12 @@ FinanceEntriesPage::FinanceEntriesPage(Kind kind, QWidget *parent)
             this, &finance_entry_card::capital, ThemeColors::success);
         watchList(financeCapitalProvider,
             Cards<FinanceCapitalRow> { .name = QStringLiteral("financeCapital"),
-                .emptyText = QStringLiteral("No capital recorded yet."),
                 .delegate = delegate,
                 .text =
                     [](const FinanceCapitalRow &row) {
                         return spoken(finance_entry_card::capital(row));
                     },
-                .open =
-                    [this](const FinanceCapitalRow &row) { openForm(row.id); } });
+                .open = [this](const FinanceCapitalRow &row) { openForm(row.id); } });
         setPrimaryAction(QStringLiteral("Capital"), QStringLiteral("add"), [this] {
             openForm(std::nullopt);
         })->setObjectName(QStringLiteral("newCapital"));
@@ -97,7 +92,7 @@ FinanceEntriesPage::~FinanceEntriesPage() = default;
 void FinanceEntriesPage::openForm(std::optional<qint64> id)
 {
     // The form invalidates what it changed; nothing reloads on return.
-    openOnAppNavigator(new FinanceEntryForm(m_kind == Kind::expenses, id));
+    openThenRefresh(new FinanceEntryForm(m_kind == Kind::expenses, id), {});
 }
 
 void FinanceEntriesPage::askDelete(qint64 id)
@@ -105,31 +100,10 @@ void FinanceEntriesPage::askDelete(qint64 id)
     if (m_deleting.contains(id)) {
         return;
     }
-    QPointer<FinanceEntriesPage> self(this);
-    ProviderContainer *container = &providers();
     const bool expense = m_kind == Kind::expenses;
-    const ReasonPrompt prompt { .hint
-        = QStringLiteral("Why are you deleting this? This cannot be undone.") };
-    runWithReason(this, QStringLiteral("Delete"), QStringLiteral("Delete entry"), prompt,
-        [self, container, id, expense](QString reason) -> QCoro::Task<> {
-            AdminFinanceRepository &repository = container->read(adminFinanceRepositoryProvider);
-            if (expense) {
-                co_await repository.deleteExpense(id, reason);
-                container->invalidate(financeExpensesProvider);
-            } else {
-                co_await repository.deleteCapital(id, reason);
-                container->invalidate(financeCapitalProvider);
-            }
-            container->invalidate(financeOverviewProvider);
-            if (self) {
-                showNotice(self, QStringLiteral("Deleted."));
-            }
-        },
-        { .setBusy = [self, id](bool busy) {
-            if (self) {
-                self->setDeleting(id, busy);
-            }
-        } });
+    finance_deletion::entryAction(this, expense)
+        .busy([this, id](bool busy) { setDeleting(id, busy); })
+        .sendText(finance_deletion::entrySend(expense, id));
 }
 
 void FinanceEntriesPage::setDeleting(qint64 id, bool deleting)

@@ -1,7 +1,9 @@
 #include "features/admin/finance/finance_entry_form.h"
 
+#include "core/format.h"
 #include "core/scaled_picture.h"
 #include "data/admin_finance_api.h"
+#include "features/admin/finance/finance_deletion.h"
 #include "features/admin/finance/finance_money.h"
 #include "features/admin/image_upload_field.h"
 #include "theme/theme_colors.h"
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QToolButton>
 
 namespace finance_entry_form {
 
@@ -58,23 +61,10 @@ FinanceEntryForm::FinanceEntryForm(bool isExpense, std::optional<qint64> id, QWi
         return;
     }
     const qint64 entry = *id;
-    QPointer<FinanceEntryForm> self(this);
-    ProviderContainer *container = &providers();
-    setOnDelete({ .title = QStringLiteral("Delete entry"),
-        .askReason = true,
-        .hint = QStringLiteral("Why are you deleting this? This cannot be undone."),
-        .work = [self, container, entry, isExpense](QString reason) -> QCoro::Task<> {
-            AdminFinanceRepository &repository = container->read(adminFinanceRepositoryProvider);
-            if (isExpense) {
-                co_await repository.deleteExpense(entry, reason);
-                finish(self, QStringLiteral("Deleted."), financeExpensesProvider,
-                    financeOverviewProvider);
-            } else {
-                co_await repository.deleteCapital(entry, reason);
-                finish(self, QStringLiteral("Deleted."), financeCapitalProvider,
-                    financeOverviewProvider);
-            }
-        } });
+    m_delete = finance_deletion::addDeleteIcon(this, QStringLiteral("Delete"));
+    connect(m_delete, &QToolButton::clicked, this, &FinanceEntryForm::deleteEntry);
+    connect(&form(), &FormFrame::busyChanged, m_delete,
+        [this](bool busy) { m_delete->setEnabled(!busy); });
     if (isExpense) {
         waitForRecord<FinanceExpenseDetail>(financeExpenseDetailProvider(entry),
             [this](const FinanceExpenseDetail &detail, bool first) {
@@ -90,6 +80,27 @@ FinanceEntryForm::FinanceEntryForm(bool isExpense, std::optional<qint64> id, QWi
                 }
             });
     }
+    connect(recordView(), &AsyncValueViewBase::shownChanged, this, &FinanceEntryForm::showLoading);
+    showLoading(recordView()->shown());
+}
+
+void FinanceEntryForm::showLoading(AsyncValueViewBase::Shown shown)
+{
+    // While the entry loads the page says so; it offers its delete once the entry is there.
+    const bool waiting = shown == AsyncValueViewBase::Shown::loading;
+    setTitle(waiting ? QStringLiteral("Loading…") : finance_entry_form::title(m_isExpense, true));
+    m_delete->setVisible(shown == AsyncValueViewBase::Shown::data);
+}
+
+void FinanceEntryForm::deleteEntry()
+{
+    if (!m_delete || !m_delete->isVisibleTo(this) || isBusy()) {
+        return; // not offered: a new entry, or none loaded
+    }
+    finance_deletion::entryAction(this, m_isExpense)
+        .busy([this](bool busy) { form().setBusy(busy); })
+        .closePage()
+        .sendText(finance_deletion::entrySend(m_isExpense, *m_id));
 }
 
 FinanceEntryForm::~FinanceEntryForm() = default;
@@ -107,7 +118,6 @@ void FinanceEntryForm::buildExpenseFields()
     m_categoryStack->insertWidget(failed, none);
     m_categoryBox = new QComboBox;
     m_categoryBox->setObjectName(QStringLiteral("categoryBox"));
-    m_categoryBox->setPlaceholderText(QStringLiteral("Choose a category"));
     connect(m_categoryBox, &QComboBox::activated, this,
         [this](int index) { m_category = m_categoryBox->itemData(index).toString(); });
     m_categoryStack->insertWidget(ready, m_categoryBox);
@@ -169,8 +179,9 @@ void FinanceEntryForm::fillExpense(const FinanceExpenseDetail &detail)
     m_category = detail.category;
     showCategories();
     m_notes->setText(detail.description.value_or(QString()));
-    if (detail.spentAt) {
-        // A text that is no day is shown and sent back as it came until a day is picked.
+    if (detail.spentAt && !detail.spentAt->trimmed().isEmpty()) {
+        // A text that is no day is shown and sent back as it came until a day is picked; no
+        // text at all keeps today.
         m_date->setStored(detail.spentAt);
     }
 }
@@ -214,7 +225,7 @@ QCoro::Task<> FinanceEntryForm::save()
         .amount = amount,
         .category = m_category,
         .description = notes,
-        .spentAt = m_date->sent().value_or(QString()) };
+        .spentAt = m_date->sent().value_or(format::serverDate(QDate::currentDate())) };
     if (id) {
         co_await repository.updateExpense(*id, std::move(draft));
     } else {

@@ -10,13 +10,14 @@ class FormField;
 class ImageUploadField;
 class QComboBox;
 class QStackedWidget;
+class QToolButton;
 struct FinanceCapitalDetail;
 struct FinanceExpenseDetail;
 
 /// Records a new expense or capital entry, or edits and deletes one. An edit waits for the
-/// entry's detail: until it arrives the form cannot save, so a failed read never saves empty
-/// fields over the entry. The server validates; only an amount that is not a number stops
-/// the save here.
+/// entry's detail ("Loading…"): until it arrives the form can neither save nor delete, so a
+/// failed read never saves empty fields over the entry. The server validates; only an amount
+/// that is not a number stops the save here.
 class FinanceEntryForm : public AdminFormScaffold
 {
     Q_OBJECT
@@ -26,6 +27,10 @@ public:
     FinanceEntryForm(bool isExpense, std::optional<qint64> id, QWidget *parent = nullptr);
     ~FinanceEntryForm() override;
 
+    /// Asks why, then deletes the entry edited and closes; nothing until it has loaded.
+    void deleteEntry();
+    /// Null unless editing.
+    [[nodiscard]] QToolButton *deleteIcon() const { return m_delete; }
     [[nodiscard]] AdminDateButton *dateButton() const { return m_date; }
     [[nodiscard]] QComboBox *categoryBox() const { return m_categoryBox; }
     /// Null when editing or for capital.
@@ -37,6 +42,7 @@ private:
     void showCategories();
     void fillExpense(const FinanceExpenseDetail &detail);
     void fillCapital(const FinanceCapitalDetail &detail);
+    void showLoading(AsyncValueViewBase::Shown shown);
     QCoro::Task<> save();
 
     bool m_isExpense;
@@ -52,5 +58,6 @@ private:
     std::optional<QString> m_category;
     bool m_isLoan = false;
     FeaturedSwitch *m_loan = nullptr;
+    QToolButton *m_delete = nullptr;
     ProviderSubscription m_targets;
 };

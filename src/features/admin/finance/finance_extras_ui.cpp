@@ -5,11 +5,9 @@
 #include "core/format.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
-#include "widgets/notice.h"
 #include "widgets/positional_list_model.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace finance_extras {
@@ -28,25 +26,6 @@ QString day(const std::optional<QString> &value)
     return date ? format::date(*date, u"d MMM y") : QStringLiteral("—");
 }
 
-QString err(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiException &e) {
-        return formErrorText(&e);
-    } catch (...) {
-        return formErrorText(nullptr);
-    }
-}
-
-void toast(QWidget *screen, const QString &text)
-{
-    const QPointer<QWidget> alive(screen);
-    if (alive) {
-        showNotice(alive, text);
-    }
-}
-
 QWidget *pageColumn(QVBoxLayout **layout, int spacing)
 {
     auto *content = new QWidget;
@@ -63,7 +42,16 @@ QLabel *sub(const QString &text, const QColor &color)
 
 AsyncValueViewBase::ErrorLook errorLook()
 {
-    return { .describe = &err,
+    const auto describe = [](const std::exception_ptr &failure) -> QString {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const ApiException &e) {
+            return formErrorText(&e);
+        } catch (...) {
+            return formErrorText(nullptr);
+        }
+    };
+    return { .describe = describe,
         .color = ThemeColors::dangerText,
         .retryLabel = QStringLiteral("Try again") };
 }

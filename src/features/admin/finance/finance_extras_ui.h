@@ -1,7 +1,7 @@
 #pragma once
 
-// What the finance money screens share: how they write amounts and days, word failures,
-// show notices, and list money records.
+// What the finance money screens share: how they write amounts and days, word failures and
+// list money records.
 
 #include "models/finance_money.h"
 #include "widgets/amount_card_delegate.h"
@@ -10,7 +10,6 @@
 
 #include <QColor>
 #include <QString>
-#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -26,16 +25,14 @@ namespace finance_extras {
 [[nodiscard]] QString money(std::optional<double> amount);
 /// "1 Mar 2025" as written, no time zone; absent or unreadable gives "—".
 [[nodiscard]] QString day(const std::optional<QString> &value);
-/// The first field error of an ApiException, else its message; other failures the fixed text.
-[[nodiscard]] QString err(const std::exception_ptr &failure);
-/// A notice near `screen`, only while it still exists.
-void toast(QWidget *screen, const QString &text);
 /// A page's column of content, to go into a ScrollColumn, whose margins are the page's: none of
 /// its own, or the content would sit in twice as far as on the other pages.
 [[nodiscard]] QWidget *pageColumn(QVBoxLayout **layout, int spacing = 0);
 /// Small secondary text.
 [[nodiscard]] QLabel *sub(const QString &text, const QColor &color);
-/// The loaders' failure look: err() in red with "Try again".
+/// The loaders' failure look, in red with "Try again": an ApiException's first field error,
+/// else its message; any other failure the forms' fixed text. Its describe() words the money
+/// screens' other failures too.
 [[nodiscard]] AsyncValueViewBase::ErrorLook errorLook();
 
 /// A record's card lines: signed amounts get "+" above zero and green or red.

@@ -1,6 +1,5 @@
 #include "features/admin/finance/finance_overview_tab.h"
 
-#include "app/navigator.h"
 #include "data/admin_finance_api.h"
 #include "features/admin/admin_titled_card.h"
 #include "features/admin/finance/finance_line_screen.h"
@@ -56,7 +55,7 @@ QWidget *overviewBody(const FinanceOverview &overview)
     start->setObjectName(QStringLiteral("financeStartDate"));
     auto *unorganised = new QuibButton(
         QStringLiteral("Unorganised data"),
-        [] { openOnAppNavigator(makeFinanceUnorganisedScreen()); }, QuibVariant::secondary,
+        [] { openThenRefresh(makeFinanceUnorganisedScreen(), {}); }, QuibVariant::secondary,
         QStringLiteral("inventory_2_outlined"), false, true);
     unorganised->setObjectName(QStringLiteral("financeUnorganised"));
     buttons->addWidget(start, 1);
@@ -113,7 +112,7 @@ QWidget *makeFinanceLineCard(const FinanceRow &line)
     if (line.key) {
         const QString key = *line.key;
         const QString title = line.label;
-        open = [key, title] { openOnAppNavigator(makeFinanceLineScreen(key, title)); };
+        open = [key, title] { openThenRefresh(makeFinanceLineScreen(key, title), {}); };
     }
     auto *card = new QuibCard(inner, 16, open);
     card->setObjectName(QStringLiteral("financeLine"));

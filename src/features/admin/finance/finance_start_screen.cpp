@@ -2,15 +2,16 @@
 
 #include "core/action_runner.h"
 #include "core/format.h"
-#include "features/admin/admin_common.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/admin_form_fields.h"
-#include "features/admin/admin_form_scaffold.h"
 #include "features/admin/finance/finance_extras_ui.h"
 #include "features/admin/finance/finance_money.h"
+#include "features/admin/finance/finance_refusal.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
 #include "widgets/form_field.h"
 #include "widgets/form_frame.h"
+#include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_text.h"
 #include "widgets/scroll_column.h"
@@ -48,6 +49,11 @@ QString countedText(const std::optional<double> &counted)
     return counted ? QString::number(format::roundHalfAwayFromZero(*counted)) : QString();
 }
 
+FinanceExtrasRepository &startRepository()
+{
+    return providers().read(financeExtrasRepositoryProvider);
+}
+
 } // namespace finance_start_screen
 
 using namespace finance_start_screen;
@@ -61,8 +67,9 @@ FinanceStartScreen::FinanceStartScreen(QWidget *parent)
 {
     setObjectName(QStringLiteral("financeStart"));
     // No way back from a failed first load but leaving: no "Try again".
-    m_view->setErrorLook(
-        { .describe = &finance_extras::err, .color = ThemeColors::dangerText, .retryLabel = {} });
+    m_view->setErrorLook({ .describe = finance_extras::errorLook().describe,
+        .color = ThemeColors::dangerText,
+        .retryLabel = {} });
     m_page->hide(); // until the first reply
 
     auto *column = new QVBoxLayout(m_page);
@@ -119,12 +126,22 @@ StartBalances FinanceStartScreen::balances() const
 {
     StartBalances out;
     for (const auto &[id, field] : m_fields) {
-        // A hidden field's text cannot be checked on screen: what does not read as an amount
-        // keeps what the records say.
+        // Text that is no amount never gets here: a shown field's rule refuses it, and a save
+        // refuses it in a field out of sight (see unreadableHidden()).
         const QString text = field->text().trimmed();
         out.emplace_back(id, text.isEmpty() ? std::nullopt : finance_money::readAmount(text));
     }
     return out;
+}
+
+QString FinanceStartScreen::unreadableHidden() const
+{
+    for (const auto &[id, field] : m_fields) {
+        if (field->isHidden() && !blankOrAmount(field->text())) {
+            return field->captionLabel()->text();
+        }
+    }
+    return {};
 }
 
 void FinanceStartScreen::load(std::optional<QDate> day)
@@ -161,6 +178,7 @@ void FinanceStartScreen::load(std::optional<QDate> day)
 void FinanceStartScreen::take(const FinanceStart &reply)
 {
     m_intro->setText(intro(reply));
+    m_loadedDay = reply.day;
     m_day->setDay(reply.day);
     m_clear->setVisible(reply.hasStart);
     placeFields(reply.accounts);
@@ -174,8 +192,10 @@ void FinanceStartScreen::take(const FinanceStart &reply)
 void FinanceStartScreen::fail(const std::exception_ptr &failure)
 {
     if (m_formShown) {
-        // The form keeps its day and what was typed.
-        finance_extras::toast(this, finance_extras::err(failure));
+        // The figures shown are still the last day's: so is the day again, lest a save send
+        // the day that failed. What was typed stays.
+        m_day->setDay(m_loadedDay);
+        showNotice(this, finance_extras::errorLook().describe(failure));
     } else {
         m_view->showError(failure);
     }
@@ -215,46 +235,38 @@ void FinanceStartScreen::save()
     if (!chosen) {
         return;
     }
+    // Null would keep what the records say: not what was typed there.
+    const QString unreadable = unreadableHidden();
+    if (!unreadable.isEmpty()) {
+        showNotice(this, unreadable + QStringLiteral(": ") + QString::fromLatin1(kNotANumber));
+        return;
+    }
     const QDate day = *chosen;
-    QPointer<FinanceStartScreen> self(this);
-    ProviderContainer *container = &providers();
-    runConfirmed(
-        this,
-        { .title = QStringLiteral("Count from ") + format::date(day, kPattern),
+    const StartBalances counted = balances();
+    FormFrame *form = m_form;
+    AdminAction(this)
+        .confirm({ .title = QStringLiteral("Count from ") + format::date(day, kPattern),
             .message = QStringLiteral("Finance will count from this day. Earlier records stay, "
                                       "read-only, under Unorganised data."),
-            .confirmLabel = QStringLiteral("Save start date") },
-        [self, container, day]() -> QCoro::Task<> {
-            if (!self) {
-                co_return;
-            }
-            StartBalances balances = self->balances();
-            FinanceExtrasRepository &repository = container->read(financeExtrasRepositoryProvider);
-            const QString said = co_await repository.saveStart(day, std::move(balances));
-            AdminFormScaffold::closeWith(self.data(), said, true);
-        },
-        m_form->actionOptions());
+            .confirmLabel = QStringLiteral("Save start date") })
+        .busy([form](bool busy) { form->setBusy(busy); })
+        .closePage()
+        .send([day, counted] {
+            return finance_refusal::fieldFirst(startRepository().saveStart(day, counted));
+        });
 }
 
 void FinanceStartScreen::removeStart()
 {
-    QPointer<FinanceStartScreen> self(this);
-    ProviderContainer *container = &providers();
-    actions::Options options = m_form->actionOptions();
-    options.setBusy = {}; // nothing waits on a removal
-    runConfirmed(
-        this,
-        { .title = QStringLiteral("Remove the start date"),
+    // Nothing waits on a removal: no busy state.
+    AdminAction(this)
+        .confirm({ .title = QStringLiteral("Remove the start date"),
             .message
             = QStringLiteral("Finance will count every record again, from the very first one."),
             .confirmLabel = QStringLiteral("Remove"),
-            .variant = QuibVariant::danger },
-        [self, container]() -> QCoro::Task<> {
-            FinanceExtrasRepository &repository = container->read(financeExtrasRepositoryProvider);
-            const QString said = co_await repository.clearStart();
-            AdminFormScaffold::closeWith(self.data(), said, true);
-        },
-        options);
+            .variant = QuibVariant::danger })
+        .closePage()
+        .send([] { return finance_refusal::fieldFirst(startRepository().clearStart()); });
 }
 
 QWidget *makeFinanceStartScreen()

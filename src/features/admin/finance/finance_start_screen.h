@@ -36,6 +36,9 @@ public:
     [[nodiscard]] FormField *fieldOf(qint64 id) const;
     /// Every field held, also of accounts a later day no longer listed: what a save sends.
     [[nodiscard]] StartBalances balances() const;
+    /// The name of an account a later day no longer listed whose field, out of sight, holds
+    /// text that is no amount; empty when there is none.
+    [[nodiscard]] QString unreadableHidden() const;
 
     /// Replies (and failures) that came back, those dropped as too old included.
     [[nodiscard]] int repliesSeen() const { return m_seen; }
@@ -59,6 +62,8 @@ private:
     QuibButton *m_clear;
     /// In the order the accounts first came; never emptied.
     std::vector<std::pair<qint64, FormField *>> m_fields;
+    /// The day of the figures shown, put back when a picked day fails to load.
+    std::optional<QDate> m_loadedDay;
     int m_tag = 0;
     int m_seen = 0;
     bool m_formShown = false;

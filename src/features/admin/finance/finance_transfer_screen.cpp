@@ -2,9 +2,14 @@
 
 #include "core/date_time.h"
 #include "data/finance_extras_api.h"
+#include "features/admin/admin_action.h"
+#include "features/admin/finance/finance_deletion.h"
 #include "features/admin/finance/finance_extras_ui.h"
+#include "features/admin/finance/finance_refusal.h"
 #include "theme/theme_colors.h"
 #include "widgets/form_field.h"
+#include "widgets/notice.h"
+#include "widgets/quib/quib_button.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -23,8 +28,12 @@ QComboBox *accountBox(const QString &name)
 {
     auto *box = new QComboBox;
     box->setObjectName(name);
-    box->setPlaceholderText(QStringLiteral("Choose an account"));
     return box;
+}
+
+FinanceExtrasRepository &transferRepository()
+{
+    return providers().read(financeExtrasRepositoryProvider);
 }
 
 /// The typed amount: a plain number, blanks around it allowed; "1,500" is no number.
@@ -78,25 +87,42 @@ FinanceTransferScreen::FinanceTransferScreen(
         return;
     }
     const qint64 transfer = *id;
-    QPointer<FinanceTransferScreen> self(this);
-    ProviderContainer *container = &providers();
-    setOnDelete({ .title = QStringLiteral("Remove transfer"),
-        .confirmLabel = QStringLiteral("Remove"),
-        .askReason = true,
-        .hint = QStringLiteral("Why is this transfer wrong?"),
-        .work = [self, container, transfer](QString reason) -> QCoro::Task<> {
-            FinanceExtrasRepository &repository = container->read(financeExtrasRepositoryProvider);
-            const QString said = co_await repository.deleteTransfer(transfer, reason);
-            closeWith(self.data(), said, true);
-        } });
-    if (deleteButton()) {
-        deleteButton()->setToolTip(QStringLiteral("Remove transfer"));
-    }
+    m_remove = finance_deletion::addDeleteIcon(this, QStringLiteral("Remove transfer"));
+    connect(m_remove, &QToolButton::clicked, this, &FinanceTransferScreen::remove);
     waitForRecord<TransferDetail>(
         financeTransferProvider(transfer), [this](const TransferDetail &detail, bool first) {
             if (first) {
                 fill(detail);
             }
+        });
+    recordView()->setErrorLook(finance_extras::errorLook());
+    connect(recordView(), &AsyncValueViewBase::shownChanged, this,
+        &FinanceTransferScreen::followRecord);
+    followRecord(recordView()->shown());
+}
+
+void FinanceTransferScreen::followRecord(AsyncValueViewBase::Shown shown)
+{
+    // A transfer that failed to load can only be left: its text, no retry, no removal.
+    for (QuibButton *retry : recordView()->findChildren<QuibButton *>(QStringLiteral("retry"))) {
+        retry->hide();
+    }
+    m_remove->setVisible(shown == AsyncValueViewBase::Shown::data && !isReadOnly());
+}
+
+void FinanceTransferScreen::remove()
+{
+    if (!m_remove || !m_remove->isVisibleTo(this)) {
+        return; // not offered: nothing loaded, a failure, or read-only
+    }
+    // No busy state: nothing waits on a removal.
+    AdminAction(this)
+        .reason(QStringLiteral("Remove"), QStringLiteral("Remove transfer"),
+            { .hint = QStringLiteral("Why is this transfer wrong?") })
+        .closePage()
+        .sendText([id = *m_id](QString reason) {
+            return finance_refusal::fieldFirst(
+                transferRepository().deleteTransfer(id, std::move(reason)));
         });
 }
 
@@ -139,10 +165,10 @@ QCoro::Task<> FinanceTransferScreen::save()
     QPointer<FinanceTransferScreen> self(this);
     const std::optional<double> amount = typedAmount(m_amount->text());
     if (!m_from || !m_to || *m_from == *m_to || !amount || *amount <= 0) {
-        finance_extras::toast(this, QString::fromLatin1(kRefused));
+        showNotice(this, QString::fromLatin1(kRefused));
         co_return;
     }
-    FinanceExtrasRepository &repository = providers().read(financeExtrasRepositoryProvider);
+    FinanceExtrasRepository &repository = transferRepository();
     TransferDraft draft { .fromAccountId = *m_from,
         .toAccountId = *m_to,
         .amount = *amount,

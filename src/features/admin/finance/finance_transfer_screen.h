@@ -10,6 +10,7 @@
 class FormField;
 class QComboBox;
 class QLabel;
+class QToolButton;
 
 /// Records a transfer between two accounts, or shows, edits and removes one; one dated before
 /// the finance start date is only shown. Closes with true after a save or a removal.
@@ -23,8 +24,15 @@ public:
 
     static constexpr auto kRefused = "Pick two different accounts and an amount above zero.";
 
+    /// "Remove transfer": shown once a transfer that may change has loaded.
+    [[nodiscard]] QToolButton *removeButton() const { return m_remove; }
+    /// Asks why, then removes the transfer and closes.
+    void remove();
+
 private:
     void showAccounts();
+    /// "Remove transfer" only with a transfer shown that may change; a failure offers no retry.
+    void followRecord(AsyncValueViewBase::Shown shown);
     void fill(const TransferDetail &detail);
     QCoro::Task<> save();
 
@@ -39,6 +47,7 @@ private:
     AdminDateButton *m_day;
     FormField *m_reference;
     FormField *m_notes;
+    QToolButton *m_remove = nullptr;
 };
 
 [[nodiscard]] QWidget *makeFinanceTransferScreen(

@@ -10,6 +10,7 @@
 #include "features/admin/finance/finance_loader.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
+#include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/scroll_column.h"
@@ -60,7 +61,8 @@ QCoro::Task<UnorganisedPage> loadFirst(std::shared_ptr<TabState> state)
         throw;
     }
     const AdminPaging::Counts counts { page.currentPage.value_or(1), page.lastPage.value_or(1) };
-    state->paging.takeFirst(ticket, counts, std::nullopt, page.rows.empty());
+    // An empty first page still offers the pages its counts say follow.
+    state->paging.takeFirst(ticket, counts, std::nullopt, false);
     co_return page;
 }
 
@@ -102,7 +104,7 @@ QCoro::Task<> loadMore(QPointer<Loader> view, std::shared_ptr<TabState> state)
     state->paging.endMore(*ticket);
     showMore(*state);
     if (failure && current && view) {
-        finance_extras::toast(view, finance_extras::err(failure));
+        showNotice(view, finance_extras::errorLook().describe(failure));
     }
 }
 

@@ -1,12 +1,12 @@
 #include "features/admin/hr/finance_returns_tab.h"
 
-#include "core/api_exception.h"
 #include "core/format.h"
 #include "data/admin_finance_hr_api.h"
+#include "features/admin/admin_action.h"
+#include "features/admin/finance/finance_refusal.h"
 #include "features/admin/hr/hr_kit.h"
 #include "widgets/async_value_view.h"
 #include "widgets/labels.h"
-#include "widgets/notice.h"
 #include "widgets/prompt_dialog.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
@@ -18,7 +18,6 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <memory>
 
 namespace finance_returns_tab {
 
@@ -29,57 +28,39 @@ QString titleOf(const ReturnRow &row)
     return row.label + QStringLiteral(" · ") + row.period.value_or(QString());
 }
 
+FinanceHrRepository &repository()
+{
+    return providers().read(financeHrRepositoryProvider);
+}
+
 void markPaid(const Owner &owner, const ReturnRow &row)
 {
-    const qint64 id = row.id;
     prompts::TextQuestion question { .title
         = QStringLiteral("Mark ") + row.label + QStringLiteral(" paid"),
         .message = format::tzsRounded(row.amount) + QStringLiteral(" to ") + row.authority
             + QStringLiteral(" · ") + row.period.value_or(QString()),
         .label = QStringLiteral("Control number / receipt (optional)"),
         .confirmLabel = QStringLiteral("Mark paid"),
-        .sendsEmpty = true,
-        .refusalText = [](const ApiException &error) { return anyFieldError(error); } };
-    ProviderContainer *container = &providers();
-    actions::run(
-        owner,
-        [owner, id, question, container]() -> QCoro::Task<> {
-            auto notice = std::make_shared<QString>();
-            const auto send = [container, id, notice](QString reference) -> QCoro::Task<> {
-                std::optional<QString> given;
-                if (!reference.isEmpty()) {
-                    given = reference;
-                }
-                const QString paidAt = hr::today();
-                FinanceHrRepository &repository = container->read(financeHrRepositoryProvider);
-                *notice = co_await repository.markReturnPaid(id, paidAt, given);
-            };
-            const std::optional<QString> sent = co_await prompts::askAndSend(owner, question, send);
-            if (!sent) {
-                co_return;
+        .sendsEmpty = true };
+    AdminAction(owner)
+        .text(std::move(question))
+        .refresh({ financeReturnsProvider })
+        .sendText([id = row.id](QString reference) {
+            std::optional<QString> given;
+            if (!reference.isEmpty()) {
+                given = reference;
             }
-            container->invalidate(financeReturnsProvider);
-            if (owner) {
-                showNotice(owner, *notice);
-            }
-        },
-        hr::noticeFailures(owner));
+            // Paid today: the dialog offers no date.
+            return finance_refusal::fieldFirst(
+                repository().markReturnPaid(id, hr::today(), std::move(given)));
+        });
 }
 
 void undo(const Owner &owner, qint64 id)
 {
-    ProviderContainer *container = &providers();
-    actions::run(
-        owner,
-        [owner, id, container]() -> QCoro::Task<> {
-            FinanceHrRepository &repository = container->read(financeHrRepositoryProvider);
-            const QString notice = co_await repository.markReturnPending(id);
-            container->invalidate(financeReturnsProvider);
-            if (owner) {
-                showNotice(owner, notice);
-            }
-        },
-        hr::noticeFailures(owner));
+    AdminAction(owner).refresh({ financeReturnsProvider }).send([id] {
+        return finance_refusal::fieldFirst(repository().markReturnPending(id));
+    });
 }
 
 QWidget *returnCard(const Owner &owner, const ReturnRow &row)

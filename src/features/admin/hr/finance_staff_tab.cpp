@@ -69,12 +69,7 @@ FinanceStaffTab::FinanceStaffTab(QWidget *parent)
     : PageScaffold(QStringLiteral("Staff"), parent)
 {
     setObjectName(QStringLiteral("financeStaff"));
-    const AsyncProvider<StaffDirectory> provider = financeStaffProvider(m_search);
-    m_view = new AsyncValueView<StaffDirectory>(
-        provider, [this](const StaffDirectory &directory) { return body(directory); },
-        refreshOf(provider), this);
-    m_view->setObjectName(QStringLiteral("financeStaffView"));
-    setBody(m_view);
+    // Before the view, which may show a directory at hand at once.
     m_add = setPrimaryAction(QStringLiteral("Staff"), QStringLiteral("person_add"), [this] {
         if (m_directory) {
             openThenRefreshOnTrue(new AddStaffScreen(*m_directory), { financeStaffProvider });
@@ -82,6 +77,21 @@ FinanceStaffTab::FinanceStaffTab(QWidget *parent)
     });
     m_add->setObjectName(QStringLiteral("addStaff"));
     m_add->setVisible(false);
+    const AsyncProvider<StaffDirectory> provider = financeStaffProvider(m_search);
+    m_view = new AsyncValueView<StaffDirectory>(
+        provider, [this](const StaffDirectory &directory) { return body(directory); },
+        refreshOf(provider), this);
+    m_view->setObjectName(QStringLiteral("financeStaffView"));
+    setBody(m_view);
+    // Only a directory on screen can be added to: a search that fails or loads afresh takes
+    // the earlier one from view, and the button with it.
+    connect(
+        m_view, &AsyncValueViewBase::shownChanged, this, [this](AsyncValueViewBase::Shown shown) {
+            if (shown != AsyncValueViewBase::Shown::data) {
+                m_directory.reset();
+                m_add->setVisible(false);
+            }
+        });
 }
 
 AsyncValueViewBase *FinanceStaffTab::view() const

@@ -10,7 +10,7 @@ class FloatingActionButton;
 template <typename T> class AsyncValueView;
 
 /// The "Staff" tab: head count and salary base, a search the server runs on Enter, and one
-/// card per staff member. Its floating button adds a member once a directory is at hand.
+/// card per staff member. Its floating button adds a member while a directory is shown.
 class FinanceStaffTab : public PageScaffold
 {
     Q_OBJECT
@@ -31,7 +31,7 @@ private:
     /// The directory the add page starts from: the newest one shown.
     std::optional<StaffDirectory> m_directory;
     AsyncValueView<StaffDirectory> *m_view;
-    QWidget *m_add;
+    QWidget *m_add = nullptr;
 };
 
 /// One staff member's card.

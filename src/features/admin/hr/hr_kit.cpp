@@ -1,23 +1,23 @@
 #include "features/admin/hr/hr_kit.h"
 
-#include "core/api_exception.h"
 #include "core/format.h"
 #include "widgets/fitting_label.h"
 #include "widgets/labels.h"
-#include "widgets/notice.h"
 #include "widgets/quib/quib_card.h"
 
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace hr_kit {
 
 constexpr int kMaxScale = 18;
+/// 2^53: every double from here on is a whole number.
+constexpr double kExactBelow = 0x1p53;
 
 /// A decimal number as an integer count of 10^-scale units.
 __extension__ typedef __int128 Wide;
@@ -95,19 +95,14 @@ QString hr::today()
     return format::serverDate(QDate::currentDate());
 }
 
-actions::Options hr::noticeFailures(QWidget *owner)
-{
-    QPointer<QWidget> where(owner);
-    return { .onError = [where](const QString &message, const ApiException *api) {
-        if (where) {
-            showNotice(where, api ? anyFieldError(*api) : message);
-        }
-    } };
-}
-
 QString hr::exactSum(double first, double second)
 {
     using namespace hr_kit;
+    // Beyond this the shortest texts hold more digits than 128 bits carry once scaled; such a
+    // double has no fraction to lose anyway.
+    if (!(std::abs(first) < kExactBelow && std::abs(second) < kExactBelow)) {
+        return format::tzsRounded(first + second);
+    }
     const Scaled a = scaledOf(first);
     const Scaled b = scaledOf(second);
     const int scale = std::max(a.scale, b.scale);

@@ -1,9 +1,7 @@
 #pragma once
 
 // What the HR tabs of finance share: their colours, the figure cards, today's date as the
-// server takes it, how a failure reads, and the one sum the client works out itself.
-
-#include "core/action_runner.h"
+// server takes it, and the one sum the client works out itself.
 
 #include <QColor>
 #include <QString>
@@ -35,11 +33,9 @@ inline constexpr QColor darkGrey { 0x4B, 0x55, 0x63 };
 /// The local date as "yyyy-MM-dd".
 [[nodiscard]] QString today();
 
-/// A failure as a notice near `owner`: the first field error of a refusal, else its message.
-[[nodiscard]] actions::Options noticeFailures(QWidget *owner);
-
 /// Two amounts added exactly (from each one's shortest decimal text, not as doubles), rounded
-/// once to whole shillings, in TZS: 10000.4 + 10000.4 reads "TZS 20,001".
+/// once to whole shillings, in TZS: 10000.4 + 10000.4 reads "TZS 20,001". Past 2^53 a double
+/// holds no fraction, and the sum is rounded as tzsRounded() does (held within 64 bits).
 [[nodiscard]] QString exactSum(double first, double second);
 
 } // namespace hr

@@ -3,14 +3,14 @@
 #include "core/api_exception.h"
 #include "core/format.h"
 #include "data/admin_finance_hr_api.h"
+#include "features/admin/admin_action.h"
+#include "features/admin/finance/finance_refusal.h"
 #include "features/admin/hr/hr_kit.h"
 #include "theme/icons.h"
 #include "widgets/async_value_view.h"
 #include "widgets/form_field.h"
 #include "widgets/form_frame.h"
 #include "widgets/labels.h"
-#include "widgets/notice.h"
-#include "widgets/prompt_dialog.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
 #include "widgets/scroll_column.h"
@@ -175,62 +175,49 @@ QWidget *LoanScreen::body(const LoanRow &loan)
 
 void LoanScreen::repay()
 {
-    QPointer<LoanScreen> self(this);
-    ProviderContainer *container = &providers();
-    const qint64 id = m_id;
-    m_form->run([self, container, id]() -> QCoro::Task<> {
-        FormFrame *form = self->repaymentForm();
-        QPointer<FormField> amount(form->field(kAmount));
-        QPointer<FormField> method(form->field(kMethod));
-        QPointer<FormField> reference(form->field(kReference));
-        const QString typedAmount = amount->text();
-        const QString typedMethod = method->text();
-        const QString typedReference = reference->text();
-        Json body = Json::object();
-        body["amount"] = typedAmount.trimmed().toStdString();
-        body["paid_at"] = hr::today().toStdString();
-        if (!typedMethod.trimmed().isEmpty()) {
-            body["method"] = typedMethod.trimmed().toStdString();
-        }
-        if (!typedReference.trimmed().isEmpty()) {
-            body["reference"] = typedReference.trimmed().toStdString();
-        }
-        FinanceHrRepository &repository = container->read(financeHrRepositoryProvider);
-        const QString said = co_await repository.repay(id, std::move(body));
-        container->invalidate(financeLoanProvider(id));
-        if (!self) {
-            co_return;
-        }
-        emptyIfStill(amount, typedAmount);
-        emptyIfStill(method, typedMethod);
-        emptyIfStill(reference, typedReference);
-        showNotice(self, said);
-    });
+    const QPointer<FormField> amount(m_form->field(kAmount));
+    const QPointer<FormField> method(m_form->field(kMethod));
+    const QPointer<FormField> reference(m_form->field(kReference));
+    const QString typedAmount = amount->text();
+    const QString typedMethod = method->text();
+    const QString typedReference = reference->text();
+    Json body = Json::object();
+    body["amount"] = typedAmount.trimmed().toStdString();
+    body["paid_at"] = hr::today().toStdString();
+    if (!typedMethod.trimmed().isEmpty()) {
+        body["method"] = typedMethod.trimmed().toStdString();
+    }
+    if (!typedReference.trimmed().isEmpty()) {
+        body["reference"] = typedReference.trimmed().toStdString();
+    }
+    FormFrame *form = m_form;
+    form->setError(QString());
+    AdminAction(this)
+        .busy([form](bool busy) { form->setBusy(busy); })
+        .onRefusal([form](const ApiException &error) { form->setError(anyFieldError(error)); })
+        .refresh({ financeLoanProvider(m_id) })
+        .reload([amount, method, reference, typedAmount, typedMethod, typedReference] {
+            emptyIfStill(amount, typedAmount);
+            emptyIfStill(method, typedMethod);
+            emptyIfStill(reference, typedReference);
+        })
+        .send([id = m_id, body = std::move(body)] {
+            return providers().read(financeHrRepositoryProvider).repay(id, body);
+        });
 }
 
 void LoanScreen::remove(const RepaymentRow &repayment)
 {
-    QPointer<LoanScreen> self(this);
-    ProviderContainer *container = &providers();
-    const qint64 loan = m_id;
-    const qint64 repaymentId = repayment.id;
-    actions::run(
-        this,
-        [self, container, loan, repaymentId]() -> QCoro::Task<> {
-            prompts::TextQuestion question { .title = QStringLiteral("Remove repayment?"),
-                .label = QStringLiteral("Reason"),
-                .confirmLabel = QStringLiteral("Remove"),
-                .variant = QuibVariant::danger,
-                .refusalText = [](const ApiException &error) { return anyFieldError(error); } };
-            auto send = [self, container, loan, repaymentId](QString reason) -> QCoro::Task<> {
-                FinanceHrRepository &repository = container->read(financeHrRepositoryProvider);
-                const QString said = co_await repository.removeRepayment(loan, repaymentId, reason);
-                container->invalidate(financeLoanProvider(loan));
-                if (self) {
-                    showNotice(self, said);
-                }
-            };
-            co_await prompts::askAndSend(self, std::move(question), std::move(send));
-        },
-        hr::noticeFailures(this));
+    // A blank reason ends the prompt, sending nothing.
+    AdminAction(this)
+        .text({ .title = QStringLiteral("Remove repayment?"),
+            .label = QStringLiteral("Reason"),
+            .confirmLabel = QStringLiteral("Remove"),
+            .variant = QuibVariant::danger })
+        .refresh({ financeLoanProvider(m_id) })
+        .sendText([loan = m_id, id = repayment.id](QString reason) {
+            FinanceHrRepository &repository = providers().read(financeHrRepositoryProvider);
+            return finance_refusal::fieldFirst(
+                repository.removeRepayment(loan, id, std::move(reason)));
+        });
 }

@@ -33,7 +33,6 @@ NewContractScreen::NewContractScreen(
     setObjectName(QStringLiteral("newContract"));
     m_staffBox = new QComboBox;
     m_staffBox->setObjectName(QStringLiteral("contractStaff"));
-    m_staffBox->setPlaceholderText(QStringLiteral("Choose a staff member"));
     for (const StaffChoice &choice : m_staff) {
         m_staffBox->addItem(choice.name, QVariant::fromValue(choice.id));
     }

@@ -56,7 +56,10 @@ PayrollRatesScreen::PayrollRatesScreen(const PayrollRates &rates, QWidget *paren
 QString PayrollRatesScreen::startText(const QString &key, double value)
 {
     if (key == QLatin1String("sdl_min_staff")) {
-        return QString::number(qint64(value));
+        // Written from the double itself: a count too large for an integer stays readable.
+        // Adding 0.0 turns a truncated -0.4 into 0, not "-0".
+        return std::isfinite(value) ? QString::number(std::trunc(value) + 0.0, 'f', 0)
+                                    : QString::number(value);
     }
     const bool whole = std::isfinite(value) && value == std::trunc(value) && std::abs(value) < 1e15;
     return whole ? QString::number(qint64(value))

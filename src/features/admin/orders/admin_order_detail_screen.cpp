@@ -1,9 +1,8 @@
 #include "features/admin/orders/admin_order_detail_screen.h"
 
-#include "app/navigator.h"
 #include "core/open_external.h"
 #include "data/admin_api.h"
-#include "features/admin/admin_common.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/orders/order_badges.h"
 #include "theme/theme_colors.h"
 #include "widgets/banner.h"
@@ -19,6 +18,11 @@
 #include <QVBoxLayout>
 
 namespace admin_order_detail_screen {
+
+AdminRepository &repository()
+{
+    return providers().read(adminRepositoryProvider);
+}
 
 QWidget *lines(QVBoxLayout **layout, int spacing)
 {
@@ -150,20 +154,19 @@ void AdminOrderDetailScreen::fill(const AdminOrder &order, AdminDetailColumn &co
 
 void AdminOrderDetailScreen::downloadReceipt()
 {
-    ProviderContainer *container = &providers();
+    // Asks nothing and says nothing once the browser has it: not an admin action.
     QPointer<AdminOrderDetailScreen> self(this);
-    actions::run(this, [self, container, id = m_orderId]() -> QCoro::Task<> {
-        const QString address = co_await container->read(adminRepositoryProvider).orderReceiptUrl(id);
+    actions::run(this, [self, id = m_orderId]() -> QCoro::Task<> {
+        const QString address
+                = co_await admin_order_detail_screen::repository().orderReceiptUrl(id);
         const QUrl url(address);
         // Only a web address goes to the browser.
-        if (!isOpenable(url, LinkPolicy::web)) {
-            if (self) {
-                showNotice(self, QStringLiteral("This receipt cannot be opened: its address is "
-                                                "invalid."));
-            }
-            co_return;
+        if (isOpenable(url, LinkPolicy::web)) {
+            openExternal(url, LinkPolicy::web);
+        } else if (self) {
+            showNotice(self, QStringLiteral("This receipt cannot be opened: its address is "
+                                            "invalid."));
         }
-        openExternal(url, LinkPolicy::web);
     });
 }
 
@@ -173,30 +176,16 @@ void AdminOrderDetailScreen::editInstructions()
     if (m_saving || !value.hasValue()) {
         return;
     }
-    ProviderContainer *container = &providers();
-    QPointer<AdminOrderDetailScreen> self(this);
-    prompts::TextQuestion question
-            = paymentInstructionsQuestion(value.value().paymentInstructions.value_or(QString()));
-    actions::run(
-            this,
-            [self, container, id = m_orderId, question]() -> QCoro::Task<> {
-                // A refused text comes back in the sheet as it was typed.
-                const std::function<QCoro::Task<>(QString)> send
-                        = [container, id](QString text) -> QCoro::Task<> {
-                    co_await container->read(adminRepositoryProvider).updateOrder(id, text);
-                };
-                const std::optional<QString> sent
-                        = co_await prompts::askAndSend(self, question, send);
-                if (!sent) {
-                    co_return;
-                }
-                container->invalidate(adminOrderProvider(id));
-                container->invalidate(adminOrdersProvider);
-                if (self) {
-                    showNotice(self, QStringLiteral("Order updated."));
-                }
-            },
-            {.setBusy = [this](bool busy) { setSaving(busy); }});
+    AdminAction(this)
+            .text(paymentInstructionsQuestion(
+                    value.value().paymentInstructions.value_or(QString())))
+            .busy([this](bool busy) { setSaving(busy); })
+            .notice(QStringLiteral("Order updated."))
+            .refresh({adminOrderProvider(m_orderId), adminOrdersProvider})
+            .sendText([id = m_orderId](QString text) -> QCoro::Task<QString> {
+                co_await admin_order_detail_screen::repository().updateOrder(id, text);
+                co_return QString();
+            });
 }
 
 void AdminOrderDetailScreen::disapprove()
@@ -204,20 +193,16 @@ void AdminOrderDetailScreen::disapprove()
     if (m_rejecting) {
         return;
     }
-    ProviderContainer *container = &providers();
-    QPointer<AdminOrderDetailScreen> self(this);
-    const ReasonPrompt prompt{.hint = QStringLiteral("Explain why (the customer sees this)")};
-    runWithReason(
-            this, QStringLiteral("Disapprove"), QStringLiteral("Disapprove order"), prompt,
-            [self, container, id = m_orderId](QString reason) -> QCoro::Task<> {
-                co_await container->read(adminRepositoryProvider).rejectOrder(id, reason);
-                container->invalidate(adminOrderProvider(id));
-                container->invalidate(adminOrdersProvider);
-                if (self) {
-                    showNotice(self, QStringLiteral("Order disapproved."));
-                }
-            },
-            {.setBusy = [this](bool busy) { setRejecting(busy); }});
+    AdminAction(this)
+            .reason(QStringLiteral("Disapprove"), QStringLiteral("Disapprove order"),
+                    {.hint = QStringLiteral("Explain why (the customer sees this)")})
+            .busy([this](bool busy) { setRejecting(busy); })
+            .notice(QStringLiteral("Order disapproved."))
+            .refresh({adminOrderProvider(m_orderId), adminOrdersProvider})
+            .sendText([id = m_orderId](QString reason) -> QCoro::Task<QString> {
+                co_await admin_order_detail_screen::repository().rejectOrder(id, reason);
+                co_return QString();
+            });
 }
 
 void AdminOrderDetailScreen::deleteOrder()
@@ -225,22 +210,18 @@ void AdminOrderDetailScreen::deleteOrder()
     if (m_deleting) {
         return;
     }
-    ProviderContainer *container = &providers();
-    QPointer<AdminOrderDetailScreen> self(this);
-    const ReasonPrompt prompt{
-            .hint = QStringLiteral("Why are you deleting this order? This cannot be undone.")};
-    runWithReason(
-            this, QStringLiteral("Delete"), QStringLiteral("Delete order"), prompt,
-            [self, container, id = m_orderId](QString reason) -> QCoro::Task<> {
-                co_await container->read(adminRepositoryProvider).deleteOrder(id, reason);
-                container->invalidate(adminOrdersProvider);
-                if (self && hasAppNavigator()) {
-                    Navigator &navigator = appNavigator();
-                    navigator.popPage(self);
-                    showNotice(&navigator, QStringLiteral("Order deleted."));
-                }
-            },
-            {.setBusy = [this](bool busy) { setDeleting(busy); }});
+    AdminAction(this)
+            .reason(QStringLiteral("Delete"), QStringLiteral("Delete order"),
+                    {.hint = QStringLiteral(
+                             "Why are you deleting this order? This cannot be undone.")})
+            .busy([this](bool busy) { setDeleting(busy); })
+            .notice(QStringLiteral("Order deleted."))
+            .refresh({adminOrdersProvider})
+            .closePage()
+            .sendText([id = m_orderId](QString reason) -> QCoro::Task<QString> {
+                co_await admin_order_detail_screen::repository().deleteOrder(id, reason);
+                co_return QString();
+            });
 }
 
 void AdminOrderDetailScreen::setSaving(bool busy)

@@ -1,7 +1,7 @@
 #include "features/admin/orders/admin_orders_screen.h"
 
-#include "app/navigator.h"
 #include "data/admin_api.h"
+#include "features/admin/open_then_refresh.h"
 #include "features/admin/orders/admin_order_detail_screen.h"
 #include "features/admin/orders/order_card_delegate.h"
 #include "theme/app_theme.h"
@@ -150,10 +150,9 @@ AdminOrdersScreen::AdminOrdersScreen(QWidget *parent)
                          return order.title + QStringLiteral(", ") + order.orderNumber
                                  + QStringLiteral(", ") + order.customerName;
                      },
+             // The order's page refreshes this list itself after what it changes.
              .open = [](const AdminOrder &order) {
-                 if (hasAppNavigator()) {
-                     appNavigator().open(new AdminOrderDetailScreen(order.id));
-                 }
+                 openThenRefresh(new AdminOrderDetailScreen(order.id), {});
              }});
 
     for (const StateProvider<std::optional<QString>> *cell :
@@ -182,6 +181,7 @@ void AdminOrdersScreen::clearAll()
     using namespace admin_orders_screen;
     ProviderContainer &c = providers();
     m_search->clear();
+    // In one turn: the list asks for its first page once, after the last of them.
     reset(c, adminOrderFilterProvider, std::optional<QString>());
     reset(c, adminOrderKindProvider, std::optional<QString>());
     reset(c, adminOrderTypeProvider, std::optional<QString>());

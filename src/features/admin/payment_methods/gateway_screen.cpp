@@ -1,7 +1,7 @@
 #include "features/admin/payment_methods/gateway_screen.h"
 
-#include "app/navigator.h"
 #include "core/providers/provider_container.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/admin_form_fields.h"
 #include "theme/theme_colors.h"
 #include "widgets/form_field.h"
@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace gateway_screen {
@@ -37,17 +36,17 @@ QString callbackCaption(const QString &label)
 /// Keys are pasted, not written: no word guessing, no capitals added.
 void quietKeyboard(QLineEdit *input)
 {
-    input->setInputMethodHints(input->inputMethodHints() | Qt::ImhNoPredictiveText
-                               | Qt::ImhNoAutoUppercase);
+    input->setInputMethodHints(
+        input->inputMethodHints() | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
 }
 
 } // namespace gateway_screen
 
 GatewayScreen::GatewayScreen(GatewaySetting gateway, QWidget *parent)
-    : PageScaffold(gateway.label, parent),
-      m_gateway(std::move(gateway)),
-      m_draft(GatewayDraft::of(m_gateway)),
-      m_form(new FormFrame({.submitLabel = QStringLiteral("Save")}))
+    : PageScaffold(gateway.label, parent)
+    , m_gateway(std::move(gateway))
+    , m_draft(GatewayDraft::of(m_gateway))
+    , m_form(new FormFrame({ .submitLabel = QStringLiteral("Save") }))
 {
     using namespace gateway_screen;
     for (const GatewayField &field : m_gateway.fields) {
@@ -57,12 +56,11 @@ GatewayScreen::GatewayScreen(GatewaySetting gateway, QWidget *parent)
         addCallbackCard(*m_gateway.callbackUrl);
     }
     m_form->setOnSubmit([this] { save(); });
-    m_test = m_form->addButton(QStringLiteral("Test connection"), QuibVariant::secondary, {},
-                               [this] { test(); });
+    m_test = m_form->addButton(
+        QStringLiteral("Test connection"), QuibVariant::secondary, {}, [this] { test(); });
     m_test->setObjectName(QStringLiteral("testConnection"));
-    connect(m_form, &FormFrame::busyChanged, m_test, [this](bool busy) {
-        m_test->setEnabled(!busy);
-    });
+    connect(
+        m_form, &FormFrame::busyChanged, m_test, [this](bool busy) { m_test->setEnabled(!busy); });
     setBody(new SurfacePage(new ScrollColumn(m_form, kMaxWidth, ScrollColumn::kRecordMargins)));
 }
 
@@ -82,10 +80,10 @@ void GatewayScreen::addField(const GatewayField &field)
         if (field.kind() == GatewayFieldKind::Secret) {
             input->setSecret(false);
             input->input()->setStyleSheet(
-                    QStringLiteral("lineedit-password-character: %1;").arg(kMask.unicode()));
+                QStringLiteral("lineedit-password-character: %1;").arg(kMask.unicode()));
             input->input()->setPlaceholderText(field.isSet
-                                                       ? QStringLiteral("Saved. Leave blank to keep")
-                                                       : QStringLiteral("Paste here"));
+                    ? QStringLiteral("Saved. Leave blank to keep")
+                    : QStringLiteral("Paste here"));
         }
         input->setText(m_draft.text.value(field.key));
         m_text.insert(field.key, input);
@@ -93,19 +91,19 @@ void GatewayScreen::addField(const GatewayField &field)
     }
     case GatewayFieldKind::Toggle: {
         auto *toggle = new FeaturedSwitch(QStringLiteral("Show at checkout"), {}, m_draft.enabled,
-                                          [this](bool on) { setEnabled(on); });
+            [this](bool on) { setEnabled(on); });
         toggle->setObjectName(field.key);
         m_switches.append(toggle);
         m_form->addWidget(toggle);
         return;
     }
     case GatewayFieldKind::Mode: {
-        auto *mode = new StatusDropdown(m_draft.mode, {}, {kSandbox, kLive});
+        auto *mode = new StatusDropdown(m_draft.mode, {}, { kSandbox, kLive });
         mode->setLabel(kSandbox, QStringLiteral("Sandbox (testing)"));
         mode->setLabel(kLive, QStringLiteral("Live (real money)"));
         mode->setObjectName(field.key);
         connect(mode, &QComboBox::activated, this,
-                [this, mode](int index) { setMode(mode->itemData(index).toString(), mode); });
+            [this, mode](int index) { setMode(mode->itemData(index).toString(), mode); });
         m_modes.append(mode);
         m_form->addWidget(new LabeledInput(field.label, mode));
         return;
@@ -120,18 +118,19 @@ void GatewayScreen::addCallbackCard(const QString &address)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    QLabel *caption = labels::styled(callbackCaption(m_gateway.label),
-                                     {12, QFont::Medium, ThemeColors::secondary}, content);
+    QLabel *caption = labels::styled(
+        callbackCaption(m_gateway.label), { 12, QFont::Medium, ThemeColors::secondary }, content);
     column->addWidget(caption);
 
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    m_callback = labels::styled(address, {13, QFont::Normal, ThemeColors::onSurface}, content);
+    m_callback = labels::styled(address, { 13, QFont::Normal, ThemeColors::onSurface }, content);
     m_callback->setObjectName(QStringLiteral("callbackUrl"));
     m_callback->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     row->addWidget(m_callback, 1);
-    m_copy = new QuibButton(QStringLiteral("Copy"), [this] { copyCallback(); },
-                            QuibVariant::ghost, QStringLiteral("content_copy"));
+    m_copy = new QuibButton(
+        QStringLiteral("Copy"), [this] { copyCallback(); }, QuibVariant::ghost,
+        QStringLiteral("content_copy"));
     m_copy->setObjectName(QStringLiteral("copyCallback"));
     row->addWidget(m_copy, 0, Qt::AlignVCenter);
     column->addLayout(row);
@@ -179,18 +178,16 @@ void GatewayScreen::save()
     if (m_form->isBusy()) {
         return;
     }
-    QPointer<GatewayScreen> self(this);
-    m_form->run([self, gateway = m_gateway, draft = draft()]() -> QCoro::Task<> {
-        PaymentGatewaysRepository &repository =
-                providers().read(paymentGatewaysRepositoryProvider);
-        const std::optional<QString> message = co_await repository.save(gateway, draft);
-        if (self) {
-            showNotice(self, message.value_or(QStringLiteral("Saved.")));
-            if (hasAppNavigator()) {
-                appNavigator().popPage(self);
-            }
-        }
-    });
+    FormFrame *form = m_form;
+    AdminAction(this)
+        .busy([form](bool busy) { form->setBusy(busy); })
+        .notice(QStringLiteral("Saved."))
+        .closePage()
+        .send([repository = &providers().read(paymentGatewaysRepositoryProvider),
+                  gateway = m_gateway, draft = draft()]() -> QCoro::Task<QString> {
+            const std::optional<QString> said = co_await repository->save(gateway, draft);
+            co_return said.value_or(QString());
+        });
 }
 
 void GatewayScreen::test()
@@ -198,13 +195,13 @@ void GatewayScreen::test()
     if (m_form->isBusy()) {
         return;
     }
-    QPointer<GatewayScreen> self(this);
-    m_form->run([self, key = m_gateway.key]() -> QCoro::Task<> {
-        PaymentGatewaysRepository &repository =
-                providers().read(paymentGatewaysRepositoryProvider);
-        const std::optional<QString> message = co_await repository.test(key);
-        if (self) {
-            showNotice(self, message.value_or(QStringLiteral("Connected.")));
-        }
-    });
+    FormFrame *form = m_form;
+    AdminAction(this)
+        .busy([form](bool busy) { form->setBusy(busy); })
+        .notice(QStringLiteral("Connected."))
+        .send([repository = &providers().read(paymentGatewaysRepositoryProvider),
+                  key = m_gateway.key]() -> QCoro::Task<QString> {
+            const std::optional<QString> said = co_await repository->test(key);
+            co_return said.value_or(QString());
+        });
 }

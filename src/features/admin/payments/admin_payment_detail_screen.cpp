@@ -1,7 +1,8 @@
 #include "features/admin/payments/admin_payment_detail_screen.h"
 
 #include "data/admin_api.h"
-#include "features/admin/admin_common.h"
+#include "features/admin/admin_action.h"
+#include "features/admin/payments/proof_bytes.h"
 #include "features/admin/payments/proof_image.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
@@ -11,8 +12,19 @@
 
 #include <QLabel>
 
+namespace admin_payment_detail_screen {
+
+AdminRepository &repository()
+{
+    return providers().read(adminRepositoryProvider);
+}
+
+} // namespace admin_payment_detail_screen
+
 AdminPaymentDetailScreen::AdminPaymentDetailScreen(qint64 paymentId, QWidget *parent)
-    : AdminDetailPage(QStringLiteral("Payment review"), parent), m_paymentId(paymentId)
+    : AdminDetailPage(QStringLiteral("Payment review"), parent),
+      m_paymentId(paymentId),
+      m_proofs(new ProofBytes(this))
 {
     setObjectName(QStringLiteral("adminPaymentDetailScreen"));
     watch(adminPaymentProvider(paymentId),
@@ -43,7 +55,7 @@ void AdminPaymentDetailScreen::fill(const AdminPayment &payment, AdminDetailColu
                 ->setObjectName(QStringLiteral("noProof"));
     }
     for (const AdminProof &proof : payment.proofs) {
-        column.addWidget(new ProofImage(proof.path, proof.caption));
+        column.addWidget(new ProofImage(proof.path, proof.caption, *m_proofs));
     }
 
     m_approveButton = nullptr;
@@ -60,11 +72,9 @@ void AdminPaymentDetailScreen::fill(const AdminPayment &payment, AdminDetailColu
     }
 }
 
-void AdminPaymentDetailScreen::refreshAfterReview(ProviderContainer &container, qint64 paymentId)
+std::vector<Invalidation> AdminPaymentDetailScreen::reviewed(qint64 paymentId)
 {
-    container.invalidate(adminPaymentProvider(paymentId));
-    container.invalidate(adminPaymentsProvider);
-    container.invalidate(adminOrdersProvider);
+    return {adminPaymentProvider(paymentId), adminPaymentsProvider, adminOrdersProvider};
 }
 
 void AdminPaymentDetailScreen::approve()
@@ -72,23 +82,20 @@ void AdminPaymentDetailScreen::approve()
     if (m_busy) {
         return;
     }
-    ProviderContainer *container = &providers();
-    QPointer<AdminPaymentDetailScreen> self(this);
-    runConfirmed(
-            this,
-            {.title = QStringLiteral("Approve payment?"),
-             .message = QStringLiteral("This confirms the order and activates the subscription or "
-                                       "delivers the tool. It cannot be undone here."),
-             .confirmLabel = QStringLiteral("Approve"),
-             .variant = QuibVariant::success},
-            [self, container, id = m_paymentId]() -> QCoro::Task<> {
-                co_await container->read(adminRepositoryProvider).approvePayment(id);
-                refreshAfterReview(*container, id);
-                if (self) {
-                    showNotice(self, QStringLiteral("Payment approved."));
-                }
-            },
-            {.setBusy = [this](bool busy) { setBusy(busy); }});
+    AdminAction(this)
+            .confirm({.title = QStringLiteral("Approve payment?"),
+                      .message = QStringLiteral("This confirms the order and activates the "
+                                                "subscription or delivers the tool. It cannot "
+                                                "be undone here."),
+                      .confirmLabel = QStringLiteral("Approve"),
+                      .variant = QuibVariant::success})
+            .busy([this](bool busy) { setBusy(busy); })
+            .notice(QStringLiteral("Payment approved."))
+            .refresh(reviewed(m_paymentId))
+            .send([id = m_paymentId]() -> QCoro::Task<QString> {
+                co_await admin_payment_detail_screen::repository().approvePayment(id);
+                co_return QString();
+            });
 }
 
 void AdminPaymentDetailScreen::reject()
@@ -96,22 +103,19 @@ void AdminPaymentDetailScreen::reject()
     if (m_busy) {
         return;
     }
-    ProviderContainer *container = &providers();
-    QPointer<AdminPaymentDetailScreen> self(this);
-    const ReasonPrompt prompt{.hint = QStringLiteral("Reason (optional, the customer sees this)"),
-                              .required = false};
-    runWithReason(
-            this, QStringLiteral("Reject"), QStringLiteral("Reject payment"), prompt,
-            [self, container, id = m_paymentId](QString reason) -> QCoro::Task<> {
-                const std::optional<QString> given =
-                        reason.isEmpty() ? std::nullopt : std::optional(reason);
-                co_await container->read(adminRepositoryProvider).rejectPayment(id, given);
-                refreshAfterReview(*container, id);
-                if (self) {
-                    showNotice(self, QStringLiteral("Payment rejected."));
-                }
-            },
-            {.setBusy = [this](bool busy) { setBusy(busy); }});
+    AdminAction(this)
+            .reason(QStringLiteral("Reject"), QStringLiteral("Reject payment"),
+                    {.hint = QStringLiteral("Reason (optional, the customer sees this)"),
+                     .required = false})
+            .busy([this](bool busy) { setBusy(busy); })
+            .notice(QStringLiteral("Payment rejected."))
+            .refresh(reviewed(m_paymentId))
+            .sendText([id = m_paymentId](QString reason) -> QCoro::Task<QString> {
+                const std::optional<QString> given
+                        = reason.isEmpty() ? std::nullopt : std::optional(reason);
+                co_await admin_payment_detail_screen::repository().rejectPayment(id, given);
+                co_return QString();
+            });
 }
 
 void AdminPaymentDetailScreen::setBusy(bool busy)

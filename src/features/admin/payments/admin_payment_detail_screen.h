@@ -1,9 +1,12 @@
 #pragma once
 
 #include "features/admin/admin_detail_page.h"
+#include "features/admin/open_then_refresh.h"
 
 #include <QPointer>
+#include <vector>
 
+class ProofBytes;
 class QuibButton;
 struct AdminPayment;
 
@@ -21,14 +24,17 @@ public:
 
     void approve();
     void reject();
-    /// After either: the payment, the payment list and the first page of orders reload.
-    static void refreshAfterReview(ProviderContainer &container, qint64 paymentId);
+    /// What loads again after either: the payment, the payment list and the first page of
+    /// orders.
+    [[nodiscard]] static std::vector<Invalidation> reviewed(qint64 paymentId);
 
 private:
     void fill(const AdminPayment &payment, AdminDetailColumn &column);
     void setBusy(bool busy);
 
     qint64 m_paymentId;
+    /// The proofs' bytes by path: the cards are made again with every reload.
+    ProofBytes *m_proofs;
     bool m_busy = false;
     QPointer<QuibButton> m_approveButton;
     QPointer<QuibButton> m_rejectButton;

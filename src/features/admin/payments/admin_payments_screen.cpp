@@ -1,7 +1,7 @@
 #include "features/admin/payments/admin_payments_screen.h"
 
-#include "app/navigator.h"
 #include "data/admin_api.h"
+#include "features/admin/open_then_refresh.h"
 #include "features/admin/payments/admin_payment_detail_screen.h"
 #include "features/admin/payments/payment_card_delegate.h"
 
@@ -26,9 +26,8 @@ AdminPaymentsScreen::AdminPaymentsScreen(QWidget *parent)
                                           + payment.customerName + QStringLiteral(", ")
                                           + payment.amountLabel;
                               },
+                      // The review refreshes this list itself after a decision.
                       .open = [](const AdminPayment &payment) {
-                          if (hasAppNavigator()) {
-                              appNavigator().open(new AdminPaymentDetailScreen(payment.id));
-                          }
+                          openThenRefresh(new AdminPaymentDetailScreen(payment.id), {});
                       }});
 }

@@ -1,6 +1,6 @@
 #include "features/admin/payments/proof_image.h"
 
-#include "data/admin_api.h"
+#include "features/admin/payments/proof_bytes.h"
 #include "theme/theme_colors.h"
 #include "widgets/cover_picture.h"
 #include "widgets/labels.h"
@@ -18,7 +18,8 @@ constexpr int kMaxPictureHeight = 320;
 
 } // namespace proof_image
 
-ProofImage::ProofImage(QString path, std::optional<QString> caption, QWidget *parent)
+ProofImage::ProofImage(QString path, std::optional<QString> caption, ProofBytes &bytes,
+                       QWidget *parent)
     : QWidget(parent)
 {
     using namespace proof_image;
@@ -41,10 +42,7 @@ ProofImage::ProofImage(QString path, std::optional<QString> caption, QWidget *pa
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new QuibCard(inside, 12));
-    loading->load(
-        [path = std::move(path)] {
-            return providers().read(adminRepositoryProvider).proofBytes(path);
-        },
+    loading->load([&bytes, path = std::move(path)] { return bytes.bytes(path); },
         [this](const QByteArray &bytes) { return shownFor(bytes); },
         [this](const QString &reason) { return failureLine(reason); });
 }

@@ -5,17 +5,20 @@
 #include <QWidget>
 #include <optional>
 
+class ProofBytes;
 class QLabel;
 
-/// One proof picture of a payment in its card: a spinner while its bytes load (once, when
-/// the card is made), then the picture, which opens in the picture viewer on a click, or
-/// "Could not load proof: " and why; the caption, when there is one, under it.
+/// One proof picture of a payment in its card: a spinner while its bytes load (through
+/// `bytes`, once per page), then the picture, which opens in the picture viewer on a click,
+/// or "Could not load proof: " and why; the caption, when there is one, under it.
 class ProofImage : public QWidget
 {
     Q_OBJECT
 
 public:
-    ProofImage(QString path, std::optional<QString> caption, QWidget *parent = nullptr);
+    /// `bytes` outlives the card (the page holds both).
+    ProofImage(QString path, std::optional<QString> caption, ProofBytes &bytes,
+               QWidget *parent = nullptr);
 
     /// Null until the picture has loaded.
     [[nodiscard]] const QImage &image() const { return m_image; }

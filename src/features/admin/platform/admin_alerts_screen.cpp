@@ -8,8 +8,6 @@
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_text.h"
 
-#include <QPointer>
-
 namespace admin_alerts_screen {
 
 const QString kSecret = QStringLiteral("beem_secret_key");
@@ -22,7 +20,7 @@ AdminAlertsScreen::AdminAlertsScreen(QWidget *parent)
     setObjectName(QStringLiteral("adminAlerts"));
     // No refresh: a failed load shows without "Retry", and nothing reloads over typing.
     m_view = watchAsync(this, alertSettingsProvider,
-                        [this](const AlertSettings &settings) { return build(settings); });
+        [this](const AlertSettings &settings) { return build(settings); });
     setBody(m_view);
 }
 
@@ -40,82 +38,74 @@ QWidget *AdminAlertsScreen::build(const AlertSettings &settings)
         return m_body;
     }
     m_badge = settings.smsConfigured
-                      ? new QuibBadge(QStringLiteral("SMS ready (Beem)"), QuibAppearance::success)
-                      : new QuibBadge(QStringLiteral("SMS not set up"), QuibAppearance::warning);
+        ? new QuibBadge(QStringLiteral("SMS ready (Beem)"), QuibAppearance::success)
+        : new QuibBadge(QStringLiteral("SMS not set up"), QuibAppearance::warning);
     m_badge->setObjectName(QStringLiteral("smsBadge"));
 
     m_form = kit::newForm(QStringLiteral("Save"));
     m_form->addField(QStringLiteral("alert_emails"), QStringLiteral("Emails (comma separated)"))
-            ->setText(settings.emails);
-    m_form->addField(QStringLiteral("alert_phones"),
-                     QStringLiteral("Phone numbers (comma separated)"))
-            ->setText(settings.phones);
-    FormField *apiKey = m_form->addField(QStringLiteral("beem_api_key"),
-                                         QStringLiteral("Beem API key"));
+        ->setText(settings.emails);
+    m_form
+        ->addField(
+            QStringLiteral("alert_phones"), QStringLiteral("Phone numbers (comma separated)"))
+        ->setText(settings.phones);
+    FormField *apiKey
+        = m_form->addField(QStringLiteral("beem_api_key"), QStringLiteral("Beem API key"));
     kit::markSecret(apiKey, true);
     apiKey->setText(settings.beemApiKey);
     // Write-only: never filled; the line tells whether the server holds one.
-    FormField *secret = m_form->addField(admin_alerts_screen::kSecret,
-                                         QStringLiteral("Beem secret key"));
+    FormField *secret
+        = m_form->addField(admin_alerts_screen::kSecret, QStringLiteral("Beem secret key"));
     kit::markSecret(secret);
     if (settings.hasBeemSecret) {
         secret->setHelp(kit::kKeepSecret);
     }
     m_form->addField(QStringLiteral("beem_sender_id"), QStringLiteral("Sender ID"))
-            ->setText(settings.beemSenderId);
+        ->setText(settings.beemSenderId);
 
     m_form->addWidget(new QuibSectionLabel(QStringLiteral("When to alert")));
     for (std::size_t i = 0; i < kAlertThresholds.size(); ++i) {
         FormField *threshold = m_form->addField(QLatin1String(kAlertThresholds[i].key),
-                                                QLatin1String(kAlertThresholds[i].label),
-                                                {kit::wholeNumberRule()});
+            QLatin1String(kAlertThresholds[i].label), { kit::wholeNumberRule() });
         kit::markNumeric(threshold);
         threshold->setText(settings.thresholds.value(qsizetype(i)));
         m_thresholds.append(threshold);
     }
     m_form->setOnSubmit([this] { save(); });
-    m_test = m_form->addButton(QStringLiteral("Send a test alert"), QuibVariant::secondary, {},
-                               [this] { sendTest(); });
+    m_test = m_form->addButton(
+        QStringLiteral("Send a test alert"), QuibVariant::secondary, {}, [this] { sendTest(); });
 
-    m_body = kit::column({m_badge, m_form});
+    m_body = kit::column({ m_badge, m_form });
     return m_body;
 }
 
 void AdminAlertsScreen::save()
 {
-    namespace kit = platform_form_kit;
-    AlertsForm typed{.emails = field(QStringLiteral("alert_emails"))->text(),
-                     .phones = field(QStringLiteral("alert_phones"))->text(),
-                     .beemApiKey = field(QStringLiteral("beem_api_key"))->text(),
-                     .beemSenderId = field(QStringLiteral("beem_sender_id"))->text(),
-                     .beemSecret = field(admin_alerts_screen::kSecret)->text(),
-                     .thresholds = {}};
+    AlertsForm typed { .emails = field(QStringLiteral("alert_emails"))->text(),
+        .phones = field(QStringLiteral("alert_phones"))->text(),
+        .beemApiKey = field(QStringLiteral("beem_api_key"))->text(),
+        .beemSenderId = field(QStringLiteral("beem_sender_id"))->text(),
+        .beemSecret = field(admin_alerts_screen::kSecret)->text(),
+        .thresholds = {} };
     for (FormField *threshold : std::as_const(m_thresholds)) {
         typed.thresholds.append(threshold->text());
     }
-    AdminPlatformApi *api = &providers().read(adminPlatformApiProvider);
-    QPointer<AdminAlertsScreen> self(this);
-    m_form->run([self, api, typed]() -> QCoro::Task<> {
-        const ServerMessage reply = co_await api->saveAlerts(typed);
-        if (!self) {
-            co_return;
-        }
-        kit::tell(self, kit::savedText(reply));
-        // The secret is stored now; a field that still shows it only invites a second send.
-        FormField *secret = self->field(admin_alerts_screen::kSecret);
-        if (secret->text() == typed.beemSecret) {
-            secret->setText(QString());
-        }
-    });
+    FormField *secret = field(admin_alerts_screen::kSecret);
+    // Only a secret with more than blanks goes out.
+    const bool sentOne = !typed.beemSecret.trimmed().isEmpty();
+    platform_form_kit::formAction(this, m_form)
+        .reload([secret, sent = typed.beemSecret, sentOne] {
+            platform_form_kit::secretKept(secret, sent, sentOne);
+        })
+        .send([api = &providers().read(adminPlatformApiProvider), typed] {
+            return platform_form_kit::said(api->saveAlerts(typed));
+        });
 }
 
 void AdminAlertsScreen::sendTest()
 {
-    namespace kit = platform_form_kit;
-    AdminPlatformApi *api = &providers().read(adminPlatformApiProvider);
-    QPointer<AdminAlertsScreen> self(this);
-    m_form->run([self, api]() -> QCoro::Task<> {
-        const ServerMessage reply = co_await api->testAlert();
-        kit::tell(self, kit::savedText(reply));
-    });
+    platform_form_kit::formAction(this, m_form)
+        .send([api = &providers().read(adminPlatformApiProvider)] {
+            return platform_form_kit::said(api->testAlert());
+        });
 }

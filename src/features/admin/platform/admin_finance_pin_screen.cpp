@@ -1,6 +1,5 @@
 #include "features/admin/platform/admin_finance_pin_screen.h"
 
-#include "app/navigator.h"
 #include "data/admin_platform_api.h"
 #include "features/admin/platform/platform_form_kit.h"
 #include "theme/theme_colors.h"
@@ -10,7 +9,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 
 namespace admin_finance_pin_screen {
 
@@ -33,38 +31,31 @@ AdminFinancePinScreen::AdminFinancePinScreen(QWidget *parent)
     using admin_finance_pin_screen::pinField;
     setObjectName(QStringLiteral("adminFinancePin"));
     QLabel *intro = labels::styled(
-            QStringLiteral("The 6-digit PIN unlocks Finance on the web and in the app. Only a "
-                           "super admin can change it."),
-            {14, QFont::Normal, ThemeColors::secondary});
+        QStringLiteral("The 6-digit PIN unlocks Finance on the web and in the app. Only a "
+                       "super admin can change it."),
+        { 14, QFont::Normal, ThemeColors::secondary });
     intro->setObjectName(QStringLiteral("pinIntro"));
 
     m_form = kit::newForm(QStringLiteral("Save PIN"));
-    m_current = pinField(m_form, "current_pin",
-                         QStringLiteral("Current PIN (leave blank if none is set)"));
+    m_current = pinField(
+        m_form, "current_pin", QStringLiteral("Current PIN (leave blank if none is set)"));
     m_pin = pinField(m_form, "pin", QStringLiteral("New PIN"));
     m_repeat = pinField(m_form, "pin_confirmation", QStringLiteral("Repeat the new PIN"));
     m_form->submitOnEnter(m_repeat);
     m_form->setOnSubmit([this] { save(); });
-    setBody(kit::column({intro, m_form}));
+    setBody(kit::column({ intro, m_form }));
 }
 
 AdminFinancePinScreen::~AdminFinancePinScreen() = default;
 
 void AdminFinancePinScreen::save()
 {
-    namespace kit = platform_form_kit;
-    const FinancePinForm typed{
-            .current = m_current->text(), .pin = m_pin->text(), .repeat = m_repeat->text()};
-    AdminPlatformApi *api = &providers().read(adminPlatformApiProvider);
-    QPointer<AdminFinancePinScreen> self(this);
-    m_form->run([self, api, typed]() -> QCoro::Task<> {
-        const ServerMessage reply = co_await api->saveFinancePin(typed);
-        if (!self) {
-            co_return;
-        }
-        kit::tell(self, kit::savedText(reply));
-        if (hasAppNavigator()) {
-            appNavigator().popPage(self);
-        }
-    });
+    const FinancePinForm typed {
+        .current = m_current->text(), .pin = m_pin->text(), .repeat = m_repeat->text()
+    };
+    platform_form_kit::formAction(this, m_form)
+        .closePage()
+        .send([api = &providers().read(adminPlatformApiProvider), typed] {
+            return platform_form_kit::said(api->saveFinancePin(typed));
+        });
 }

@@ -7,8 +7,6 @@
 #include "widgets/form_field.h"
 #include "widgets/form_frame.h"
 
-#include <QPointer>
-
 namespace admin_mail_settings_screen {
 
 const QString kPassword = QStringLiteral("mail_password");
@@ -16,7 +14,7 @@ const QString kPassword = QStringLiteral("mail_password");
 /// A drop-down of `words`, each with its label, holding `value` (an unknown one as an extra
 /// first entry, so it goes back unchanged unless another is picked).
 StatusDropdown *choice(const QString &value, const QList<std::pair<QString, QString>> &words,
-                       std::function<void(const QString &)> onChanged)
+    std::function<void(const QString &)> onChanged)
 {
     QStringList options;
     for (const auto &[word, label] : words) {
@@ -37,7 +35,7 @@ AdminMailSettingsScreen::AdminMailSettingsScreen(QWidget *parent)
     setObjectName(QStringLiteral("adminMailSettings"));
     // No refresh: a failed load shows without "Retry", and nothing reloads over typing.
     m_view = watchAsync(this, mailSettingsProvider,
-                        [this](const MailSettings &settings) { return build(settings); });
+        [this](const MailSettings &settings) { return build(settings); });
     setBody(m_view);
 }
 
@@ -60,85 +58,73 @@ QWidget *AdminMailSettingsScreen::build(const MailSettings &settings)
     m_form = kit::newForm(QStringLiteral("Save"));
 
     m_mailerBox = choice(m_mailer,
-                         {{QStringLiteral("smtp"), QStringLiteral("SMTP (real emails)")},
-                          {QStringLiteral("log"), QStringLiteral("Log only (no emails sent)")}},
-                         [this](const QString &word) {
-                             m_mailer = word.isEmpty() ? QStringLiteral("smtp") : word;
-                         });
+        { { QStringLiteral("smtp"), QStringLiteral("SMTP (real emails)") },
+            { QStringLiteral("log"), QStringLiteral("Log only (no emails sent)") } },
+        [this](const QString &word) { m_mailer = word.isEmpty() ? QStringLiteral("smtp") : word; });
     m_mailerBox->setObjectName(QStringLiteral("mail_mailer"));
     m_form->addWidget(new LabeledInput(QStringLiteral("Send with"), m_mailerBox));
 
     m_form->addField(QStringLiteral("mail_host"), QStringLiteral("SMTP host"))
-            ->setText(settings.host);
+        ->setText(settings.host);
     FormField *port = m_form->addField(QStringLiteral("mail_port"),
-                                       QStringLiteral("Port (e.g. 465 or 587)"),
-                                       {kit::wholeNumberRule()});
+        QStringLiteral("Port (e.g. 465 or 587)"), { kit::wholeNumberRule() });
     kit::markNumeric(port);
     port->setText(settings.port);
 
     m_encryptionBox = choice(m_encryption,
-                             {{QString(), QStringLiteral("None")},
-                              {QStringLiteral("tls"), QStringLiteral("TLS")},
-                              {QStringLiteral("ssl"), QStringLiteral("SSL")}},
-                             [this](const QString &word) { m_encryption = word; });
+        { { QString(), QStringLiteral("None") }, { QStringLiteral("tls"), QStringLiteral("TLS") },
+            { QStringLiteral("ssl"), QStringLiteral("SSL") } },
+        [this](const QString &word) { m_encryption = word; });
     m_encryptionBox->setObjectName(QStringLiteral("mail_encryption"));
     m_form->addWidget(new LabeledInput(QStringLiteral("Encryption"), m_encryptionBox));
 
     m_form->addField(QStringLiteral("mail_username"), QStringLiteral("Username"))
-            ->setText(settings.username);
+        ->setText(settings.username);
     // Write-only: never filled; the line tells whether the server holds one.
-    FormField *password = m_form->addField(admin_mail_settings_screen::kPassword,
-                                           QStringLiteral("Password"));
+    FormField *password
+        = m_form->addField(admin_mail_settings_screen::kPassword, QStringLiteral("Password"));
     kit::markSecret(password);
     if (settings.hasPassword) {
         password->setHelp(kit::kKeepSecret);
     }
     m_form->addField(QStringLiteral("mail_from_address"), QStringLiteral("From address"))
-            ->setText(settings.fromAddress);
+        ->setText(settings.fromAddress);
     m_form->addField(QStringLiteral("mail_from_name"), QStringLiteral("From name"))
-            ->setText(settings.fromName);
+        ->setText(settings.fromName);
 
     m_form->setOnSubmit([this] { save(); });
-    m_test = m_form->addButton(QStringLiteral("Send me a test email"), QuibVariant::secondary,
-                               {}, [this] { sendTest(); });
-    m_body = kit::column({m_form});
+    m_test = m_form->addButton(
+        QStringLiteral("Send me a test email"), QuibVariant::secondary, {}, [this] { sendTest(); });
+    m_body = kit::column({ m_form });
     return m_body;
 }
 
 void AdminMailSettingsScreen::save()
 {
-    namespace kit = platform_form_kit;
-    const MailForm typed{.mailer = m_mailer,
-                         .encryption = m_encryption,
-                         .host = field(QStringLiteral("mail_host"))->text(),
-                         .port = field(QStringLiteral("mail_port"))->text(),
-                         .username = field(QStringLiteral("mail_username"))->text(),
-                         .password = field(admin_mail_settings_screen::kPassword)->text(),
-                         .fromAddress = field(QStringLiteral("mail_from_address"))->text(),
-                         .fromName = field(QStringLiteral("mail_from_name"))->text()};
-    AdminPlatformApi *api = &providers().read(adminPlatformApiProvider);
-    QPointer<AdminMailSettingsScreen> self(this);
-    m_form->run([self, api, typed]() -> QCoro::Task<> {
-        const ServerMessage reply = co_await api->saveMail(typed);
-        if (!self) {
-            co_return;
-        }
-        kit::tell(self, kit::savedText(reply));
-        // The password is stored now; a field that still shows it only invites a second send.
-        FormField *password = self->field(admin_mail_settings_screen::kPassword);
-        if (password->text() == typed.password) {
-            password->setText(QString());
-        }
-    });
+    const MailForm typed { .mailer = m_mailer,
+        .encryption = m_encryption,
+        .host = field(QStringLiteral("mail_host"))->text(),
+        .port = field(QStringLiteral("mail_port"))->text(),
+        .username = field(QStringLiteral("mail_username"))->text(),
+        .password = field(admin_mail_settings_screen::kPassword)->text(),
+        .fromAddress = field(QStringLiteral("mail_from_address"))->text(),
+        .fromName = field(QStringLiteral("mail_from_name"))->text() };
+    FormField *password = field(admin_mail_settings_screen::kPassword);
+    // A password of blanks is a password too.
+    const bool sentOne = !typed.password.isEmpty();
+    platform_form_kit::formAction(this, m_form)
+        .reload([password, sent = typed.password, sentOne] {
+            platform_form_kit::secretKept(password, sent, sentOne);
+        })
+        .send([api = &providers().read(adminPlatformApiProvider), typed] {
+            return platform_form_kit::said(api->saveMail(typed));
+        });
 }
 
 void AdminMailSettingsScreen::sendTest()
 {
-    namespace kit = platform_form_kit;
-    AdminPlatformApi *api = &providers().read(adminPlatformApiProvider);
-    QPointer<AdminMailSettingsScreen> self(this);
-    m_form->run([self, api]() -> QCoro::Task<> {
-        const ServerMessage reply = co_await api->testMail();
-        kit::tell(self, kit::savedText(reply));
-    });
+    platform_form_kit::formAction(this, m_form)
+        .send([api = &providers().read(adminPlatformApiProvider)] {
+            return platform_form_kit::said(api->testMail());
+        });
 }

@@ -1,7 +1,6 @@
 #include "features/admin/platform/admin_optimization_screen.h"
 
 #include "data/admin_platform_api.h"
-#include "features/admin/admin_common.h"
 #include "features/admin/platform/platform_form_kit.h"
 #include "features/admin/platform/recommendation_card.h"
 #include "theme/theme_colors.h"
@@ -23,10 +22,9 @@ constexpr int kMaxWidth = 900;
 QWidget *summary(const OptimizationScan &scan)
 {
     const QString text = scan.totalTables + QStringLiteral(" tables · ") + scan.totalRows
-                         + QStringLiteral(" rows · ") + scan.totalSizeMb + QStringLiteral(" MB")
-                         + u'\n' + QStringLiteral("Could free about ")
-                         + scan.estimatedRecoveryMb + QStringLiteral(" MB");
-    QLabel *label = labels::styled(text, {13, QFont::Normal, ThemeColors::body});
+        + QStringLiteral(" rows · ") + scan.totalSizeMb + QStringLiteral(" MB") + u'\n'
+        + QStringLiteral("Could free about ") + scan.estimatedRecoveryMb + QStringLiteral(" MB");
+    QLabel *label = labels::styled(text, { 13, QFont::Normal, ThemeColors::body });
     label->setObjectName(QStringLiteral("scanSummary"));
     auto *card = new QuibCard(label, 16);
     card->setObjectName(QStringLiteral("scanCard"));
@@ -36,7 +34,8 @@ QWidget *summary(const OptimizationScan &scan)
 } // namespace admin_optimization_screen
 
 AdminOptimizationScreen::AdminOptimizationScreen(QWidget *parent)
-    : PageScaffold(QStringLiteral("AI database optimization"), parent), m_busyLine(new BusyLine)
+    : PageScaffold(QStringLiteral("AI database optimization"), parent)
+    , m_busyLine(new BusyLine)
 {
     setObjectName(QStringLiteral("adminOptimization"));
     m_busyLine->setObjectName(QStringLiteral("actionBusyLine"));
@@ -47,9 +46,8 @@ AdminOptimizationScreen::AdminOptimizationScreen(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(m_busyLine);
     m_view = watchAsync(
-            page, optimizationProvider,
-            [this](const OptimizationState &state) { return build(state); },
-            refreshOf(optimizationProvider));
+        page, optimizationProvider, [this](const OptimizationState &state) { return build(state); },
+        refreshOf(optimizationProvider));
     layout->addWidget(m_view, 1);
     addAction(m_view->makeRefreshButton(this));
     setBody(page);
@@ -80,16 +78,20 @@ QWidget *AdminOptimizationScreen::build(const OptimizationState &state)
 
     if (state.supported) {
         auto *scan = new QuibButton(
-                QStringLiteral("Run a new scan"),
-                [this] { run([](AdminPlatformApi &api) { return api.scan(); }); },
-                QuibVariant::primary, QStringLiteral("search"), false, true);
+            QStringLiteral("Run a new scan"),
+            [this] {
+                action().send([api = &providers().read(adminPlatformApiProvider)] {
+                    return platform_form_kit::said(api->scan());
+                });
+            },
+            QuibVariant::primary, QStringLiteral("search"), false, true);
         scan->setObjectName(QStringLiteral("runScan"));
         column->addWidget(scan);
         m_buttons.append(scan);
     } else {
         QLabel *needs = labels::styled(
-                QStringLiteral("The scan needs the MySQL database (it works on the live server)."),
-                {14, QFont::Normal, C::body});
+            QStringLiteral("The scan needs the MySQL database (it works on the live server)."),
+            { 14, QFont::Normal, C::body });
         auto *notSupported = new QuibCard(needs, 16);
         notSupported->setObjectName(QStringLiteral("needsMySql"));
         column->addWidget(notSupported);
@@ -98,21 +100,23 @@ QWidget *AdminOptimizationScreen::build(const OptimizationState &state)
     if (state.scan) {
         column->addWidget(admin_optimization_screen::summary(*state.scan));
         if (state.scan->recommendations.empty()) {
-            QLabel *healthy = labels::styled(
-                    QStringLiteral("No recommendations. The database looks healthy."),
-                    {14, QFont::Normal, C::secondary});
+            QLabel *healthy
+                = labels::styled(QStringLiteral("No recommendations. The database looks healthy."),
+                    { 14, QFont::Normal, C::secondary });
             healthy->setObjectName(QStringLiteral("healthy"));
             column->addWidget(healthy);
         }
         QList<QAbstractButton *> made;
         for (const OptimizationRecommendation &recommendation : state.scan->recommendations) {
-            const card::Actions actions{
-                    .approve =
-                            [this, id = recommendation.id] {
-                                run([id](AdminPlatformApi &api) { return api.approve(id); });
-                            },
-                    .run = [this, recommendation] { execute(recommendation); },
-                    .reject = [this, recommendation] { reject(recommendation); }};
+            const card::Actions actions { .approve
+                =
+                    [this, id = recommendation.id] {
+                        action().send([api = &providers().read(adminPlatformApiProvider), id] {
+                            return platform_form_kit::said(api->approve(id));
+                        });
+                    },
+                .run = [this, recommendation] { execute(recommendation); },
+                .reject = [this, recommendation] { reject(recommendation); } };
             QWidget *shown = card::make(recommendation, actions, made);
             shown->setObjectName(QStringLiteral("recommendation"));
             column->addWidget(shown);
@@ -127,70 +131,34 @@ QWidget *AdminOptimizationScreen::build(const OptimizationState &state)
     return new SurfacePage(new ScrollColumn(content, admin_optimization_screen::kMaxWidth));
 }
 
-actions::Work AdminOptimizationScreen::work(Call call)
+AdminAction AdminOptimizationScreen::action()
 {
-    AdminPlatformApi *api = &providers().read(adminPlatformApiProvider);
-    ProviderContainer *container = &providers();
-    QPointer<AdminOptimizationScreen> self(this);
-    return [self, api, container, call]() -> QCoro::Task<> {
-        const ServerMessage reply = co_await call(*api);
-        platform_form_kit::tell(self, platform_form_kit::savedText(reply));
-        // Tied to the container: the new state is asked for even if the screen has gone.
-        container->invalidate(optimizationProvider);
-    };
-}
-
-actions::Options AdminOptimizationScreen::options()
-{
-    QPointer<AdminOptimizationScreen> self(this);
-    return platform_form_kit::noticeOptions(this, [self](bool busy) {
-        if (self) {
-            self->setBusy(busy);
-        }
-    });
-}
-
-void AdminOptimizationScreen::run(Call call)
-{
-    if (m_busy) {
-        return;
-    }
-    actions::run(this, work(std::move(call)), options());
+    AdminAction shared(this);
+    shared.busy([this](bool busy) { setBusy(busy); })
+        .notice(QStringLiteral("Saved."))
+        .refresh({ optimizationProvider });
+    return shared;
 }
 
 void AdminOptimizationScreen::execute(const OptimizationRecommendation &recommendation)
 {
-    if (m_busy) {
-        return;
-    }
-    const QString id = recommendation.id;
-    runConfirmed(this,
-                 {.title = QStringLiteral("Run on ") + recommendation.table + u'?',
-                  .message = recommendation_card::runQuestion(recommendation),
-                  .confirmLabel = QStringLiteral("Run"),
-                  .variant = QuibVariant::danger},
-                 work([id](AdminPlatformApi &api) { return api.execute(id); }), options());
+    action()
+        .confirm({ .title = QStringLiteral("Run on ") + recommendation.table + u'?',
+            .message = recommendation_card::runQuestion(recommendation),
+            .confirmLabel = QStringLiteral("Run"),
+            .variant = QuibVariant::danger })
+        .send([api = &providers().read(adminPlatformApiProvider), id = recommendation.id] {
+            return platform_form_kit::said(api->execute(id));
+        });
 }
 
 void AdminOptimizationScreen::reject(const OptimizationRecommendation &recommendation)
 {
-    if (m_busy) {
-        return;
-    }
-    const QString id = recommendation.id;
-    QPointer<AdminOptimizationScreen> self(this);
-    runWithReason(
-            this, QStringLiteral("Reject"), QStringLiteral("Reject recommendation"),
-            {.required = false},
-            [self, id](QString reason) -> QCoro::Task<> {
-                if (!self) {
-                    co_return;
-                }
-                const actions::Work send = self->work(
-                        [id, reason](AdminPlatformApi &api) { return api.reject(id, reason); });
-                co_await send();
-            },
-            options());
+    action()
+        .reason(QStringLiteral("Reject"), QStringLiteral("Reject recommendation"),
+            { .required = false })
+        .sendText([api = &providers().read(adminPlatformApiProvider), id = recommendation.id](
+                      QString reason) { return platform_form_kit::said(api->reject(id, reason)); });
 }
 
 void AdminOptimizationScreen::setBusy(bool busy)

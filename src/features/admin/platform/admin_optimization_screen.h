@@ -1,20 +1,16 @@
 #pragma once
 
-#include "core/action_runner.h"
 #include "widgets/page_scaffold.h"
 
-#include <QCoro/QCoroTask>
 #include <QList>
 #include <QPointer>
-#include <functional>
 
-class AdminPlatformApi;
+class AdminAction;
 class AsyncValueViewBase;
 class BusyLine;
 class QAbstractButton;
 struct OptimizationRecommendation;
 struct OptimizationState;
-struct ServerMessage;
 
 /// "AI database optimization": the server's latest scan of the database and its
 /// recommendations. An admin starts a new scan and walks each recommendation through its
@@ -35,13 +31,10 @@ public:
     [[nodiscard]] QList<QAbstractButton *> buttons() const;
 
 private:
-    using Call = std::function<QCoro::Task<ServerMessage>(AdminPlatformApi &)>;
-
     QWidget *build(const OptimizationState &state);
-    /// The request `call` makes, as an action: a notice of the answer, then the scan reloads.
-    [[nodiscard]] actions::Work work(Call call);
-    [[nodiscard]] actions::Options options();
-    void run(Call call);
+    /// What every action here shares: busy, the server's words (else "Saved."), then the scan
+    /// reloads.
+    [[nodiscard]] AdminAction action();
     void execute(const OptimizationRecommendation &recommendation);
     void reject(const OptimizationRecommendation &recommendation);
     void setBusy(bool busy);

@@ -5,12 +5,10 @@
 #include "data/server_message.h"
 #include "widgets/form_field.h"
 #include "widgets/form_frame.h"
-#include "widgets/notice.h"
 #include "widgets/scroll_column.h"
 #include "widgets/surface_page.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace platform_form_kit {
@@ -20,10 +18,10 @@ constexpr int kMaxWidth = 720;
 
 FormFrame *newForm(const QString &submitLabel)
 {
-    return new FormFrame({.submitLabel = submitLabel,
-                          .fieldsInCard = true,
-                          .cardPadding = 16,
-                          .failures = {.where = FormFrame::Failures::Where::fieldNotice}});
+    return new FormFrame({ .submitLabel = submitLabel,
+        .fieldsInCard = true,
+        .cardPadding = 16,
+        .failures = { .where = FormFrame::Failures::Where::fieldNotice } });
 }
 
 QWidget *column(const QList<QWidget *> &widgets)
@@ -41,40 +39,46 @@ QWidget *column(const QList<QWidget *> &widgets)
 void markSecret(FormField *field, bool withEye)
 {
     field->setSecret(withEye);
-    field->input()->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText
-                                        | Qt::ImhNoAutoUppercase);
+    field->input()->setInputMethodHints(
+        Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
 }
 
 void markNumeric(FormField *field)
 {
-    field->input()->setInputMethodHints(field->input()->inputMethodHints()
-                                        | Qt::ImhPreferNumbers);
+    field->input()->setInputMethodHints(field->input()->inputMethodHints() | Qt::ImhPreferNumbers);
 }
 
 FieldRule wholeNumberRule()
 {
-    return {&admin_platform::blankOrWhole, QStringLiteral("Enter a whole number.")};
+    return { &admin_platform::blankOrWhole, QStringLiteral("Enter a whole number.") };
 }
 
-QString savedText(const ServerMessage &reply)
+AdminAction formAction(QWidget *page, FormFrame *form)
 {
-    return reply.text.value_or(QStringLiteral("Saved."));
+    AdminAction action(page);
+    action.busy([form](bool busy) { form->setBusy(busy); }).notice(QStringLiteral("Saved."));
+    return action;
 }
 
-void tell(QWidget *owner, const QString &text)
+void secretKept(FormField *field, const QString &sent, bool sentOne)
 {
-    if (owner) {
-        showNotice(owner, text);
+    if (!sentOne) {
+        return;
+    }
+    field->setHelp(kKeepSecret);
+    if (field->text() == sent) {
+        field->setText(QString());
     }
 }
 
-actions::Options noticeOptions(QWidget *owner, std::function<void(bool)> setBusy)
+QCoro::Task<QString> said(QCoro::Task<ServerMessage> request)
 {
-    QPointer<QWidget> guard(owner);
-    return {.setBusy = std::move(setBusy),
-            .onError = [guard](const QString &message, const ApiException *api) {
-                tell(guard, api ? anyFieldError(*api) : message);
-            }};
+    try {
+        const ServerMessage reply = co_await std::move(request);
+        co_return reply.text.value_or(QString());
+    } catch (const ApiException &refused) {
+        throw ApiException(anyFieldError(refused), refused.statusCode(), refused.errors());
+    }
 }
 
 } // namespace platform_form_kit

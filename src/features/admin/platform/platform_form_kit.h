@@ -1,11 +1,12 @@
 #pragma once
 
 // What the platform settings screens share: how a form of theirs looks and reports, how a
-// field is marked secret or numeric, and the words shown after the server accepted a request.
+// field is marked secret or numeric, and how a request's outcome reads.
 
-#include "core/action_runner.h"
+#include "features/admin/admin_action.h"
 #include "widgets/form_rules.h"
 
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
 
@@ -19,8 +20,7 @@ namespace platform_form_kit {
 /// The line under a write-only field while the server holds a value for it.
 inline const QString kKeepSecret = QStringLiteral("Saved. Leave blank to keep it.");
 
-/// A form with the busy submit button `submitLabel`; a refusal shows as a notice of the
-/// first field message, else the reply's message.
+/// A form with the busy submit button `submitLabel`.
 [[nodiscard]] FormFrame *newForm(const QString &submitLabel);
 /// `widgets` one below the other in the page's scrolling column.
 [[nodiscard]] QWidget *column(const QList<QWidget *> &widgets);
@@ -33,12 +33,17 @@ void markNumeric(FormField *field);
 /// A number field may be blank or hold a whole number.
 [[nodiscard]] FieldRule wholeNumberRule();
 
-/// The server's "message" of an accepted request, else "Saved.".
-[[nodiscard]] QString savedText(const ServerMessage &reply);
-/// Shows `text` as a notice while `owner` is still there.
-void tell(QWidget *owner, const QString &text);
-/// Runner options for an action outside a form: busy through `setBusy`, a refusal shown as
-/// a notice of the first field message, else the reply's message.
-[[nodiscard]] actions::Options noticeOptions(QWidget *owner, std::function<void(bool)> setBusy);
+/// An action of `form` on `page`: the form busy while it sends, "Saved." unless the server
+/// says more.
+[[nodiscard]] AdminAction formAction(QWidget *page, FormFrame *form);
+/// After a save the server took: a write-only value sent (`sentOne`) is kept there now, so the
+/// line under `field` says so, and the field, while it still holds `sent`, is emptied (showing
+/// it would only invite a second send).
+void secretKept(FormField *field, const QString &sent, bool sentOne);
+
+/// What the admin action shows for `request`: the server's "message", else nothing (the
+/// action's notice, "Saved." on these screens). A refusal leaves named by its first field
+/// message, as these screens word every refusal.
+[[nodiscard]] QCoro::Task<QString> said(QCoro::Task<ServerMessage> request);
 
 } // namespace platform_form_kit

@@ -1,9 +1,7 @@
 #include "features/admin/records/contact_message_detail_screen.h"
 
-#include "app/navigator.h"
 #include "data/admin_system_api.h"
-#include "features/admin/admin_common.h"
-#include "widgets/notice.h"
+#include "features/admin/admin_action.h"
 #include "widgets/plain_text_view.h"
 #include "widgets/quib/quib_card.h"
 
@@ -35,28 +33,17 @@ void ContactMessageDetailScreen::fill(const ContactMessageRow &message, AdminDet
 
 void ContactMessageDetailScreen::deleteMessage()
 {
-    if (m_busy) {
-        return;
-    }
-    ProviderContainer *container = &providers();
-    QPointer<ContactMessageDetailScreen> self(this);
-    runWithReason(this, QStringLiteral("Delete"), QStringLiteral("Delete message"), ReasonPrompt {},
-        [self, container, id = m_id](QString reason) -> QCoro::Task<> {
-            if (reason.isEmpty()) {
-                co_return;
-            }
-            co_await container->read(adminSystemRepositoryProvider)
-                .deleteContactMessage(id, reason);
-            // The list reloads even when this page has gone meanwhile.
-            container->invalidate(contactMessagesProvider);
-            if (self) {
-                showNotice(self, QStringLiteral("Message deleted."));
-                if (hasAppNavigator()) {
-                    appNavigator().popPage(self);
-                }
-            }
-        },
-        { .setBusy = [this](bool busy) { setBusy(busy); } });
+    AdminAction(this)
+        .reason(QStringLiteral("Delete"), QStringLiteral("Delete message"))
+        .busy([this](bool busy) { setBusy(busy); })
+        .notice(QStringLiteral("Message deleted."))
+        .refresh({ contactMessagesProvider })
+        .closePage()
+        .sendText([repository = &providers().read(adminSystemRepositoryProvider), id = m_id](
+                      QString reason) -> QCoro::Task<QString> {
+            co_await repository->deleteContactMessage(id, reason);
+            co_return QString();
+        });
 }
 
 void ContactMessageDetailScreen::setBusy(bool busy)

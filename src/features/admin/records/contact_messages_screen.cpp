@@ -1,7 +1,7 @@
 #include "features/admin/records/contact_messages_screen.h"
 
-#include "app/navigator.h"
 #include "data/admin_system_api.h"
+#include "features/admin/open_then_refresh.h"
 #include "features/admin/records/contact_message_detail_screen.h"
 #include "features/admin/records/record_cards.h"
 
@@ -23,8 +23,8 @@ ContactMessagesScreen::ContactMessagesScreen(QWidget *parent)
             },
             .open =
                 [](const ContactMessageRow &row) {
-                    if (hasAppNavigator()) {
-                        appNavigator().open(new ContactMessageDetailScreen(row.id));
-                    }
+                    // Reading a message reloads nothing; a deletion reloads the list itself.
+                    openThenRefresh(
+                        new ContactMessageDetailScreen(row.id), std::vector<Invalidation> {});
                 } });
 }

@@ -1,7 +1,7 @@
 #include "features/admin/records/deleted_records_screen.h"
 
-#include "app/navigator.h"
 #include "data/admin_system_api.h"
+#include "features/admin/open_then_refresh.h"
 #include "features/admin/records/deleted_record_detail_screen.h"
 #include "features/admin/records/record_cards.h"
 
@@ -25,8 +25,7 @@ DeletedRecordsScreen::DeletedRecordsScreen(QWidget *parent)
             },
             .open =
                 [](const DeletedRecordRow &row) {
-                    if (hasAppNavigator()) {
-                        appNavigator().open(new DeletedRecordDetailScreen(row.id));
-                    }
+                    openThenRefresh(
+                        new DeletedRecordDetailScreen(row.id), std::vector<Invalidation> {});
                 } });
 }

@@ -1,11 +1,11 @@
 #include "features/admin/system/admin_system_screen.h"
 
-#include "app/navigator.h"
 #include "data/admin_system_api.h"
 #include "features/admin/accounts/admin_accounts_screen.h"
 #include "features/admin/ai_plans/ai_plans_screen.h"
 #include "features/admin/database/admin_database_screen.h"
 #include "features/admin/error_logs/error_logs_screen.h"
+#include "features/admin/open_then_refresh.h"
 #include "features/admin/payment_methods/admin_payment_methods_screen.h"
 #include "features/admin/platform/admin_alerts_screen.h"
 #include "features/admin/platform/admin_finance_pin_screen.h"
@@ -108,12 +108,8 @@ AdminSystemScreen::AdminSystemScreen(QWidget *parent)
         }
         auto *card = new QuibCard(
             tileRow(tile, badge), QMargins(16, 14, 16, 14),
-            [open = tile.open] {
-                if (hasAppNavigator()) {
-                    appNavigator().open(open());
-                }
-            },
-            false, content);
+            [open = tile.open] { openThenRefresh(open(), std::vector<Invalidation> {}); }, false,
+            content);
         card->setAccessibleName(tile.label);
         m_tiles.push_back(card);
         column->addWidget(card);

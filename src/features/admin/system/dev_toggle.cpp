@@ -1,12 +1,12 @@
 #include "features/admin/system/dev_toggle.h"
 
 #include "core/action_runner.h"
+#include "core/json.h"
 #include "data/admin_system_api.h"
 #include "features/admin/admin_form_fields.h"
 #include "widgets/notice.h"
 
 #include <QCheckBox>
-#include <QPointer>
 #include <QVBoxLayout>
 
 DevToggle::DevToggle(bool on, QWidget *parent)
@@ -38,24 +38,28 @@ void DevToggle::set(bool on)
         return;
     }
     display(on, true);
-    ProviderContainer *container = &providers();
-    QPointer<DevToggle> self(this);
     actions::run(this,
-        [container, on]() -> QCoro::Task<> {
-            co_await container->read(adminSystemRepositoryProvider).setDev(on);
+        [repository = &providers().read(adminSystemRepositoryProvider), container = &providers(),
+            on]() -> QCoro::Task<> {
+            try {
+                co_await repository->setDev(on);
+            } catch (const JsonParseError &) {
+                // A 2xx the switch cannot read is still the server's yes: it reads no reply.
+            }
             container->invalidate(adminSettingsProvider);
         },
         { .setBusy =
-                [self](bool busy) {
-                    if (self && !busy) {
-                        self->display(self->m_on, false);
+                [this](bool busy) {
+                    if (!busy) {
+                        display(m_on, false);
                     }
                 },
             .onError =
-                [self, on](const QString &message, const ApiException *) {
-                    if (self) {
-                        self->display(!on, self->m_busy);
-                        showNotice(self, message);
+                [this, on](const QString &message, const ApiException *refused) {
+                    // Only a refusal leaves the server where it was.
+                    if (refused) {
+                        display(!on, m_busy);
                     }
+                    showNotice(this, message);
                 } });
 }

@@ -5,8 +5,8 @@
 class FeaturedSwitch;
 
 /// The switch that decides whether signed-in admins see full error details. It moves at once
-/// and stays still while the change is sent; any failure puts it back, so it never shows a
-/// state the server does not have.
+/// and stays still while the change is sent; a refusal puts it back, so it never shows a state
+/// the server does not have.
 class DevToggle : public QWidget
 {
     Q_OBJECT

@@ -2,6 +2,8 @@
 
 #include "core/json.h"
 #include "data/admin_vpn_api.h"
+#include "features/admin/admin_action.h"
+#include "features/admin/vpn/vpn_card_parts.h"
 #include "features/admin/vpn/vpn_common.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
@@ -86,18 +88,12 @@ VantiroOrderCard::VantiroOrderCard(const Json &order, bool canManage, QWidget *p
         m_retry = new QuibButton(QStringLiteral("Retry activation"), {}, QuibVariant::secondary,
             QStringLiteral("refresh"));
         m_retry->setObjectName(QStringLiteral("retryActivation"));
-        const QPointer<QuibButton> button(m_retry);
-        m_retry->setOnPressed([button, order] {
-            // The overview loads again: tied to the container, not to this card, which goes.
-            QPointer<ProviderContainer> container(&providers());
-            runVpnAction(
-                button, [order] { return vantiro_order_card::retry(order); },
-                [container] {
-                    if (container) {
-                        container->invalidate(adminVpnOverviewProvider);
-                    }
-                },
-                [button](bool busy) { button->setBusy(busy); });
+        m_retry->setOnPressed([button = m_retry, order] {
+            // Owned by the screen: the overview it loads again replaces this card.
+            AdminAction(vpnPageOf(button))
+                .busy(vpn_card::busyOf(button))
+                .refresh({ adminVpnOverviewProvider })
+                .send([order] { return vantiro_order_card::retry(order); });
         });
         retryRow->addWidget(m_retry);
         retryRow->addStretch(1);

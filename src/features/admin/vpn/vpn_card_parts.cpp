@@ -1,6 +1,9 @@
 #include "features/admin/vpn/vpn_card_parts.h"
 
 #include "core/json.h"
+#include "features/admin/open_then_refresh.h"
+#include "features/admin/vpn/vpn_common.h"
+#include "features/admin/vpn/vpn_customer_screen.h"
 #include "theme/theme_colors.h"
 #include "widgets/flow_layout.h"
 #include "widgets/labels.h"
@@ -36,11 +39,29 @@ QString customerTitle(const Json &customer)
 
 std::optional<qint64> idOf(const Json &record)
 {
-    const Json &id = vpnField(record, "id");
-    if (!id.is_number()) {
+    try {
+        return json::optionalInteger(record, "id");
+    } catch (const JsonParseError &) {
         return std::nullopt;
     }
-    return id.is_number_integer() ? id.get<qint64>() : qint64(id.get<double>());
+}
+
+std::function<void(bool)> busyOf(QuibButton *button)
+{
+    return [guarded = QPointer<QuibButton>(button)](bool busy) {
+        if (guarded) {
+            guarded->setBusy(busy);
+        }
+    };
+}
+
+void openCustomer(QWidget *from, qint64 id, std::function<void()> onClosed)
+{
+    openThen(new VpnCustomerScreen(id), vpnPageOf(from), [onClosed](bool) {
+        if (onClosed) {
+            onClosed();
+        }
+    });
 }
 
 QVBoxLayout *column(QWidget *child)
@@ -83,20 +104,21 @@ void VpnCardButtons::setBusy(QuibButton *acting, bool busy)
     }
 }
 
-std::function<void(bool)> VpnCardButtons::busyHook(QuibButton *acting)
+AdminAction VpnCardButtons::action(QuibButton *acting, std::function<void()> onDone)
 {
+    // The card may be rebuilt while the action asks or sends; only its buttons are guarded.
     const QPointer<VpnCardButtons> self(this);
     const QPointer<QuibButton> button(acting);
-    return [self, button](bool busy) {
+    AdminAction action(vpnPageOf(this));
+    action.busy([self, button](bool busy) {
         if (self && button) {
             self->setBusy(button, busy);
         }
-    };
-}
-
-void VpnCardButtons::run(QuibButton *acting, VpnAction action, std::function<void()> onDone)
-{
-    runVpnAction(acting, std::move(action), std::move(onDone), busyHook(acting));
+    });
+    if (onDone) {
+        action.reload(std::move(onDone));
+    }
+    return action;
 }
 
 void addOpenCustomer(VpnCardButtons *buttons, const Json &customer, std::function<void()> onClosed)
@@ -110,5 +132,5 @@ void addOpenCustomer(VpnCardButtons *buttons, const Json &customer, std::functio
         setFaded(open, true); // no page to open for a customer without a numeric id
         return;
     }
-    open->setOnPressed([open, id = *id, onClosed] { openVpnCustomer(open, id, onClosed); });
+    open->setOnPressed([open, id = *id, onClosed] { vpn_card::openCustomer(open, id, onClosed); });
 }

@@ -5,7 +5,7 @@
 // customer's page.
 
 #include "core/json_fwd.h"
-#include "features/admin/vpn/vpn_common.h"
+#include "features/admin/admin_action.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QList>
@@ -23,8 +23,16 @@ namespace vpn_card {
 /// A customer's e-mail, else their phone ("" when neither is there).
 [[nodiscard]] QString customerTitle(const Json &customer);
 
-/// The record's numeric "id"; nothing when it has none, so nothing is sent for it.
+/// The record's numeric "id"; nothing when it has none (or one no 64-bit integer holds), so
+/// nothing is sent for it.
 [[nodiscard]] std::optional<qint64> idOf(const Json &record);
+
+/// Marks `button` busy or free again, for as long as it exists.
+[[nodiscard]] std::function<void(bool)> busyOf(QuibButton *button);
+
+/// Opens the page of customer `id` over the application's pages; `onClosed` runs once it is
+/// closed, while the page `from` belongs to still exists.
+void openCustomer(QWidget *from, qint64 id, std::function<void()> onClosed);
 
 /// The column a card's lines go in, inside a new QuibCard's child.
 [[nodiscard]] QVBoxLayout *column(QWidget *child);
@@ -45,10 +53,10 @@ public:
         QuibVariant variant = QuibVariant::secondary, const QColor &tint = {});
     /// `acting` busy and the rest disabled, or all free again.
     void setBusy(QuibButton *acting, bool busy);
-    /// The setBusy hook of runVpnAction for `acting`.
-    [[nodiscard]] std::function<void(bool)> busyHook(QuibButton *acting);
-    /// Runs `action` for `acting` through runVpnAction, then `onDone`.
-    void run(QuibButton *acting, VpnAction action, std::function<void()> onDone);
+    /// The action of `acting`, owned by the page the card is on: `acting` is busy while it
+    /// sends (as long as the card lasts), and `onDone` (the owner's reload) runs after a send
+    /// the server took.
+    [[nodiscard]] AdminAction action(QuibButton *acting, std::function<void()> onDone);
 
     [[nodiscard]] const QList<QuibButton *> &buttons() const { return m_buttons; }
 

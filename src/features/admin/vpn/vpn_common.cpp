@@ -1,18 +1,15 @@
 #include "features/admin/vpn/vpn_common.h"
 
-#include "core/action_runner.h"
 #include "core/date_time.h"
 #include "core/format.h"
 #include "core/json.h"
-#include "features/admin/open_then_refresh.h"
-#include "features/admin/vpn/vpn_customer_screen.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
-#include "widgets/notice.h"
-#include "widgets/prompt_dialog.h"
+#include "widgets/page_scaffold.h"
+#include "widgets/quib/quib_text.h"
 
 #include <QLabel>
-#include <QPointer>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace vpn_common {
@@ -20,9 +17,9 @@ namespace vpn_common {
 constexpr qint64 kMinuteMs = 60'000;
 constexpr qint64 kHourMs = 60 * kMinuteMs;
 constexpr qint64 kDayMs = 24 * kHourMs;
-constexpr int kMostDays = 3650;
+constexpr int kNoteSize = 12;
 
-/// Cents as a real; absent counts as 0 and anything but a number fails.
+/// Cents as a real; absent counts as 0 and anything but a finite number fails.
 double centsOf(const Json &cents)
 {
     if (cents.is_null()) {
@@ -31,7 +28,32 @@ double centsOf(const Json &cents)
     if (!cents.is_number()) {
         throw JsonParseError("amount_cents", "expected a number");
     }
-    return cents.get<double>();
+    const double value = cents.get<double>();
+    if (!std::isfinite(value)) {
+        throw JsonParseError("amount_cents", "number out of range");
+    }
+    return value;
+}
+
+/// The digits of |value| rounded half away from zero. Written from the real itself, never
+/// through a 64-bit integer, so no amount is too large to show.
+QString wholeDigits(double value)
+{
+    return QString::number(std::round(std::abs(value)), 'f', 0);
+}
+
+/// "1234567" as "1,234,567".
+QString groupedDigits(const QString &digits)
+{
+    QString text;
+    text.reserve(digits.size() + digits.size() / 3);
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            text += u',';
+        }
+        text += digits.at(i);
+    }
+    return text;
 }
 
 QString phrase(qint64 count, const char *unit)
@@ -44,19 +66,29 @@ QString phrase(qint64 count, const char *unit)
 
 QString vpnMoney(const Json &cents, const Json &currency)
 {
+    using namespace vpn_common;
     const QString code = json::textForm(currency).toLower();
-    const double amount = vpn_common::centsOf(cents);
+    const double amount = centsOf(cents);
     QString figure;
     if (code == QLatin1String("tzs")) {
-        figure = format::grouped(format::roundHalfAwayFromZero(amount / 100.0));
+        figure = vpnGrouped(amount / 100.0);
     } else {
-        // Rounded in cents, so 19.99 stays 19.99 instead of passing through a real.
-        const qint64 rounded = format::roundHalfAwayFromZero(amount);
-        const qint64 whole = rounded < 0 ? -rounded : rounded;
-        figure = (rounded < 0 ? QStringLiteral("-") : QString()) + format::grouped(whole / 100)
-            + u'.' + QStringLiteral("%1").arg(whole % 100, 2, 10, QLatin1Char('0'));
+        // Rounded in whole cents, so 19.99 stays 19.99 instead of passing through a real.
+        const QString digits = wholeDigits(amount).rightJustified(3, u'0');
+        const qsizetype units = digits.size() - 2;
+        figure = (std::round(amount) < 0 ? QStringLiteral("-") : QString())
+            + groupedDigits(digits.left(units)) + u'.' + digits.mid(units);
     }
     return code.toUpper() + u' ' + figure;
+}
+
+QString vpnGrouped(double value)
+{
+    if (!std::isfinite(value)) {
+        return QStringLiteral("—");
+    }
+    return (std::round(value) < 0 ? QStringLiteral("-") : QString())
+        + vpn_common::groupedDigits(vpn_common::wholeDigits(value));
 }
 
 std::optional<QDateTime> vpnParseDate(const Json &value)
@@ -123,63 +155,14 @@ const Json &vpnField(const Json &object, const char *key)
     return found == object.end() ? absent : *found;
 }
 
-void runVpnAction(QWidget *from, VpnAction action, std::function<void()> onDone,
-    std::function<void(bool)> setBusy)
+QWidget *vpnPageOf(QWidget *inside)
 {
-    // The window owns it, so the notice still shows when the card that started it is gone.
-    QWidget *window = from->window();
-    const QPointer<QWidget> starter(from);
-    actions::Options options;
-    if (setBusy) {
-        options.setBusy = [starter, setBusy](bool busy) {
-            if (starter) {
-                setBusy(busy);
-            }
-        };
-    }
-    const QPointer<QWidget> owner(window);
-    actions::run(
-        window,
-        [owner, action, onDone]() -> QCoro::Task<> {
-            const QString text = co_await action();
-            if (owner) {
-                showNotice(owner, text);
-            }
-            if (onDone) {
-                onDone();
-            }
-        },
-        std::move(options));
-}
-
-void openVpnCustomer(QWidget *from, qint64 customerId, std::function<void()> onClosed)
-{
-    openThen(new VpnCustomerScreen(customerId), from->window(), [onClosed](bool) {
-        if (onClosed) {
-            onClosed();
+    for (QWidget *up = inside; up; up = up->parentWidget()) {
+        if (qobject_cast<PageScaffold *>(up)) {
+            return up;
         }
-    });
-}
-
-QCoro::Task<std::optional<int>> promptDays(QWidget *context)
-{
-    prompts::TextQuestion question { .title = QStringLiteral("Add days"),
-        .initial = QStringLiteral("30"),
-        .hint = QStringLiteral("Days (1 - 3650)"),
-        .confirmLabel = QStringLiteral("Add days"),
-        .required = true,
-        .shape = prompts::Shape::sheet };
-    question.allowed = QStringLiteral("[0-9]*");
-    question.accepts = [](const QString &text) {
-        bool ok = false;
-        const int days = text.toInt(&ok);
-        return ok && days >= 1 && days <= vpn_common::kMostDays;
-    };
-    const std::optional<QString> answer = co_await prompts::askText(context, std::move(question));
-    if (!answer) {
-        co_return std::nullopt;
     }
-    co_return answer->toInt();
+    return inside ? inside->window() : nullptr;
 }
 
 VpnErrorBox::VpnErrorBox(const QString &text, QWidget *parent)
@@ -190,10 +173,15 @@ VpnErrorBox::VpnErrorBox(const QString &text, QWidget *parent)
 
 QLabel *vpnNote(const QString &text, const QColor &color, QWidget *parent)
 {
-    return labels::styled(text, { 12, QFont::Normal, color }, parent);
+    return labels::styled(text, { vpn_common::kNoteSize, QFont::Normal, color }, parent);
 }
 
 QLabel *vpnNote(const QString &text, QWidget *parent)
 {
     return vpnNote(text, ThemeColors::secondary, parent);
+}
+
+void vpnStyleNote(QLabel *label)
+{
+    quib::styleText(label, vpn_common::kNoteSize, QFont::Normal, ThemeColors::secondary);
 }

@@ -1,17 +1,15 @@
 #pragma once
 
 // What every screen of the VPN administration writes and does the same way: amounts in
-// cents, dates and times ago, a capitalised word, an action with its notice, the prompt for
-// days, the amber error box and the small note line.
+// cents, dates and times ago, a capitalised word, the page an action belongs to, the amber
+// error box and the small note line.
 
 #include "core/json_fwd.h"
 #include "widgets/banner.h"
 
 #include <QColor>
-#include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QString>
-#include <functional>
 #include <optional>
 
 class QLabel;
@@ -19,8 +17,13 @@ class QWidget;
 
 /// "TZS 12,500" for 1250000 cents in "tzs"; "USD 19.99" for 1999 in "usd": no decimals for
 /// shillings, two for every other currency, halves away from zero. Absent cents count as 0; an
-/// absent currency leaves the code empty (the text then starts with the blank).
+/// absent currency leaves the code empty (the text then starts with the blank). Any amount
+/// shows in full; cents that are no finite number fail (JsonParseError).
 [[nodiscard]] QString vpnMoney(const Json &cents, const Json &currency);
+
+/// `value` rounded half away from zero to a whole number, grouped in threes by commas
+/// ("#,##0"), however large; "—" for a value that is no finite number.
+[[nodiscard]] QString vpnGrouped(double value);
 
 /// The value's text form as an ISO 8601 date or date-time, in local time; nothing when absent
 /// or unreadable.
@@ -39,23 +42,10 @@ class QWidget;
 /// The value of `key` in `object`, null when absent (or when `object` is no object).
 [[nodiscard]] const Json &vpnField(const Json &object, const char *key);
 
-using VpnAction = std::function<QCoro::Task<QString>()>;
-
-/// Runs `action` through the action runner, owned by `from`'s window so its notice shows
-/// though `from` (a card) went meanwhile: the text it gives as a notice, then `onDone` (the
-/// owner's reload, guarded by that owner); an ApiException's message without `onDone`; any
-/// other failure the runner's text. `setBusy` marks `from` while the action runs, so a second
-/// tap does not send it twice; it is called only while `from` exists.
-void runVpnAction(QWidget *from, VpnAction action, std::function<void()> onDone = {},
-    std::function<void(bool)> setBusy = {});
-
-/// Opens the page of customer `customerId` over the application's pages; once it is closed,
-/// `onClosed` runs (the opener's reload, which guards its own owner).
-void openVpnCustomer(QWidget *from, qint64 customerId, std::function<void()> onClosed);
-
-/// Asks for a number of days from 1 to 3650 in a sheet starting at "30"; nothing when
-/// dismissed.
-QCoro::Task<std::optional<int>> promptDays(QWidget *context);
+/// The page `inside` belongs to (the screen holding a card, not the card): the nearest page of
+/// the application, else its window. An action started from a card is owned by it, so it
+/// ends though the list rebuilt the card meanwhile.
+[[nodiscard]] QWidget *vpnPageOf(QWidget *inside);
 
 /// The server's word about its own trouble, in an amber box the page's width.
 class VpnErrorBox : public Banner
@@ -70,3 +60,5 @@ public:
 [[nodiscard]] QLabel *vpnNote(const QString &text, const QColor &color, QWidget *parent = nullptr);
 /// vpnNote in grey.
 [[nodiscard]] QLabel *vpnNote(const QString &text, QWidget *parent = nullptr);
+/// Gives `label` the look of a grey vpnNote.
+void vpnStyleNote(QLabel *label);

@@ -6,13 +6,12 @@
 #include "widgets/quib/quib_badge.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
 
 VpnCustomerCard::VpnCustomerCard(
     const Json &customer, std::function<void()> onChanged, QWidget *parent)
-    : QuibCard(new QWidget, 16, {}, false, parent)
+    : VpnRowCard(new QWidget, {}, parent)
 {
     setObjectName(QStringLiteral("vpnCustomerCard"));
     const Json &subscription = vpnField(customer, "subscription");
@@ -37,19 +36,18 @@ VpnCustomerCard::VpnCustomerCard(
     if (!status.is_null() && json::textForm(status) != QLatin1String("active")) {
         parts << vpnCap(status);
     }
-    column->addWidget(vpnNote(parts.join(QStringLiteral(" · "))));
+    QStringList notes { parts.join(QStringLiteral(" · ")) };
     if (subscribed) {
-        column->addWidget(vpnNote(planLine(subscription)));
+        notes << planLine(subscription);
     }
+    for (const QString &note : std::as_const(notes)) {
+        column->addWidget(vpnNote(note));
+    }
+    describe({ title, badge->text() }, notes);
 
     // A customer without a numeric id has no page to open.
     if (const std::optional<qint64> id = vpn_card::idOf(customer)) {
-        const QPointer<VpnCustomerCard> self(this);
-        setOnTap([self, id = *id, onChanged] {
-            if (self) {
-                openVpnCustomer(self, id, onChanged);
-            }
-        });
+        setOnTap([this, id = *id, onChanged] { vpn_card::openCustomer(this, id, onChanged); });
     }
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "core/json_fwd.h"
-#include "widgets/quib/quib_card.h"
+#include "features/admin/vpn/vpn_row_card.h"
 
 #include <functional>
 
 /// One customer of the VPN service in the customers list: who they are, their account and
-/// status, and their current plan with its end and devices. A click opens the customer's
-/// page; `onChanged` runs once that page is closed.
-class VpnCustomerCard : public QuibCard
+/// status, and their current plan with its end and devices. A click (or Enter, or Space) opens
+/// the customer's page; `onChanged` runs once that page is closed.
+class VpnCustomerCard : public VpnRowCard
 {
     Q_OBJECT
 

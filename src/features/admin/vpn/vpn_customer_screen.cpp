@@ -2,9 +2,8 @@
 
 #include "core/json.h"
 #include "data/admin_vpn_api.h"
-#include "features/admin/admin_common.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/admin_row.h"
-#include "features/admin/vpn/vpn_asked_action.h"
 #include "features/admin/vpn/vpn_common.h"
 #include "features/admin/vpn/vpn_device_card.h"
 #include "features/admin/vpn/vpn_payment_row.h"
@@ -43,19 +42,23 @@ AdminVpnRepository &repository()
 }
 
 /// The plan from the sheet, then the note; nothing when either is dismissed or the page went.
-QCoro::Task<std::optional<Grant>> askGrant(QPointer<VpnCustomerScreen> page, Json plans, QString email)
+/// Asked again after a refusal, the note holds what was written.
+QCoro::Task<std::optional<Grant>> askGrant(
+    QPointer<QWidget> page, Json plans, QString email, std::optional<Grant> previous)
 {
     const std::optional<QString> code = co_await pickVpnPlan(page, std::move(plans));
     if (!code || !page) {
         co_return std::nullopt;
     }
-    const QString title = QStringLiteral("Give ") + *code + QStringLiteral(" to ")
-        + (email.isEmpty() ? QStringLiteral("this customer") : email) + u'?';
-    const ReasonPrompt prompt { .hint = QStringLiteral("Note (optional)"),
-        .required = false,
-        .variant = QuibVariant::primary };
-    const QString confirm = QStringLiteral("Give plan");
-    const std::optional<QString> note = co_await promptReason(page, confirm, title, prompt);
+    prompts::TextQuestion question
+        = admin_common::sheetQuestion(QStringLiteral("Give ") + *code + QStringLiteral(" to ")
+                + (email.isEmpty() ? QStringLiteral("this customer") : email) + u'?',
+            QStringLiteral("Note (optional)"), 5, QStringLiteral("Give plan"), QuibVariant::primary,
+            false);
+    if (previous) {
+        question.initial = previous->note;
+    }
+    const std::optional<QString> note = co_await prompts::askText(page, std::move(question));
     if (!note) {
         co_return std::nullopt;
     }
@@ -85,8 +88,8 @@ QString VpnCustomerScreen::titleOf(const Json &customer)
     if (!email.is_null()) {
         return json::textForm(email);
     }
-    return textOr(customer, "phone",
-        QStringLiteral("Customer #") + json::textForm(vpnField(customer, "id")));
+    return textOr(
+        customer, "phone", QStringLiteral("Customer #") + json::textForm(vpnField(customer, "id")));
 }
 
 void VpnCustomerScreen::fill(const Json &reply, AdminDetailColumn &column)
@@ -141,15 +144,16 @@ QWidget *VpnCustomerScreen::profile(const Json &customer)
         vantiro.is_null() ? QStringLiteral("not linked")
                           : QStringLiteral("#") + json::textForm(vantiro)));
     column->addWidget(new AdminRow(QStringLiteral("Status"), QString(), badge));
-    column->addWidget(new AdminRow(
-        QStringLiteral("Joined"), vpnDate(vpnField(customer, "created_at"), false)));
+    column->addWidget(
+        new AdminRow(QStringLiteral("Joined"), vpnDate(vpnField(customer, "created_at"), false)));
 
     const bool active = status == QLatin1String("active");
-    auto *toggle = active
-        ? new QuibButton(QStringLiteral("Suspend customer"), [this] { suspendCustomer(); },
-              QuibVariant::danger, QStringLiteral("block"))
-        : new QuibButton(QStringLiteral("Restore customer"), [this] { restoreCustomer(); },
-              QuibVariant::primary, QStringLiteral("check_circle"));
+    auto *toggle = active ? new QuibButton(
+                       QStringLiteral("Suspend customer"), [this] { suspendCustomer(); },
+                       QuibVariant::danger, QStringLiteral("block"))
+                          : new QuibButton(
+                              QStringLiteral("Restore customer"), [this] { restoreCustomer(); },
+                              QuibVariant::primary, QStringLiteral("check_circle"));
     toggle->setObjectName(QStringLiteral("vpnCustomerToggle"));
     toggle->setExpand(true);
     column->addSpacing(12);
@@ -209,54 +213,45 @@ QuibButton *VpnCustomerScreen::pageButton(QuibButton *button)
     return button;
 }
 
+AdminAction VpnCustomerScreen::action()
+{
+    AdminAction action(this);
+    action.busy([this](bool busy) { setBusy(busy); }).reload([this] { reload(); });
+    return action;
+}
+
 void VpnCustomerScreen::suspendCustomer()
 {
-    const QPointer<VpnCustomerScreen> self(this);
-    std::function<QCoro::Task<std::optional<QString>>()> ask = [self] {
-        const ReasonPrompt prompt { .hint = QStringLiteral(
-                                        "Reason (optional). Turns off all their VPN plans and "
-                                        "signs them out."),
-            .required = false };
-        return promptReason(
-            self, QStringLiteral("Suspend"), QStringLiteral("Suspend customer"), prompt);
-    };
-    std::function<QCoro::Task<QString>(QString)> act = [id = m_id](QString reason) {
-        return vpn_customer_screen::repository().setCustomerStatus(
-            id, QStringLiteral("suspended"), std::move(reason));
-    };
-    runAskedVpnAction<QString>(
-        this, std::move(ask), std::move(act), reloader(),
-        [self](bool busy) { self->setBusy(busy); });
+    const ReasonPrompt prompt { .hint
+        = QStringLiteral("Reason (optional). Turns off all their VPN plans and signs "
+                         "them out."),
+        .required = false };
+    action()
+        .reason(QStringLiteral("Suspend"), QStringLiteral("Suspend customer"), prompt)
+        .sendText([id = m_id](QString reason) {
+            return vpn_customer_screen::repository().setCustomerStatus(
+                id, QStringLiteral("suspended"), std::move(reason));
+        });
 }
 
 void VpnCustomerScreen::restoreCustomer()
 {
-    const QPointer<VpnCustomerScreen> self(this);
-    runVpnAction(
-        this,
-        [id = m_id] {
-            return vpn_customer_screen::repository().setCustomerStatus(
-                id, QStringLiteral("active"), std::nullopt);
-        },
-        reloader(),
-        [self](bool busy) { self->setBusy(busy); });
+    action().send([id = m_id] {
+        return vpn_customer_screen::repository().setCustomerStatus(
+            id, QStringLiteral("active"), std::nullopt);
+    });
 }
 
 void VpnCustomerScreen::givePlan(Json plans, QString email)
 {
     using vpn_customer_screen::Grant;
-    const QPointer<VpnCustomerScreen> self(this);
-    std::function<QCoro::Task<std::optional<Grant>>()> ask = [self, plans, email] {
-        return vpn_customer_screen::askGrant(self, plans, email);
+    AdminAction::Sheet<Grant> ask = [plans, email](QWidget *page, std::optional<Grant> previous) {
+        return vpn_customer_screen::askGrant(page, plans, email, std::move(previous));
     };
-    std::function<QCoro::Task<QString>(Grant)> act = [id = m_id](Grant grant) {
+    action().sendAnswer<Grant>(std::move(ask), [id = m_id](Grant grant) {
         return vpn_customer_screen::repository().grantPlan(
             id, std::move(grant.code), std::move(grant.note));
-    };
-    runAskedVpnAction<Grant>(
-        this, std::move(ask), std::move(act),
-        reloader(),
-        [self](bool busy) { self->setBusy(busy); });
+    });
 }
 
 void VpnCustomerScreen::setBusy(bool busy)

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <functional>
 
+class AdminAction;
 class QuibButton;
 
 /// The page of one customer of the VPN service: their profile with "Suspend customer" or
@@ -35,6 +36,9 @@ private:
     [[nodiscard]] std::function<void()> reloader();
     QuibButton *pageButton(QuibButton *button);
 
+    /// An action of the page: its buttons busy while it sends, the customer fetched again
+    /// after a send the server took.
+    [[nodiscard]] AdminAction action();
     void suspendCustomer();
     void restoreCustomer();
     void givePlan(Json plans, QString email);

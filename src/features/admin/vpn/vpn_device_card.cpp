@@ -2,14 +2,12 @@
 
 #include "core/json.h"
 #include "data/admin_vpn_api.h"
-#include "features/admin/admin_common.h"
 #include "features/admin/vpn/vpn_card_parts.h"
 #include "features/admin/vpn/vpn_common.h"
 #include "theme/theme_colors.h"
 #include "widgets/quib/quib_badge.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
 
@@ -49,7 +47,7 @@ QCoro::Task<QString> allowDevice(Json device)
 
 DeviceCard::DeviceCard(
     const Json &device, bool showCustomer, std::function<void()> onChanged, QWidget *parent)
-    : QuibCard(new QWidget, 16, {}, false, parent)
+    : VpnRowCard(new QWidget, {}, parent)
     , m_device(std::make_unique<Json>(device))
     , m_onChanged(std::move(onChanged))
 {
@@ -60,11 +58,13 @@ DeviceCard::DeviceCard(
     const Json &customer = vpnField(device, "customer");
     const bool leadWithCustomer = showCustomer && customer.is_object();
 
+    const QString title = leadWithCustomer ? vpn_card::customerTitle(customer) : name;
+    const QString stateText = vpnCap(Json(state.toStdString()));
     QVBoxLayout *column = vpn_card::column(child());
-    column->addWidget(
-        vpn_card::titleLine(leadWithCustomer ? vpn_card::customerTitle(customer) : name,
-            new QuibBadge(vpnCap(Json(state.toStdString())), appearanceOf(state))));
+    column->addWidget(vpn_card::titleLine(title, new QuibBadge(stateText, appearanceOf(state))));
+    QStringList notes;
     if (leadWithCustomer) {
+        notes << name;
         column->addWidget(vpnNote(name));
     }
     const Json &platform = vpnField(device, "platform");
@@ -75,15 +75,18 @@ DeviceCard::DeviceCard(
     if (!protocol.is_null()) {
         detail += QStringLiteral(" · protocol ") + json::textForm(protocol);
     }
+    notes << detail;
     column->addWidget(vpnNote(detail));
     const Json &error = vpnField(device, "last_error");
     if (!error.is_null()) {
-        QLabel *line = vpnNote(json::textForm(error) + QStringLiteral(" (")
-                + vpnAgo(vpnField(device, "last_error_at")) + u')',
-            ThemeColors::dangerText);
+        const QString errorLine = json::textForm(error) + QStringLiteral(" (")
+            + vpnAgo(vpnField(device, "last_error_at")) + u')';
+        notes << errorLine;
+        QLabel *line = vpnNote(errorLine, ThemeColors::dangerText);
         line->setObjectName(QStringLiteral("deviceError"));
         column->addWidget(line);
     }
+    describe({ title, stateText }, notes);
 
     m_buttons = new VpnCardButtons;
     if (leadWithCustomer) {
@@ -139,25 +142,17 @@ void DeviceCard::remove()
                          "signed out everywhere and their VPN keys change."),
         .required = false,
         .variant = QuibVariant::danger };
-    const QPointer<DeviceCard> self(this);
-    const Json device = *m_device;
-    runWithReason(this, QStringLiteral("Remove device"), QStringLiteral("Remove device"), prompt,
-        [self, device](QString reason) -> QCoro::Task<> {
-            if (self) {
-                QuibButton *button = self->findChild<QuibButton *>(QStringLiteral("removeDevice"));
-                self->m_buttons->run(
-                    button,
-                    [device, reason] { return vpn_device_card::removeDevice(device, reason); },
-                    self->m_onChanged);
-            }
-            co_return;
+    m_buttons
+        ->action(m_buttons->findChild<QuibButton *>(QStringLiteral("removeDevice")), m_onChanged)
+        .reason(QStringLiteral("Remove device"), QStringLiteral("Remove device"), prompt)
+        .sendText([device = *m_device](QString reason) {
+            return vpn_device_card::removeDevice(device, std::move(reason));
         });
 }
 
 void DeviceCard::allow()
 {
-    const Json device = *m_device;
-    m_buttons->run(
-        findChild<QuibButton *>(QStringLiteral("allowDevice")),
-        [device] { return vpn_device_card::allowDevice(device); }, m_onChanged);
+    m_buttons->action(
+                 m_buttons->findChild<QuibButton *>(QStringLiteral("allowDevice")), m_onChanged)
+        .send([device = *m_device] { return vpn_device_card::allowDevice(device); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json_fwd.h"
-#include "widgets/quib/quib_card.h"
+#include "features/admin/vpn/vpn_row_card.h"
 
 #include <functional>
 #include <memory>
@@ -12,7 +12,7 @@ class VpnCardButtons;
 /// and "Remove" (blocked for good, after a reason) or "Allow again". With `showCustomer` (the
 /// Devices tab) it leads with the device's customer and offers "Open customer". `onChanged`
 /// runs after an action succeeded and when the customer's page opened from here closes.
-class DeviceCard : public QuibCard
+class DeviceCard : public VpnRowCard
 {
     Q_OBJECT
 

@@ -2,7 +2,6 @@
 
 #include "core/json.h"
 #include "data/admin_vpn_api.h"
-#include "features/admin/admin_common.h"
 #include "features/admin/vpn/vpn_card_parts.h"
 #include "features/admin/vpn/vpn_common.h"
 #include "features/admin/vpn/vpn_proof.h"
@@ -11,7 +10,6 @@
 #include "widgets/quib/quib_badge.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
 
@@ -40,7 +38,7 @@ QCoro::Task<QString> rejectPayment(Json invoice, QString reason)
 } // namespace vpn_invoice_card
 
 InvoiceCard::InvoiceCard(const Json &invoice, std::function<void()> onChanged, QWidget *parent)
-    : QuibCard(new QWidget, 16, {}, false, parent)
+    : VpnRowCard(new QWidget, {}, parent)
     , m_invoice(std::make_unique<Json>(invoice))
     , m_onChanged(std::move(onChanged))
 {
@@ -54,23 +52,27 @@ InvoiceCard::InvoiceCard(const Json &invoice, std::function<void()> onChanged, Q
     const QString title = customer.is_object()
         ? vpn_card::customerTitle(customer)
         : QStringLiteral("Payment #") + json::textForm(vpnField(invoice, "id"));
-    column->addWidget(vpn_card::titleLine(title,
-        new QuibStatusBadge(
-            status == QLatin1String("pending_review") ? QStringLiteral("pending") : status)));
+    auto *badge = new QuibStatusBadge(
+        status == QLatin1String("pending_review") ? QStringLiteral("pending") : status);
+    column->addWidget(vpn_card::titleLine(title, badge));
     QLabel *amount = labels::styled(m_amount, { 17, QFont::DemiBold, ThemeColors::onSurface });
     amount->setObjectName(QStringLiteral("invoiceAmount"));
     column->addWidget(amount);
-    column->addWidget(vpnNote(json::textForm(vpnField(invoice, "plan")).toUpper()
-        + QStringLiteral(" · ") + vpnCap(either(invoice, "method", "provider"))
-        + QStringLiteral(" · ") + vpnDate(either(invoice, "paid_at", "created_at"))));
+    QStringList notes { json::textForm(vpnField(invoice, "plan")).toUpper() + QStringLiteral(" · ")
+        + vpnCap(either(invoice, "method", "provider")) + QStringLiteral(" · ")
+        + vpnDate(either(invoice, "paid_at", "created_at")) };
     const Json &userNote = vpnField(invoice, "user_note");
     if (!userNote.is_null()) {
-        column->addWidget(vpnNote(u'“' + json::textForm(userNote) + u'”'));
+        notes << u'“' + json::textForm(userNote) + u'”';
     }
     const Json &reviewNote = vpnField(invoice, "review_note");
     if (!reviewNote.is_null()) {
-        column->addWidget(vpnNote(json::textForm(reviewNote)));
+        notes << json::textForm(reviewNote);
     }
+    for (const QString &note : std::as_const(notes)) {
+        column->addWidget(vpnNote(note));
+    }
+    describe({ title, m_amount, badge->text() }, notes);
     const std::optional<qint64> id = vpn_card::idOf(invoice);
     if (json::isTrue(invoice, "has_proof") && id) {
         m_proof = new VpnProof(*id);
@@ -105,21 +107,14 @@ bool InvoiceCard::isPending(const Json &invoice)
 
 void InvoiceCard::approve()
 {
-    const QPointer<InvoiceCard> self(this);
-    const Json invoice = *m_invoice;
-    AdminConfirm confirm { .title = QStringLiteral("Approve payment"),
-        .message
-        = QStringLiteral("Approve ") + m_amount + QStringLiteral(" and switch the VPN on?"),
-        .confirmLabel = QStringLiteral("Approve"),
-        .variant = QuibVariant::primary };
-    runConfirmed(this, std::move(confirm), [self, invoice]() -> QCoro::Task<> {
-        if (self) {
-            self->m_buttons->run(
-                self->findChild<QuibButton *>(QStringLiteral("approvePayment")),
-                [invoice] { return vpn_invoice_card::approvePayment(invoice); }, self->m_onChanged);
-        }
-        co_return;
-    });
+    m_buttons
+        ->action(m_buttons->findChild<QuibButton *>(QStringLiteral("approvePayment")), m_onChanged)
+        .confirm({ .title = QStringLiteral("Approve payment"),
+            .message
+            = QStringLiteral("Approve ") + m_amount + QStringLiteral(" and switch the VPN on?"),
+            .confirmLabel = QStringLiteral("Approve"),
+            .variant = QuibVariant::primary })
+        .send([invoice = *m_invoice] { return vpn_invoice_card::approvePayment(invoice); });
 }
 
 void InvoiceCard::reject()
@@ -128,16 +123,10 @@ void InvoiceCard::reject()
         = QStringLiteral("Reason (the customer sees this), e.g. Amount does not match"),
         .required = true,
         .variant = QuibVariant::danger };
-    const QPointer<InvoiceCard> self(this);
-    const Json invoice = *m_invoice;
-    runWithReason(this, QStringLiteral("Reject"), QStringLiteral("Reject payment"), prompt,
-        [self, invoice](QString reason) -> QCoro::Task<> {
-            if (self) {
-                self->m_buttons->run(
-                    self->findChild<QuibButton *>(QStringLiteral("rejectPayment")),
-                    [invoice, reason] { return vpn_invoice_card::rejectPayment(invoice, reason); },
-                    self->m_onChanged);
-            }
-            co_return;
+    m_buttons
+        ->action(m_buttons->findChild<QuibButton *>(QStringLiteral("rejectPayment")), m_onChanged)
+        .reason(QStringLiteral("Reject"), QStringLiteral("Reject payment"), prompt)
+        .sendText([invoice = *m_invoice](QString reason) {
+            return vpn_invoice_card::rejectPayment(invoice, std::move(reason));
         });
 }

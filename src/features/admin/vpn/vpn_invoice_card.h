@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json_fwd.h"
-#include "widgets/quib/quib_card.h"
+#include "features/admin/vpn/vpn_row_card.h"
 
 #include <functional>
 #include <memory>
@@ -13,7 +13,7 @@ class VpnProof;
 /// customer's and the reviewer's notes, the proof, and for a pending payment "Approve" (which
 /// switches the customer's VPN on) and "Reject" (with a reason the customer sees). `onChanged`
 /// runs after an action succeeded and when the customer's page opened from here closes.
-class InvoiceCard : public QuibCard
+class InvoiceCard : public VpnRowCard
 {
     Q_OBJECT
 

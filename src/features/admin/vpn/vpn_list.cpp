@@ -3,6 +3,7 @@
 #include "core/await_signal.h"
 #include "features/admin/vpn/vpn_common.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <nlohmann/json.hpp>
 
@@ -34,6 +35,16 @@ QCoro::Task<> reloadAndWait(QPointer<AdminPagedListBase> list)
     }
 }
 
+/// The empty list's text as the VPN screens write a note: small and grey, under a blank 120
+/// pixels high.
+void styleEmptyNote(QWidget *list)
+{
+    if (auto *empty = list->findChild<QLabel *>(QStringLiteral("pagedEmpty"))) {
+        empty->setContentsMargins(0, 120, 0, 0);
+        vpnStyleNote(empty);
+    }
+}
+
 } // namespace vpn_list
 
 VpnList::VpnList(VpnListSettings settings, QWidget *parent)
@@ -57,6 +68,7 @@ VpnList::VpnList(VpnListSettings settings, QWidget *parent)
         .errorView = [](const QString &message) -> QWidget * { return new VpnErrorBox(message); },
         .refreshKey = false,
     });
+    vpn_list::styleEmptyNote(m_list);
     showData(m_list);
     const QPointer<AdminPagedListBase> list(m_list);
     setRefresh([list] { return vpn_list::reloadAndWait(list); });

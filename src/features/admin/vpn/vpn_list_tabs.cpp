@@ -15,10 +15,11 @@ AdminVpnRepository &repository()
     return providers().read(adminVpnRepositoryProvider);
 }
 
-VpnList *make(VpnListSettings settings, const char *name)
+VpnList *make(VpnListSettings settings, const char *name, const QString &heard)
 {
     auto *list = new VpnList(std::move(settings));
     list->setObjectName(QLatin1String(name));
+    list->setAccessibleName(heard);
     return list;
 }
 
@@ -36,7 +37,7 @@ VpnList *makeVpnCustomersTab()
             .hint = QStringLiteral("Search email, phone or name"),
             .initialFilter = QStringLiteral("all"),
             .emptyText = QStringLiteral("No customers found.") },
-        "vpnCustomers");
+        "vpnCustomers", QStringLiteral("Customers"));
 }
 
 VpnList *makeVpnPaymentsTab()
@@ -57,7 +58,7 @@ VpnList *makeVpnPaymentsTab()
                 { QStringLiteral("failed"), QStringLiteral("Rejected / failed") } },
             .initialFilter = QStringLiteral("review"),
             .emptyText = QStringLiteral("No payments.") },
-        "vpnPayments");
+        "vpnPayments", QStringLiteral("Payments"));
 }
 
 VpnList *makeVpnDevicesTab()
@@ -78,5 +79,5 @@ VpnList *makeVpnDevicesTab()
                 { QStringLiteral("errors"), QStringLiteral("With errors") } },
             .initialFilter = QStringLiteral("all"),
             .emptyText = QStringLiteral("No devices.") },
-        "vpnDevices");
+        "vpnDevices", QStringLiteral("Devices"));
 }

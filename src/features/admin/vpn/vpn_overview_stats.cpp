@@ -1,6 +1,5 @@
 #include "features/admin/vpn/vpn_overview_stats.h"
 
-#include "core/format.h"
 #include "core/json.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/vpn/vpn_common.h"
@@ -192,7 +191,7 @@ VpnRevenue VpnRevenue::of(const Json &revenue, const Json &rates)
 QString VpnRevenue::value() const
 {
     return (converted ? QStringLiteral("≈ ") : QString()) + QStringLiteral("TSh ")
-        + format::grouped(format::roundHalfAwayFromZero(total));
+        + vpnGrouped(total);
 }
 
 QList<QWidget *> statsSection(const Json &stats, const Json &rates)

@@ -1,11 +1,14 @@
 #include "features/admin/vpn/vpn_plan_edit_screen.h"
 
-#include "core/format.h"
 #include "core/json.h"
 #include "data/admin_vpn_api.h"
+#include "features/admin/admin_action.h"
+#include "features/admin/admin_form_fields.h"
 #include "features/admin/vpn/vpn_common.h"
 #include "widgets/form_field.h"
 #include "widgets/form_frame.h"
+#include "widgets/scroll_column.h"
+#include "widgets/surface_page.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,6 +20,9 @@
 namespace vpn_plan_edit_screen {
 
 const QString kNotNumbers = QStringLiteral("Fill in every field with a number.");
+const QString kTooLarge = QStringLiteral("Too large for a price.");
+// Forms read best in a column of their own on a wide window.
+constexpr int kMaxWidth = 720;
 const QStringList kCurrencies
     = { QStringLiteral("usd"), QStringLiteral("cny"), QStringLiteral("tzs") };
 
@@ -41,6 +47,13 @@ std::optional<double> decimalNumber(const QString &typed)
         return std::nullopt;
     }
     return value;
+}
+
+/// A price whose cents a real still counts one by one, so nothing it is worked into (a
+/// conversion, the body) is rounded or cut away.
+bool heldPrice(double value)
+{
+    return std::abs(value) * 100 <= 0x1p53;
 }
 
 FieldRule wholeRule()
@@ -71,61 +84,70 @@ double rateOf(const Json &rates, const char *key)
 }
 
 /// A converted price as its field shows it: cents for dollars, whole yuan (at least 1),
-/// shillings to the hundred.
+/// shillings to the hundred, halves away from zero. Worked out in reals, never through a
+/// 64-bit integer, so a large price is written as it is (and refused on save), never wrapped.
 QString priceText(const QString &target, double raw)
 {
     if (target == QLatin1String("usd")) {
-        return QString::number(double(format::roundHalfAwayFromZero(raw * 100)) / 100, 'f', 2);
+        return QString::number(std::round(raw * 100) / 100, 'f', 2);
     }
     if (target == QLatin1String("cny")) {
-        return QString::number(std::max<qint64>(1, format::roundHalfAwayFromZero(raw)));
+        return QString::number(std::max(1.0, std::round(raw)), 'f', 0);
     }
-    return QString::number(format::roundHalfAwayFromZero(raw / 100) * 100);
+    return QString::number(std::round(raw / 100) * 100, 'f', 0);
+}
+
+QCoro::Task<QString> savePlan(Json plan, Json body)
+{
+    // Read here, so a plan without a numeric id fails as the save, sending nothing.
+    const qint64 id = json::requiredId(plan);
+    co_return co_await providers().read(adminVpnRepositoryProvider).updatePlan(id, std::move(body));
 }
 
 } // namespace vpn_plan_edit_screen
 
 VpnPlanEditScreen::VpnPlanEditScreen(const Json &plan, const Json &rates, QWidget *parent)
-    : AdminFormScaffold(
-        json::textForm(vpnField(plan, "code")).toUpper(), QStringLiteral("Save plan"), {}, parent)
+    : PageScaffold(json::textForm(vpnField(plan, "code")).toUpper(), parent)
     , m_plan(std::make_unique<Json>(plan))
+    , m_form(new FormFrame({ .submitLabel = QStringLiteral("Save plan"),
+          .ruleFailures = FormFrame::RuleFailures::notice }))
     , m_active(json::isTrue(plan, "is_active"))
 {
     using namespace vpn_plan_edit_screen;
     setObjectName(QStringLiteral("vpnPlanEditor"));
     m_perTzs = { { QStringLiteral("usd"), rateOf(rates, "USD") },
         { QStringLiteral("cny"), rateOf(rates, "CNY") }, { QStringLiteral("tzs"), 1.0 } };
-    form().setRuleFailures(FormFrame::RuleFailures::notice);
-    placeSubmitInline();
 
-    addSwitch(QStringLiteral("On sale"), {}, m_active, [this](bool on) { m_active = on; })
-        ->toggle()
-        ->setObjectName(QStringLiteral("onSale"));
-    addField(QStringLiteral("name"), QStringLiteral("Name"), { nameRule() })
+    auto *onSale = new FeaturedSwitch(
+        QStringLiteral("On sale"), {}, m_active, [this](bool on) { m_active = on; });
+    onSale->toggle()->setObjectName(QStringLiteral("onSale"));
+    m_form->addWidget(onSale);
+    m_form->addField(QStringLiteral("name"), QStringLiteral("Name"), { nameRule() })
         ->setText(textOr(plan, "name", {}));
-    addField(QStringLiteral("days"), QStringLiteral("Days"), { wholeRule() })
+    m_form->addField(QStringLiteral("days"), QStringLiteral("Days"), { wholeRule() })
         ->setText(textOr(plan, "days", {}));
-    addField(QStringLiteral("max_devices"), QStringLiteral("Devices allowed"), { wholeRule() })
+    m_form
+        ->addField(
+            QStringLiteral("max_devices"), QStringLiteral("Devices allowed"), { wholeRule() })
         ->setText(textOr(plan, "max_devices", {}));
     if (canConvert()) {
         const double perUsd = m_perTzs[QStringLiteral("usd")];
         QLabel *note = vpnNote(QStringLiteral("Today's rate: $1 = ¥")
             + QString::number(m_perTzs[QStringLiteral("cny")] / perUsd, 'f', 2)
-            + QStringLiteral(" = TSh ")
-            + format::grouped(format::roundHalfAwayFromZero(1 / perUsd)));
+            + QStringLiteral(" = TSh ") + vpnGrouped(1 / perUsd));
         note->setObjectName(QStringLiteral("rateNote"));
-        form().addWidget(note);
-        addSwitch(QStringLiteral("Convert prices automatically"), {}, m_auto,
-            [this](bool on) { m_auto = on; })
-            ->toggle()
-            ->setObjectName(QStringLiteral("autoConvert"));
+        m_form->addWidget(note);
+        auto *convert = new FeaturedSwitch(QStringLiteral("Convert prices automatically"), {},
+            m_auto, [this](bool on) { m_auto = on; });
+        convert->toggle()->setObjectName(QStringLiteral("autoConvert"));
+        m_form->addWidget(convert);
     }
     const QStringList captions = { QStringLiteral("Price USD ($)"), QStringLiteral("Price CNY (¥)"),
         QStringLiteral("Price TZS (TSh), 0 hides TZS") };
     for (int i = 0; i < kCurrencies.size(); ++i) {
         const QString currency = kCurrencies[i];
         const QString key = QStringLiteral("price_") + currency;
-        FormField *field = addField(key, captions[i], { decimalRule() });
+        FormField *field = m_form->addField(key, captions[i], { decimalRule() });
         field->setText(textOr(plan, key.toLatin1().constData(), QStringLiteral("0")));
         field->input()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         // Only what the admin types converts; the fields written here start nothing.
@@ -133,18 +155,9 @@ VpnPlanEditScreen::VpnPlanEditScreen(const Json &plan, const Json &rates, QWidge
             [this, currency] { convertFrom(currency); });
         m_prices.insert(currency, field);
     }
-
-    setOnSave([self = QPointer(this)]() -> QCoro::Task<> {
-        // Read before the request: the editor may be gone when it returns.
-        const qint64 id = json::requiredId(*self->m_plan);
-        std::optional<Json> sent = self->body();
-        if (!sent) {
-            co_return; // the rules hold, so this does not happen
-        }
-        AdminVpnRepository &repository = providers().read(adminVpnRepositoryProvider);
-        const QString message = co_await repository.updatePlan(id, std::move(*sent));
-        finish(self, message, adminVpnPlansProvider);
-    });
+    m_form->setOnSubmit([this] { save(); });
+    // No card around the fields: the column stands on the page's light grey.
+    setBody(new SurfacePage(new ScrollColumn(m_form, kMaxWidth, ScrollColumn::kRecordMargins)));
 }
 
 VpnPlanEditScreen::~VpnPlanEditScreen() = default;
@@ -171,7 +184,7 @@ void VpnPlanEditScreen::convertFrom(const QString &source)
         return;
     }
     const std::optional<double> value = decimalNumber(m_prices[source]->text());
-    if (!value || *value <= 0) {
+    if (!value || *value <= 0 || !heldPrice(*value)) {
         return;
     }
     const double shillings = *value / perTzs(source);
@@ -207,4 +220,32 @@ std::optional<Json> VpnPlanEditScreen::body() const
     sent["price_tzs"] = *tzs;
     sent["is_active"] = m_active;
     return sent;
+}
+
+bool VpnPlanEditScreen::pricesHeld()
+{
+    bool held = true;
+    for (FormField *field : std::as_const(m_prices)) {
+        const std::optional<double> price = vpn_plan_edit_screen::decimalNumber(field->text());
+        if (price && !vpn_plan_edit_screen::heldPrice(*price)) {
+            field->setError(vpn_plan_edit_screen::kTooLarge);
+            held = false;
+        }
+    }
+    return held;
+}
+
+void VpnPlanEditScreen::save()
+{
+    std::optional<Json> sent = body();
+    if (!sent || !pricesHeld()) {
+        return;
+    }
+    AdminAction(this)
+        .busy([this](bool busy) { m_form->setBusy(busy); })
+        .refresh({ adminVpnPlansProvider })
+        .closePage()
+        .send([plan = *m_plan, body = std::move(*sent)] {
+            return vpn_plan_edit_screen::savePlan(plan, body);
+        });
 }

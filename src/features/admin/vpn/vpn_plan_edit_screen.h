@@ -1,17 +1,20 @@
 #pragma once
 
 #include "core/json_fwd.h"
-#include "features/admin/admin_form_scaffold.h"
+#include "widgets/page_scaffold.h"
 
 #include <QHash>
 #include <memory>
+#include <optional>
 
 class FormField;
+class FormFrame;
 
 /// Edits one VPN plan: name, days, devices allowed, the three prices and whether it is on
-/// sale. With both of the day's rates, editing one price works out the other two (unless the
-/// admin turns that off). A save reloads the plans and closes the editor.
-class VpnPlanEditScreen : public AdminFormScaffold
+/// sale, as one column on the page's grey ground. With both of the day's rates, editing one
+/// price works out the other two (unless the admin turns that off). A save reloads the plans
+/// and closes the editor; a price too large to hold is refused under its field.
+class VpnPlanEditScreen : public PageScaffold
 {
     Q_OBJECT
 
@@ -20,6 +23,7 @@ public:
     VpnPlanEditScreen(const Json &plan, const Json &rates, QWidget *parent = nullptr);
     ~VpnPlanEditScreen() override;
 
+    [[nodiscard]] FormFrame &form() const { return *m_form; }
     /// Units of "usd", "cny" or "tzs" one shilling buys; 0 for a rate not given.
     [[nodiscard]] double perTzs(const QString &currency) const;
     /// Both rates above 0.
@@ -32,7 +36,12 @@ public:
     [[nodiscard]] std::optional<Json> body() const;
 
 private:
+    void save();
+    /// Marks each price too large to hold; false when there is one.
+    bool pricesHeld();
+
     std::unique_ptr<Json> m_plan;
+    FormFrame *m_form;
     QHash<QString, double> m_perTzs;
     QHash<QString, FormField *> m_prices;
     bool m_active = false;

@@ -1,10 +1,13 @@
 #include "features/admin/vpn/vpn_plans_tab.h"
 
-#include "app/navigator.h"
 #include "core/json.h"
 #include "data/admin_vpn_api.h"
+#include "features/admin/admin_action.h"
+#include "features/admin/open_then_refresh.h"
+#include "features/admin/vpn/vpn_card_parts.h"
 #include "features/admin/vpn/vpn_common.h"
 #include "features/admin/vpn/vpn_plan_edit_screen.h"
+#include "features/admin/vpn/vpn_row_card.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
 #include "widgets/quib/quib_badge.h"
@@ -42,11 +45,10 @@ QWidget *shopCard(const QStringList &products)
         auto *sync = new QuibButton(QStringLiteral("Update Vantiro now"), {},
             QuibVariant::secondary, QStringLiteral("sync"));
         sync->setObjectName(QStringLiteral("syncPlans"));
-        const QPointer<QuibButton> button(sync);
-        sync->setOnPressed([button] {
-            runVpnAction(
-                button, [] { return providers().read(adminVpnRepositoryProvider).syncPlans(); }, {},
-                [button](bool busy) { button->setBusy(busy); });
+        sync->setOnPressed([button = sync] {
+            AdminAction(vpnPageOf(button)).busy(vpn_card::busyOf(button)).send([] {
+                return providers().read(adminVpnRepositoryProvider).syncPlans();
+            });
         });
         auto *row = new QHBoxLayout;
         row->addWidget(sync);
@@ -60,9 +62,8 @@ QWidget *shopCard(const QStringList &products)
 
 void openEditor(const Json &plan, const Json &rates)
 {
-    if (hasAppNavigator()) {
-        appNavigator().open(new VpnPlanEditScreen(plan, rates));
-    }
+    // Nothing to load when it closes: a save reloads the plans itself.
+    openThenRefresh(new VpnPlanEditScreen(plan, rates), std::vector<Invalidation>());
 }
 
 QWidget *planCard(const Json &plan, const Json &rates)
@@ -80,15 +81,19 @@ QWidget *planCard(const Json &plan, const Json &rates)
                           onSale ? QuibAppearance::success : QuibAppearance::neutral),
         0, Qt::AlignTop);
     column->addLayout(header);
-    column->addWidget(vpnNote(shown(plan, "code").toUpper() + QStringLiteral(" · ")
-        + shown(plan, "days") + QStringLiteral(" days · ") + shown(plan, "max_devices")
-        + QStringLiteral(" devices")));
-    column->addWidget(
-        vpnNote(QStringLiteral("$") + shown(plan, "price_usd") + QStringLiteral(" · ¥")
-            + shown(plan, "price_cny") + QStringLiteral(" · TSh ") + shown(plan, "price_tzs")));
-    auto *card = new QuibCard(content, 16, [plan, rates] { openEditor(plan, rates); });
+    const QStringList notes { shown(plan, "code").toUpper() + QStringLiteral(" · ")
+            + shown(plan, "days") + QStringLiteral(" days · ") + shown(plan, "max_devices")
+            + QStringLiteral(" devices"),
+        QStringLiteral("$") + shown(plan, "price_usd") + QStringLiteral(" · ¥")
+            + shown(plan, "price_cny") + QStringLiteral(" · TSh ") + shown(plan, "price_tzs") };
+    for (const QString &note : notes) {
+        column->addWidget(vpnNote(note));
+    }
+    auto *card = new VpnRowCard(content, [plan, rates] { openEditor(plan, rates); });
     card->setObjectName(QStringLiteral("vpnPlan"));
-    card->setAccessibleName(shown(plan, "name"));
+    card->describe(
+        { shown(plan, "name"), onSale ? QStringLiteral("On sale") : QStringLiteral("Off sale") },
+        notes);
     return card;
 }
 

@@ -2,10 +2,9 @@
 
 #include "core/json.h"
 #include "data/admin_vpn_api.h"
-#include "features/admin/admin_common.h"
-#include "features/admin/vpn/vpn_asked_action.h"
 #include "features/admin/vpn/vpn_card_parts.h"
 #include "features/admin/vpn/vpn_common.h"
+#include "features/admin/vpn/vpn_days_prompt.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
 #include "widgets/quib/quib_badge.h"
@@ -71,7 +70,8 @@ VpnSubscriptionCard::VpnSubscriptionCard(
             ->setIconName(QStringLiteral("play_arrow"));
     } else {
         m_buttons
-            ->add(QStringLiteral("Suspend"), "suspendSubscription", [this] { suspend(); },
+            ->add(
+                QStringLiteral("Suspend"), "suspendSubscription", [this] { suspend(); },
                 QuibVariant::secondary, ThemeColors::error)
             ->setIconName(QStringLiteral("pause"));
     }
@@ -85,36 +85,28 @@ QuibButton *VpnSubscriptionCard::button(const char *name) const
 
 void VpnSubscriptionCard::addDays()
 {
-    const QPointer<VpnSubscriptionCard> self(this);
-    std::function<QCoro::Task<std::optional<int>>()> ask = [self] { return promptDays(self); };
-    std::function<QCoro::Task<QString>(int)> act = [id = m_id](int days) {
-        return vpn_subscription_card::repository().extend(id, days);
-    };
-    runAskedVpnAction<int>(this, std::move(ask), std::move(act), m_onChanged,
-        m_buttons->busyHook(button("addDays")));
+    // Asked again after a refusal, the sheet holds the days as typed.
+    m_buttons->action(button("addDays"), m_onChanged)
+        .sendAnswer<int>(&promptDays,
+            [id = m_id](int days) { return vpn_subscription_card::repository().extend(id, days); });
 }
 
 void VpnSubscriptionCard::suspend()
 {
-    const QPointer<VpnSubscriptionCard> self(this);
-    std::function<QCoro::Task<std::optional<QString>>()> ask = [self] {
-        const ReasonPrompt prompt { .hint = QStringLiteral(
-                                        "Reason (optional). The VPN turns off now; Restore "
-                                        "gives it back with the days left."),
-            .required = false };
-        return promptReason(
-            self, QStringLiteral("Suspend"), QStringLiteral("Suspend subscription"), prompt);
-    };
-    std::function<QCoro::Task<QString>(QString)> act = [id = m_id](QString reason) {
-        return vpn_subscription_card::repository().suspend(id, std::move(reason));
-    };
-    runAskedVpnAction<QString>(this, std::move(ask), std::move(act), m_onChanged,
-        m_buttons->busyHook(button("suspendSubscription")));
+    const ReasonPrompt prompt { .hint
+        = QStringLiteral("Reason (optional). The VPN turns off now; Restore gives "
+                         "it back with the days left."),
+        .required = false };
+    m_buttons->action(button("suspendSubscription"), m_onChanged)
+        .reason(QStringLiteral("Suspend"), QStringLiteral("Suspend subscription"), prompt)
+        .sendText([id = m_id](QString reason) {
+            return vpn_subscription_card::repository().suspend(id, std::move(reason));
+        });
 }
 
 void VpnSubscriptionCard::restore()
 {
-    m_buttons->run(
-        button("restoreSubscription"),
-        [id = m_id] { return vpn_subscription_card::repository().restore(id); }, m_onChanged);
+    m_buttons->action(button("restoreSubscription"), m_onChanged).send([id = m_id] {
+        return vpn_subscription_card::repository().restore(id);
+    });
 }

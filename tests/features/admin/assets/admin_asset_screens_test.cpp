@@ -287,8 +287,9 @@ private Q_SLOTS:
         QTest::newRow("manager") << managedList(true) << true << true << true;
         QTest::newRow("manager, no renewal") << managedList(true) << false << true << false;
         QTest::newRow("not a manager") << managedList(false) << true << false << false;
+        // No page says no: the server still decides.
         QTest::newRow("list unknown")
-            << FakeReply::json({ { "message", "Down." } }, 500) << true << false << false;
+            << FakeReply::json({ { "message", "Down." } }, 500) << true << true << true;
     }
 
     void detailButtonsFollowTheRights()
@@ -452,14 +453,19 @@ private Q_SLOTS:
                 { "expires_at", "2027-01-31T21:00:00Z" }, { "cost", 12000.0 },
                 { "currency", "USD" }, { "auto_renew", true }, { "responsible_id", 99 },
                 { "responsible_name", "Baraka" }, { "notes", "Renew early." } });
-        QTest::newRow("stored, unknown keys and an unreadable date sent back")
-            << stored << "-"
-            << "-"
-            << Json { { "name", "vantiro.co.tz" }, { "category", "legacy" }, { "vendor", "Kilima" },
-                   { "purchase_url", nullptr }, { "account", nullptr },
-                   { "purchased_at", "last spring" }, { "expires_at", "2027-01-31" },
-                   { "billing_cycle", "weekly" }, { "cost", 12000 }, { "currency", "USD" },
-                   { "auto_renew", true }, { "responsible_id", 99 }, { "notes", "Renew early." } };
+        const Json storedSent = { { "name", "vantiro.co.tz" }, { "category", "legacy" },
+            { "vendor", "Kilima" }, { "purchase_url", nullptr }, { "account", nullptr },
+            { "purchased_at", "last spring" }, { "expires_at", "2027-01-31" },
+            { "billing_cycle", "weekly" }, { "cost", 12000 }, { "currency", "USD" },
+            { "auto_renew", true }, { "responsible_id", 99 }, { "notes", "Renew early." } };
+        QTest::newRow("stored, unknown keys and an unreadable date sent back") << stored << "-"
+                                                                               << "-" << storedSent;
+        Json usdt = stored;
+        usdt["currency"] = "USDT";
+        Json usdtSent = storedSent;
+        usdtSent["currency"] = "USDT";
+        QTest::newRow("stored, a four-letter currency kept whole") << usdt << "-"
+                                                                   << "-" << usdtSent;
     }
 
     void formSendsTheBody()

@@ -2,9 +2,11 @@
 #include "features/admin/finance/finance_entries_page.h"
 #include "features/admin/finance/finance_entry_card.h"
 #include "features/admin/finance/finance_entry_form.h"
+#include "features/admin/finance/finance_transfer_screen.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
+#include "widgets/bottom_sheet.h"
 #include "widgets/form_field.h"
 
 #include <QTest>
@@ -51,6 +53,34 @@ void deleteWith(ShownNavigator &shown, FinanceEntriesPage *page, qint64 id, cons
     QTRY_VERIFY(shown.prompt());
     shown.prompt()->findChild<FormField *>(QStringLiteral("promptField"))->setText(reason);
     shown.answer("promptConfirm");
+}
+
+/// The prompt sheet open now: one refused and asked again may still be on its way out.
+BottomSheet *openSheet(ShownNavigator &shown)
+{
+    const QList<BottomSheet *> sheets = shown.navigator.findChildren<BottomSheet *>();
+    for (auto it = sheets.rbegin(); it != sheets.rend(); ++it) {
+        auto *confirm = (*it)->findChild<QuibButton *>(QStringLiteral("promptConfirm"));
+        if ((*it)->isVisible() && confirm && confirm->isEnabled()) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+FormField *reasonField(ShownNavigator &shown)
+{
+    BottomSheet *sheet = openSheet(shown);
+    return sheet ? sheet->findChild<FormField *>(QStringLiteral("promptField")) : nullptr;
+}
+
+/// Presses the open sheet's `button` without waiting for it to close: a refused reason is
+/// asked again at once.
+void press(ShownNavigator &shown, const char *button)
+{
+    QTRY_VERIFY(openSheet(shown));
+    QTest::mouseClick(
+        openSheet(shown)->findChild<QuibButton *>(QLatin1String(button)), Qt::LeftButton);
 }
 
 } // namespace finance_entries_test
@@ -142,11 +172,80 @@ private Q_SLOTS:
         ShownNavigator shown;
         FinanceEntriesPage *page = openPage(shown);
         const int lists = count(app, "GET", kExpenses);
-        deleteWith(shown, page, 7, QStringLiteral("Wrong"));
+        page->askDelete(7);
+        QTRY_VERIFY(reasonField(shown));
+        reasonField(shown)->setText(QStringLiteral("Wrong"));
+        press(shown, "promptConfirm");
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Closed books cannot change.")));
         QTRY_VERIFY(!page->isDeleting(7));
         QCOMPARE(count(app, "GET", kExpenses), lists);
         QCOMPARE(page->model()->rowCount(), 2);
+        press(shown, "promptCancel"); // asked again: nothing more is sent
+    }
+
+    // A refused delete or removal asks again holding the reason as typed, over the refusal:
+    // the server's message for an entry, the first field error for a transfer.
+    void aRefusedDeleteAsksAgainHoldingTheReason_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("an expense from its list")
+            << "list" << kExpenses + QStringLiteral("/7") << "Closed books cannot change.";
+        QTest::newRow("a capital entry from its form")
+            << "form" << QStringLiteral("/admin/finance/capital/5")
+            << "Closed books cannot change.";
+        QTest::newRow("a transfer")
+            << "transfer" << QStringLiteral("/admin/finance/money/transfers/4")
+            << "Say why in a few more words.";
+    }
+
+    void aRefusedDeleteAsksAgainHoldingTheReason()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, path);
+        QFETCH(QString, notice);
+        TestApp app;
+        serve(app);
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/finance/capital/5"),
+            FakeReply::json({ { "data", { { "id", 5 }, { "label", "Bank loan" } } } }));
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/finance/money/transfers/4"),
+            FakeReply::json({ { "data", { { "accounts", Json::array() } } } }));
+        app.server.on(QStringLiteral("DELETE"), path,
+            FakeReply::json(
+                { { "message", "Closed books cannot change." },
+                    { "errors", { { "reason", { "Say why in a few more words." } } } } },
+                422));
+        ShownNavigator shown;
+        QWidget *page = nullptr;
+        if (from == u"list") {
+            FinanceEntriesPage *list = openPage(shown);
+            page = list;
+            list->askDelete(7);
+        } else if (from == u"form") {
+            auto *form = new FinanceEntryForm(false, 5);
+            shown.navigator.open(form);
+            QTRY_VERIFY(!form->isWaiting());
+            page = form;
+            form->deleteEntry();
+        } else {
+            auto *transfer = new FinanceTransferScreen(4, {});
+            shown.navigator.open(transfer);
+            QTRY_VERIFY(!transfer->isWaiting());
+            page = transfer;
+            transfer->remove();
+        }
+        QTRY_VERIFY(reasonField(shown));
+        reasonField(shown)->setText(QStringLiteral("Typed twice "));
+        press(shown, "promptConfirm");
+        QTRY_VERIFY(shown.noticeShown(notice));
+        QTRY_VERIFY(reasonField(shown));
+        QCOMPARE(reasonField(shown)->text(), QStringLiteral("Typed twice "));
+        QCOMPARE(count(app, "DELETE", path), 1);
+        press(shown, "promptCancel");
+        QTRY_VERIFY(!openSheet(shown));
+        QCOMPARE(shown.navigator.top(), page);
+        QCOMPARE(count(app, "DELETE", path), 1);
     }
 
     void twoDeletesRunSideBySide()

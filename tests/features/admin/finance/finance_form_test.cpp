@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <nlohmann/json.hpp>
 
 namespace finance_form_test {
@@ -145,6 +146,11 @@ private Q_SLOTS:
         QTest::newRow("an unreadable day is sent back as it came")
             << unread << "1500.75"
             << "Office" << sentWith("Office", "last week");
+        Json blank = base;
+        blank["spent_at"] = "";
+        QTest::newRow("no stored day keeps today")
+            << blank << "1500.75"
+            << "Office" << sentWith("Office", today().toLatin1().constData());
         Json unlisted = base;
         unlisted["category"] = "Travel";
         QTest::newRow("a category the server no longer lists is kept")
@@ -185,7 +191,7 @@ private Q_SLOTS:
             QStringLiteral("DELETE"), kFormExpenses + QStringLiteral("/5"), FakeReply::json({}));
         ShownNavigator shown;
         FinanceEntryForm *form = openEdit(shown);
-        form->deleteRecord();
+        form->deleteEntry();
         QTRY_VERIFY(shown.prompt());
         auto *reason = shown.prompt()->findChild<FormField *>(QStringLiteral("promptField"));
         QCOMPARE(reason->textArea()->placeholderText(),
@@ -209,8 +215,9 @@ private Q_SLOTS:
         shown.navigator.open(form);
         QTRY_COMPARE(form->recordView()->errorText(), QStringLiteral("Finance is locked."));
         QVERIFY(form->isWaiting());
+        QVERIFY(!form->deleteIcon()->isVisibleTo(form));
         form->form().submit();
-        form->deleteRecord();
+        form->deleteEntry();
         QTest::qWait(0);
         QCOMPARE(
             app.server.requests(QStringLiteral("PUT"), kFormExpenses + QStringLiteral("/5")).size(),
@@ -260,6 +267,36 @@ private Q_SLOTS:
         QCOMPARE(QImage::fromData(receipt->content).width(), 1600);
         QCOMPARE(
             QString::fromUtf8(sent.part(QStringLiteral("amount"))->content), QStringLiteral("0.0"));
+    }
+
+    void editingCapitalKeepsItsKind()
+    {
+        TestApp app;
+        serveForm(app);
+        app.server.on(QStringLiteral("GET"), kFormCapital + QStringLiteral("/5"),
+            FakeReply::json({ { "data",
+                { { "id", 5 }, { "label", "Bank loan" }, { "amount", 2500000 },
+                    { "source", "CRDB" }, { "is_loan", true } } } }));
+        app.server.on(
+            QStringLiteral("PUT"), kFormCapital + QStringLiteral("/5"), FakeReply::json({}));
+        ShownNavigator shown;
+        auto *form = new FinanceEntryForm(false, 5);
+        shown.navigator.open(form); // the reply comes only once events are handled
+        QCOMPARE(form->title(), QStringLiteral("Loading…"));
+        QVERIFY(!form->deleteIcon()->isVisibleTo(form));
+        QTRY_VERIFY(!form->isWaiting());
+        QCOMPARE(form->title(), QStringLiteral("Edit capital entry"));
+        QVERIFY(form->deleteIcon()->isVisibleTo(form));
+        QCOMPARE(form->form().submitButton()->text(), QStringLiteral("Save changes"));
+        QVERIFY(!form->categoryBox() && !form->dateButton());
+        form->form().submit();
+        QTRY_VERIFY(shown.noticeShown(QStringLiteral("Updated.")));
+        QCOMPARE(sentBody(app, "PUT", kFormCapital + QStringLiteral("/5")).dump(),
+            Json({ { "label", "Bank loan" }, { "amount", 2500000.0 }, { "source", "CRDB" },
+                     { "is_loan", true }, { "notes", "" } })
+                .dump());
+        QVERIFY(app.server.requests(QStringLiteral("PUT"), kFormExpenses + QStringLiteral("/5"))
+                    .isEmpty());
     }
 
     void aLoanIsRecordedAsCapital()

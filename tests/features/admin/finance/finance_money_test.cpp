@@ -1,5 +1,6 @@
 #include "core/api_exception.h"
 #include "data/finance_extras_api.h"
+#include "data/server_message.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/finance/finance_audit_tab.h"
 #include "features/admin/finance/finance_extras_ui.h"
@@ -120,17 +121,15 @@ private Q_SLOTS:
         } else {
             failure = std::make_exception_ptr(std::runtime_error("boom"));
         }
-        QCOMPARE(finance_extras::err(failure), shown);
+        QCOMPARE(finance_extras::errorLook().describe(failure), shown);
     }
 
     void writeRepliesWithoutWordsSayDone()
     {
-        QCOMPARE(finance_extras::messageOf(Json::object()), QStringLiteral("Done."));
-        QCOMPARE(finance_extras::messageOf(Json::array({ 1 })), QStringLiteral("Done."));
-        QCOMPARE(
-            finance_extras::messageOf(Json { { "message", nullptr } }), QStringLiteral("Done."));
-        QCOMPARE(
-            finance_extras::messageOf(Json { { "message", "Saved." } }), QStringLiteral("Saved."));
+        QCOMPARE(messageOr(Json::object()), QStringLiteral("Done."));
+        QCOMPARE(messageOr(Json::array({ 1 })), QStringLiteral("Done."));
+        QCOMPARE(messageOr(Json { { "message", nullptr } }), QStringLiteral("Done."));
+        QCOMPARE(messageOr(Json { { "message", "Saved." } }), QStringLiteral("Saved."));
     }
 
     void recordCards_data()
@@ -453,8 +452,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(column));
         const QWidget *first = column->content()->layout()->itemAt(0)->widget();
         QVERIFY(first);
-        QCOMPARE(first->mapTo(column, QPoint(0, 0)), QPoint(ScrollColumn::kMargins.left(),
-                                                         ScrollColumn::kMargins.top()));
+        QCOMPARE(first->mapTo(column, QPoint(0, 0)),
+            QPoint(ScrollColumn::kMargins.left(), ScrollColumn::kMargins.top()));
     }
 
     void auditChipsSendTheirKind()
@@ -643,6 +642,75 @@ private Q_SLOTS:
         QCOMPARE(shown.navigator.top(), screen);
     }
 
+    void aRemovedTransferReloadsTheStatement()
+    {
+        TestApp app;
+        ShownNavigator shown;
+        const QString account = QStringLiteral("/admin/finance/money/1");
+        app.server.on(QStringLiteral("GET"), account,
+            FakeReply::json({ { "data",
+                { { "balance", 30 },
+                    { "statement",
+                        Json::array(
+                            { { { "id", 9 }, { "kind", "transfer_in" }, { "label", "From Bank" },
+                                { "amount", 30 }, { "balance", 30 } } }) } } } }));
+        const QString path = kTransfers + QStringLiteral("/9");
+        app.server.on(QStringLiteral("GET"), path,
+            FakeReply::json({ { "data",
+                { { "accounts", Json::array({ { { "id", 1 }, { "name", "Cash" } } }) },
+                    { "amount", 30 } } } }));
+        app.server.on(QStringLiteral("DELETE"), path,
+            FakeReply::json({ { "message", "Transfer removed." } }));
+        QWidget *page = makeFinanceAccountScreen(1, QStringLiteral("Cash"));
+        shown.navigator.setRoot(page);
+        finance_extras::MoneyRecordList *statement = nullptr;
+        QTRY_VERIFY((statement
+            = page->findChild<finance_extras::MoneyRecordList *>(QStringLiteral("statement"))));
+        QTest::mouseClick(statement->viewport(), Qt::LeftButton, {},
+            statement->visualRect(statement->model()->index(0, 0)).center());
+        QTRY_VERIFY(qobject_cast<FinanceTransferScreen *>(shown.navigator.top()));
+        auto *screen = qobject_cast<FinanceTransferScreen *>(shown.navigator.top());
+        QVERIFY(!screen->removeButton()->isVisibleTo(screen)); // not until it has loaded
+        QTRY_VERIFY(!screen->isWaiting());
+        QVERIFY(screen->removeButton()->isVisibleTo(screen));
+        QCOMPARE(screen->removeButton()->toolTip(), QStringLiteral("Remove transfer"));
+
+        screen->removeButton()->click();
+        QTRY_VERIFY(shown.prompt());
+        auto *reason = shown.prompt()->findChild<FormField *>(QStringLiteral("promptField"));
+        QCOMPARE(
+            reason->textArea()->placeholderText(), QStringLiteral("Why is this transfer wrong?"));
+        reason->setText(QStringLiteral(" Entered twice "));
+        shown.answer("promptConfirm");
+        QTRY_VERIFY(shown.noticeShown(QStringLiteral("Transfer removed.")));
+        const auto deletes = app.server.requests(QStringLiteral("DELETE"), path);
+        QCOMPARE(deletes.size(), 1);
+        QCOMPARE(deletes.front().json(), Json({ { "reason", "Entered twice" } }));
+        QTRY_COMPARE(shown.navigator.top(), page);
+        QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), account).size(), 2);
+    }
+
+    void aTransferThatFailedToLoadCanOnlyBeLeft()
+    {
+        TestApp app;
+        ShownNavigator shown;
+        app.server.on(QStringLiteral("GET"), kTransfers + QStringLiteral("/9"),
+            FakeReply::json({ { "message", "No such transfer." } }, 404));
+        auto *screen = new FinanceTransferScreen(9, {});
+        shown.navigator.open(screen);
+        QTRY_COMPARE(screen->recordView()->shown(), AsyncValueViewBase::Shown::error);
+        auto *text = screen->recordView()->findChild<QLabel *>(QStringLiteral("errorText"));
+        QCOMPARE(text->text(), QStringLiteral("No such transfer."));
+        QCOMPARE(text->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+        QCOMPARE(text->palette().color(QPalette::WindowText), QColor(ThemeColors::dangerText));
+        for (QuibButton *retry :
+            screen->recordView()->findChildren<QuibButton *>(QStringLiteral("retry"))) {
+            QVERIFY(!retry->isVisibleTo(screen));
+        }
+        QVERIFY(!screen->removeButton()->isVisibleTo(screen));
+        QCOMPARE(screen->title(), QStringLiteral("Transfer"));
+    }
+
     void aReadOnlyTransferOffersNothing()
     {
         TestApp app;
@@ -655,7 +723,7 @@ private Q_SLOTS:
         QTRY_VERIFY(screen->isReadOnly());
         QVERIFY(
             screen->findChild<QLabel *>(QStringLiteral("transferReadOnly"))->isVisibleTo(screen));
-        QVERIFY(!screen->deleteButton() || !screen->deleteButton()->isVisibleTo(screen));
+        QVERIFY(!screen->removeButton()->isVisibleTo(screen));
     }
 };
 

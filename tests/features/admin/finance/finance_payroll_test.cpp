@@ -73,6 +73,14 @@ private Q_SLOTS:
         QTest::newRow("doubles would miss the half") << 0.35 << 0.15 << "TZS 1";
         QTest::newRow("below the half") << 0.2 << 0.2 << "TZS 0";
         QTest::newRow("negative half away from zero") << -0.25 << -0.25 << "TZS -1";
+        // Hostile shares: no sum beyond 128 bits, and a total held within 64 as tzs holds one.
+        QTest::newRow("still exact just below 2^53")
+            << 4503599627370495.5 << 0.5 << "TZS 4,503,599,627,370,496";
+        QTest::newRow("shares past 1e20 are held")
+            << 1e20 << 1e20 << "TZS 9,223,372,036,854,775,807";
+        QTest::newRow("negative shares past 1e20 are held")
+            << -1e20 << -1e20 << "TZS -9,223,372,036,854,775,808";
+        QTest::newRow("huge shares that cancel") << 1e300 << -1e300 << "TZS 0";
         QTest::newRow("whole amounts") << 120000.0 << 120000.0 << "TZS 240,000";
     }
 
@@ -144,6 +152,9 @@ private Q_SLOTS:
         QTest::newRow("8.33") << "leave_provision" << 8.33 << "8.33";
         QTest::newRow("staff count 10.0") << "sdl_min_staff" << 10.0 << "10";
         QTest::newRow("staff count truncated") << "sdl_min_staff" << 4.9 << "4";
+        QTest::newRow("staff count past 64 bits")
+            << "sdl_min_staff" << 1e20 << "100000000000000000000";
+        QTest::newRow("staff count truncated to zero") << "sdl_min_staff" << -0.4 << "0";
     }
 
     void rateFieldsStartFromTheRates()

@@ -68,6 +68,17 @@ int statusReads(TestApp &app)
     return int(app.server.requests(QStringLiteral("GET"), kStatus).size());
 }
 
+/// The screen's own title bar, not the one the tabs bring.
+QWidget *ownTitleBar(QWidget *screen)
+{
+    for (QWidget *child : screen->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->property("role") == QStringLiteral("appBar")) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
 QLabel *label(QWidget *in, const char *name)
 {
     return in->findChild<QLabel *>(QLatin1String(name));
@@ -195,7 +206,7 @@ private Q_SLOTS:
         QVERIFY(!screen.findChild<FinanceTabs *>());
     }
 
-    void theStatusIsReadAgainWhenTheScreenComesBack()
+    void theStatusIsReadOnFirstShowUnlockAndRefreshOnly()
     {
         TestApp app;
         auto lock = std::make_shared<Lock>();
@@ -204,27 +215,42 @@ private Q_SLOTS:
         auto screen = std::make_unique<AdminFinanceScreen>();
         screen->show();
         QTRY_VERIFY(screen->findChild<FinanceTabs *>());
+        QVERIFY(!ownTitleBar(screen.get())->isVisible()); // the tabs bring their own
         FinanceTabs *tabs = screen->findChild<FinanceTabs *>();
         tabs->showTab(4);
         QWidget *capital = tabs->tabPage(4);
         QVERIFY(capital);
 
-        // Still unlocked: the same host on the same tab, nothing made anew.
+        // Back on the screen: nothing read, the same host on the same tab.
         const int reads = statusReads(app);
         screen->hide();
         screen->show();
+        QTest::qWait(0);
+        QCOMPARE(statusReads(app), reads);
+        QCOMPARE(screen->findChild<FinanceTabs *>(), tabs);
+        QCOMPARE(tabs->tabPage(4), capital);
+
+        // A refresh that still finds it unlocked keeps the host, its tab and its views.
+        screen->statusView()->refresh();
         QTRY_COMPARE(statusReads(app), reads + 1);
         QTRY_VERIFY(!screen->statusView()->isRefreshing());
         QCOMPARE(screen->findChild<FinanceTabs *>(), tabs);
         QCOMPARE(tabs->tabs()->currentIndex(), 4);
-        QCOMPARE(tabs->tabPage(4), capital);
 
-        // The unlock lapsed meanwhile: the gate, and no tab view left.
+        // A failed refresh shows its error under the screen's own title bar.
+        app.server.on(QStringLiteral("GET"), kStatus,
+            FakeReply::json({ { "message", "Cannot reach the books." } }, 422));
+        screen->statusView()->refresh();
+        QTRY_COMPARE(screen->statusView()->shown(), AsyncValueViewBase::Shown::error);
+        QVERIFY(ownTitleBar(screen.get())->isVisible());
+
+        // The unlock lapsed meanwhile: the refresh brings the gate, titled, and no tab view.
+        serve(app, lock, QStringLiteral("999999"));
         lock->unlocked = false;
-        screen->hide();
-        screen->show();
+        screen->statusView()->refresh();
         QTRY_VERIFY(gate(screen.get()));
         QTRY_VERIFY(!screen->findChild<FinanceTabs *>());
+        QVERIFY(ownTitleBar(screen.get())->isVisible());
 
         // A new screen (after signing out and in again) reads the status anew.
         const int before = statusReads(app);

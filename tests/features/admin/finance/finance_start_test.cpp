@@ -271,7 +271,7 @@ private Q_SLOTS:
         QVERIFY(!screen->view()->findChild<QuibButton *>(QStringLiteral("retry")));
     }
 
-    void aFailedDayLoadKeepsTheForm()
+    void aFailedDayLoadPutsBackTheLastDay()
     {
         TestApp app;
         ShownNavigator shown;
@@ -284,13 +284,48 @@ private Q_SLOTS:
             }
             return FakeReply::json(reply("2025-03-01", Json::array({ startAccount(1, "Cash") })));
         });
-        FinanceStartScreen *screen = openScreen(shown);
+        server.on(QStringLiteral("PUT"), kStart, FakeReply::json({}));
+        bool changed = false;
+        FinanceStartScreen *screen = openScreen(shown, &changed);
         screen->fieldOf(1)->input()->setText(QStringLiteral("42"));
         pick(screen, QDate(2025, 4, 2));
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Not that day.")));
         QCOMPARE(screen->view()->shown(), AsyncValueViewBase::Shown::data);
-        QCOMPARE(dayText(screen), QStringLiteral("Start on 2 Apr 2025"));
+        // The figures shown are the first day's, and so is the day saved with them.
+        QCOMPARE(dayText(screen), QStringLiteral("Start on 1 Mar 2025"));
         QCOMPARE(screen->fieldOf(1)->text(), QStringLiteral("42"));
+        screen->form().submit();
+        QTRY_VERIFY(shown.prompt());
+        QCOMPARE(shown.prompt()->findChild<QLabel *>(QStringLiteral("promptTitle"))->text(),
+            QStringLiteral("Count from 1 Mar 2025"));
+        shown.answer("promptConfirm");
+        QTRY_VERIFY(changed);
+        const Json body = app.server.requests(QStringLiteral("PUT"), kStart).front().json();
+        QCOMPARE(body["start_date"], Json("2025-03-01"));
+        QCOMPARE(body["balances"], Json({ { "1", 42.0 } }));
+    }
+
+    void textThatIsNoAmountInADroppedAccountIsRefused()
+    {
+        TestApp app;
+        ShownNavigator shown;
+        answerDays(app.server, [](const QString &day) {
+            if (day.isEmpty()) {
+                return reply("2025-03-01",
+                    Json::array({ startAccount(1, "Cash"), startAccount(2, "Old till") }));
+            }
+            return reply(day.toLatin1().constData(), Json::array({ startAccount(1, "Cash") }));
+        });
+        FinanceStartScreen *screen = openScreen(shown);
+        screen->fieldOf(2)->input()->setText(QStringLiteral("about 500"));
+        pick(screen, QDate(2025, 4, 2));
+        QTRY_VERIFY(screen->fieldOf(2)->isHidden());
+        screen->form().submit();
+        QTRY_VERIFY(shown.noticeShown(
+            QStringLiteral("Old till: ") + QString::fromLatin1(FinanceStartScreen::kNotANumber)));
+        QVERIFY(!shown.prompt());
+        QVERIFY(app.server.requests(QStringLiteral("PUT"), kStart).isEmpty());
+        QCOMPARE(screen->fieldOf(2)->text(), QStringLiteral("about 500"));
     }
 
     void aRefusedSaveKeepsTheForm()

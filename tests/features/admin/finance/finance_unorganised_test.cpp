@@ -126,24 +126,31 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("withMeta");
+        QTest::addColumn<bool>("emptyFirst");
         QTest::addColumn<QStringList>("afterEachMore"); // the labels' pages after each press
-        QTest::newRow("no meta: one page") << "sales" << false << QStringList();
-        QTest::newRow("1 of 3") << "sales" << true
+        QTest::newRow("no meta: one page") << "sales" << false << false << QStringList();
+        QTest::newRow("1 of 3") << "sales" << true << false
                                 << QStringList { QStringLiteral("1,2"), QStringLiteral("1,2,3") };
-        QTest::newRow("the summary never pages") << "summary" << true << QStringList();
+        QTest::newRow("an empty first page of 3")
+            << "sales" << true << true
+            << QStringList { QStringLiteral("2"), QStringLiteral("2,3") };
+        QTest::newRow("the summary never pages") << "summary" << true << false << QStringList();
     }
 
     void loadMoreFollowsThePages()
     {
         QFETCH(QString, key);
         QFETCH(bool, withMeta);
+        QFETCH(bool, emptyFirst);
         QFETCH(QStringList, afterEachMore);
         TestApp app;
-        answerPages(app.server, [withMeta](int page) {
-            return FakeReply::json(recordsPage(page, 1, withMeta ? meta(page, 3) : Json()));
+        answerPages(app.server, [withMeta, emptyFirst](int page) {
+            const int rows = page == 1 && emptyFirst ? 0 : 1;
+            return FakeReply::json(recordsPage(page, rows, withMeta ? meta(page, 3) : Json()));
         });
         std::unique_ptr<Loader> tab = shownTab(key);
-        QCOMPARE(labelsOf(tab.get()), QStringList { QStringLiteral("1.1") });
+        QCOMPARE(labelsOf(tab.get()),
+            emptyFirst ? QStringList() : QStringList { QStringLiteral("1.1") });
         for (const QString &pages : afterEachMore) {
             QVERIFY(offersMore(tab.get()));
             moreButton(tab.get())->click();

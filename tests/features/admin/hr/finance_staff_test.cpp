@@ -137,17 +137,36 @@ private Q_SLOTS:
         QCOMPARE(search->text(), QString());
         QTest::keyClick(search, Qt::Key_Return);
         QTRY_COMPARE(tab->search(), QString());
-        QVERIFY(tab->addButton()->isVisible());
+        QTRY_VERIFY(tab->addButton()->isVisible());
     }
 
-    void noButtonAfterAFailedFirstRead()
+    // "Staff" adds to the directory on screen: none once a read failed, the first one or a
+    // later search (whose failure takes the earlier directory from view).
+    void noButtonAfterAFailedRead_data()
     {
+        QTest::addColumn<bool>("firstRead");
+        QTest::newRow("the first read") << true;
+        QTest::newRow("a later search") << false;
+    }
+
+    void noButtonAfterAFailedRead()
+    {
+        QFETCH(bool, firstRead);
         TestApp app;
         ShownNavigator shown;
         app.server.on(
-            QStringLiteral("GET"), kStaffPath, FakeReply::json({ { "message", "Down." } }, 500));
+            QStringLiteral("GET"), kStaffPath, [firstRead](const RecordedRequest &request) {
+                if (firstRead || !request.queryValue(QStringLiteral("q")).isEmpty()) {
+                    return FakeReply::json({ { "message", "Down." } }, 500);
+                }
+                return FakeReply::json(directory());
+            });
         auto *tab = new FinanceStaffTab;
         shown.navigator.open(tab);
+        if (!firstRead) {
+            QTRY_VERIFY(tab->addButton()->isVisible());
+            tab->searchFor(QStringLiteral("asha"));
+        }
         QTRY_COMPARE(tab->view()->shown(), AsyncValueViewBase::Shown::error);
         QVERIFY(!tab->addButton()->isVisible());
     }

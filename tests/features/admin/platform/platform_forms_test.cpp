@@ -27,8 +27,7 @@ const QString kPin = QStringLiteral("/admin/settings/finance-pin");
 const QString kKeep = QStringLiteral("Saved. Leave blank to keep it.");
 
 /// The navigator with a screen of type S opened on it over a server that answers its load.
-template<typename S>
-struct Opened
+template <typename S> struct Opened
 {
     explicit Opened(const QString &path, const Json &load)
     {
@@ -75,11 +74,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("badge");
         QTest::addColumn<QString>("secretLine");
 
-        QTest::newRow("nothing stored") << Json::object() << "SMS not set up" << "";
-        QTest::newRow("a stored secret") << Json{{"has_beem_secret", true}, {"sms_configured", true}}
-                                         << "SMS ready (Beem)" << kKeep;
-        QTest::newRow("1 is not true") << Json{{"has_beem_secret", 1}, {"sms_configured", 1}}
-                                       << "SMS not set up" << "";
+        QTest::newRow("nothing stored") << Json::object() << "SMS not set up"
+                                        << "";
+        QTest::newRow("a stored secret")
+            << Json { { "has_beem_secret", true }, { "sms_configured", true } }
+            << "SMS ready (Beem)" << kKeep;
+        QTest::newRow("1 is not true")
+            << Json { { "has_beem_secret", 1 }, { "sms_configured", 1 } } << "SMS not set up"
+            << "";
     }
 
     void alertsShowWhatIsStored()
@@ -88,48 +90,55 @@ private Q_SLOTS:
         QFETCH(QString, badge);
         QFETCH(QString, secretLine);
 
-        Alerts alerts(kAlerts, {{"data", data}});
+        Alerts alerts(kAlerts, { { "data", data } });
         QTRY_VERIFY(alerts.screen->form());
         QCOMPARE(alerts.screen->badge()->text(), badge);
         QCOMPARE(alerts.screen->badge()->appearance(),
-                 badge.startsWith(QLatin1String("SMS ready")) ? QuibAppearance::success
-                                                              : QuibAppearance::warning);
+            badge.startsWith(QLatin1String("SMS ready")) ? QuibAppearance::success
+                                                         : QuibAppearance::warning);
         FormField *secret = alerts.screen->field(QStringLiteral("beem_secret_key"));
         QCOMPARE(helpOf(secret), secretLine);
         QCOMPARE(secret->text(), QString());
         QCOMPARE(secret->input()->echoMode(), QLineEdit::Password);
         QCOMPARE(alerts.screen->field(QStringLiteral("beem_api_key"))->input()->echoMode(),
-                 QLineEdit::Password);
-        QCOMPARE(alerts.screen->field(QStringLiteral("alert_storage_mb"))->text(),
-                 QStringLiteral("0"));
+            QLineEdit::Password);
+        QCOMPARE(
+            alerts.screen->field(QStringLiteral("alert_storage_mb"))->text(), QStringLiteral("0"));
     }
 
     void aSavedSecretLeavesItsField_data()
     {
         QTest::addColumn<bool>("mail");
+        QTest::addColumn<bool>("stored"); // the server held one at opening
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("cleared");
 
-        QTest::newRow("alerts, saved") << false << 200 << true;
-        QTest::newRow("alerts, refused") << false << 422 << false;
-        QTest::newRow("mail, saved") << true << 200 << true;
-        QTest::newRow("mail, refused") << true << 422 << false;
+        QTest::newRow("alerts, saved") << false << true << 200 << true;
+        QTest::newRow("alerts, refused") << false << true << 422 << false;
+        QTest::newRow("mail, saved") << true << true << 200 << true;
+        QTest::newRow("mail, refused") << true << true << 422 << false;
+        // A blank field after the first save says the secret was kept.
+        QTest::newRow("alerts, the first secret saved") << false << false << 200 << true;
+        QTest::newRow("mail, the first password saved") << true << false << 200 << true;
+        QTest::newRow("mail, the first password refused") << true << false << 422 << false;
     }
 
     void aSavedSecretLeavesItsField()
     {
         QFETCH(bool, mail);
+        QFETCH(bool, stored);
         QFETCH(int, status);
         QFETCH(bool, cleared);
 
         const QString path = mail ? kMail : kAlerts;
         const char *key = mail ? "mail_password" : "beem_secret_key";
-        const Json stored = {{"data", {{"has_beem_secret", true}, {"has_password", true}}}};
+        const Json load
+            = { { "data", { { "has_beem_secret", stored }, { "has_password", stored } } } };
         TestApp app;
         ShownNavigator shown;
-        app.server.on(QStringLiteral("GET"), path, FakeReply::json(stored));
-        app.server.on(QStringLiteral("PUT"), path,
-                      FakeReply::json({{"message", "Refused."}}, status));
+        app.server.on(QStringLiteral("GET"), path, FakeReply::json(load));
+        app.server.on(
+            QStringLiteral("PUT"), path, FakeReply::json({ { "message", "Refused." } }, status));
         FormFrame *form = nullptr;
         FormField *secret = nullptr;
         if (mail) {
@@ -151,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(app.server.lastRequest().json()[key], Json("n3w-secret"));
         QTRY_VERIFY(!form->isBusy());
         QCOMPARE(secret->text(), cleared ? QString() : QStringLiteral("n3w-secret"));
-        QCOMPARE(helpOf(secret), kKeep); // the state loaded at opening
+        QCOMPARE(helpOf(secret), stored || cleared ? kKeep : QString());
     }
 
     void theOutcomeIsANotice_data()
@@ -161,21 +170,22 @@ private Q_SLOTS:
         QTest::addColumn<Json>("reply");
         QTest::addColumn<QString>("notice");
 
-        QTest::newRow("message") << false << 200 << Json{{"message", "Alerts saved."}}
+        QTest::newRow("message") << false << 200 << Json { { "message", "Alerts saved." } }
                                  << "Alerts saved.";
         QTest::newRow("no message") << false << 200 << Json::object() << "Saved.";
-        QTest::newRow("a message that is no text") << false << 200 << Json{{"message", 5}}
-                                                   << "Saved.";
-        QTest::newRow("first field error")
-                << false << 422
-                << Json{{"message", "Invalid."},
-                        {"errors", {{"alert_emails", Json::array()}, {"alert_phones", {"Bad phone."}}}}}
-                << "Bad phone.";
-        QTest::newRow("refused without fields") << false << 403 << Json{{"message", "Not allowed."}}
-                                                << "Not allowed.";
+        QTest::newRow("a message that is no text")
+            << false << 200 << Json { { "message", 5 } } << "Saved.";
+        QTest::newRow("first field error") << false << 422
+                                           << Json { { "message", "Invalid." },
+                                                  { "errors",
+                                                      { { "alert_emails", Json::array() },
+                                                          { "alert_phones", { "Bad phone." } } } } }
+                                           << "Bad phone.";
+        QTest::newRow("refused without fields")
+            << false << 403 << Json { { "message", "Not allowed." } } << "Not allowed.";
         QTest::newRow("test alert") << true << 200 << Json::object() << "Saved.";
-        QTest::newRow("test alert refused") << true << 422 << Json{{"message", "Add one first."}}
-                                            << "Add one first.";
+        QTest::newRow("test alert refused")
+            << true << 422 << Json { { "message", "Add one first." } } << "Add one first.";
     }
 
     void theOutcomeIsANotice()
@@ -185,10 +195,9 @@ private Q_SLOTS:
         QFETCH(Json, reply);
         QFETCH(QString, notice);
 
-        Alerts alerts(kAlerts, {{"data", Json::object()}});
+        Alerts alerts(kAlerts, { { "data", Json::object() } });
         alerts.app.server.on(test ? QStringLiteral("POST") : QStringLiteral("PUT"),
-                             test ? kAlerts + QStringLiteral("/test") : kAlerts,
-                             FakeReply::json(reply, status));
+            test ? kAlerts + QStringLiteral("/test") : kAlerts, FakeReply::json(reply, status));
         QTRY_VERIFY(alerts.screen->form());
         type(alerts.screen->field(QStringLiteral("alert_emails")), QStringLiteral("x@y.z"));
         if (test) {
@@ -198,8 +207,8 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(alerts.shown.noticeShown(notice));
         QVERIFY(!alerts.screen->form()->isBusy());
-        QCOMPARE(alerts.screen->field(QStringLiteral("alert_emails"))->text(),
-                 QStringLiteral("x@y.z"));
+        QCOMPARE(
+            alerts.screen->field(QStringLiteral("alert_emails"))->text(), QStringLiteral("x@y.z"));
     }
 
     void aLoadWithoutDataShowsItsErrorWithoutRetry_data()
@@ -215,9 +224,9 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         app.server.on(QStringLiteral("GET"), mail ? kMail : kAlerts,
-                      FakeReply::json({{"alert_emails", "a@b.c"}}));
-        QWidget *screen = mail ? static_cast<QWidget *>(new AdminMailSettingsScreen)
-                               : new AdminAlertsScreen;
+            FakeReply::json({ { "alert_emails", "a@b.c" } }));
+        QWidget *screen
+            = mail ? static_cast<QWidget *>(new AdminMailSettingsScreen) : new AdminAlertsScreen;
         shown.navigator.open(screen);
         AsyncValueViewBase *view = screen->findChild<AsyncValueViewBase *>();
         QTRY_COMPARE(view->shown(), AsyncValueViewBase::Shown::error);
@@ -234,11 +243,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("sent");
 
-        QTest::newRow("threshold word") << false << "alert_errors_min" << "ten" << false;
-        QTest::newRow("threshold fraction") << false << "alert_storage_mb" << "1.5" << false;
-        QTest::newRow("blank threshold") << false << "alert_storage_mb" << "" << true;
-        QTest::newRow("port typo") << true << "mail_port" << "5x7" << false;
-        QTest::newRow("blank port") << true << "mail_port" << "" << true;
+        QTest::newRow("threshold word") << false << "alert_errors_min"
+                                        << "ten" << false;
+        QTest::newRow("threshold fraction") << false << "alert_storage_mb"
+                                            << "1.5" << false;
+        QTest::newRow("blank threshold") << false << "alert_storage_mb"
+                                         << "" << true;
+        QTest::newRow("port typo") << true << "mail_port"
+                                   << "5x7" << false;
+        QTest::newRow("blank port") << true << "mail_port"
+                                    << "" << true;
     }
 
     void aNumberTypoStopsTheSave()
@@ -251,10 +265,10 @@ private Q_SLOTS:
         const QString path = mail ? kMail : kAlerts;
         TestApp app;
         ShownNavigator shown;
-        app.server.on(QStringLiteral("GET"), path, FakeReply::json({{"data", Json::object()}}));
+        app.server.on(QStringLiteral("GET"), path, FakeReply::json({ { "data", Json::object() } }));
         app.server.on(QStringLiteral("PUT"), path, FakeReply::json(Json::object()));
-        QWidget *screen = mail ? static_cast<QWidget *>(new AdminMailSettingsScreen)
-                               : new AdminAlertsScreen;
+        QWidget *screen
+            = mail ? static_cast<QWidget *>(new AdminMailSettingsScreen) : new AdminAlertsScreen;
         shown.navigator.open(screen);
         QTRY_VERIFY(screen->findChild<FormFrame *>());
         auto *form = screen->findChild<FormFrame *>();
@@ -267,13 +281,13 @@ private Q_SLOTS:
             return;
         }
         QTRY_COMPARE(app.server.requests(QStringLiteral("PUT"), path).size(), 1);
-        QCOMPARE(app.server.lastRequest().json()[key.toStdString()],
-                 mail ? Json(nullptr) : Json(0));
+        QCOMPARE(
+            app.server.lastRequest().json()[key.toStdString()], mail ? Json(nullptr) : Json(0));
     }
 
     void oneActionAtATimeAndOnlySaveSpins()
     {
-        Alerts alerts(kAlerts, {{"data", Json::object()}});
+        Alerts alerts(kAlerts, { { "data", Json::object() } });
         alerts.app.server.on(QStringLiteral("PUT"), kAlerts, FakeReply::json({}).after(400ms));
         QTRY_VERIFY(alerts.screen->form());
         FormFrame *form = alerts.screen->form();
@@ -296,13 +310,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mailerSent");
         QTest::addColumn<QString>("encryptionSent");
 
-        QTest::newRow("defaults") << Json::object() << "SMTP (real emails)" << "None" << "smtp"
+        QTest::newRow("defaults") << Json::object() << "SMTP (real emails)"
+                                  << "None"
+                                  << "smtp"
                                   << "";
-        QTest::newRow("log and ssl") << Json{{"mail_mailer", "log"}, {"mail_encryption", "ssl"}}
-                                     << "Log only (no emails sent)" << "SSL" << "log" << "ssl";
+        QTest::newRow("log and ssl")
+            << Json { { "mail_mailer", "log" }, { "mail_encryption", "ssl" } }
+            << "Log only (no emails sent)"
+            << "SSL"
+            << "log"
+            << "ssl";
         QTest::newRow("words of another server")
-                << Json{{"mail_mailer", "sendmail"}, {"mail_encryption", "starttls"}}
-                << "Sendmail" << "Starttls" << "sendmail" << "starttls";
+            << Json { { "mail_mailer", "sendmail" }, { "mail_encryption", "starttls" } }
+            << "Sendmail"
+            << "Starttls"
+            << "sendmail"
+            << "starttls";
     }
 
     void mailChoicesKeepWhatTheyCannotName()
@@ -313,7 +336,7 @@ private Q_SLOTS:
         QFETCH(QString, mailerSent);
         QFETCH(QString, encryptionSent);
 
-        Mail mail(kMail, {{"data", data}});
+        Mail mail(kMail, { { "data", data } });
         mail.app.server.on(QStringLiteral("PUT"), kMail, FakeReply::json({}));
         QTRY_VERIFY(mail.screen->form());
         QCOMPARE(mail.screen->mailerChoice()->currentText(), mailerShown);
@@ -328,7 +351,8 @@ private Q_SLOTS:
 
     void logOnlyKeepsTheSmtpFields()
     {
-        Mail mail(kMail, {{"data", {{"mail_host", "smtp.example.org"}, {"mail_port", 465}}}});
+        Mail mail(
+            kMail, { { "data", { { "mail_host", "smtp.example.org" }, { "mail_port", 465 } } } });
         mail.app.server.on(QStringLiteral("PUT"), kMail, FakeReply::json({}));
         QTRY_VERIFY(mail.screen->form());
         QCOMPARE(mail.screen->field(QStringLiteral("mail_port"))->text(), QStringLiteral("465"));
@@ -347,8 +371,8 @@ private Q_SLOTS:
     void aPinFieldTakesSixCharacters()
     {
         Opened<AdminFinancePinScreen> pin(QString(), {});
-        for (FormField *field : {pin.screen->currentField(), pin.screen->pinField(),
-                                 pin.screen->repeatField()}) {
+        for (FormField *field :
+            { pin.screen->currentField(), pin.screen->pinField(), pin.screen->repeatField() }) {
             QTest::keyClicks(field->input(), QStringLiteral("1234567"));
             QCOMPARE(field->text(), QStringLiteral("123456"));
             QCOMPARE(field->input()->echoMode(), QLineEdit::Password);
@@ -363,13 +387,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("notice");
 
         QTest::newRow("set") << 200 << Json::object() << "Saved.";
-        QTest::newRow("changed") << 200 << Json{{"message", "Finance PIN changed."}}
+        QTest::newRow("changed") << 200 << Json { { "message", "Finance PIN changed." } }
                                  << "Finance PIN changed.";
         QTest::newRow("refused")
-                << 422
-                << Json{{"message", "Invalid."},
-                        {"errors", {{"pin", {"The PIN confirmation does not match."}}}}}
-                << "The PIN confirmation does not match.";
+            << 422
+            << Json { { "message", "Invalid." },
+                   { "errors", { { "pin", { "The PIN confirmation does not match." } } } } }
+            << "The PIN confirmation does not match.";
     }
 
     void aPinSavedClosesAndARefusalKeepsTheFields()
@@ -385,7 +409,7 @@ private Q_SLOTS:
         pin.screen->form()->submit();
         QTRY_VERIFY(pin.shown.noticeShown(notice));
         QCOMPARE(pin.sent(QStringLiteral("POST"), kPin).first().json(),
-                 (Json{{"current_pin", ""}, {"pin", "12345"}, {"pin_confirmation", "654321"}}));
+            (Json { { "current_pin", "" }, { "pin", "12345" }, { "pin_confirmation", "654321" } }));
         if (status == 200) {
             QTRY_VERIFY(!pin.screen);
             QCOMPARE(pin.shown.navigator.depth(), 1);
@@ -411,15 +435,17 @@ private Q_SLOTS:
         const QString secret = QStringLiteral("742913");
         TestApp app;
         ShownNavigator shown;
-        app.server.on(QStringLiteral("GET"), kAlerts, FakeReply::json({{"data", Json::object()}}));
-        app.server.on(QStringLiteral("GET"), kMail, FakeReply::json({{"data", Json::object()}}));
+        app.server.on(
+            QStringLiteral("GET"), kAlerts, FakeReply::json({ { "data", Json::object() } }));
+        app.server.on(
+            QStringLiteral("GET"), kMail, FakeReply::json({ { "data", Json::object() } }));
         // A failing save is where a careless client would log what it sent.
-        app.server.onPrefix(QStringLiteral("*"), QStringLiteral("/admin/"),
-                            [](const RecordedRequest &request) {
-                                return request.method == QLatin1String("GET")
-                                               ? FakeReply::json({{"data", Json::object()}})
-                                               : FakeReply::json({{"message", "Boom"}}, 500);
-                            });
+        app.server.onPrefix(
+            QStringLiteral("*"), QStringLiteral("/admin/"), [](const RecordedRequest &request) {
+                return request.method == QLatin1String("GET")
+                    ? FakeReply::json({ { "data", Json::object() } })
+                    : FakeReply::json({ { "message", "Boom" } }, 500);
+            });
         LogCapture log;
         QWidget *screen = nullptr;
         if (which == QLatin1String("alerts")) {
@@ -432,15 +458,15 @@ private Q_SLOTS:
         shown.navigator.open(screen);
         QTRY_VERIFY(screen->findChild<FormFrame *>());
         auto *form = screen->findChild<FormFrame *>();
-        for (const char *key : {"beem_secret_key", "beem_api_key", "mail_password", "pin",
-                                "current_pin", "pin_confirmation"}) {
+        for (const char *key : { "beem_secret_key", "beem_api_key", "mail_password", "pin",
+                 "current_pin", "pin_confirmation" }) {
             if (FormField *field = form->field(QLatin1String(key))) {
                 type(field, secret);
             }
         }
         form->submit();
         QTRY_VERIFY(app.server.requestCount() >= 1
-                    && app.server.lastRequest().method != QLatin1String("GET"));
+            && app.server.lastRequest().method != QLatin1String("GET"));
         QTRY_VERIFY(!form->isBusy());
         QVERIFY(!LogCapture::lines().isEmpty()); // the failure was logged
         for (const QString &line : std::as_const(LogCapture::lines())) {

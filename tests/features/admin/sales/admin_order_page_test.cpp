@@ -130,6 +130,37 @@ private Q_SLOTS:
         QVERIFY(app.server.requests(QStringLiteral("POST"), QStringLiteral("/admin/orders/7/reject")).isEmpty());
     }
 
+    void confirmedDisapprovalPostsTheReasonAndReloads()
+    {
+        TestApp app;
+        ShownNavigator shown;
+        const QString get = QStringLiteral("GET");
+        const QString list = QStringLiteral("/admin/orders");
+        const QString one = QStringLiteral("/admin/orders/7");
+        const QString reject = QStringLiteral("/admin/orders/7/reject");
+        app.server.on(get, one, FakeReply::json(order("pending")));
+        app.server.on(get, list, FakeReply::json({{"data", Json::array()}}));
+        // The server's own words are not what the page says.
+        app.server.on(QStringLiteral("POST"), reject, FakeReply::json({{"message", "Rejected."}}));
+        const ProviderSubscription watched = app.container.listen(adminOrdersProvider, [] {});
+        AdminOrderDetailScreen *screen = openOrder(shown);
+        QTRY_VERIFY(screen->view().shown() == AsyncValueViewBase::Shown::data);
+        QTRY_COMPARE(app.server.requests(get, list).size(), 1);
+
+        screen->disapprove();
+        QTRY_VERIFY(shown.sheet());
+        shown.sheet()->findChild<QPlainTextEdit *>()->setPlainText(
+                QStringLiteral(" Paid twice \n"));
+        shown.answer("promptConfirm");
+        QTRY_VERIFY(shown.noticeShown(QStringLiteral("Order disapproved.")));
+        const auto posts = app.server.requests(QStringLiteral("POST"), reject);
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(posts.first().json(), Json({{"reason", "Paid twice"}}));
+        QTRY_COMPARE(app.server.requests(get, one).size(), 2);
+        QTRY_COMPARE(app.server.requests(get, list).size(), 2);
+        QCOMPARE(shown.navigator.top(), screen);
+    }
+
     void spacesKeepTheReasonPromptOpen()
     {
         TestApp app;

@@ -163,6 +163,31 @@ private Q_SLOTS:
         QTRY_VERIFY(unfiltered());
     }
 
+    // Every filter in force at once, cleared in one step: one request for the first page.
+    void clearAsksOnce()
+    {
+        TestApp app;
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/orders"),
+                      FakeReply::json({{"data", Json::array()}}));
+        app.container.set(adminOrderFilterProvider, std::optional(QStringLiteral("paid")));
+        app.container.set(adminOrderKindProvider, std::optional(QStringLiteral("vpn")));
+        app.container.set(adminOrderTypeProvider, std::optional(QStringLiteral("renewal")));
+        app.container.set(adminOrderSearchProvider, QStringLiteral("amina"));
+        AdminOrdersScreen screen;
+        screen.show();
+        QTRY_VERIFY(screen.view().shown() == AsyncValueViewBase::Shown::data);
+        const int before = app.server.requestCount();
+
+        QTest::mouseClick(screen.clearChip(), Qt::LeftButton);
+        QTRY_COMPARE(screen.emptyLabel()->text(), QStringLiteral("No orders here."));
+        QTRY_VERIFY(!app.container.read(adminOrdersProvider).isLoading());
+        QCOMPARE(app.server.requestCount(), before + 1);
+        const RecordedRequest sent = app.server.lastRequest();
+        for (const char *key : {"status", "kind", "type", "search"}) {
+            QVERIFY2(sent.queryValues(QLatin1String(key)).isEmpty(), key);
+        }
+    }
+
     void countLine_data()
     {
         QTest::addColumn<int>("total"); // -1: none in the reply

@@ -1,6 +1,7 @@
 #include "data/admin_api.h"
 #include "features/admin/payments/admin_payment_detail_screen.h"
 #include "features/admin/payments/admin_payments_screen.h"
+#include "features/admin/payments/proof_bytes.h"
 #include "features/admin/payments/proof_image.h"
 #include "features/admin/reports/admin_reports_screen.h"
 #include "features/admin/reports/bar_chart.h"
@@ -14,6 +15,7 @@
 #include "widgets/stat_grid.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -130,6 +132,76 @@ private Q_SLOTS:
         QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/orders")).size(), 2);
     }
 
+    void dismissingTheApprovalSendsNothing()
+    {
+        TestApp app;
+        ShownNavigator shown;
+        const QString review = QStringLiteral("/admin/payments/5");
+        app.server.on(QStringLiteral("GET"), review, FakeReply::json(payment("pending")));
+        auto *screen = new AdminPaymentDetailScreen(5);
+        shown.navigator.open(screen);
+        QTRY_VERIFY(screen->view().shown() == AsyncValueViewBase::Shown::data);
+        screen->approve();
+        shown.answer("promptCancel");
+        screen->approve();
+        QTRY_VERIFY(shown.sheet());
+        QTest::keyClick(shown.sheet(), Qt::Key_Escape);
+        QTRY_VERIFY(!shown.prompt());
+        QTest::qWait(0);
+        QVERIFY(app.server.requests(QStringLiteral("POST"), review + QStringLiteral("/approve"))
+                        .isEmpty());
+        QCOMPARE(app.server.requests(QStringLiteral("GET"), review).size(), 1);
+        auto *approve = screen->findChild<QuibButton *>(QStringLiteral("approvePayment"));
+        QVERIFY(approve && !approve->isBusy());
+    }
+
+    // The review's cards are made again with every reload of the payment; the picture is
+    // asked for once, whether it had arrived or was still on its way.
+    void aProofIsFetchedOnceAcrossReloads_data()
+    {
+        QTest::addColumn<bool>("whileLoading");
+        QTest::newRow("after it arrived") << false;
+        QTest::newRow("while on its way") << true;
+    }
+
+    void aProofIsFetchedOnceAcrossReloads()
+    {
+        QFETCH(bool, whileLoading);
+        TestApp app;
+        ShownNavigator shown;
+        const QString review = QStringLiteral("/admin/payments/5");
+        const Json proof = {{"id", 1}, {"path", "/proofs/1"}};
+        app.server.on(QStringLiteral("GET"), review,
+                      FakeReply::json(payment("pending", Json::array({proof}))));
+        FakeReply picture = FakeReply::raw(pngBytes(QSize(40, 20)), "image/png");
+        if (whileLoading) {
+            picture.after(std::chrono::milliseconds(300));
+        }
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/proofs/1"), picture);
+        auto *screen = new AdminPaymentDetailScreen(5);
+        shown.navigator.open(screen);
+        const auto shownProof = [screen]() -> ProofImage * {
+            for (ProofImage *proof : screen->findChildren<ProofImage *>()) {
+                if (proof->isVisibleTo(screen)) {
+                    return proof;
+                }
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(shownProof());
+        if (!whileLoading) {
+            QTRY_VERIFY(!shownProof()->image().isNull());
+        }
+        for (int reload = 2; reload <= 3; ++reload) {
+            const QPointer<ProofImage> before = shownProof();
+            app.container.invalidate(adminPaymentProvider(5));
+            QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), review).size(), reload);
+            QTRY_VERIFY(shownProof() && shownProof() != before);
+        }
+        QTRY_COMPARE(shownProof()->image().size(), QSize(40, 20));
+        QCOMPARE(app.server.requests(QStringLiteral("GET"), QStringLiteral("/proofs/1")).size(), 1);
+    }
+
     void proofFailuresStayInTheirCard_data()
     {
         QTest::addColumn<QString>("path");
@@ -150,7 +222,8 @@ private Q_SLOTS:
         app.server.on(QStringLiteral("GET"), QStringLiteral("/proofs/404"), FakeReply::empty(404));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/proofs/text"),
                       FakeReply::raw("not a picture", "image/png"));
-        ProofImage proof(path, QString());
+        ProofBytes bytes;
+        ProofImage proof(path, QString(), bytes);
         proof.show();
         QTRY_VERIFY(proof.failureLabel());
         QCOMPARE(proof.failureLabel()->text(), failure);
@@ -165,7 +238,8 @@ private Q_SLOTS:
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/proofs/1"),
                       FakeReply::raw(pngBytes(QSize(40, 20)), "image/png"));
-        ProofImage proof(QStringLiteral("/proofs/1"), QStringLiteral("Receipt"));
+        ProofBytes bytes;
+        ProofImage proof(QStringLiteral("/proofs/1"), QStringLiteral("Receipt"), bytes);
         proof.show();
         QTRY_COMPARE(proof.image().size(), QSize(40, 20));
         QCOMPARE(proof.captionLabel()->text(), QStringLiteral("Receipt"));
@@ -180,7 +254,8 @@ private Q_SLOTS:
                       FakeReply::raw(pngBytes(QSize(40, 20)), "image/png"));
         QWidget window;
         window.setGeometry(100, 100, 1000, 700);
-        auto *proof = new ProofImage(QStringLiteral("/proofs/1"), std::nullopt, &window);
+        ProofBytes bytes;
+        auto *proof = new ProofImage(QStringLiteral("/proofs/1"), std::nullopt, bytes, &window);
         window.show();
         QTRY_VERIFY(!proof->image().isNull());
         proof->openViewer();

@@ -12,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QTest>
+#include <atomic>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 namespace admin_settings_screen_test {
@@ -136,42 +138,57 @@ private Q_SLOTS:
         QCOMPARE(requestsTo(app.server, "POST", kDev), 1);
     }
 
-    void aFailedChangePutsTheSwitchBack_data()
+    void onlyARefusalPutsTheSwitchBack_data()
     {
         QTest::addColumn<bool>("from");
-        QTest::addColumn<Json>("reply");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("notice");
-        QTest::newRow("refused") << false << Json { { "message", "Not allowed." } } << 403
-                                 << "Not allowed.";
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<bool>("back");
+        QTest::addColumn<QString>("notice"); // empty: none, the settings read again
+        QTest::newRow("refused") << false << FakeReply::json({ { "message", "Not allowed." } }, 403)
+                                 << true << "Not allowed.";
         QTest::newRow("refused, turning off")
-            << true << Json { { "message", "Locked." } } << 422 << "Locked.";
-        // A reply it cannot read is no ApiException: the switch goes back all the same.
-        QTest::newRow("an unreadable reply")
-            << false << Json::array() << 200 << "Something went wrong. Please try again.";
+            << true << FakeReply::json({ { "message", "Locked." } }, 422) << true << "Locked.";
+        // The server made the change: what it answered is not the switch's business.
+        QTest::newRow("taken, without a body") << false << FakeReply::empty(200) << false << "";
+        QTest::newRow("taken, a reply it cannot read")
+            << false << FakeReply::json(Json::array(), 200) << false << "";
     }
 
-    void aFailedChangePutsTheSwitchBack()
+    void onlyARefusalPutsTheSwitchBack()
     {
         QFETCH(bool, from);
-        QFETCH(Json, reply);
-        QFETCH(int, status);
+        QFETCH(FakeReply, reply);
+        QFETCH(bool, back);
         QFETCH(QString, notice);
         TestApp app;
         ShownNavigator shown;
-        app.server.on(QStringLiteral("GET"), kSettings,
-            FakeReply::json({ { "data", { { "admin_debug_enabled", from } } } }));
-        app.server.on(QStringLiteral("POST"), kDev, FakeReply::json(reply, status));
+        // Read by the server's thread, which may outlive the test's frame.
+        auto stored = std::make_shared<std::atomic<bool>>(from);
+        app.server.on(QStringLiteral("GET"), kSettings, [stored](const RecordedRequest &) {
+            return FakeReply::json({ { "data", { { "admin_debug_enabled", stored->load() } } } });
+        });
+        app.server.on(QStringLiteral("POST"), kDev, [stored, reply, back](const RecordedRequest &) {
+            if (!back) {
+                *stored = !stored->load();
+            }
+            return reply;
+        });
         AdminSettingsScreen *screen = openSettings(shown);
         QTRY_VERIFY(toggleOf(screen));
         QCOMPARE(toggleOf(screen)->isChecked(), from);
         QTest::mouseClick(toggleOf(screen), Qt::LeftButton);
-        QTRY_VERIFY(shown.noticeShown(notice));
-        QTRY_VERIFY(!screen->devToggle()->isBusy());
-        QCOMPARE(toggleOf(screen)->isChecked(), from);
-        QCOMPARE(screen->devToggle()->isOn(), from);
+        if (back) {
+            QTRY_VERIFY(shown.noticeShown(notice));
+        } else {
+            QTRY_COMPARE(requestsTo(app.server, "GET", kSettings), 2);
+        }
+        const bool now = back ? from : !from;
+        QTRY_VERIFY(screen->devToggle() && !screen->devToggle()->isBusy());
+        QTRY_COMPARE(toggleOf(screen)->isChecked(), now);
+        QCOMPARE(screen->devToggle()->isOn(), now);
         QVERIFY(toggleOf(screen)->isEnabled());
-        QCOMPARE(requestsTo(app.server, "GET", kSettings), 1);
+        QCOMPARE(requestsTo(app.server, "GET", kSettings), back ? 1 : 2);
+        QVERIFY(!shown.noticeShown(QStringLiteral("Something went wrong. Please try again.")));
     }
 };
 

@@ -211,21 +211,38 @@ private Q_SLOTS:
         QVERIFY(screen->backupButton()->isEnabled());
     }
 
+    void aBackupSaysWhatWasMade_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("the file made")
+            << FakeReply::json({ { "data", { { "filename", "b.sql" }, { "size", 2048 } } } })
+            << "Backup \"b.sql\" created (2048 bytes).";
+        // Any 2xx is a backup made: the page reads the server's state again.
+        QTest::newRow("data that is no object")
+            << FakeReply::json({ { "data", "queued" } }) << "Backup created.";
+        QTest::newRow("no body") << FakeReply::empty(200) << "Backup created.";
+        QTest::newRow("a body it cannot read")
+            << FakeReply::raw("{\"data\": ", "application/json") << "Backup created.";
+    }
+
     void aBackupSaysWhatWasMade()
     {
+        QFETCH(FakeReply, reply);
+        QFETCH(QString, notice);
         TestApp app;
         ShownNavigator shown;
         app.server.on(QStringLiteral("GET"), kPath, FakeReply::json(database(Json::object())));
-        app.server.on(QStringLiteral("POST"), kPath + QStringLiteral("/backup"),
-            FakeReply::json({ { "data", { { "filename", "b.sql" }, { "size", 2048 } } } }));
+        app.server.on(QStringLiteral("POST"), kPath + QStringLiteral("/backup"), reply);
         AdminDatabaseScreen *screen = openDatabase(shown);
         QTRY_VERIFY(screen->backupButton());
         QTest::mouseClick(screen->backupButton(), Qt::LeftButton);
         QTRY_VERIFY(shown.prompt());
         QVERIFY(shownTexts(shown.prompt()).contains(QStringLiteral("Create a full backup?")));
         shown.answer("promptConfirm");
-        QTRY_VERIFY(shown.noticeShown(QStringLiteral("Backup \"b.sql\" created (2048 bytes).")));
+        QTRY_VERIFY(shown.noticeShown(notice));
         QTRY_COMPARE(requestsTo(app.server, "GET", kPath), 2);
+        QTRY_VERIFY(screen->backupButton() && screen->backupButton()->isEnabled());
     }
 
     void aRefusedActionKeepsThePage()

@@ -255,11 +255,15 @@ private Q_SLOTS:
         shown.sheet()
             ->findChild<FormField *>(QStringLiteral("promptField"))
             ->setText(QStringLiteral("spam"));
-        shown.answer("promptConfirm");
+        // Refused, the prompt comes back holding the reason (see RefusedPromptsTest).
+        system_fixtures::pressInPrompt(shown.navigator, "promptConfirm");
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Not yours.")));
         QTRY_VERIFY(!page->deleteButton()->isBusy());
         QCOMPARE(shown.navigator.top(), page);
         QCOMPARE(requestsTo(app.server, "GET", kMessages), 1);
+        system_fixtures::pressInPrompt(shown.navigator, "promptCancel");
+        QTRY_VERIFY(!system_fixtures::openPrompt(shown.navigator));
+        QCOMPARE(requestsTo(app.server, "DELETE", kMessage), 1);
     }
 };
 

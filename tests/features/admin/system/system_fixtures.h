@@ -2,9 +2,13 @@
 
 #include "core/json_fwd.h"
 #include "support/fake_server.h"
+#include "widgets/bottom_sheet.h"
+#include "widgets/prompt_dialog.h"
+#include "widgets/quib/quib_button.h"
 
 #include <QLabel>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 #include <chrono>
 #include <future>
@@ -64,5 +68,31 @@ private:
     std::promise<void> m_release;
     bool m_released = false;
 };
+
+/// The prompt open over `window` and not on its way out, or null: a refused prompt opens
+/// again while the one answered still closes.
+inline QWidget *openPrompt(const QWidget &window)
+{
+    for (BottomSheet *sheet : window.findChildren<BottomSheet *>()) {
+        if (!sheet->isClosing()) {
+            return sheet;
+        }
+    }
+    for (PromptDialog *dialog : window.findChildren<PromptDialog *>()) {
+        if (dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+/// Presses `button` ("promptConfirm", "promptCancel") of the open prompt, without waiting for
+/// it to close: one the server refuses comes back.
+inline void pressInPrompt(const QWidget &window, const char *button)
+{
+    QTRY_VERIFY(openPrompt(window));
+    QTest::mouseClick(
+        openPrompt(window)->findChild<QuibButton *>(QLatin1String(button)), Qt::LeftButton);
+}
 
 } // namespace system_fixtures

@@ -3,6 +3,7 @@
 #include "features/admin/vpn/vpn_device_card.h"
 #include "features/admin/vpn/vpn_invoice_card.h"
 #include "features/admin/vpn/vpn_proof.h"
+#include "features/admin/vpn/vpn_subscription_card.h"
 #include "support/app_window.h"
 #include "support/test_app.h"
 #include "support/test_images.h"
@@ -16,6 +17,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QTest>
+#include <atomic>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 namespace vpn_cards_test {
@@ -69,6 +72,21 @@ Json onlineDevice()
 {
     return { { "id", 31 }, { "state", "online" }, { "model", "Pixel 8" },
         { "os_version", "Android 14" }, { "platform", "android" }, { "app_version", "1.2" } };
+}
+
+Json activeSubscription()
+{
+    return { { "id", 7 }, { "plan", "pro" }, { "status", "active" }, { "devices", 1 },
+        { "max_devices", 3 } };
+}
+
+/// The text the open prompt's field holds.
+QString promptText(const AppWindow &window)
+{
+    auto *field = window.sheet()
+        ? window.sheet()->findChild<FormField *>(QStringLiteral("promptField"))
+        : nullptr;
+    return field ? field->text() : QStringLiteral("<no prompt>");
 }
 
 /// Puts `text` into the open prompt's field, in place of what it holds.
@@ -333,6 +351,82 @@ private Q_SLOTS:
         const QList<RecordedRequest> sent = app.server.requests(kPost, path);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].json(), Json({ { "reason", "Amount does not match" } }));
+    }
+
+    // A refusal shows the server's words and opens the prompt again holding what was typed;
+    // confirmed again, that is what goes.
+    void aRefusedPromptReopensHoldingItsText_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Json>("body");
+        QTest::newRow("reject payment")
+            << "invoice"
+            << "rejectPayment"
+            << "Blurred proof"
+            << "/admin/vpn/payments/9/reject" << Json({ { "reason", "Blurred proof" } });
+        QTest::newRow("remove device")
+            << "device"
+            << "removeDevice"
+            << "Lost phone"
+            << "/admin/vpn/devices/31/remove" << Json({ { "reason", "Lost phone" } });
+        QTest::newRow("suspend subscription")
+            << "subscription"
+            << "suspendSubscription"
+            << "Abuse"
+            << "/admin/vpn/subscriptions/7/suspend" << Json({ { "reason", "Abuse" } });
+        QTest::newRow("add days") << "subscription"
+                                  << "addDays"
+                                  << "45"
+                                  << "/admin/vpn/subscriptions/7/extend"
+                                  << Json({ { "days", 45 } });
+    }
+
+    void aRefusedPromptReopensHoldingItsText()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, pressed);
+        QFETCH(QString, typed);
+        QFETCH(QString, path);
+        QFETCH(Json, body);
+        TestApp app;
+        AppWindow window;
+        auto calls = std::make_shared<std::atomic<int>>(0);
+        app.server.on(kPost, path, [calls](const RecordedRequest &) {
+            if (++*calls == 1) {
+                return FakeReply::json({ { "message", "The finance section is locked." } }, 423);
+            }
+            return FakeReply::json({ { "message", "Done it." } });
+        });
+        int changes = 0;
+        const std::function<void()> onChanged = [&changes] { ++changes; };
+        QWidget *parent = window.navigator.top();
+        QWidget *shown = card == QLatin1String("invoice")
+            ? static_cast<QWidget *>(new InvoiceCard(pendingPayment(), onChanged, parent))
+            : card == QLatin1String("device")
+            ? static_cast<QWidget *>(new DeviceCard(onlineDevice(), false, onChanged, parent))
+            : new VpnSubscriptionCard(activeSubscription(), onChanged, parent);
+        shown->show();
+        QuibButton *acting = button(shown, pressed.toLatin1().constData());
+        QTest::mouseClick(acting, Qt::LeftButton);
+        QTRY_VERIFY(window.sheet());
+        typeIntoPrompt(window, typed);
+        window.press("promptConfirm");
+
+        QTRY_VERIFY(window.noticeShown(QStringLiteral("The finance section is locked.")));
+        QTRY_VERIFY(window.sheet());
+        QCOMPARE(promptText(window), typed);
+        QVERIFY(!acting->isBusy());
+        QCOMPARE(changes, 0);
+        window.press("promptConfirm");
+        QTRY_VERIFY(window.noticeShown(QStringLiteral("Done it.")));
+        QCOMPARE(changes, 1);
+        const QList<RecordedRequest> sent = app.server.requests(kPost, path);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[0].json(), body);
+        QCOMPARE(sent[1].json(), body);
     }
 
     void approveAsksFirst()

@@ -1,13 +1,16 @@
-#include "core/api_exception.h"
-#include "core/await_signal.h"
 #include "features/admin/vpn/vpn_common.h"
+#include "features/admin/vpn/vpn_days_prompt.h"
 #include "support/app_window.h"
 #include "support/test_registry.h"
+#include "widgets/bottom_sheet.h"
 #include "widgets/form_field.h"
+#include "widgets/quib/quib_button.h"
 
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace vpn_common_test {
@@ -27,19 +30,6 @@ constexpr qint64 kDay = 24 * kHour;
 QCoro::Task<> askDays(QWidget *context, std::optional<std::optional<int>> *answer)
 {
     *answer = co_await promptDays(context);
-}
-
-/// Stands for a request in flight: it ends when the test renames the gate.
-QCoro::Task<QString> heldAction(QObject *gate, QString reply)
-{
-    co_await awaitSignal(gate, &QObject::objectNameChanged);
-    co_return reply;
-}
-
-QCoro::Task<QString> refusedAction()
-{
-    throw ApiException(QStringLiteral("The order is not paid."), 422);
-    co_return QString();
 }
 
 } // namespace vpn_common_test
@@ -68,6 +58,16 @@ private Q_SLOTS:
             << Json(1250050) << Json("tzs") << QStringLiteral("TZS 12,501");
         QTest::newRow("grouped cents")
             << Json(123456789) << Json("usd") << QStringLiteral("USD 1,234,567.89");
+        // Past what 64 bits hold, the amount still shows whole, never clamped or wrapped.
+        QTest::newRow("beyond 64 bits of cents")
+            << Json(1e20) << Json("usd") << QStringLiteral("USD 1,000,000,000,000,000,000.00");
+        QTest::newRow("beyond 64 bits, negative")
+            << Json(-1e19) << Json("usd") << QStringLiteral("USD -100,000,000,000,000,000.00");
+        QTest::newRow("the largest unsigned")
+            << Json(std::numeric_limits<std::uint64_t>::max()) << Json("usd")
+            << QStringLiteral("USD 184,467,440,737,095,516.16");
+        QTest::newRow("beyond 64 bits of shillings")
+            << Json(1e22) << Json("tzs") << QStringLiteral("TZS 100,000,000,000,000,000,000");
         QTest::newRow("negative dollars")
             << Json(-1999) << Json("usd") << QStringLiteral("USD -19.99");
         QTest::newRow("negative shillings")
@@ -190,40 +190,11 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(window.sheet());
         QVERIFY(!answer.has_value());
-        window.press("promptCancel");
+        // The sheet has its one button; dismissing it gives nothing.
+        QVERIFY(!window.sheet()->findChild<QuibButton *>(QStringLiteral("promptCancel")));
+        window.sheet()->closeWith();
         QTRY_VERIFY(answer.has_value());
         QCOMPARE(*answer, std::optional<int>());
-    }
-
-    void anActionsNoticeShowsAfterItsCardWentThenItsOwnerReloads()
-    {
-        AppWindow window;
-        auto *card = new QWidget(window.navigator.top());
-        QObject gate;
-        int reloads = 0;
-        QList<bool> busy;
-        runVpnAction(
-            card, [&gate] { return heldAction(&gate, QStringLiteral("Order is active now.")); },
-            [&reloads] { ++reloads; }, [&busy](bool on) { busy << on; });
-        QCOMPARE(busy, QList<bool>({ true }));
-        delete card; // the list reloaded meanwhile
-        gate.setObjectName(QStringLiteral("answered"));
-        QTRY_VERIFY(window.noticeShown(QStringLiteral("Order is active now.")));
-        QCOMPARE(reloads, 1);
-        QCOMPARE(busy, QList<bool>({ true })); // no card left to mark
-    }
-
-    void aRefusedActionShowsItsMessageAndSkipsTheReload()
-    {
-        AppWindow window;
-        auto *card = new QWidget(window.navigator.top());
-        int reloads = 0;
-        QList<bool> busy;
-        runVpnAction(
-            card, &refusedAction, [&reloads] { ++reloads; }, [&busy](bool on) { busy << on; });
-        QTRY_VERIFY(window.noticeShown(QStringLiteral("The order is not paid.")));
-        QCOMPARE(reloads, 0);
-        QCOMPARE(busy, QList<bool>({ true, false }));
     }
 };
 

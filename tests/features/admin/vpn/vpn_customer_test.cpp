@@ -1,5 +1,6 @@
 #include "data/admin_vpn_api.h"
 #include "features/admin/admin_row.h"
+#include "features/admin/vpn/vpn_card_parts.h"
 #include "features/admin/vpn/vpn_common.h"
 #include "features/admin/vpn/vpn_customer_screen.h"
 #include "features/admin/vpn/vpn_device_card.h"
@@ -150,14 +151,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("shown"); // title, name, email, phone, Vantiro, joined
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("toggle");
-        QTest::newRow("e-mail first")
-            << Json { { "id", 42 }, { "email", "amina@example.com" }, { "phone", "+255 1" },
-                   { "name", "Amina" }, { "vantiro_user_id", 4401 },
-                   { "created_at", "2025-03-05T14:07:00" }, { "status", "active" } }
-            << QStringList { "amina@example.com", "Amina", "amina@example.com", "+255 1",
-                   "#4401", "5 Mar 2025" }
-            << "active"
-            << "Suspend customer";
+        QTest::newRow("e-mail first") << Json { { "id", 42 }, { "email", "amina@example.com" },
+            { "phone", "+255 1" }, { "name", "Amina" }, { "vantiro_user_id", 4401 },
+            { "created_at", "2025-03-05T14:07:00" }, { "status", "active" } }
+                                      << QStringList { "amina@example.com", "Amina",
+                                             "amina@example.com", "+255 1", "#4401", "5 Mar 2025" }
+                                      << "active"
+                                      << "Suspend customer";
         QTest::newRow("phone without e-mail")
             << Json { { "id", 42 }, { "phone", "+255 1" }, { "status", "suspended" } }
             << QStringList { "+255 1", "—", "—", "+255 1", "not linked", "—" } << "suspended"
@@ -228,7 +228,7 @@ private Q_SLOTS:
         AppWindow window;
         app.server.on(QStringLiteral("GET"), kCustomer, FakeReply::json(customerReply(amina())));
         int reloads = 0;
-        openVpnCustomer(window.navigator.top(), 42, [&reloads] { ++reloads; });
+        vpn_card::openCustomer(window.navigator.top(), 42, [&reloads] { ++reloads; });
         QTRY_VERIFY(qobject_cast<VpnCustomerScreen *>(window.navigator.top()));
         const QPointer<QWidget> page = window.navigator.top();
         QCOMPARE(qobject_cast<VpnCustomerScreen *>(page.data())->customerId(), 42);
@@ -250,8 +250,8 @@ private Q_SLOTS:
             << QStringList { "PRO", "Until 3 Jan 2026 10:00 (", "● online · 2 / 5 devices" }
             << suspendable;
         QTest::newRow("expired still suspends")
-            << Json { { "id", 7 }, { "plan", "monthly" }, { "status", "expired" },
-                   { "online", 1 }, { "devices", 0 }, { "max_devices", 3 } }
+            << Json { { "id", 7 }, { "plan", "monthly" }, { "status", "expired" }, { "online", 1 },
+                   { "devices", 0 }, { "max_devices", 3 } }
             << QStringList { "MONTHLY", "Until — (—)", "0 / 3 devices" } << suspendable;
         QTest::newRow("suspended restores")
             << subscription("suspended")
@@ -294,22 +294,19 @@ private Q_SLOTS:
         QTest::addColumn<Json>("invoice");
         QTest::addColumn<QString>("detail");
         QTest::addColumn<QString>("badge");
-        QTest::newRow("waiting for review")
-            << Json { { "amount_cents", 1100000 }, { "currency", "tzs" }, { "plan", "monthly" },
-                   { "method", "m-pesa" }, { "provider", "Selcom" },
-                   { "paid_at", "2025-03-05T14:07:00" }, { "status", "pending_review" } }
-            << "MONTHLY · m-pesa · 5 Mar 2025 14:07"
-            << "pending";
-        QTest::newRow("provider, created date")
-            << Json { { "plan", "pro" }, { "provider", "card" }, { "paid_at", nullptr },
-                   { "created_at", "2025-01-02T08:30:00" }, { "status", "paid" } }
-            << "PRO · card · 2 Jan 2025 08:30"
-            << "paid";
-        QTest::newRow("paid at no date")
-            << Json { { "plan", "pro" }, { "paid_at", "soon" }, { "created_at", "2025-01-02" },
-                   { "status", "failed" } }
-            << "PRO ·  · —"
-            << "failed";
+        QTest::newRow("waiting for review") << Json { { "amount_cents", 1100000 },
+            { "currency", "tzs" }, { "plan", "monthly" }, { "method", "m-pesa" },
+            { "provider", "Selcom" }, { "paid_at", "2025-03-05T14:07:00" },
+            { "status", "pending_review" } } << "MONTHLY · m-pesa · 5 Mar 2025 14:07"
+                                            << "pending";
+        QTest::newRow("provider, created date") << Json { { "plan", "pro" }, { "provider", "card" },
+            { "paid_at", nullptr }, { "created_at", "2025-01-02T08:30:00" }, { "status", "paid" } }
+                                                << "PRO · card · 2 Jan 2025 08:30"
+                                                << "paid";
+        QTest::newRow("paid at no date") << Json { { "plan", "pro" }, { "paid_at", "soon" },
+            { "created_at", "2025-01-02" }, { "status", "failed" } }
+                                         << "PRO ·  · —"
+                                         << "failed";
     }
 
     void payment()
@@ -333,31 +330,36 @@ private Q_SLOTS:
         const QString status = QStringLiteral("/admin/vpn/customers/42/status");
         const QString grant = QStringLiteral("/admin/vpn/customers/42/grant");
         const QString subscription = QStringLiteral("/admin/vpn/subscriptions/7/");
-        QTest::newRow("suspend customer, no reason")
-            << "suspendCustomer" << "" << status << R"({"status":"suspended"})";
+        QTest::newRow("suspend customer, no reason") << "suspendCustomer"
+                                                     << "" << status << R"({"status":"suspended"})";
         QTest::newRow("suspend customer, a reason")
-            << "suspendCustomer" << "  Chargeback  " << status
-            << R"({"status":"suspended","reason":"Chargeback"})";
+            << "suspendCustomer"
+            << "  Chargeback  " << status << R"({"status":"suspended","reason":"Chargeback"})";
         QTest::newRow("suspend customer, cancelled")
             << "suspendCustomer" << kCancel << status << "";
-        QTest::newRow("restore customer") << "restoreCustomer" << "" << status
-                                          << R"({"status":"active"})";
-        QTest::newRow("give plan, no note") << "givePlan" << "" << grant
-                                            << R"({"plan_code":"monthly"})";
-        QTest::newRow("give plan, a note") << "givePlan" << "Outage in May" << grant
-                                           << R"({"plan_code":"monthly","note":"Outage in May"})";
+        QTest::newRow("restore customer") << "restoreCustomer"
+                                          << "" << status << R"({"status":"active"})";
+        QTest::newRow("give plan, no note") << "givePlan"
+                                            << "" << grant << R"({"plan_code":"monthly"})";
+        QTest::newRow("give plan, a note")
+            << "givePlan"
+            << "Outage in May" << grant << R"({"plan_code":"monthly","note":"Outage in May"})";
         QTest::newRow("give plan, cancelled") << "givePlan" << kCancel << grant << "";
-        QTest::newRow("add days, as offered") << "addDays" << "" << subscription + "extend"
+        QTest::newRow("add days, as offered") << "addDays"
+                                              << "" << subscription + "extend"
                                               << R"({"days":30})";
-        QTest::newRow("add days, typed") << "addDays" << "365" << subscription + "extend"
+        QTest::newRow("add days, typed") << "addDays"
+                                         << "365" << subscription + "extend"
                                          << R"({"days":365})";
-        QTest::newRow("suspend subscription, no reason")
-            << "suspendSubscription" << "" << subscription + "suspend" << "{}";
-        QTest::newRow("suspend subscription, a reason")
-            << "suspendSubscription" << "Abuse" << subscription + "suspend"
-            << R"({"reason":"Abuse"})";
-        QTest::newRow("restore subscription")
-            << "restoreSubscription" << "" << subscription + "restore" << "{}";
+        QTest::newRow("suspend subscription, no reason") << "suspendSubscription"
+                                                         << "" << subscription + "suspend"
+                                                         << "{}";
+        QTest::newRow("suspend subscription, a reason") << "suspendSubscription"
+                                                        << "Abuse" << subscription + "suspend"
+                                                        << R"({"reason":"Abuse"})";
+        QTest::newRow("restore subscription") << "restoreSubscription"
+                                              << "" << subscription + "restore"
+                                              << "{}";
     }
 
     void actions()
@@ -391,9 +393,8 @@ private Q_SLOTS:
             return;
         }
         QTRY_COMPARE(app.server.requests(QStringLiteral("POST"), path).size(), 1);
-        QCOMPARE(QString::fromUtf8(
-            app.server.requests(QStringLiteral("POST"), path).at(0).body),
-            body);
+        QCOMPARE(
+            QString::fromUtf8(app.server.requests(QStringLiteral("POST"), path).at(0).body), body);
         QTRY_VERIFY(window.noticeShown(kDone));
         QTRY_COMPARE(customerReads(app), 2);
     }
@@ -478,9 +479,10 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(!window.sheet());
         QTest::qWait(0);
-        QCOMPARE(app.server.requests(QStringLiteral("POST"),
-                     QStringLiteral("/admin/vpn/customers/42/status"))
-                     .size(),
+        QCOMPARE(
+            app.server
+                .requests(QStringLiteral("POST"), QStringLiteral("/admin/vpn/customers/42/status"))
+                .size(),
             0);
     }
 };

@@ -5,19 +5,24 @@
 #include "features/admin/vpn/admin_vpn_screen.h"
 #include "features/admin/vpn/vpn_common.h"
 #include "features/admin/vpn/vpn_customer_card.h"
+#include "features/admin/vpn/vpn_customer_screen.h"
 #include "features/admin/vpn/vpn_device_card.h"
 #include "features/admin/vpn/vpn_invoice_card.h"
 #include "features/admin/vpn/vpn_list.h"
 #include "features/admin/vpn/vpn_list_tabs.h"
 #include "features/admin/vpn/vpn_proof.h"
+#include "features/admin/vpn/vpn_row_card.h"
 #include "support/app_window.h"
 #include "support/test_app.h"
 #include "support/test_images.h"
 #include "support/test_registry.h"
+#include "widgets/bottom_sheet.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QTabBar>
 #include <QTest>
@@ -103,6 +108,33 @@ void search(VpnList *list, const QString &text)
     AdminSearchField *field = list->list()->searchField();
     field->setText(text);
     QTest::keyClick(field, Qt::Key_Return);
+}
+
+/// One pending payment of a customer, as the payments tab lists it.
+FakeReply pendingPage(const RecordedRequest &)
+{
+    return FakeReply::json({ { "data",
+        { { { "id", 9 }, { "status", "pending" }, { "amount_cents", 1999 }, { "currency", "usd" },
+            { "plan", "pro" },
+            { "customer", { { "id", 4 }, { "email", "amina@example.com" } } } } } } });
+}
+
+/// Presses Tab from the list's search field until a row card has the keyboard; null when a
+/// round of presses never reaches one.
+VpnRowCard *tabToARow(AppWindow &window, VpnList *list)
+{
+    window.navigator.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window.navigator)) {
+        return nullptr;
+    }
+    list->list()->searchField()->setFocus();
+    for (int presses = 0; presses < 40; ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (auto *row = qobject_cast<VpnRowCard *>(QApplication::focusWidget())) {
+            return row;
+        }
+    }
+    return nullptr;
 }
 
 /// A list shown in `window`, its first page loaded.
@@ -377,6 +409,99 @@ private Q_SLOTS:
         QCOMPARE(proof->paymentId(), 10);
         QTRY_VERIFY(!proof->image().isNull());
         QCOMPARE(proof->image().width(), 80);
+    }
+
+    void anEmptyListSaysSoAsANote()
+    {
+        TestApp app;
+        AppWindow window;
+        app.server.on(kRead, kDevices, FakeReply::json({ { "data", Json::array() } }));
+        VpnList *list = shownList(window, makeVpnDevicesTab());
+        auto *empty = list->findChild<QLabel *>(QStringLiteral("pagedEmpty"));
+        QTRY_VERIFY(empty->isVisible());
+        QCOMPARE(empty->contentsMargins().top(), 120);
+        QCOMPARE(empty->font().pixelSize(), 12);
+    }
+
+    // Actions belong to the screen, not to the card that asked: a reload that rebuilds the
+    // cards while the prompt is open loses nothing the admin confirmed.
+    void aConfirmedApproveOutlivesItsCard()
+    {
+        TestApp app;
+        AppWindow window;
+        app.server.on(kRead, kPayments, &pendingPage);
+        const QString approve = QStringLiteral("/admin/vpn/payments/9/approve");
+        app.server.on(
+            QStringLiteral("POST"), approve, FakeReply::json({ { "message", "VPN is on." } }));
+        app.server.on(kRead, QStringLiteral("/admin/vpn"), FakeReply::json(Json::object()));
+        auto *screen = new AdminVpnScreen;
+        window.navigator.open(screen);
+        screen->tabs()->setCurrentIndex(2);
+        auto *list = qobject_cast<VpnList *>(screen->tabPage(2));
+        QTRY_VERIFY(list && settled(list) && ids(list) == QList<qint64>({ 9 }));
+        const QPointer<InvoiceCard> card = list->findChild<InvoiceCard *>();
+        QTest::mouseClick(
+            card->findChild<QuibButton *>(QStringLiteral("approvePayment")), Qt::LeftButton);
+        QTRY_VERIFY(window.sheet());
+
+        list->reload(); // another action's reload, say
+        QTRY_VERIFY(!card);
+        QTRY_VERIFY(settled(list));
+        QCOMPARE(app.server.requests(kRead, kPayments).size(), 2);
+        window.press("promptConfirm");
+
+        QTRY_VERIFY(window.noticeShown(QStringLiteral("VPN is on.")));
+        QCOMPARE(app.server.requests(QStringLiteral("POST"), approve).size(), 1);
+        QTRY_COMPARE(app.server.requests(kRead, kPayments).size(), 3);
+    }
+
+    void tabReachesEachRowAndItsName_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("a customer opens") << 1 << "amina@example.com, No plan" << true;
+        QTest::newRow("a payment") << 2 << "amina@example.com, USD 19.99, Pending" << false;
+        QTest::newRow("a device") << 3 << "Device, Offline" << false;
+    }
+
+    void tabReachesEachRowAndItsName()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, name);
+        QFETCH(bool, opens);
+        TestApp app;
+        AppWindow window;
+        app.server.on(kRead, kCustomers,
+            FakeReply::json({ { "data",
+                { { { "id", 4 }, { "email", "amina@example.com" }, { "name", "Amina" } } } } }));
+        app.server.on(kRead, kPayments, &pendingPage);
+        app.server.on(kRead, kDevices, &devicePage);
+        app.server.on(kRead, QStringLiteral("/admin/vpn/customers/4"),
+            FakeReply::json({ { "customer", { { "id", 4 } } } }));
+        app.server.on(kRead, QStringLiteral("/admin/vpn"), FakeReply::json(Json::object()));
+        auto *screen = new AdminVpnScreen;
+        window.navigator.open(screen);
+        screen->tabs()->setCurrentIndex(tab);
+        auto *list = qobject_cast<VpnList *>(screen->tabPage(tab));
+        QTRY_VERIFY(list && settled(list) && !ids(list).isEmpty());
+
+        VpnRowCard *row = tabToARow(window, list);
+        QVERIFY(row);
+        QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(row);
+        QCOMPARE(heard->text(QAccessible::Name), name);
+        QCOMPARE(heard->role(), opens ? QAccessible::Button : QAccessible::ListItem);
+        QCOMPARE(heard->actionInterface()->actionNames().contains(
+                     QAccessibleActionInterface::pressAction()),
+            opens);
+        QTest::keyClick(row, Qt::Key_Return);
+        if (opens) {
+            QTRY_VERIFY(qobject_cast<VpnCustomerScreen *>(window.navigator.top()));
+            QCOMPARE(qobject_cast<VpnCustomerScreen *>(window.navigator.top())->customerId(), 4);
+        } else {
+            QCoreApplication::processEvents();
+            QCOMPARE(window.navigator.top(), screen);
+        }
     }
 };
 

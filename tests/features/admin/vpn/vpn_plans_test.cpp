@@ -6,6 +6,7 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/form_field.h"
+#include "widgets/form_frame.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -43,6 +45,13 @@ void type(FormField *field, const QString &text)
 {
     field->input()->clear();
     QTest::keyClicks(field->input(), text);
+}
+
+/// Pastes `text` over what the field holds: one edit, where typing makes one per key.
+void paste(FormField *field, const QString &text)
+{
+    field->input()->selectAll();
+    field->input()->insert(text);
 }
 
 FormField *field(const VpnPlanEditScreen &editor, const char *key)
@@ -202,6 +211,59 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(app.server.requests(QStringLiteral("PUT"), kPlan).size(), 1);
         QCOMPARE(QString::fromUtf8(app.server.lastRequest().body), body);
+    }
+
+    // A price the editor cannot hold is refused under its field and never sent; a conversion
+    // writes a large price whole, never wrapped.
+    void aPriceTooLargeToHoldIsRefused_data()
+    {
+        QTest::addColumn<Json>("rates");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("prices");
+        QTest::addColumn<QString>("refused"); // the field under which; empty: the save goes
+        const Json tiny = { { "USD", std::ldexp(1.0, -40) }, { "CNY", std::ldexp(1.0, -40) } };
+        QTest::newRow("typed, it converts nothing")
+            << kRates << "tzs"
+            << "1e30" << QStringList({ "4.5", "30", "1e30" }) << "price_tzs";
+        QTest::newRow("converted, it is written whole")
+            << tiny << "usd"
+            << "100000000" << QStringList({ "100000000", "100000000", "109951162777600000000" })
+            << "price_tzs";
+        QTest::newRow("the largest price held is sent")
+            << Json::object() << "usd"
+            << "90000000000000" << QStringList({ "90000000000000", "30", "11000" }) << QString();
+    }
+
+    void aPriceTooLargeToHoldIsRefused()
+    {
+        QFETCH(Json, rates);
+        QFETCH(QString, source);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, prices);
+        QFETCH(QString, refused);
+        TestApp app;
+        AppWindow window;
+        app.server.on(QStringLiteral("PUT"), kPlan, FakeReply::json(Json::object()));
+        auto *editor = new VpnPlanEditScreen(monthly(), rates);
+        window.navigator.open(editor);
+        paste(editor->priceField(source), typed);
+        QStringList shown;
+        for (const char *currency : { "usd", "cny", "tzs" }) {
+            shown << editor->priceField(QLatin1String(currency))->text();
+        }
+        QCOMPARE(shown, prices);
+
+        QTest::mouseClick(editor->form().submitButton(), Qt::LeftButton);
+        if (refused.isEmpty()) {
+            QTRY_COMPARE(app.server.requests(QStringLiteral("PUT"), kPlan).size(), 1);
+            QCOMPARE(app.server.lastRequest().json().at("price_usd").get<double>(), 9e13);
+            return;
+        }
+        QTRY_COMPARE(field(*editor, refused.toLatin1().constData())->error(),
+            QStringLiteral("Too large for a price."));
+        QCoreApplication::processEvents();
+        QCOMPARE(app.server.requestCount(), 0);
     }
 
     void aSaveReloadsThePlansAndCloses()
