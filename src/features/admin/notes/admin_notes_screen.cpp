@@ -58,13 +58,14 @@ void AdminNotesScreen::edit(std::optional<TeamNote> note)
                     QWidget *page,
                     std::optional<NoteText> previous) -> QCoro::Task<std::optional<NoteText>> {
         const NoteText shown = previous.value_or(first);
-        const QVariant result =
-                co_await BottomSheet::open(page, new TeamNoteEditor(editing, shown.body, shown.color));
+        auto *editor = new TeamNoteEditor(editing, shown.body, shown.color);
+        const QVariant result = co_await BottomSheet::open(page, editor);
         const QStringList typed = result.toStringList();
         if (typed.size() != 2) {
             co_return std::nullopt;
         }
-        co_return NoteText{typed[0], typed[1]};
+        const NoteText answer{typed[0], typed[1]};
+        co_return answer;
     };
     AdminAction(this)
             .notice(editing ? QStringLiteral("Note saved.") : QStringLiteral("Note added."))

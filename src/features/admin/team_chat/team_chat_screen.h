@@ -25,7 +25,8 @@ public:
     void openChat(qint64 chatId);
     /// Opens the private chat with a colleague, made first when there is none.
     void startChat(qint64 userId);
-    /// Asks for a group's name and members, then makes it.
+    /// Asks for a group's name and members, then makes it and opens it; a group the server
+    /// refuses is asked for again, holding what was typed.
     void newGroup();
     /// Makes the group and opens it; nothing without a name (after trimming) or a member.
     void createGroup(const QString &name, const QList<qint64> &members);
