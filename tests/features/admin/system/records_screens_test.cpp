@@ -255,7 +255,7 @@ private Q_SLOTS:
         shown.sheet()
             ->findChild<FormField *>(QStringLiteral("promptField"))
             ->setText(QStringLiteral("spam"));
-        // Refused, the prompt comes back holding the reason (see RefusedPromptsTest).
+        // Refused, the prompt comes back holding the reason (see SystemRefusedPromptsTest).
         system_fixtures::pressInPrompt(shown.navigator, "promptConfirm");
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Not yours.")));
         QTRY_VERIFY(!page->deleteButton()->isBusy());

@@ -104,7 +104,7 @@ QWidget *startAsking(Asked asked, TestApp &app, ShownNavigator &shown)
 using namespace refused_prompts_test;
 Q_DECLARE_METATYPE(refused_prompts_test::Asked)
 
-class RefusedPromptsTest : public QObject
+class LearningRefusedPromptsTest : public QObject
 {
     Q_OBJECT
 
@@ -160,5 +160,5 @@ private Q_SLOTS:
     }
 };
 
-ZELQA_TEST(RefusedPromptsTest);
-#include "refused_prompts_test.moc"
+ZELQA_TEST(LearningRefusedPromptsTest);
+#include "learning_refused_prompts_test.moc"

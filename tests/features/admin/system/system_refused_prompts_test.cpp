@@ -91,7 +91,7 @@ FormField *promptField(const ShownNavigator &shown)
 
 using namespace refused_prompts_test;
 
-class RefusedPromptsTest : public QObject
+class SystemRefusedPromptsTest : public QObject
 {
     Q_OBJECT
 
@@ -158,5 +158,5 @@ private Q_SLOTS:
     }
 };
 
-ZELQA_TEST(RefusedPromptsTest);
-#include "refused_prompts_test.moc"
+ZELQA_TEST(SystemRefusedPromptsTest);
+#include "system_refused_prompts_test.moc"
