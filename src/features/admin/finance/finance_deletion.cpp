@@ -1,34 +1,29 @@
 #include "features/admin/finance/finance_deletion.h"
 
 #include "data/admin_finance_api.h"
-#include "theme/icons.h"
-#include "theme/theme_colors.h"
-#include "widgets/page_scaffold.h"
 
-#include <QToolButton>
-
-QToolButton *finance_deletion::addDeleteIcon(PageScaffold *page, const QString &toolTip)
+AdminDeletion finance_deletion::entryDeletion(bool isExpense, qint64 id)
 {
-    QToolButton *icon = page->addIconAction(QStringLiteral("delete_outline"), toolTip);
-    icon->setObjectName(QStringLiteral("deleteRecord"));
-    icon->setIcon(Icons::icon(u"delete_outline", ThemeColors::danger));
-    return icon;
+    AdminDeletion deletion { .title = QStringLiteral("Delete entry"),
+        .askReason = true,
+        .hint = QStringLiteral("Why are you deleting this? This cannot be undone."),
+        .send = entrySend(isExpense, id),
+        .notice = QStringLiteral("Deleted.") };
+    if (isExpense) {
+        deletion.refresh = { financeExpensesProvider, financeOverviewProvider };
+    } else {
+        deletion.refresh = { financeCapitalProvider, financeOverviewProvider };
+    }
+    return deletion;
 }
 
 AdminAction finance_deletion::entryAction(QWidget *page, bool isExpense)
 {
-    const ReasonPrompt prompt { .hint
-        = QStringLiteral("Why are you deleting this? This cannot be undone.") };
-    std::vector<Invalidation> changed;
-    if (isExpense) {
-        changed = { financeExpensesProvider, financeOverviewProvider };
-    } else {
-        changed = { financeCapitalProvider, financeOverviewProvider };
-    }
+    const AdminDeletion asked = entryDeletion(isExpense, 0);
     AdminAction deletion(page);
-    deletion.reason(QStringLiteral("Delete"), QStringLiteral("Delete entry"), prompt)
-        .notice(QStringLiteral("Deleted."))
-        .refresh(std::move(changed));
+    deletion.reason(asked.confirmLabel, asked.title, { .hint = asked.hint })
+        .notice(asked.notice)
+        .refresh(asked.refresh);
     return deletion;
 }
 

@@ -1,20 +1,17 @@
 #pragma once
 
 #include "features/admin/admin_action.h"
+#include "features/admin/admin_form_scaffold.h"
 
-class PageScaffold;
-class QToolButton;
+class QWidget;
 
-/// What the finance pages that delete share: the red delete icon in the title bar, and the
-/// deletion of an expense or a capital entry, the same from its list as from its form.
+/// Deleting an expense or a capital entry, the same from its list as from its form: asks why,
+/// notices "Deleted." and reloads the list of its kind and the overview.
 namespace finance_deletion {
 
-/// A red delete icon at the end of `page`'s title bar, named "deleteRecord", with `toolTip`.
-[[nodiscard]] QToolButton *addDeleteIcon(PageScaffold *page, const QString &toolTip);
-
-/// Deleting an expense (or a capital entry) from `page`: asks why, notices "Deleted." and
-/// reloads the list of its kind and the overview. The caller adds its busy mark and sends
-/// with entrySend().
+/// What the entry form's delete button does for entry `id`.
+[[nodiscard]] AdminDeletion entryDeletion(bool isExpense, qint64 id);
+/// The same from `page`, the list; the caller adds its busy mark and sends with entrySend().
 [[nodiscard]] AdminAction entryAction(QWidget *page, bool isExpense);
 /// Deletes entry `id` with the reason given.
 [[nodiscard]] AdminAction::SendText entrySend(bool isExpense, qint64 id);

@@ -61,10 +61,7 @@ FinanceEntryForm::FinanceEntryForm(bool isExpense, std::optional<qint64> id, QWi
         return;
     }
     const qint64 entry = *id;
-    m_delete = finance_deletion::addDeleteIcon(this, QStringLiteral("Delete"));
-    connect(m_delete, &QToolButton::clicked, this, &FinanceEntryForm::deleteEntry);
-    connect(&form(), &FormFrame::busyChanged, m_delete,
-        [this](bool busy) { m_delete->setEnabled(!busy); });
+    setOnDelete(finance_deletion::entryDeletion(isExpense, entry));
     if (isExpense) {
         waitForRecord<FinanceExpenseDetail>(financeExpenseDetailProvider(entry),
             [this](const FinanceExpenseDetail &detail, bool first) {
@@ -89,18 +86,7 @@ void FinanceEntryForm::showLoading(AsyncValueViewBase::Shown shown)
     // While the entry loads the page says so; it offers its delete once the entry is there.
     const bool waiting = shown == AsyncValueViewBase::Shown::loading;
     setTitle(waiting ? QStringLiteral("Loading…") : finance_entry_form::title(m_isExpense, true));
-    m_delete->setVisible(shown == AsyncValueViewBase::Shown::data);
-}
-
-void FinanceEntryForm::deleteEntry()
-{
-    if (!m_delete || !m_delete->isVisibleTo(this) || isBusy()) {
-        return; // not offered: a new entry, or none loaded
-    }
-    finance_deletion::entryAction(this, m_isExpense)
-        .busy([this](bool busy) { form().setBusy(busy); })
-        .closePage()
-        .sendText(finance_deletion::entrySend(m_isExpense, *m_id));
+    deleteButton()->setVisible(shown == AsyncValueViewBase::Shown::data);
 }
 
 FinanceEntryForm::~FinanceEntryForm() = default;

@@ -10,7 +10,6 @@ class FormField;
 class ImageUploadField;
 class QComboBox;
 class QStackedWidget;
-class QToolButton;
 struct FinanceCapitalDetail;
 struct FinanceExpenseDetail;
 
@@ -27,10 +26,6 @@ public:
     FinanceEntryForm(bool isExpense, std::optional<qint64> id, QWidget *parent = nullptr);
     ~FinanceEntryForm() override;
 
-    /// Asks why, then deletes the entry edited and closes; nothing until it has loaded.
-    void deleteEntry();
-    /// Null unless editing.
-    [[nodiscard]] QToolButton *deleteIcon() const { return m_delete; }
     [[nodiscard]] AdminDateButton *dateButton() const { return m_date; }
     [[nodiscard]] QComboBox *categoryBox() const { return m_categoryBox; }
     /// Null when editing or for capital.
@@ -58,6 +53,5 @@ private:
     std::optional<QString> m_category;
     bool m_isLoan = false;
     FeaturedSwitch *m_loan = nullptr;
-    QToolButton *m_delete = nullptr;
     ProviderSubscription m_targets;
 };

@@ -3,13 +3,12 @@
 #include "core/date_time.h"
 #include "data/finance_extras_api.h"
 #include "features/admin/admin_action.h"
-#include "features/admin/finance/finance_deletion.h"
 #include "features/admin/finance/finance_extras_ui.h"
 #include "features/admin/finance/finance_refusal.h"
+#include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/form_field.h"
 #include "widgets/notice.h"
-#include "widgets/quib/quib_button.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -87,14 +86,20 @@ FinanceTransferScreen::FinanceTransferScreen(
         return;
     }
     const qint64 transfer = *id;
-    m_remove = finance_deletion::addDeleteIcon(this, QStringLiteral("Remove transfer"));
+    // Not the form's own delete: a removal shows no busy state.
+    m_remove = addIconAction(QStringLiteral("delete_outline"), QStringLiteral("Remove transfer"));
+    m_remove->setObjectName(QStringLiteral("removeTransfer"));
+    m_remove->setIcon(Icons::icon(u"delete_outline", ThemeColors::danger));
     connect(m_remove, &QToolButton::clicked, this, &FinanceTransferScreen::remove);
+    // A transfer that failed to load can only be left: its text, no retry.
     waitForRecord<TransferDetail>(
-        financeTransferProvider(transfer), [this](const TransferDetail &detail, bool first) {
+        financeTransferProvider(transfer),
+        [this](const TransferDetail &detail, bool first) {
             if (first) {
                 fill(detail);
             }
-        });
+        },
+        false);
     recordView()->setErrorLook(finance_extras::errorLook());
     connect(recordView(), &AsyncValueViewBase::shownChanged, this,
         &FinanceTransferScreen::followRecord);
@@ -103,10 +108,6 @@ FinanceTransferScreen::FinanceTransferScreen(
 
 void FinanceTransferScreen::followRecord(AsyncValueViewBase::Shown shown)
 {
-    // A transfer that failed to load can only be left: its text, no retry, no removal.
-    for (QuibButton *retry : recordView()->findChildren<QuibButton *>(QStringLiteral("retry"))) {
-        retry->hide();
-    }
     m_remove->setVisible(shown == AsyncValueViewBase::Shown::data && !isReadOnly());
 }
 

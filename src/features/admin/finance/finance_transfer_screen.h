@@ -31,7 +31,7 @@ public:
 
 private:
     void showAccounts();
-    /// "Remove transfer" only with a transfer shown that may change; a failure offers no retry.
+    /// "Remove transfer" only while a transfer that may change is shown.
     void followRecord(AsyncValueViewBase::Shown shown);
     void fill(const TransferDetail &detail);
     QCoro::Task<> save();

@@ -227,7 +227,7 @@ private Q_SLOTS:
             shown.navigator.open(form);
             QTRY_VERIFY(!form->isWaiting());
             page = form;
-            form->deleteEntry();
+            form->deleteRecord();
         } else {
             auto *transfer = new FinanceTransferScreen(4, {});
             shown.navigator.open(transfer);

@@ -191,7 +191,7 @@ private Q_SLOTS:
             QStringLiteral("DELETE"), kFormExpenses + QStringLiteral("/5"), FakeReply::json({}));
         ShownNavigator shown;
         FinanceEntryForm *form = openEdit(shown);
-        form->deleteEntry();
+        form->deleteRecord();
         QTRY_VERIFY(shown.prompt());
         auto *reason = shown.prompt()->findChild<FormField *>(QStringLiteral("promptField"));
         QCOMPARE(reason->textArea()->placeholderText(),
@@ -215,9 +215,9 @@ private Q_SLOTS:
         shown.navigator.open(form);
         QTRY_COMPARE(form->recordView()->errorText(), QStringLiteral("Finance is locked."));
         QVERIFY(form->isWaiting());
-        QVERIFY(!form->deleteIcon()->isVisibleTo(form));
+        QVERIFY(!form->deleteButton()->isVisibleTo(form));
         form->form().submit();
-        form->deleteEntry();
+        form->deleteRecord();
         QTest::qWait(0);
         QCOMPARE(
             app.server.requests(QStringLiteral("PUT"), kFormExpenses + QStringLiteral("/5")).size(),
@@ -283,10 +283,10 @@ private Q_SLOTS:
         auto *form = new FinanceEntryForm(false, 5);
         shown.navigator.open(form); // the reply comes only once events are handled
         QCOMPARE(form->title(), QStringLiteral("Loading…"));
-        QVERIFY(!form->deleteIcon()->isVisibleTo(form));
+        QVERIFY(!form->deleteButton()->isVisibleTo(form));
         QTRY_VERIFY(!form->isWaiting());
         QCOMPARE(form->title(), QStringLiteral("Edit capital entry"));
-        QVERIFY(form->deleteIcon()->isVisibleTo(form));
+        QVERIFY(form->deleteButton()->isVisibleTo(form));
         QCOMPARE(form->form().submitButton()->text(), QStringLiteral("Save changes"));
         QVERIFY(!form->categoryBox() && !form->dateButton());
         form->form().submit();
