@@ -58,39 +58,3 @@ QCoro::Task<std::optional<QString>> promptAdminText(QWidget *context, QString in
     prompts::TextQuestion question = paymentInstructionsQuestion(std::move(initial));
     co_return co_await prompts::askText(context, std::move(question));
 }
-
-void runConfirmed(QWidget *owner, AdminConfirm confirm, actions::Work work,
-                  actions::Options options)
-{
-    QPointer<QWidget> self(owner);
-    actions::run(owner, [self, confirm, work, options]() -> QCoro::Task<> {
-        bool yes = false;
-        if (confirm.shape == prompts::Shape::sheet) {
-            yes = co_await confirmAdminAction(self, confirm.confirmLabel, confirm.message,
-                                              confirm.title, confirm.variant);
-        } else {
-            prompts::Question question{.title = confirm.title,
-                                       .message = confirm.message,
-                                       .confirmLabel = confirm.confirmLabel,
-                                       .variant = confirm.variant,
-                                       .shape = confirm.shape};
-            yes = co_await prompts::confirm(self, std::move(question));
-        }
-        if (yes && self) {
-            actions::run(self, work, options);
-        }
-    });
-}
-
-void runWithReason(QWidget *owner, QString confirmLabel, QString title, ReasonPrompt prompt,
-                   std::function<QCoro::Task<>(QString reason)> work, actions::Options options)
-{
-    QPointer<QWidget> self(owner);
-    actions::run(owner, [self, confirmLabel, title, prompt, work, options]() -> QCoro::Task<> {
-        const std::optional<QString> reason
-                = co_await promptReason(self, confirmLabel, title, prompt);
-        if (reason && self) {
-            actions::run(self, [work, reason = *reason] { return work(reason); }, options);
-        }
-    });
-}

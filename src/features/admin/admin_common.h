@@ -15,10 +15,8 @@
 //     const std::optional<QString> reason = co_await promptReason(this, tr("Reject"),
 //         tr("Reject payment?"), optional);
 //
-//     // Or, for an action: ask, then run it busy (only once confirmed) through the runner.
-//     runConfirmed(this, {.title = tr("Suspend user?"), .message = ..., .confirmLabel =
-//                  tr("Suspend"), .variant = QuibVariant::danger}, [=]() -> QCoro::Task<> {...},
-//                  {.setBusy = [this](bool busy) { setBusy(busy); }});
+//     // Or, for an action that sends: AdminAction (admin_action.h) asks, runs busy, sends,
+//     // and asks again holding what was typed when the server refuses.
 //
 //     // A detail card: one AdminRow per fact; a status line passes an empty value and a badge.
 //     // A record's page builds it with AdminDetailColumn::addFacts (see AdminDetailPage).
@@ -88,14 +86,3 @@ struct AdminConfirm
     /// A sheet asks through confirmAdminAction(); a dialog where a screen asks with one.
     prompts::Shape shape = prompts::Shape::sheet;
 };
-
-/// Asks `confirm` over `owner`, then, on yes, runs `work` through the action runner with
-/// `options`: the busy flag is set only once the user said yes.
-void runConfirmed(QWidget *owner, AdminConfirm confirm, actions::Work work,
-                  actions::Options options = {});
-
-/// Asks for a reason with promptReason(), then, unless cancelled, runs `work` with it (the
-/// empty text when the prompt does not require one and none was typed).
-void runWithReason(QWidget *owner, QString confirmLabel, QString title, ReasonPrompt prompt,
-                   std::function<QCoro::Task<>(QString reason)> work,
-                   actions::Options options = {});
