@@ -4,7 +4,6 @@
 
 #include "core/api_client.h"
 #include "core/json.h"
-#include "data/server_message.h"
 
 #include <nlohmann/json.hpp>
 
@@ -93,7 +92,10 @@ QCoro::Task<QString> LearningRepository::hostAction(QString slug, LiveHostPath p
 QCoro::Task<QString> LearningRepository::hostAction(QString slug, LiveHostPath path, Json body)
 {
     const JsonDocument reply = co_await m_api.post(roomPath(slug, path.text()), std::move(body));
-    co_return messageOr(reply);
+    if (!reply.root().isObject()) {
+        co_return QStringLiteral("Done.");
+    }
+    co_return json::optionalText(reply, "message").value_or(QStringLiteral("Done."));
 }
 
 QCoro::Task<LiveBoardFeed> LearningRepository::board(QString slug)
