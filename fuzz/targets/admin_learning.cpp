@@ -1,4 +1,5 @@
 #include "../reply_readers.h"
+#include "data/server_message.h"
 #include "data/admin_learning_api.h"
 #include "data/admin_learning_extras_api.h"
 #include "models/admin_learning.h"
@@ -7,6 +8,5 @@ void readReply(JsonView reply)
 {
     fuzz::readRecords<LearningAdminOverview, AdminLearningCategory, AdminCourse, AdminEnrolment,
         AdminCourseDetail, TrashItem, TrashPage, LearningPage>(reply);
-    fuzz::attempt([&] { (void)AdminLearningRepository::notice(reply); });
-    fuzz::attempt([&] { (void)LearningExtrasRepository::notice(reply); });
+    fuzz::attempt([&] { (void)messageOr(reply); });
 }

@@ -1,4 +1,5 @@
 #include "../reply_readers.h"
+#include "data/server_message.h"
 #include "data/finance_extras_api.h"
 #include "models/finance.h"
 #include "models/finance_money.h"
@@ -11,7 +12,7 @@ void readReply(JsonView reply)
         FinanceLineDetail, TransferDetail, AuditCheck, AuditActivity, FinanceAudit, StartAccount,
         FinanceStart>(reply);
     fuzz::attempt([&] { (void)FinanceOverview::fromReply(reply); });
-    fuzz::attempt([&] { (void)finance_extras::messageOf(reply); });
+    fuzz::attempt([&] { (void)messageOr(reply); });
     fuzz::onReplyAndData(reply, [](JsonView value) {
         (void)FinanceRow::totalsFromJson(value);
         (void)UnorganisedPage::fromJson(value, true);
