@@ -155,16 +155,21 @@ TabbedListsPage *tabsIn(QWidget *page)
     return nullptr;
 }
 
-/// Reads `page` as a screen reader would, once its rows are there, and each of its tabs in
-/// turn; what is missing or nameless goes to `faults`, headed by `where`.
-void readPage(QWidget *window, QWidget *page, const QString &where, QStringList &faults)
+/// Reads the page `pageNow` finds as a screen reader would, once its rows are there, and each
+/// of its tabs in turn; what is missing or nameless goes to `faults`, headed by `where`. The page
+/// is found anew at each look: a tab may replace its page while its rows load.
+void readPage(QWidget *window, const std::function<QWidget *()> &pageNow, const QString &where,
+    QStringList &faults)
 {
-    const bool ready
-        = QTest::qWaitFor([&] { return settled(window) && notYetShown(page).isEmpty(); }, 10000);
-    if (!ready) {
-        faults << where + QStringLiteral(": ") + notYetShown(page);
+    const auto waiting = [&]() -> QString {
+        QWidget *page = pageNow();
+        return page ? notYetShown(page) : QStringLiteral("the page went");
+    };
+    if (!QTest::qWaitFor([&] { return settled(window) && waiting().isEmpty(); }, 10000)) {
+        faults << where + QStringLiteral(": ") + waiting();
     }
-    TabbedListsPage *tabbed = tabsIn(page);
+    QWidget *page = pageNow();
+    TabbedListsPage *tabbed = page ? tabsIn(page) : nullptr;
     if (!tabbed) {
         for (const QString &unnamed : unnamedIn(window)) {
             faults << where + QStringLiteral(": ") + unnamed;
@@ -173,10 +178,27 @@ void readPage(QWidget *window, QWidget *page, const QString &where, QStringList 
     }
     for (int tab = 0; tab < tabbed->tabCount(); ++tab) {
         tabbed->showTab(tab);
-        QWidget *shown = tabbed->tabPage(tab);
-        readPage(window, shown ? shown : tabbed,
+        const QPointer<TabbedListsPage> host(tabbed);
+        readPage(
+            window,
+            [host, tab]() -> QWidget * {
+                if (!host) {
+                    return nullptr;
+                }
+                QWidget *shown = host->tabPage(tab);
+                return shown ? shown : host.data();
+            },
             where + QStringLiteral(" > ") + tabbed->tabs()->tabText(tab), faults);
+        if (!host) {
+            return;
+        }
     }
+}
+
+/// A finder for a page that stays once open.
+std::function<QWidget *()> fixed(QWidget *page)
+{
+    return [guard = QPointer<QWidget>(page)]() -> QWidget * { return guard.data(); };
 }
 
 /// The position of the destination with `key` in `shell`'s table.
@@ -283,7 +305,7 @@ private Q_SLOTS:
             if (ui.shell()->destinations().at(index).key == QStringLiteral("admin-finance")) {
                 unlockFinance(screen);
             }
-            readPage(&ui.window(), screen, ui.current(), faults);
+            readPage(&ui.window(), fixed(screen), ui.current(), faults);
         }
 
         if (admin) {
@@ -298,7 +320,7 @@ private Q_SLOTS:
                 QCOMPARE(iface->role(), QAccessible::Button);
                 iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
                 QTRY_COMPARE(appNavigator().depth(), 2);
-                readPage(&ui.window(), appNavigator().top(),
+                readPage(&ui.window(), fixed(appNavigator().top()),
                     QStringLiteral("Settings > ") + tile->accessibleName(), faults);
                 appNavigator().popToFirst();
                 QTRY_COMPARE(appNavigator().depth(), 1);

@@ -79,12 +79,16 @@ AdminCourseScreen::AdminCourseScreen(std::optional<qint64> courseId, QWidget *pa
     m_categoriesWatch
         = providers().listen(adminLearningCategoriesProvider, [this] { showChoices(); });
     if (m_id) {
-        // The scaffold's button, locked as the form is; what it does is the trash action.
+        // The list and the overview load again as the form goes.
         setOnDelete({ .title = QStringLiteral("Move course to trash"),
-            .confirmLabel = QStringLiteral("Move to trash") });
+            .confirmLabel = QStringLiteral("Move to trash"),
+            .askReason = true,
+            .send = [id = *m_id](QString reason) {
+                return learning_feedback::worded(
+                    admin_course_screen::repository().deleteCourse(id, reason));
+            } });
         deleteButton()->setToolTip(QStringLiteral("Move to trash"));
         deleteButton()->setAccessibleName(QStringLiteral("Move to trash"));
-        connect(deleteButton(), &QToolButton::clicked, this, [this] { trash(); });
         m_enrolments = new CourseEnrolments(
             [this] { enrol(); }, [this](const AdminEnrolment &e) { unenrol(e); });
         addBelow(m_enrolments);
@@ -242,21 +246,6 @@ void AdminCourseScreen::save()
     action.send([id = m_id, sent = draft()] {
         return learning_feedback::worded(admin_course_screen::repository().saveCourse(id, sent));
     });
-}
-
-void AdminCourseScreen::trash()
-{
-    if (isBusy() || isWaiting() || isReadOnly()) {
-        return;
-    }
-    AdminAction(this)
-        .reason(QStringLiteral("Move to trash"), QStringLiteral("Move course to trash"))
-        .busy([this](bool busy) { form().setBusy(busy); })
-        .closePage() // the list and the overview load again as the form goes
-        .sendText([id = *m_id](QString reason) {
-            return learning_feedback::worded(
-                admin_course_screen::repository().deleteCourse(id, reason));
-        });
 }
 
 void AdminCourseScreen::enrol()

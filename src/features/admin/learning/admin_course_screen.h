@@ -55,8 +55,6 @@ private:
     void showNotify();
     /// Checks the form, then saves: a new course closes once created, an edit loads again.
     void save();
-    /// Asks why, then moves the course to the trash and closes.
-    void trash();
     void enrol();
     void unenrol(const AdminEnrolment &enrolment);
 

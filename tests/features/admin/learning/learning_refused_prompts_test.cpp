@@ -16,7 +16,7 @@
 #include <QAbstractButton>
 #include <QPointer>
 
-namespace refused_prompts_test {
+namespace learning_refused_prompts_test {
 
 using namespace learning_fixtures;
 
@@ -99,10 +99,10 @@ QWidget *startAsking(Asked asked, TestApp &app, ShownNavigator &shown)
     return page;
 }
 
-} // namespace refused_prompts_test
+} // namespace learning_refused_prompts_test
 
-using namespace refused_prompts_test;
-Q_DECLARE_METATYPE(refused_prompts_test::Asked)
+using namespace learning_refused_prompts_test;
+Q_DECLARE_METATYPE(learning_refused_prompts_test::Asked)
 
 class LearningRefusedPromptsTest : public QObject
 {
