@@ -84,7 +84,7 @@ private Q_SLOTS:
     void attendeeLine()
     {
         AttendanceRow row;
-        row.email = QStringLiteral("ana@example.com");
+        row.email.emplace(QStringLiteral("ana@example.com"));
         row.firstJoinedAt = QDateTime(QDate(2026, 3, 4), QTime(9, 5));
         row.joinCount = 3;
         row.removed = true;

@@ -231,8 +231,8 @@ private Q_SLOTS:
         QFETCH(QString, people);
         AdminTaskRow task;
         if (named) {
-            task.creatorName = QStringLiteral("Rehema");
-            task.assigneeName = QStringLiteral("Omari");
+            task.creatorName.emplace(QStringLiteral("Rehema"));
+            task.assigneeName.emplace(QStringLiteral("Omari"));
         }
         QCOMPARE(task_text::people(task, view), people);
     }

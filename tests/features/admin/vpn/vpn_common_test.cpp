@@ -194,7 +194,7 @@ private Q_SLOTS:
         QVERIFY(!window.sheet()->findChild<QuibButton *>(QStringLiteral("promptCancel")));
         window.sheet()->closeWith();
         QTRY_VERIFY(answer.has_value());
-        QCOMPARE(*answer, std::optional<int>());
+        QVERIFY(!answer->has_value());
     }
 };
 
