@@ -16,12 +16,6 @@ QString pathOf(QStringView area, qint64 id, QStringView rest = {})
     return kRoot + u'/' + area.toString() + u'/' + QString::number(id) + rest.toString();
 }
 
-/// A map read: the reply must be an object.
-Json objectOf(JsonView reply)
-{
-    return json::tree(json::object(reply));
-}
-
 void addSearch(ApiClient::Query &query, const QString &search)
 {
     if (!search.isEmpty()) {
@@ -46,27 +40,29 @@ QCoro::Task<QString> AdminVpnRepository::act(QString path, Json body)
     co_return messageOr(reply, QStringLiteral("Done."));
 }
 
-QCoro::Task<Json> AdminVpnRepository::overview()
+QCoro::Task<VpnOverview> AdminVpnRepository::overview()
 {
-    co_return admin_vpn_api::objectOf(co_await m_api.get(admin_vpn_api::kRoot));
+    co_return VpnOverview::fromJson(co_await m_api.get(admin_vpn_api::kRoot));
 }
 
-QCoro::Task<VpnPage> AdminVpnRepository::customers(qint64 page, QString search)
+QCoro::Task<AdminList<VpnCustomer>> AdminVpnRepository::customers(qint64 page, QString search)
 {
     ApiClient::Query query;
     admin_vpn_api::addSearch(query, search);
     query.append({ QStringLiteral("page"), page });
     const JsonDocument reply
         = co_await m_api.get(admin_vpn_api::kRoot + QStringLiteral("/customers"), std::move(query));
-    co_return VpnPage::fromJson(reply);
+    co_return vpnPageOf<VpnCustomer>(reply);
 }
 
-QCoro::Task<Json> AdminVpnRepository::customer(qint64 id)
+QCoro::Task<VpnCustomerDetail> AdminVpnRepository::customer(qint64 id)
 {
-    co_return admin_vpn_api::objectOf(co_await m_api.get(admin_vpn_api::pathOf(u"customers", id)));
+    co_return VpnCustomerDetail::fromJson(
+        co_await m_api.get(admin_vpn_api::pathOf(u"customers", id)));
 }
 
-QCoro::Task<VpnPage> AdminVpnRepository::devices(QString filter, qint64 page, QString search)
+QCoro::Task<AdminList<VpnDevice>> AdminVpnRepository::devices(
+    QString filter, qint64 page, QString search)
 {
     ApiClient::Query query;
     query.append({ QStringLiteral("filter"), filter });
@@ -74,10 +70,11 @@ QCoro::Task<VpnPage> AdminVpnRepository::devices(QString filter, qint64 page, QS
     query.append({ QStringLiteral("page"), page });
     const JsonDocument reply
         = co_await m_api.get(admin_vpn_api::kRoot + QStringLiteral("/devices"), std::move(query));
-    co_return VpnPage::fromJson(reply);
+    co_return vpnPageOf<VpnDevice>(reply);
 }
 
-QCoro::Task<VpnPage> AdminVpnRepository::payments(qint64 page, QString search, QString status)
+QCoro::Task<AdminList<VpnPayment>> AdminVpnRepository::payments(
+    qint64 page, QString search, QString status)
 {
     ApiClient::Query query;
     query.append({ QStringLiteral("status"), status });
@@ -85,12 +82,12 @@ QCoro::Task<VpnPage> AdminVpnRepository::payments(qint64 page, QString search, Q
     query.append({ QStringLiteral("page"), page });
     const JsonDocument reply
         = co_await m_api.get(admin_vpn_api::kRoot + QStringLiteral("/payments"), std::move(query));
-    co_return VpnPage::fromJson(reply);
+    co_return vpnPageOf<VpnPayment>(reply);
 }
 
-QCoro::Task<Json> AdminVpnRepository::plans()
+QCoro::Task<VpnPlans> AdminVpnRepository::plans()
 {
-    co_return admin_vpn_api::objectOf(
+    co_return VpnPlans::fromJson(
         co_await m_api.get(admin_vpn_api::kRoot + QStringLiteral("/plans")));
 }
 
@@ -170,9 +167,18 @@ QCoro::Task<QString> AdminVpnRepository::syncPlans()
     return act(admin_vpn_api::kRoot + QStringLiteral("/plans/sync"), Json::object());
 }
 
-QCoro::Task<QString> AdminVpnRepository::updatePlan(qint64 planId, Json body)
+QCoro::Task<QString> AdminVpnRepository::updatePlan(qint64 planId, VpnPlanBody plan)
 {
-    const JsonDocument reply = co_await m_api.put(admin_vpn_api::pathOf(u"plans", planId), std::move(body));
+    Json body = Json::object();
+    body["name"] = plan.name.toStdString();
+    body["days"] = plan.days;
+    body["max_devices"] = plan.maxDevices;
+    body["price_usd"] = plan.priceUsd;
+    body["price_cny"] = plan.priceCny;
+    body["price_tzs"] = plan.priceTzs;
+    body["is_active"] = plan.isActive;
+    const JsonDocument reply
+        = co_await m_api.put(admin_vpn_api::pathOf(u"plans", planId), std::move(body));
     co_return messageOr(reply, QStringLiteral("Saved."));
 }
 
@@ -180,11 +186,11 @@ const ServiceProvider<AdminVpnRepository> adminVpnRepositoryProvider([](Provider
     return std::make_unique<AdminVpnRepository>(c.read(apiClientProvider));
 });
 
-const FutureProvider<Json> adminVpnOverviewProvider(
+const FutureProvider<VpnOverview> adminVpnOverviewProvider(
     [](Ref ref) { return ref.read(adminVpnRepositoryProvider).overview(); });
 
-const FutureFamily<Json, qint64> adminVpnCustomerProvider(
+const FutureFamily<VpnCustomerDetail, qint64> adminVpnCustomerProvider(
     [](Ref ref, qint64 id) { return ref.read(adminVpnRepositoryProvider).customer(id); });
 
-const FutureProvider<Json> adminVpnPlansProvider(
+const FutureProvider<VpnPlans> adminVpnPlansProvider(
     [](Ref ref) { return ref.read(adminVpnRepositoryProvider).plans(); });

@@ -1,10 +1,8 @@
 #pragma once
 
 // The VPN service's administration on the server, under "/admin/vpn", with the providers its
-// screens watch. Reads other than the list pages are the reply's object as it came, in its
-// key order; each screen reads the keys it needs.
+// screens watch.
 
-#include "core/json_fwd.h"
 #include "core/providers/provider_container.h"
 #include "models/admin_vpn.h"
 
@@ -13,6 +11,20 @@
 #include <QString>
 
 class ApiClient;
+
+/// What a plan's save sends, in this key order.
+struct VpnPlanBody
+{
+    QString name;
+    qint64 days = 0;
+    qint64 maxDevices = 0;
+    double priceUsd = 0;
+    double priceCny = 0;
+    double priceTzs = 0;
+    bool isActive = false;
+
+    friend bool operator==(const VpnPlanBody &, const VpnPlanBody &) = default;
+};
 
 /// One endpoint per method; keeps nothing between calls. Failures reach the caller unchanged:
 /// an ApiException, or a JsonParseError for a reply of the wrong shape. Every action gives
@@ -25,15 +37,15 @@ public:
         : m_api(api)
     { }
 
-    QCoro::Task<Json> overview();
+    QCoro::Task<VpnOverview> overview();
     /// "q" only when not empty, then "page".
-    QCoro::Task<VpnPage> customers(qint64 page, QString search);
-    QCoro::Task<Json> customer(qint64 id);
+    QCoro::Task<AdminList<VpnCustomer>> customers(qint64 page, QString search);
+    QCoro::Task<VpnCustomerDetail> customer(qint64 id);
     /// "filter" always, then "q" when not empty, then "page".
-    QCoro::Task<VpnPage> devices(QString filter, qint64 page, QString search);
+    QCoro::Task<AdminList<VpnDevice>> devices(QString filter, qint64 page, QString search);
     /// "status" always, then "q" when not empty, then "page".
-    QCoro::Task<VpnPage> payments(qint64 page, QString search, QString status);
-    QCoro::Task<Json> plans();
+    QCoro::Task<AdminList<VpnPayment>> payments(qint64 page, QString search, QString status);
+    QCoro::Task<VpnPlans> plans();
     QCoro::Task<QByteArray> proofBytes(qint64 paymentId);
 
     QCoro::Task<QString> retryOrder(qint64 orderId);
@@ -48,8 +60,7 @@ public:
     QCoro::Task<QString> approvePayment(qint64 paymentId);
     QCoro::Task<QString> rejectPayment(qint64 paymentId, QString reason);
     QCoro::Task<QString> syncPlans();
-    /// `body` goes out exactly as the plan editor built it.
-    QCoro::Task<QString> updatePlan(qint64 planId, Json body);
+    QCoro::Task<QString> updatePlan(qint64 planId, VpnPlanBody body);
 
 private:
     QCoro::Task<QString> act(QString path, Json body);
@@ -58,7 +69,7 @@ private:
 };
 
 extern const ServiceProvider<AdminVpnRepository> adminVpnRepositoryProvider;
-extern const FutureProvider<Json> adminVpnOverviewProvider;
+extern const FutureProvider<VpnOverview> adminVpnOverviewProvider;
 /// Keyed by the customer's id.
-extern const FutureFamily<Json, qint64> adminVpnCustomerProvider;
-extern const FutureProvider<Json> adminVpnPlansProvider;
+extern const FutureFamily<VpnCustomerDetail, qint64> adminVpnCustomerProvider;
+extern const FutureProvider<VpnPlans> adminVpnPlansProvider;

@@ -11,7 +11,6 @@
 
 #include <QTest>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 namespace admin_vpn_contract {
 
@@ -21,22 +20,22 @@ struct VpnSession
     AdminVpnRepository &vpn = platform.container.read(adminVpnRepositoryProvider);
 
     /// The overview's first order with `number`.
-    Json order(const std::string &number)
+    VpnOrder order(const QString &number)
     {
-        const Json overview = runTask(vpn.overview());
-        for (const Json &order : overview.at("orders")) {
-            if (order.value("order_number", "") == number) {
+        const VpnOverview overview = runTask(vpn.overview());
+        for (const VpnOrder &order : overview.orders) {
+            if (order.orderNumber == number) {
                 return order;
             }
         }
-        throw std::runtime_error("no order " + number);
+        throw std::runtime_error("no order " + number.toStdString());
     }
 
-    Json firstPlan() { return runTask(vpn.plans()).at("data").at(0); }
+    VpnPlan firstPlan() { return runTask(vpn.plans()).plans.at(0); }
 };
 
 /// The screen reads the whole reply, as the admin would see it.
-void readsAsPage(QWidget *(*build)(const Json &), const Json &reply)
+template <typename Reply> void readsAsPage(QWidget *(*build)(const Reply &), const Reply &reply)
 {
     std::unique_ptr<QWidget> page(build(reply));
     QVERIFY(page);
@@ -49,53 +48,51 @@ using Row = contract_rows::Row<VpnSession>;
 const Row kRows[] = {
     { "overview: figures, rates and orders the screen reads",
         [](VpnSession &s) {
-            const Json overview = runTask(s.vpn.overview());
+            const VpnOverview overview = runTask(s.vpn.overview());
             readsAsPage(&VpnOverviewTab::build, overview);
-            QVERIFY(overview.at("can_manage").get<bool>());
-            QVERIFY(overview.at("stats").at("payments").at("revenue_this_month").size() > 0);
-            QVERIFY(overview.at("rates").at("USD").get<double>() > 0);
+            QVERIFY(overview.canManage);
+            QVERIFY(overview.stats);
+            QVERIFY(!overview.stats->revenue.empty());
+            QVERIFY(overview.rates.usd > 0);
         } },
     { "retry: a failed activation goes through once",
         [](VpnSession &s) {
-            const Json failed = s.order("VT-24077");
-            QVERIFY(failed.at("can_retry").get<bool>());
-            QVERIFY(!runTask(s.vpn.retryOrder(failed.at("id").get<qint64>())).isEmpty());
-            QVERIFY(s.order("VT-24077").at("activated").get<bool>());
-            QCOMPARE(apiError(s.vpn.retryOrder(failed.at("id").get<qint64>())).statusCode(), 422);
+            const VpnOrder failed = s.order(QStringLiteral("VT-24077"));
+            QVERIFY(failed.canRetry);
+            QVERIFY(!runTask(s.vpn.retryOrder(failed.id.required())).isEmpty());
+            QVERIFY(s.order(QStringLiteral("VT-24077")).activated);
+            QCOMPARE(apiError(s.vpn.retryOrder(failed.id.required())).statusCode(), 422);
         } },
     { "retry: an order not paid is refused",
         [](VpnSession &s) {
-            const qint64 id = s.order("VT-24090").at("id").get<qint64>();
+            const qint64 id = s.order(QStringLiteral("VT-24090")).id.required();
             QCOMPARE(apiError(s.vpn.retryOrder(id)).statusCode(), 422);
         } },
     { "plans: plans, products and rates the screen reads",
         [](VpnSession &s) {
-            const Json plans = runTask(s.vpn.plans());
+            const VpnPlans plans = runTask(s.vpn.plans());
             readsAsPage(&VpnPlansTab::build, plans);
-            QVERIFY(!plans.at("data").empty());
-            QVERIFY(!plans.at("vantiro_products").empty());
-            QCOMPARE(plans.at("rates").at("CNY").get<double>(), 0.0028);
+            QVERIFY(!plans.plans.empty());
+            QVERIFY(!plans.vantiroProducts.isEmpty());
+            QCOMPARE(plans.rates.cny, 0.0028);
         } },
     { "plans: update Vantiro now",
         [](VpnSession &s) { QVERIFY(!runTask(s.vpn.syncPlans()).isEmpty()); } },
     { "plans: a saved plan is listed as saved",
         [](VpnSession &s) {
-            const qint64 id = s.firstPlan().at("id").get<qint64>();
-            const Json body = { { "name", "Contract month" }, { "days", 31 }, { "max_devices", 4 },
-                { "price_usd", 5.0 }, { "price_cny", 35.0 }, { "price_tzs", 12500.0 },
-                { "is_active", true } };
+            const qint64 id = s.firstPlan().id.required();
+            const VpnPlanBody body { QStringLiteral("Contract month"), 31, 4, 5.0, 35.0, 12500.0,
+                true };
             QVERIFY(!runTask(s.vpn.updatePlan(id, body)).isEmpty());
-            const Json saved = s.firstPlan();
-            QCOMPARE(saved.at("name").get<std::string>(), "Contract month");
-            QCOMPARE(saved.at("days").get<int>(), 31);
-            QCOMPARE(saved.at("price_tzs").get<double>(), 12500.0);
+            const VpnPlan saved = s.firstPlan();
+            QCOMPARE(saved.name.value_or(QString()), QStringLiteral("Contract month"));
+            QCOMPARE(saved.days.value_or(QString()), QStringLiteral("31"));
+            QCOMPARE(saved.priceTzs.value_or(QString()).toDouble(), 12500.0);
         } },
     { "plans: an empty name is refused with 422",
         [](VpnSession &s) {
-            const qint64 id = s.firstPlan().at("id").get<qint64>();
-            const Json body
-                = { { "name", "" }, { "days", 30 }, { "max_devices", 3 }, { "price_usd", 4.5 },
-                      { "price_cny", 30.0 }, { "price_tzs", 11000.0 }, { "is_active", true } };
+            const qint64 id = s.firstPlan().id.required();
+            const VpnPlanBody body { QString(), 30, 3, 4.5, 30.0, 11000.0, true };
             const ApiException refused = apiError(s.vpn.updatePlan(id, body));
             QCOMPARE(refused.statusCode(), 422);
             QCOMPARE(refused.message(), QStringLiteral("The name field is required."));

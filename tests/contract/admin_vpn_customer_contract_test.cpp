@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QTest>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 namespace admin_vpn_customer_contract {
 
@@ -27,13 +26,13 @@ struct VpnSession
     DemoPlatform platform;
     AdminVpnRepository &vpn = platform.container.read(adminVpnRepositoryProvider);
 
-    Json customer(qint64 id) { return runTask(vpn.customer(id)); }
+    VpnCustomerDetail customer(qint64 id) { return runTask(vpn.customer(id)); }
 
-    Json subscription(qint64 customerId, qint64 id)
+    VpnSubscription subscription(qint64 customerId, qint64 id)
     {
-        const Json reply = customer(customerId);
-        for (const Json &entry : reply.at("subscriptions")) {
-            if (entry.at("id").get<qint64>() == id) {
+        const VpnCustomerDetail reply = customer(customerId);
+        for (const VpnSubscription &entry : reply.subscriptions) {
+            if (entry.id.value == id) {
                 return entry;
             }
         }
@@ -55,11 +54,11 @@ const Row kRows[] = {
         } },
     { "customer: every list the page reads",
         [](VpnSession &s) {
-            const Json reply = s.customer(kAmina);
-            QVERIFY(!reply.at("subscriptions").empty());
-            QVERIFY(!reply.at("devices").empty());
-            QVERIFY(!reply.at("invoices").empty());
-            QVERIFY(!reply.at("plans").empty());
+            const VpnCustomerDetail reply = s.customer(kAmina);
+            QVERIFY(!reply.subscriptions.empty());
+            QVERIFY(!reply.devices.empty());
+            QVERIFY(!reply.invoices.empty());
+            QVERIFY(!reply.plans.empty());
             QCOMPARE(apiError(s.vpn.customer(999999)).statusCode(), 404);
         } },
     { "status: suspend, then restore; twice the same is refused",
@@ -67,49 +66,50 @@ const Row kRows[] = {
             QVERIFY(!runTask(s.vpn.setCustomerStatus(kBaraka, QStringLiteral("suspended"),
                                  QStringLiteral("Chargeback")))
                          .isEmpty());
-            QCOMPARE(s.customer(kBaraka).at("customer").at("status").get<std::string>(),
-                "suspended");
+            QCOMPARE(s.customer(kBaraka).customer.status.text, QStringLiteral("suspended"));
             QCOMPARE(apiError(s.vpn.setCustomerStatus(
-                         kBaraka, QStringLiteral("suspended"), std::nullopt))
+                                  kBaraka, QStringLiteral("suspended"), std::nullopt))
                          .statusCode(),
                 422);
-            QVERIFY(!runTask(s.vpn.setCustomerStatus(
-                                 kBaraka, QStringLiteral("active"), std::nullopt))
-                         .isEmpty());
-            QCOMPARE(
-                s.customer(kBaraka).at("customer").at("status").get<std::string>(), "active");
+            QVERIFY(
+                !runTask(s.vpn.setCustomerStatus(kBaraka, QStringLiteral("active"), std::nullopt))
+                     .isEmpty());
+            QCOMPARE(s.customer(kBaraka).customer.status.text, QStringLiteral("active"));
         } },
     { "grant: a zero-amount payment with its note; a plan off sale is refused",
         [](VpnSession &s) {
-            QVERIFY(!runTask(s.vpn.grantPlan(kChen, QStringLiteral("monthly"),
-                                 QStringLiteral("Outage in May")))
+            QVERIFY(!runTask(
+                s.vpn.grantPlan(kChen, QStringLiteral("monthly"), QStringLiteral("Outage in May")))
                          .isEmpty());
-            const Json given = s.customer(kChen).at("invoices").at(0);
-            QCOMPARE(given.at("amount_cents").get<int>(), 0);
-            QCOMPARE(given.at("plan").get<std::string>(), "monthly");
-            QCOMPARE(given.at("review_note").get<std::string>(), "Outage in May");
+            const VpnPayment given = s.customer(kChen).invoices.at(0);
+            QCOMPARE(given.amount.cents, 0.0);
+            QCOMPARE(given.plan, QStringLiteral("monthly"));
+            QCOMPARE(given.reviewNote.value_or(QString()), QStringLiteral("Outage in May"));
             QCOMPARE(
                 apiError(s.vpn.grantPlan(kChen, QStringLiteral("family"), QString())).statusCode(),
                 422);
         } },
     { "extend: days move the end; 0 days are refused",
         [](VpnSession &s) {
-            const QString before
-                = QString::fromStdString(s.subscription(kAmina, kAminaYearly).at("expires_at").get<std::string>());
+            const std::optional<QDateTime> before
+                = s.subscription(kAmina, kAminaYearly).expiresAt.at;
+            QVERIFY(before);
             QVERIFY(!runTask(s.vpn.extend(kAminaYearly, 30)).isEmpty());
-            const QString after
-                = QString::fromStdString(s.subscription(kAmina, kAminaYearly).at("expires_at").get<std::string>());
-            QVERIFY2(after > before, qPrintable(before + QStringLiteral(" → ") + after));
+            const std::optional<QDateTime> after
+                = s.subscription(kAmina, kAminaYearly).expiresAt.at;
+            QVERIFY(after);
+            QVERIFY2(*after > *before,
+                qPrintable(before->toString(Qt::ISODate) + QStringLiteral(" → ")
+                    + after->toString(Qt::ISODate)));
             QCOMPARE(apiError(s.vpn.extend(kAminaYearly, 0)).statusCode(), 422);
         } },
     { "subscription: suspend, then restore; restoring an active one is refused",
         [](VpnSession &s) {
             QVERIFY(!runTask(s.vpn.suspend(kBarakaMonthly, QString())).isEmpty());
-            QCOMPARE(s.subscription(kBaraka, kBarakaMonthly).at("status").get<std::string>(),
-                "suspended");
+            QCOMPARE(
+                s.subscription(kBaraka, kBarakaMonthly).status.text, QStringLiteral("suspended"));
             QVERIFY(!runTask(s.vpn.restore(kBarakaMonthly)).isEmpty());
-            QCOMPARE(s.subscription(kBaraka, kBarakaMonthly).at("status").get<std::string>(),
-                "active");
+            QCOMPARE(s.subscription(kBaraka, kBarakaMonthly).status.text, QStringLiteral("active"));
             QCOMPARE(apiError(s.vpn.restore(kBarakaMonthly)).statusCode(), 422);
         } },
 };

@@ -14,7 +14,6 @@
 
 #include <QTest>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 namespace admin_vpn_lists_contract {
 
@@ -24,23 +23,23 @@ struct VpnListsSession
     AdminVpnRepository &vpn = platform.container.read(adminVpnRepositoryProvider);
 
     /// Every row of the payments with `status`, over all pages.
-    std::vector<Json> payments(const QString &status)
+    std::vector<VpnPayment> payments(const QString &status)
     {
         return all([&](qint64 page) { return vpn.payments(page, {}, status); });
     }
 
-    std::vector<Json> devices(const QString &filter)
+    std::vector<VpnDevice> devices(const QString &filter)
     {
         return all([&](qint64 page) { return vpn.devices(filter, page, {}); });
     }
 
-    template <typename Load> std::vector<Json> all(Load load)
+    template <typename Load> auto all(Load load) -> decltype(runTask(load(1)).data)
     {
-        std::vector<Json> rows;
+        decltype(runTask(load(1)).data) rows;
         for (qint64 page = 1;; ++page) {
-            VpnPage loaded = runTask(load(page));
+            const auto loaded = runTask(load(page));
             rows.insert(rows.end(), loaded.data.begin(), loaded.data.end());
-            if (loaded.page >= loaded.lastPage) {
+            if (loaded.currentPage >= loaded.lastPage) {
                 return rows;
             }
         }
@@ -50,72 +49,88 @@ struct VpnListsSession
 using contract_rows::apiError;
 using Row = contract_rows::Row<VpnListsSession>;
 
-/// The first row whose `key` holds `value`.
-Json rowWith(const std::vector<Json> &rows, const char *key, const Json &value)
+/// The first row that `holds`; `what` names it when there is none.
+template <typename T, typename Holds>
+T rowWhere(const std::vector<T> &rows, Holds holds, const char *what)
 {
-    for (const Json &row : rows) {
-        if (row.contains(key) && row.at(key) == value) {
+    for (const T &row : rows) {
+        if (holds(row)) {
             return row;
         }
     }
-    throw std::runtime_error(std::string("no row with ") + key + " = " + value.dump());
+    throw std::runtime_error(std::string("no row with ") + what);
+}
+
+template <typename T> T rowWithId(const std::vector<T> &rows, qint64 id)
+{
+    return rowWhere(
+        rows, [id](const T &row) { return row.id.value == id; }, "that id");
 }
 
 const Row kRows[] = {
     { "customers: small pages with a total, cards the list builds, a search",
         [](VpnListsSession &s) {
-            const VpnPage first = runTask(s.vpn.customers(1, {}));
+            const AdminList<VpnCustomer> first = runTask(s.vpn.customers(1, {}));
             QVERIFY(first.lastPage > 1); // "Load more" shows
             QVERIFY(first.total > qint64(first.data.size()));
-            const std::vector<Json> rows
+            const std::vector<VpnCustomer> rows
                 = s.all([&](qint64 page) { return s.vpn.customers(page, {}); });
-            QCOMPARE(qint64(rows.size()), first.total);
-            for (const Json &row : rows) {
+            QCOMPARE(qint64(rows.size()), first.total.value_or(-1));
+            for (const VpnCustomer &row : rows) {
                 VpnCustomerCard card(row, {});
             }
-            QVERIFY(rowWith(rows, "status", "suspended").at("subscription").is_object());
-            const VpnPage found = runTask(s.vpn.customers(1, QStringLiteral("CHEN")));
-            QCOMPARE(found.total, qint64(1));
-            QCOMPARE(found.data.at(0).at("email").get<std::string>(), "chen.li@example.com");
+            QVERIFY(rowWhere(
+                rows,
+                [](const VpnCustomer &row) { return row.status.is(VpnCustomerStatus::Suspended); },
+                "status suspended")
+                        .subscription);
+            const AdminList<VpnCustomer> found
+                = runTask(s.vpn.customers(1, QStringLiteral("CHEN")));
+            QCOMPARE(found.total.value_or(-1), qint64(1));
+            QCOMPARE(
+                found.data.at(0).email.value_or(QString()), QStringLiteral("chen.li@example.com"));
         } },
     { "devices: each chip's key, cards the list builds",
         [](VpnListsSession &s) {
-            const std::vector<Json> all = s.devices(QStringLiteral("all"));
-            for (const Json &row : all) {
+            const std::vector<VpnDevice> all = s.devices(QStringLiteral("all"));
+            for (const VpnDevice &row : all) {
                 DeviceCard card(row, true, {});
             }
-            for (const Json &row : s.devices(QStringLiteral("online"))) {
-                QCOMPARE(row.at("state").get<std::string>(), "online");
+            for (const VpnDevice &row : s.devices(QStringLiteral("online"))) {
+                QCOMPARE(row.state.text, QStringLiteral("online"));
             }
             QVERIFY(!s.devices(QStringLiteral("removed")).empty());
-            for (const Json &row : s.devices(QStringLiteral("errors"))) {
-                QVERIFY(row.at("last_error").is_string());
+            for (const VpnDevice &row : s.devices(QStringLiteral("errors"))) {
+                QVERIFY(row.lastError);
             }
-            QVERIFY(rowWith(all, "state", "online").at("customer").at("id").is_number());
+            const VpnDevice online = rowWhere(
+                all, [](const VpnDevice &row) { return row.state.is(VpnDeviceState::Online); },
+                "state online");
+            QVERIFY(online.customer && online.customer->id.value);
             QCOMPARE(apiError(s.vpn.devices(QStringLiteral("odd"), 1, {})).statusCode(), 422);
         } },
     { "payments: each chip's key, cards the list builds",
         [](VpnListsSession &s) {
             for (const QString &status : { QStringLiteral("review"), QStringLiteral("pending"),
                      QStringLiteral("paid"), QStringLiteral("failed") }) {
-                const std::vector<Json> rows = s.payments(status);
+                const std::vector<VpnPayment> rows = s.payments(status);
                 QVERIFY2(!rows.empty(), qPrintable(status));
-                for (const Json &row : rows) {
+                for (const VpnPayment &row : rows) {
                     InvoiceCard card(row, {});
                 }
             }
-            const VpnPage found
+            const AdminList<VpnPayment> found
                 = runTask(s.vpn.payments(1, QStringLiteral("baraka"), QStringLiteral("review")));
-            QCOMPARE(found.total, qint64(1));
+            QCOMPARE(found.total.value_or(-1), qint64(1));
         } },
     { "proof: a picture, a PDF, and none without has_proof",
         [](VpnListsSession &s) {
-            const std::vector<Json> review = s.payments(QStringLiteral("review"));
+            const std::vector<VpnPayment> review = s.payments(QStringLiteral("review"));
             int pictures = 0;
             int others = 0;
-            for (const Json &row : review) {
-                const qint64 id = row.at("id").get<qint64>();
-                if (!row.at("has_proof").get<bool>()) {
+            for (const VpnPayment &row : review) {
+                const qint64 id = row.id.required();
+                if (!row.hasProof) {
                     QCOMPARE(apiError(s.vpn.proofBytes(id)).statusCode(), 404);
                     continue;
                 }
@@ -127,33 +142,28 @@ const Row kRows[] = {
         } },
     { "approve: a pending payment once, then refused",
         [](VpnListsSession &s) {
-            const qint64 id = s.payments(QStringLiteral("pending")).at(0).at("id").get<qint64>();
+            const qint64 id = s.payments(QStringLiteral("pending")).at(0).id.required();
             QVERIFY(!runTask(s.vpn.approvePayment(id)).isEmpty());
-            QCOMPARE(rowWith(s.payments(QStringLiteral("paid")), "id", id)
-                         .at("status")
-                         .get<std::string>(),
-                "paid");
+            QCOMPARE(rowWithId(s.payments(QStringLiteral("paid")), id).status.text,
+                QStringLiteral("paid"));
             QCOMPARE(apiError(s.vpn.approvePayment(id)).statusCode(), 422);
         } },
     { "reject: a blank reason is refused, a reason is kept",
         [](VpnListsSession &s) {
-            const qint64 id = s.payments(QStringLiteral("pending")).at(0).at("id").get<qint64>();
+            const qint64 id = s.payments(QStringLiteral("pending")).at(0).id.required();
             QCOMPARE(apiError(s.vpn.rejectPayment(id, QStringLiteral(" "))).statusCode(), 422);
             QVERIFY(!runTask(s.vpn.rejectPayment(id, QStringLiteral("Amount does not match")))
                          .isEmpty());
-            QCOMPARE(rowWith(s.payments(QStringLiteral("failed")), "id", id)
-                         .at("review_note")
-                         .get<std::string>(),
-                "Amount does not match");
+            QCOMPARE(
+                rowWithId(s.payments(QStringLiteral("failed")), id).reviewNote.value_or(QString()),
+                QStringLiteral("Amount does not match"));
         } },
     { "devices: remove without a reason, then allow again",
         [](VpnListsSession &s) {
-            const qint64 id = s.devices(QStringLiteral("online")).at(0).at("id").get<qint64>();
+            const qint64 id = s.devices(QStringLiteral("online")).at(0).id.required();
             QVERIFY(!runTask(s.vpn.removeDevice(id, {})).isEmpty());
-            QCOMPARE(rowWith(s.devices(QStringLiteral("removed")), "id", id)
-                         .at("state")
-                         .get<std::string>(),
-                "removed");
+            QCOMPARE(rowWithId(s.devices(QStringLiteral("removed")), id).state.text,
+                QStringLiteral("removed"));
             QCOMPARE(apiError(s.vpn.removeDevice(id, QStringLiteral("Again"))).statusCode(), 422);
             QVERIFY(!runTask(s.vpn.allowDevice(id)).isEmpty());
             QCOMPARE(apiError(s.vpn.allowDevice(id)).statusCode(), 422);

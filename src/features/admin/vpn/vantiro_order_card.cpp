@@ -1,6 +1,5 @@
 #include "features/admin/vpn/vantiro_order_card.h"
 
-#include "core/json.h"
 #include "data/admin_vpn_api.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/vpn/vpn_card_parts.h"
@@ -13,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
 namespace vantiro_order_card {
 
@@ -34,27 +32,21 @@ Badge badgeOf(bool activated, bool paid)
     return { QStringLiteral("Waiting for payment"), QuibAppearance::neutral };
 }
 
-QString textOr(const Json &order, const char *key, const QString &fallback)
-{
-    const Json &value = vpnField(order, key);
-    return value.is_null() ? fallback : json::textForm(value);
-}
-
-QCoro::Task<QString> retry(Json order)
+QCoro::Task<QString> retry(VpnId orderId)
 {
     // Read here, so an order without a numeric id fails as the action, not as the page.
-    const qint64 id = json::requiredId(order);
+    const qint64 id = orderId.required();
     co_return co_await providers().read(adminVpnRepositoryProvider).retryOrder(id);
 }
 
 } // namespace vantiro_order_card
 
-VantiroOrderCard::VantiroOrderCard(const Json &order, bool canManage, QWidget *parent)
+VantiroOrderCard::VantiroOrderCard(const VpnOrder &order, bool canManage, QWidget *parent)
     : QuibCard(new QWidget, 16, {}, false, parent)
 {
     using namespace vantiro_order_card;
-    const bool activated = json::isTrue(order, "activated");
-    const bool paid = json::text(order, "status") == QLatin1String("confirmed");
+    const bool activated = order.activated;
+    const bool paid = order.status.is(VpnOrderStatus::Confirmed);
     const Badge badge = badgeOf(activated, paid);
 
     auto *column = new QVBoxLayout(child());
@@ -62,28 +54,24 @@ VantiroOrderCard::VantiroOrderCard(const Json &order, bool canManage, QWidget *p
     column->setSpacing(4);
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
-    header->addWidget(labels::styled(QStringLiteral("#") + textOr(order, "order_number", {}),
+    header->addWidget(labels::styled(QStringLiteral("#") + order.orderNumber,
                           { 14, QFont::Bold, ThemeColors::onSurface }),
         1);
     header->addWidget(new QuibBadge(badge.text, badge.appearance), 0, Qt::AlignTop);
     column->addLayout(header);
-    column->addWidget(vpnNote(textOr(order, "customer_email", QStringLiteral("—"))));
-    column->addWidget(vpnNote(textOr(order, "plan", QStringLiteral("—")) + QStringLiteral(" (")
-        + textOr(order, "plan_code", QStringLiteral("no VPN plan code!")) + u')'));
-    const Json &expires = vpnField(order, "expires_at");
-    if (activated && !expires.is_null()) {
-        column->addWidget(vpnNote(QStringLiteral("Until ") + vpnDate(expires)));
+    column->addWidget(vpnNote(order.customerEmail));
+    column->addWidget(vpnNote(order.plan + QStringLiteral(" (") + order.planCode + u')'));
+    if (activated && order.expiresAt.sent) {
+        column->addWidget(vpnNote(QStringLiteral("Until ") + vpnDate(order.expiresAt)));
     }
-    const Json &error = vpnField(order, "activation_error");
-    if (!activated && paid && !error.is_null()) {
-        QLabel *line = vpnNote(json::textForm(error) + QStringLiteral(" (")
-                + textOr(order, "activation_attempts", QStringLiteral("0"))
-                + QStringLiteral(" attempts)"),
+    if (!activated && paid && order.activationError) {
+        QLabel *line = vpnNote(*order.activationError + QStringLiteral(" (")
+                + order.activationAttempts + QStringLiteral(" attempts)"),
             ThemeColors::error);
         line->setObjectName(QStringLiteral("activationError"));
         column->addWidget(line);
     }
-    if (canManage && json::isTrue(order, "can_retry")) {
+    if (canManage && order.canRetry) {
         auto *retryRow = new QHBoxLayout;
         m_retry = new QuibButton(QStringLiteral("Retry activation"), {}, QuibVariant::secondary,
             QStringLiteral("refresh"));
@@ -93,7 +81,7 @@ VantiroOrderCard::VantiroOrderCard(const Json &order, bool canManage, QWidget *p
             AdminAction(vpnPageOf(button))
                 .busy(vpn_card::busyOf(button))
                 .refresh({ adminVpnOverviewProvider })
-                .send([order] { return vantiro_order_card::retry(order); });
+                .send([id = order.id] { return vantiro_order_card::retry(id); });
         });
         retryRow->addWidget(m_retry);
         retryRow->addStretch(1);

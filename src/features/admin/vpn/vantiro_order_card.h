@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json_fwd.h"
+#include "models/admin_vpn.h"
 #include "widgets/quib/quib_card.h"
 
 class QuibButton;
@@ -13,9 +13,8 @@ class VantiroOrderCard : public QuibCard
     Q_OBJECT
 
 public:
-    /// A wrong shape fails (JsonParseError), except an "id" that is no number: that fails
-    /// only when the retry is pressed.
-    VantiroOrderCard(const Json &order, bool canManage, QWidget *parent = nullptr);
+    /// An order without a numeric "id" fails only when the retry is pressed.
+    VantiroOrderCard(const VpnOrder &order, bool canManage, QWidget *parent = nullptr);
 
     /// Null unless a retry is offered.
     [[nodiscard]] QuibButton *retryButton() const { return m_retry; }

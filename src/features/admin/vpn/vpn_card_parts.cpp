@@ -1,6 +1,5 @@
 #include "features/admin/vpn/vpn_card_parts.h"
 
-#include "core/json.h"
 #include "features/admin/open_then_refresh.h"
 #include "features/admin/vpn/vpn_common.h"
 #include "features/admin/vpn/vpn_customer_screen.h"
@@ -12,7 +11,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
 namespace vpn_card {
 
@@ -29,21 +27,6 @@ QWidget *titleLine(const QString &title, QWidget *badge)
         row->addWidget(badge, 0, Qt::AlignTop);
     }
     return line;
-}
-
-QString customerTitle(const Json &customer)
-{
-    const Json &email = vpnField(customer, "email");
-    return json::textForm(email.is_null() ? vpnField(customer, "phone") : email);
-}
-
-std::optional<qint64> idOf(const Json &record)
-{
-    try {
-        return json::optionalInteger(record, "id");
-    } catch (const JsonParseError &) {
-        return std::nullopt;
-    }
 }
 
 std::function<void(bool)> busyOf(QuibButton *button)
@@ -121,12 +104,13 @@ AdminAction VpnCardButtons::action(QuibButton *acting, std::function<void()> onD
     return action;
 }
 
-void addOpenCustomer(VpnCardButtons *buttons, const Json &customer, std::function<void()> onClosed)
+void addOpenCustomer(VpnCardButtons *buttons, const std::optional<VpnCustomerRef> &customer,
+    std::function<void()> onClosed)
 {
-    if (!customer.is_object()) {
+    if (!customer) {
         return;
     }
-    const std::optional<qint64> id = vpn_card::idOf(customer);
+    const std::optional<qint64> id = customer->id.value;
     QuibButton *open = buttons->add(QStringLiteral("Open customer"), "openCustomer", {});
     if (!id) {
         setFaded(open, true); // no page to open for a customer without a numeric id

@@ -4,8 +4,8 @@
 // badge, the wrapping row of buttons that goes busy while an action runs, and the way to the
 // customer's page.
 
-#include "core/json_fwd.h"
 #include "features/admin/admin_action.h"
+#include "models/admin_vpn.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QList>
@@ -19,13 +19,6 @@ namespace vpn_card {
 
 /// The title in bold, filling the width, and `badge` at its right end.
 [[nodiscard]] QWidget *titleLine(const QString &title, QWidget *badge);
-
-/// A customer's e-mail, else their phone ("" when neither is there).
-[[nodiscard]] QString customerTitle(const Json &customer);
-
-/// The record's numeric "id"; nothing when it has none (or one no 64-bit integer holds), so
-/// nothing is sent for it.
-[[nodiscard]] std::optional<qint64> idOf(const Json &record);
 
 /// Marks `button` busy or free again, for as long as it exists.
 [[nodiscard]] std::function<void(bool)> busyOf(QuibButton *button);
@@ -66,4 +59,5 @@ private:
 
 /// "Open customer" on `buttons` for `customer`'s "id", when the row has a customer: opens
 /// the customer's page and runs `onClosed` once it is closed.
-void addOpenCustomer(VpnCardButtons *buttons, const Json &customer, std::function<void()> onClosed);
+void addOpenCustomer(VpnCardButtons *buttons, const std::optional<VpnCustomerRef> &customer,
+    std::function<void()> onClosed);

@@ -1,8 +1,6 @@
 #include "features/admin/vpn/vpn_common.h"
 
-#include "core/date_time.h"
 #include "core/format.h"
-#include "core/json.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
 #include "widgets/page_scaffold.h"
@@ -10,7 +8,6 @@
 
 #include <QLabel>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 namespace vpn_common {
 
@@ -18,22 +15,6 @@ constexpr qint64 kMinuteMs = 60'000;
 constexpr qint64 kHourMs = 60 * kMinuteMs;
 constexpr qint64 kDayMs = 24 * kHourMs;
 constexpr int kNoteSize = 12;
-
-/// Cents as a real; absent counts as 0 and anything but a finite number fails.
-double centsOf(const Json &cents)
-{
-    if (cents.is_null()) {
-        return 0.0;
-    }
-    if (!cents.is_number()) {
-        throw JsonParseError("amount_cents", "expected a number");
-    }
-    const double value = cents.get<double>();
-    if (!std::isfinite(value)) {
-        throw JsonParseError("amount_cents", "number out of range");
-    }
-    return value;
-}
 
 /// The digits of |value| rounded half away from zero. Written from the real itself, never
 /// through a 64-bit integer, so no amount is too large to show.
@@ -64,11 +45,11 @@ QString phrase(qint64 count, const char *unit)
 
 } // namespace vpn_common
 
-QString vpnMoney(const Json &cents, const Json &currency)
+QString vpnMoney(const VpnAmount &money)
 {
     using namespace vpn_common;
-    const QString code = json::textForm(currency).toLower();
-    const double amount = centsOf(cents);
+    const QString code = money.currency.toLower();
+    const double amount = money.cents;
     QString figure;
     if (code == QLatin1String("tzs")) {
         figure = vpnGrouped(amount / 100.0);
@@ -91,27 +72,19 @@ QString vpnGrouped(double value)
         + vpn_common::groupedDigits(vpn_common::wholeDigits(value));
 }
 
-std::optional<QDateTime> vpnParseDate(const Json &value)
+QString vpnDate(const VpnMoment &value, bool time)
 {
-    if (value.is_null()) {
-        return std::nullopt;
-    }
-    return readIsoDateTime(json::textForm(value));
-}
-
-QString vpnDate(const Json &value, bool time)
-{
-    const std::optional<QDateTime> at = vpnParseDate(value);
+    const std::optional<QDateTime> &at = value.at;
     if (!at) {
         return QStringLiteral("—");
     }
     return format::dateTime(*at, time ? u"d MMM y HH:mm" : u"d MMM y");
 }
 
-QString vpnAgo(const Json &value, const QString &never, const QDateTime &now)
+QString vpnAgo(const VpnMoment &value, const QString &never, const QDateTime &now)
 {
     using namespace vpn_common;
-    const std::optional<QDateTime> at = vpnParseDate(value);
+    const std::optional<QDateTime> &at = value.at;
     if (!at) {
         return never;
     }
@@ -136,23 +109,12 @@ QString vpnAgo(const Json &value, const QString &never, const QDateTime &now)
     return future ? QStringLiteral("in ") + text : text + QStringLiteral(" ago");
 }
 
-QString vpnCap(const Json &value)
+QString vpnCap(QString text)
 {
-    QString text = json::textForm(value);
     if (!text.isEmpty()) {
         text[0] = text[0].toUpper();
     }
     return text;
-}
-
-const Json &vpnField(const Json &object, const char *key)
-{
-    static const Json absent;
-    if (!object.is_object()) {
-        return absent;
-    }
-    const auto found = object.find(key);
-    return found == object.end() ? absent : *found;
 }
 
 QWidget *vpnPageOf(QWidget *inside)

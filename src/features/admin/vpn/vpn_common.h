@@ -4,7 +4,7 @@
 // cents, dates and times ago, a capitalised word, the page an action belongs to, the amber
 // error box and the small note line.
 
-#include "core/json_fwd.h"
+#include "models/admin_vpn.h"
 #include "widgets/banner.h"
 
 #include <QColor>
@@ -16,31 +16,23 @@ class QLabel;
 class QWidget;
 
 /// "TZS 12,500" for 1250000 cents in "tzs"; "USD 19.99" for 1999 in "usd": no decimals for
-/// shillings, two for every other currency, halves away from zero. Absent cents count as 0; an
-/// absent currency leaves the code empty (the text then starts with the blank). Any amount
-/// shows in full; cents that are no finite number fail (JsonParseError).
-[[nodiscard]] QString vpnMoney(const Json &cents, const Json &currency);
+/// shillings, two for every other currency, halves away from zero. An absent currency leaves
+/// the code empty (the text then starts with the blank). Any amount shows in full.
+[[nodiscard]] QString vpnMoney(const VpnAmount &amount);
 
 /// `value` rounded half away from zero to a whole number, grouped in threes by commas
 /// ("#,##0"), however large; "—" for a value that is no finite number.
 [[nodiscard]] QString vpnGrouped(double value);
 
-/// The value's text form as an ISO 8601 date or date-time, in local time; nothing when absent
-/// or unreadable.
-[[nodiscard]] std::optional<QDateTime> vpnParseDate(const Json &value);
-
 /// "5 Mar 2025 14:07", or "5 Mar 2025" without `time`; "—" when there is no date.
-[[nodiscard]] QString vpnDate(const Json &value, bool time = true);
+[[nodiscard]] QString vpnDate(const VpnMoment &value, bool time = true);
 
 /// "3 days ago", "in 1 month", "just now", "in a moment"; `never` when there is no date.
-[[nodiscard]] QString vpnAgo(const Json &value, const QString &never = QStringLiteral("never"),
+[[nodiscard]] QString vpnAgo(const VpnMoment &value, const QString &never = QStringLiteral("never"),
     const QDateTime &now = QDateTime::currentDateTime());
 
-/// The value's text form with its first character in upper case: "android" reads "Android".
-[[nodiscard]] QString vpnCap(const Json &value);
-
-/// The value of `key` in `object`, null when absent (or when `object` is no object).
-[[nodiscard]] const Json &vpnField(const Json &object, const char *key);
+/// The text with its first character in upper case: "android" reads "Android".
+[[nodiscard]] QString vpnCap(QString text);
 
 /// The page `inside` belongs to (the screen holding a card, not the card): the nearest page of
 /// the application, else its window. An action started from a card is owned by it, so it

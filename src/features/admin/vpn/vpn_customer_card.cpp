@@ -1,44 +1,35 @@
 #include "features/admin/vpn/vpn_customer_card.h"
 
-#include "core/json.h"
 #include "features/admin/vpn/vpn_card_parts.h"
 #include "features/admin/vpn/vpn_common.h"
 #include "widgets/quib/quib_badge.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
 VpnCustomerCard::VpnCustomerCard(
-    const Json &customer, std::function<void()> onChanged, QWidget *parent)
+    const VpnCustomer &customer, std::function<void()> onChanged, QWidget *parent)
     : VpnRowCard(new QWidget, {}, parent)
 {
     setObjectName(QStringLiteral("vpnCustomerCard"));
-    const Json &subscription = vpnField(customer, "subscription");
-    const bool subscribed = !subscription.is_null();
-    QString title = vpn_card::customerTitle(customer);
-    if (vpnField(customer, "email").is_null() && vpnField(customer, "phone").is_null()) {
-        title = QStringLiteral("Customer #") + json::textForm(vpnField(customer, "id"));
-    }
-    QuibBadge *badge = subscribed
-        ? new QuibStatusBadge(json::textForm(vpnField(subscription, "status")))
+    const std::optional<VpnSubscription> &subscription = customer.subscription;
+    const QString title = customer.title();
+    QuibBadge *badge = subscription
+        ? new QuibStatusBadge(subscription->status.text)
         : new QuibBadge(QStringLiteral("No plan"), QuibAppearance::neutral);
 
     QVBoxLayout *column = vpn_card::column(child());
     column->addWidget(vpn_card::titleLine(title, badge));
-    const QString name = json::textForm(vpnField(customer, "name"));
-    QStringList parts { name.isEmpty() ? QStringLiteral("—") : name };
-    const Json &account = vpnField(customer, "vantiro_user_id");
-    if (!account.is_null()) {
-        parts << QStringLiteral("Vantiro #") + json::textForm(account);
+    QStringList parts { customer.name.isEmpty() ? QStringLiteral("—") : customer.name };
+    if (customer.vantiroUserId) {
+        parts << QStringLiteral("Vantiro #") + *customer.vantiroUserId;
     }
-    const Json &status = vpnField(customer, "status");
-    if (!status.is_null() && json::textForm(status) != QLatin1String("active")) {
-        parts << vpnCap(status);
+    if (customer.status.text != QLatin1String("active")) {
+        parts << vpnCap(customer.status.text);
     }
     QStringList notes { parts.join(QStringLiteral(" · ")) };
-    if (subscribed) {
-        notes << planLine(subscription);
+    if (subscription) {
+        notes << planLine(*subscription);
     }
     for (const QString &note : std::as_const(notes)) {
         column->addWidget(vpnNote(note));
@@ -46,22 +37,21 @@ VpnCustomerCard::VpnCustomerCard(
     describe({ title, badge->text() }, notes);
 
     // A customer without a numeric id has no page to open.
-    if (const std::optional<qint64> id = vpn_card::idOf(customer)) {
+    if (const std::optional<qint64> id = customer.id.value) {
         setOnTap([this, id = *id, onChanged] { vpn_card::openCustomer(this, id, onChanged); });
     }
 }
 
-QString VpnCustomerCard::planLine(const Json &subscription)
+QString VpnCustomerCard::planLine(const VpnSubscription &subscription)
 {
-    QString line = json::textForm(vpnField(subscription, "plan")).toUpper();
-    const Json &expires = vpnField(subscription, "expires_at");
-    if (!expires.is_null()) {
-        line += QStringLiteral(" · until ") + vpnDate(expires, false);
+    QString line = subscription.plan.toUpper();
+    if (subscription.expiresAt.sent) {
+        line += QStringLiteral(" · until ") + vpnDate(subscription.expiresAt, false);
     }
     line += QStringLiteral(" · ");
-    if (vpnField(subscription, "online") == Json(true)) {
+    if (subscription.online) {
         line += QStringLiteral("● ");
     }
-    return line + json::textForm(vpnField(subscription, "devices")) + QStringLiteral(" / ")
-        + json::textForm(vpnField(subscription, "max_devices")) + QStringLiteral(" devices");
+    return line + subscription.devices + QStringLiteral(" / ") + subscription.maxDevices
+        + QStringLiteral(" devices");
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/json_fwd.h"
 #include "features/admin/vpn/vpn_row_card.h"
+#include "models/admin_vpn.h"
 
 #include <functional>
 
@@ -14,8 +14,8 @@ class VpnCustomerCard : public VpnRowCard
 
 public:
     VpnCustomerCard(
-        const Json &customer, std::function<void()> onChanged, QWidget *parent = nullptr);
+        const VpnCustomer &customer, std::function<void()> onChanged, QWidget *parent = nullptr);
 
     /// "PRO · until 3 Jan 2026 · ● 2 / 5 devices" for a subscription.
-    [[nodiscard]] static QString planLine(const Json &subscription);
+    [[nodiscard]] static QString planLine(const VpnSubscription &subscription);
 };

@@ -1,6 +1,5 @@
 #include "features/admin/vpn/vpn_customer_screen.h"
 
-#include "core/json.h"
 #include "data/admin_vpn_api.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/admin_row.h"
@@ -15,7 +14,6 @@
 #include "widgets/quib/quib_text.h"
 
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
 namespace vpn_customer_screen {
 
@@ -25,17 +23,6 @@ struct Grant
     QString note;
 };
 
-QString textOr(const Json &object, const char *key, const QString &fallback)
-{
-    const Json &value = vpnField(object, key);
-    return value.is_null() ? fallback : json::textForm(value);
-}
-
-QString statusOf(const Json &customer)
-{
-    return textOr(customer, "status", QStringLiteral("active"));
-}
-
 AdminVpnRepository &repository()
 {
     return providers().read(adminVpnRepositoryProvider);
@@ -43,8 +30,8 @@ AdminVpnRepository &repository()
 
 /// The plan from the sheet, then the note; nothing when either is dismissed or the page went.
 /// Asked again after a refusal, the note holds what was written.
-QCoro::Task<std::optional<Grant>> askGrant(
-    QPointer<QWidget> page, Json plans, QString email, std::optional<Grant> previous)
+QCoro::Task<std::optional<Grant>> askGrant(QPointer<QWidget> page, std::vector<VpnPlan> plans,
+    QString email, std::optional<Grant> previous)
 {
     const std::optional<QString> code = co_await pickVpnPlan(page, std::move(plans));
     if (!code || !page) {
@@ -73,7 +60,7 @@ VpnCustomerScreen::VpnCustomerScreen(qint64 customerId, QWidget *parent)
 {
     setObjectName(QStringLiteral("vpnCustomerScreen"));
     watch(adminVpnCustomerProvider(customerId),
-        [this](const Json &reply, AdminDetailColumn &column) { fill(reply, column); });
+        [this](const VpnCustomerDetail &reply, AdminDetailColumn &column) { fill(reply, column); });
 }
 
 void VpnCustomerScreen::reload()
@@ -81,56 +68,39 @@ void VpnCustomerScreen::reload()
     providers().invalidate(adminVpnCustomerProvider(m_id));
 }
 
-QString VpnCustomerScreen::titleOf(const Json &customer)
-{
-    using vpn_customer_screen::textOr;
-    const Json &email = vpnField(customer, "email");
-    if (!email.is_null()) {
-        return json::textForm(email);
-    }
-    return textOr(
-        customer, "phone", QStringLiteral("Customer #") + json::textForm(vpnField(customer, "id")));
-}
-
-void VpnCustomerScreen::fill(const Json &reply, AdminDetailColumn &column)
+void VpnCustomerScreen::fill(const VpnCustomerDetail &reply, AdminDetailColumn &column)
 {
     m_buttons.clear();
-    const Json &customer = vpnField(reply, "customer");
     const std::function<void()> reloadPage = reloader();
 
-    column.addTitle(titleOf(customer))->setObjectName(QStringLiteral("vpnCustomerTitle"));
-    column.addCard(profile(customer))->setObjectName(QStringLiteral("vpnProfile"));
+    column.addTitle(reply.customer.title())->setObjectName(QStringLiteral("vpnCustomerTitle"));
+    column.addCard(profile(reply.customer))->setObjectName(QStringLiteral("vpnProfile"));
     column.addCard(givePlanCard(reply))->setObjectName(QStringLiteral("vpnGivePlan"));
 
     column.addSection(QStringLiteral("Subscriptions"));
-    const std::vector<const Json *> subscriptions = json::objectList(reply, "subscriptions");
-    for (const Json *subscription : subscriptions) {
-        column.addWidget(new VpnSubscriptionCard(*subscription, reloadPage));
+    for (const VpnSubscription &subscription : reply.subscriptions) {
+        column.addWidget(new VpnSubscriptionCard(subscription, reloadPage));
     }
-    if (subscriptions.empty()) {
+    if (reply.subscriptions.empty()) {
         column.addWidget(vpnNote(QStringLiteral("No subscriptions yet.")));
     }
 
     addDevices(reply, column);
 
     column.addSection(QStringLiteral("Payments"));
-    const std::vector<const Json *> invoices = json::objectList(reply, "invoices");
-    for (const Json *invoice : invoices) {
-        column.addWidget(new VpnPaymentRow(*invoice));
+    for (const VpnPayment &invoice : reply.invoices) {
+        column.addWidget(new VpnPaymentRow(invoice));
     }
-    if (invoices.empty()) {
+    if (reply.invoices.empty()) {
         column.addWidget(vpnNote(QStringLiteral("No payments.")));
     }
 }
 
-QWidget *VpnCustomerScreen::profile(const Json &customer)
+QWidget *VpnCustomerScreen::profile(const VpnCustomer &customer)
 {
-    using vpn_customer_screen::textOr;
     const QString dash = QStringLiteral("—");
-    const QString name = json::textForm(vpnField(customer, "name"));
-    const Json &vantiro = vpnField(customer, "vantiro_user_id");
-    const QString status = vpn_customer_screen::statusOf(customer);
-    auto *badge = new QuibStatusBadge(status);
+    const QString &name = customer.name;
+    auto *badge = new QuibStatusBadge(customer.status.text);
     badge->setObjectName(QStringLiteral("vpnCustomerStatus"));
 
     auto *rows = new QWidget;
@@ -138,16 +108,15 @@ QWidget *VpnCustomerScreen::profile(const Json &customer)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new AdminRow(QStringLiteral("Name"), name.isEmpty() ? dash : name));
-    column->addWidget(new AdminRow(QStringLiteral("Email"), textOr(customer, "email", dash)));
-    column->addWidget(new AdminRow(QStringLiteral("Phone"), textOr(customer, "phone", dash)));
+    column->addWidget(new AdminRow(QStringLiteral("Email"), customer.email.value_or(dash)));
+    column->addWidget(new AdminRow(QStringLiteral("Phone"), customer.phone.value_or(dash)));
     column->addWidget(new AdminRow(QStringLiteral("Vantiro account"),
-        vantiro.is_null() ? QStringLiteral("not linked")
-                          : QStringLiteral("#") + json::textForm(vantiro)));
+        customer.vantiroUserId ? QStringLiteral("#") + *customer.vantiroUserId
+                               : QStringLiteral("not linked")));
     column->addWidget(new AdminRow(QStringLiteral("Status"), QString(), badge));
-    column->addWidget(
-        new AdminRow(QStringLiteral("Joined"), vpnDate(vpnField(customer, "created_at"), false)));
+    column->addWidget(new AdminRow(QStringLiteral("Joined"), vpnDate(customer.createdAt, false)));
 
-    const bool active = status == QLatin1String("active");
+    const bool active = customer.status.is(VpnCustomerStatus::Active);
     auto *toggle = active ? new QuibButton(
                        QStringLiteral("Suspend customer"), [this] { suspendCustomer(); },
                        QuibVariant::danger, QStringLiteral("block"))
@@ -161,10 +130,9 @@ QWidget *VpnCustomerScreen::profile(const Json &customer)
     return rows;
 }
 
-QWidget *VpnCustomerScreen::givePlanCard(const Json &reply)
+QWidget *VpnCustomerScreen::givePlanCard(const VpnCustomerDetail &reply)
 {
-    const Json &plans = vpnField(reply, "plans");
-    const QString email = json::textForm(vpnField(vpnField(reply, "customer"), "email"));
+    const QString email = reply.customer.email.value_or(QString());
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -174,8 +142,7 @@ QWidget *VpnCustomerScreen::givePlanCard(const Json &reply)
                                              "outside the system. Recorded as a zero-amount "
                                              "payment.")));
     auto *give = new QuibButton(
-        QStringLiteral("Give plan"),
-        [this, plans = plans.is_null() ? Json::array() : plans, email] { givePlan(plans, email); },
+        QStringLiteral("Give plan"), [this, plans = reply.plans, email] { givePlan(plans, email); },
         QuibVariant::secondary, QStringLiteral("card_giftcard"));
     give->setObjectName(QStringLiteral("vpnGivePlanButton"));
     give->setExpand(true);
@@ -183,14 +150,13 @@ QWidget *VpnCustomerScreen::givePlanCard(const Json &reply)
     return content;
 }
 
-void VpnCustomerScreen::addDevices(const Json &reply, AdminDetailColumn &column)
+void VpnCustomerScreen::addDevices(const VpnCustomerDetail &reply, AdminDetailColumn &column)
 {
     column.addSection(QStringLiteral("Devices"));
-    const std::vector<const Json *> devices = json::objectList(reply, "devices");
-    for (const Json *device : devices) {
-        column.addWidget(new DeviceCard(*device, false, reloader()));
+    for (const VpnDevice &device : reply.devices) {
+        column.addWidget(new DeviceCard(device, false, reloader()));
     }
-    if (devices.empty()) {
+    if (reply.devices.empty()) {
         column.addWidget(vpnNote(QStringLiteral("No devices.")));
     }
 }
@@ -242,7 +208,7 @@ void VpnCustomerScreen::restoreCustomer()
     });
 }
 
-void VpnCustomerScreen::givePlan(Json plans, QString email)
+void VpnCustomerScreen::givePlan(std::vector<VpnPlan> plans, QString email)
 {
     using vpn_customer_screen::Grant;
     AdminAction::Sheet<Grant> ask = [plans, email](QWidget *page, std::optional<Grant> previous) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/json_fwd.h"
 #include "features/admin/admin_detail_page.h"
+#include "models/admin_vpn.h"
 
 #include <QList>
 #include <QPointer>
@@ -24,14 +24,11 @@ public:
     /// Fetches the customer again.
     void reload();
 
-    /// "Customer #42" when the customer has neither e-mail nor phone.
-    [[nodiscard]] static QString titleOf(const Json &customer);
-
 private:
-    void fill(const Json &reply, AdminDetailColumn &column);
-    [[nodiscard]] QWidget *profile(const Json &customer);
-    [[nodiscard]] QWidget *givePlanCard(const Json &reply);
-    void addDevices(const Json &reply, AdminDetailColumn &column);
+    void fill(const VpnCustomerDetail &reply, AdminDetailColumn &column);
+    [[nodiscard]] QWidget *profile(const VpnCustomer &customer);
+    [[nodiscard]] QWidget *givePlanCard(const VpnCustomerDetail &reply);
+    void addDevices(const VpnCustomerDetail &reply, AdminDetailColumn &column);
     /// The page's reload, for as long as the page exists.
     [[nodiscard]] std::function<void()> reloader();
     QuibButton *pageButton(QuibButton *button);
@@ -41,7 +38,7 @@ private:
     [[nodiscard]] AdminAction action();
     void suspendCustomer();
     void restoreCustomer();
-    void givePlan(Json plans, QString email);
+    void givePlan(std::vector<VpnPlan> plans, QString email);
     void setBusy(bool busy);
 
     qint64 m_id;

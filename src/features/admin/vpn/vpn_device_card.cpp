@@ -1,6 +1,5 @@
 #include "features/admin/vpn/vpn_device_card.h"
 
-#include "core/json.h"
 #include "data/admin_vpn_api.h"
 #include "features/admin/vpn/vpn_card_parts.h"
 #include "features/admin/vpn/vpn_common.h"
@@ -9,78 +8,68 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
 namespace vpn_device_card {
 
-QuibAppearance appearanceOf(const QString &state)
+QuibAppearance appearanceOf(const StatusWord<VpnDeviceState> &state)
 {
-    if (state == QLatin1String("online")) {
+    switch (state.kind) {
+    case VpnDeviceState::Online:
         return QuibAppearance::success;
-    }
-    if (state == QLatin1String("removed")) {
+    case VpnDeviceState::Removed:
         return QuibAppearance::danger;
+    default:
+        return QuibAppearance::neutral;
     }
-    return QuibAppearance::neutral;
 }
 
-/// The text of `key`, empty when absent.
-QString textOf(const Json &device, const char *key)
-{
-    return json::textForm(vpnField(device, key));
-}
-
-QCoro::Task<QString> removeDevice(Json device, QString reason)
+QCoro::Task<QString> removeDevice(VpnId device, QString reason)
 {
     // Read here, so a row without a numeric id fails as the action and sends nothing.
-    const qint64 id = json::requiredId(device);
+    const qint64 id = device.required();
     co_return co_await providers().read(adminVpnRepositoryProvider).removeDevice(id, reason);
 }
 
-QCoro::Task<QString> allowDevice(Json device)
+QCoro::Task<QString> allowDevice(VpnId device)
 {
-    const qint64 id = json::requiredId(device);
+    const qint64 id = device.required();
     co_return co_await providers().read(adminVpnRepositoryProvider).allowDevice(id);
 }
 
 } // namespace vpn_device_card
 
 DeviceCard::DeviceCard(
-    const Json &device, bool showCustomer, std::function<void()> onChanged, QWidget *parent)
+    const VpnDevice &device, bool showCustomer, std::function<void()> onChanged, QWidget *parent)
     : VpnRowCard(new QWidget, {}, parent)
-    , m_device(std::make_unique<Json>(device))
+    , m_id(device.id)
     , m_onChanged(std::move(onChanged))
 {
     using namespace vpn_device_card;
     setObjectName(QStringLiteral("vpnDeviceCard"));
-    const QString state = textOf(device, "state");
     const QString name = nameOf(device);
-    const Json &customer = vpnField(device, "customer");
-    const bool leadWithCustomer = showCustomer && customer.is_object();
+    const bool leadWithCustomer = showCustomer && device.customer;
 
-    const QString title = leadWithCustomer ? vpn_card::customerTitle(customer) : name;
-    const QString stateText = vpnCap(Json(state.toStdString()));
+    const QString title = leadWithCustomer ? device.customer->title() : name;
+    const QString stateText = vpnCap(device.state.text);
     QVBoxLayout *column = vpn_card::column(child());
-    column->addWidget(vpn_card::titleLine(title, new QuibBadge(stateText, appearanceOf(state))));
+    column->addWidget(
+        vpn_card::titleLine(title, new QuibBadge(stateText, appearanceOf(device.state))));
     QStringList notes;
     if (leadWithCustomer) {
         notes << name;
         column->addWidget(vpnNote(name));
     }
-    const Json &platform = vpnField(device, "platform");
     QString detail = activityOf(device) + QStringLiteral(" · ")
-        + (platform.is_null() ? QStringLiteral("—") : vpnCap(platform)) + u' '
-        + textOf(device, "app_version");
-    const Json &protocol = vpnField(device, "protocol");
-    if (!protocol.is_null()) {
-        detail += QStringLiteral(" · protocol ") + json::textForm(protocol);
+        + (device.platform ? vpnCap(*device.platform) : QStringLiteral("—")) + u' '
+        + device.appVersion;
+    if (device.protocol) {
+        detail += QStringLiteral(" · protocol ") + *device.protocol;
     }
     notes << detail;
     column->addWidget(vpnNote(detail));
-    const Json &error = vpnField(device, "last_error");
-    if (!error.is_null()) {
-        const QString errorLine = json::textForm(error) + QStringLiteral(" (")
-            + vpnAgo(vpnField(device, "last_error_at")) + u')';
+    if (device.lastError) {
+        const QString errorLine
+            = *device.lastError + QStringLiteral(" (") + vpnAgo(device.lastErrorAt) + u')';
         notes << errorLine;
         QLabel *line = vpnNote(errorLine, ThemeColors::dangerText);
         line->setObjectName(QStringLiteral("deviceError"));
@@ -90,9 +79,9 @@ DeviceCard::DeviceCard(
 
     m_buttons = new VpnCardButtons;
     if (leadWithCustomer) {
-        addOpenCustomer(m_buttons, customer, m_onChanged);
+        addOpenCustomer(m_buttons, device.customer, m_onChanged);
     }
-    if (state == QLatin1String("removed")) {
+    if (device.state.is(VpnDeviceState::Removed)) {
         m_buttons->add(QStringLiteral("Allow again"), "allowDevice", [this] { allow(); });
     } else {
         m_buttons->add(
@@ -104,11 +93,10 @@ DeviceCard::DeviceCard(
 
 DeviceCard::~DeviceCard() = default;
 
-QString DeviceCard::nameOf(const Json &device)
+QString DeviceCard::nameOf(const VpnDevice &device)
 {
     QStringList parts;
-    for (const char *key : { "model", "os_version" }) {
-        const QString part = vpn_device_card::textOf(device, key);
+    for (const QString &part : { device.model, device.osVersion }) {
         if (!part.isEmpty()) {
             parts << part;
         }
@@ -116,23 +104,20 @@ QString DeviceCard::nameOf(const Json &device)
     if (!parts.isEmpty()) {
         return parts.join(QStringLiteral(" · "));
     }
-    const Json &platform = vpnField(device, "platform");
-    return vpnCap(platform.is_null() ? Json("device") : platform);
+    return vpnCap(device.platform.value_or(QStringLiteral("device")));
 }
 
-QString DeviceCard::activityOf(const Json &device)
+QString DeviceCard::activityOf(const VpnDevice &device)
 {
-    const QString state = vpn_device_card::textOf(device, "state");
-    if (state == QLatin1String("removed")) {
-        return QStringLiteral("removed ") + vpnAgo(vpnField(device, "revoked_at"));
+    if (device.state.is(VpnDeviceState::Removed)) {
+        return QStringLiteral("removed ") + vpnAgo(device.revokedAt);
     }
-    if (state == QLatin1String("online")) {
-        const Json &since = vpnField(device, "connected_at");
-        return since.is_null() ? QStringLiteral("online")
-                               : QStringLiteral("connected ") + vpnAgo(since);
+    if (device.state.is(VpnDeviceState::Online)) {
+        return device.connectedAt.sent ? QStringLiteral("connected ") + vpnAgo(device.connectedAt)
+                                       : QStringLiteral("online");
     }
-    const Json &seen = vpnField(device, "last_seen_at");
-    return seen.is_null() ? QStringLiteral("never seen") : QStringLiteral("seen ") + vpnAgo(seen);
+    return device.lastSeenAt.sent ? QStringLiteral("seen ") + vpnAgo(device.lastSeenAt)
+                                  : QStringLiteral("never seen");
 }
 
 void DeviceCard::remove()
@@ -145,8 +130,8 @@ void DeviceCard::remove()
     m_buttons
         ->action(m_buttons->findChild<QuibButton *>(QStringLiteral("removeDevice")), m_onChanged)
         .reason(QStringLiteral("Remove device"), QStringLiteral("Remove device"), prompt)
-        .sendText([device = *m_device](QString reason) {
-            return vpn_device_card::removeDevice(device, std::move(reason));
+        .sendText([id = m_id](QString reason) {
+            return vpn_device_card::removeDevice(id, std::move(reason));
         });
 }
 
@@ -154,5 +139,5 @@ void DeviceCard::allow()
 {
     m_buttons->action(
                  m_buttons->findChild<QuibButton *>(QStringLiteral("allowDevice")), m_onChanged)
-        .send([device = *m_device] { return vpn_device_card::allowDevice(device); });
+        .send([id = m_id] { return vpn_device_card::allowDevice(id); });
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "core/json_fwd.h"
 #include "features/admin/vpn/vpn_row_card.h"
+#include "models/admin_vpn.h"
 
 #include <functional>
-#include <memory>
 
 class VpnCardButtons;
 
@@ -17,15 +16,15 @@ class DeviceCard : public VpnRowCard
     Q_OBJECT
 
 public:
-    DeviceCard(const Json &device, bool showCustomer, std::function<void()> onChanged,
+    DeviceCard(const VpnDevice &device, bool showCustomer, std::function<void()> onChanged,
         QWidget *parent = nullptr);
     ~DeviceCard() override;
 
     /// "model · os_version", else the platform capitalised, else "Device".
-    [[nodiscard]] static QString nameOf(const Json &device);
+    [[nodiscard]] static QString nameOf(const VpnDevice &device);
     /// "connected 5 minutes ago", "online", "removed 2 days ago", "seen 1 hour ago", "never
     /// seen".
-    [[nodiscard]] static QString activityOf(const Json &device);
+    [[nodiscard]] static QString activityOf(const VpnDevice &device);
 
     [[nodiscard]] VpnCardButtons *buttons() const { return m_buttons; }
 
@@ -33,7 +32,7 @@ private:
     void remove();
     void allow();
 
-    std::unique_ptr<Json> m_device;
+    VpnId m_id;
     std::function<void()> m_onChanged;
     VpnCardButtons *m_buttons = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "features/admin/vpn/vpn_invoice_card.h"
 
-#include "core/json.h"
 #include "data/admin_vpn_api.h"
 #include "features/admin/vpn/vpn_card_parts.h"
 #include "features/admin/vpn/vpn_common.h"
@@ -11,77 +10,61 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
 namespace vpn_invoice_card {
 
-/// `key`'s value, else `fallback`'s when `key` is absent.
-const Json &either(const Json &invoice, const char *key, const char *fallback)
-{
-    const Json &value = vpnField(invoice, key);
-    return value.is_null() ? vpnField(invoice, fallback) : value;
-}
-
-QCoro::Task<QString> approvePayment(Json invoice)
+QCoro::Task<QString> approvePayment(VpnId invoice)
 {
     // Read here, so a row without a numeric id fails as the action and sends nothing.
-    const qint64 id = json::requiredId(invoice);
+    const qint64 id = invoice.required();
     co_return co_await providers().read(adminVpnRepositoryProvider).approvePayment(id);
 }
 
-QCoro::Task<QString> rejectPayment(Json invoice, QString reason)
+QCoro::Task<QString> rejectPayment(VpnId invoice, QString reason)
 {
-    const qint64 id = json::requiredId(invoice);
+    const qint64 id = invoice.required();
     co_return co_await providers().read(adminVpnRepositoryProvider).rejectPayment(id, reason);
 }
 
 } // namespace vpn_invoice_card
 
-InvoiceCard::InvoiceCard(const Json &invoice, std::function<void()> onChanged, QWidget *parent)
+InvoiceCard::InvoiceCard(
+    const VpnPayment &invoice, std::function<void()> onChanged, QWidget *parent)
     : VpnRowCard(new QWidget, {}, parent)
-    , m_invoice(std::make_unique<Json>(invoice))
+    , m_id(invoice.id)
     , m_onChanged(std::move(onChanged))
 {
-    using vpn_invoice_card::either;
     setObjectName(QStringLiteral("vpnInvoiceCard"));
-    const QString status = json::textForm(vpnField(invoice, "status"));
-    const Json &customer = vpnField(invoice, "customer");
-    m_amount = vpnMoney(vpnField(invoice, "amount_cents"), vpnField(invoice, "currency"));
+    m_amount = vpnMoney(invoice.amount);
 
     QVBoxLayout *column = vpn_card::column(child());
-    const QString title = customer.is_object()
-        ? vpn_card::customerTitle(customer)
-        : QStringLiteral("Payment #") + json::textForm(vpnField(invoice, "id"));
-    auto *badge = new QuibStatusBadge(
-        status == QLatin1String("pending_review") ? QStringLiteral("pending") : status);
+    const QString title = invoice.customer ? invoice.customer->title()
+                                           : QStringLiteral("Payment #") + invoice.id.text;
+    auto *badge = new QuibStatusBadge(invoice.badgeStatus());
     column->addWidget(vpn_card::titleLine(title, badge));
     QLabel *amount = labels::styled(m_amount, { 17, QFont::DemiBold, ThemeColors::onSurface });
     amount->setObjectName(QStringLiteral("invoiceAmount"));
     column->addWidget(amount);
-    QStringList notes { json::textForm(vpnField(invoice, "plan")).toUpper() + QStringLiteral(" · ")
-        + vpnCap(either(invoice, "method", "provider")) + QStringLiteral(" · ")
-        + vpnDate(either(invoice, "paid_at", "created_at")) };
-    const Json &userNote = vpnField(invoice, "user_note");
-    if (!userNote.is_null()) {
-        notes << u'“' + json::textForm(userNote) + u'”';
+    QStringList notes { invoice.plan.toUpper() + QStringLiteral(" · ") + vpnCap(invoice.how())
+        + QStringLiteral(" · ") + vpnDate(invoice.when()) };
+    if (invoice.userNote) {
+        notes << u'“' + *invoice.userNote + u'”';
     }
-    const Json &reviewNote = vpnField(invoice, "review_note");
-    if (!reviewNote.is_null()) {
-        notes << json::textForm(reviewNote);
+    if (invoice.reviewNote) {
+        notes << *invoice.reviewNote;
     }
     for (const QString &note : std::as_const(notes)) {
         column->addWidget(vpnNote(note));
     }
     describe({ title, m_amount, badge->text() }, notes);
-    const std::optional<qint64> id = vpn_card::idOf(invoice);
-    if (json::isTrue(invoice, "has_proof") && id) {
-        m_proof = new VpnProof(*id);
+    if (invoice.hasProof && invoice.id.value) {
+        m_proof = new VpnProof(*invoice.id.value);
         column->addWidget(m_proof);
     }
 
     m_buttons = new VpnCardButtons;
-    addOpenCustomer(m_buttons, customer, m_onChanged);
-    if (isPending(invoice)) {
+    addOpenCustomer(m_buttons, invoice.customer, m_onChanged);
+    if (invoice.isPending()) {
         m_buttons->add(
             QStringLiteral("Approve"), "approvePayment", [this] { approve(); },
             QuibVariant::success);
@@ -99,12 +82,6 @@ InvoiceCard::InvoiceCard(const Json &invoice, std::function<void()> onChanged, Q
 
 InvoiceCard::~InvoiceCard() = default;
 
-bool InvoiceCard::isPending(const Json &invoice)
-{
-    const QString status = json::textForm(vpnField(invoice, "status"));
-    return status == QLatin1String("pending") || status == QLatin1String("pending_review");
-}
-
 void InvoiceCard::approve()
 {
     m_buttons
@@ -114,7 +91,7 @@ void InvoiceCard::approve()
             = QStringLiteral("Approve ") + m_amount + QStringLiteral(" and switch the VPN on?"),
             .confirmLabel = QStringLiteral("Approve"),
             .variant = QuibVariant::primary })
-        .send([invoice = *m_invoice] { return vpn_invoice_card::approvePayment(invoice); });
+        .send([id = m_id] { return vpn_invoice_card::approvePayment(id); });
 }
 
 void InvoiceCard::reject()
@@ -126,7 +103,7 @@ void InvoiceCard::reject()
     m_buttons
         ->action(m_buttons->findChild<QuibButton *>(QStringLiteral("rejectPayment")), m_onChanged)
         .reason(QStringLiteral("Reject"), QStringLiteral("Reject payment"), prompt)
-        .sendText([invoice = *m_invoice](QString reason) {
-            return vpn_invoice_card::rejectPayment(invoice, std::move(reason));
+        .sendText([id = m_id](QString reason) {
+            return vpn_invoice_card::rejectPayment(id, std::move(reason));
         });
 }

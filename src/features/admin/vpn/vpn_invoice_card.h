@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/json_fwd.h"
 #include "features/admin/vpn/vpn_row_card.h"
+#include "models/admin_vpn.h"
 
 #include <functional>
 #include <memory>
@@ -18,11 +18,9 @@ class InvoiceCard : public VpnRowCard
     Q_OBJECT
 
 public:
-    InvoiceCard(const Json &invoice, std::function<void()> onChanged, QWidget *parent = nullptr);
+    InvoiceCard(
+        const VpnPayment &invoice, std::function<void()> onChanged, QWidget *parent = nullptr);
     ~InvoiceCard() override;
-
-    /// "pending" and "pending_review".
-    [[nodiscard]] static bool isPending(const Json &invoice);
 
     [[nodiscard]] VpnCardButtons *buttons() const { return m_buttons; }
     /// Null unless the payment has a proof.
@@ -32,7 +30,7 @@ private:
     void approve();
     void reject();
 
-    std::unique_ptr<Json> m_invoice;
+    VpnId m_id;
     std::function<void()> m_onChanged;
     QString m_amount;
     VpnCardButtons *m_buttons = nullptr;

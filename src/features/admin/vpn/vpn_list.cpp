@@ -4,23 +4,12 @@
 #include "features/admin/vpn/vpn_common.h"
 
 #include <QLabel>
-#include <QPointer>
-#include <nlohmann/json.hpp>
 
 namespace vpn_list {
 
-using Page = AdminRowPage<Json>;
-using Fetch = std::function<QCoro::Task<VpnPage>(QString, QString, qint64)>;
-
-QCoro::Task<Page> load(Fetch fetch, AdminPageQuery query)
+QWidget *errorBox(const QString &message)
 {
-    VpnPage loaded = co_await fetch(query.filter, query.search, query.page);
-    Page page;
-    page.rows = std::move(loaded.data);
-    page.page = loaded.page;
-    page.lastPage = loaded.lastPage;
-    page.total = loaded.total;
-    co_return page;
+    return new VpnErrorBox(message);
 }
 
 QCoro::Task<> reloadAndWait(QPointer<AdminPagedListBase> list)
@@ -35,8 +24,6 @@ QCoro::Task<> reloadAndWait(QPointer<AdminPagedListBase> list)
     }
 }
 
-/// The empty list's text as the VPN screens write a note: small and grey, under a blank 120
-/// pixels high.
 void styleEmptyNote(QWidget *list)
 {
     if (auto *empty = list->findChild<QLabel *>(QStringLiteral("pagedEmpty"))) {
@@ -47,34 +34,16 @@ void styleEmptyNote(QWidget *list)
 
 } // namespace vpn_list
 
-VpnList::VpnList(VpnListSettings settings, QWidget *parent)
-    : AsyncValueViewBase({}, parent)
+VpnList::~VpnList() = default;
+
+void VpnList::setUp()
 {
     setObjectName(QStringLiteral("vpnList"));
-    auto fetch = std::move(settings.fetch);
-    auto cardBuilder = std::move(settings.cardBuilder);
-    m_list = new AdminPagedList<Json>({
-        .load = [fetch](const AdminPageQuery &query) { return vpn_list::load(fetch, query); },
-        .row = [cardBuilder](const Json &row,
-                   const AdminPagedReload &reload) { return cardBuilder(row, reload); },
-        .searchHint = settings.hint,
-        .clearableSearch = true,
-        .filters = settings.filters,
-        .initialFilter = settings.initialFilter,
-        .emptyText = settings.emptyText,
-        .totalWhenEmpty = true,
-        // A reply of the wrong shape ends the load in the box too, not in a notice over rows.
-        .otherFailuresInPlace = true,
-        .errorView = [](const QString &message) -> QWidget * { return new VpnErrorBox(message); },
-        .refreshKey = false,
-    });
     vpn_list::styleEmptyNote(m_list);
     showData(m_list);
     const QPointer<AdminPagedListBase> list(m_list);
     setRefresh([list] { return vpn_list::reloadAndWait(list); });
 }
-
-VpnList::~VpnList() = default;
 
 void VpnList::reload()
 {

@@ -6,8 +6,6 @@
 #include "features/admin/vpn/vpn_invoice_card.h"
 #include "features/admin/vpn/vpn_list.h"
 
-#include <nlohmann/json.hpp>
-
 namespace vpn_list_tabs {
 
 AdminVpnRepository &repository()
@@ -15,7 +13,8 @@ AdminVpnRepository &repository()
     return providers().read(adminVpnRepositoryProvider);
 }
 
-VpnList *make(VpnListSettings settings, const char *name, const QString &heard)
+template <typename Row>
+VpnList *make(VpnListSettings<Row> settings, const char *name, const QString &heard)
 {
     auto *list = new VpnList(std::move(settings));
     list->setObjectName(QLatin1String(name));
@@ -28,12 +27,11 @@ VpnList *make(VpnListSettings settings, const char *name, const QString &heard)
 VpnList *makeVpnCustomersTab()
 {
     using namespace vpn_list_tabs;
-    return make(
+    return make<VpnCustomer>(
         { .fetch = [](QString, QString search,
                        qint64 page) { return repository().customers(page, std::move(search)); },
-            .cardBuilder = [](const Json &row, const std::function<void()> &reload) -> QWidget * {
-                return new VpnCustomerCard(row, reload);
-            },
+            .cardBuilder = [](const VpnCustomer &row, const std::function<void()> &reload)
+                -> QWidget * { return new VpnCustomerCard(row, reload); },
             .hint = QStringLiteral("Search email, phone or name"),
             .initialFilter = QStringLiteral("all"),
             .emptyText = QStringLiteral("No customers found.") },
@@ -43,14 +41,13 @@ VpnList *makeVpnCustomersTab()
 VpnList *makeVpnPaymentsTab()
 {
     using namespace vpn_list_tabs;
-    return make(
+    return make<VpnPayment>(
         { .fetch =
                 [](QString status, QString search, qint64 page) {
                     return repository().payments(page, std::move(search), std::move(status));
                 },
-            .cardBuilder = [](const Json &row, const std::function<void()> &reload) -> QWidget * {
-                return new InvoiceCard(row, reload);
-            },
+            .cardBuilder = [](const VpnPayment &row, const std::function<void()> &reload)
+                -> QWidget * { return new InvoiceCard(row, reload); },
             .hint = QStringLiteral("Customer email or phone"),
             .filters = { { QStringLiteral("review"), QStringLiteral("To review") },
                 { QStringLiteral("pending"), QStringLiteral("All pending") },
@@ -64,14 +61,13 @@ VpnList *makeVpnPaymentsTab()
 VpnList *makeVpnDevicesTab()
 {
     using namespace vpn_list_tabs;
-    return make(
+    return make<VpnDevice>(
         { .fetch =
                 [](QString filter, QString search, qint64 page) {
                     return repository().devices(std::move(filter), page, std::move(search));
                 },
-            .cardBuilder = [](const Json &row, const std::function<void()> &reload) -> QWidget * {
-                return new DeviceCard(row, true, reload);
-            },
+            .cardBuilder = [](const VpnDevice &row, const std::function<void()> &reload)
+                -> QWidget * { return new DeviceCard(row, true, reload); },
             .hint = QStringLiteral("Customer email, phone or device"),
             .filters = { { QStringLiteral("all"), QStringLiteral("All") },
                 { QStringLiteral("online"), QStringLiteral("Online now") },

@@ -1,6 +1,5 @@
 #include "features/admin/vpn/vpn_overview_stats.h"
 
-#include "core/json.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/vpn/vpn_common.h"
 #include "models/stat_card.h"
@@ -14,38 +13,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
 namespace vpn_overview_stats {
 
 constexpr int kMostTileWidth = 280;
 constexpr int kTileHeight = 120;
-
-const Json &emptyObject()
-{
-    static const Json empty = Json::object();
-    return empty;
-}
-
-/// The object under `key`; an empty one when absent.
-const Json &objectAt(const Json &obj, std::string_view key)
-{
-    const Json *found = json::optionalObject(obj, key);
-    return found ? *found : emptyObject();
-}
-
-/// A count as the server sent it; "0" when absent.
-QString count(const Json &obj, const char *key)
-{
-    const Json &value = vpnField(obj, key);
-    return value.is_null() ? QStringLiteral("0") : json::textForm(value);
-}
-
-QString textOr(const Json &obj, const char *key, const QString &fallback)
-{
-    const Json &value = vpnField(obj, key);
-    return value.is_null() ? fallback : json::textForm(value);
-}
 
 QWidget *rowOf(QWidget *grow, QWidget *end)
 {
@@ -58,21 +30,18 @@ QWidget *rowOf(QWidget *grow, QWidget *end)
     return row;
 }
 
-QWidget *tiles(const Json &stats, const VpnRevenue &revenue)
+QWidget *tiles(const VpnStats &stats, const VpnRevenue &revenue)
 {
-    const Json &online = objectAt(stats, "online_now");
-    const Json &subscriptions = objectAt(stats, "subscriptions");
-    const Json &payments = objectAt(stats, "payments");
     std::vector<StatCard> cards {
-        { QStringLiteral("Using the VPN now"), count(online, "devices"),
-            count(online, "customers") + QStringLiteral(" customers") },
-        { QStringLiteral("Active subscriptions"), count(subscriptions, "active"),
-            count(subscriptions, "expiring_3d") + QStringLiteral(" end within 3 days") },
-        { QStringLiteral("All customers"), count(stats, "customers"),
-            count(subscriptions, "expired") + QStringLiteral(" expired · ")
-                + count(subscriptions, "suspended") + QStringLiteral(" suspended") },
+        { QStringLiteral("Using the VPN now"), stats.onlineDevices,
+            stats.onlineCustomers + QStringLiteral(" customers") },
+        { QStringLiteral("Active subscriptions"), stats.active,
+            stats.expiringSoon + QStringLiteral(" end within 3 days") },
+        { QStringLiteral("All customers"), stats.customers,
+            stats.expired + QStringLiteral(" expired · ") + stats.suspended
+                + QStringLiteral(" suspended") },
         { QStringLiteral("Revenue this month"), revenue.value(),
-            QString::number(revenue.paid) + QStringLiteral(" paid · ") + count(payments, "pending")
+            QString::number(revenue.paid) + QStringLiteral(" paid · ") + stats.pending
                 + QStringLiteral(" waiting") },
     };
     StatGridGeometry geometry;
@@ -84,9 +53,8 @@ QWidget *tiles(const Json &stats, const VpnRevenue &revenue)
     return grid;
 }
 
-QWidget *online(const Json &onlineNow)
+QWidget *online(const std::vector<VpnOnlineEntry> &entries)
 {
-    const std::vector<const Json *> entries = json::objectList(onlineNow, "list");
     if (entries.empty()) {
         return vpnNote(QStringLiteral("Nobody is connected right now."));
     }
@@ -94,94 +62,85 @@ QWidget *online(const Json &onlineNow)
     auto *column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    for (const Json *entry : entries) {
-        const QString platform
-            = vpnCap(Json(textOr(*entry, "platform", QStringLiteral("—")).toStdString()));
-        const QString value = platform + QStringLiteral(" · ")
-            + textOr(*entry, "protocol", QStringLiteral("—")) + QStringLiteral(" · ")
-            + vpnAgo(vpnField(*entry, "connected_since"), QStringLiteral("—"));
-        column->addWidget(new AdminRow(textOr(*entry, "customer", QStringLiteral("—")), value));
+    for (const VpnOnlineEntry &entry : entries) {
+        const QString value = vpnCap(entry.platform) + QStringLiteral(" · ") + entry.protocol
+            + QStringLiteral(" · ") + vpnAgo(entry.connectedSince, QStringLiteral("—"));
+        column->addWidget(new AdminRow(entry.customer, value));
     }
     auto *card = new QuibCard(rows, 16);
     card->setObjectName(QStringLiteral("vpnOnline"));
     return card;
 }
 
-QuibAppearance paymentAppearance(const QString &status)
+QuibAppearance paymentAppearance(const StatusWord<VpnPaymentStatus> &status)
 {
-    if (status == QLatin1String("paid")) {
+    switch (status.kind) {
+    case VpnPaymentStatus::Paid:
         return QuibAppearance::success;
-    }
-    if (status == QLatin1String("failed") || status == QLatin1String("expired")) {
+    case VpnPaymentStatus::Failed:
+    case VpnPaymentStatus::Expired:
         return QuibAppearance::danger;
+    default:
+        return QuibAppearance::warning;
     }
-    return QuibAppearance::warning;
 }
 
-QWidget *payment(const Json &entry)
+QWidget *payment(const VpnRecentPayment &entry)
 {
-    // Read first: a wrong amount fails before anything is made.
-    const QString details = textOr(entry, "plan", QString()) + QStringLiteral(" · ")
-        + vpnMoney(vpnField(entry, "amount_cents"), vpnField(entry, "currency"))
-        + QStringLiteral(" · ") + textOr(entry, "provider", QString());
+    const QString details = entry.plan + QStringLiteral(" · ") + vpnMoney(entry.amount)
+        + QStringLiteral(" · ") + entry.provider;
     auto *lines = new QWidget;
     auto *column = new QVBoxLayout(lines);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    column->addWidget(labels::styled(textOr(entry, "customer", QStringLiteral("—")),
-        { 14, QFont::Bold, ThemeColors::onSurface }));
+    column->addWidget(labels::styled(entry.customer, { 14, QFont::Bold, ThemeColors::onSurface }));
     column->addWidget(vpnNote(details));
-    const QString status = textOr(entry, "status", QString());
-    auto *card = new QuibCard(rowOf(lines, new QuibBadge(status, paymentAppearance(status))), 16);
+    auto *card = new QuibCard(
+        rowOf(lines, new QuibBadge(entry.status.text, paymentAppearance(entry.status))), 16);
     card->setObjectName(QStringLiteral("vpnPayment"));
     return card;
 }
 
-QWidget *nodes(const std::vector<const Json *> &entries)
+QWidget *nodes(const std::vector<VpnNode> &entries)
 {
     auto *rows = new QWidget;
     auto *column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    for (const Json *node : entries) {
-        const QString status = textOr(*node, "status", QString());
-        column->addWidget(rowOf(labels::plain(textOr(*node, "name", QString())),
-            new QuibBadge(status,
-                status == QLatin1String("online") ? QuibAppearance::success
-                                                  : QuibAppearance::danger)));
+    for (const VpnNode &node : entries) {
+        column->addWidget(rowOf(labels::plain(node.name),
+            new QuibBadge(node.status.text,
+                node.status.is(VpnNodeStatus::Online) ? QuibAppearance::success
+                                                      : QuibAppearance::danger)));
     }
     auto *card = new QuibCard(rows, 16);
     card->setObjectName(QStringLiteral("vpnNodes"));
     return card;
 }
 
-void appendLists(QList<QWidget *> &shown, const Json &stats, const VpnRevenue &revenue);
+void appendLists(QList<QWidget *> &shown, const VpnStats &stats, const VpnRevenue &revenue);
 
 } // namespace vpn_overview_stats
 
-VpnRevenue VpnRevenue::of(const Json &revenue, const Json &rates)
+VpnRevenue VpnRevenue::of(const std::vector<VpnRevenueEntry> &revenue, const VpnRates &rates)
 {
     VpnRevenue result;
-    const Json &month = json::object(revenue);
-    const double perUsd = json::real(rates, "USD");
-    const double perCny = json::real(rates, "CNY");
-    for (const auto &[code, entry] : month.items()) {
-        const Json &sums = json::object(entry);
-        const double amount = json::real(sums, "cents") / 100.0;
-        result.paid += json::integer(sums, "count");
+    for (const VpnRevenueEntry &entry : revenue) {
+        const double amount = entry.amount.cents / 100.0;
+        result.paid += entry.count;
         double rate = 0;
-        if (code == "tzs") {
+        if (entry.code == QLatin1String("tzs")) {
             rate = 1;
-        } else if (code == "usd") {
-            rate = perUsd;
-        } else if (code == "cny") {
-            rate = perCny;
+        } else if (entry.code == QLatin1String("usd")) {
+            rate = rates.usd;
+        } else if (entry.code == QLatin1String("cny")) {
+            rate = rates.cny;
         }
         if (rate > 0) {
             result.total += amount / rate;
         }
-        result.parts.append(vpnMoney(vpnField(sums, "cents"), Json(code)));
-        if (code != "tzs") {
+        result.parts.append(vpnMoney(entry.amount));
+        if (entry.code != QLatin1String("tzs")) {
             result.converted = true;
         }
     }
@@ -194,11 +153,10 @@ QString VpnRevenue::value() const
         + vpnGrouped(total);
 }
 
-QList<QWidget *> statsSection(const Json &stats, const Json &rates)
+QList<QWidget *> statsSection(const VpnStats &stats, const VpnRates &rates)
 {
     using namespace vpn_overview_stats;
-    const Json &payments = objectAt(stats, "payments");
-    const VpnRevenue revenue = VpnRevenue::of(objectAt(payments, "revenue_this_month"), rates);
+    const VpnRevenue revenue = VpnRevenue::of(stats.revenue, rates);
     QList<QWidget *> shown;
     try {
         shown.append(tiles(stats, revenue));
@@ -212,7 +170,7 @@ QList<QWidget *> statsSection(const Json &stats, const Json &rates)
 
 namespace vpn_overview_stats {
 
-void appendLists(QList<QWidget *> &shown, const Json &stats, const VpnRevenue &revenue)
+void appendLists(QList<QWidget *> &shown, const VpnStats &stats, const VpnRevenue &revenue)
 {
     if (!revenue.parts.isEmpty()) {
         QLabel *note = vpnNote(revenue.parts.join(QStringLiteral(" + ")));
@@ -221,21 +179,19 @@ void appendLists(QList<QWidget *> &shown, const Json &stats, const VpnRevenue &r
     }
 
     shown.append(new QuibSectionLabel(QStringLiteral("Online right now")));
-    shown.append(online(objectAt(stats, "online_now")));
+    shown.append(online(stats.online));
 
     shown.append(new QuibSectionLabel(QStringLiteral("Recent VPN payments")));
-    const std::vector<const Json *> recent = json::objectList(stats, "recent_payments");
-    for (const Json *entry : recent) {
-        shown.append(payment(*entry));
+    for (const VpnRecentPayment &entry : stats.recentPayments) {
+        shown.append(payment(entry));
     }
-    if (recent.empty()) {
+    if (stats.recentPayments.empty()) {
         shown.append(vpnNote(QStringLiteral("No payments yet.")));
     }
 
-    const std::vector<const Json *> nodeList = json::objectList(stats, "nodes");
-    if (!nodeList.empty()) {
+    if (!stats.nodes.empty()) {
         shown.append(new QuibSectionLabel(QStringLiteral("Nodes")));
-        shown.append(nodes(nodeList));
+        shown.append(nodes(stats.nodes));
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json_fwd.h"
+#include "models/admin_vpn.h"
 
 #include <QList>
 #include <QString>
@@ -20,13 +20,13 @@ struct VpnRevenue
     /// Whether the total holds anything but shillings, so it is an estimate.
     bool converted = false;
 
-    /// `revenue` keyed by currency code in lower case; `rates` holds "USD" and "CNY" per
-    /// shilling. A wrong shape fails (JsonParseError).
-    [[nodiscard]] static VpnRevenue of(const Json &revenue, const Json &rates);
+    /// `revenue` keyed by currency code in lower case, `rates` per shilling.
+    [[nodiscard]] static VpnRevenue of(
+        const std::vector<VpnRevenueEntry> &revenue, const VpnRates &rates);
     /// "TSh 150,000", with "≈ " in front when converted.
     [[nodiscard]] QString value() const;
 };
 
 /// The overview's figures: the tiles, the revenue note, who is online, the recent payments
 /// and the nodes, in this order.
-[[nodiscard]] QList<QWidget *> statsSection(const Json &stats, const Json &rates);
+[[nodiscard]] QList<QWidget *> statsSection(const VpnStats &stats, const VpnRates &rates);

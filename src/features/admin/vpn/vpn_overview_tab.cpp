@@ -1,6 +1,5 @@
 #include "features/admin/vpn/vpn_overview_tab.h"
 
-#include "core/json.h"
 #include "data/admin_vpn_api.h"
 #include "features/admin/vpn/vantiro_order_card.h"
 #include "features/admin/vpn/vpn_common.h"
@@ -10,10 +9,9 @@
 
 #include <QVBoxLayout>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 VpnOverviewTab::VpnOverviewTab(QWidget *parent)
-    : AsyncValueView<Json>(adminVpnOverviewProvider, &VpnOverviewTab::build,
+    : AsyncValueView<VpnOverview>(adminVpnOverviewProvider, &VpnOverviewTab::build,
         refreshOf(adminVpnOverviewProvider), parent)
 {
     setObjectName(QStringLiteral("vpnOverview"));
@@ -21,15 +19,9 @@ VpnOverviewTab::VpnOverviewTab(QWidget *parent)
 
 VpnOverviewTab::~VpnOverviewTab() = default;
 
-QWidget *VpnOverviewTab::build(const Json &overview)
+QWidget *VpnOverviewTab::build(const VpnOverview &overview)
 {
-    const Json &reply = json::object(overview);
-    static const Json noRates = Json::object();
-    const Json *rates = json::optionalObject(reply, "rates");
-    const Json *stats = json::optionalObject(reply, "stats");
-    const std::vector<const Json *> orders = json::objectList(reply, "orders");
-    const bool canManage = json::isTrue(reply, "can_manage");
-    const std::optional<QString> error = json::optionalText(reply, "error");
+    const std::optional<QString> &error = overview.error;
 
     // Owned here until it is whole: a wrong shape further down leaves nothing behind.
     auto content = std::make_unique<QWidget>();
@@ -39,16 +31,16 @@ QWidget *VpnOverviewTab::build(const Json &overview)
     if (error) {
         column->addWidget(new VpnErrorBox(*error));
     }
-    if (stats) {
-        for (QWidget *part : statsSection(*stats, rates ? *rates : noRates)) {
+    if (overview.stats) {
+        for (QWidget *part : statsSection(*overview.stats, overview.rates)) {
             column->addWidget(part);
         }
     }
     column->addWidget(new QuibSectionLabel(QStringLiteral("VPN orders paid on Vantiro")));
-    for (const Json *order : orders) {
-        column->addWidget(new VantiroOrderCard(*order, canManage));
+    for (const VpnOrder &order : overview.orders) {
+        column->addWidget(new VantiroOrderCard(order, overview.canManage));
     }
-    if (orders.empty()) {
+    if (overview.orders.empty()) {
         column->addWidget(vpnNote(QStringLiteral("No VPN orders yet.")));
     }
     return new ScrollColumn(content.release());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json_fwd.h"
+#include "models/admin_vpn.h"
 #include "widgets/quib/quib_card.h"
 
 /// One of a customer's payments, to read only: the amount, the plan, how and when it was paid,
@@ -10,8 +10,8 @@ class VpnPaymentRow : public QuibCard
     Q_OBJECT
 
 public:
-    explicit VpnPaymentRow(const Json &invoice, QWidget *parent = nullptr);
+    explicit VpnPaymentRow(const VpnPayment &invoice, QWidget *parent = nullptr);
 
     /// "PRO · M-Pesa · 5 Mar 2025 14:07": the method as the server wrote it.
-    [[nodiscard]] static QString detailLine(const Json &invoice);
+    [[nodiscard]] static QString detailLine(const VpnPayment &invoice);
 };

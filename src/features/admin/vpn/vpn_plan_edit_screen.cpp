@@ -1,6 +1,5 @@
 #include "features/admin/vpn/vpn_plan_edit_screen.h"
 
-#include "core/json.h"
 #include "data/admin_vpn_api.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/admin_form_fields.h"
@@ -15,7 +14,6 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 namespace vpn_plan_edit_screen {
 
@@ -71,18 +69,6 @@ FieldRule nameRule()
     return { [](const QString &text) { return !text.trimmed().isEmpty(); }, kNotNumbers };
 }
 
-QString textOr(const Json &plan, const char *key, const QString &fallback)
-{
-    const Json &value = vpnField(plan, key);
-    return value.is_null() ? fallback : json::textForm(value);
-}
-
-double rateOf(const Json &rates, const char *key)
-{
-    const Json &value = vpnField(rates, key);
-    return value.is_number() ? value.get<double>() : 0.0;
-}
-
 /// A converted price as its field shows it: cents for dollars, whole yuan (at least 1),
 /// shillings to the hundred, halves away from zero. Worked out in reals, never through a
 /// 64-bit integer, so a large price is written as it is (and refused on save), never wrapped.
@@ -97,39 +83,39 @@ QString priceText(const QString &target, double raw)
     return QString::number(std::round(raw / 100) * 100, 'f', 0);
 }
 
-QCoro::Task<QString> savePlan(Json plan, Json body)
+QCoro::Task<QString> savePlan(VpnId plan, VpnPlanBody body)
 {
     // Read here, so a plan without a numeric id fails as the save, sending nothing.
-    const qint64 id = json::requiredId(plan);
+    const qint64 id = plan.required();
     co_return co_await providers().read(adminVpnRepositoryProvider).updatePlan(id, std::move(body));
 }
 
 } // namespace vpn_plan_edit_screen
 
-VpnPlanEditScreen::VpnPlanEditScreen(const Json &plan, const Json &rates, QWidget *parent)
-    : PageScaffold(json::textForm(vpnField(plan, "code")).toUpper(), parent)
-    , m_plan(std::make_unique<Json>(plan))
+VpnPlanEditScreen::VpnPlanEditScreen(const VpnPlan &plan, const VpnRates &rates, QWidget *parent)
+    : PageScaffold(plan.code.toUpper(), parent)
+    , m_planId(plan.id)
     , m_form(new FormFrame({ .submitLabel = QStringLiteral("Save plan"),
           .ruleFailures = FormFrame::RuleFailures::notice }))
-    , m_active(json::isTrue(plan, "is_active"))
+    , m_active(plan.isActive)
 {
     using namespace vpn_plan_edit_screen;
     setObjectName(QStringLiteral("vpnPlanEditor"));
-    m_perTzs = { { QStringLiteral("usd"), rateOf(rates, "USD") },
-        { QStringLiteral("cny"), rateOf(rates, "CNY") }, { QStringLiteral("tzs"), 1.0 } };
+    m_perTzs = { { QStringLiteral("usd"), rates.usd }, { QStringLiteral("cny"), rates.cny },
+        { QStringLiteral("tzs"), 1.0 } };
 
     auto *onSale = new FeaturedSwitch(
         QStringLiteral("On sale"), {}, m_active, [this](bool on) { m_active = on; });
     onSale->toggle()->setObjectName(QStringLiteral("onSale"));
     m_form->addWidget(onSale);
     m_form->addField(QStringLiteral("name"), QStringLiteral("Name"), { nameRule() })
-        ->setText(textOr(plan, "name", {}));
+        ->setText(plan.name.value_or(QString()));
     m_form->addField(QStringLiteral("days"), QStringLiteral("Days"), { wholeRule() })
-        ->setText(textOr(plan, "days", {}));
+        ->setText(plan.days.value_or(QString()));
     m_form
         ->addField(
             QStringLiteral("max_devices"), QStringLiteral("Devices allowed"), { wholeRule() })
-        ->setText(textOr(plan, "max_devices", {}));
+        ->setText(plan.maxDevices.value_or(QString()));
     if (canConvert()) {
         const double perUsd = m_perTzs[QStringLiteral("usd")];
         QLabel *note = vpnNote(QStringLiteral("Today's rate: $1 = ¥")
@@ -142,13 +128,14 @@ VpnPlanEditScreen::VpnPlanEditScreen(const Json &plan, const Json &rates, QWidge
         convert->toggle()->setObjectName(QStringLiteral("autoConvert"));
         m_form->addWidget(convert);
     }
+    const std::optional<QString> prices[] = { plan.priceUsd, plan.priceCny, plan.priceTzs };
     const QStringList captions = { QStringLiteral("Price USD ($)"), QStringLiteral("Price CNY (¥)"),
         QStringLiteral("Price TZS (TSh), 0 hides TZS") };
     for (int i = 0; i < kCurrencies.size(); ++i) {
         const QString currency = kCurrencies[i];
         const QString key = QStringLiteral("price_") + currency;
         FormField *field = m_form->addField(key, captions[i], { decimalRule() });
-        field->setText(textOr(plan, key.toLatin1().constData(), QStringLiteral("0")));
+        field->setText(prices[i].value_or(QStringLiteral("0")));
         field->input()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         // Only what the admin types converts; the fields written here start nothing.
         connect(field->input(), &QLineEdit::textEdited, this,
@@ -195,7 +182,7 @@ void VpnPlanEditScreen::convertFrom(const QString &source)
     }
 }
 
-std::optional<Json> VpnPlanEditScreen::body() const
+std::optional<VpnPlanBody> VpnPlanEditScreen::body() const
 {
     using namespace vpn_plan_edit_screen;
     const auto text = [this](const char *key) {
@@ -211,15 +198,7 @@ std::optional<Json> VpnPlanEditScreen::body() const
     if (name.isEmpty() || !days || !devices || !usd || !cny || !tzs) {
         return std::nullopt;
     }
-    Json sent = Json::object();
-    sent["name"] = name.toStdString();
-    sent["days"] = *days;
-    sent["max_devices"] = *devices;
-    sent["price_usd"] = *usd;
-    sent["price_cny"] = *cny;
-    sent["price_tzs"] = *tzs;
-    sent["is_active"] = m_active;
-    return sent;
+    return VpnPlanBody { name, *days, *devices, *usd, *cny, *tzs, m_active };
 }
 
 bool VpnPlanEditScreen::pricesHeld()
@@ -237,7 +216,7 @@ bool VpnPlanEditScreen::pricesHeld()
 
 void VpnPlanEditScreen::save()
 {
-    std::optional<Json> sent = body();
+    std::optional<VpnPlanBody> sent = body();
     if (!sent || !pricesHeld()) {
         return;
     }
@@ -245,7 +224,7 @@ void VpnPlanEditScreen::save()
         .busy([this](bool busy) { m_form->setBusy(busy); })
         .refresh({ adminVpnPlansProvider })
         .closePage()
-        .send([plan = *m_plan, body = std::move(*sent)] {
-            return vpn_plan_edit_screen::savePlan(plan, body);
+        .send([id = m_planId, body = std::move(*sent)] {
+            return vpn_plan_edit_screen::savePlan(id, body);
         });
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/json_fwd.h"
+#include "data/admin_vpn_api.h"
+#include "models/admin_vpn.h"
 #include "widgets/page_scaffold.h"
 
 #include <QHash>
-#include <memory>
 #include <optional>
 
 class FormField;
@@ -19,8 +19,8 @@ class VpnPlanEditScreen : public PageScaffold
     Q_OBJECT
 
 public:
-    /// `plan` as listed; `rates` the plans reply's "USD" and "CNY" per shilling.
-    VpnPlanEditScreen(const Json &plan, const Json &rates, QWidget *parent = nullptr);
+    /// `plan` as listed; `rates` the plans reply's.
+    VpnPlanEditScreen(const VpnPlan &plan, const VpnRates &rates, QWidget *parent = nullptr);
     ~VpnPlanEditScreen() override;
 
     [[nodiscard]] FormFrame &form() const { return *m_form; }
@@ -32,15 +32,15 @@ public:
     /// holds a number above 0.
     void convertFrom(const QString &source);
     [[nodiscard]] FormField *priceField(const QString &currency) const;
-    /// What a save sends, keys in the server's order; nothing while a field does not read.
-    [[nodiscard]] std::optional<Json> body() const;
+    /// What a save sends; nothing while a field does not read.
+    [[nodiscard]] std::optional<VpnPlanBody> body() const;
 
 private:
     void save();
     /// Marks each price too large to hold; false when there is one.
     bool pricesHeld();
 
-    std::unique_ptr<Json> m_plan;
+    VpnId m_planId;
     FormFrame *m_form;
     QHash<QString, double> m_perTzs;
     QHash<QString, FormField *> m_prices;

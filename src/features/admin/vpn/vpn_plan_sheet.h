@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json_fwd.h"
+#include "models/admin_vpn.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -11,5 +11,5 @@ class QWidget;
 /// Lets the admin pick a plan to give in a bottom sheet over `context`'s window: one row per
 /// entry of `plans` (the customer reply's "plans"), its name over its days. A plan whose
 /// "is_active" is not true reads " · inactive" and cannot be picked. Completes with the plan's
-/// code, or nothing when the sheet was dismissed. A plan that is no object fails.
-QCoro::Task<std::optional<QString>> pickVpnPlan(QWidget *context, Json plans);
+/// code, or nothing when the sheet was dismissed.
+QCoro::Task<std::optional<QString>> pickVpnPlan(QWidget *context, std::vector<VpnPlan> plans);

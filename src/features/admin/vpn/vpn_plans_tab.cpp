@@ -1,6 +1,5 @@
 #include "features/admin/vpn/vpn_plans_tab.h"
 
-#include "core/json.h"
 #include "data/admin_vpn_api.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/open_then_refresh.h"
@@ -19,13 +18,12 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 namespace vpn_plans_tab {
 
-QString shown(const Json &plan, const char *key)
+QString shown(const std::optional<QString> &value)
 {
-    return json::textForm(vpnField(plan, key));
+    return value.value_or(QString());
 }
 
 QWidget *shopCard(const QStringList &products)
@@ -60,15 +58,15 @@ QWidget *shopCard(const QStringList &products)
     return card;
 }
 
-void openEditor(const Json &plan, const Json &rates)
+void openEditor(const VpnPlan &plan, const VpnRates &rates)
 {
     // Nothing to load when it closes: a save reloads the plans itself.
     openThenRefresh(new VpnPlanEditScreen(plan, rates), std::vector<Invalidation>());
 }
 
-QWidget *planCard(const Json &plan, const Json &rates)
+QWidget *planCard(const VpnPlan &plan, const VpnRates &rates)
 {
-    const bool onSale = json::isTrue(plan, "is_active");
+    const bool onSale = plan.isActive;
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -76,23 +74,22 @@ QWidget *planCard(const Json &plan, const Json &rates)
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
     header->addWidget(
-        labels::styled(shown(plan, "name"), { 15, QFont::Bold, ThemeColors::onSurface }), 1);
+        labels::styled(shown(plan.name), { 15, QFont::Bold, ThemeColors::onSurface }), 1);
     header->addWidget(new QuibBadge(onSale ? QStringLiteral("On sale") : QStringLiteral("Off sale"),
                           onSale ? QuibAppearance::success : QuibAppearance::neutral),
         0, Qt::AlignTop);
     column->addLayout(header);
-    const QStringList notes { shown(plan, "code").toUpper() + QStringLiteral(" · ")
-            + shown(plan, "days") + QStringLiteral(" days · ") + shown(plan, "max_devices")
-            + QStringLiteral(" devices"),
-        QStringLiteral("$") + shown(plan, "price_usd") + QStringLiteral(" · ¥")
-            + shown(plan, "price_cny") + QStringLiteral(" · TSh ") + shown(plan, "price_tzs") };
+    const QStringList notes { plan.code.toUpper() + QStringLiteral(" · ") + shown(plan.days)
+            + QStringLiteral(" days · ") + shown(plan.maxDevices) + QStringLiteral(" devices"),
+        QStringLiteral("$") + shown(plan.priceUsd) + QStringLiteral(" · ¥") + shown(plan.priceCny)
+            + QStringLiteral(" · TSh ") + shown(plan.priceTzs) };
     for (const QString &note : notes) {
         column->addWidget(vpnNote(note));
     }
     auto *card = new VpnRowCard(content, [plan, rates] { openEditor(plan, rates); });
     card->setObjectName(QStringLiteral("vpnPlan"));
     card->describe(
-        { shown(plan, "name"), onSale ? QStringLiteral("On sale") : QStringLiteral("Off sale") },
+        { shown(plan.name), onSale ? QStringLiteral("On sale") : QStringLiteral("Off sale") },
         notes);
     return card;
 }
@@ -100,7 +97,7 @@ QWidget *planCard(const Json &plan, const Json &rates)
 } // namespace vpn_plans_tab
 
 VpnPlansTab::VpnPlansTab(QWidget *parent)
-    : AsyncValueView<Json>(
+    : AsyncValueView<VpnPlans>(
         adminVpnPlansProvider, &VpnPlansTab::build, refreshOf(adminVpnPlansProvider), parent)
 {
     setObjectName(QStringLiteral("vpnPlans"));
@@ -108,22 +105,17 @@ VpnPlansTab::VpnPlansTab(QWidget *parent)
 
 VpnPlansTab::~VpnPlansTab() = default;
 
-QWidget *VpnPlansTab::build(const Json &plans)
+QWidget *VpnPlansTab::build(const VpnPlans &plans)
 {
     using namespace vpn_plans_tab;
-    const Json &reply = json::object(plans);
-    const std::vector<const Json *> list = json::objectList(reply, "data");
-    const QStringList products = json::textList(reply, "vantiro_products");
-    const Json *found = json::optionalObject(reply, "rates");
-    const Json rates = found ? *found : Json::object();
 
     auto content = std::make_unique<QWidget>();
     auto *column = new QVBoxLayout(content.get());
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(shopCard(products));
-    for (const Json *plan : list) {
-        column->addWidget(planCard(*plan, rates));
+    column->addWidget(shopCard(plans.vantiroProducts));
+    for (const VpnPlan &plan : plans.plans) {
+        column->addWidget(planCard(plan, plans.rates));
     }
     return new ScrollColumn(content.release());
 }

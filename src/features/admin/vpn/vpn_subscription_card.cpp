@@ -1,6 +1,5 @@
 #include "features/admin/vpn/vpn_subscription_card.h"
 
-#include "core/json.h"
 #include "data/admin_vpn_api.h"
 #include "features/admin/vpn/vpn_card_parts.h"
 #include "features/admin/vpn/vpn_common.h"
@@ -13,23 +12,20 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
 namespace vpn_subscription_card {
 
-QString untilLine(const Json &subscription)
+QString untilLine(const VpnSubscription &subscription)
 {
-    const Json &expires = vpnField(subscription, "expires_at");
-    return QStringLiteral("Until ") + vpnDate(expires) + QStringLiteral(" (")
-        + vpnAgo(expires, QStringLiteral("—")) + u')';
+    return QStringLiteral("Until ") + vpnDate(subscription.expiresAt) + QStringLiteral(" (")
+        + vpnAgo(subscription.expiresAt, QStringLiteral("—")) + u')';
 }
 
-QString devicesLine(const Json &subscription)
+QString devicesLine(const VpnSubscription &subscription)
 {
-    const QString online
-        = json::isTrue(subscription, "online") ? QStringLiteral("● online · ") : QString();
-    return online + json::textForm(vpnField(subscription, "devices")) + QStringLiteral(" / ")
-        + json::textForm(vpnField(subscription, "max_devices")) + QStringLiteral(" devices");
+    const QString online = subscription.online ? QStringLiteral("● online · ") : QString();
+    return online + subscription.devices + QStringLiteral(" / ") + subscription.maxDevices
+        + QStringLiteral(" devices");
 }
 
 AdminVpnRepository &repository()
@@ -40,24 +36,23 @@ AdminVpnRepository &repository()
 } // namespace vpn_subscription_card
 
 VpnSubscriptionCard::VpnSubscriptionCard(
-    const Json &subscription, std::function<void()> onChanged, QWidget *parent)
+    const VpnSubscription &subscription, std::function<void()> onChanged, QWidget *parent)
     : QuibCard(new QWidget, 16, {}, false, parent)
-    , m_id(json::requiredId(subscription))
+    , m_id(subscription.id.required())
     , m_onChanged(std::move(onChanged))
 {
     using namespace vpn_subscription_card;
     setObjectName(QStringLiteral("vpnSubscription"));
-    const QString status = json::textForm(vpnField(subscription, "status"));
 
     auto *column = new QVBoxLayout(child());
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
-    header->addWidget(labels::styled(json::textForm(vpnField(subscription, "plan")).toUpper(),
-                          { 14, QFont::Bold, ThemeColors::onSurface }),
+    header->addWidget(
+        labels::styled(subscription.plan.toUpper(), { 14, QFont::Bold, ThemeColors::onSurface }),
         1);
-    header->addWidget(new QuibStatusBadge(status), 0, Qt::AlignTop);
+    header->addWidget(new QuibStatusBadge(subscription.status.text), 0, Qt::AlignTop);
     column->addLayout(header);
     column->addWidget(vpnNote(untilLine(subscription)));
     column->addWidget(vpnNote(devicesLine(subscription)));
@@ -65,7 +60,7 @@ VpnSubscriptionCard::VpnSubscriptionCard(
     m_buttons = new VpnCardButtons;
     m_buttons->add(QStringLiteral("Add days"), "addDays", [this] { addDays(); })
         ->setIconName(QStringLiteral("add"));
-    if (status == QLatin1String("suspended")) {
+    if (subscription.status.is(VpnSubscriptionStatus::Suspended)) {
         m_buttons->add(QStringLiteral("Restore"), "restoreSubscription", [this] { restore(); })
             ->setIconName(QStringLiteral("play_arrow"));
     } else {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json_fwd.h"
+#include "models/admin_vpn.h"
 #include "widgets/quib/quib_card.h"
 
 #include <functional>
@@ -17,7 +17,7 @@ class VpnSubscriptionCard : public QuibCard
 
 public:
     /// A subscription without a numeric "id" fails (JsonParseError).
-    VpnSubscriptionCard(const Json &subscription, std::function<void()> onChanged,
+    VpnSubscriptionCard(const VpnSubscription &subscription, std::function<void()> onChanged,
         QWidget *parent = nullptr);
 
     [[nodiscard]] qint64 subscriptionId() const { return m_id; }

@@ -137,7 +137,7 @@ private Q_SLOTS:
         QFETCH(Json, customer);
         QFETCH(QString, badge);
         QFETCH(QStringList, lines);
-        VpnCustomerCard card(customer, {});
+        VpnCustomerCard card(VpnCustomer::fromJson(customer), {});
         QCOMPARE(badgeText(&card), badge);
         QCOMPARE(cardTexts(&card), lines);
         QVERIFY(card.isTappable());
@@ -149,8 +149,8 @@ private Q_SLOTS:
         AppWindow window;
         int changes = 0;
         auto *card = new VpnCustomerCard(
-            { { "id", 4 }, { "email", "amina@example.com" } }, [&changes] { ++changes; },
-            window.navigator.top());
+            VpnCustomer::fromJson(Json { { "id", 4 }, { "email", "amina@example.com" } }),
+            [&changes] { ++changes; }, window.navigator.top());
         card->show();
         QTest::mouseClick(card, Qt::LeftButton);
         QTRY_COMPARE(window.navigator.depth(), 2);
@@ -161,7 +161,8 @@ private Q_SLOTS:
 
     void aCustomerWithoutIdOpensNothing()
     {
-        VpnCustomerCard card({ { "id", "4" }, { "email", "amina@example.com" } }, {});
+        VpnCustomerCard card(
+            VpnCustomer::fromJson(Json { { "id", "4" }, { "email", "amina@example.com" } }), {});
         QVERIFY(!card.isTappable());
     }
 
@@ -209,7 +210,7 @@ private Q_SLOTS:
         QFETCH(QString, badge);
         QFETCH(QStringList, lines);
         QFETCH(QStringList, buttons);
-        DeviceCard card(device, showCustomer, {});
+        DeviceCard card(VpnDevice::fromJson(device), showCustomer, {});
         QCOMPARE(badgeText(&card), badge);
         QCOMPARE(cardTexts(&card), lines);
         QCOMPARE(buttonNames(card.buttons()), buttons);
@@ -225,11 +226,14 @@ private Q_SLOTS:
             = QDateTime::currentDateTimeUtc().addSecs(-90 * 60).toString(Qt::ISODate);
         Json device = onlineDevice();
         device["connected_at"] = hourAgo.toStdString();
-        QCOMPARE(DeviceCard::activityOf(device), QStringLiteral("connected 1 hour ago"));
+        QCOMPARE(DeviceCard::activityOf(VpnDevice::fromJson(device)),
+            QStringLiteral("connected 1 hour ago"));
         device.update({ { "state", "idle" }, { "last_seen_at", hourAgo.toStdString() } });
-        QCOMPARE(DeviceCard::activityOf(device), QStringLiteral("seen 1 hour ago"));
+        QCOMPARE(
+            DeviceCard::activityOf(VpnDevice::fromJson(device)), QStringLiteral("seen 1 hour ago"));
         device.update({ { "state", "removed" }, { "revoked_at", hourAgo.toStdString() } });
-        QCOMPARE(DeviceCard::activityOf(device), QStringLiteral("removed 1 hour ago"));
+        QCOMPARE(DeviceCard::activityOf(VpnDevice::fromJson(device)),
+            QStringLiteral("removed 1 hour ago"));
     }
 
     void invoiceCard_data()
@@ -272,7 +276,7 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(QStringList, lines);
         QFETCH(QStringList, buttons);
-        InvoiceCard card(invoice, {});
+        InvoiceCard card(VpnPayment::fromJson(invoice), {});
         QCOMPARE(card.findChild<QuibStatusBadge *>()->status(), status);
         QCOMPARE(cardTexts(&card), lines);
         QCOMPARE(buttonNames(card.buttons()), buttons);
@@ -304,7 +308,8 @@ private Q_SLOTS:
         app.server.on(kPost, path, FakeReply::json({ { "message", "Device removed." } }));
         int changes = 0;
         auto *card = new DeviceCard(
-            onlineDevice(), false, [&changes] { ++changes; }, window.navigator.top());
+            VpnDevice::fromJson(onlineDevice()), false, [&changes] { ++changes; },
+            window.navigator.top());
         card->show();
         QTest::mouseClick(button(card, "removeDevice"), Qt::LeftButton);
         QTRY_VERIFY(window.sheet());
@@ -336,7 +341,8 @@ private Q_SLOTS:
         app.server.on(kPost, path, FakeReply::json({ { "message", "Payment rejected." } }));
         int changes = 0;
         auto *card = new InvoiceCard(
-            pendingPayment(), [&changes] { ++changes; }, window.navigator.top());
+            VpnPayment::fromJson(pendingPayment()), [&changes] { ++changes; },
+            window.navigator.top());
         card->show();
         QTest::mouseClick(button(card, "rejectPayment"), Qt::LeftButton);
         QTRY_VERIFY(window.sheet());
@@ -403,11 +409,13 @@ private Q_SLOTS:
         int changes = 0;
         const std::function<void()> onChanged = [&changes] { ++changes; };
         QWidget *parent = window.navigator.top();
-        QWidget *shown = card == QLatin1String("invoice")
-            ? static_cast<QWidget *>(new InvoiceCard(pendingPayment(), onChanged, parent))
+        QWidget *shown = card == QLatin1String("invoice") ? static_cast<QWidget *>(new InvoiceCard(
+                             VpnPayment::fromJson(pendingPayment()), onChanged, parent))
             : card == QLatin1String("device")
-            ? static_cast<QWidget *>(new DeviceCard(onlineDevice(), false, onChanged, parent))
-            : new VpnSubscriptionCard(activeSubscription(), onChanged, parent);
+            ? static_cast<QWidget *>(
+                new DeviceCard(VpnDevice::fromJson(onlineDevice()), false, onChanged, parent))
+            : new VpnSubscriptionCard(
+                VpnSubscription::fromJson(activeSubscription()), onChanged, parent);
         shown->show();
         QuibButton *acting = button(shown, pressed.toLatin1().constData());
         QTest::mouseClick(acting, Qt::LeftButton);
@@ -437,7 +445,8 @@ private Q_SLOTS:
         app.server.on(kPost, path, FakeReply::json({ { "message", "VPN is on." } }));
         int changes = 0;
         auto *card = new InvoiceCard(
-            pendingPayment(), [&changes] { ++changes; }, window.navigator.top());
+            VpnPayment::fromJson(pendingPayment()), [&changes] { ++changes; },
+            window.navigator.top());
         card->show();
         QTest::mouseClick(button(card, "approvePayment"), Qt::LeftButton);
         QTRY_VERIFY(window.sheet());
@@ -466,7 +475,7 @@ private Q_SLOTS:
         device.update({ { "state", "removed" }, { "customer", { { "id", 4 } } } });
         int changes = 0;
         auto *card = new DeviceCard(
-            device, true, [&changes] { ++changes; }, window.navigator.top());
+            VpnDevice::fromJson(device), true, [&changes] { ++changes; }, window.navigator.top());
         card->show();
         QuibButton *allow = button(card, "allowDevice");
         QTest::mouseClick(allow, Qt::LeftButton);
@@ -490,7 +499,7 @@ private Q_SLOTS:
         device["state"] = "removed";
         int changes = 0;
         auto *card = new DeviceCard(
-            device, false, [&changes] { ++changes; }, window.navigator.top());
+            VpnDevice::fromJson(device), false, [&changes] { ++changes; }, window.navigator.top());
         card->show();
         QTest::mouseClick(button(card, "allowDevice"), Qt::LeftButton);
         QTRY_VERIFY(window.noticeShown(QStringLiteral("The device is blocked by the node.")));
@@ -504,7 +513,7 @@ private Q_SLOTS:
         AppWindow window;
         Json device = onlineDevice();
         device.update({ { "state", "removed" }, { "id", "31" } });
-        auto *card = new DeviceCard(device, false, {}, window.navigator.top());
+        auto *card = new DeviceCard(VpnDevice::fromJson(device), false, {}, window.navigator.top());
         card->show();
         QTest::mouseClick(button(card, "allowDevice"), Qt::LeftButton);
         QTRY_VERIFY(!button(card, "allowDevice")->isBusy());
@@ -543,7 +552,7 @@ private Q_SLOTS:
             kGet, path, status == 200 ? FakeReply::raw(bytes, type) : FakeReply::empty(status));
         Json invoice = pendingPayment();
         invoice["has_proof"] = true;
-        auto *card = new InvoiceCard(invoice, {}, window.navigator.top());
+        auto *card = new InvoiceCard(VpnPayment::fromJson(invoice), {}, window.navigator.top());
         card->show();
         VpnProof *proof = card->proof();
         QVERIFY(proof);
@@ -587,7 +596,7 @@ private Q_SLOTS:
         TestApp app;
         Json invoice = pendingPayment();
         invoice["has_proof"] = hasProof;
-        InvoiceCard card(invoice, {});
+        InvoiceCard card(VpnPayment::fromJson(invoice), {});
         QVERIFY(!card.proof());
         QCoreApplication::processEvents();
         QCOMPARE(app.server.requestCount(), 0);

@@ -79,7 +79,7 @@ private Q_SLOTS:
         QFETCH(Json, cents);
         QFETCH(Json, currency);
         QFETCH(QString, text);
-        QCOMPARE(vpnMoney(cents, currency), text);
+        QCOMPARE(vpnMoney(VpnAmount::fromValues(cents, currency)), text);
     }
 
     void ago_data()
@@ -108,12 +108,12 @@ private Q_SLOTS:
     {
         QFETCH(Json, value);
         QFETCH(QString, text);
-        QCOMPARE(vpnAgo(value, QStringLiteral("never"), kNow), text);
+        QCOMPARE(vpnAgo(VpnMoment::fromValue(value), QStringLiteral("never"), kNow), text);
     }
 
     void agoTakesItsOwnNever()
     {
-        QCOMPARE(vpnAgo(Json(), QStringLiteral("—"), kNow), QStringLiteral("—"));
+        QCOMPARE(vpnAgo(VpnMoment(), QStringLiteral("—"), kNow), QStringLiteral("—"));
     }
 
     void date_data()
@@ -139,14 +139,14 @@ private Q_SLOTS:
         QFETCH(Json, value);
         QFETCH(bool, time);
         QFETCH(QString, text);
-        QCOMPARE(vpnDate(value, time), text);
+        QCOMPARE(vpnDate(VpnMoment::fromValue(value), time), text);
     }
 
     void cap()
     {
-        QCOMPARE(vpnCap(Json("android")), QStringLiteral("Android"));
-        QCOMPARE(vpnCap(Json("")), QString());
-        QCOMPARE(vpnCap(Json("iOS")), QStringLiteral("IOS"));
+        QCOMPARE(vpnCap(QStringLiteral("android")), QStringLiteral("Android"));
+        QCOMPARE(vpnCap(QString()), QString());
+        QCOMPARE(vpnCap(QStringLiteral("iOS")), QStringLiteral("IOS"));
     }
 
     void promptDays_data()

@@ -265,7 +265,7 @@ private Q_SLOTS:
         QFETCH(QStringList, lines);
         QFETCH(QStringList, buttons);
         TestApp app;
-        VpnSubscriptionCard card(subscription, {});
+        VpnSubscriptionCard card(VpnSubscription::fromJson(subscription), {});
         QStringList texts;
         for (const QLabel *label : card.findChildren<QLabel *>()) {
             if (!label->text().isEmpty()) {
@@ -286,7 +286,8 @@ private Q_SLOTS:
     void aSubscriptionWithoutIdFails()
     {
         TestApp app;
-        QVERIFY_THROWS_EXCEPTION(std::exception, VpnSubscriptionCard(Json { { "id", "7" } }, {}));
+        QVERIFY_THROWS_EXCEPTION(std::exception,
+            VpnSubscriptionCard(VpnSubscription::fromJson(Json { { "id", "7" } }), {}));
     }
 
     void payment_data()
@@ -315,7 +316,7 @@ private Q_SLOTS:
         QFETCH(QString, detail);
         QFETCH(QString, badge);
         TestApp app;
-        VpnPaymentRow row(invoice);
+        VpnPaymentRow row(VpnPayment::fromJson(invoice));
         QVERIFY(showsText(&row, detail));
         QCOMPARE(row.findChild<QuibStatusBadge *>()->status(), badge);
         QVERIFY(!row.findChild<QuibButton *>());

@@ -72,7 +72,7 @@ struct HeldPages
 };
 
 /// The page devicePage() gives, once the test answers it.
-QCoro::Task<VpnPage> heldPage(HeldPages *held, QString filter, qint64 page)
+QCoro::Task<AdminList<VpnDevice>> heldPage(HeldPages *held, QString filter, qint64 page)
 {
     held->calls.push_back({ filter, page });
     QObject *gate = held->calls.back().gate.get();
@@ -80,16 +80,24 @@ QCoro::Task<VpnPage> heldPage(HeldPages *held, QString filter, qint64 page)
     RecordedRequest request;
     request.query = { { QStringLiteral("filter"), filter },
         { QStringLiteral("page"), QString::number(page) } };
-    co_return VpnPage::fromJson(json::parse(devicePage(request).body));
+    co_return vpnPageOf<VpnDevice>(json::parse(devicePage(request).body));
+}
+
+template <typename Row> bool addIds(const VpnList *list, QList<qint64> &shown)
+{
+    const auto *rows = dynamic_cast<const AdminPagedList<Row> *>(list->list());
+    for (const Row &row : rows ? rows->rows() : std::vector<Row>()) {
+        shown << row.id.required();
+    }
+    return rows;
 }
 
 /// The ids of the rows the list holds.
 QList<qint64> ids(const VpnList *list)
 {
     QList<qint64> shown;
-    for (const Json &row : list->list()->rows()) {
-        shown << row.at("id").get<qint64>();
-    }
+    (void)(addIds<VpnDevice>(list, shown) || addIds<VpnPayment>(list, shown)
+        || addIds<VpnCustomer>(list, shown));
     return shown;
 }
 
@@ -235,18 +243,18 @@ private Q_SLOTS:
         TestApp app;
         AppWindow window;
         HeldPages held;
-        auto *list
-            = new VpnList({ .fetch = [&held](QString filter, QString,
-                                         qint64 page) { return heldPage(&held, filter, page); },
-                .cardBuilder = [](const Json &row, const std::function<void()> &) -> QWidget * {
-                    return new DeviceCard(row, false, {});
-                },
-                .hint = QStringLiteral("Search"),
-                .filters = { { QStringLiteral("all"), QStringLiteral("All") },
-                    { QStringLiteral("online"), QStringLiteral("Online now") },
-                    { QStringLiteral("removed"), QStringLiteral("Removed") } },
-                .initialFilter = QStringLiteral("all"),
-                .emptyText = QStringLiteral("No devices.") });
+        auto *list = new VpnList(VpnListSettings<VpnDevice> {
+            .fetch = [&held](QString filter, QString,
+                         qint64 page) { return heldPage(&held, filter, page); },
+            .cardBuilder = [](const VpnDevice &row, const std::function<void()> &) -> QWidget * {
+                return new DeviceCard(row, false, {});
+            },
+            .hint = QStringLiteral("Search"),
+            .filters = { { QStringLiteral("all"), QStringLiteral("All") },
+                { QStringLiteral("online"), QStringLiteral("Online now") },
+                { QStringLiteral("removed"), QStringLiteral("Removed") } },
+            .initialFilter = QStringLiteral("all"),
+            .emptyText = QStringLiteral("No devices.") });
         window.navigator.open(list);
         QTRY_COMPARE(held.calls.size(), std::size_t(1));
         held.answer(0);
@@ -376,7 +384,9 @@ private Q_SLOTS:
         window.navigator.pop();
         QTRY_COMPARE(app.server.requests(kRead, kCustomers).size(), 3);
         QTRY_COMPARE(ids(list), QList<qint64>({ 1, 11 }));
-        QCOMPARE(app.server.lastRequest().queryValue(QStringLiteral("page")), QStringLiteral("1"));
+        // The list's own request, whatever the closed page sent.
+        QCOMPARE(app.server.requests(kRead, kCustomers).last().queryValue(QStringLiteral("page")),
+            QStringLiteral("1"));
     }
 
     void afterAReloadACardFetchesItsOwnPaymentsProof()

@@ -107,7 +107,7 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QFETCH(QString, hint);
         QFETCH(QString, note);
-        std::unique_ptr<QWidget> page(VpnOverviewTab::build(reply));
+        std::unique_ptr<QWidget> page(VpnOverviewTab::build(VpnOverview::fromJson(reply)));
         auto *grid = page->findChild<StatGrid *>(QStringLiteral("vpnStats"));
         QVERIFY(grid);
         const StatCard &revenue = grid->stats().at(3);
@@ -137,7 +137,8 @@ private Q_SLOTS:
                     { "status", "failed" } } } },
             { "nodes", { { { "name", "Dar 1" }, { "status", "online" } } } }
         };
-        std::unique_ptr<QWidget> page(VpnOverviewTab::build({ { "stats", stats } }));
+        std::unique_ptr<QWidget> page(
+            VpnOverviewTab::build(VpnOverview::fromJson(Json { { "stats", stats } })));
         auto *grid = page->findChild<StatGrid *>(QStringLiteral("vpnStats"));
         QVERIFY(grid);
         QStringList tiles;
@@ -162,8 +163,8 @@ private Q_SLOTS:
 
     void emptyListsSayNothingYet()
     {
-        std::unique_ptr<QWidget> page(VpnOverviewTab::build(
-            { { "stats", { { "recent_payments", Json::array() }, { "nodes", Json::array() } } } }));
+        std::unique_ptr<QWidget> page(VpnOverviewTab::build(VpnOverview::fromJson(Json {
+            { "stats", { { "recent_payments", Json::array() }, { "nodes", Json::array() } } } })));
         QVERIFY(labelWith(page.get(), QStringLiteral("Nobody is connected right now.")));
         QVERIFY(labelWith(page.get(), QStringLiteral("No payments yet.")));
         QVERIFY(!labelWith(page.get(), QStringLiteral("NODES")));
@@ -171,8 +172,8 @@ private Q_SLOTS:
 
     void withoutStatsOnlyTheErrorAndOrdersShow()
     {
-        std::unique_ptr<QWidget> page(
-            VpnOverviewTab::build({ { "error", "<b>Node API down</b>" }, { "orders", nullptr } }));
+        std::unique_ptr<QWidget> page(VpnOverviewTab::build(VpnOverview::fromJson(
+            Json { { "error", "<b>Node API down</b>" }, { "orders", nullptr } })));
         auto *box = page->findChild<VpnErrorBox *>();
         QVERIFY(box);
         QCOMPARE(box->textLabel()->text(), QStringLiteral("<b>Node API down</b>"));
@@ -222,7 +223,7 @@ private Q_SLOTS:
         QFETCH(QString, badge);
         QFETCH(QStringList, lines);
         QFETCH(bool, retry);
-        VantiroOrderCard card(order, canManage);
+        VantiroOrderCard card(VpnOrder::fromJson(order), canManage);
         QCOMPARE(card.findChild<QuibBadge *>()->text(), badge);
         QCOMPARE(texts(&card), lines);
         QCOMPARE(card.retryButton() != nullptr, retry);
@@ -232,7 +233,7 @@ private Q_SLOTS:
     {
         Json order = retryableOrder();
         order.update({ { "activated", true }, { "expires_at", "2026-01-31T10:00:00" } });
-        VantiroOrderCard card(order, false);
+        VantiroOrderCard card(VpnOrder::fromJson(order), false);
         QVERIFY(labelWith(&card, QStringLiteral("Until 31 Jan 2026 10:00")));
     }
 
@@ -294,7 +295,7 @@ private Q_SLOTS:
         AppWindow window;
         Json order = retryableOrder();
         order["id"] = "41";
-        auto *card = new VantiroOrderCard(order, true, window.navigator.top());
+        auto *card = new VantiroOrderCard(VpnOrder::fromJson(order), true, window.navigator.top());
         QTest::mouseClick(card->retryButton(), Qt::LeftButton);
         QTRY_VERIFY(!card->retryButton()->isBusy());
         QCOMPARE(app.server.requestCount(), 0);
@@ -302,7 +303,8 @@ private Q_SLOTS:
 
     void tilesTakeColumnsOfAtMost280()
     {
-        std::unique_ptr<QWidget> page(VpnOverviewTab::build({ { "stats", Json::object() } }));
+        std::unique_ptr<QWidget> page(
+            VpnOverviewTab::build(VpnOverview::fromJson(Json { { "stats", Json::object() } })));
         const StatGridGeometry geometry
             = page->findChild<StatGrid *>(QStringLiteral("vpnStats"))->gridGeometry();
         QCOMPARE(StatGrid::columnsFor(280, geometry), 1);

@@ -54,6 +54,12 @@ void paste(FormField *field, const QString &text)
     field->input()->insert(text);
 }
 
+/// The rates as the plans reply carries them.
+VpnRates ratesOf(const Json &rates)
+{
+    return VpnPlans::fromJson(Json { { "rates", rates } }).rates;
+}
+
 FormField *field(const VpnPlanEditScreen &editor, const char *key)
 {
     return editor.form().field(QLatin1String(key));
@@ -125,7 +131,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QStringList, prices);
         TestApp app;
-        VpnPlanEditScreen editor(monthly(), rates);
+        VpnPlanEditScreen editor(VpnPlan::fromJson(monthly()), ratesOf(rates));
         auto *autoSwitch = editor.findChild<QCheckBox *>(QStringLiteral("autoConvert"));
         QCOMPARE(autoSwitch != nullptr, editor.canConvert());
         if (!convert) {
@@ -142,19 +148,19 @@ private Q_SLOTS:
     void theRateNoteNeedsBothRates()
     {
         TestApp app;
-        VpnPlanEditScreen converting(monthly(), kRates);
+        VpnPlanEditScreen converting(VpnPlan::fromJson(monthly()), ratesOf(kRates));
         auto *note = converting.findChild<QLabel *>(QStringLiteral("rateNote"));
         QVERIFY(note);
         QCOMPARE(note->text(), QStringLiteral("Today's rate: $1 = ¥7.00 = TSh 2,500"));
         QCOMPARE(converting.title(), QStringLiteral("MONTHLY"));
-        VpnPlanEditScreen plain(monthly(), Json { { "USD", 0.0004 } });
+        VpnPlanEditScreen plain(VpnPlan::fromJson(monthly()), ratesOf(Json { { "USD", 0.0004 } }));
         QVERIFY(!plain.findChild<QLabel *>(QStringLiteral("rateNote")));
     }
 
     void aBarePlanOpensWithZeroPrices()
     {
         TestApp app;
-        VpnPlanEditScreen editor(Json { { "id", 5 } }, kRates);
+        VpnPlanEditScreen editor(VpnPlan::fromJson(Json { { "id", 5 } }), ratesOf(kRates));
         QStringList shown;
         for (const char *key :
             { "name", "days", "max_devices", "price_usd", "price_cny", "price_tzs" }) {
@@ -200,7 +206,7 @@ private Q_SLOTS:
         TestApp app;
         AppWindow window;
         app.server.on(QStringLiteral("PUT"), kPlan, FakeReply::json(Json::object()));
-        auto *editor = new VpnPlanEditScreen(monthly(), Json::object());
+        auto *editor = new VpnPlanEditScreen(VpnPlan::fromJson(monthly()), ratesOf(Json::object()));
         window.navigator.open(editor);
         field(*editor, key.toLatin1().constData())->setText(typed);
         QTest::mouseClick(editor->form().submitButton(), Qt::LeftButton);
@@ -245,7 +251,7 @@ private Q_SLOTS:
         TestApp app;
         AppWindow window;
         app.server.on(QStringLiteral("PUT"), kPlan, FakeReply::json(Json::object()));
-        auto *editor = new VpnPlanEditScreen(monthly(), rates);
+        auto *editor = new VpnPlanEditScreen(VpnPlan::fromJson(monthly()), ratesOf(rates));
         window.navigator.open(editor);
         paste(editor->priceField(source), typed);
         QStringList shown;
@@ -295,7 +301,7 @@ private Q_SLOTS:
         AppWindow window;
         app.server.on(QStringLiteral("PUT"), kPlan,
             FakeReply::json({ { "message", "The days must be at most 3650." } }, 422));
-        auto *editor = new VpnPlanEditScreen(monthly(), kRates);
+        auto *editor = new VpnPlanEditScreen(VpnPlan::fromJson(monthly()), ratesOf(kRates));
         window.navigator.open(editor);
         field(*editor, "days")->setText(QStringLiteral("4000"));
         QTest::mouseClick(editor->form().submitButton(), Qt::LeftButton);

@@ -10,7 +10,8 @@
 
 namespace vpn_repository_test {
 
-using Read = std::function<QCoro::Task<VpnPage>(AdminVpnRepository &)>;
+/// A read, run to its end.
+using Read = std::function<void(AdminVpnRepository &)>;
 using Act = std::function<QCoro::Task<QString>(AdminVpnRepository &)>;
 
 struct Call
@@ -26,18 +27,18 @@ struct Call
 const QList<Call> &calls()
 {
     static const QList<Call> all = {
-        { "customers, no search", [](auto &r) { return r.customers(1, QString()); }, {}, "GET",
+        { "customers, no search", [](auto &r) { runTask(r.customers(1, QString())); }, {}, "GET",
             "/admin/vpn/customers" },
         { "customers, page 2 with a search",
-            [](auto &r) { return r.customers(2, QStringLiteral("a+b@x.com")); }, {}, "GET",
+            [](auto &r) { runTask(r.customers(2, QStringLiteral("a+b@x.com"))); }, {}, "GET",
             "/admin/vpn/customers" },
-        { "devices, online", [](auto &r) { return r.devices(QStringLiteral("online"), 1, {}); }, {},
+        { "devices, online", [](auto &r) { runTask(r.devices(QStringLiteral("online"), 1, {})); },
+            {}, "GET", "/admin/vpn/devices" },
+        { "devices, searched", [](auto &r) { runTask(r.devices(QString(), 3, "pixel")); }, {},
             "GET", "/admin/vpn/devices" },
-        { "devices, searched", [](auto &r) { return r.devices(QString(), 3, "pixel"); }, {}, "GET",
-            "/admin/vpn/devices" },
-        { "payments, empty status", [](auto &r) { return r.payments(1, QString(), QString()); }, {},
-            "GET", "/admin/vpn/payments" },
-        { "payments, searched", [](auto &r) { return r.payments(2, "amina", "pending"); }, {},
+        { "payments, empty status", [](auto &r) { runTask(r.payments(1, QString(), QString())); },
+            {}, "GET", "/admin/vpn/payments" },
+        { "payments, searched", [](auto &r) { runTask(r.payments(2, "amina", "pending")); }, {},
             "GET", "/admin/vpn/payments" },
         { "retry", {}, [](auto &r) { return r.retryOrder(7); }, "POST",
             "/admin/vpn/orders/7/retry" },
@@ -74,15 +75,8 @@ const QList<Call> &calls()
             "/admin/vpn/plans/sync" },
         { "update plan", {},
             [](auto &r) {
-                Json body = Json::object();
-                body["name"] = "Monthly";
-                body["days"] = 30;
-                body["max_devices"] = 3;
-                body["price_usd"] = 4.5;
-                body["price_cny"] = 30.0;
-                body["price_tzs"] = 11000.0;
-                body["is_active"] = true;
-                return r.updatePlan(2, std::move(body));
+                return r.updatePlan(
+                    2, VpnPlanBody { QStringLiteral("Monthly"), 30, 3, 4.5, 30.0, 11000.0, true });
             },
             "PUT", "/admin/vpn/plans/2" },
     };
@@ -107,7 +101,7 @@ RecordedRequest sent(int index, const FakeReply &reply = FakeReply::json(Json::o
     api.server.on(call.method, call.path, reply);
     AdminVpnRepository repository(api.client);
     if (call.read) {
-        runTask(call.read(repository));
+        call.read(repository);
     } else {
         runTask(call.act(repository));
     }
@@ -117,12 +111,12 @@ RecordedRequest sent(int index, const FakeReply &reply = FakeReply::json(Json::o
 QString summary(const Json &reply)
 {
     try {
-        const VpnPage page = VpnPage::fromJson(reply);
+        const AdminList<VpnDevice> page = vpnPageOf<VpnDevice>(reply);
         return QStringLiteral("%1 rows, page %2 of %3, total %4")
             .arg(page.data.size())
-            .arg(page.page)
+            .arg(page.currentPage)
             .arg(page.lastPage)
-            .arg(page.total);
+            .arg(page.total.value_or(-1));
     } catch (const JsonParseError &) {
         return QStringLiteral("fails");
     }
@@ -238,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(text, shown);
     }
 
-    void mapReadsKeepTheReplyAndItsOrder()
+    void readsTheOverviewAndRefusesAPlansReplyThatIsNoObject()
     {
         TestApi api;
         const Json reply = { { "orders", Json::array() }, { "can_manage", true },
@@ -247,7 +241,12 @@ private Q_SLOTS:
         api.server.on(QStringLiteral("GET"), QStringLiteral("/admin/vpn/plans"),
             FakeReply::json(Json::array()));
         AdminVpnRepository repository(api.client);
-        QCOMPARE(runTask(repository.overview()).dump(), reply.dump());
+        const VpnOverview overview = runTask(repository.overview());
+        QVERIFY(overview.canManage);
+        QVERIFY(overview.orders.empty());
+        QVERIFY(overview.stats);
+        QCOMPARE(overview.stats->customers, QStringLiteral("4"));
+        QCOMPARE(overview.stats->active, QStringLiteral("0"));
         QVERIFY_THROWS_EXCEPTION(JsonParseError, runTask(repository.plans()));
     }
 
@@ -281,6 +280,49 @@ private Q_SLOTS:
         QFETCH(Json, reply);
         QFETCH(QString, expected);
         QCOMPARE(summary(reply), expected);
+    }
+
+    void statusWords_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("expected");
+        const auto device = [](const char *state) {
+            const VpnDevice read = VpnDevice::fromJson(Json { { "state", state } });
+            return QString::number(int(read.state.kind)) + u' ' + read.state.text;
+        };
+        const auto payment = [](const char *status) {
+            const VpnPayment read = VpnPayment::fromJson(Json { { "status", status } });
+            return QString::number(int(read.status.kind)) + u' ' + read.badgeStatus()
+                + (read.isPending() ? QStringLiteral(" pending") : QString());
+        };
+        const auto customer = [](const Json &reply) {
+            const VpnCustomer read = VpnCustomer::fromJson(reply);
+            return QString::number(int(read.status.kind)) + u' ' + read.status.text;
+        };
+        const auto unknown = [](auto kind) { return QString::number(int(kind)); };
+        QTest::newRow("device online") << device(
+            "online") << QString::number(int(VpnDeviceState::Online)) + QStringLiteral(" online");
+        QTest::newRow("device state unknown, kept as sent")
+            << device("idle") << unknown(VpnDeviceState::Unknown) + QStringLiteral(" idle");
+        QTest::newRow("payment pending review shows pending")
+            << payment("pending_review")
+            << QString::number(int(VpnPaymentStatus::PendingReview))
+                + QStringLiteral(" pending pending");
+        QTest::newRow("payment status unknown, kept as sent") << payment(
+            "refunded") << unknown(VpnPaymentStatus::Unknown) + QStringLiteral(" refunded");
+        QTest::newRow("customer without status is active")
+            << customer(Json { { "id", 1 } })
+            << QString::number(int(VpnCustomerStatus::Active)) + QStringLiteral(" active");
+        QTest::newRow("customer status unknown, kept as sent")
+            << customer(Json { { "status", "banned" } })
+            << unknown(VpnCustomerStatus::Unknown) + QStringLiteral(" banned");
+    }
+
+    void statusWords()
+    {
+        QFETCH(QString, read);
+        QFETCH(QString, expected);
+        QCOMPARE(read, expected);
     }
 };
 
