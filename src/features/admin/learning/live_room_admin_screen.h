@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/json_fwd.h"
 #include "features/admin/learning/learning_extras_kit.h"
 #include "widgets/page_scaffold.h"
 
@@ -28,7 +27,7 @@ public:
     [[nodiscard]] LiveChatList *chat() const;
 
 private:
-    QWidget *build(const Json &reply);
+    QWidget *build(const LiveRoomReport &reply);
     void remove(qint64 messageId);
 
     qint64 m_roomId;
