@@ -131,7 +131,7 @@ LearnerProgressScreen::LearnerProgressScreen(qint64 userId, const QString &name,
                   return providers().read(learningExtrasRepositoryProvider).learner(userId);
               },
               [](const LearnerReport &reply) { return learner_progress_screen::content(reply); }),
-          false))
+          learning_extras::ExtrasReadView::Rereads::never))
 {
     m_view->setObjectName(QStringLiteral("learnerProgress"));
     setBody(new SurfacePage(m_view));

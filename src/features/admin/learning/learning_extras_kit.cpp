@@ -156,13 +156,13 @@ ExtrasListTab::ExtrasListTab(QWidget *parent)
 
 ExtrasListTab::~ExtrasListTab() = default;
 
-ExtrasReadView::ExtrasReadView(Read read, bool refreshable, QWidget *parent)
+ExtrasReadView::ExtrasReadView(Read read, Rereads rereads, QWidget *parent)
     : AsyncValueViewBase({}, parent)
     , m_read(std::move(read))
-    , m_refreshable(refreshable)
+    , m_rereads(rereads)
 {
     setErrorLook(readLook());
-    offerRefresh(refreshable);
+    offerRefresh(true);
 }
 
 ExtrasReadView::~ExtrasReadView() = default;
@@ -221,7 +221,6 @@ QCoro::Task<> ExtrasReadView::readNow()
             failure = std::current_exception();
         }
     }
-    // A failure offers no way to read again: the page is opened anew for that.
     offerRefresh(!failure);
     if (failure) {
         showError(failure);
@@ -230,12 +229,12 @@ QCoro::Task<> ExtrasReadView::readNow()
     }
 }
 
-void ExtrasReadView::offerRefresh(bool offered)
+void ExtrasReadView::offerRefresh(bool replyShown)
 {
-    if (!m_refreshable) {
+    if (m_rereads == Rereads::never) {
         return;
     }
-    if (!offered) {
+    if (!replyShown && m_rereads == Rereads::whileShown) {
         setRefresh({});
         return;
     }

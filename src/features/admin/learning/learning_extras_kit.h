@@ -121,8 +121,8 @@ private:
 };
 
 /// One read of the extras shown whole: a spinner while it runs, then what `build` makes of
-/// the reply, or the failure's text in red, without "Retry". A read begun later drops the
-/// reply of an earlier one. It reads when first shown.
+/// the reply, or the failure's text in red. A read begun later drops the reply of an earlier
+/// one. It reads when first shown.
 class ExtrasReadView : public AsyncValueViewBase
 {
     Q_OBJECT
@@ -142,14 +142,22 @@ public:
         };
     }
 
-    /// With `refreshable`, F5 and refreshButton() read again while a reply is shown.
-    ExtrasReadView(Read read, bool refreshable, QWidget *parent = nullptr);
+    /// When F5, refreshButton() and "Retry" read again.
+    enum class Rereads {
+        never,
+        /// While a reply is shown; a failure stays until the page is opened anew.
+        whileShown,
+        /// After a failure too.
+        always,
+    };
+
+    ExtrasReadView(Read read, Rereads rereads, QWidget *parent = nullptr);
     ~ExtrasReadView() override;
 
     /// Reads again, the spinner showing until the reply comes.
     void load();
-    /// A refresh button for the app bar, shown only while a reply is shown; null unless
-    /// refreshable.
+    /// A refresh button for the app bar, shown only while a reply is shown; null when it never
+    /// reads again.
     [[nodiscard]] QWidget *refreshButton(QWidget *parent);
 
 protected:
@@ -166,10 +174,10 @@ private:
     }
 
     QCoro::Task<> readNow();
-    void offerRefresh(bool offered);
+    void offerRefresh(bool replyShown);
 
     Read m_read;
-    bool m_refreshable;
+    Rereads m_rereads;
     bool m_started = false;
     int m_tag = 0;
 };

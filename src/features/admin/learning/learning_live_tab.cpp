@@ -133,13 +133,13 @@ void addSection(QVBoxLayout *column, const QString &label, const std::vector<Row
 } // namespace learning_live_tab
 
 LearningLiveTab::LearningLiveTab(QWidget *parent)
-    : FinanceLoader<LiveOverview>(
-        [this] { return providers().read(learningExtrasRepositoryProvider).live(m_check); },
-        [this](const LiveOverview &reply, FinanceLoader<LiveOverview> &) { return build(reply); },
-        parent)
+    : ExtrasReadView(
+        reading<LiveOverview>(
+            [this] { return providers().read(learningExtrasRepositoryProvider).live(m_check); },
+            [this](const LiveOverview &reply) { return build(reply); }),
+        Rereads::always, parent)
 {
     setObjectName(QStringLiteral("learningLive"));
-    setErrorLook(learning_extras::readLook());
 }
 
 LearningLiveTab::~LearningLiveTab() = default;
@@ -147,7 +147,7 @@ LearningLiveTab::~LearningLiveTab() = default;
 void LearningLiveTab::checkServer()
 {
     m_check = true;
-    reload();
+    load();
 }
 
 QWidget *LearningLiveTab::build(const LiveOverview &reply)

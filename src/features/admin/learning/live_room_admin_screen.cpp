@@ -135,7 +135,7 @@ LiveRoomAdminScreen::LiveRoomAdminScreen(qint64 roomId, QWidget *parent)
                 return providers().read(learningExtrasRepositoryProvider).liveRoom(roomId);
             },
             [this](const LiveRoomReport &reply) { return build(reply); }),
-        true);
+        learning_extras::ExtrasReadView::Rereads::whileShown);
     setBody(new SurfacePage(m_view));
     addAction(m_view->refreshButton(this));
 }
