@@ -1,15 +1,11 @@
 #include "features/admin/learning/learner_progress_screen.h"
 
 #include "core/providers/provider_container.h"
-#include "features/admin/admin_row.h"
 #include "features/admin/learning/learning_extras_kit.h"
 #include "widgets/async_value_view.h"
 #include "widgets/progress_line.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
-#include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -18,23 +14,18 @@ namespace learner_progress_screen {
 
 using namespace learning_extras;
 
-QWidget *totals(const LearnerReport &reply)
+void addTotals(AdminDetailColumn &column, const LearnerReport &reply)
 {
     const LearnerStats &stats = reply.stats;
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    column->addWidget(new AdminRow(QStringLiteral("Email"), reply.email));
-    column->addWidget(new AdminRow(QStringLiteral("Courses"),
-        stats.coursesEnrolled + QStringLiteral(" enrolled · ") + stats.coursesCompleted
-            + QStringLiteral(" finished")));
-    column->addWidget(new AdminRow(QStringLiteral("Lessons"),
-        stats.started + QStringLiteral(" started · ") + stats.completed + QStringLiteral(" done")));
-    column->addWidget(new AdminRow(QStringLiteral("Watched"), duration(stats.watchSeconds)));
-    auto *card = new QuibCard(content, 20);
+    QuibCard *card = column.addFacts({ { QStringLiteral("Email"), reply.email },
+        { QStringLiteral("Courses"),
+            stats.coursesEnrolled + QStringLiteral(" enrolled · ") + stats.coursesCompleted
+                + QStringLiteral(" finished") },
+        { QStringLiteral("Lessons"),
+            stats.started + QStringLiteral(" started · ") + stats.completed
+                + QStringLiteral(" done") },
+        { QStringLiteral("Watched"), duration(stats.watchSeconds) } });
     card->setObjectName(QStringLiteral("learnerTotals"));
-    return card;
 }
 
 QWidget *courseCard(const LearnerCourse &course)
@@ -53,7 +44,7 @@ QWidget *courseCard(const LearnerCourse &course)
         : QStringLiteral(" · not enrolled");
     column->addWidget(sub(course.completed + QStringLiteral(" of ") + course.total
         + QStringLiteral(" lessons") + enrolled));
-    return card(content);
+    return content;
 }
 
 QWidget *lessonCard(const LearnerLesson &lesson)
@@ -69,7 +60,7 @@ QWidget *lessonCard(const LearnerLesson &lesson)
     column->addWidget(sub(lesson.course + QStringLiteral(" · ") + duration(lesson.watchedSeconds)
         + QStringLiteral(" of ") + duration(lesson.durationSeconds) + QStringLiteral(" · ")
         + when(lesson.lastWatchedAt)));
-    return card(content);
+    return content;
 }
 
 QWidget *classCard(const LearnerLiveClass &entry)
@@ -83,48 +74,40 @@ QWidget *classCard(const LearnerLiveClass &entry)
     column->addWidget(sub(when(entry.joinedAt) + QStringLiteral(" · ")
         + duration(entry.totalSeconds) + QStringLiteral(" · joined ") + entry.joinCount + u'x'
         + (participant ? QString() : QStringLiteral(" · ") + entry.role.text)));
-    return card(content);
+    return content;
 }
 
 /// A section: its label, then a card per row, or `none` when it has no rows.
 template <typename Row>
-void addSection(QVBoxLayout *column, const QString &label, const std::vector<Row> &rows,
-    const QString &none, QWidget *(*cardOf)(const Row &))
+void addSection(AdminDetailColumn &column, const QString &label, const std::vector<Row> &rows,
+    const QString &none, QWidget *(*contentOf)(const Row &))
 {
-    column->addSpacing(16);
-    column->addWidget(new QuibSectionLabel(label));
-    column->addSpacing(8);
+    column.addSection(label);
     if (rows.empty()) {
-        column->addWidget(sub(none));
-        return;
+        column.addWidget(sub(none));
     }
     for (const Row &row : rows) {
-        column->addWidget(cardOf(row));
-        column->addSpacing(10);
+        column.addCard(contentOf(row));
     }
 }
 
 QWidget *content(const LearnerReport &reply)
 {
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(totals(reply));
-    addSection(column, QStringLiteral("Courses"), reply.courses, QStringLiteral("No courses yet."),
+    auto *column = new AdminDetailColumn;
+    addTotals(*column, reply);
+    addSection(*column, QStringLiteral("Courses"), reply.courses, QStringLiteral("No courses yet."),
         courseCard);
-    addSection(column, QStringLiteral("Recent lessons"), reply.lessons,
+    addSection(*column, QStringLiteral("Recent lessons"), reply.lessons,
         QStringLiteral("No lessons watched yet."), lessonCard);
-    addSection(column, QStringLiteral("Live classes"), reply.attendance,
+    addSection(*column, QStringLiteral("Live classes"), reply.attendance,
         QStringLiteral("No live classes yet."), classCard);
-    column->addStretch(1);
-    return new ScrollColumn(content);
+    return AdminDetailPage::recordBody(column);
 }
 
 } // namespace learner_progress_screen
 
 LearnerProgressScreen::LearnerProgressScreen(qint64 userId, const QString &name, QWidget *parent)
-    : PageScaffold(name, parent)
+    : AdminDetailPage(name, parent)
     , m_view(new learning_extras::ExtrasReadView(
           learning_extras::ExtrasReadView::reading<LearnerReport>(
               [userId] {
@@ -134,7 +117,7 @@ LearnerProgressScreen::LearnerProgressScreen(qint64 userId, const QString &name,
           learning_extras::ExtrasReadView::Rereads::never))
 {
     m_view->setObjectName(QStringLiteral("learnerProgress"));
-    setBody(new SurfacePage(m_view));
+    showView(m_view, nullptr);
 }
 
 LearnerProgressScreen::~LearnerProgressScreen() = default;

@@ -9,10 +9,7 @@
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
 #include "widgets/quib/quib_badge.h"
-#include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,30 +27,24 @@ const QString kRemoved = QStringLiteral("Removed");
 namespace live_room_admin_screen {
 
 /// The room card's rows: the room, then its session when the reply has one.
-QWidget *facts(const LiveRoomReport &reply)
+QList<AdminFact> facts(const LiveRoomReport &reply)
 {
     const LiveRoomFacts &room = reply.room;
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    column->addWidget(new AdminRow(QStringLiteral("Status"), capital(room.status.text)));
-    column->addWidget(new AdminRow(QStringLiteral("Host"), room.hostName));
-    if (room.category) {
-        column->addWidget(new AdminRow(QStringLiteral("Category"), *room.category));
-    }
+    QList<AdminFact> rows { { QStringLiteral("Status"), capital(room.status.text) },
+        { QStringLiteral("Host"), room.hostName }, { QStringLiteral("Category"), room.category } };
     if (const std::optional<LiveRoomSession> &session = reply.session) {
-        column->addWidget(new AdminRow(QStringLiteral("Started"), when(session->startedAt)));
-        column->addWidget(new AdminRow(QStringLiteral("Ended"),
-            session->ended ? when(session->endedAt) : QStringLiteral("Still live")));
         const std::vector<LiveAttendee> &came = reply.attendances;
         const auto here = std::count_if(
             came.begin(), came.end(), [](const LiveAttendee &row) { return row.present; });
-        column->addWidget(new AdminRow(QStringLiteral("People"),
-            QString::number(here) + QStringLiteral(" here now · ") + QString::number(came.size())
-                + QStringLiteral(" came · peak ") + session->peak));
+        rows << AdminFact { QStringLiteral("Started"), when(session->startedAt) }
+             << AdminFact { QStringLiteral("Ended"),
+                    session->ended ? when(session->endedAt) : QStringLiteral("Still live") }
+             << AdminFact { QStringLiteral("People"),
+                    QString::number(here) + QStringLiteral(" here now · ")
+                        + QString::number(came.size()) + QStringLiteral(" came · peak ")
+                        + session->peak };
     }
-    return new QuibCard(box, 20);
+    return rows;
 }
 
 QWidget *attendance(const LiveAttendee &row)
@@ -94,7 +85,7 @@ QWidget *attendance(const LiveAttendee &row)
     const bool present = row.present;
     line->addWidget(new QuibBadge(present ? QStringLiteral("Here") : QStringLiteral("Left"),
         present ? QuibAppearance::success : QuibAppearance::neutral));
-    return card(content);
+    return content;
 }
 
 std::vector<LiveChatLine> chatLines(const LiveRoomReport &reply)
@@ -117,15 +108,10 @@ std::vector<LiveChatLine> chatLines(const LiveRoomReport &reply)
     return lines;
 }
 
-QLabel *section(const QString &text)
-{
-    return new QuibSectionLabel(text);
-}
-
 } // namespace live_room_admin_screen
 
 LiveRoomAdminScreen::LiveRoomAdminScreen(qint64 roomId, QWidget *parent)
-    : PageScaffold(QStringLiteral("Live class"), parent)
+    : AdminDetailPage(QStringLiteral("Live class"), parent)
     , m_roomId(roomId)
 {
     setObjectName(QStringLiteral("liveRoomAdmin"));
@@ -136,8 +122,7 @@ LiveRoomAdminScreen::LiveRoomAdminScreen(qint64 roomId, QWidget *parent)
             },
             [this](const LiveRoomReport &reply) { return build(reply); }),
         learning_extras::ExtrasReadView::Rereads::whileShown);
-    setBody(new SurfacePage(m_view));
-    addAction(m_view->refreshButton(this));
+    showView(m_view, m_view->refreshButton(this));
 }
 
 LiveRoomAdminScreen::~LiveRoomAdminScreen() = default;
@@ -156,31 +141,20 @@ LiveChatList *LiveRoomAdminScreen::chat() const
 QWidget *LiveRoomAdminScreen::build(const LiveRoomReport &reply)
 {
     using namespace live_room_admin_screen;
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new QuibTitle(reply.room.title));
-    column->addSpacing(8);
-    column->addWidget(facts(reply));
+    auto *column = new AdminDetailColumn;
+    column->addTitle(reply.room.title);
+    column->addFacts(facts(reply));
 
-    const std::vector<LiveAttendee> &came = reply.attendances;
-    column->addSpacing(16);
-    column->addWidget(section(QStringLiteral("Who came")));
-    column->addSpacing(8);
-    if (came.empty()) {
+    column->addSection(QStringLiteral("Who came"));
+    if (reply.attendances.empty()) {
         column->addWidget(sub(QStringLiteral("Nobody yet.")));
     }
-    for (const LiveAttendee &row : came) {
-        column->addWidget(attendance(row));
-        column->addSpacing(10);
+    for (const LiveAttendee &row : reply.attendances) {
+        column->addCard(attendance(row));
     }
 
     const std::vector<LiveChatLine> lines = chatLines(reply);
-    column->addSpacing(16);
-    column->addWidget(
-        section(QStringLiteral("Class chat (") + QString::number(lines.size()) + u')'));
-    column->addSpacing(8);
+    column->addSection(QStringLiteral("Class chat (") + QString::number(lines.size()) + u')');
     if (lines.empty()) {
         column->addWidget(sub(QStringLiteral("No messages.")));
     } else {
@@ -188,8 +162,7 @@ QWidget *LiveRoomAdminScreen::build(const LiveRoomReport &reply)
         chat->setLines(lines);
         column->addWidget(chat->inColumn());
     }
-    column->addStretch(1);
-    return new ScrollColumn(content);
+    return recordBody(column);
 }
 
 void LiveRoomAdminScreen::remove(qint64 messageId)

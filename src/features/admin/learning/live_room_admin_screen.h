@@ -1,7 +1,7 @@
 #pragma once
 
+#include "features/admin/admin_detail_page.h"
 #include "features/admin/learning/learning_extras_kit.h"
-#include "widgets/page_scaffold.h"
 
 #include <QString>
 
@@ -11,7 +11,7 @@ class LiveChatList;
 /// an admin the server lets moderate removes a message for everyone. It keeps the reply itself
 /// and reads again on F5 or its refresh button while the room is shown; a failed read stays
 /// until the page is opened again.
-class LiveRoomAdminScreen : public PageScaffold
+class LiveRoomAdminScreen : public AdminDetailPage
 {
     Q_OBJECT
 
