@@ -27,6 +27,11 @@ import demo_api  # noqa: E402
 TARGETS = [
     ("/admin/catalogue", "admin_catalogue"),
     ("/admin/assets", "admin_assets"),
+    ("/admin/learning/topics", "admin_learning_extras"),
+    ("/admin/learning/live", "admin_learning_extras"),
+    ("/admin/learning/attendance", "admin_learning_extras"),
+    ("/admin/learning/progress", "admin_learning_extras"),
+    ("/admin/learning/instructors", "admin_learning_extras"),
     ("/admin/learning", "admin_learning"),
     ("/admin/research", "admin_research"),
     ("/admin/finance/staff", "finance_hr"),

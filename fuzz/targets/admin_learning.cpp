@@ -1,12 +1,11 @@
-#include "../reply_readers.h"
-#include "data/server_message.h"
-#include "data/admin_learning_api.h"
-#include "data/admin_learning_extras_api.h"
 #include "models/admin_learning.h"
+#include "../reply_readers.h"
+#include "data/admin_learning_api.h"
+#include "data/server_message.h"
 
 void readReply(JsonView reply)
 {
     fuzz::readRecords<LearningAdminOverview, AdminLearningCategory, AdminCourse, AdminEnrolment,
-        AdminCourseDetail, TrashItem, TrashPage, LearningPage>(reply);
+        AdminCourseDetail, TrashItem, TrashPage>(reply);
     fuzz::attempt([&] { (void)messageOr(reply); });
 }

@@ -28,13 +28,16 @@ Json extrasReasonBody(const QString &reason)
     return body;
 }
 
-/// The reply as an object; anything else fails.
-JsonView objectReply(JsonView reply)
+Json topicJson(const TopicBody &topic)
 {
-    if (!reply.isObject()) {
-        throw JsonParseError("$", "expected an object");
+    Json body = Json::object();
+    if (topic.courseId) {
+        body["learning_course_id"] = *topic.courseId;
     }
-    return reply;
+    body["title"] = topic.title.toStdString();
+    body["description"] = topic.description ? Json(topic.description->toStdString()) : Json();
+    body["position"] = topic.position ? Json(*topic.position) : Json();
+    return body;
 }
 
 void addPage(ApiClient::Query &query, qint64 page)
@@ -46,47 +49,7 @@ void addPage(ApiClient::Query &query, qint64 page)
 
 using namespace admin_learning_extras_api;
 
-std::optional<qint64> extrasWholeNumber(JsonView object, std::string_view key)
-{
-    const std::optional<JsonView> found = object.find(key);
-    if (!found || !found->isNumber()) {
-        return std::nullopt;
-    }
-    try {
-        return json::optionalInteger(object, key);
-    } catch (const JsonParseError &) {
-        return std::nullopt; // out of range
-    }
-}
-
-LearningPage LearningPage::fromJson(JsonView reply)
-{
-    const JsonView object = objectReply(reply);
-    LearningPage page;
-    for (const JsonView row : json::objectList(object, "data")) {
-        page.rows.push_back(json::tree(row));
-    }
-    const std::optional<JsonView> meta = json::optionalObject(object, "meta");
-    page.meta = meta ? json::tree(*meta) : Json::object();
-    return page;
-}
-
-qint64 LearningPage::total() const
-{
-    return extrasWholeNumber(meta, "total").value_or(qint64(rows.size()));
-}
-
-qint64 LearningPage::page() const
-{
-    return extrasWholeNumber(meta, "current_page").value_or(1);
-}
-
-qint64 LearningPage::lastPage() const
-{
-    return extrasWholeNumber(meta, "last_page").value_or(1);
-}
-
-QCoro::Task<LearningPage> LearningExtrasRepository::topics(
+QCoro::Task<LearningTopicsPage> LearningExtrasRepository::topics(
     std::optional<qint64> course, qint64 page)
 {
     ApiClient::Query query;
@@ -94,12 +57,14 @@ QCoro::Task<LearningPage> LearningExtrasRepository::topics(
         query.append({ QStringLiteral("course"), *course });
     }
     addPage(query, page);
-    const JsonDocument reply = co_await m_api.get(extrasPath(QStringLiteral("/topics")), std::move(query));
-    co_return LearningPage::fromJson(reply);
+    const JsonDocument reply
+        = co_await m_api.get(extrasPath(QStringLiteral("/topics")), std::move(query));
+    co_return LearningTopicsPage::fromJson(reply);
 }
 
-QCoro::Task<QString> LearningExtrasRepository::saveTopic(std::optional<qint64> id, Json body)
+QCoro::Task<QString> LearningExtrasRepository::saveTopic(std::optional<qint64> id, TopicBody topic)
 {
+    Json body = topicJson(topic);
     const QString list = QStringLiteral("/topics");
     if (id) {
         const JsonDocument reply = co_await m_api.put(extrasItemPath(list, *id), std::move(body));
@@ -117,20 +82,21 @@ QCoro::Task<QString> LearningExtrasRepository::deleteTopic(qint64 id, QString re
     co_return messageOr(reply);
 }
 
-QCoro::Task<Json> LearningExtrasRepository::live(bool check)
+QCoro::Task<LiveOverview> LearningExtrasRepository::live(bool check)
 {
     ApiClient::Query query;
     if (check) {
         query.append({ QStringLiteral("check"), qint64(1) });
     }
-    const JsonDocument reply = co_await m_api.get(extrasPath(QStringLiteral("/live")), std::move(query));
-    co_return json::tree(objectReply(reply));
+    const JsonDocument reply
+        = co_await m_api.get(extrasPath(QStringLiteral("/live")), std::move(query));
+    co_return LiveOverview::fromJson(reply);
 }
 
-QCoro::Task<Json> LearningExtrasRepository::liveRoom(qint64 roomId)
+QCoro::Task<LiveRoomReport> LearningExtrasRepository::liveRoom(qint64 roomId)
 {
     const JsonDocument reply = co_await m_api.get(extrasItemPath(QStringLiteral("/live"), roomId));
-    co_return json::tree(objectReply(reply));
+    co_return LiveRoomReport::fromJson(reply);
 }
 
 QCoro::Task<QString> LearningExtrasRepository::deleteLiveMessage(qint64 roomId, qint64 messageId)
@@ -141,7 +107,7 @@ QCoro::Task<QString> LearningExtrasRepository::deleteLiveMessage(qint64 roomId, 
     co_return messageOr(reply);
 }
 
-QCoro::Task<LearningPage> LearningExtrasRepository::attendance(
+QCoro::Task<AttendancePage> LearningExtrasRepository::attendance(
     std::optional<qint64> room, std::optional<QDate> from, std::optional<QDate> to, qint64 page)
 {
     ApiClient::Query query;
@@ -157,10 +123,10 @@ QCoro::Task<LearningPage> LearningExtrasRepository::attendance(
     addPage(query, page);
     const JsonDocument reply
         = co_await m_api.get(extrasPath(QStringLiteral("/attendance")), std::move(query));
-    co_return LearningPage::fromJson(reply);
+    co_return AttendancePage::fromJson(reply);
 }
 
-QCoro::Task<LearningPage> LearningExtrasRepository::progress(QString tab, QString q, qint64 page)
+QCoro::Task<JsonDocument> LearningExtrasRepository::progress(QString tab, QString q, qint64 page)
 {
     ApiClient::Query query;
     query.append({ QStringLiteral("tab"), tab });
@@ -168,18 +134,29 @@ QCoro::Task<LearningPage> LearningExtrasRepository::progress(QString tab, QStrin
         query.append({ QStringLiteral("q"), q });
     }
     addPage(query, page);
-    const JsonDocument reply
-        = co_await m_api.get(extrasPath(QStringLiteral("/progress")), std::move(query));
-    co_return LearningPage::fromJson(reply);
+    co_return co_await m_api.get(extrasPath(QStringLiteral("/progress")), std::move(query));
 }
 
-QCoro::Task<Json> LearningExtrasRepository::learner(qint64 userId)
+QCoro::Task<LearnersPage> LearningExtrasRepository::progressByLearner(QString q, qint64 page)
 {
-    const JsonDocument reply = co_await m_api.get(extrasItemPath(QStringLiteral("/progress"), userId));
-    co_return json::tree(objectReply(reply));
+    const JsonDocument reply = co_await progress(QStringLiteral("learners"), std::move(q), page);
+    co_return learnersPageFromJson(reply);
 }
 
-QCoro::Task<LearningPage> LearningExtrasRepository::instructors(QString q, qint64 page)
+QCoro::Task<CourseProgressPage> LearningExtrasRepository::progressByCourse(QString q, qint64 page)
+{
+    const JsonDocument reply = co_await progress(QStringLiteral("courses"), std::move(q), page);
+    co_return courseProgressPageFromJson(reply);
+}
+
+QCoro::Task<LearnerReport> LearningExtrasRepository::learner(qint64 userId)
+{
+    const JsonDocument reply
+        = co_await m_api.get(extrasItemPath(QStringLiteral("/progress"), userId));
+    co_return LearnerReport::fromJson(reply);
+}
+
+QCoro::Task<InstructorsPage> LearningExtrasRepository::instructors(QString q, qint64 page)
 {
     ApiClient::Query query;
     if (!q.isEmpty()) {
@@ -188,7 +165,7 @@ QCoro::Task<LearningPage> LearningExtrasRepository::instructors(QString q, qint6
     addPage(query, page);
     const JsonDocument reply
         = co_await m_api.get(extrasPath(QStringLiteral("/instructors")), std::move(query));
-    co_return LearningPage::fromJson(reply);
+    co_return InstructorsPage::fromJson(reply);
 }
 
 QCoro::Task<QString> LearningExtrasRepository::grantInstructor(qint64 userId)
@@ -208,18 +185,13 @@ QCoro::Task<QString> LearningExtrasRepository::revokeInstructor(qint64 id, QStri
     co_return messageOr(reply);
 }
 
-QCoro::Task<std::vector<Json>> LearningExtrasRepository::candidates(QString q)
+QCoro::Task<std::vector<InstructorCandidate>> LearningExtrasRepository::candidates(QString q)
 {
     ApiClient::Query query;
     query.append({ QStringLiteral("q"), q });
     const JsonDocument reply = co_await m_api.get(
         extrasPath(QStringLiteral("/instructors/candidates")), std::move(query));
-    const JsonView object = objectReply(reply);
-    std::vector<Json> rows;
-    for (const JsonView row : json::objectList(object, "data")) {
-        rows.push_back(json::tree(row));
-    }
-    co_return rows;
+    co_return InstructorCandidate::listFromJson(reply);
 }
 
 const ServiceProvider<LearningExtrasRepository> learningExtrasRepositoryProvider(

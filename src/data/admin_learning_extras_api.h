@@ -1,41 +1,33 @@
 #pragma once
 
 // The learning extras under "/admin/learning": topics, live rooms, attendance, progress and
-// instructors. No records: every reply stays JSON and each screen reads the keys it shows.
-// Every write yields the notice to show: the server's "message", else "Done.".
+// instructors, read into the records of models/admin_learning_extras.h. Every write yields the
+// notice to show: the server's "message", else "Done.".
 
 #include "core/json_fwd.h"
 #include "core/providers/provider_container.h"
+#include "models/admin_learning_extras.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
 #include <QString>
-#include <nlohmann/json.hpp>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 class ApiClient;
 
-/// A number of an extras reply as a whole number, a real truncated toward zero; nothing when
-/// the key is absent or holds no number, or a number no whole number holds (infinity, NaN,
-/// beyond 64 bits).
-[[nodiscard]] std::optional<qint64> extrasWholeNumber(JsonView object, std::string_view key);
-
-/// One page of an extras list: its rows in reply order and the reply's "meta".
-struct LearningPage
+/// What a topic's save sends.
+struct TopicBody
 {
-    std::vector<Json> rows;
-    /// An object; empty when the reply had none.
-    Json meta;
+    /// A new topic's course ("learning_course_id"); an edit sends none.
+    std::optional<qint64> courseId;
+    QString title;
+    /// Sent as null when absent.
+    std::optional<QString> description;
+    /// Sent as null when absent.
+    std::optional<qint64> position;
 
-    /// Fails when "data" is not a list of objects or "meta" is not an object.
-    [[nodiscard]] static LearningPage fromJson(JsonView reply);
-
-    /// "total" of the meta, else the rows of this page.
-    [[nodiscard]] qint64 total() const;
-    [[nodiscard]] qint64 page() const;
-    [[nodiscard]] qint64 lastPage() const;
+    friend bool operator==(const TopicBody &, const TopicBody &) = default;
 };
 
 class LearningExtrasRepository
@@ -45,28 +37,33 @@ public:
         : m_api(api)
     { }
 
-    QCoro::Task<LearningPage> topics(std::optional<qint64> course, qint64 page);
+    QCoro::Task<LearningTopicsPage> topics(std::optional<qint64> course, qint64 page);
     /// A new topic (no id) is posted; an edit is put.
-    QCoro::Task<QString> saveTopic(std::optional<qint64> id, Json body);
+    QCoro::Task<QString> saveTopic(std::optional<qint64> id, TopicBody body);
     QCoro::Task<QString> deleteTopic(qint64 id, QString reason);
 
     /// "check" = 1 asks the server to probe the video server too.
-    QCoro::Task<Json> live(bool check);
-    QCoro::Task<Json> liveRoom(qint64 roomId);
+    QCoro::Task<LiveOverview> live(bool check);
+    QCoro::Task<LiveRoomReport> liveRoom(qint64 roomId);
     QCoro::Task<QString> deleteLiveMessage(qint64 roomId, qint64 messageId);
 
-    QCoro::Task<LearningPage> attendance(std::optional<qint64> room, std::optional<QDate> from,
+    QCoro::Task<AttendancePage> attendance(std::optional<qint64> room, std::optional<QDate> from,
         std::optional<QDate> to, qint64 page);
-    QCoro::Task<LearningPage> progress(QString tab, QString q, qint64 page);
-    QCoro::Task<Json> learner(qint64 userId);
+    /// The progress list by learner ("tab" = "learners").
+    QCoro::Task<LearnersPage> progressByLearner(QString q, qint64 page);
+    /// The progress list by course ("tab" = "courses").
+    QCoro::Task<CourseProgressPage> progressByCourse(QString q, qint64 page);
+    QCoro::Task<LearnerReport> learner(qint64 userId);
 
-    QCoro::Task<LearningPage> instructors(QString q, qint64 page);
+    QCoro::Task<InstructorsPage> instructors(QString q, qint64 page);
     QCoro::Task<QString> grantInstructor(qint64 userId);
     QCoro::Task<QString> revokeInstructor(qint64 id, QString reason);
     /// Members who may be made instructors; the reply's "data" rows.
-    QCoro::Task<std::vector<Json>> candidates(QString q);
+    QCoro::Task<std::vector<InstructorCandidate>> candidates(QString q);
 
 private:
+    QCoro::Task<JsonDocument> progress(QString tab, QString q, qint64 page);
+
     ApiClient &m_api;
 };
 

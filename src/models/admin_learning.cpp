@@ -118,8 +118,11 @@ TrashItem TrashItem::fromJson(JsonView obj)
 TrashPage TrashPage::fromJson(JsonView reply)
 {
     const JsonView obj = json::object(reply);
-    return { .type = json::text(obj, "type", QStringLiteral("course")),
-        .types = typesOf(obj),
-        .data = json::listOf<TrashItem>(obj, "data"),
-        .retentionDays = json::integer(obj, "retention_days") };
+    TrashPage page;
+    page.type = json::text(obj, "type", QStringLiteral("course"));
+    page.types = typesOf(obj);
+    page.data = json::listOf<TrashItem>(obj, "data");
+    page.total = qint64(page.data.size());
+    page.retentionDays = json::integer(obj, "retention_days");
+    return page;
 }

@@ -4,6 +4,7 @@
 // missing "id" reads as 0 here: the server's rows are shown, never refused.
 
 #include "core/json_fwd.h"
+#include "models/admin_list.h"
 
 #include <QDateTime>
 #include <QList>
@@ -113,12 +114,12 @@ struct TrashItem
     bool operator==(const TrashItem &) const = default;
 };
 
-/// One type's page of the learning trash: the reply itself, its items under "data".
-struct TrashPage
+/// One type's page of the learning trash: the reply itself, its items under "data"; the
+/// server sends it whole, as one page.
+struct TrashPage : AdminList<TrashItem>
 {
     QString type = QStringLiteral("course");
     std::vector<TrashType> types;
-    std::vector<TrashItem> data;
     qint64 retentionDays = 0;
 
     [[nodiscard]] static TrashPage fromJson(JsonView obj);

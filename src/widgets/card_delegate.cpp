@@ -195,9 +195,11 @@ QFont CardDelegate::titleFont(QFont::Weight weight)
     return font;
 }
 
-QFont CardDelegate::smallFont()
+QFont CardDelegate::smallFont(QFont::Weight weight)
 {
-    return AppTheme::textFont(AppTheme::TextRole::tileSubtitle);
+    QFont font = AppTheme::textFont(AppTheme::TextRole::tileSubtitle);
+    font.setWeight(weight);
+    return font;
 }
 
 QColor CardDelegate::smallColor()

@@ -62,13 +62,19 @@ public:
     [[nodiscard]] static QSize logicalSize(const QPixmap &picture);
     /// The list tile's title font at `weight`.
     [[nodiscard]] static QFont titleFont(QFont::Weight weight = QFont::Bold);
-    /// The list tile's subtitle font: small muted lines.
-    [[nodiscard]] static QFont smallFont();
+    /// The list tile's subtitle font: small muted lines, at `weight`.
+    [[nodiscard]] static QFont smallFont(QFont::Weight weight = QFont::Normal);
     /// The colour of those small muted lines.
     [[nodiscard]] static QColor smallColor();
     /// The least whole width in which `text` shows uncut in `font`: its advance rounded up,
     /// where QFontMetrics rounds down and the ellipsis then takes the last letters.
     [[nodiscard]] static int textWidth(const QFont &font, const QString &text);
+    /// `text` on one line of `area`, vertically centred, cut with an ellipsis.
+    static void drawElided(QPainter &painter, const QRect &area, const QFont &font,
+        const QColor &color, const QString &text, Qt::Alignment align = Qt::AlignLeft);
+    /// `lines` under one another from `topLeft`.
+    static void drawLines(QPainter &painter, QPoint topLeft, const QStringList &lines,
+        const QFont &font, const QColor &color);
 
 protected:
     /// A list tile inside a card: a square picture at the start; a column of the title, at
@@ -108,13 +114,6 @@ protected:
     [[nodiscard]] QPixmap statusBadge(const QString &status, qreal dpr) const;
     /// QuibBadge of `text` in `appearance` as a picture; null for an empty text.
     [[nodiscard]] QPixmap badge(const QString &text, QuibAppearance appearance, qreal dpr) const;
-
-    /// `text` on one line of `area`, vertically centred, cut with an ellipsis.
-    static void drawElided(QPainter &painter, const QRect &area, const QFont &font,
-        const QColor &color, const QString &text, Qt::Alignment align = Qt::AlignLeft);
-    /// `lines` under one another from `topLeft`.
-    static void drawLines(QPainter &painter, QPoint topLeft, const QStringList &lines,
-        const QFont &font, const QColor &color);
 
 private:
     struct Edges;

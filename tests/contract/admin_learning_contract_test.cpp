@@ -24,29 +24,29 @@ struct LearningSession
     LearningExtrasRepository &extras = platform.container.read(learningExtrasRepositoryProvider);
 
     /// The topic of that title on any page; null when none.
-    [[nodiscard]] std::optional<Json> topic(const QString &title)
+    [[nodiscard]] std::optional<LearningTopic> topic(const QString &title)
     {
         for (qint64 page = 1;; ++page) {
-            const LearningPage listed = runTask(extras.topics(std::nullopt, page));
-            for (const Json &row : listed.rows) {
-                if (json::textForm(row, "title") == title) {
+            const LearningTopicsPage listed = runTask(extras.topics(std::nullopt, page));
+            for (const LearningTopic &row : listed.data) {
+                if (row.title == title) {
                     return row;
                 }
             }
-            if (page >= listed.lastPage()) {
+            if (page >= listed.lastPage) {
                 return std::nullopt;
             }
         }
     }
 
     /// The instructor found by that e-mail; null when none.
-    [[nodiscard]] std::optional<Json> instructor(const QString &email)
+    [[nodiscard]] std::optional<InstructorRow> instructor(const QString &email)
     {
-        const LearningPage listed = runTask(extras.instructors(email, 1));
-        if (listed.rows.empty()) {
+        const InstructorsPage listed = runTask(extras.instructors(email, 1));
+        if (listed.data.empty()) {
             return std::nullopt;
         }
-        return listed.rows.front();
+        return listed.data.front();
     }
 
     [[nodiscard]] std::optional<AdminLearningCategory> category(const QString &name)
@@ -197,66 +197,63 @@ const Row kRows[] = {
         } },
     { "topics: paged, filtered by course, with the courses and the right",
         [](LearningSession &s) {
-            const LearningPage first = runTask(s.extras.topics(std::nullopt, 1));
-            QVERIFY(!first.rows.empty() && first.lastPage() > 1);
-            QVERIFY(first.total() > qint64(first.rows.size()));
-            QVERIFY(json::isTrue(first.meta, "can_manage"));
-            const std::vector<const Json *> courses = json::objectList(first.meta, "courses");
-            QVERIFY(!courses.empty());
-            const qint64 course = json::requiredId(*courses.front());
-            const LearningPage one = runTask(s.extras.topics(course, 1));
-            QVERIFY(one.total() < first.total());
-            QCOMPARE(runTask(s.extras.topics(std::nullopt, 2)).page(), 2);
+            const LearningTopicsPage first = runTask(s.extras.topics(std::nullopt, 1));
+            QVERIFY(!first.data.empty() && first.lastPage > 1);
+            QVERIFY(*first.total > qint64(first.data.size()));
+            QVERIFY(first.canManage);
+            QVERIFY(!first.courses.empty());
+            const qint64 course = first.courses.front().id;
+            const LearningTopicsPage one = runTask(s.extras.topics(course, 1));
+            QVERIFY(*one.total < *first.total);
+            QCOMPARE(runTask(s.extras.topics(std::nullopt, 2)).currentPage, 2);
         } },
     { "topics: added at the end of its course",
         [](LearningSession &s) {
-            const qint64 course = json::requiredId(
-                *json::objectList(runTask(s.extras.topics(std::nullopt, 1)).meta, "courses")
-                     .front());
-            Json body = { { "learning_course_id", course }, { "title", "Contract topic" },
-                { "description", nullptr }, { "position", nullptr } };
+            const qint64 course = runTask(s.extras.topics(std::nullopt, 1)).courses.front().id;
+            const TopicBody body { .courseId = course, .title = QStringLiteral("Contract topic") };
             QVERIFY(!runTask(s.extras.saveTopic(std::nullopt, body)).isEmpty());
-            const std::optional<Json> made = s.topic(QStringLiteral("Contract topic"));
-            QVERIFY(made && json::integer(*made, "position") > 1);
-            Json blank = { { "learning_course_id", course }, { "title", "" } };
+            const std::optional<LearningTopic> made = s.topic(QStringLiteral("Contract topic"));
+            QVERIFY(made && made->position.toLongLong() > 1);
+            const TopicBody blank { .courseId = course };
             QCOMPARE(apiError(s.extras.saveTopic(std::nullopt, blank)).statusCode(), 422);
         } },
     { "topics: edited",
         [](LearningSession &s) {
-            const std::optional<Json> topic = s.topic(QStringLiteral("Basics"));
-            QVERIFY(topic);
-            Json body
-                = { { "title", "Basics" }, { "description", "Where to start" }, { "position", 1 } };
-            runTask(s.extras.saveTopic(json::requiredId(*topic), body));
-            QCOMPARE(json::textForm(*s.topic(QStringLiteral("Basics")), "description"),
-                QStringLiteral("Where to start"));
+            const std::optional<LearningTopic> topic = s.topic(QStringLiteral("Basics"));
+            QVERIFY(topic && topic->id);
+            const TopicBody body { .title = QStringLiteral("Basics"),
+                .description = QStringLiteral("Where to start"),
+                .position = 1 };
+            runTask(s.extras.saveTopic(*topic->id, body));
+            QCOMPARE(
+                s.topic(QStringLiteral("Basics"))->description, QStringLiteral("Where to start"));
         } },
     { "topics: deleted with a reason",
         [](LearningSession &s) {
-            const std::optional<Json> topic = s.topic(QStringLiteral("Practice"));
-            QVERIFY(topic && !json::textForms(*topic, "delete_impact").isEmpty());
-            runTask(s.extras.deleteTopic(json::requiredId(*topic), QStringLiteral("Merged")));
+            const std::optional<LearningTopic> topic = s.topic(QStringLiteral("Practice"));
+            QVERIFY(topic && topic->id && !topic->deleteImpact.isEmpty());
+            runTask(s.extras.deleteTopic(*topic->id, QStringLiteral("Merged")));
             QVERIFY(!s.topic(QStringLiteral("Practice")));
         } },
     { "instructors: searched, with their counts",
         [](LearningSession &s) {
-            const LearningPage all = runTask(s.extras.instructors(QString(), 1));
-            QVERIFY(!all.rows.empty() && json::isTrue(all.meta, "can_manage"));
-            QVERIFY(json::integer(all.rows.front(), "courses") > 0);
-            QVERIFY(
-                runTask(s.extras.instructors(QStringLiteral("baraka"), 1)).total() < all.total());
+            const InstructorsPage all = runTask(s.extras.instructors(QString(), 1));
+            QVERIFY(!all.data.empty() && all.canManage);
+            QVERIFY(all.data.front().courses.toLongLong() > 0);
+            QVERIFY(*runTask(s.extras.instructors(QStringLiteral("baraka"), 1)).total < *all.total);
         } },
     { "instructors: candidates need 2 letters",
         [](LearningSession &s) {
-            const std::vector<Json> found = runTask(s.extras.candidates(QStringLiteral("amina")));
+            const std::vector<InstructorCandidate> found
+                = runTask(s.extras.candidates(QStringLiteral("amina")));
             QCOMPARE(found.size(), std::size_t(1));
-            QCOMPARE(json::textForm(found.front(), "email"), QStringLiteral("amina@example.com"));
+            QCOMPARE(found.front().email, QStringLiteral("amina@example.com"));
             QCOMPARE(apiError(s.extras.candidates(QStringLiteral("a"))).statusCode(), 422);
         } },
     { "instructors: access given, then the member is no candidate",
         [](LearningSession &s) {
             const qint64 amina
-                = json::requiredId(runTask(s.extras.candidates(QStringLiteral("amina"))).front());
+                = runTask(s.extras.candidates(QStringLiteral("amina"))).front().id.value();
             runTask(s.extras.grantInstructor(amina));
             QVERIFY(s.instructor(QStringLiteral("amina@example.com")));
             QVERIFY(runTask(s.extras.candidates(QStringLiteral("amina"))).empty());
@@ -264,13 +261,13 @@ const Row kRows[] = {
         } },
     { "instructors: access taken away with a reason",
         [](LearningSession &s) {
-            std::optional<Json> made = s.instructor(QStringLiteral("amina@example.com"));
+            std::optional<InstructorRow> made = s.instructor(QStringLiteral("amina@example.com"));
             if (!made) {
-                runTask(s.extras.grantInstructor(json::requiredId(
-                    runTask(s.extras.candidates(QStringLiteral("amina"))).front())));
+                runTask(s.extras.grantInstructor(
+                    runTask(s.extras.candidates(QStringLiteral("amina"))).front().id.value()));
                 made = s.instructor(QStringLiteral("amina@example.com"));
             }
-            runTask(s.extras.revokeInstructor(json::requiredId(*made), QStringLiteral("Left")));
+            runTask(s.extras.revokeInstructor(made->id.value(), QStringLiteral("Left")));
             QVERIFY(!s.instructor(QStringLiteral("amina@example.com")));
         } },
     { "a team admin without rights: read-only and refused with 403",
@@ -280,7 +277,7 @@ const Row kRows[] = {
             QVERIFY(!overview.canManage && !overview.canTrash && !overview.canManageRooms);
             QCOMPARE(apiError(s.learning.setGuestLinks(true)).statusCode(), 403);
             QCOMPARE(apiError(s.learning.trash(std::nullopt)).statusCode(), 403);
-            QVERIFY(!json::isTrue(runTask(s.extras.topics(std::nullopt, 1)).meta, "can_manage"));
+            QVERIFY(!runTask(s.extras.topics(std::nullopt, 1)).canManage);
             QCOMPARE(apiError(s.extras.deleteTopic(1, QStringLiteral("Old"))).statusCode(), 403);
             QCOMPARE(apiError(s.extras.grantInstructor(7)).statusCode(), 403);
             s.platform.signIn(kDemoAdmin);

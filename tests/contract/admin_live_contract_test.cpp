@@ -22,11 +22,7 @@ struct LiveSession
     LearningExtrasRepository &extras = platform.container.read(learningExtrasRepositoryProvider);
 
     /// The room id of the class live now.
-    [[nodiscard]] qint64 liveRoom()
-    {
-        const Json reply = runTask(extras.live(false));
-        return json::requiredId(*json::objectList(reply, "live").front());
-    }
+    [[nodiscard]] qint64 liveRoom() { return runTask(extras.live(false)).live.front().id.value(); }
 };
 
 using contract_rows::apiError;
@@ -34,62 +30,57 @@ using contract_rows::apiError;
 const contract_rows::Row<LiveSession> kRows[] = {
     { "live: the server, the class on now and recent sessions, one of a deleted room",
         [](LiveSession &s) {
-            const Json reply = runTask(s.extras.live(false));
-            const Json &provider = json::requiredObject(reply, "provider");
-            QVERIFY(json::isTrue(provider, "configured"));
-            QVERIFY(!json::text(provider, "server_url").isEmpty());
-            QVERIFY(!json::isPresent(reply, "check"));
-            QCOMPARE(json::objectList(reply, "live").size(), std::size_t(1));
-            const auto recent = json::objectList(reply, "recent");
+            const LiveOverview reply = runTask(s.extras.live(false));
+            QVERIFY(reply.server.configured);
+            QVERIFY(!reply.server.serverUrl.value_or(QString()).isEmpty());
+            QVERIFY(!reply.check);
+            QCOMPARE(reply.live.size(), std::size_t(1));
+            const std::vector<LiveRecentRow> &recent = reply.recent;
             QVERIFY(std::any_of(recent.begin(), recent.end(),
-                [](const Json *row) { return json::isTrue(*row, "room_deleted"); }));
+                [](const LiveRecentRow &row) { return row.roomDeleted; }));
             QVERIFY(std::all_of(recent.begin(), recent.end(),
-                [](const Json *row) { return json::isPresent(*row, "ended_at"); }));
+                [](const LiveRecentRow &row) { return row.endedAt.has_value(); }));
         } },
     { "live: a check dials the video server, where nothing answers",
         [](LiveSession &s) {
-            const Json reply = runTask(s.extras.live(true));
-            const Json &check = json::requiredObject(reply, "check");
-            QVERIFY(!json::isTrue(check, "reachable"));
-            QVERIFY(!json::text(check, "error").isEmpty());
+            const LiveOverview reply = runTask(s.extras.live(true));
+            QVERIFY(reply.check);
+            QVERIFY(!reply.check->reachable);
+            QVERIFY(!reply.check->error.isEmpty());
         } },
     { "room: the class on now, its session, who came and its chat",
         [](LiveSession &s) {
-            const Json reply = runTask(s.extras.liveRoom(s.liveRoom()));
-            QCOMPARE(json::text(json::requiredObject(reply, "room"), "status"), QStringLiteral("live"));
-            QVERIFY(!json::isPresent(json::requiredObject(reply, "session"), "ended_at"));
-            QVERIFY(!json::objectList(reply, "attendances").empty());
-            QVERIFY(json::isTrue(reply, "can_moderate"));
-            for (const Json *message : json::objectList(reply, "messages")) {
-                QVERIFY(json::requiredId(*message) > 0);
+            const LiveRoomReport reply = runTask(s.extras.liveRoom(s.liveRoom()));
+            QCOMPARE(reply.room.status.kind, LiveRoomState::live);
+            QVERIFY(reply.session && !reply.session->ended);
+            QVERIFY(!reply.attendances.empty());
+            QVERIFY(reply.canModerate);
+            for (const LiveChatMessage &message : reply.messages) {
+                QVERIFY(message.id.value_or(0) > 0);
             }
             QCOMPARE(apiError(s.extras.liveRoom(999)).statusCode(), 404);
         } },
     { "room: an ended class keeps its last session and chat",
         [](LiveSession &s) {
-            const Json reply = runTask(s.extras.live(false));
-            const auto recent = json::objectList(reply, "recent");
+            const std::vector<LiveRecentRow> recent = runTask(s.extras.live(false)).recent;
             const auto kept = std::find_if(recent.begin(), recent.end(),
-                [](const Json *row) { return !json::isTrue(*row, "room_deleted"); });
-            const Json room = runTask(s.extras.liveRoom(json::integer(**kept, "room_id")));
-            QVERIFY(json::isPresent(json::requiredObject(room, "session"), "ended_at"));
+                [](const LiveRecentRow &row) { return !row.roomDeleted; });
+            const LiveRoomReport room = runTask(s.extras.liveRoom(kept->roomId.value()));
+            QVERIFY(room.session && room.session->ended);
         } },
     { "room: a removed message is gone for the class and cannot be removed twice",
         [](LiveSession &s) {
             const qint64 room = s.liveRoom();
-            const Json before = runTask(s.extras.liveRoom(room));
-            const auto messages = json::objectList(before, "messages");
+            const std::vector<LiveChatMessage> messages = runTask(s.extras.liveRoom(room)).messages;
             const auto shown = std::find_if(messages.begin(), messages.end(),
-                [](const Json *m) { return !json::isTrue(*m, "deleted"); });
+                [](const LiveChatMessage &m) { return !m.deleted; });
             QVERIFY(shown != messages.end());
-            const qint64 id = json::requiredId(**shown);
-            const QString body = json::text(**shown, "body");
+            const qint64 id = shown->id.value();
+            const QString body = shown->body;
             QVERIFY(!runTask(s.extras.deleteLiveMessage(room, id)).isEmpty());
-            const Json after = runTask(s.extras.liveRoom(room));
-            const auto now = json::objectList(after, "messages");
-            QVERIFY(std::any_of(now.begin(), now.end(), [&](const Json *m) {
-                return json::requiredId(*m) == id && json::isTrue(*m, "deleted");
-            }));
+            const std::vector<LiveChatMessage> now = runTask(s.extras.liveRoom(room)).messages;
+            QVERIFY(std::any_of(now.begin(), now.end(),
+                [&](const LiveChatMessage &m) { return m.id == id && m.deleted; }));
             QCOMPARE(apiError(s.extras.deleteLiveMessage(room, id)).statusCode(), 404);
 
             s.platform.signIn(kDemoMember);
@@ -103,7 +94,7 @@ const contract_rows::Row<LiveSession> kRows[] = {
         [](LiveSession &s) {
             s.platform.signIn(QStringLiteral("rehema@example.com"));
             const qint64 room = s.liveRoom();
-            QVERIFY(!json::isTrue(runTask(s.extras.liveRoom(room)), "can_moderate"));
+            QVERIFY(!runTask(s.extras.liveRoom(room)).canModerate);
             QCOMPARE(apiError(s.extras.deleteLiveMessage(room, 3)).statusCode(), 403);
             s.platform.signIn(kDemoAdmin);
         } },

@@ -21,13 +21,13 @@ struct ProgressSession
     LearningExtrasRepository &extras = platform.container.read(learningExtrasRepositoryProvider);
 
     /// Every row of every page of a list.
-    template <typename Load> std::vector<Json> all(Load load)
+    template <typename Load> auto all(Load load)
     {
-        std::vector<Json> rows;
+        decltype(runTask(load(1)).data) rows;
         for (qint64 page = 1;; ++page) {
-            const LearningPage listed = runTask(load(page));
-            rows.insert(rows.end(), listed.rows.begin(), listed.rows.end());
-            if (page >= listed.lastPage()) {
+            const auto listed = runTask(load(page));
+            rows.insert(rows.end(), listed.data.begin(), listed.data.end());
+            if (page >= listed.lastPage) {
                 return rows;
             }
         }
@@ -40,72 +40,66 @@ using contract_rows::apiError;
 const Row kRows[] = {
     { "attendance: rooms, summary and pages, a live session and one of a deleted room",
         [](ProgressSession &s) {
-            const LearningPage first
+            const AttendancePage first
                 = runTask(s.extras.attendance(std::nullopt, std::nullopt, std::nullopt, 1));
-            QVERIFY(!json::objectList(first.meta, "rooms").empty());
-            const Json &summary = json::requiredObject(first.meta, "summary");
-            QCOMPARE(json::integer(summary, "sessions"), first.total());
-            QVERIFY(first.lastPage() > 1);
-            const std::vector<Json> rows = s.all([&](qint64 page) {
+            QVERIFY(!first.rooms.empty());
+            QCOMPARE(first.summary.sessions.toLongLong(), *first.total);
+            QVERIFY(first.lastPage > 1);
+            const std::vector<AttendanceSession> rows = s.all([&](qint64 page) {
                 return s.extras.attendance(std::nullopt, std::nullopt, std::nullopt, page);
             });
-            QCOMPARE(qint64(rows.size()), first.total());
+            QCOMPARE(qint64(rows.size()), *first.total);
+            QVERIFY(std::any_of(
+                rows.begin(), rows.end(), [](const AttendanceSession &r) { return !r.ended; }));
             QVERIFY(std::any_of(rows.begin(), rows.end(),
-                [](const Json &r) { return !json::isPresent(r, "ended_at"); }));
-            QVERIFY(std::any_of(rows.begin(), rows.end(),
-                [](const Json &r) { return json::isTrue(r, "room_deleted"); }));
-            for (const Json &row : rows) {
-                QVERIFY(json::requiredInteger(row, "room_id") > 0);
+                [](const AttendanceSession &r) { return r.roomDeleted; }));
+            for (const AttendanceSession &row : rows) {
+                QVERIFY(row.roomId.value_or(0) > 0);
             }
         } },
     { "attendance: by room and by dates",
         [](ProgressSession &s) {
-            const LearningPage all
+            const AttendancePage all
                 = runTask(s.extras.attendance(std::nullopt, std::nullopt, std::nullopt, 1));
-            const qint64 room = json::requiredId(*json::objectList(all.meta, "rooms").back());
-            const LearningPage one = runTask(s.extras.attendance(room, std::nullopt, std::nullopt, 1));
-            QVERIFY(one.total() > 0 && one.total() < all.total());
-            for (const Json &row : one.rows) {
-                QCOMPARE(json::requiredInteger(row, "room_id"), room);
+            const qint64 room = all.rooms.back().id;
+            const AttendancePage one
+                = runTask(s.extras.attendance(room, std::nullopt, std::nullopt, 1));
+            QVERIFY(*one.total > 0 && *one.total < *all.total);
+            for (const AttendanceSession &row : one.data) {
+                QCOMPARE(row.roomId, room);
             }
             const QDate today = QDate::currentDate();
-            const LearningPage week
+            const AttendancePage week
                 = runTask(s.extras.attendance(std::nullopt, today.addDays(-6), today, 1));
-            QVERIFY(week.total() > 0 && week.total() < all.total());
-            const LearningPage none = runTask(
+            QVERIFY(*week.total > 0 && *week.total < *all.total);
+            const AttendancePage none = runTask(
                 s.extras.attendance(std::nullopt, QDate(2021, 1, 1), QDate(2021, 1, 31), 1));
-            QCOMPARE(none.total(), 0);
-            QCOMPARE(json::integer(json::requiredObject(none.meta, "summary"), "sessions"), 0);
+            QCOMPARE(*none.total, 0);
+            QCOMPARE(none.summary.sessions, QStringLiteral("0"));
         } },
     { "progress: learners searched and paged, courses by title",
         [](ProgressSession &s) {
-            const LearningPage learners = runTask(s.extras.progress(QStringLiteral("learners"), {}, 1));
-            QVERIFY(learners.lastPage() > 1);
-            const LearningPage amina
-                = runTask(s.extras.progress(QStringLiteral("learners"), QStringLiteral("amina"), 1));
-            QCOMPARE(amina.total(), 1);
-            QVERIFY(json::integer(amina.rows.front(), "watch_seconds") > 0);
-            const LearningPage courses = runTask(s.extras.progress(QStringLiteral("courses"), {}, 1));
-            QVERIFY(courses.total() > 1);
-            QVERIFY(json::isPresent(courses.rows.front(), "average_completion"));
-            QCOMPARE(runTask(s.extras.progress(QStringLiteral("courses"), QStringLiteral("thesis"), 1))
-                         .total(),
-                1);
+            const LearnersPage learners = runTask(s.extras.progressByLearner({}, 1));
+            QVERIFY(learners.lastPage > 1);
+            const LearnersPage amina
+                = runTask(s.extras.progressByLearner(QStringLiteral("amina"), 1));
+            QCOMPARE(*amina.total, 1);
+            QVERIFY(amina.data.front().watchSeconds > 0);
+            const CourseProgressPage courses = runTask(s.extras.progressByCourse({}, 1));
+            QVERIFY(*courses.total > 1);
+            QVERIFY(!courses.data.front().averageCompletion.isEmpty());
+            QCOMPARE(*runTask(s.extras.progressByCourse(QStringLiteral("thesis"), 1)).total, 1);
         } },
     { "progress: a learner's detail follows their learning",
         [](ProgressSession &s) {
-            const Json row = runTask(s.extras.progress(QStringLiteral("learners"),
-                                         QStringLiteral("amina"), 1))
-                                 .rows.front();
-            const Json detail = runTask(s.extras.learner(json::requiredId(row)));
-            QCOMPARE(json::text(json::requiredObject(detail, "user"), "email"),
-                QStringLiteral("amina@example.com"));
-            const Json &stats = json::requiredObject(detail, "stats");
-            QCOMPARE(json::integer(stats, "started"), json::integer(row, "started"));
-            QVERIFY(!json::objectList(detail, "courses").empty());
-            QVERIFY(!json::objectList(detail, "lessons").empty());
-            QCOMPARE(json::text(*json::objectList(detail, "attendance").front(), "role"),
-                QStringLiteral("participant"));
+            const LearnerRow row
+                = runTask(s.extras.progressByLearner(QStringLiteral("amina"), 1)).data.front();
+            const LearnerReport detail = runTask(s.extras.learner(row.id.value()));
+            QCOMPARE(detail.email, QStringLiteral("amina@example.com"));
+            QCOMPARE(detail.stats.started, row.started);
+            QVERIFY(!detail.courses.empty());
+            QVERIFY(!detail.lessons.empty());
+            QCOMPARE(detail.attendance.front().role.kind, LiveRoleKind::participant);
             QCOMPARE(apiError(s.extras.learner(999999)).statusCode(), 404);
         } },
 };

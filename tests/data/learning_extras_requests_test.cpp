@@ -28,14 +28,13 @@ const std::map<QString, ExtrasCall> &extrasCalls()
         { "new topic",
             [](XR &r) {
                 return extrasDrop(r.saveTopic(std::nullopt,
-                    Json { { "learning_course_id", 3 }, { "title", "Intro" },
-                        { "description", nullptr }, { "position", 7 } }));
+                    TopicBody { .courseId = 3, .title = QStringLiteral("Intro"), .position = 7 }));
             } },
         { "edited topic",
             [](XR &r) {
                 return extrasDrop(r.saveTopic(5,
-                    Json {
-                        { "title", "Intro" }, { "description", "Why" }, { "position", nullptr } }));
+                    TopicBody {
+                        .title = QStringLiteral("Intro"), .description = QStringLiteral("Why") }));
             } },
         { "delete topic",
             [](XR &r) { return extrasDrop(r.deleteTopic(5, QStringLiteral("Merged"))); } },
@@ -55,15 +54,9 @@ const std::map<QString, ExtrasCall> &extrasCalls()
             [](XR &r) {
                 return extrasDrop(r.attendance(std::nullopt, QDate(2026, 3, 1), std::nullopt, 1));
             } },
-        { "progress",
-            [](XR &r) {
-                return extrasDrop(r.progress(QStringLiteral("learners"), QString(), 1));
-            } },
+        { "progress", [](XR &r) { return extrasDrop(r.progressByLearner(QString(), 1)); } },
         { "progress searched",
-            [](XR &r) {
-                return extrasDrop(
-                    r.progress(QStringLiteral("courses"), QStringLiteral("ai & ml"), 3));
-            } },
+            [](XR &r) { return extrasDrop(r.progressByCourse(QStringLiteral("ai & ml"), 3)); } },
         { "learner", [](XR &r) { return extrasDrop(r.learner(7)); } },
         { "instructors", [](XR &r) { return extrasDrop(r.instructors(QString(), 1)); } },
         { "instructors searched",
@@ -81,7 +74,8 @@ FakeReply extrasReply(const RecordedRequest &request)
     if (request.method != QLatin1String("GET")) {
         return FakeReply::json({ { "message", "Done." } });
     }
-    return FakeReply::json({ { "data", Json::array() } });
+    // A room's reply is read only with its room.
+    return FakeReply::json({ { "data", Json::array() }, { "room", Json::object() } });
 }
 
 } // namespace learning_extras_requests_test
@@ -189,12 +183,12 @@ private Q_SLOTS:
         QFETCH(qint64, total);
         QFETCH(qint64, page);
         QFETCH(qint64, lastPage);
-        const LearningPage read = LearningPage::fromJson(json::parse(reply));
-        QCOMPARE(int(read.rows.size()), rows);
-        QCOMPARE(read.total(), total);
-        QCOMPARE(read.page(), page);
-        QCOMPARE(read.lastPage(), lastPage);
-        QVERIFY(read.meta.is_object());
+        const InstructorsPage read = InstructorsPage::fromJson(json::parse(reply));
+        QCOMPARE(int(read.data.size()), rows);
+        QCOMPARE(read.total, total);
+        QCOMPARE(read.currentPage, page);
+        QCOMPARE(read.lastPage, lastPage);
+        QVERIFY(!read.canManage);
     }
 
     void aPageOfTheWrongShapeFails_data()
@@ -208,16 +202,47 @@ private Q_SLOTS:
     void aPageOfTheWrongShapeFails()
     {
         QFETCH(QByteArray, reply);
-        QVERIFY_THROWS_EXCEPTION(JsonParseError, (void)LearningPage::fromJson(json::parse(reply)));
+        QVERIFY_THROWS_EXCEPTION(
+            JsonParseError, (void)InstructorsPage::fromJson(json::parse(reply)));
     }
 
     void rowsKeepTheirOrderAndKeys()
     {
-        const LearningPage read = LearningPage::fromJson(
-            json::parse(R"({"data":[{"id":2,"title":"B","x":5.0},{"id":1,"title":"A"}]})"));
-        QCOMPARE(json::textForm(read.rows[0], "title"), QStringLiteral("B"));
-        QCOMPARE(json::textForm(read.rows[0], "x"), QStringLiteral("5.0"));
-        QCOMPARE(json::textForm(read.rows[1], "title"), QStringLiteral("A"));
+        const LearningTopicsPage read = LearningTopicsPage::fromJson(
+            json::parse(R"({"data":[{"id":2,"title":"B","lessons":5.0},{"id":1,"title":"A"}]})"));
+        QCOMPARE(read.data[0].title, QStringLiteral("B"));
+        QCOMPARE(read.data[0].lessons, QStringLiteral("5.0"));
+        QCOMPARE(read.data[1].title, QStringLiteral("A"));
+    }
+
+    // A word the client does not know is kept as sent, for the screens to show; a known one
+    // is told apart by its kind.
+    void wordsKeepTheServersText_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("known") << "live" << true;
+        QTest::newRow("unknown") << "paused" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void wordsKeepTheServersText()
+    {
+        QFETCH(QString, word);
+        QFETCH(bool, known);
+        const std::string sent = word.toStdString();
+        const Json reply = { { "room", { { "status", sent } } },
+            { "attendances", { { { "role", sent == "live" ? "host" : sent } } } },
+            { "messages", { { { "type", sent == "live" ? "question" : sent } } } } };
+        const LiveRoomReport read = LiveRoomReport::fromJson(reply);
+        QCOMPARE(read.room.status.text, word);
+        QCOMPARE(read.room.status.kind != LiveRoomState::unknown, known);
+        QCOMPARE(read.attendances.front().role.kind != LiveRoleKind::unknown, known);
+        QCOMPARE(read.messages.front().type.kind != LiveMessageKind::unknown, known);
+        if (!known) {
+            QCOMPARE(read.attendances.front().role.text, word);
+            QCOMPARE(read.messages.front().type.text, word);
+        }
     }
 
     void aWriteReplyGivesItsMessageOrDone_data()

@@ -30,12 +30,17 @@ QWidget *AdminDetailPage::wrap(AdminDetailColumn *column)
     return new ScrollColumn(column, kMaxWidth, ScrollColumn::kRecordMargins);
 }
 
-void AdminDetailPage::attach(AsyncValueViewBase *view)
+void AdminDetailPage::showView(AsyncValueViewBase *view, QWidget *refreshButton)
+{
+    attach(view, refreshButton);
+}
+
+void AdminDetailPage::attach(AsyncValueViewBase *view, QWidget *refreshButton)
 {
     m_view = view;
     m_body->insertWidget(0, view, 1);
-    if (QWidget *refresh = view->makeRefreshButton(this)) {
-        addAction(refresh);
+    if (refreshButton) {
+        addAction(refreshButton);
     }
     connect(view, &AsyncValueViewBase::shownChanged, this, [this] { updateRecordParts(); });
     updateRecordParts();

@@ -48,11 +48,18 @@ public:
                 return wrap(column.release());
             },
             refreshOf(provider));
-        attach(view);
+        attach(view, view->makeRefreshButton(this));
         return view;
     }
 
-    /// The view made by watch().
+    /// Shows `view` (taken), which reads the record itself instead of following a provider
+    /// (a page that keeps its own reply), with `refreshButton` (taken; may be null) in the
+    /// title bar. Called once, from the constructor, in place of watch().
+    void showView(AsyncValueViewBase *view, QWidget *refreshButton);
+    /// `column` (taken) laid out as watch() lays out a record, for a view given to showView().
+    [[nodiscard]] static QWidget *recordBody(AdminDetailColumn *column) { return wrap(column); }
+
+    /// The view made by watch(), or given to showView().
     [[nodiscard]] AsyncValueViewBase &view() const { return *m_view; }
 
     /// An icon button in the title bar, shown only while a record is shown and offers it.
@@ -70,7 +77,7 @@ public:
 
 private:
     [[nodiscard]] static QWidget *wrap(AdminDetailColumn *column);
-    void attach(AsyncValueViewBase *view);
+    void attach(AsyncValueViewBase *view, QWidget *refreshButton);
     /// The title actions and the bottom bar, as the view shows a record or not.
     void updateRecordParts();
     [[nodiscard]] bool recordShown() const;

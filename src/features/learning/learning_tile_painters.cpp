@@ -24,45 +24,9 @@ constexpr int kChevron = 20;
 constexpr int kBarHeight = ProgressLine::kHeight;
 const QColor kLightIndigo = C::chipSelected;
 
-QFont titleFont(QFont::Weight weight = QFont::Bold)
-{
-    QFont font = AppTheme::textFont(AppTheme::TextRole::tileTitle);
-    font.setWeight(weight);
-    return font;
-}
-
-QFont smallFont(QFont::Weight weight = QFont::Normal)
-{
-    QFont font = AppTheme::textFont(AppTheme::TextRole::tileSubtitle);
-    font.setWeight(weight);
-    return font;
-}
-
 QColor titleColor()
 {
     return AppTheme::textColor(AppTheme::TextRole::tileTitle);
-}
-
-QColor greyColor()
-{
-    return AppTheme::textColor(AppTheme::TextRole::tileSubtitle);
-}
-
-qreal ratioOf(const QPainter &painter)
-{
-    return painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-}
-
-void drawLines(QPainter &painter, int left, int top, const QStringList &lines, const QFont &font,
-    const QColor &color)
-{
-    painter.setFont(font);
-    painter.setPen(color);
-    const QFontMetrics metrics(font);
-    for (const QString &line : lines) {
-        painter.drawText(QPoint(left, top + metrics.ascent()), line);
-        top += metrics.lineSpacing();
-    }
 }
 
 // One line cut with an ellipsis (an empty line still takes its height).
@@ -84,13 +48,14 @@ int linesHeight(const QStringList &lines, const QFont &font)
 
 void drawIcon(QPainter &painter, const QRect &box, QStringView name, const QColor &color)
 {
-    painter.drawPixmap(box, Icons::pixmap(name, color, box.width(), ratioOf(painter)));
+    painter.drawPixmap(
+        box, Icons::pixmap(name, color, box.width(), CardDelegate::pixelRatio(painter)));
 }
 
 // The "Enrolled" pill, in the badge's success colours.
 QSize enrolledSize()
 {
-    const QFontMetrics metrics(smallFont(QFont::DemiBold));
+    const QFontMetrics metrics(CardDelegate::smallFont(QFont::DemiBold));
     return { metrics.horizontalAdvance(QStringLiteral("Enrolled")) + 16, metrics.height() + 6 };
 }
 
@@ -102,7 +67,7 @@ void paintEnrolled(QPainter &painter, QPoint topLeft)
     painter.setBrush(colors.background);
     painter.drawRoundedRect(
         pill.adjusted(0.5, 0.5, -0.5, -0.5), pill.height() / 2, pill.height() / 2);
-    painter.setFont(smallFont(QFont::DemiBold));
+    painter.setFont(CardDelegate::smallFont(QFont::DemiBold));
     painter.setPen(colors.text);
     painter.drawText(pill, Qt::AlignCenter, QStringLiteral("Enrolled"));
 }
@@ -128,14 +93,15 @@ CourseLayout courseLayout(const CourseCard &course, const QRect &content)
     CourseLayout l;
     l.left = content.left() + kThumb.width() + kColumnGap;
     l.width = std::max(1, content.right() + 1 - l.left);
-    l.title = titleLines(course.title, titleFont(), l.width);
-    l.info = oneLine(courseInfo(course), smallFont(), l.width);
+    l.title = titleLines(course.title, CardDelegate::titleFont(), l.width);
+    l.info = oneLine(courseInfo(course), CardDelegate::smallFont(), l.width);
 
-    int column = linesHeight(l.title, titleFont()) + 2 + linesHeight(l.info, smallFont());
+    int column = linesHeight(l.title, CardDelegate::titleFont()) + 2
+        + linesHeight(l.info, CardDelegate::smallFont());
     const CourseExtra extra = courseExtra(course);
     if (extra == CourseExtra::progress) {
-        l.done = oneLine(courseDone(*course.progress), smallFont(), l.width);
-        column += 8 + kBarHeight + 4 + linesHeight(l.done, smallFont());
+        l.done = oneLine(courseDone(*course.progress), CardDelegate::smallFont(), l.width);
+        column += 8 + kBarHeight + 4 + linesHeight(l.done, CardDelegate::smallFont());
     } else if (extra == CourseExtra::enrolled) {
         column += 6 + enrolledSize().height();
     }
@@ -146,9 +112,9 @@ CourseLayout courseLayout(const CourseCard &course, const QRect &content)
         content.top() + (std::max(content.height(), l.height) - kThumb.height()) / 2,
         kThumb.width(), kThumb.height());
     l.titleTop = top;
-    l.infoTop = l.titleTop + linesHeight(l.title, titleFont()) + 2;
-    l.extraTop
-        = l.infoTop + linesHeight(l.info, smallFont()) + (extra == CourseExtra::progress ? 8 : 6);
+    l.infoTop = l.titleTop + linesHeight(l.title, CardDelegate::titleFont()) + 2;
+    l.extraTop = l.infoTop + linesHeight(l.info, CardDelegate::smallFont())
+        + (extra == CourseExtra::progress ? 8 : 6);
     l.doneTop = l.extraTop + kBarHeight + 4;
     return l;
 }
@@ -175,11 +141,11 @@ LessonLayout lessonLayout(
     LessonLayout l;
     l.left = content.left() + kThumb.width() + kColumnGap;
     l.width = std::max(1, content.right() + 1 - kMark - kColumnGap - l.left);
-    const QFont title = titleFont(QFont::DemiBold);
+    const QFont title = CardDelegate::titleFont(QFont::DemiBold);
     l.title = titleLines(lessonTitle(lesson, position), title, l.width);
-    l.info = oneLine(lessonInfo(lesson, position), smallFont(), l.width);
+    l.info = oneLine(lessonInfo(lesson, position), CardDelegate::smallFont(), l.width);
 
-    int column = linesHeight(l.title, title) + 2 + linesHeight(l.info, smallFont());
+    int column = linesHeight(l.title, title) + 2 + linesHeight(l.info, CardDelegate::smallFont());
     if (lessonShowsBar(lesson)) {
         column += 6 + kBarHeight;
     }
@@ -190,7 +156,7 @@ LessonLayout lessonLayout(
     l.mark = QRect(content.right() + 1 - kMark, middle - kMark / 2, kMark, kMark);
     l.titleTop = middle - column / 2;
     l.infoTop = l.titleTop + linesHeight(l.title, title) + 2;
-    l.barTop = l.infoTop + linesHeight(l.info, smallFont()) + 6;
+    l.barTop = l.infoTop + linesHeight(l.info, CardDelegate::smallFont()) + 6;
     return l;
 }
 
@@ -208,7 +174,7 @@ struct RoomLayout
 
 QFont roomLineFont(const RoomCard &room)
 {
-    return smallFont(room.isLive ? QFont::Bold : QFont::Normal);
+    return CardDelegate::smallFont(room.isLive ? QFont::Bold : QFont::Normal);
 }
 
 RoomLayout roomLayout(const RoomCard &room, const QRect &content)
@@ -217,17 +183,17 @@ RoomLayout roomLayout(const RoomCard &room, const QRect &content)
     RoomLayout l;
     l.left = content.left() + kSquare + kColumnGap;
     const int width = std::max(1, content.right() + 1 - kChevron - kColumnGap - l.left);
-    l.title = titleLines(room.title, titleFont(), width);
+    l.title = titleLines(room.title, CardDelegate::titleFont(), width);
     l.line = oneLine(roomLine(room), roomLineFont(room), width);
-    const int column
-        = linesHeight(l.title, titleFont()) + 2 + linesHeight(l.line, roomLineFont(room));
+    const int column = linesHeight(l.title, CardDelegate::titleFont()) + 2
+        + linesHeight(l.line, roomLineFont(room));
     l.height = std::max(kSquare, column);
 
     const int middle = content.top() + std::max(content.height(), l.height) / 2;
     l.square = QRect(content.left(), middle - kSquare / 2, kSquare, kSquare);
     l.chevron = QRect(content.right() + 1 - kChevron, middle - kChevron / 2, kChevron, kChevron);
     l.titleTop = middle - column / 2;
-    l.lineTop = l.titleTop + linesHeight(l.title, titleFont()) + 2;
+    l.lineTop = l.titleTop + linesHeight(l.title, CardDelegate::titleFont()) + 2;
     return l;
 }
 
@@ -246,8 +212,8 @@ InstructorLayout instructorLayout(const QRect &content)
     InstructorLayout l;
     const int left = content.left() + kAvatar + kColumnGap;
     const int width = std::max(1, content.right() + 1 - kChevron - kColumnGap - left);
-    const int nameHeight = QFontMetrics(titleFont()).height();
-    const int countsHeight = QFontMetrics(smallFont()).height();
+    const int nameHeight = QFontMetrics(CardDelegate::titleFont()).height();
+    const int countsHeight = QFontMetrics(CardDelegate::smallFont()).height();
     const int column = nameHeight + 2 + countsHeight;
     l.height = std::max(kAvatar, column);
 
@@ -257,15 +223,6 @@ InstructorLayout instructorLayout(const QRect &content)
     l.name = QRect(left, middle - column / 2, width, nameHeight);
     l.counts = QRect(left, l.name.bottom() + 1 + 2, width, countsHeight);
     return l;
-}
-
-void drawElided(QPainter &painter, const QRect &area, const QFont &font, const QColor &color,
-    const QString &text)
-{
-    painter.setFont(font);
-    painter.setPen(color);
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(font).elidedText(text, Qt::ElideRight, area.width()));
 }
 
 } // namespace learning_tile_painters
@@ -367,8 +324,9 @@ void paintThumb(QPainter &painter, const QRect &box, const std::optional<QString
     rounded.addRoundedRect(QRectF(box), kRadius, kRadius);
     if (state == NetworkImageCache::State::ready) {
         painter.setClipPath(rounded);
-        painter.drawPixmap(
-            box, NetworkImageCache::instance().covering(*url, box.size(), ratioOf(painter)));
+        painter.drawPixmap(box,
+            NetworkImageCache::instance().covering(
+                *url, box.size(), CardDelegate::pixelRatio(painter)));
     } else {
         painter.fillPath(rounded, kLightIndigo);
         constexpr int kIcon = 26;
@@ -396,13 +354,16 @@ void CourseTilePainter::paint(QPainter &painter, const QRect &content, const Cou
 {
     const CourseLayout l = courseLayout(course, content);
     paintThumb(painter, l.thumb, course.thumbnailUrl, u"school");
-    drawLines(painter, l.left, l.titleTop, l.title, titleFont(), titleColor());
-    drawLines(painter, l.left, l.infoTop, l.info, smallFont(), greyColor());
+    CardDelegate::drawLines(
+        painter, QPoint(l.left, l.titleTop), l.title, CardDelegate::titleFont(), titleColor());
+    CardDelegate::drawLines(painter, QPoint(l.left, l.infoTop), l.info, CardDelegate::smallFont(),
+        CardDelegate::smallColor());
     switch (courseExtra(course)) {
     case CourseExtra::progress:
         ProgressLine::paint(
             painter, QRect(l.left, l.extraTop, l.width, kBarHeight), course.progress->percent);
-        drawLines(painter, l.left, l.doneTop, l.done, smallFont(), greyColor());
+        CardDelegate::drawLines(painter, QPoint(l.left, l.doneTop), l.done,
+            CardDelegate::smallFont(), CardDelegate::smallColor());
         break;
     case CourseExtra::enrolled:
         paintEnrolled(painter, QPoint(l.left, l.extraTop));
@@ -424,8 +385,10 @@ void LessonTilePainter::paint(
 {
     const LessonLayout l = lessonLayout(lesson, position, content);
     paintThumb(painter, l.thumb, lesson.thumbnailUrl, u"play_circle_outline");
-    drawLines(painter, l.left, l.titleTop, l.title, titleFont(QFont::DemiBold), titleColor());
-    drawLines(painter, l.left, l.infoTop, l.info, smallFont(), greyColor());
+    CardDelegate::drawLines(painter, QPoint(l.left, l.titleTop), l.title,
+        CardDelegate::titleFont(QFont::DemiBold), titleColor());
+    CardDelegate::drawLines(painter, QPoint(l.left, l.infoTop), l.info, CardDelegate::smallFont(),
+        CardDelegate::smallColor());
     if (lessonShowsBar(lesson)) {
         ProgressLine::paint(
             painter, QRect(l.left, l.barTop, l.width, kBarHeight), lesson.progress->percent);
@@ -457,9 +420,10 @@ void RoomTilePainter::paint(QPainter &painter, const QRect &content, const RoomC
         l.square.center().x() - kIcon / 2 + 1, l.square.center().y() - kIcon / 2 + 1, kIcon, kIcon);
     drawIcon(
         painter, icon, room.isLive ? u"sensors" : u"event", room.isLive ? C::danger : C::primary);
-    drawLines(painter, l.left, l.titleTop, l.title, titleFont(), titleColor());
-    drawLines(painter, l.left, l.lineTop, l.line, roomLineFont(room),
-        room.isLive ? C::danger : greyColor());
+    CardDelegate::drawLines(
+        painter, QPoint(l.left, l.titleTop), l.title, CardDelegate::titleFont(), titleColor());
+    CardDelegate::drawLines(painter, QPoint(l.left, l.lineTop), l.line, roomLineFont(room),
+        room.isLive ? C::danger : CardDelegate::smallColor());
     drawIcon(painter, l.chevron, u"chevron_right", C::hint);
 }
 
@@ -479,13 +443,15 @@ void InstructorTilePainter::paint(
     painter.setBrush(kLightIndigo);
     painter.drawEllipse(QRectF(l.avatar));
     painter.restore();
-    QFont initial = titleFont();
+    QFont initial = CardDelegate::titleFont();
     initial.setPixelSize(18);
     painter.setFont(initial);
     painter.setPen(C::primary);
     painter.drawText(l.avatar, Qt::AlignCenter, initialOf(instructor.name));
-    drawElided(painter, l.name, titleFont(), titleColor(), instructor.name);
-    drawElided(painter, l.counts, smallFont(), greyColor(), instructorCounts(instructor));
+    CardDelegate::drawElided(
+        painter, l.name, CardDelegate::titleFont(), titleColor(), instructor.name);
+    CardDelegate::drawElided(painter, l.counts, CardDelegate::smallFont(),
+        CardDelegate::smallColor(), instructorCounts(instructor));
     drawIcon(painter, l.chevron, u"chevron_right", C::hint);
 }
 

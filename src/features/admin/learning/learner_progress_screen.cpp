@@ -1,172 +1,123 @@
 #include "features/admin/learning/learner_progress_screen.h"
 
-#include "core/json.h"
 #include "core/providers/provider_container.h"
-#include "features/admin/admin_row.h"
 #include "features/admin/learning/learning_extras_kit.h"
 #include "widgets/async_value_view.h"
 #include "widgets/progress_line.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
-#include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
 namespace learner_progress_screen {
 
 using namespace learning_extras;
 
-/// The reply's object under `key`; an empty one when it has none.
-Json objectAt(const Json &reply, const char *key)
+void addTotals(AdminDetailColumn &column, const LearnerReport &reply)
 {
-    const auto found = reply.find(key);
-    return found != reply.end() && found->is_object() ? *found : Json::object();
-}
-
-/// The reply's list under `key`, objects only.
-std::vector<Json> rowsAt(const Json &reply, const char *key)
-{
-    std::vector<Json> rows;
-    const auto found = reply.find(key);
-    if (found != reply.end() && found->is_array()) {
-        for (const Json &row : *found) {
-            if (row.is_object()) {
-                rows.push_back(row);
-            }
-        }
-    }
-    return rows;
-}
-
-/// A number of any kind; 0 when absent or not a number.
-double number(const Json &row, const char *key)
-{
-    const auto found = row.find(key);
-    return found != row.end() && found->is_number() ? found->get<double>() : 0.0;
-}
-
-QWidget *totals(const Json &reply)
-{
-    const Json stats = objectAt(reply, "stats");
-    const QString zero = QStringLiteral("0");
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    column->addWidget(
-        new AdminRow(QStringLiteral("Email"), shownOr(objectAt(reply, "user"), "email")));
-    column->addWidget(new AdminRow(QStringLiteral("Courses"),
-        shownOr(stats, "courses_enrolled", zero) + QStringLiteral(" enrolled · ")
-            + shownOr(stats, "courses_completed", zero) + QStringLiteral(" finished")));
-    column->addWidget(new AdminRow(QStringLiteral("Lessons"),
-        shownOr(stats, "started", zero) + QStringLiteral(" started · ") + shownOr(stats, "completed", zero)
-            + QStringLiteral(" done")));
-    column->addWidget(new AdminRow(QStringLiteral("Watched"), duration(stats, "watch_seconds")));
-    auto *card = new QuibCard(content, 20);
+    const LearnerStats &stats = reply.stats;
+    QuibCard *card = column.addFacts({ { QStringLiteral("Email"), reply.email },
+        { QStringLiteral("Courses"),
+            stats.coursesEnrolled + QStringLiteral(" enrolled · ") + stats.coursesCompleted
+                + QStringLiteral(" finished") },
+        { QStringLiteral("Lessons"),
+            stats.started + QStringLiteral(" started · ") + stats.completed
+                + QStringLiteral(" done") },
+        { QStringLiteral("Watched"), duration(stats.watchSeconds) } });
     card->setObjectName(QStringLiteral("learnerTotals"));
-    return card;
 }
 
-QWidget *courseCard(const Json &course)
+QWidget *courseCard(const LearnerCourse &course)
 {
-    const double percent = number(course, "percent");
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    auto *badge = new QuibBadge(json::textForm(course, "percent") + u'%',
-        percent >= 100 ? QuibAppearance::success : QuibAppearance::info);
+    auto *badge = new QuibBadge(course.percentText + u'%',
+        course.percent >= 100 ? QuibAppearance::success : QuibAppearance::info);
     badge->setObjectName(QStringLiteral("coursePercent"));
-    column->addWidget(titleLine(json::textForm(course, "title"), badge));
-    column->addWidget(new ProgressLine(extrasWholeNumber(course, "percent").value_or(0)));
-    const QString enrolled = json::isTrue(course, "enrolled")
-        ? QStringLiteral(" · enrolled ") + when(course, "enrolled_at", QStringLiteral("d MMM y"))
+    column->addWidget(titleLine(course.title, badge));
+    column->addWidget(new ProgressLine(course.wholePercent));
+    const QString enrolled = course.enrolled
+        ? QStringLiteral(" · enrolled ") + when(course.enrolledAt, QStringLiteral("d MMM y"))
         : QStringLiteral(" · not enrolled");
-    column->addWidget(sub(json::textForm(course, "completed") + QStringLiteral(" of ")
-        + json::textForm(course, "total") + QStringLiteral(" lessons") + enrolled));
-    return card(content);
+    column->addWidget(sub(course.completed + QStringLiteral(" of ") + course.total
+        + QStringLiteral(" lessons") + enrolled));
+    return content;
 }
 
-QWidget *lessonCard(const Json &lesson)
+QWidget *lessonCard(const LearnerLesson &lesson)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    QWidget *done = json::isTrue(lesson, "completed")
+    QWidget *done = lesson.completed
         ? new QuibBadge(QStringLiteral("Done"), QuibAppearance::success)
         : nullptr;
-    column->addWidget(titleLine(json::textForm(lesson, "title"), done));
-    column->addWidget(sub(shownOr(lesson, "course") + QStringLiteral(" · ")
-        + duration(lesson, "watched_seconds") + QStringLiteral(" of ")
-        + duration(lesson, "duration_seconds") + QStringLiteral(" · ")
-        + when(lesson, "last_watched_at")));
-    return card(content);
+    column->addWidget(titleLine(lesson.title, done));
+    column->addWidget(sub(lesson.course + QStringLiteral(" · ") + duration(lesson.watchedSeconds)
+        + QStringLiteral(" of ") + duration(lesson.durationSeconds) + QStringLiteral(" · ")
+        + when(lesson.lastWatchedAt)));
+    return content;
 }
 
-QWidget *classCard(const Json &entry)
+QWidget *classCard(const LearnerLiveClass &entry)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(bold(json::textForm(entry, "room_title")));
-    const QString role = json::textForm(entry, "role");
-    column->addWidget(sub(when(entry, "joined_at") + QStringLiteral(" · ")
-        + duration(entry, "total_seconds") + QStringLiteral(" · joined ")
-        + json::textForm(entry, "join_count") + u'x'
-        + (role == QLatin1String("participant") ? QString() : QStringLiteral(" · ") + role)));
-    return card(content);
+    column->addWidget(bold(entry.roomTitle));
+    const bool participant = entry.role.kind == LiveRoleKind::participant;
+    column->addWidget(sub(when(entry.joinedAt) + QStringLiteral(" · ")
+        + duration(entry.totalSeconds) + QStringLiteral(" · joined ") + entry.joinCount + u'x'
+        + (participant ? QString() : QStringLiteral(" · ") + entry.role.text)));
+    return content;
 }
 
 /// A section: its label, then a card per row, or `none` when it has no rows.
-void addSection(QVBoxLayout *column, const QString &label, const std::vector<Json> &rows,
-    const QString &none, QWidget *(*cardOf)(const Json &))
+template <typename Row>
+void addSection(AdminDetailColumn &column, const QString &label, const std::vector<Row> &rows,
+    const QString &none, QWidget *(*contentOf)(const Row &))
 {
-    column->addSpacing(16);
-    column->addWidget(new QuibSectionLabel(label));
-    column->addSpacing(8);
+    column.addSection(label);
     if (rows.empty()) {
-        column->addWidget(sub(none));
-        return;
+        column.addWidget(sub(none));
     }
-    for (const Json &row : rows) {
-        column->addWidget(cardOf(row));
-        column->addSpacing(10);
+    for (const Row &row : rows) {
+        column.addCard(contentOf(row));
     }
 }
 
-QWidget *content(const Json &reply)
+QWidget *content(const LearnerReport &reply)
 {
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(totals(reply));
-    addSection(column, QStringLiteral("Courses"), rowsAt(reply, "courses"),
-        QStringLiteral("No courses yet."), courseCard);
-    addSection(column, QStringLiteral("Recent lessons"), rowsAt(reply, "lessons"),
+    auto *column = new AdminDetailColumn;
+    addTotals(*column, reply);
+    addSection(*column, QStringLiteral("Courses"), reply.courses, QStringLiteral("No courses yet."),
+        courseCard);
+    addSection(*column, QStringLiteral("Recent lessons"), reply.lessons,
         QStringLiteral("No lessons watched yet."), lessonCard);
-    addSection(column, QStringLiteral("Live classes"), rowsAt(reply, "attendance"),
+    addSection(*column, QStringLiteral("Live classes"), reply.attendance,
         QStringLiteral("No live classes yet."), classCard);
-    column->addStretch(1);
-    return new ScrollColumn(content);
+    return AdminDetailPage::recordBody(column);
 }
 
 } // namespace learner_progress_screen
 
 LearnerProgressScreen::LearnerProgressScreen(qint64 userId, const QString &name, QWidget *parent)
-    : PageScaffold(name, parent)
+    : AdminDetailPage(name, parent)
     , m_view(new learning_extras::ExtrasReadView(
-          [userId] { return providers().read(learningExtrasRepositoryProvider).learner(userId); },
-          [](const Json &reply) { return learner_progress_screen::content(reply); }, false))
+          learning_extras::ExtrasReadView::reading<LearnerReport>(
+              [userId] {
+                  return providers().read(learningExtrasRepositoryProvider).learner(userId);
+              },
+              [](const LearnerReport &reply) { return learner_progress_screen::content(reply); }),
+          learning_extras::ExtrasReadView::Rereads::never))
 {
     m_view->setObjectName(QStringLiteral("learnerProgress"));
-    setBody(new SurfacePage(m_view));
+    showView(m_view, nullptr);
 }
 
 LearnerProgressScreen::~LearnerProgressScreen() = default;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "features/admin/admin_detail_page.h"
 #include "features/admin/learning/learning_extras_kit.h"
-#include "widgets/page_scaffold.h"
 
 /// One member's progress: totals, each course with its completion, the lessons watched last
 /// and the live classes attended. Read once, when it opens.
-class LearnerProgressScreen : public PageScaffold
+class LearnerProgressScreen : public AdminDetailPage
 {
     Q_OBJECT
 

@@ -1,7 +1,6 @@
 #include "features/admin/learning/learning_attendance_tab.h"
 
 #include "core/action_runner.h"
-#include "core/json.h"
 #include "core/providers/provider_container.h"
 #include "features/admin/learning/live_room_admin_screen.h"
 #include "theme/icons.h"
@@ -14,18 +13,6 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
-
-namespace learning_attendance_tab {
-
-/// The meta's object under `key`; an empty one when it has none.
-Json objectIn(const Json &meta, const char *key)
-{
-    const auto found = meta.is_object() ? meta.find(key) : meta.end();
-    return found != meta.end() && found->is_object() ? *found : Json::object();
-}
-
-} // namespace learning_attendance_tab
 
 using namespace learning_extras;
 
@@ -33,30 +20,31 @@ LearningAttendanceTab::LearningAttendanceTab(QWidget *parent)
     : ExtrasListTab(parent)
 {
     QPointer<LearningAttendanceTab> self(this);
-    ExtrasList *sessions = newList({ .load =
-                                         [self](const AdminPageQuery &query) {
-                                             std::optional<qint64> room;
-                                             std::optional<QDate> from;
-                                             std::optional<QDate> to;
-                                             if (self) {
-                                                 room = self->m_room;
-                                                 if (self->m_range) {
-                                                     from = self->m_range->start;
-                                                     to = self->m_range->end;
-                                                 }
-                                             }
-                                             return listPage(
-                                                 providers()
-                                                     .read(learningExtrasRepositoryProvider)
-                                                     .attendance(room, from, to, query.page));
-                                         },
-        .row = [this](const Json &session, const AdminPagedReload &) { return row(session); },
-        .header
-        = [this](const ExtrasList::Page *first, const AdminPagedReload &) { return header(first); },
-        .emptyText = QStringLiteral("No sessions for these filters.") });
-    sessions->setObjectName(QStringLiteral("attendanceList"));
-    setList(sessions);
-    showData(sessions);
+    m_list = newList<AttendanceSession, AttendancePage>(
+        { .load =
+                [self](const AdminPageQuery &query) {
+                    std::optional<qint64> room;
+                    std::optional<QDate> from;
+                    std::optional<QDate> to;
+                    if (self) {
+                        room = self->m_room;
+                        if (self->m_range) {
+                            from = self->m_range->start;
+                            to = self->m_range->end;
+                        }
+                    }
+                    return listPage<AttendanceSession>(providers()
+                                                           .read(learningExtrasRepositoryProvider)
+                                                           .attendance(room, from, to, query.page));
+                },
+            .row = [this](const AttendanceSession &session,
+                       const AdminPagedReload &) { return row(session); },
+            .header
+            = [this](const List::Page *first, const AdminPagedReload &) { return header(first); },
+            .emptyText = QStringLiteral("No sessions for these filters.") });
+    m_list->setObjectName(QStringLiteral("attendanceList"));
+    setList(m_list);
+    showData(m_list);
 }
 
 LearningAttendanceTab::~LearningAttendanceTab() = default;
@@ -75,7 +63,7 @@ void LearningAttendanceTab::setRange(std::optional<AdminDateSpan> range)
 {
     m_range = range;
     showRange();
-    list()->reload();
+    m_list->reload();
 }
 
 void LearningAttendanceTab::showRange()
@@ -88,10 +76,8 @@ void LearningAttendanceTab::showRange()
     }
 }
 
-QWidget *LearningAttendanceTab::header(const ExtrasList::Page *first)
+QWidget *LearningAttendanceTab::header(const List::Page *first)
 {
-    using namespace learning_attendance_tab;
-    const Json meta = first ? first->extra : Json::object();
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 8);
@@ -101,12 +87,9 @@ QWidget *LearningAttendanceTab::header(const ExtrasList::Page *first)
     choice->setObjectName(QStringLiteral("attendanceRoom"));
     choice->setAccessibleName(QStringLiteral("Room"));
     FormChoice::Entries entries;
-    const auto rooms = meta.is_object() ? meta.find("rooms") : meta.end();
-    if (rooms != meta.end() && rooms->is_array()) {
-        for (const Json &entry : *rooms) {
-            if (const std::optional<qint64> id = entry.is_object() ? rowId(entry) : std::nullopt) {
-                entries.append({ json::textForm(entry, "title"), *id });
-            }
+    if (first) {
+        for (const LearningPick &room : first->extra.rooms) {
+            entries.append({ room.title, room.id });
         }
     }
     choice->setEntries(QStringLiteral("All rooms"), entries);
@@ -114,7 +97,7 @@ QWidget *LearningAttendanceTab::header(const ExtrasList::Page *first)
     choice->select(m_room ? QVariant(*m_room) : QVariant());
     choice->setOnChosen([this](const QVariant &value) {
         m_room = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
-        list()->reload();
+        m_list->reload();
     });
     column->addWidget(choice);
 
@@ -137,32 +120,31 @@ QWidget *LearningAttendanceTab::header(const ExtrasList::Page *first)
     column->addLayout(dates);
 
     if (first) {
-        const Json summary = objectIn(meta, "summary");
-        const QString zero = QStringLiteral("0");
-        QLabel *line = sub(shownOr(summary, "sessions", zero) + QStringLiteral(" sessions · ")
-            + shownOr(summary, "attendees", zero) + QStringLiteral(" attendees · ")
-            + shownOr(summary, "per_session", zero) + QStringLiteral(" per session"));
+        const AttendanceSummary &summary = first->extra.summary;
+        QLabel *line = sub(summary.sessions + QStringLiteral(" sessions · ") + summary.attendees
+            + QStringLiteral(" attendees · ") + summary.perSession
+            + QStringLiteral(" per session"));
         line->setObjectName(QStringLiteral("attendanceSummary"));
         column->addWidget(line);
     }
     return box;
 }
 
-QWidget *LearningAttendanceTab::row(const Json &session)
+QWidget *LearningAttendanceTab::row(const AttendanceSession &session)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(bold(json::textForm(session, "room_title")));
-    const QString span = json::isPresent(session, "ended_at")
-        ? QStringLiteral(" → ") + when(session, "ended_at", QStringLiteral("HH:mm"))
+    column->addWidget(bold(session.roomTitle));
+    const QString span = session.ended
+        ? QStringLiteral(" → ") + when(session.endedAt, QStringLiteral("HH:mm"))
         : QStringLiteral(" · live");
-    column->addWidget(sub(when(session, "started_at") + span));
-    column->addWidget(sub(json::textForm(session, "attendees") + QStringLiteral(" attended · peak ")
-        + json::textForm(session, "peak") + QStringLiteral(" · about ")
-        + duration(session, "average_seconds") + QStringLiteral(" each")));
-    const std::optional<qint64> room = openableRoom(session);
+    column->addWidget(sub(when(session.startedAt) + span));
+    column->addWidget(sub(session.attendees + QStringLiteral(" attended · peak ") + session.peak
+        + QStringLiteral(" · about ") + duration(session.averageSeconds)
+        + QStringLiteral(" each")));
+    const std::optional<qint64> room = session.openableRoom();
     if (!room) {
         return card(content);
     }

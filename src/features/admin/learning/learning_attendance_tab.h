@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/json_fwd.h"
 #include "features/admin/admin_date_dialog.h"
 #include "features/admin/learning/learning_extras_kit.h"
 
@@ -31,9 +30,12 @@ public:
     /// Sets the range (none: any dates) and loads page 1 with it.
     void setRange(std::optional<AdminDateSpan> range);
 
+    using List = learning_extras::ExtrasList<AttendanceSession, AttendancePage>;
+    [[nodiscard]] List *list() const { return m_list; }
+
 private:
-    QWidget *header(const learning_extras::ExtrasList::Page *first);
-    QWidget *row(const Json &session);
+    QWidget *header(const List::Page *first);
+    QWidget *row(const AttendanceSession &session);
     void pickRange();
     /// The range on the header's button and its close button, at once: a reload that fails
     /// leaves the header as it was.
@@ -43,4 +45,5 @@ private:
     std::optional<AdminDateSpan> m_range;
     QPointer<QuibButton> m_rangeButton;
     QPointer<QToolButton> m_anyDates;
+    List *m_list;
 };

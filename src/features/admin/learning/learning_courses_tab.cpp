@@ -3,11 +3,10 @@
 #include "data/admin_learning_api.h"
 #include "features/admin/admin_person_card.h"
 #include "features/admin/learning/admin_course_screen.h"
+#include "features/admin/learning/learning_list_query.h"
 #include "features/admin/open_then_refresh.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
-
-const StateProvider<QString> adminCourseSearchProvider { QString() };
 
 QString courseCardLine(const AdminCourse &course)
 {
@@ -44,16 +43,18 @@ AdminCardDelegate<AdminCourse> *makeDelegate()
 
 LearningCoursesTab::LearningCoursesTab(QWidget *parent)
     : AdminListPage(QStringLiteral("Courses"), parent)
-    , m_search((providers().set(adminCourseSearchProvider, QString()),
-          addSearchField(
-              adminCourseSearchProvider, QStringLiteral("Search courses"), kSearchPause)))
+    , m_search((providers().set(adminCourseQueryProvider, LearningListQuery()),
+          addSearchField<LearningListQuery>(
+              adminCourseQueryProvider, [](const LearningListQuery &query) { return query.search; },
+              [](LearningListQuery &query, const QString &text) { query.search = text; },
+              QStringLiteral("Search courses"), kSearchPause)))
     , m_overview([this] {
         if (m_new) {
             m_new->setVisible(m_overview.canManage());
         }
     })
 {
-    watchList(adminCoursesProvider(QString()),
+    watchList(adminCourseListProvider,
         Cards<AdminCourse> { .name = QStringLiteral("courseList"),
             .emptyText = QStringLiteral("No courses yet."),
             .delegate = learning_courses_tab::makeDelegate(),
@@ -61,8 +62,6 @@ LearningCoursesTab::LearningCoursesTab(QWidget *parent)
                 return c.title + QStringLiteral(", ") + courseCardLine(c);
             },
             .open = [](const AdminCourse &c) { open(c.id); } });
-    m_searchWatch = providers().listen(adminCourseSearchProvider,
-        [this] { rewatchList(adminCoursesProvider(providers().read(adminCourseSearchProvider))); });
     m_new = setPrimaryAction(
         QStringLiteral("Course"), QStringLiteral("add"), [] { open(std::nullopt); });
     m_new->setObjectName(QStringLiteral("newCourse"));
@@ -73,5 +72,6 @@ LearningCoursesTab::~LearningCoursesTab() = default;
 
 void LearningCoursesTab::open(std::optional<qint64> id)
 {
-    openThenRefresh(new AdminCourseScreen(id), adminCoursesProvider, adminLearningOverviewProvider);
+    openThenRefresh(new AdminCourseScreen(id), adminCoursesProvider, adminCourseListProvider,
+        adminLearningOverviewProvider);
 }

@@ -11,9 +11,6 @@
 class QuibButton;
 struct AdminCourse;
 
-/// The courses tab's search; each new tab starts it empty.
-extern const StateProvider<QString> adminCourseSearchProvider;
-
 /// "Data science · Dr Mrema · 4 lessons · 12 enrolled": the small line of a course card.
 [[nodiscard]] QString courseCardLine(const AdminCourse &course);
 
@@ -39,6 +36,5 @@ public:
 private:
     AdminSearchField *m_search;
     QuibButton *m_new = nullptr;
-    ProviderSubscription m_searchWatch;
     LearningOverviewWatch m_overview;
 };

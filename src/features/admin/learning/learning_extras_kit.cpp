@@ -4,7 +4,6 @@
 #include "core/api_exception.h"
 #include "core/await_signal.h"
 #include "core/format.h"
-#include "core/json.h"
 #include "features/admin/admin_common.h"
 #include "features/admin/admin_paged_list.h"
 #include "theme/theme_colors.h"
@@ -15,19 +14,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <nlohmann/json.hpp>
 
 namespace learning_extras {
 
-QString when(const Json &row, std::string_view key, const QString &pattern)
+QString when(const std::optional<QDateTime> &at, const QString &pattern)
 {
-    const std::optional<QDateTime> at = json::lenientDateTime(row, key);
     return at ? format::dateTime(*at, pattern) : QStringLiteral("—");
 }
 
-QString duration(const Json &row, std::string_view key)
+QString duration(qint64 seconds)
 {
-    const qint64 seconds = extrasWholeNumber(row, key).value_or(0);
     if (seconds < 60) {
         return QString::number(seconds) + u's';
     }
@@ -37,11 +33,6 @@ QString duration(const Json &row, std::string_view key)
 QString errorText(const ApiException &error)
 {
     return strictFieldError(error);
-}
-
-QString shownOr(const Json &row, std::string_view key, const QString &missing)
-{
-    return json::isPresent(row, key) ? json::textForm(row, key) : missing;
 }
 
 QString capital(const QString &text)
@@ -102,46 +93,14 @@ prompts::TextQuestion reasonQuestion(
     return question;
 }
 
-bool canManage(const ExtrasList *list)
-{
-    const auto *first = list ? list->firstPage() : nullptr;
-    return first && json::isTrue(first->extra, "can_manage");
-}
-
-std::optional<qint64> openableRoom(const Json &row)
-{
-    if (json::isTrue(row, "room_deleted")) {
-        return std::nullopt;
-    }
-    return extrasWholeNumber(row, "room_id");
-}
-
-std::optional<qint64> rowId(const Json &row)
-{
-    return extrasWholeNumber(row, "id");
-}
-
 } // namespace learning_extras
 
-QCoro::Task<learning_extras::ExtrasList::Page> learning_extras::listPage(
-    QCoro::Task<LearningPage> request)
+void learning_extras::extrasLook(std::function<QString(const ApiException &)> &errorText,
+    bool &otherFailuresInPlace, bool &refreshKey)
 {
-    LearningPage page = co_await std::move(request);
-    ExtrasList::Page listed;
-    listed.page = page.page();
-    listed.lastPage = page.lastPage();
-    listed.total = page.total();
-    listed.rows = std::move(page.rows);
-    listed.extra = std::move(page.meta);
-    co_return listed;
-}
-
-learning_extras::ExtrasList *learning_extras::newList(ExtrasList::Setup setup)
-{
-    setup.errorText = [](const ApiException &error) { return errorText(error); };
-    setup.otherFailuresInPlace = true;
-    setup.refreshKey = false; // the tab's own
-    return new ExtrasList(std::move(setup));
+    errorText = [](const ApiException &error) { return learning_extras::errorText(error); };
+    otherFailuresInPlace = true;
+    refreshKey = false; // the tab's own
 }
 
 namespace learning_extras_kit {
@@ -190,21 +149,20 @@ ExtrasListTab::ExtrasListTab(QWidget *parent)
     QPointer<ExtrasListTab> self(this);
     setRefresh([self]() -> QCoro::Task<> {
         if (self) {
-            co_await learning_extras_kit::reloadAndWait(self->list());
+            co_await learning_extras_kit::reloadAndWait(self->pagedList());
         }
     });
 }
 
 ExtrasListTab::~ExtrasListTab() = default;
 
-ExtrasReadView::ExtrasReadView(Read read, Build build, bool refreshable, QWidget *parent)
+ExtrasReadView::ExtrasReadView(Read read, Rereads rereads, QWidget *parent)
     : AsyncValueViewBase({}, parent)
     , m_read(std::move(read))
-    , m_build(std::move(build))
-    , m_refreshable(refreshable)
+    , m_rereads(rereads)
 {
     setErrorLook(readLook());
-    offerRefresh(refreshable);
+    offerRefresh(true);
 }
 
 ExtrasReadView::~ExtrasReadView() = default;
@@ -244,10 +202,10 @@ QCoro::Task<> ExtrasReadView::readNow()
     const int tag = ++m_tag;
     QPointer<ExtrasReadView> self(this);
     showLoading();
-    std::optional<Json> reply;
+    MakeView made;
     std::exception_ptr failure;
     try {
-        reply = co_await m_read();
+        made = co_await m_read();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -258,12 +216,11 @@ QCoro::Task<> ExtrasReadView::readNow()
     if (!failure) {
         // A reply the view cannot show fails like a failed read.
         try {
-            body = m_build(*reply);
+            body = made();
         } catch (...) {
             failure = std::current_exception();
         }
     }
-    // A failure offers no way to read again: the page is opened anew for that.
     offerRefresh(!failure);
     if (failure) {
         showError(failure);
@@ -272,12 +229,12 @@ QCoro::Task<> ExtrasReadView::readNow()
     }
 }
 
-void ExtrasReadView::offerRefresh(bool offered)
+void ExtrasReadView::offerRefresh(bool replyShown)
 {
-    if (!m_refreshable) {
+    if (m_rereads == Rereads::never) {
         return;
     }
-    if (!offered) {
+    if (!replyShown && m_rereads == Rereads::whileShown) {
         setRefresh({});
         return;
     }

@@ -1,6 +1,5 @@
 #include "features/admin/learning/learning_instructors_tab.h"
 
-#include "core/json.h"
 #include "core/providers/provider_container.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/learning/learning_feedback.h"
@@ -11,7 +10,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
 namespace learning_instructors_tab {
 
@@ -20,12 +18,12 @@ const QColor kRevokeRed = QColor(0xDC, 0x26, 0x26);
 /// The candidates a search finds; a row without a numeric "id" cannot be chosen.
 QCoro::Task<std::vector<MemberHit>> findCandidates(QString text)
 {
-    const std::vector<Json> rows
+    const std::vector<InstructorCandidate> found
         = co_await providers().read(learningExtrasRepositoryProvider).candidates(text);
     std::vector<MemberHit> hits;
-    for (const Json &row : rows) {
-        if (const std::optional<qint64> id = learning_extras::rowId(row)) {
-            hits.push_back({ *id, json::textForm(row, "name"), json::textForm(row, "email") });
+    for (const InstructorCandidate &candidate : found) {
+        if (candidate.id) {
+            hits.push_back({ *candidate.id, candidate.name, candidate.email });
         }
     }
     co_return hits;
@@ -57,22 +55,22 @@ using namespace learning_extras;
 LearningInstructorsTab::LearningInstructorsTab(QWidget *parent)
     : ExtrasListTab(parent)
 {
-    ExtrasList *instructors = newList({ .load =
-                                            [](const AdminPageQuery &query) {
-                                                return listPage(
-                                                    providers()
-                                                        .read(learningExtrasRepositoryProvider)
-                                                        .instructors(query.search, query.page));
-                                            },
-        .row = [this](const Json &instructor,
-                   const AdminPagedReload &reload) { return row(instructor, reload); },
-        .searchHint = QStringLiteral("Instructor name or email"),
-        .header
-        = [this](const ExtrasList::Page *first, const AdminPagedReload &) { return header(first); },
-        .emptyText = QStringLiteral("No instructors yet.") });
-    instructors->setObjectName(QStringLiteral("instructorsList"));
-    setList(instructors);
-    showData(instructors);
+    m_list = newList<InstructorRow, InstructorsPage>(
+        { .load =
+                [](const AdminPageQuery &query) {
+                    return listPage<InstructorRow>(providers()
+                                                       .read(learningExtrasRepositoryProvider)
+                                                       .instructors(query.search, query.page));
+                },
+            .row = [this](const InstructorRow &instructor,
+                       const AdminPagedReload &reload) { return row(instructor, reload); },
+            .searchHint = QStringLiteral("Instructor name or email"),
+            .header
+            = [this](const List::Page *first, const AdminPagedReload &) { return header(first); },
+            .emptyText = QStringLiteral("No instructors yet.") });
+    m_list->setObjectName(QStringLiteral("instructorsList"));
+    setList(m_list);
+    showData(m_list);
 }
 
 LearningInstructorsTab::~LearningInstructorsTab() = default;
@@ -89,9 +87,9 @@ PersonSearchSheet *LearningInstructorsTab::candidatePicker()
     return sheet;
 }
 
-QWidget *LearningInstructorsTab::header(const ExtrasList::Page *first)
+QWidget *LearningInstructorsTab::header(const List::Page *first)
 {
-    if (!first || !json::isTrue(first->extra, "can_manage")) {
+    if (!first || !first->extra.canManage) {
         return nullptr;
     }
     auto *box = new QWidget;
@@ -105,21 +103,21 @@ QWidget *LearningInstructorsTab::header(const ExtrasList::Page *first)
     return box;
 }
 
-QWidget *LearningInstructorsTab::row(const Json &instructor, const AdminPagedReload &reload)
+QWidget *LearningInstructorsTab::row(
+    const InstructorRow &instructor, const AdminPagedReload &reload)
 {
     auto *content = new QWidget;
     auto *line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
-    column->addWidget(bold(json::textForm(instructor, "name")));
-    column->addWidget(sub(json::textForm(instructor, "email")));
-    column->addWidget(sub(json::textForm(instructor, "rooms") + QStringLiteral(" rooms · ")
-        + json::textForm(instructor, "lessons") + QStringLiteral(" lessons · ")
-        + json::textForm(instructor, "courses") + QStringLiteral(" courses")));
+    column->addWidget(bold(instructor.name));
+    column->addWidget(sub(instructor.email));
+    column->addWidget(sub(instructor.rooms + QStringLiteral(" rooms · ") + instructor.lessons
+        + QStringLiteral(" lessons · ") + instructor.courses + QStringLiteral(" courses")));
     line->addLayout(column, 1);
-    const std::optional<qint64> id = rowId(instructor);
-    if (canManage(list()) && id) {
+    const std::optional<qint64> id = instructor.id;
+    if (canManage(m_list) && id) {
         QuibButton *revoke = textButton(
             QStringLiteral("Remove"), [this, id = *id, reload] { remove(id, reload); },
             learning_instructors_tab::kRevokeRed);
@@ -132,7 +130,7 @@ QWidget *LearningInstructorsTab::row(const Json &instructor, const AdminPagedRel
 void LearningInstructorsTab::grant()
 {
     AdminAction(this)
-        .reload([this] { list()->reload(); })
+        .reload([this] { m_list->reload(); })
         .sendAnswer<MemberHit>(&learning_instructors_tab::chooseCandidate, [](MemberHit chosen) {
             return learning_feedback::worded(
                 providers().read(learningExtrasRepositoryProvider).grantInstructor(chosen.id));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/json_fwd.h"
 #include "features/admin/learning/learning_extras_kit.h"
 
 class PersonSearchSheet;
@@ -19,9 +18,14 @@ public:
     /// The member search the grant opens: active members not yet instructors.
     [[nodiscard]] static PersonSearchSheet *candidatePicker();
 
+    using List = learning_extras::ExtrasList<InstructorRow, InstructorsPage>;
+    [[nodiscard]] List *list() const { return m_list; }
+
 private:
-    QWidget *header(const learning_extras::ExtrasList::Page *first);
-    QWidget *row(const Json &instructor, const AdminPagedReload &reload);
+    QWidget *header(const List::Page *first);
+    QWidget *row(const InstructorRow &instructor, const AdminPagedReload &reload);
     void grant();
     void remove(qint64 id, const AdminPagedReload &reload);
+
+    List *m_list;
 };

@@ -1,6 +1,5 @@
 #include "features/admin/learning/learning_live_tab.h"
 
-#include "core/json.h"
 #include "features/admin/learning/learning_extras_kit.h"
 #include "features/admin/learning/live_room_admin_screen.h"
 #include "theme/theme_colors.h"
@@ -14,7 +13,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
 namespace learning_live_tab {
 
@@ -33,41 +31,39 @@ QVBoxLayout *newColumn(QWidget *box, int spacing)
     return column;
 }
 
-QWidget *serverCard(const Json &reply, const std::function<void()> &check)
+QWidget *serverCard(const LiveOverview &reply, const std::function<void()> &check)
 {
-    static const Json kNone = Json::object();
-    const Json *found = json::optionalObject(reply, "provider");
-    const Json &provider = found ? *found : kNone;
+    const LiveServerState &provider = reply.server;
     auto *box = new QWidget;
     QVBoxLayout *column = newColumn(box, 4);
-    const bool configured = json::isTrue(provider, "configured");
-    auto *state = configured ? new QuibBadge(QStringLiteral("Configured"), QuibAppearance::success)
-                             : new QuibBadge(QStringLiteral("Not configured"), QuibAppearance::danger);
+    const bool configured = provider.configured;
+    auto *state = configured
+        ? new QuibBadge(QStringLiteral("Configured"), QuibAppearance::success)
+        : new QuibBadge(QStringLiteral("Not configured"), QuibAppearance::danger);
     state->setObjectName(QStringLiteral("serverState"));
-    column->addWidget(titleLine(shownOr(provider, "label", QStringLiteral("Video server")), state));
-    if (json::isPresent(provider, "server_url")) {
-        column->addWidget(sub(json::textForm(provider, "server_url")));
+    column->addWidget(titleLine(provider.label, state));
+    if (provider.serverUrl) {
+        column->addWidget(sub(*provider.serverUrl));
     }
-    column->addWidget(sub(QStringLiteral("Recording: ") + yesNo(json::isTrue(provider, "recording"))
-        + QStringLiteral(" · TURN: ") + yesNo(json::isTrue(provider, "turn"))));
-    for (const QString &issue : json::textForms(provider, "issues")) {
+    column->addWidget(sub(QStringLiteral("Recording: ") + yesNo(provider.recording)
+        + QStringLiteral(" · TURN: ") + yesNo(provider.turn)));
+    for (const QString &issue : provider.issues) {
         column->addWidget(sub(QStringLiteral("• ") + issue, ThemeColors::dangerText));
     }
-    for (const QString &warning : json::textForms(provider, "warnings")) {
+    for (const QString &warning : provider.warnings) {
         column->addWidget(sub(QStringLiteral("• ") + warning, ThemeColors::warningText));
     }
-    if (const Json *checked = json::optionalObject(reply, "check")) {
-        QLabel *line = json::isTrue(*checked, "reachable")
+    if (const std::optional<LiveServerCheck> &checked = reply.check) {
+        QLabel *line = checked->reachable
             ? sub(QStringLiteral("The video server answered."), ThemeColors::successText)
-            : sub(QStringLiteral("The video server did not answer: ")
-                      + shownOr(*checked, "error", QStringLiteral("unknown error")),
-                  ThemeColors::dangerText);
+            : sub(QStringLiteral("The video server did not answer: ") + checked->error,
+                ThemeColors::dangerText);
         line->setObjectName(QStringLiteral("checkLine"));
         column->addWidget(line);
     }
     column->addSpacing(8);
-    auto *button = new QuibButton(
-        QStringLiteral("Check the video server"), check, QuibVariant::secondary, QStringLiteral("network_check"));
+    auto *button = new QuibButton(QStringLiteral("Check the video server"), check,
+        QuibVariant::secondary, QStringLiteral("network_check"));
     button->setObjectName(QStringLiteral("checkServer"));
     column->addWidget(button, 0, Qt::AlignLeft);
     return new QuibCard(box, 14);
@@ -85,42 +81,42 @@ QWidget *roomCard(QWidget *content, std::optional<qint64> roomId)
     return made;
 }
 
-QString hostLine(const Json &row)
+QString hostLine(const QString &hostName)
 {
-    return QStringLiteral("Host: ") + shownOr(row, "host_name");
+    return QStringLiteral("Host: ") + hostName;
 }
 
-QWidget *liveRow(const Json &row)
+QWidget *liveRow(const LiveNowRow &row)
 {
     auto *box = new QWidget;
     QVBoxLayout *column = newColumn(box, 2);
-    column->addWidget(titleLine(json::textForm(row, "title"),
-        new QuibBadge(QStringLiteral("Live"), QuibAppearance::danger)));
-    QString host = hostLine(row);
-    if (json::isPresent(row, "category")) {
-        host += QStringLiteral(" · ") + json::textForm(row, "category");
+    column->addWidget(
+        titleLine(row.title, new QuibBadge(QStringLiteral("Live"), QuibAppearance::danger)));
+    QString host = hostLine(row.hostName);
+    if (row.category) {
+        host += QStringLiteral(" · ") + *row.category;
     }
     column->addWidget(sub(host));
-    column->addWidget(sub(json::textForm(row, "present") + QStringLiteral(" in the room now · peak ")
-        + json::textForm(row, "peak") + QStringLiteral(" · since ")
-        + when(row, "started_at", QStringLiteral("HH:mm"))));
-    return roomCard(box, rowId(row));
+    column->addWidget(sub(row.present + QStringLiteral(" in the room now · peak ") + row.peak
+        + QStringLiteral(" · since ") + when(row.startedAt, QStringLiteral("HH:mm"))));
+    return roomCard(box, row.id);
 }
 
-QWidget *recentRow(const Json &row)
+QWidget *recentRow(const LiveRecentRow &row)
 {
     auto *box = new QWidget;
     QVBoxLayout *column = newColumn(box, 2);
-    column->addWidget(bold(json::textForm(row, "room_title")));
-    column->addWidget(sub(hostLine(row) + QStringLiteral(" · ") + json::textForm(row, "attendees")
-        + QStringLiteral(" attended · peak ") + json::textForm(row, "peak")));
-    column->addWidget(sub(when(row, "started_at") + QStringLiteral(" → ")
-        + when(row, "ended_at", QStringLiteral("HH:mm"))));
-    return roomCard(box, openableRoom(row));
+    column->addWidget(bold(row.roomTitle));
+    column->addWidget(sub(hostLine(row.hostName) + QStringLiteral(" · ") + row.attendees
+        + QStringLiteral(" attended · peak ") + row.peak));
+    column->addWidget(sub(
+        when(row.startedAt) + QStringLiteral(" → ") + when(row.endedAt, QStringLiteral("HH:mm"))));
+    return roomCard(box, row.openableRoom());
 }
 
-void addSection(QVBoxLayout *column, const QString &label, const std::vector<const Json *> &rows,
-    const QString &none, QWidget *(*make)(const Json &))
+template <typename Row>
+void addSection(QVBoxLayout *column, const QString &label, const std::vector<Row> &rows,
+    const QString &none, QWidget *(*make)(const Row &))
 {
     column->addSpacing(16);
     column->addWidget(new QuibSectionLabel(label));
@@ -128,8 +124,8 @@ void addSection(QVBoxLayout *column, const QString &label, const std::vector<con
     if (rows.empty()) {
         column->addWidget(sub(none));
     }
-    for (const Json *row : rows) {
-        column->addWidget(make(*row));
+    for (const Row &row : rows) {
+        column->addWidget(make(row));
         column->addSpacing(10);
     }
 }
@@ -137,12 +133,13 @@ void addSection(QVBoxLayout *column, const QString &label, const std::vector<con
 } // namespace learning_live_tab
 
 LearningLiveTab::LearningLiveTab(QWidget *parent)
-    : FinanceLoader<Json>(
-          [this] { return providers().read(learningExtrasRepositoryProvider).live(m_check); },
-          [this](const Json &reply, FinanceLoader<Json> &) { return build(reply); }, parent)
+    : ExtrasReadView(
+        reading<LiveOverview>(
+            [this] { return providers().read(learningExtrasRepositoryProvider).live(m_check); },
+            [this](const LiveOverview &reply) { return build(reply); }),
+        Rereads::always, parent)
 {
     setObjectName(QStringLiteral("learningLive"));
-    setErrorLook(learning_extras::readLook());
 }
 
 LearningLiveTab::~LearningLiveTab() = default;
@@ -150,10 +147,10 @@ LearningLiveTab::~LearningLiveTab() = default;
 void LearningLiveTab::checkServer()
 {
     m_check = true;
-    reload();
+    load();
 }
 
-QWidget *LearningLiveTab::build(const Json &reply)
+QWidget *LearningLiveTab::build(const LiveOverview &reply)
 {
     using namespace learning_live_tab;
     auto *content = new QWidget;
@@ -164,10 +161,9 @@ QWidget *LearningLiveTab::build(const Json &reply)
             self->checkServer();
         }
     }));
-    const std::vector<const Json *> live = json::objectList(reply, "live");
-    addSection(column, QStringLiteral("Live now (") + QString::number(live.size()) + u')', live,
-        QStringLiteral("No class is live right now."), &liveRow);
-    addSection(column, QStringLiteral("Recently ended"), json::objectList(reply, "recent"),
+    addSection(column, QStringLiteral("Live now (") + QString::number(reply.live.size()) + u')',
+        reply.live, QStringLiteral("No class is live right now."), &liveRow);
+    addSection(column, QStringLiteral("Recently ended"), reply.recent,
         QStringLiteral("No sessions yet."), &recentRow);
     column->addStretch(1);
     return new ScrollColumn(content);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/json_fwd.h"
-#include "features/admin/finance/finance_loader.h"
+#include "features/admin/learning/learning_extras_kit.h"
+#include "models/admin_learning_extras.h"
 
 /// "Live": the video server's state with a check on request, the classes live now and the
 /// sessions that ended lately; a class opens its moderation screen. Kept while other tabs
 /// show, it keeps its reply and, once asked, checks the server at every load.
-class LearningLiveTab : public FinanceLoader<Json>
+class LearningLiveTab : public learning_extras::ExtrasReadView
 {
     Q_OBJECT
 
@@ -20,7 +20,7 @@ public:
     void checkServer();
 
 private:
-    QWidget *build(const Json &reply);
+    QWidget *build(const LiveOverview &reply);
 
     bool m_check = false;
 };

@@ -1,6 +1,5 @@
 #include "features/admin/learning/learning_progress_tab.h"
 
-#include "core/json.h"
 #include "core/providers/provider_container.h"
 #include "features/admin/learning/learner_progress_screen.h"
 #include "features/admin/open_then_refresh.h"
@@ -10,55 +9,52 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
 namespace learning_progress_tab {
 
 const QString kLearners = QStringLiteral("learners");
 const QString kCourses = QStringLiteral("courses");
 
-QWidget *learnerRow(const Json &learner)
+QWidget *learnerRow(const LearnerRow &learner)
 {
     using namespace learning_extras;
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    const QString name = json::textForm(learner, "name");
+    const QString name = learner.name;
     column->addWidget(bold(name));
-    column->addWidget(sub(json::textForm(learner, "email")));
-    column->addWidget(sub(json::textForm(learner, "enrolled") + QStringLiteral(" courses · ")
-        + json::textForm(learner, "started") + QStringLiteral(" lessons started · ")
-        + json::textForm(learner, "completed") + QStringLiteral(" done · ")
-        + duration(learner, "watch_seconds") + QStringLiteral(" watched")));
-    if (json::isPresent(learner, "last_activity_at")) {
-        column->addWidget(sub(QStringLiteral("Last active ") + when(learner, "last_activity_at")));
+    column->addWidget(sub(learner.email));
+    column->addWidget(sub(learner.enrolled + QStringLiteral(" courses · ") + learner.started
+        + QStringLiteral(" lessons started · ") + learner.completed + QStringLiteral(" done · ")
+        + duration(learner.watchSeconds) + QStringLiteral(" watched")));
+    if (learner.hasLastActivity) {
+        column->addWidget(sub(QStringLiteral("Last active ") + when(learner.lastActivityAt)));
     }
-    const std::optional<qint64> id = rowId(learner);
+    const std::optional<qint64> id = learner.id;
     if (!id) {
         return card(content);
     }
     const qint64 userId = *id;
     return card(content, [userId, name] {
-        openThenRefresh(new LearnerProgressScreen(userId, name), std::vector<Invalidation>{});
+        openThenRefresh(new LearnerProgressScreen(userId, name), std::vector<Invalidation> {});
     });
 }
 
-QWidget *courseRow(const Json &course)
+QWidget *courseRow(const CourseProgressRow &course)
 {
     using namespace learning_extras;
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto *badge = new QuibBadge(json::textForm(course, "average_completion")
-            + QStringLiteral("% done"),
-        QuibAppearance::neutral);
-    column->addWidget(titleLine(json::textForm(course, "title"), badge));
-    column->addWidget(sub(shownOr(course, "category") + QStringLiteral(" · ") + json::textForm(course, "lessons") + QStringLiteral(" lessons")));
-    column->addWidget(sub(json::textForm(course, "enrolled") + QStringLiteral(" enrolled · ")
-        + json::textForm(course, "started_learners") + QStringLiteral(" started · ")
-        + json::textForm(course, "completed") + QStringLiteral(" finished")));
+    auto *badge = new QuibBadge(
+        course.averageCompletion + QStringLiteral("% done"), QuibAppearance::neutral);
+    column->addWidget(titleLine(course.title, badge));
+    column->addWidget(sub(course.category.value_or(QStringLiteral("—")) + QStringLiteral(" · ")
+        + course.lessons + QStringLiteral(" lessons")));
+    column->addWidget(sub(course.enrolled + QStringLiteral(" enrolled · ") + course.startedLearners
+        + QStringLiteral(" started · ") + course.completed + QStringLiteral(" finished")));
     return card(content);
 }
 
@@ -84,9 +80,7 @@ LearningProgressTab::LearningProgressTab(QWidget *parent)
     switchRow->setContentsMargins(16, 12, 16, 0);
     switchRow->addWidget(m_switch);
     m_column->addLayout(switchRow);
-    ExtrasList *first = makeList(m_view);
-    m_column->addWidget(first, 1);
-    setList(first);
+    m_column->addWidget(makeList(m_view), 1);
     showData(body);
 }
 
@@ -102,42 +96,47 @@ void LearningProgressTab::showView(const QString &view)
         return;
     }
     m_view = view;
-    ExtrasList *fresh = makeList(view);
-    ExtrasList *before = list();
+    AdminPagedListBase *before = list();
+    AdminPagedListBase *fresh = makeList(view);
     delete m_column->replaceWidget(before, fresh);
     before->hide();
     before->deleteLater();
-    setList(fresh);
     fresh->show();
 }
 
-ExtrasList *LearningProgressTab::makeList(const QString &view)
+AdminPagedListBase *LearningProgressTab::makeList(const QString &view)
 {
-    const auto rowOf = [](const QString &shown) {
-        std::function<QWidget *(const Json &, const AdminPagedReload &)> make;
-        if (shown == learning_progress_tab::kCourses) {
-            make = [](const Json &row, const AdminPagedReload &) {
-                return learning_progress_tab::courseRow(row);
-            };
-        } else {
-            make = [](const Json &row, const AdminPagedReload &) {
-                return learning_progress_tab::learnerRow(row);
-            };
-        }
-        return make;
-    };
-    const bool courses = view == learning_progress_tab::kCourses;
-    ExtrasList *made
-        = newList({ .load =
-                        [view](const AdminPageQuery &query) {
-                            return listPage(providers()
-                                                .read(learningExtrasRepositoryProvider)
-                                                .progress(view, query.search, query.page));
-                        },
-            .row = rowOf(view),
-            .searchHint
-            = courses ? QStringLiteral("Course title") : QStringLiteral("Learner name or email"),
+    using namespace learning_progress_tab;
+    AdminPagedListBase *made = nullptr;
+    if (view == kCourses) {
+        auto *courses = newList<CourseProgressRow, CourseProgressPage>({ .load
+            =
+                [](const AdminPageQuery &query) {
+                    return listPage<CourseProgressRow>(
+                        providers()
+                            .read(learningExtrasRepositoryProvider)
+                            .progressByCourse(query.search, query.page));
+                },
+            .row
+            = [](const CourseProgressRow &row, const AdminPagedReload &) { return courseRow(row); },
+            .searchHint = QStringLiteral("Course title"),
             .emptyText = QStringLiteral("No progress yet.") });
+        setList(courses);
+        made = courses;
+    } else {
+        auto *learners = newList<LearnerRow, LearnersPage>({ .load
+            =
+                [](const AdminPageQuery &query) {
+                    return listPage<LearnerRow>(providers()
+                                                    .read(learningExtrasRepositoryProvider)
+                                                    .progressByLearner(query.search, query.page));
+                },
+            .row = [](const LearnerRow &row, const AdminPagedReload &) { return learnerRow(row); },
+            .searchHint = QStringLiteral("Learner name or email"),
+            .emptyText = QStringLiteral("No progress yet.") });
+        setList(learners);
+        made = learners;
+    }
     made->setObjectName(QStringLiteral("progressList"));
     return made;
 }

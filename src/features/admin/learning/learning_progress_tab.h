@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/json_fwd.h"
 #include "features/admin/learning/learning_extras_kit.h"
 
 class QVBoxLayout;
@@ -24,8 +23,12 @@ public:
     /// Shows `view` in a new list: empty search, page 1.
     void showView(const QString &view);
 
+    /// The list of the view shown.
+    [[nodiscard]] AdminPagedListBase *list() const { return pagedList(); }
+
 private:
-    [[nodiscard]] learning_extras::ExtrasList *makeList(const QString &view);
+    /// A list of `view`, made the tab's list.
+    AdminPagedListBase *makeList(const QString &view);
 
     QString m_view = QStringLiteral("learners");
     SegmentedSwitch *m_switch;

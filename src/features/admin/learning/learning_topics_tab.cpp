@@ -1,6 +1,5 @@
 #include "features/admin/learning/learning_topics_tab.h"
 
-#include "core/json.h"
 #include "core/providers/provider_container.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/learning/learning_feedback.h"
@@ -15,7 +14,6 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
 namespace learning_topics_tab {
 
@@ -29,36 +27,32 @@ LearningTopicsTab::LearningTopicsTab(QWidget *parent)
     : ExtrasListTab(parent)
 {
     QPointer<LearningTopicsTab> self(this);
-    ExtrasList *topics = newList({ .load
+    m_list = newList<LearningTopic, LearningTopicsPage>({ .load
         =
             [self](const AdminPageQuery &query) {
                 const std::optional<qint64> course = self ? self->m_course : std::nullopt;
-                return listPage(
+                return listPage<LearningTopic>(
                     providers().read(learningExtrasRepositoryProvider).topics(course, query.page));
             },
-        .row
-        = [this](const Json &topic, const AdminPagedReload &reload) { return row(topic, reload); },
-        .header = [this](const ExtrasList::Page *first,
+        .row = [this](const LearningTopic &topic,
+                   const AdminPagedReload &reload) { return row(topic, reload); },
+        .header = [this](const List::Page *first,
                       const AdminPagedReload &reload) { return header(first, reload); },
         .emptyText = QStringLiteral("No topics yet.") });
-    topics->setObjectName(QStringLiteral("topicsList"));
-    setList(topics);
-    showData(topics);
+    m_list->setObjectName(QStringLiteral("topicsList"));
+    setList(m_list);
+    showData(m_list);
 }
 
 LearningTopicsTab::~LearningTopicsTab() = default;
 
-Json LearningTopicsTab::courses() const
+std::vector<LearningPick> LearningTopicsTab::courses() const
 {
-    const auto *first = list() ? list()->firstPage() : nullptr;
-    if (!first || !first->extra.is_object()) {
-        return Json::array();
-    }
-    const auto found = first->extra.find("courses");
-    return found != first->extra.end() && found->is_array() ? *found : Json::array();
+    const List::Page *first = m_list ? m_list->firstPage() : nullptr;
+    return first ? first->extra.courses : std::vector<LearningPick> {};
 }
 
-QWidget *LearningTopicsTab::header(const ExtrasList::Page *first, const AdminPagedReload &reload)
+QWidget *LearningTopicsTab::header(const List::Page *first, const AdminPagedReload &reload)
 {
     auto *box = new QWidget;
     auto *line = new QHBoxLayout(box);
@@ -68,13 +62,9 @@ QWidget *LearningTopicsTab::header(const ExtrasList::Page *first, const AdminPag
     choice->setObjectName(QStringLiteral("topicsCourse"));
     choice->setAccessibleName(QStringLiteral("Course"));
     FormChoice::Entries entries;
-    const Json meta = first && first->extra.is_object() ? first->extra : Json::object();
-    const auto courseList = meta.find("courses");
-    if (courseList != meta.end() && courseList->is_array()) {
-        for (const Json &entry : *courseList) {
-            if (const std::optional<qint64> id = entry.is_object() ? rowId(entry) : std::nullopt) {
-                entries.append({ json::textForm(entry, "title"), *id });
-            }
+    if (first) {
+        for (const LearningPick &course : first->extra.courses) {
+            entries.append({ course.title, course.id });
         }
     }
     choice->setEntries(QStringLiteral("All courses"), entries);
@@ -84,7 +74,7 @@ QWidget *LearningTopicsTab::header(const ExtrasList::Page *first, const AdminPag
         reload();
     });
     line->addWidget(choice, 1);
-    if (json::isTrue(meta, "can_manage")) {
+    if (first && first->extra.canManage) {
         auto *add = new QToolButton;
         add->setObjectName(QStringLiteral("addTopic"));
         add->setToolTip(QStringLiteral("Add topic"));
@@ -100,22 +90,20 @@ QWidget *LearningTopicsTab::header(const ExtrasList::Page *first, const AdminPag
     return box;
 }
 
-QWidget *LearningTopicsTab::row(const Json &topic, const AdminPagedReload &reload)
+QWidget *LearningTopicsTab::row(const LearningTopic &topic, const AdminPagedReload &reload)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(bold(
-        json::textForm(topic, "position") + QStringLiteral(". ") + json::textForm(topic, "title")));
-    const QString course = json::textForm(topic, "course_title");
+    column->addWidget(bold(topic.position + QStringLiteral(". ") + topic.title));
+    const QString &course = topic.courseTitle;
     column->addWidget(sub((course.isEmpty() ? QStringLiteral("—") : course) + QStringLiteral(" · ")
-        + json::textForm(topic, "lessons") + QStringLiteral(" lessons")));
-    const QString description = json::textForm(topic, "description");
-    if (!description.isEmpty()) {
-        column->addWidget(sub(description));
+        + topic.lessons + QStringLiteral(" lessons")));
+    if (!topic.description.isEmpty()) {
+        column->addWidget(sub(topic.description));
     }
-    if (canManage(list()) && rowId(topic)) {
+    if (canManage(m_list) && topic.id) {
         auto *actions = new QHBoxLayout;
         actions->addStretch(1);
         QuibButton *editButton = textButton(QStringLiteral("Edit"), [this, topic] { edit(topic); });
@@ -131,12 +119,12 @@ QWidget *LearningTopicsTab::row(const Json &topic, const AdminPagedReload &reloa
     return card(content);
 }
 
-void LearningTopicsTab::edit(std::optional<Json> topic)
+void LearningTopicsTab::edit(std::optional<LearningTopic> topic)
 {
     // The sheet saves itself and stays open over a refusal; what the server said then shows
     // here, and the list loads again.
     AdminAction(this)
-        .reload([this] { list()->reload(); })
+        .reload([this] { m_list->reload(); })
         .sendAnswer<QString>(
             [choices = courses(), course = m_course, topic](QWidget *page, std::optional<QString>) {
                 return TopicSheet::edit(page, choices, course, topic);
@@ -144,22 +132,15 @@ void LearningTopicsTab::edit(std::optional<Json> topic)
             [](QString said) -> QCoro::Task<QString> { co_return said; });
 }
 
-void LearningTopicsTab::remove(const Json &topic, const AdminPagedReload &reload)
+void LearningTopicsTab::remove(const LearningTopic &topic, const AdminPagedReload &reload)
 {
-    const std::optional<qint64> id = rowId(topic);
+    const std::optional<qint64> id = topic.id;
     if (!id) {
         return;
     }
     QString hint = QStringLiteral("Why? ");
-    QStringList impact;
-    const auto lines = topic.find("delete_impact");
-    if (lines != topic.end() && lines->is_array()) {
-        for (const Json &line : *lines) {
-            impact << json::textForm(line);
-        }
-    }
-    if (!impact.isEmpty()) {
-        hint += u'\n' + impact.join(u'\n');
+    if (!topic.deleteImpact.isEmpty()) {
+        hint += u'\n' + topic.deleteImpact.join(u'\n');
     }
     AdminAction(this)
         .text(learning_extras::reasonQuestion(

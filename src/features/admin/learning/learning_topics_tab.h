@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/json_fwd.h"
 #include "features/admin/learning/learning_extras_kit.h"
 
 #include <optional>
+#include <vector>
 
 /// "Topics": the topics of all courses or of one, with "Load more"; admins the server lets
 /// manage add, edit and delete them. The course, the pages and the scroll stay while another
@@ -16,14 +16,18 @@ public:
     explicit LearningTopicsTab(QWidget *parent = nullptr);
     ~LearningTopicsTab() override;
 
+    using List = learning_extras::ExtrasList<LearningTopic, LearningTopicsPage>;
+
     [[nodiscard]] std::optional<qint64> course() const { return m_course; }
+    [[nodiscard]] List *list() const { return m_list; }
 
 private:
-    QWidget *header(const learning_extras::ExtrasList::Page *first, const AdminPagedReload &reload);
-    QWidget *row(const Json &topic, const AdminPagedReload &reload);
-    void edit(std::optional<Json> topic);
-    void remove(const Json &topic, const AdminPagedReload &reload);
-    [[nodiscard]] Json courses() const;
+    QWidget *header(const List::Page *first, const AdminPagedReload &reload);
+    QWidget *row(const LearningTopic &topic, const AdminPagedReload &reload);
+    void edit(std::optional<LearningTopic> topic);
+    void remove(const LearningTopic &topic, const AdminPagedReload &reload);
+    [[nodiscard]] std::vector<LearningPick> courses() const;
 
     std::optional<qint64> m_course;
+    List *m_list;
 };

@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "features/admin/learning/learning_feedback.h"
+#include "features/admin/learning/learning_list_query.h"
 #include "features/admin/learning/learning_row_delegate.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
@@ -51,7 +52,8 @@ LearningTrashTab::LearningTrashTab(QWidget *parent)
     m_retention->setObjectName(QStringLiteral("trashRetention"));
     lineRow->addWidget(m_retention);
     addHeader(line);
-    watchList(adminLearningTrashProvider(m_chosen), &TrashPage::data,
+    providers().set(adminTrashQueryProvider, LearningListQuery());
+    watchList(adminTrashListProvider, &TrashPage::data,
         Cards<TrashItem> { .name = QStringLiteral("trashList"),
             .emptyText = QStringLiteral("The trash is empty."),
             .delegate = new LearningRowDelegate<TrashItem>(&rowOf,
@@ -66,7 +68,7 @@ LearningTrashTab::LearningTrashTab(QWidget *parent)
                 const QString line = trashItemLine(item);
                 return line.isEmpty() ? item.label : item.label + QStringLiteral(", ") + line;
             } });
-    m_pageWatch = providers().listen(adminLearningTrashProvider(m_chosen), [this] { showPage(); });
+    m_pageWatch = providers().listen(adminTrashListProvider, [this] { showPage(); });
     showPage();
 }
 
@@ -74,16 +76,19 @@ LearningTrashTab::~LearningTrashTab() = default;
 
 void LearningTrashTab::choose(const TrashTypeKey &type)
 {
-    m_chosen = type;
-    const AsyncProvider<TrashPage> provider = adminLearningTrashProvider(type);
-    rewatchList(provider);
-    m_pageWatch = providers().listen(provider, [this] { showPage(); });
-    showPage();
+    LearningListQuery query = providers().read(adminTrashQueryProvider);
+    query.filter = type;
+    providers().set(adminTrashQueryProvider, std::move(query));
+}
+
+const TrashTypeKey &LearningTrashTab::chosenType() const
+{
+    return providers().read(adminTrashQueryProvider).filter;
 }
 
 void LearningTrashTab::showPage()
 {
-    const AsyncValue<TrashPage> &value = providers().read(adminLearningTrashProvider(m_chosen));
+    const AsyncValue<TrashPage> &value = providers().read(adminTrashListProvider);
     if (!value.hasValue()) {
         return;
     }
@@ -122,6 +127,6 @@ void LearningTrashTab::purge(const TrashItem &item)
 AdminAction LearningTrashTab::trashAction()
 {
     // A restored course or category shows in its list again.
-    return AdminAction(this).refresh(
-        { adminLearningTrashProvider, adminCoursesProvider, adminLearningCategoriesProvider });
+    return AdminAction(this).refresh({ adminLearningTrashProvider, adminTrashListProvider,
+        adminCoursesProvider, adminCourseListProvider, adminLearningCategoriesProvider });
 }

@@ -23,7 +23,7 @@ public:
     [[nodiscard]] AdminFilterBar *typeBar() const { return m_types; }
     [[nodiscard]] QLabel *retentionLine() const { return m_retention; }
     /// The type asked for; none until a chip is chosen (the server's choice).
-    [[nodiscard]] const TrashTypeKey &chosenType() const { return m_chosen; }
+    [[nodiscard]] const TrashTypeKey &chosenType() const;
 
     void choose(const TrashTypeKey &type);
     void restore(const TrashItem &item);
@@ -34,7 +34,6 @@ private:
     /// An action on the trash: the trash and the lists it feeds load again after it.
     [[nodiscard]] AdminAction trashAction();
 
-    TrashTypeKey m_chosen;
     /// The type of the page shown, which restores and purges name.
     QString m_shownType;
     AdminFilterBar *m_types;

@@ -1,6 +1,5 @@
 #include "features/admin/learning/live_room_admin_screen.h"
 
-#include "core/json.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/learning/learning_feedback.h"
@@ -10,16 +9,12 @@
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
 #include "widgets/quib/quib_badge.h"
-#include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
 namespace live_room_admin_screen {
 
@@ -32,58 +27,52 @@ const QString kRemoved = QStringLiteral("Removed");
 namespace live_room_admin_screen {
 
 /// The room card's rows: the room, then its session when the reply has one.
-QWidget *facts(const Json &room, const Json &reply)
+QList<AdminFact> facts(const LiveRoomReport &reply)
 {
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    column->addWidget(new AdminRow(QStringLiteral("Status"), capital(json::textForm(room, "status"))));
-    column->addWidget(new AdminRow(QStringLiteral("Host"), shownOr(room, "host_name")));
-    if (json::isPresent(room, "category")) {
-        column->addWidget(new AdminRow(QStringLiteral("Category"), json::textForm(room, "category")));
-    }
-    if (const Json *session = json::optionalObject(reply, "session")) {
-        column->addWidget(new AdminRow(QStringLiteral("Started"), when(*session, "started_at")));
-        column->addWidget(new AdminRow(QStringLiteral("Ended"),
-            json::isPresent(*session, "ended_at") ? when(*session, "ended_at") : QStringLiteral("Still live")));
-        const std::vector<const Json *> came = json::objectList(reply, "attendances");
+    const LiveRoomFacts &room = reply.room;
+    QList<AdminFact> rows { { QStringLiteral("Status"), capital(room.status.text) },
+        { QStringLiteral("Host"), room.hostName }, { QStringLiteral("Category"), room.category } };
+    if (const std::optional<LiveRoomSession> &session = reply.session) {
+        const std::vector<LiveAttendee> &came = reply.attendances;
         const auto here = std::count_if(
-            came.begin(), came.end(), [](const Json *row) { return json::isTrue(*row, "present"); });
-        column->addWidget(new AdminRow(QStringLiteral("People"),
-            QString::number(here) + QStringLiteral(" here now · ") + QString::number(came.size())
-                + QStringLiteral(" came · peak ") + json::textForm(*session, "peak")));
+            came.begin(), came.end(), [](const LiveAttendee &row) { return row.present; });
+        rows << AdminFact { QStringLiteral("Started"), when(session->startedAt) }
+             << AdminFact { QStringLiteral("Ended"),
+                    session->ended ? when(session->endedAt) : QStringLiteral("Still live") }
+             << AdminFact { QStringLiteral("People"),
+                    QString::number(here) + QStringLiteral(" here now · ")
+                        + QString::number(came.size()) + QStringLiteral(" came · peak ")
+                        + session->peak };
     }
-    return new QuibCard(box, 20);
+    return rows;
 }
 
-QWidget *attendance(const Json &row)
+QWidget *attendance(const LiveAttendee &row)
 {
     auto *content = new QWidget;
     auto *line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
-    const QString role = json::textForm(row, "role");
-    QString name = json::textForm(row, "name");
-    if (role != QLatin1String("participant")) {
-        name += QStringLiteral(" (") + role + u')';
+    QString name = row.name;
+    if (row.role.kind != LiveRoleKind::participant) {
+        name += QStringLiteral(" (") + row.role.text + u')';
     }
     QLabel *who = labels::styled(name, { 14, QFont::DemiBold, ThemeColors::onSurface });
     who->setObjectName(QStringLiteral("attendeeName"));
     column->addWidget(who);
-    column->addWidget(sub(duration(row, "total_seconds") + QStringLiteral(" in the class · joined ")
-        + json::textForm(row, "join_count") + QStringLiteral("x · first ")
-        + when(row, "first_joined_at", QStringLiteral("HH:mm"))));
-    if (json::isTrue(row, "removed")) {
+    column->addWidget(
+        sub(duration(row.totalSeconds) + QStringLiteral(" in the class · joined ") + row.joinCount
+            + QStringLiteral("x · first ") + when(row.firstJoinedAt, QStringLiteral("HH:mm"))));
+    if (row.removed) {
         QString removed = kRemoved;
-        if (json::isPresent(row, "removed_by")) {
-            removed += QStringLiteral(" by ") + json::textForm(row, "removed_by");
+        if (row.removedBy) {
+            removed += QStringLiteral(" by ") + *row.removedBy;
         }
         column->addWidget(sub(removed, ThemeColors::dangerText));
     }
     line->addLayout(column, 1);
-    if (json::isTrue(row, "hand_raised")) {
+    if (row.handRaised) {
         // The live room's own raised hand: no emoji font can be counted on to draw one.
         auto *hand = new QLabel;
         hand->setObjectName(QStringLiteral("raisedHand"));
@@ -93,57 +82,47 @@ QWidget *attendance(const Json &row)
         line->addWidget(hand);
         line->addSpacing(4);
     }
-    const bool present = json::isTrue(row, "present");
+    const bool present = row.present;
     line->addWidget(new QuibBadge(present ? QStringLiteral("Here") : QStringLiteral("Left"),
         present ? QuibAppearance::success : QuibAppearance::neutral));
-    return card(content);
+    return content;
 }
 
-std::vector<LiveChatLine> chatLines(const Json &reply)
+std::vector<LiveChatLine> chatLines(const LiveRoomReport &reply)
 {
-    const bool moderate = json::isTrue(reply, "can_moderate");
+    const bool moderate = reply.canModerate;
     std::vector<LiveChatLine> lines;
-    for (const Json *message : json::objectList(reply, "messages")) {
+    for (const LiveChatMessage &message : reply.messages) {
         LiveChatLine line;
-        line.id = rowId(*message);
-        line.heading = json::textForm(*message, "user_name") + QStringLiteral(" · ")
-            + when(*message, "created_at", QStringLiteral("HH:mm"));
-        if (json::textForm(*message, "type") == QLatin1String("question")) {
+        line.id = message.id;
+        line.heading = message.userName + QStringLiteral(" · ")
+            + when(message.createdAt, QStringLiteral("HH:mm"));
+        if (message.type.kind == LiveMessageKind::question) {
             line.heading += QStringLiteral(" · question");
         }
-        line.body = json::textForm(*message, "body");
-        line.deleted = json::isTrue(*message, "deleted");
+        line.body = message.body;
+        line.deleted = message.deleted;
         line.removable = moderate && !line.deleted && line.id.has_value();
         lines.push_back(std::move(line));
     }
     return lines;
 }
 
-/// The room's reply; the screen is about the room, so a reply without it is a failed read.
-QCoro::Task<Json> readRoom(qint64 roomId)
-{
-    Json reply = co_await providers().read(learningExtrasRepositoryProvider).liveRoom(roomId);
-    static_cast<void>(json::requiredObject(reply, "room"));
-    co_return reply;
-}
-
-QLabel *section(const QString &text)
-{
-    return new QuibSectionLabel(text);
-}
-
 } // namespace live_room_admin_screen
 
 LiveRoomAdminScreen::LiveRoomAdminScreen(qint64 roomId, QWidget *parent)
-    : PageScaffold(QStringLiteral("Live class"), parent)
+    : AdminDetailPage(QStringLiteral("Live class"), parent)
     , m_roomId(roomId)
 {
     setObjectName(QStringLiteral("liveRoomAdmin"));
     m_view = new learning_extras::ExtrasReadView(
-        [roomId] { return live_room_admin_screen::readRoom(roomId); },
-        [this](const Json &reply) { return build(reply); }, true);
-    setBody(new SurfacePage(m_view));
-    addAction(m_view->refreshButton(this));
+        learning_extras::ExtrasReadView::reading<LiveRoomReport>(
+            [roomId] {
+                return providers().read(learningExtrasRepositoryProvider).liveRoom(roomId);
+            },
+            [this](const LiveRoomReport &reply) { return build(reply); }),
+        learning_extras::ExtrasReadView::Rereads::whileShown);
+    showView(m_view, m_view->refreshButton(this));
 }
 
 LiveRoomAdminScreen::~LiveRoomAdminScreen() = default;
@@ -159,34 +138,23 @@ LiveChatList *LiveRoomAdminScreen::chat() const
     return body ? body->findChild<LiveChatList *>() : nullptr;
 }
 
-QWidget *LiveRoomAdminScreen::build(const Json &reply)
+QWidget *LiveRoomAdminScreen::build(const LiveRoomReport &reply)
 {
     using namespace live_room_admin_screen;
-    const Json &room = json::requiredObject(reply, "room");
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new QuibTitle(json::textForm(room, "title")));
-    column->addSpacing(8);
-    column->addWidget(facts(room, reply));
+    auto *column = new AdminDetailColumn;
+    column->addTitle(reply.room.title);
+    column->addFacts(facts(reply));
 
-    const std::vector<const Json *> came = json::objectList(reply, "attendances");
-    column->addSpacing(16);
-    column->addWidget(section(QStringLiteral("Who came")));
-    column->addSpacing(8);
-    if (came.empty()) {
+    column->addSection(QStringLiteral("Who came"));
+    if (reply.attendances.empty()) {
         column->addWidget(sub(QStringLiteral("Nobody yet.")));
     }
-    for (const Json *row : came) {
-        column->addWidget(attendance(*row));
-        column->addSpacing(10);
+    for (const LiveAttendee &row : reply.attendances) {
+        column->addCard(attendance(row));
     }
 
     const std::vector<LiveChatLine> lines = chatLines(reply);
-    column->addSpacing(16);
-    column->addWidget(section(QStringLiteral("Class chat (") + QString::number(lines.size()) + u')'));
-    column->addSpacing(8);
+    column->addSection(QStringLiteral("Class chat (") + QString::number(lines.size()) + u')');
     if (lines.empty()) {
         column->addWidget(sub(QStringLiteral("No messages.")));
     } else {
@@ -194,8 +162,7 @@ QWidget *LiveRoomAdminScreen::build(const Json &reply)
         chat->setLines(lines);
         column->addWidget(chat->inColumn());
     }
-    column->addStretch(1);
-    return new ScrollColumn(content);
+    return recordBody(column);
 }
 
 void LiveRoomAdminScreen::remove(qint64 messageId)

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/json_fwd.h"
+#include "features/admin/admin_detail_page.h"
 #include "features/admin/learning/learning_extras_kit.h"
-#include "widgets/page_scaffold.h"
 
 #include <QString>
 
@@ -12,7 +11,7 @@ class LiveChatList;
 /// an admin the server lets moderate removes a message for everyone. It keeps the reply itself
 /// and reads again on F5 or its refresh button while the room is shown; a failed read stays
 /// until the page is opened again.
-class LiveRoomAdminScreen : public PageScaffold
+class LiveRoomAdminScreen : public AdminDetailPage
 {
     Q_OBJECT
 
@@ -28,7 +27,7 @@ public:
     [[nodiscard]] LiveChatList *chat() const;
 
 private:
-    QWidget *build(const Json &reply);
+    QWidget *build(const LiveRoomReport &reply);
     void remove(qint64 messageId);
 
     qint64 m_roomId;

@@ -1,6 +1,5 @@
 #include "features/admin/learning/topic_sheet.h"
 
-#include "core/json.h"
 #include "core/providers/provider_container.h"
 #include "data/admin_learning_extras_api.h"
 #include "theme/theme_colors.h"
@@ -14,17 +13,16 @@
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
-TopicSheet::TopicSheet(
-    const Json &courses, std::optional<qint64> course, const Json *topic, QWidget *parent)
+TopicSheet::TopicSheet(const std::vector<LearningPick> &courses, std::optional<qint64> course,
+    const LearningTopic *topic, QWidget *parent)
     : QWidget(parent)
     , m_form(new FormFrame(
           { .submitLabel = topic ? QStringLiteral("Save topic") : QStringLiteral("Add topic"),
               .failures = { .where = FormFrame::Failures::Where::fieldNotice } }))
 {
     if (topic) {
-        m_id = extrasWholeNumber(*topic, "id");
+        m_id = topic->id;
     }
     form_sheet::layOut(this, topic ? QStringLiteral("Edit topic") : QStringLiteral("Add topic"),
         QStringLiteral("topicHeading"), m_form);
@@ -32,12 +30,8 @@ TopicSheet::TopicSheet(
         m_course = new FormChoice(QStringLiteral("Course"));
         m_course->setObjectName(QStringLiteral("topicCourse"));
         FormChoice::Entries entries;
-        if (courses.is_array()) {
-            for (const Json &entry : courses) {
-                if (const std::optional<qint64> id = extrasWholeNumber(entry, "id")) {
-                    entries.append({ json::textForm(entry, "title"), *id });
-                }
-            }
+        for (const LearningPick &pick : courses) {
+            entries.append({ pick.title, pick.id });
         }
         m_course->setEntries(QStringLiteral("—"), entries);
         m_course->select(course ? QVariant(*course) : QVariant());
@@ -50,28 +44,31 @@ TopicSheet::TopicSheet(
         = m_form->addField(QStringLiteral("position"), QStringLiteral("Position (optional)"));
     m_position->setHelp(QStringLiteral("Empty = at the end"));
     if (topic) {
-        m_title->setText(json::textForm(*topic, "title"));
-        m_description->setText(json::textForm(*topic, "description"));
-        m_position->setText(json::textForm(*topic, "position"));
+        m_title->setText(topic->title);
+        m_description->setText(topic->description);
+        m_position->setText(topic->position);
     }
     m_form->setOnSubmit([this] { save(); });
 }
 
 TopicSheet::~TopicSheet() = default;
 
-Json TopicSheet::body() const
+TopicBody TopicSheet::body() const
 {
-    Json body = Json::object();
-    if (m_course) {
-        const QVariant course = m_course->value();
-        body["learning_course_id"] = course.isValid() ? Json(course.toLongLong()) : Json();
+    TopicBody body;
+    if (m_course && m_course->value().isValid()) {
+        body.courseId = m_course->value().toLongLong();
     }
-    body["title"] = m_title->text().trimmed().toStdString();
+    body.title = m_title->text().trimmed();
     const QString description = m_description->text().trimmed();
-    body["description"] = description.isEmpty() ? Json() : Json(description.toStdString());
+    if (!description.isEmpty()) {
+        body.description = description;
+    }
     bool whole = false;
     const qint64 position = m_position->text().trimmed().toLongLong(&whole);
-    body["position"] = whole ? Json(position) : Json();
+    if (whole) {
+        body.position = position;
+    }
     return body;
 }
 
@@ -84,7 +81,7 @@ void TopicSheet::save()
     QPointer<TopicSheet> self(this);
     ProviderContainer *container = &providers();
     const std::optional<qint64> id = m_id;
-    Json sent = body();
+    TopicBody sent = body();
     m_form->run([self, container, id, sent]() -> QCoro::Task<> {
         const QString notice
             = co_await container->read(learningExtrasRepositoryProvider).saveTopic(id, sent);
@@ -95,8 +92,9 @@ void TopicSheet::save()
     });
 }
 
-QCoro::Task<std::optional<QString>> TopicSheet::edit(
-    QWidget *anywhere, Json courses, std::optional<qint64> course, std::optional<Json> topic)
+QCoro::Task<std::optional<QString>> TopicSheet::edit(QWidget *anywhere,
+    std::vector<LearningPick> courses, std::optional<qint64> course,
+    std::optional<LearningTopic> topic)
 {
     QPointer<TopicSheet> sheet = new TopicSheet(courses, course, topic ? &*topic : nullptr);
     const QVariant saved = co_await BottomSheet::open(anywhere, sheet.data());

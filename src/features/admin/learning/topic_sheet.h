@@ -1,10 +1,11 @@
 #pragma once
 
-#include "core/json_fwd.h"
+#include "data/admin_learning_extras_api.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 class FormChoice;
 class FormField;
@@ -18,18 +19,19 @@ class TopicSheet : public QWidget
     Q_OBJECT
 
 public:
-    /// `courses` are the list's course rows; `topic` is null for a new topic.
-    TopicSheet(const Json &courses, std::optional<qint64> course, const Json *topic,
-        QWidget *parent = nullptr);
+    /// `courses` are the list's courses; `topic` is null for a new topic.
+    TopicSheet(const std::vector<LearningPick> &courses, std::optional<qint64> course,
+        const LearningTopic *topic, QWidget *parent = nullptr);
     ~TopicSheet() override;
 
     /// Opens the sheet over `anywhere`'s window; ends with the server's notice once saved, or
     /// nothing when dismissed.
-    static QCoro::Task<std::optional<QString>> edit(
-        QWidget *anywhere, Json courses, std::optional<qint64> course, std::optional<Json> topic);
+    static QCoro::Task<std::optional<QString>> edit(QWidget *anywhere,
+        std::vector<LearningPick> courses, std::optional<qint64> course,
+        std::optional<LearningTopic> topic);
 
     /// What the save sends: the course (new topics only), title, description and position.
-    [[nodiscard]] Json body() const;
+    [[nodiscard]] TopicBody body() const;
     [[nodiscard]] FormFrame &form() const { return *m_form; }
     /// Null for an edit.
     [[nodiscard]] FormChoice *courseChoice() const { return m_course; }

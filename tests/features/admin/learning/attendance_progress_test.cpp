@@ -94,7 +94,7 @@ template <typename Tab> Tab *openTab(ShownNavigator &shown)
 {
     auto *tab = new Tab;
     shown.navigator.open(tab);
-    [&] { QTRY_VERIFY(tab->list()->firstPage() && !tab->list()->isLoading()); }();
+    [&] { QTRY_VERIFY(tab->hasFirstPage() && !tab->list()->isLoading()); }();
     return tab;
 }
 
@@ -254,7 +254,7 @@ private Q_SLOTS:
         auto *tab = new LearningAttendanceTab;
         QVERIFY(!tab->findChild<QLabel *>(QStringLiteral("attendanceSummary")));
         shown.navigator.open(tab);
-        QTRY_VERIFY(tab->list()->firstPage() && !tab->list()->isLoading());
+        QTRY_VERIFY(tab->hasFirstPage() && !tab->list()->isLoading());
         auto *label = shownChild<QLabel>(tab, QStringLiteral("attendanceSummary"));
         QVERIFY(label);
         QCOMPARE(label->text(), line);
@@ -293,7 +293,7 @@ private Q_SLOTS:
         screen.showTab(4);
         LearningAttendanceTab *tab = nullptr;
         QTRY_VERIFY((tab = qobject_cast<LearningAttendanceTab *>(screen.tabPage(4))));
-        QTRY_VERIFY(tab->list()->firstPage() && !tab->list()->isLoading());
+        QTRY_VERIFY(tab->hasFirstPage() && !tab->list()->isLoading());
         chooseRoom(tab, 2);
         QTRY_COMPARE(count(app.server, kGet, kAttendance), 2);
         QTRY_VERIFY(!tab->list()->isLoading());
@@ -377,7 +377,7 @@ private Q_SLOTS:
         QCOMPARE(tab->view(), QStringLiteral("courses"));
         QCOMPARE(searchEdit(tab)->text(), QString());
         QCOMPARE(searchEdit(tab)->placeholderText(), QStringLiteral("Course title"));
-        QTRY_VERIFY(tab->list()->firstPage() && !tab->list()->isLoading());
+        QTRY_VERIFY(tab->hasFirstPage() && !tab->list()->isLoading());
         QVERIFY(!tab->viewSwitch()->segment(QStringLiteral("learners"))->isChecked());
 
         // Back on learners, the earlier search is gone.
@@ -427,7 +427,7 @@ private Q_SLOTS:
         serveProgress(app.server);
         auto *tab = openTab<LearningProgressTab>(shown);
         tab->showView(QStringLiteral("courses"));
-        QTRY_VERIFY(tab->list()->firstPage() && !tab->list()->isLoading());
+        QTRY_VERIFY(tab->hasFirstPage() && !tab->list()->isLoading());
         QVERIFY(tab->viewSwitch()->segment(QStringLiteral("courses"))->isChecked());
         auto *badge = tab->list()->findChild<QuibBadge *>();
         QVERIFY(badge);

@@ -2,6 +2,7 @@
 #include "features/admin/admin_search_field.h"
 #include "features/admin/learning/admin_learning_screen.h"
 #include "features/admin/learning/learning_courses_tab.h"
+#include "features/admin/learning/learning_list_query.h"
 #include "learning_fixtures.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
@@ -170,7 +171,7 @@ private Q_SLOTS:
     {
         TestApp app;
         serveLearning(app.server, {});
-        app.container.set(adminCourseSearchProvider, QStringLiteral("left over"));
+        app.container.set(adminCourseQueryProvider, LearningListQuery { .search = QStringLiteral("left over") });
         auto *tab = new LearningCoursesTab;
         tab->show();
         QCOMPARE(tab->searchField()->text(), QString()); // a new tab starts empty

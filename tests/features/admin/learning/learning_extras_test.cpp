@@ -154,7 +154,7 @@ private Q_SLOTS:
         if (!value.is_null()) {
             row["seconds"] = value;
         }
-        QCOMPARE(learning_extras::duration(row, "seconds"), text);
+        QCOMPARE(learning_extras::duration(extrasWholeNumber(row, "seconds").value_or(0)), text);
     }
 
     // A real the server sends where a whole number belongs is truncated when a 64-bit integer
@@ -188,12 +188,12 @@ private Q_SLOTS:
         QFETCH(QString, duration);
         const Json row = { { "id", value }, { "room_id", value }, { "seconds", value } };
         QCOMPARE(extrasWholeNumber(row, "id"), number);
-        QCOMPARE(learning_extras::rowId(row), number);
-        QCOMPARE(learning_extras::openableRoom(row), number);
-        QCOMPARE(learning_extras::duration(row, "seconds"), duration);
-        const LearningPage page = LearningPage::fromJson(
+        QCOMPARE(LearningTopic::fromJson(row).id, number);
+        QCOMPARE(AttendanceSession::fromJson(row).openableRoom(), number);
+        QCOMPARE(learning_extras::duration(extrasWholeNumber(row, "seconds").value_or(0)), duration);
+        const InstructorsPage page = InstructorsPage::fromJson(
             Json { { "data", Json::array() }, { "meta", { { "last_page", value } } } });
-        QCOMPARE(page.lastPage(), number.value_or(1));
+        QCOMPARE(page.lastPage, number.value_or(1));
     }
 
     void times_data()
@@ -215,7 +215,7 @@ private Q_SLOTS:
         if (!value.is_null()) {
             row["at"] = value;
         }
-        QCOMPARE(learning_extras::when(row, "at"), text);
+        QCOMPARE(learning_extras::when(json::lenientDateTime(row, "at")), text);
     }
 };
 
