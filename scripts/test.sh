@@ -21,6 +21,8 @@ esac
 
 ./scripts/setup.sh
 ./scripts/check_sources.sh
+# No include runs from a layer up to one above it.
+./scripts/check_layers.py
 
 if ! $sanitize; then
     cmake -S . -B build -G Ninja -DZELQA_BUILD_TESTS=ON -DZELQA_WERROR=ON \

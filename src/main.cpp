@@ -1,6 +1,5 @@
 #include "app/layer_wiring.h"
 #include "app/zelqa_app.h"
-#include "core/app_update.h"
 #include "core/config.h"
 #include "core/date_time.h"
 #include "core/providers/provider_container.h"
@@ -8,6 +7,7 @@
 #include "theme/font_files.h"
 #include "widgets/brand_logo.h"
 #include "widgets/drag_scrolling.h"
+#include "widgets/update_prompt.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -33,8 +33,8 @@ int main(int argc, char **argv)
     // Once the window is on its way: decoding the picture and handing it to the window system
     // is a good part of a start's work.
     QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(BrandLogo::windowIcon()); });
-    AppUpdate::Options update;
+    UpdatePrompt::Options update;
     update.window = &layer_wiring::appWindow;
-    AppUpdate::scheduleCheck(update);
+    UpdatePrompt::scheduleCheck(update);
     return QApplication::exec();
 }

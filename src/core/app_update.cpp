@@ -1,23 +1,11 @@
 #include "core/app_update.h"
 
-#include "core/await_signal.h"
-#include "core/delete_later.h"
 #include "core/config.h"
+#include "core/delete_later.h"
 #include "core/http_transport.h"
 #include "core/json.h"
 #include "core/open_external.h"
-#include "theme/app_theme.h"
-#include "theme/icons.h"
-#include "theme/theme_colors.h"
-#include "widgets/window_fit.h"
 
-#include <QDialog>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPointer>
-#include <QPushButton>
-#include <QTimer>
-#include <QVBoxLayout>
 #include <array>
 #include <nlohmann/json.hpp>
 
@@ -25,8 +13,6 @@ namespace {
 
 // A manifest names a few versions and addresses; anything near this is not one.
 constexpr qint64 kManifestBytes = qint64(1) << 20;
-
-bool g_scheduled = false;
 
 /// The first three numbers of a version (runs of the digits 0 to 9; anything else separates
 /// them); nothing when the text is not valid UTF-16 or a number is too large to read.
@@ -60,13 +46,6 @@ std::optional<std::array<qint64, 3>> versionNumbers(const QString &version)
         ++count;
     }
     return numbers;
-}
-
-/// The window the prompt rises over, while it is on screen.
-QWidget *shownWindow(const AppUpdate::Options &options)
-{
-    QWidget *window = options.window ? options.window() : nullptr;
-    return window && window->isVisible() ? window : nullptr;
 }
 
 /// The manifest's body; nothing for any failure or a status other than 2xx.
@@ -123,17 +102,6 @@ AppUpdate::Options::Options()
     , platform(AppUpdate::platformKey())
 { }
 
-bool AppUpdate::scheduleCheck(Options options)
-{
-    if (g_scheduled) {
-        return false;
-    }
-    g_scheduled = true;
-    const auto delay = options.delay;
-    QTimer::singleShot(delay, [options = std::move(options)] { run(options); });
-    return true;
-}
-
 bool AppUpdate::isNewer(const QString &version)
 {
     return isNewer(version, AppConfig::version());
@@ -176,89 +144,5 @@ QCoro::Task<std::optional<UpdateOffer>> AppUpdate::check(Options options)
     } catch (...) {
         // Nothing about the check is worth the member's attention.
         co_return std::nullopt;
-    }
-}
-
-QDialog *AppUpdate::createPrompt(const UpdateOffer &offer, QWidget *parent)
-{
-    const QString title = QStringLiteral("Zelqa ") + offer.version + QStringLiteral(" is available");
-
-    auto *dialog = new QDialog(parent);
-    dialog->setObjectName(QStringLiteral("updatePrompt"));
-    dialog->setWindowTitle(title);
-    dialog->setModal(true);
-
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(16);
-
-    // Everything but the buttons scrolls when the window is too low for it.
-    auto *body = new QWidget;
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-
-    auto *icon = new QLabel(body);
-    icon->setPixmap(Icons::pixmap(
-        QStringLiteral("system_update"), ThemeColors::primary, 24, dialog->devicePixelRatioF()));
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-
-    auto *heading = new QLabel(title, body);
-    heading->setObjectName(QStringLiteral("updateTitle"));
-    heading->setTextFormat(Qt::PlainText);
-    heading->setWordWrap(true);
-    heading->setAlignment(Qt::AlignHCenter);
-    AppTheme::setTextRole(heading, AppTheme::TextRole::headlineSmall);
-    column->addWidget(heading);
-
-    auto *message = new QLabel(QStringLiteral("You have ") + AppConfig::version()
-            + QStringLiteral(". Update now to get the newest features and fixes.\n\n")
-            + QStringLiteral("Toleo jipya la Zelqa (") + offer.version
-            + QStringLiteral(") lipo. Sasisha sasa."),
-        body);
-    message->setObjectName(QStringLiteral("updateMessage"));
-    message->setTextFormat(Qt::PlainText);
-    message->setWordWrap(true);
-    message->setMinimumWidth(320);
-    AppTheme::setTextRole(message, AppTheme::TextRole::bodyMedium);
-    column->addWidget(message);
-    column->addStretch(1);
-    layout->addWidget(new window_fit::ScrollingBody(body, dialog), 1);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    auto *later = new QPushButton(QStringLiteral("Later"), dialog);
-    later->setProperty("variant", QStringLiteral("text"));
-    later->setAutoDefault(false);
-    auto *update = new QPushButton(QStringLiteral("Update"), dialog);
-    update->setDefault(true);
-    buttons->addWidget(later);
-    buttons->addWidget(update);
-    layout->addLayout(buttons);
-
-    QObject::connect(later, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(update, &QPushButton::clicked, dialog, &QDialog::accept);
-    return dialog;
-}
-
-QCoro::Task<> AppUpdate::run(Options options)
-{
-    try {
-        std::optional<UpdateOffer> offer = co_await check(options);
-        QWidget *window = offer ? shownWindow(options) : nullptr;
-        if (!window) {
-            co_return;
-        }
-        QPointer<QDialog> dialog = createPrompt(*offer, window);
-        const int answer = co_await awaitDialog(dialog.data());
-        if (dialog) {
-            dialog->deleteLater();
-        }
-        if (answer == QDialog::Accepted && shownWindow(options)) {
-            openExternal(offer->url);
-        }
-    } catch (...) {
-        // Silent by design: the next start asks again.
     }
 }

@@ -13,8 +13,6 @@
 #include <type_traits>
 #include <variant>
 
-class QDialog;
-
 namespace await_signal_detail {
 
 template <typename... Args> struct ValueOf
@@ -163,7 +161,7 @@ QCoro::Task<SignalResult<Signal>> awaitSignal(
     }
 }
 
-/// Opens `dialog` (window-modal, without blocking) and ends with its result code:
-/// QDialog::Rejected when it was dismissed or destroyed unanswered. The caller keeps the
-/// dialog and deletes it.
+class QDialog;
+
+// Still declared here for the callers that have not moved to widgets/await_dialog.h yet.
 QCoro::Task<int> awaitDialog(QDialog *dialog);

@@ -166,4 +166,12 @@ qint64 roundHalfAwayFromZero(double value)
     return qint64(rounded);
 }
 
+QString approximation(double value)
+{
+    if (value < 100) {
+        return QString::number(value, 'f', 2);
+    }
+    return grouped(roundHalfAwayFromZero(value));
+}
+
 } // namespace format

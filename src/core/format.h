@@ -52,4 +52,8 @@ namespace format {
 /// Nearest whole number, halves away from zero, held within the 64-bit range (NaN gives 0).
 [[nodiscard]] qint64 roundHalfAwayFromZero(double value);
 
+/// An approximate figure: two decimals below 100 ("9.50"), whole and grouped from 100 on
+/// ("2,550").
+[[nodiscard]] QString approximation(double value);
+
 } // namespace format

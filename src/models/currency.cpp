@@ -1,6 +1,5 @@
 #include "models/currency.h"
 
-#include "core/format.h"
 #include "core/json.h"
 
 #include <nlohmann/json.hpp>
@@ -24,22 +23,4 @@ CurrencyRates CurrencyRates::fromJson(JsonView json)
         throw data ? e.inside("data") : e;
     }
     return rates;
-}
-
-QString CurrencyRates::usdLabel(double shillings) const
-{
-    return QStringLiteral("$") + approximation(shillings * usd);
-}
-
-QString CurrencyRates::cnyLabel(double shillings) const
-{
-    return QStringLiteral("¥") + approximation(shillings * cny);
-}
-
-QString CurrencyRates::approximation(double value)
-{
-    if (value < 100) {
-        return QString::number(value, 'f', 2);
-    }
-    return format::grouped(format::roundHalfAwayFromZero(value));
 }

@@ -18,14 +18,5 @@ struct CurrencyRates
     /// rate keeps the fallback one.
     [[nodiscard]] static CurrencyRates fromJson(JsonView json);
 
-    /// "$9.50" for 25,000 shillings at the fallback rate.
-    [[nodiscard]] QString usdLabel(double shillings) const;
-    /// "¥63.75" for 25,000 shillings at the fallback rate.
-    [[nodiscard]] QString cnyLabel(double shillings) const;
-
-    /// An approximate figure: two decimals below 100 ("9.50"), whole and grouped from 100 on
-    /// ("2,550").
-    [[nodiscard]] static QString approximation(double value);
-
     friend bool operator==(const CurrencyRates &, const CurrencyRates &) = default;
 };

@@ -1,8 +1,8 @@
 #include "widgets/file_chooser.h"
 
 #include "core/action_runner.h"
-#include "core/await_signal.h"
 #include "core/scaled_picture.h"
+#include "widgets/await_dialog.h"
 
 #include <QFileDialog>
 #include <QPointer>

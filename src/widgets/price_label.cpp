@@ -44,10 +44,12 @@ QList<Run> approximationRuns(const PriceLabel::Look &look)
     const double amount = *look.amount;
     return {
         { kApprox, ThemeColors::secondary },
-        { look.rates.usdLabel(amount), ThemeColors::body, true },
+        { QStringLiteral("$") + format::approximation(amount * look.rates.usd), ThemeColors::body,
+            true },
         { kSeparator, ThemeColors::hint },
         { kApprox, ThemeColors::secondary },
-        { look.rates.cnyLabel(amount), ThemeColors::body, true },
+        { QStringLiteral("¥") + format::approximation(amount * look.rates.cny), ThemeColors::body,
+            true },
     };
 }
 
@@ -63,16 +65,17 @@ QFont approximationFont(const PriceLabel::Look &look, bool strong)
 
 } // namespace
 
-PriceLabel::PriceLabel(std::optional<double> amount, const CurrencyRates &rates,
-    const QString &prefix, qreal mainSize, qreal approximationSize, QWidget *parent)
-    : QWidget(parent), m_look { amount, rates, prefix, mainSize, approximationSize }
+PriceLabel::PriceLabel(std::optional<double> amount, Rates rates, const QString &prefix,
+    qreal mainSize, qreal approximationSize, QWidget *parent)
+    : QWidget(parent)
+    , m_look { amount, rates, prefix, mainSize, approximationSize }
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(isPriced(m_look) ? mainText() + QLatin1Char(' ') + approximationText()
                                        : mainText());
 }
 
-void PriceLabel::setRates(const CurrencyRates &rates)
+void PriceLabel::setRates(Rates rates)
 {
     if (rates == m_look.rates) {
         return;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "models/currency.h"
-
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -17,11 +15,20 @@ class PriceLabel : public QWidget
     Q_OBJECT
 
 public:
+    /// How many US dollars and Chinese yuan one shilling is worth.
+    struct Rates
+    {
+        double usd = 0;
+        double cny = 0;
+
+        friend bool operator==(const Rates &, const Rates &) = default;
+    };
+
     /// What a price label shows; list delegates paint one from it without a widget.
     struct Look
     {
         std::optional<double> amount;
-        CurrencyRates rates;
+        Rates rates;
         /// "From " on the product card, empty elsewhere.
         QString prefix;
         /// Logical pixels.
@@ -29,11 +36,10 @@ public:
         qreal approximationSize = 11.5;
     };
 
-    PriceLabel(std::optional<double> amount, const CurrencyRates &rates,
-        const QString &prefix = {}, qreal mainSize = 13, qreal approximationSize = 11.5,
-        QWidget *parent = nullptr);
+    PriceLabel(std::optional<double> amount, Rates rates, const QString &prefix = {},
+        qreal mainSize = 13, qreal approximationSize = 11.5, QWidget *parent = nullptr);
 
-    void setRates(const CurrencyRates &rates);
+    void setRates(Rates rates);
     [[nodiscard]] const Look &look() const { return m_look; }
 
     /// "From TZS 25,000", or "Free" after the prefix.

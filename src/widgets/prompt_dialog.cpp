@@ -1,8 +1,8 @@
 #include "widgets/prompt_dialog.h"
 
 #include "core/api_exception.h"
-#include "core/await_signal.h"
 #include "theme/theme_colors.h"
+#include "widgets/await_dialog.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/form_field.h"
 #include "widgets/labels.h"

@@ -24,7 +24,7 @@ QLabel *tileLabel(const QString &text, int pixelSize, QFont::Weight weight, cons
     return label;
 }
 
-QuibCard *makeLabelFirstTile(const StatCard &card)
+QuibCard *makeLabelFirstTile(const StatTile &card)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -55,7 +55,7 @@ QuibCard *makeLabelFirstTile(const StatCard &card)
 
 /// One tile. With `hintRoom` every tile keeps the hint's line under its label, filled or not,
 /// so the values of a grid sit on one line whichever tiles have a hint.
-QuibCard *makeTile(const StatCard &card, bool hintRoom)
+QuibCard *makeTile(const StatTile &card, bool hintRoom)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -82,13 +82,14 @@ QuibCard *makeTile(const StatCard &card, bool hintRoom)
 
 } // namespace
 
-StatGrid::StatGrid(std::vector<StatCard> stats, QWidget *parent)
-    : StatGrid(std::move(stats), StatGridGeometry{}, parent)
+StatGrid::StatGrid(std::vector<StatTile> stats, QWidget *parent)
+    : StatGrid(std::move(stats), StatGridGeometry {}, parent)
 {
 }
 
-StatGrid::StatGrid(std::vector<StatCard> stats, StatGridGeometry geometry, QWidget *parent)
-    : QWidget(parent), m_geometry(geometry)
+StatGrid::StatGrid(std::vector<StatTile> stats, StatGridGeometry geometry, QWidget *parent)
+    : QWidget(parent)
+    , m_geometry(geometry)
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -96,7 +97,7 @@ StatGrid::StatGrid(std::vector<StatCard> stats, StatGridGeometry geometry, QWidg
     setStats(std::move(stats));
 }
 
-void StatGrid::setStats(std::vector<StatCard> stats)
+void StatGrid::setStats(std::vector<StatTile> stats)
 {
     m_stats = std::move(stats);
     rebuild();
@@ -125,13 +126,13 @@ int StatGrid::columnsFor(int width, const StatGridGeometry &geometry)
     return std::clamp(width / std::max(1, geometry.columnWidth), 1, most);
 }
 
-int StatGrid::rowHeightFor(const std::vector<StatCard> &stats, const StatGridGeometry &geometry)
+int StatGrid::rowHeightFor(const std::vector<StatTile> &stats, const StatGridGeometry &geometry)
 {
     if (geometry.rowHeight) {
         return *geometry.rowHeight;
     }
-    const bool anyHint = std::any_of(stats.begin(), stats.end(),
-                                     [](const StatCard &card) { return card.hint.has_value(); });
+    const bool anyHint = std::any_of(
+        stats.begin(), stats.end(), [](const StatTile &card) { return card.hint.has_value(); });
     return anyHint ? kRowHeightWithHint : kRowHeight;
 }
 
@@ -172,7 +173,7 @@ void StatGrid::rebuild()
     qDeleteAll(m_tiles);
     m_tiles.clear();
     m_rowHeight = rowHeightFor(m_stats, m_geometry);
-    for (const StatCard &card : m_stats) {
+    for (const StatTile &card : m_stats) {
         QuibCard *tile = m_geometry.look == StatTileLook::labelFirst
             ? makeLabelFirstTile(card)
             : makeTile(card, m_rowHeight == kRowHeightWithHint);

@@ -1,13 +1,23 @@
 #pragma once
 
-#include "models/stat_card.h"
-
 #include <QList>
+#include <QString>
 #include <QWidget>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 class QuibCard;
+
+/// What one tile shows: a statistic's label and value, and a hint under them when there is one.
+struct StatTile
+{
+    QString label;
+    QString value;
+    std::optional<QString> hint;
+
+    friend bool operator==(const StatTile &, const StatTile &) = default;
+};
 
 /// How a tile reads: the value above its label (a dashboard's look), or the label above the
 /// value (shrunk to fit its one line) with the hint under them, spread over the tile.
@@ -43,13 +53,36 @@ public:
     static constexpr int kRowHeight = 96;
     static constexpr int kRowHeightWithHint = 112;
 
-    explicit StatGrid(std::vector<StatCard> stats, QWidget *parent = nullptr);
-    StatGrid(std::vector<StatCard> stats, StatGridGeometry geometry, QWidget *parent = nullptr);
+    explicit StatGrid(std::vector<StatTile> stats, QWidget *parent = nullptr);
+    StatGrid(std::vector<StatTile> stats, StatGridGeometry geometry, QWidget *parent = nullptr);
+    /// Over records that carry a tile's three fields by the same names.
+    template <typename Record>
+        requires(!std::is_same_v<Record, StatTile>)
+    explicit StatGrid(const std::vector<Record> &stats, QWidget *parent = nullptr)
+        : StatGrid(tilesOf(stats), parent)
+    { }
+    template <typename Record>
+        requires(!std::is_same_v<Record, StatTile>)
+    StatGrid(const std::vector<Record> &stats, StatGridGeometry geometry, QWidget *parent = nullptr)
+        : StatGrid(tilesOf(stats), geometry, parent)
+    { }
 
-    void setStats(std::vector<StatCard> stats);
+    /// The tiles of records that carry a tile's three fields by the same names.
+    template <typename Record>
+    [[nodiscard]] static std::vector<StatTile> tilesOf(const std::vector<Record> &records)
+    {
+        std::vector<StatTile> tiles;
+        tiles.reserve(records.size());
+        for (const Record &record : records) {
+            tiles.push_back({ record.label, record.value, record.hint });
+        }
+        return tiles;
+    }
+
+    void setStats(std::vector<StatTile> stats);
     void setGridGeometry(StatGridGeometry geometry);
     [[nodiscard]] const StatGridGeometry &gridGeometry() const { return m_geometry; }
-    [[nodiscard]] const std::vector<StatCard> &stats() const { return m_stats; }
+    [[nodiscard]] const std::vector<StatTile> &stats() const { return m_stats; }
     /// The tiles in list order.
     [[nodiscard]] const QList<QuibCard *> &tiles() const { return m_tiles; }
 
@@ -57,7 +90,7 @@ public:
     [[nodiscard]] static int columnsFor(int width, const StatGridGeometry &geometry = {});
     /// The geometry's row height, else 112 when any card has a hint and 96 otherwise.
     [[nodiscard]] static int rowHeightFor(
-        const std::vector<StatCard> &stats, const StatGridGeometry &geometry = {});
+        const std::vector<StatTile> &stats, const StatGridGeometry &geometry = {});
     /// The grid's height at `width` for `count` tiles of `rowHeight`.
     [[nodiscard]] static int heightFor(
         int width, int count, int rowHeight, const StatGridGeometry &geometry = {});
@@ -74,7 +107,7 @@ private:
     void rebuild();
     void placeTiles();
 
-    std::vector<StatCard> m_stats;
+    std::vector<StatTile> m_stats;
     StatGridGeometry m_geometry;
     QList<QuibCard *> m_tiles;
     int m_rowHeight = kRowHeight;

@@ -8,11 +8,11 @@
 
 namespace {
 
-std::vector<StatCard> cards(int count, int withHint = -1)
+std::vector<StatTile> cards(int count, int withHint = -1)
 {
-    std::vector<StatCard> list;
+    std::vector<StatTile> list;
     for (int i = 0; i < count; ++i) {
-        StatCard card;
+        StatTile card;
         card.label = QStringLiteral("Label %1").arg(i);
         card.value = QString::number(i);
         if (i == withHint) {
@@ -170,7 +170,7 @@ private Q_SLOTS:
 
     void labelFirstTilesShrinkALongValueToItsLine()
     {
-        std::vector<StatCard> list = cards(2);
+        std::vector<StatTile> list = cards(2);
         list[1].value = QStringLiteral("≈ TSh 123,456,789,012");
         StatGridGeometry geometry;
         geometry.maxTileWidth = 280;

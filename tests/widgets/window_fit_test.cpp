@@ -1,11 +1,11 @@
-#include "core/app_update.h"
-#include "core/await_signal.h"
 #include "features/admin/admin_common.h"
 #include "features/profile/account_dialog.h"
 #include "support/test_registry.h"
+#include "widgets/await_dialog.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/prompt_dialog.h"
 #include "widgets/quib/quib_button.h"
+#include "widgets/update_prompt.h"
 #include "widgets/window_fit.h"
 
 #include <QApplication>
@@ -71,7 +71,7 @@ QDialog *makeDialog(Dialog kind, QWidget *window)
     if (kind == Dialog::updatePrompt) {
         const UpdateOffer offer{.version = QStringLiteral("1.4.0"),
                                 .url = QUrl(QStringLiteral("https://example.org/get"))};
-        return AppUpdate::createPrompt(offer, window);
+        return UpdatePrompt::create(offer, window);
     }
     auto *dialog = new AccountDialog(QStringLiteral("Delete account?"), longText(), window);
     dialog->setButtons(QStringLiteral("Cancel"), QStringLiteral("Delete"));

@@ -168,7 +168,7 @@ QWidget *UserDashboardScreen::buildBody(const DashboardData &data, AsyncValueVie
     column->addWidget(m_header);
 
     column->addSpacing(16);
-    column->addWidget(new StatGrid(data.stats, content));
+    column->addWidget(new StatGrid(StatGrid::tilesOf(data.stats), content));
 
     if (!data.recent.empty()) {
         column->addSpacing(24);

@@ -20,7 +20,7 @@ constexpr int kStar = 16;
 
 PriceLabel::Look priceLook(const Product &product, const CurrencyRates &rates)
 {
-    return { product.fromPrice, rates, QStringLiteral("From "), 13, 11.5 };
+    return { product.fromPrice, { rates.usd, rates.cny }, QStringLiteral("From "), 13, 11.5 };
 }
 
 void paintLetterBox(QPainter &painter, const QRectF &rect, const QString &name)

@@ -77,7 +77,7 @@ ProductDetailScreen::ProductDetailScreen(QString slug, QString title, QWidget *p
     m_rates = providers().listen(currencyRatesValueProvider, [this] {
         const CurrencyRates &rates = providers().read(currencyRatesValueProvider).state();
         for (PriceLabel *label : findChildren<PriceLabel *>()) {
-            label->setRates(rates);
+            label->setRates({ rates.usd, rates.cny });
         }
     });
 }
@@ -241,8 +241,9 @@ QWidget *ProductDetailScreen::makePlanCard(const ProductPlan &plan, QWidget *par
     }
     layout->addLayout(texts, 1);
 
-    auto *price = new PriceLabel(plan.price, providers().read(currencyRatesValueProvider).state(),
-        {}, kPlanPriceSize, 11.5, row);
+    const CurrencyRates &rates = providers().read(currencyRatesValueProvider).state();
+    auto *price
+        = new PriceLabel(plan.price, { rates.usd, rates.cny }, {}, kPlanPriceSize, 11.5, row);
     layout->addWidget(price, 0, Qt::AlignVCenter);
 
     const qint64 planId = plan.id;

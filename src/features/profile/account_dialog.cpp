@@ -1,7 +1,7 @@
 #include "features/profile/account_dialog.h"
 
-#include "core/await_signal.h"
 #include "theme/app_theme.h"
+#include "widgets/await_dialog.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/window_fit.h"
 

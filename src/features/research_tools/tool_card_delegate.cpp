@@ -31,7 +31,7 @@ const CurrencyRates &ToolCardDelegate::rates() const
 
 PriceLabel::Look ToolCardDelegate::priceLook(const Tool &tool, const CurrencyRates &rates)
 {
-    return { tool.price, rates, {}, 13, 11.5 };
+    return { tool.price, { rates.usd, rates.cny }, {}, 13, 11.5 };
 }
 
 CardDelegate::Tile ToolCardDelegate::layoutFor(const Tool &tool, const QRect &content) const

@@ -5,6 +5,7 @@
 #include "widgets/price_label.h"
 
 class ProviderContainer;
+struct CurrencyRates;
 struct Tool;
 
 /// Paints a tool as a card: a flask in a tinted square, the name in bold, the short

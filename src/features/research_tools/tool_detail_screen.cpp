@@ -25,7 +25,7 @@ ToolDetailScreen::ToolDetailScreen(QString slug, QString title, QWidget *parent)
     m_rates = providers().listen(currencyRatesValueProvider, [this] {
         const CurrencyRates &rates = providers().read(currencyRatesValueProvider).state();
         for (PriceLabel *label : findChildren<PriceLabel *>()) {
-            label->setRates(rates);
+            label->setRates({ rates.usd, rates.cny });
         }
     });
 }
@@ -54,8 +54,8 @@ QWidget *ToolDetailScreen::buildBody(const Tool &tool)
     }
 
     column->addSpacing(12);
-    auto *price = new PriceLabel(tool.price, providers().read(currencyRatesValueProvider).state(),
-                                 {}, 15, 11.5, content);
+    const CurrencyRates &rates = providers().read(currencyRatesValueProvider).state();
+    auto *price = new PriceLabel(tool.price, { rates.usd, rates.cny }, {}, 15, 11.5, content);
     price->setObjectName(QStringLiteral("toolPrice"));
     column->addWidget(price, 0, Qt::AlignLeft);
 

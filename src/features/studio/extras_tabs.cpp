@@ -2,7 +2,6 @@
 
 #include "core/open_external.h"
 #include "data/studio_extras_api.h"
-#include "features/studio/studio_room_extras_screen.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
 #include "widgets/quib/quib_button.h"
@@ -41,19 +40,18 @@ QWidget *emptyLine(const QString &text)
 
 } // namespace extras_tabs
 
-ExtrasListTab::ExtrasListTab(StudioRoomExtrasScreen *page, const QString &buttonName,
-    const QString &label, const QString &icon, std::function<void()> onPressed)
+ExtrasListTab::ExtrasListTab(ExtrasPage page, const QString &buttonName, const QString &label,
+    const QString &icon, std::function<void()> onPressed)
     : CardListPage(QString())
-    , m_page(page)
+    , m_page(std::move(page))
     , m_button(new QuibButton(label, std::move(onPressed), QuibVariant::primary, icon))
 {
     m_button->setObjectName(buttonName);
     QWidget *row = extras_tabs::buttonRow(m_button);
     row->hide();
     addHeader(row);
-    m_state.busy = page->isBusy();
+    m_state.busy = m_page.busy;
     m_button->setEnabled(!m_state.busy);
-    connect(page, &StudioRoomExtrasScreen::busyChanged, this, &ExtrasListTab::setBusy);
 }
 
 void ExtrasListTab::follow(const StudioRoomExtras &extras)
@@ -76,14 +74,16 @@ void ExtrasListTab::setBusy(bool busy)
 
 // ---- recordings -----------------------------------------------------------------------------
 
-RecordingsTab::RecordingsTab(StudioRoomExtrasScreen *page)
-    : ExtrasListTab(page, QStringLiteral("uploadRecording"), QStringLiteral("Upload a recording"),
-        QStringLiteral("upload"), [page] { page->uploadRecording(); })
+RecordingsTab::RecordingsTab(ExtrasPage page, std::function<void()> upload,
+    std::function<void(const StudioRecording &)> remove)
+    : ExtrasListTab(std::move(page), QStringLiteral("uploadRecording"),
+        QStringLiteral("Upload a recording"), QStringLiteral("upload"), std::move(upload))
+    , m_remove(std::move(remove))
 {
     const QString empty
         = QStringLiteral("No recordings yet. Recordings made during the class appear here when ready.");
     watchList(
-        studioRoomExtrasProvider(page->roomId()),
+        studioRoomExtrasProvider(m_page.roomId),
         [this](const StudioRoomExtras &extras) -> const std::vector<StudioRecording> & {
             follow(extras);
             return extras.recordings;
@@ -101,37 +101,37 @@ RecordingsTab::RecordingsTab(StudioRoomExtrasScreen *page)
 void RecordingsTab::trigger(const StudioRecording &recording, extras_cards::RecordingAction action)
 {
     using extras_cards::RecordingAction;
-    StudioExtrasRepository *repo = &m_page->repo();
-    const qint64 roomId = m_page->roomId();
+    StudioExtrasRepository *repo = m_page.repo;
+    const qint64 roomId = m_page.roomId;
     const qint64 id = recording.id;
     switch (action) {
     case RecordingAction::watch:
         openExternal(QUrl(recording.streamUrl.value_or(QString())), LinkPolicy::web);
         break;
     case RecordingAction::toggleShare:
-        m_page->run([repo, roomId, id, shared = !recording.shared] {
+        m_page.run([repo, roomId, id, shared = !recording.shared] {
             return repo->shareRecording(roomId, id, shared);
         });
         break;
     case RecordingAction::makeLesson:
-        m_page->run([repo, roomId, id] { return repo->publishRecording(roomId, id); });
+        m_page.run([repo, roomId, id] { return repo->publishRecording(roomId, id); });
         break;
     case RecordingAction::remove:
-        m_page->deleteRecording(recording);
+        m_remove(recording);
         break;
     }
 }
 
 // ---- materials ------------------------------------------------------------------------------
 
-MaterialsTab::MaterialsTab(StudioRoomExtrasScreen *page)
-    : ExtrasListTab(page, QStringLiteral("addMaterial"), QStringLiteral("Add a file"),
-        QStringLiteral("attach_file"), [page] { page->addMaterial(); })
+MaterialsTab::MaterialsTab(ExtrasPage page, std::function<void()> add)
+    : ExtrasListTab(std::move(page), QStringLiteral("addMaterial"), QStringLiteral("Add a file"),
+        QStringLiteral("attach_file"), std::move(add))
 {
     const QString empty
         = QStringLiteral("No materials yet. Learners see them inside the live class.");
-    StudioExtrasRepository *repo = &page->repo();
-    const qint64 roomId = page->roomId();
+    StudioExtrasRepository *repo = m_page.repo;
+    const qint64 roomId = m_page.roomId;
     watchList(
         studioRoomExtrasProvider(roomId),
         [this](const StudioRoomExtras &extras) -> const std::vector<StudioMaterial> & {
@@ -142,8 +142,8 @@ MaterialsTab::MaterialsTab(StudioRoomExtrasScreen *page)
             .emptyText = empty,
             .emptyState = extras_tabs::emptyLine(empty),
             .delegate = new MaterialDelegate(m_state,
-                [page, repo, roomId](const StudioMaterial &material) {
-                    page->run([repo, roomId, id = material.id] {
+                [run = m_page.run, repo, roomId](const StudioMaterial &material) {
+                    run([repo, roomId, id = material.id] {
                         return repo->deleteMaterial(roomId, id);
                     });
                 }),
@@ -156,20 +156,20 @@ MaterialsTab::MaterialsTab(StudioRoomExtrasScreen *page)
 
 // ---- members --------------------------------------------------------------------------------
 
-MembersTab::MembersTab(StudioRoomExtrasScreen *page)
-    : ExtrasListTab(page, QStringLiteral("inviteMember"), QStringLiteral("Invite a member"),
-        QStringLiteral("person_add"), [page] { page->invite(); })
+MembersTab::MembersTab(ExtrasPage page, std::function<void()> invite)
+    : ExtrasListTab(std::move(page), QStringLiteral("inviteMember"),
+        QStringLiteral("Invite a member"), QStringLiteral("person_add"), std::move(invite))
 {
     const QString empty = QStringLiteral(
         "Nobody is invited yet. Only invited members can join this class.");
-    StudioExtrasRepository *repo = &page->repo();
-    const qint64 roomId = page->roomId();
+    StudioExtrasRepository *repo = m_page.repo;
+    const qint64 roomId = m_page.roomId;
     PersonDelegate::Options options;
     options.removable = [this] { return std::pair { m_state.canManage, !m_state.busy }; };
     options.removeTip = QStringLiteral("Remove invitation");
-    options.onRemove = [page, repo, roomId](const QModelIndex &index) {
+    options.onRemove = [run = m_page.run, repo, roomId](const QModelIndex &index) {
         if (const StudioMember *member = recordAt<StudioMember>(index)) {
-            page->run([repo, roomId, id = member->id] { return repo->removeMember(roomId, id); });
+            run([repo, roomId, id = member->id] { return repo->removeMember(roomId, id); });
         }
     };
     watchList(

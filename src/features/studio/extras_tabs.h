@@ -6,8 +6,22 @@
 #include "features/studio/extras_delegates.h"
 #include "widgets/card_list_page.h"
 
+#include <QCoro/QCoroTask>
+#include <functional>
+
 class QuibButton;
-class StudioRoomExtrasScreen;
+class StudioExtrasRepository;
+
+/// What the tabs take from the page they sit in.
+struct ExtrasPage
+{
+    qint64 roomId = 0;
+    StudioExtrasRepository *repo = nullptr;
+    /// Whether a change runs as the tab is made; later ones come to setBusy().
+    bool busy = false;
+    /// Runs one change through the page, which shows its outcome and reloads the extras.
+    std::function<void(std::function<QCoro::Task<QString>()>)> run;
+};
 
 /// A tab over the class's extras; its action button shows for who manages the class and, like
 /// the cards' buttons, waits while a change runs.
@@ -17,20 +31,19 @@ class ExtrasListTab : public CardListPage
 
 public:
     [[nodiscard]] QuibButton *actionButton() const { return m_button; }
+    void setBusy(bool busy);
 
 protected:
-    ExtrasListTab(StudioRoomExtrasScreen *page, const QString &buttonName, const QString &label,
+    ExtrasListTab(ExtrasPage page, const QString &buttonName, const QString &label,
         const QString &icon, std::function<void()> onPressed);
 
     /// Takes what the loaded extras say about the user's rights.
     void follow(const StudioRoomExtras &extras);
 
-    StudioRoomExtrasScreen *m_page;
+    ExtrasPage m_page;
     ExtrasCardState m_state;
 
 private:
-    void setBusy(bool busy);
-
     QuibButton *m_button;
 };
 
@@ -39,10 +52,13 @@ class RecordingsTab : public ExtrasListTab
     Q_OBJECT
 
 public:
-    explicit RecordingsTab(StudioRoomExtrasScreen *page);
+    RecordingsTab(ExtrasPage page, std::function<void()> upload,
+        std::function<void(const StudioRecording &)> remove);
 
 private:
     void trigger(const StudioRecording &recording, extras_cards::RecordingAction action);
+
+    std::function<void(const StudioRecording &)> m_remove;
 };
 
 class MaterialsTab : public ExtrasListTab
@@ -50,7 +66,7 @@ class MaterialsTab : public ExtrasListTab
     Q_OBJECT
 
 public:
-    explicit MaterialsTab(StudioRoomExtrasScreen *page);
+    MaterialsTab(ExtrasPage page, std::function<void()> add);
 };
 
 class MembersTab : public ExtrasListTab
@@ -58,5 +74,5 @@ class MembersTab : public ExtrasListTab
     Q_OBJECT
 
 public:
-    explicit MembersTab(StudioRoomExtrasScreen *page);
+    MembersTab(ExtrasPage page, std::function<void()> invite);
 };

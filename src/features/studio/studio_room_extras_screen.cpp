@@ -72,10 +72,23 @@ void StudioRoomExtrasScreen::followExtras()
 void StudioRoomExtrasScreen::buildTabs(bool withMembers)
 {
     clearTabs();
-    addTab(QStringLiteral("Recordings"), [this] { return new RecordingsTab(this); });
-    addTab(QStringLiteral("Materials"), [this] { return new MaterialsTab(this); });
+    // Each tab follows the page's busy state from its making on.
+    const auto followed = [this](ExtrasListTab *tab) {
+        connect(this, &StudioRoomExtrasScreen::busyChanged, tab, &ExtrasListTab::setBusy);
+        return tab;
+    };
+    addTab(QStringLiteral("Recordings"), [this, followed] {
+        return followed(new RecordingsTab(
+            extrasPage(), [this] { uploadRecording(); },
+            [this](const StudioRecording &recording) { deleteRecording(recording); }));
+    });
+    addTab(QStringLiteral("Materials"), [this, followed] {
+        return followed(new MaterialsTab(extrasPage(), [this] { addMaterial(); }));
+    });
     if (withMembers) {
-        addTab(QStringLiteral("Members"), [this] { return new MembersTab(this); });
+        addTab(QStringLiteral("Members"), [this, followed] {
+            return followed(new MembersTab(extrasPage(), [this] { invite(); }));
+        });
     }
     m_tabCount = withMembers ? 4 : 3;
     m_attendanceIndex = m_tabCount - 1;
@@ -88,6 +101,14 @@ void StudioRoomExtrasScreen::buildTabs(bool withMembers)
         return tab;
     });
     showTab(0);
+}
+
+ExtrasPage StudioRoomExtrasScreen::extrasPage()
+{
+    return ExtrasPage { .roomId = m_roomId,
+        .repo = &m_repo,
+        .busy = m_busy,
+        .run = [this](Change change) { run(std::move(change)); } };
 }
 
 void StudioRoomExtrasScreen::setBusy(bool busy)

@@ -10,6 +10,7 @@
 
 class AttendanceTab;
 class BusyLine;
+struct ExtrasPage;
 class StudioExtrasRepository;
 struct StudioRecording;
 
@@ -55,6 +56,8 @@ private:
     /// Shows the tabs the loaded extras call for, rebuilt when their number changes.
     void followExtras();
     void buildTabs(bool withMembers);
+    /// What the tabs take from this page.
+    [[nodiscard]] ExtrasPage extrasPage();
 
     qint64 m_roomId;
     StudioExtrasRepository &m_repo;

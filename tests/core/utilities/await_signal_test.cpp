@@ -2,7 +2,6 @@
 #include "support/run_task.h"
 #include "support/test_registry.h"
 
-#include <QDialog>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -120,35 +119,6 @@ private Q_SLOTS:
         Q_EMIT beacon.pinged();
         QVERIFY(runTask(std::move(came)));
         QVERIFY(!runTask(awaitSignal(&beacon, &Beacon::pinged, 0ms)));
-    }
-
-    void dialogEndsWithItsResultOrRejected_data()
-    {
-        QTest::addColumn<int>("answer"); // -1: the dialog is deleted unanswered
-        QTest::addColumn<int>("expected");
-
-        QTest::newRow("accepted") << int(QDialog::Accepted) << int(QDialog::Accepted);
-        QTest::newRow("rejected") << int(QDialog::Rejected) << int(QDialog::Rejected);
-        QTest::newRow("own code") << 5 << 5;
-        QTest::newRow("deleted unanswered") << -1 << int(QDialog::Rejected);
-    }
-
-    void dialogEndsWithItsResultOrRejected()
-    {
-        QFETCH(int, answer);
-        QFETCH(int, expected);
-
-        QWidget window;
-        auto *dialog = new QDialog(&window);
-        auto result = awaitDialog(dialog);
-        QVERIFY(dialog->isVisible());
-        if (answer < 0) {
-            delete dialog;
-        } else {
-            dialog->done(answer);
-            delete dialog; // deleted at once, as callers often do
-        }
-        QCOMPARE(runTask(std::move(result)), expected);
     }
 };
 

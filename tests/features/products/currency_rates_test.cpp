@@ -1,3 +1,4 @@
+#include "core/format.h"
 #include "data/currency_repository.h"
 #include "support/run_task.h"
 #include "support/test_app.h"
@@ -43,11 +44,12 @@ private Q_SLOTS:
         QFETCH(QString, approximation);
         const std::optional<double> shillings
             = std::isnan(amount) ? std::nullopt : std::optional(amount);
-        const PriceLabel label(shillings, CurrencyRates::fallback(), prefix);
+        const CurrencyRates &rates = CurrencyRates::fallback();
+        const PriceLabel label(shillings, { rates.usd, rates.cny }, prefix);
         QCOMPARE(label.mainText(), main);
         QCOMPARE(label.approximationText(), approximation);
         // Two lines when priced, one otherwise.
-        const PriceLabel single(std::nullopt, CurrencyRates::fallback(), prefix);
+        const PriceLabel single(std::nullopt, { rates.usd, rates.cny }, prefix);
         QCOMPARE(label.sizeHint().height() > single.sizeHint().height(), !approximation.isEmpty());
     }
 
@@ -66,7 +68,7 @@ private Q_SLOTS:
     {
         QFETCH(double, value);
         QFETCH(QString, text);
-        QCOMPARE(CurrencyRates::approximation(value), text);
+        QCOMPARE(format::approximation(value), text);
     }
 
     void serverRatesReplaceTheFallbackOnce()

@@ -175,7 +175,7 @@ QWidget *AdminReportsScreen::build(const AdminReports &report)
     column->addWidget(new QuibCard(totals, 16));
 
     addSection(column, QStringLiteral("Overview"));
-    std::vector<StatCard> metrics;
+    std::vector<StatTile> metrics;
     for (const AdminStat &stat : report.metrics) {
         metrics.push_back({stat.label, stat.value, std::nullopt});
     }

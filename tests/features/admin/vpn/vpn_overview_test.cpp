@@ -110,7 +110,7 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> page(VpnOverviewTab::build(VpnOverview::fromJson(reply)));
         auto *grid = page->findChild<StatGrid *>(QStringLiteral("vpnStats"));
         QVERIFY(grid);
-        const StatCard &revenue = grid->stats().at(3);
+        const StatTile &revenue = grid->stats().at(3);
         QCOMPARE(revenue.label, QStringLiteral("Revenue this month"));
         QCOMPARE(revenue.value, value);
         QCOMPARE(revenue.hint.value_or(QString()), hint);
@@ -142,7 +142,7 @@ private Q_SLOTS:
         auto *grid = page->findChild<StatGrid *>(QStringLiteral("vpnStats"));
         QVERIFY(grid);
         QStringList tiles;
-        for (const StatCard &card : grid->stats()) {
+        for (const StatTile &card : grid->stats()) {
             tiles << card.label + u'|' + card.value + u'|' + card.hint.value_or(QString());
         }
         QCOMPARE(tiles.mid(0, 3),

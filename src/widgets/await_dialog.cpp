@@ -1,5 +1,6 @@
-#include "core/await_signal.h"
+#include "widgets/await_dialog.h"
 
+#include "core/await_signal.h"
 #include "widgets/window_fit.h"
 
 #include <QDialog>
