@@ -160,8 +160,3 @@ QCoro::Task<SignalResult<Signal>> awaitSignal(
         co_return value;
     }
 }
-
-class QDialog;
-
-// Still declared here for the callers that have not moved to widgets/await_dialog.h yet.
-QCoro::Task<int> awaitDialog(QDialog *dialog);

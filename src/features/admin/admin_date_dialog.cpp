@@ -1,8 +1,8 @@
 #include "features/admin/admin_date_dialog.h"
 
-#include "core/await_signal.h"
 #include "core/format.h"
 #include "theme/theme_colors.h"
+#include "widgets/await_dialog.h"
 #include "widgets/labels.h"
 
 #include <QCalendarWidget>

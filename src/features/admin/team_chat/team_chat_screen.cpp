@@ -2,7 +2,6 @@
 
 #include "core/action_runner.h"
 #include "core/api_exception.h"
-#include "core/await_signal.h"
 #include "data/team_chat_api.h"
 #include "features/admin/team_chat/team_chat_row.h"
 #include "features/admin/team_chat/team_conversation_screen.h"
@@ -10,6 +9,7 @@
 #include "features/admin/open_then_refresh.h"
 #include "features/profile/action_row.h"
 #include "theme/theme_colors.h"
+#include "widgets/await_dialog.h"
 #include "widgets/async_value_view.h"
 #include "widgets/labels.h"
 #include "widgets/notice.h"
