@@ -35,18 +35,20 @@ inline constexpr int kDot = 8;
 /// appearance, a round dot of a colour, or a count on a pill.
 struct Badge
 {
-    enum class Kind { status, look, dot, count };
+    /// A text without an appearance is a status word.
+    enum class Kind { text, dot, count };
 
     QString text;
-    /// Set for a text in an appearance only.
     std::optional<QuibAppearance> appearance;
-    Kind kind = Kind::status;
+    Kind kind = Kind::text;
     QColor color;
+
+    friend bool operator==(const Badge &, const Badge &) = default;
 
     [[nodiscard]] static Badge status(const QString &word) { return { word, std::nullopt }; }
     [[nodiscard]] static Badge of(const QString &text, QuibAppearance look)
     {
-        return { text, look, Kind::look };
+        return { text, look };
     }
     [[nodiscard]] static Badge dot(const QColor &color)
     {
@@ -247,8 +249,7 @@ private:
         case Badge::Kind::dot:
         case Badge::Kind::count:
             return admin_person_card::picture(*badge, dpr);
-        case Badge::Kind::look:
-        case Badge::Kind::status:
+        case Badge::Kind::text:
             break;
         }
         if (badge->text.isEmpty()) {
