@@ -1,5 +1,6 @@
 #include "features/admin/admin_person_card.h"
 
+#include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/count_pill.h"
 
@@ -16,6 +17,8 @@ constexpr int kLineGap = 2;
 /// Before the badges' row and the amount line, which stand apart from the small lines.
 constexpr int kBlockGap = 6;
 constexpr int kRowBadgeGap = 6;
+constexpr int kMarkGap = 6;
+constexpr int kIcon = 15;
 
 QString initialOf(const QString &name)
 {
@@ -196,6 +199,9 @@ Layout layout(const Card &card, const QRect &content)
     if (!card.endBadge.isNull()) {
         endHeight = CardDelegate::logicalSize(card.endBadge).height();
     }
+    if (!card.endMark.isNull()) {
+        endHeight = qMax(endHeight, CardDelegate::logicalSize(card.endMark).height());
+    }
     if (!card.buttons.isEmpty()) {
         endHeight = qMax(endHeight, int(card_buttons::kHeight));
     }
@@ -208,6 +214,12 @@ Layout layout(const Card &card, const QRect &content)
         const QSize size = CardDelegate::logicalSize(card.endBadge);
         l.endBadge = QRect(QPoint(right + 1 - size.width(), 0), size);
         right = l.endBadge.left() - 1 - kEndGap;
+    }
+    if (!card.endMark.isNull()) {
+        const QSize size = CardDelegate::logicalSize(card.endMark);
+        const int markRight = card.endBadge.isNull() ? right : right + kEndGap - kMarkGap;
+        l.endMark = QRect(QPoint(markRight + 1 - size.width(), 0), size);
+        right = l.endMark.left() - 1 - kEndGap;
     }
     if (!card.buttons.isEmpty()) {
         right = placeFromRight(buttonSizes, right, 0, l.buttons) - 1 - kEndGap;
@@ -222,6 +234,9 @@ Layout layout(const Card &card, const QRect &content)
     }
     if (!l.endBadge.isNull()) {
         l.endBadge.moveTop(centreY - l.endBadge.height() / 2);
+    }
+    if (!l.endMark.isNull()) {
+        l.endMark.moveTop(centreY - l.endMark.height() / 2);
     }
     for (QRect &box : l.buttons) {
         box.moveTop(centreY - box.height() / 2);
@@ -242,6 +257,9 @@ void paint(QPainter &painter, const QRect &content, const Card &card)
     }
     if (!card.endBadge.isNull()) {
         painter.drawPixmap(l.endBadge.topLeft(), card.endBadge);
+    }
+    if (!card.endMark.isNull()) {
+        painter.drawPixmap(l.endMark.topLeft(), card.endMark);
     }
     for (qsizetype i = 0; i < l.buttons.size(); ++i) {
         card_buttons::paint(painter, l.buttons.at(i), card.buttons.at(i).look);
@@ -284,6 +302,9 @@ void paint(QPainter &painter, const QRect &content, const Card &card)
 
 QPixmap picture(const Badge &badge, qreal dpr)
 {
+    if (badge.kind == Badge::Kind::icon) {
+        return Icons::pixmap(badge.text, badge.color, kIcon, dpr);
+    }
     const bool dot = badge.kind == Badge::Kind::dot;
     if (!dot && badge.text.isEmpty()) {
         return {};

@@ -32,11 +32,12 @@ inline constexpr int kDot = 8;
 [[nodiscard]] QString initialOf(const QString &name);
 
 /// A badge of a card: a status word (shown as QuibStatusBadge shows it), a text in an
-/// appearance, a round dot of a colour, or a count on a pill.
+/// appearance, a round dot of a colour, a count on a pill, or an icon (named by `text`) in a
+/// colour.
 struct Badge
 {
     /// A text without an appearance is a status word.
-    enum class Kind { text, dot, count };
+    enum class Kind { text, dot, count, icon };
 
     QString text;
     std::optional<QuibAppearance> appearance;
@@ -53,6 +54,10 @@ struct Badge
     [[nodiscard]] static Badge dot(const QColor &color)
     {
         return { QString(), std::nullopt, Kind::dot, color };
+    }
+    [[nodiscard]] static Badge icon(const QString &name, const QColor &color)
+    {
+        return { name, std::nullopt, Kind::icon, color };
     }
     [[nodiscard]] static Badge count(const QString &text)
     {
@@ -93,6 +98,8 @@ struct Card
     /// How long ago, in light grey: at the amount line's end, or at the title's without one.
     std::optional<QString> ago;
     QPixmap endBadge;
+    /// Just before the end badge.
+    QPixmap endMark;
     QList<Button> buttons;
     /// The name whose initial the avatar shows; no avatar when absent.
     std::optional<QString> avatar;
@@ -113,6 +120,7 @@ struct Layout
     QString amountText;
     QRect ago;
     QRect endBadge;
+    QRect endMark;
     QList<QRect> buttons;
     /// The height of it all.
     int height = 0;
@@ -124,7 +132,7 @@ struct Layout
 [[nodiscard]] int height(const Card &card, int width);
 /// Paints `card` into `content` as layout() places it.
 void paint(QPainter &painter, const QRect &content, const Card &card);
-/// The picture of a dot or a count badge.
+/// The picture of a dot, count or icon badge.
 [[nodiscard]] QPixmap picture(const Badge &badge, qreal dpr);
 
 /// `name` on one line of `area` in the painter's font and the main text colour, cut to leave
@@ -161,6 +169,8 @@ public:
         std::function<std::optional<QString>(const T &)> ago;
         /// A badge at the card's end; none when unset or absent.
         std::function<std::optional<Badge>(const T &)> endBadge;
+        /// A mark just before the end badge (a star, say); none when unset or absent.
+        std::function<std::optional<Badge>(const T &)> endMark;
         /// The buttons at the card's end, and what a click on one does with its name.
         std::function<QList<Button>(const T &)> buttons;
         std::function<void(const T &, const QString &name)> onButton;
@@ -248,6 +258,7 @@ private:
         switch (badge->kind) {
         case Badge::Kind::dot:
         case Badge::Kind::count:
+        case Badge::Kind::icon:
             return admin_person_card::picture(*badge, dpr);
         case Badge::Kind::text:
             break;
@@ -275,6 +286,7 @@ private:
         card.titleBadge = pictureOf(valueOr(m_shape.titleBadge, record), dpr);
         card.cornerBadge = pictureOf(valueOr(m_shape.cornerBadge, record), dpr);
         card.endBadge = pictureOf(valueOr(m_shape.endBadge, record), dpr);
+        card.endMark = pictureOf(valueOr(m_shape.endMark, record), dpr);
         for (const Badge &each : valueOr(m_shape.badges, record)) {
             const QPixmap shown = pictureOf(each, dpr);
             if (!shown.isNull()) {

@@ -24,7 +24,7 @@ QStringList overlaps(const admin_person_card::Layout &l)
         { QStringLiteral("titleBadge"), l.titleBadge },
         { QStringLiteral("cornerBadge"), l.cornerBadge }, { QStringLiteral("amount"), l.amount },
         { QStringLiteral("ago"), l.ago }, { QStringLiteral("endBadge"), l.endBadge },
-        { QStringLiteral("avatar"), l.avatar } };
+        { QStringLiteral("endMark"), l.endMark }, { QStringLiteral("avatar"), l.avatar } };
     for (qsizetype i = 0; i < l.badges.size(); ++i) {
         parts.append({ QStringLiteral("badge%1").arg(i), l.badges.at(i) });
     }
@@ -92,7 +92,9 @@ private Q_SLOTS:
         Card endBadge = everything;
         endBadge.buttons.clear();
         endBadge.endBadge = badgeOf(QStringLiteral("active"));
-        QTest::newRow("an end badge") << endBadge << 500;
+        endBadge.endMark = admin_person_card::picture(
+            admin_person_card::Badge::icon(QStringLiteral("star"), Qt::yellow), 1.0);
+        QTest::newRow("an end badge and a mark") << endBadge << 500;
 
         Card agoOnTitle;
         agoOnTitle.title = longText;
@@ -120,8 +122,9 @@ private Q_SLOTS:
         const QRect content(16, 12, width, 0);
         const admin_person_card::Layout l = admin_person_card::layout(card, content);
         QCOMPARE(overlaps(l), QStringList());
+        QCOMPARE(l.endMark.isNull(), card.endMark.isNull());
         for (const QRect &box : l.badges + l.lines + l.buttons
-                + QList<QRect> { l.title, l.cornerBadge, l.amount, l.ago, l.endBadge }) {
+                + QList<QRect> { l.title, l.cornerBadge, l.amount, l.ago, l.endBadge, l.endMark }) {
             if (!box.isNull()) {
                 QVERIFY2(box.left() >= content.left() && box.right() <= content.right(),
                     qPrintable(QStringLiteral("%1..%2").arg(box.left()).arg(box.right())));
