@@ -109,6 +109,8 @@ const FutureFamily<VaultAccount, qint64> vaultAccountProvider(
 const FutureProvider<std::vector<VaultProduct>> vaultProductsProvider(
     [](Ref ref) { return ref.read(adminAccountsRepositoryProvider).products(); });
 
-const FutureFamily<AiPlansPage, QString> aiPlansProvider([](Ref ref, QString filter) {
-    return ref.read(adminAccountsRepositoryProvider).plans(std::move(filter));
+const SessionStateProvider<QString> aiPlansFilterProvider(QStringLiteral("all"));
+
+const FutureProvider<AiPlansPage> aiPlansProvider([](Ref ref) {
+    return ref.read(adminAccountsRepositoryProvider).plans(ref.watch(aiPlansFilterProvider));
 });

@@ -8,6 +8,7 @@
 #include "core/json_fwd.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/session_state.h"
+#include "models/admin_list.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -80,10 +81,8 @@ struct VaultProduct
 };
 
 /// The plans list: every account of one filter, with the counts over all of them.
-struct AiPlansPage
+struct AiPlansPage : AdminList<VaultAccount>
 {
-    std::vector<VaultAccount> accounts;
-    qint64 total = 0;
     qint64 active = 0;
     qint64 expiring = 0;
     qint64 expired = 0;
@@ -154,5 +153,7 @@ extern const FutureProvider<std::vector<VaultAccount>> vaultAccountsProvider;
 /// Keyed by the account's id.
 extern const FutureFamily<VaultAccount, qint64> vaultAccountProvider;
 extern const FutureProvider<std::vector<VaultProduct>> vaultProductsProvider;
-/// Keyed by the filter word: "all", "expiring", "expired", "active" or "unknown".
-extern const FutureFamily<AiPlansPage, QString> aiPlansProvider;
+/// The plans list's filter word: "all", "expiring", "expired", "active" or "unknown".
+extern const SessionStateProvider<QString> aiPlansFilterProvider;
+/// The plans of the stored filter word; loads again when it changes.
+extern const FutureProvider<AiPlansPage> aiPlansProvider;

@@ -81,7 +81,8 @@ VaultProduct VaultProduct::fromJson(JsonView json)
 AiPlansPage AiPlansPage::fromJson(JsonView reply)
 {
     AiPlansPage page;
-    page.accounts = json::dataListOf<VaultAccount>(reply);
+    page.data = json::dataListOf<VaultAccount>(reply);
+    page.total = 0;
     const std::optional<JsonView> meta = json::optionalObject(reply, "meta");
     if (!meta) {
         return page;

@@ -108,13 +108,12 @@ const ServiceProvider<AdminResearchRepository> adminResearchRepositoryProvider(
         return std::make_unique<AdminResearchRepository>(c.read(apiClientProvider));
     });
 
-const SessionStateProvider<QString> adminResearchStatusProvider(QStringLiteral("review"));
-const SessionStateProvider<QString> adminResearchSearchProvider { QString() };
+const SessionStateProvider<ResearchQueueKey> adminResearchQueryProvider { ResearchQueueKey() };
 
-const FutureFamily<ReviewQueue, ResearchQueueKey> adminResearchQueueProvider(
-    [](Ref ref, ResearchQueueKey key) {
-        return ref.read(adminResearchRepositoryProvider).queue(key.status, key.search);
-    });
+const FutureProvider<ReviewQueue> adminResearchQueueProvider([](Ref ref) {
+    const ResearchQueueKey key = ref.watch(adminResearchQueryProvider);
+    return ref.read(adminResearchRepositoryProvider).queue(key.status, key.search);
+});
 
 const FutureFamily<ReviewResearchDetail, qint64> adminResearchDetailProvider(
     [](Ref ref, qint64 id) { return ref.read(adminResearchRepositoryProvider).detail(id); });

@@ -55,23 +55,17 @@ private:
 struct ResearchQueueKey
 {
     QString search;
-    QString status;
+    QString status = QStringLiteral("review");
 
     friend bool operator==(const ResearchQueueKey &, const ResearchQueueKey &) = default;
-    friend size_t qHash(const ResearchQueueKey &key, size_t seed = 0)
-    {
-        return qHashMulti(seed, key.search, key.status);
-    }
 };
 
 extern const ServiceProvider<AdminResearchRepository> adminResearchRepositoryProvider;
 
-/// The queue's filter key, "review" at first.
-extern const SessionStateProvider<QString> adminResearchStatusProvider;
-/// The queue's search, trimmed.
-extern const SessionStateProvider<QString> adminResearchSearchProvider;
-
-extern const FutureFamily<ReviewQueue, ResearchQueueKey> adminResearchQueueProvider;
+/// The queue's search and filter key, "review" at first.
+extern const SessionStateProvider<ResearchQueueKey> adminResearchQueryProvider;
+/// The queue of the stored search and filter key; loads again when they change.
+extern const FutureProvider<ReviewQueue> adminResearchQueueProvider;
 /// Keyed by the research's id.
 extern const FutureFamily<ReviewResearchDetail, qint64> adminResearchDetailProvider;
 extern const FutureProvider<std::vector<admin_research::ResearchCategoryRow>>

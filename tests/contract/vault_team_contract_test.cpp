@@ -87,12 +87,12 @@ const VaultRow kVaultRows[] = {
     { "plans per filter",
         [](VaultSession &s) {
             const AiPlansPage all = runTask(s.vault.plans(QStringLiteral("all")));
-            QCOMPARE(qint64(all.accounts.size()), all.total);
+            QCOMPARE(qint64(all.data.size()), all.total.value_or(0));
             QCOMPARE(all.active + all.expiring + all.expired + all.unknown, all.total);
             QVERIFY(all.expiringDays > 0 && !all.costByCurrency.isEmpty());
             const AiPlansPage ended = runTask(s.vault.plans(QStringLiteral("expired")));
-            QCOMPARE(qint64(ended.accounts.size()), ended.expired);
-            for (const VaultAccount &account : ended.accounts) {
+            QCOMPARE(qint64(ended.data.size()), ended.expired);
+            for (const VaultAccount &account : ended.data) {
                 QCOMPARE(account.planState, QStringLiteral("expired"));
                 QVERIFY(account.daysLeft && *account.daysLeft < 0);
             }

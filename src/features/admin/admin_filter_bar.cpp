@@ -15,15 +15,8 @@ const QMargins kStripMargins(16, 6, 16, 6);
 
 } // namespace admin_filter_bar
 
-AdminFilterBar::AdminFilterBar(AdminFilterOptions options, AdminFilterKey selected,
-                               std::function<void(const AdminFilterKey &)> onSelected,
-                               QWidget *parent)
-    : QScrollArea(parent),
-      m_options(std::move(options)),
-      m_selected(std::move(selected)),
-      m_onSelected(std::move(onSelected))
+AdminChipStrip::AdminChipStrip(QWidget *parent) : QScrollArea(parent)
 {
-    setObjectName(QStringLiteral("adminFilterBar"));
     setFixedHeight(kHeight);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -31,10 +24,42 @@ AdminFilterBar::AdminFilterBar(AdminFilterOptions options, AdminFilterKey select
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
+    layChips();
+}
+
+void AdminChipStrip::addChip(QWidget *chip)
+{
+    chip->installEventFilter(this);
+    m_stripChips.append(chip);
+    if (auto *row = qobject_cast<QHBoxLayout *>(m_row)) {
+        row->insertWidget(row->count() - 1, chip); // before the stretch
+    } else {
+        m_row->addWidget(chip);
+    }
+    updateGeometry();
+}
+
+void AdminChipStrip::removeChip(QWidget *chip)
+{
+    m_stripChips.removeOne(chip);
+    m_row->removeWidget(chip);
+    chip->removeEventFilter(this);
+    updateGeometry();
+}
+
+AdminFilterBar::AdminFilterBar(AdminFilterOptions options, AdminFilterKey selected,
+                               std::function<void(const AdminFilterKey &)> onSelected,
+                               QWidget *parent)
+    : AdminChipStrip(parent),
+      m_options(std::move(options)),
+      m_selected(std::move(selected)),
+      m_onSelected(std::move(onSelected))
+{
+    setObjectName(QStringLiteral("adminFilterBar"));
     for (qsizetype i = 0; i < m_options.size(); ++i) {
         m_chips.append(makeChip(i));
+        addChip(m_chips.constLast());
     }
-    layChips();
     showSelected();
 }
 
@@ -46,7 +71,6 @@ QAbstractButton *AdminFilterBar::makeChip(qsizetype index)
     chip->setAutoDefault(false);
     chip->setFocusPolicy(Qt::StrongFocus);
     chip->setCursor(Qt::PointingHandCursor);
-    chip->installEventFilter(this);
     connect(chip, &QPushButton::clicked, this, [this, index] {
         // The chip shows the caller's choice, not its own toggling.
         showSelected();
@@ -59,7 +83,7 @@ QAbstractButton *AdminFilterBar::makeChip(qsizetype index)
     return chip;
 }
 
-void AdminFilterBar::layChips()
+void AdminChipStrip::layChips()
 {
     using namespace admin_filter_bar;
     auto *strip = new QWidget;
@@ -77,7 +101,7 @@ void AdminFilterBar::layChips()
         margins.setRight(0);
     }
     m_row->setContentsMargins(margins);
-    for (QAbstractButton *chip : std::as_const(m_chips)) {
+    for (QWidget *chip : std::as_const(m_stripChips)) {
         m_row->addWidget(chip);
     }
     if (auto *row = qobject_cast<QHBoxLayout *>(m_row)) {
@@ -96,17 +120,14 @@ void AdminFilterBar::setOptions(AdminFilterOptions options)
     while (m_chips.size() > m_options.size()) {
         // Not deleted at once: its own click may be what changed the options.
         QAbstractButton *chip = m_chips.takeLast();
+        removeChip(chip);
         chip->hide();
         chip->deleteLater();
     }
     for (qsizetype i = m_chips.size(); i < m_options.size(); ++i) {
         QAbstractButton *chip = makeChip(i);
         m_chips.append(chip);
-        if (auto *row = qobject_cast<QHBoxLayout *>(m_row)) {
-            row->insertWidget(row->count() - 1, chip); // before the stretch
-        } else {
-            m_row->addWidget(chip);
-        }
+        addChip(chip);
     }
     relabel();
     showSelected();
@@ -166,7 +187,7 @@ QString AdminFilterBar::countedLabel(const QString &label, std::optional<qint64>
     return label + u' ' + number;
 }
 
-void AdminFilterBar::setWrapping(bool wrapping)
+void AdminChipStrip::setWrapping(bool wrapping)
 {
     if (wrapping == m_wrapping) {
         return;
@@ -186,7 +207,7 @@ void AdminFilterBar::setWrapping(bool wrapping)
     updateGeometry();
 }
 
-void AdminFilterBar::setFlush(bool flush)
+void AdminChipStrip::setFlush(bool flush)
 {
     if (flush != m_flush) {
         m_flush = flush;
@@ -195,17 +216,17 @@ void AdminFilterBar::setFlush(bool flush)
     }
 }
 
-bool AdminFilterBar::hasHeightForWidth() const
+bool AdminChipStrip::hasHeightForWidth() const
 {
     return m_wrapping;
 }
 
-int AdminFilterBar::heightForWidth(int width) const
+int AdminChipStrip::heightForWidth(int width) const
 {
     return m_wrapping ? m_row->heightForWidth(width) : kHeight;
 }
 
-QSize AdminFilterBar::sizeHint() const
+QSize AdminChipStrip::sizeHint() const
 {
     if (!m_wrapping) {
         return QScrollArea::sizeHint();
@@ -214,12 +235,12 @@ QSize AdminFilterBar::sizeHint() const
     return {width, heightForWidth(width)};
 }
 
-QSize AdminFilterBar::minimumSizeHint() const
+QSize AdminChipStrip::minimumSizeHint() const
 {
     return m_wrapping ? QSize(0, heightForWidth(std::max(width(), 1))) : QScrollArea::minimumSizeHint();
 }
 
-bool AdminFilterBar::eventFilter(QObject *watched, QEvent *event)
+bool AdminChipStrip::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_wrapping) {
         return QScrollArea::eventFilter(watched, event);

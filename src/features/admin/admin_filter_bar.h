@@ -38,18 +38,57 @@ struct AdminFilterPageRules
     bool keepWhileLoading = false;
 };
 
-/// One row of choice chips over a list, scrolling sideways when it is wider than the page, or
-/// wrapping onto further rows. The chip whose key equals the selected one is shown chosen (an
-/// absent key equals an absent selection). A click, or Space on the focused chip, calls
-/// `onSelected` with the chip's key, also for the chip already chosen; the bar keeps no choice
-/// of its own: the caller stores the key and passes it back through setSelected().
-class AdminFilterBar : public QScrollArea
+/// A row of chips over a list, scrolling sideways when it is wider than the page (also with
+/// an ordinary mouse wheel, and to a chip reached with the keyboard), or wrapping onto
+/// further rows.
+class AdminChipStrip : public QScrollArea
 {
     Q_OBJECT
 
 public:
     static constexpr int kHeight = 44;
 
+    explicit AdminChipStrip(QWidget *parent = nullptr);
+
+    /// Puts `chip` at the row's end.
+    void addChip(QWidget *chip);
+    /// Takes `chip` out of the row; the caller disposes of it.
+    void removeChip(QWidget *chip);
+
+    /// Wraps the chips onto further rows at the strip's width instead of scrolling sideways.
+    void setWrapping(bool wrapping);
+    [[nodiscard]] bool isWrapping() const { return m_wrapping; }
+    /// No margin at the sides, for a strip set in a column that has its own: the first chip
+    /// lines up with the column's cards. By default the strip keeps a list page's side margin.
+    void setFlush(bool flush);
+
+    [[nodiscard]] bool hasHeightForWidth() const override;
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void layChips();
+
+    QList<QWidget *> m_stripChips;
+    QLayout *m_row = nullptr;
+    bool m_wrapping = false;
+    bool m_flush = false;
+};
+
+/// One row of choice chips over a list (see AdminChipStrip). The chip whose key equals the
+/// selected one is shown chosen (an absent key equals an absent selection). A click, or Space
+/// on the focused chip, calls `onSelected` with the chip's key, also for the chip already
+/// chosen; the bar keeps no choice of its own: the caller stores the key and passes it back
+/// through setSelected().
+class AdminFilterBar : public AdminChipStrip
+{
+    Q_OBJECT
+
+public:
     using CountOf = std::function<std::optional<qint64>(const AdminFilterKey &key)>;
     using ShowsChip = std::function<bool(const AdminFilterKey &key)>;
 
@@ -70,12 +109,6 @@ public:
     void showCounts(CountOf countOf, AdminCountForm form = AdminCountForm::spaced);
     /// Shows only the chips `rule` lets through; with no rule, every chip.
     void showChipsWhere(ShowsChip rule);
-    /// Wraps the chips onto further rows at the bar's width instead of scrolling sideways.
-    void setWrapping(bool wrapping);
-    [[nodiscard]] bool isWrapping() const { return m_wrapping; }
-    /// No margin at the sides, for a bar set in a column that has its own: the first chip
-    /// lines up with the column's cards. By default the bar keeps a list page's side margin.
-    void setFlush(bool flush);
 
     /// Counts and shows the chips by `rules` from what `provider` holds, whenever it changes.
     /// Another call follows another provider in its place.
@@ -110,17 +143,8 @@ public:
     [[nodiscard]] static QString countedLabel(const QString &label, std::optional<qint64> count,
                                               AdminCountForm form);
 
-    [[nodiscard]] bool hasHeightForWidth() const override;
-    [[nodiscard]] int heightForWidth(int width) const override;
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QAbstractButton *makeChip(qsizetype index);
-    void layChips();
     void showSelected();
     void relabel();
 
@@ -128,9 +152,6 @@ private:
     AdminFilterKey m_selected;
     std::function<void(const AdminFilterKey &)> m_onSelected;
     QList<QAbstractButton *> m_chips;
-    QLayout *m_row = nullptr;
-    bool m_wrapping = false;
-    bool m_flush = false;
     CountOf m_countOf;
     AdminCountForm m_form = AdminCountForm::spaced;
     ShowsChip m_shows;

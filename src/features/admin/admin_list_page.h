@@ -59,6 +59,29 @@ protected:
                                  AdminFilterOptions options);
     /// Chips over a cell of plain text; a chip without a key stores the empty text.
     AdminFilterBar *addFilterBar(const StateProvider<QString> &cell, AdminFilterOptions options);
+    /// Chips over a filter key kept inside `cell` with other filters: `read` takes it out of
+    /// the cell's value, `store` puts a tapped chip's key into a copy that is then stored.
+    template<typename S>
+    AdminFilterBar *addFilterBar(
+            const StateProvider<S> &cell,
+            std::type_identity_t<std::function<AdminFilterKey(const S &)>> read,
+            std::type_identity_t<std::function<void(S &, const AdminFilterKey &)>> store,
+            AdminFilterOptions options)
+    {
+        ProviderContainer *container = &providers();
+        auto *bar = new AdminFilterBar(
+                std::move(options), read(container->read(cell)),
+                [container, &cell, store = std::move(store)](const AdminFilterKey &key) {
+                    S value = container->read(cell);
+                    store(value, key);
+                    container->set(cell, std::move(value));
+                });
+        m_cells.push_back(container->listen(cell, [bar, container, &cell, read = std::move(read)] {
+            bar->setSelected(read(container->read(cell)));
+        }));
+        addHeader(bar);
+        return bar;
+    }
     /// A search box over `cell`, filled with what it holds; it stores the trimmed text on
     /// Enter, or after `debounce` without typing where one is given (see AdminSearchField).
     AdminSearchField *addSearchField(const StateProvider<QString> &cell, const QString &hint,

@@ -42,6 +42,24 @@ public:
     AdminSearchField *field = nullptr;
 };
 
+/// A list page with chips over the status inside `kitFilters`.
+class StatusPage : public AdminListPage
+{
+public:
+    StatusPage() : AdminListPage(QStringLiteral("Status"))
+    {
+        bar = addFilterBar<Filters>(
+                kitFilters, [](const Filters &filters) { return AdminFilterKey(filters.status); },
+                [](Filters &filters, const AdminFilterKey &key) {
+                    filters.status = key.value_or(QString());
+                },
+                {{QStringLiteral("open"), QStringLiteral("Open")},
+                 {QStringLiteral("done"), QStringLiteral("Done")}});
+    }
+
+    AdminFilterBar *bar = nullptr;
+};
+
 QString storedSearch(ProviderContainer &container, bool inStruct)
 {
     return inStruct ? container.read(kitFilters).search : container.read(kitSearch);
@@ -179,6 +197,21 @@ private Q_SLOTS:
         container.set(kitSearch, QString()); // "Clear" all filters
         QCOMPARE(page.field->text(), QString());
         QVERIFY(!page.field->clearAction()->isVisible());
+    }
+
+    void filterBarOverAStructCellKeepsTheOtherFilters()
+    {
+        ProviderContainer container;
+        container.set(kitFilters, Filters{QStringLiteral("open"), QStringLiteral("nets")});
+        StatusPage page;
+        QVERIFY(page.bar->chips().at(0)->isChecked());
+        QTest::mouseClick(page.bar->chips().at(1), Qt::LeftButton);
+        QCOMPARE(container.read(kitFilters),
+                 (Filters{QStringLiteral("done"), QStringLiteral("nets")}));
+        QVERIFY(page.bar->chips().at(1)->isChecked());
+        container.set(kitFilters, Filters{QStringLiteral("open"), QString()}); // set elsewhere
+        QVERIFY(page.bar->chips().at(0)->isChecked());
+        QVERIFY(!page.bar->chips().at(1)->isChecked());
     }
 
     void filterBarLabelsItsCounts_data()

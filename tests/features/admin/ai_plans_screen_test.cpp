@@ -188,7 +188,7 @@ private Q_SLOTS:
             QStringLiteral("Paid for these plans: USD 40.5 · TZS 4,500"));
 
         // A refresh keeps the counts until the new page comes.
-        app.container.invalidate(aiPlansProvider(QStringLiteral("all")));
+        app.container.invalidate(aiPlansProvider);
         QCOMPARE(chipTexts(screen).first(), QStringLiteral("All (4)"));
         QTRY_COMPARE(plansAsked.load(), 2);
 

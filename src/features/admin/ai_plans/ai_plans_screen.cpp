@@ -22,15 +22,15 @@ struct FilterOption
 {
     const char *word;
     const char *label;
-    qint64 AiPlansPage::*count;
+    qint64 (*count)(const AiPlansPage &page);
 };
 
 const FilterOption kFilters[] = {
-    { "all", "All", &AiPlansPage::total },
-    { "expiring", "Ending soon", &AiPlansPage::expiring },
-    { "expired", "Ended", &AiPlansPage::expired },
-    { "active", "Running", &AiPlansPage::active },
-    { "unknown", "No end date", &AiPlansPage::unknown },
+    { "all", "All", [](const AiPlansPage &page) { return page.total.value_or(0); } },
+    { "expiring", "Ending soon", [](const AiPlansPage &page) { return page.expiring; } },
+    { "expired", "Ended", [](const AiPlansPage &page) { return page.expired; } },
+    { "active", "Running", [](const AiPlansPage &page) { return page.active; } },
+    { "unknown", "No end date", [](const AiPlansPage &page) { return page.unknown; } },
 };
 
 AdminFilterOptions filterOptions()
@@ -62,7 +62,7 @@ std::optional<qint64> countOf(const AiPlansPage &page, const AdminFilterKey &wor
 {
     for (const FilterOption &option : kFilters) {
         if (word == QLatin1String(option.word)) {
-            return page.*option.count;
+            return option.count(page);
         }
     }
     return std::nullopt;
@@ -71,16 +71,20 @@ std::optional<qint64> countOf(const AiPlansPage &page, const AdminFilterKey &wor
 } // namespace ai_plans_screen
 
 AiPlansScreen::AiPlansScreen(QWidget *parent)
-    : CardListPage(QStringLiteral("AI plans we bought"), parent)
-    , m_filters(new AdminFilterBar(ai_plans_screen::filterOptions(), m_filter,
-          [this](const AdminFilterKey &key) { setFilter(key.value_or(QStringLiteral("all"))); }))
+    : AdminListPage(QStringLiteral("AI plans we bought"), parent)
     , m_summary(new PlanSummary)
 {
-    addHeader(m_filters);
+    // Each visit starts on "all".
+    providers().set(aiPlansFilterProvider, QStringLiteral("all"));
+    m_filters = addFilterBar(aiPlansFilterProvider, ai_plans_screen::filterOptions());
+    // The counts are those of the page at hand, kept while it reloads.
+    m_filters->followPage(aiPlansProvider,
+        AdminFilterPageRules<AiPlansPage> {
+            .count = &ai_plans_screen::countOf, .form = AdminCountForm::bracketed });
     m_summary->setObjectName(QStringLiteral("planSummary"));
     m_summary->hide();
     addHeader(m_summary);
-    watchList(aiPlansProvider(m_filter), &AiPlansPage::accounts,
+    watchList(aiPlansProvider, &AiPlansPage::data,
         Cards<VaultAccount> { .name = QStringLiteral("planList"),
             .emptyState = ai_plans_screen::emptyState(),
             .delegate = new PlanCardDelegate,
@@ -95,36 +99,26 @@ AiPlansScreen::AiPlansScreen(QWidget *parent)
         openThenRefresh(new AccountFormScreen(std::nullopt), aiPlansProvider);
     });
     m_add->setObjectName(QStringLiteral("addPlan"));
-    watchFilter();
+    m_watch = providers().listen(aiPlansProvider, [this] { sync(); });
+    sync();
 }
 
 AiPlansScreen::~AiPlansScreen() = default;
 
-void AiPlansScreen::setFilter(const QString &word)
+QString AiPlansScreen::filter() const
 {
-    m_filters->setSelected(word);
-    if (word == m_filter) {
-        return;
-    }
-    m_filter = word;
-    rewatchList(aiPlansProvider(word));
-    watchFilter();
+    return providers().read(aiPlansFilterProvider);
 }
 
-void AiPlansScreen::watchFilter()
+void AiPlansScreen::setFilter(const QString &word)
 {
-    // The counts are those of the page at hand, kept while it reloads.
-    m_filters->followPage(aiPlansProvider(m_filter),
-                          AdminFilterPageRules<AiPlansPage>{.count = &ai_plans_screen::countOf,
-                                                            .form = AdminCountForm::bracketed});
-    m_watch = providers().listen(aiPlansProvider(m_filter), [this] { sync(); });
-    sync();
+    providers().set(aiPlansFilterProvider, word);
 }
 
 void AiPlansScreen::sync()
 {
-    const AiPlansPage *page = providers().read(aiPlansProvider(m_filter)).valueOrNull();
-    const bool summarised = page && m_filter == QLatin1String("all");
+    const AiPlansPage *page = providers().read(aiPlansProvider).valueOrNull();
+    const bool summarised = page && filter() == QLatin1String("all");
     if (summarised) {
         m_summary->setPage(*page);
     }

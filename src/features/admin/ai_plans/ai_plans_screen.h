@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/card_list_page.h"
+#include "features/admin/admin_list_page.h"
 
 class AdminFilterBar;
 class QuibButton;
@@ -9,7 +9,7 @@ class PlanSummary;
 /// "AI plans we bought": the vault's accounts seen by the plans bought for them, under a
 /// filter by the plans' state that starts on "all" each time. A plan opens its account;
 /// whatever happens there, every plans list loads again once that page closes.
-class AiPlansScreen : public CardListPage
+class AiPlansScreen : public AdminListPage
 {
     Q_OBJECT
 
@@ -17,7 +17,7 @@ public:
     explicit AiPlansScreen(QWidget *parent = nullptr);
     ~AiPlansScreen() override;
 
-    [[nodiscard]] const QString &filter() const { return m_filter; }
+    [[nodiscard]] QString filter() const;
     /// Shows the plans of `word`: "all", "expiring", "expired", "active" or "unknown".
     void setFilter(const QString &word);
 
@@ -27,11 +27,9 @@ public:
     [[nodiscard]] QuibButton *addButton() const { return m_add; }
 
 private:
-    void watchFilter();
     void sync();
 
-    QString m_filter = QStringLiteral("all");
-    AdminFilterBar *m_filters;
+    AdminFilterBar *m_filters = nullptr;
     PlanSummary *m_summary;
     QuibButton *m_add;
     ProviderSubscription m_watch;

@@ -75,7 +75,7 @@ PlanSummary::PlanSummary(QWidget *parent)
 void PlanSummary::setPage(const AiPlansPage &page)
 {
     using plan_summary::show;
-    show(m_total, page.total, ThemeColors::onSurface);
+    show(m_total, page.total.value_or(0), ThemeColors::onSurface);
     m_expiringCaption->setText(QStringLiteral("Ending in ") + QString::number(page.expiringDays)
         + QStringLiteral(" days"));
     show(m_expiring, page.expiring, ThemeColors::warningText);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/admin/catalogue/catalogue_card_delegate.h"
+#include "features/admin/catalogue/catalogue_card.h"
 #include "widgets/card_list_page.h"
 
 #include <functional>
@@ -40,7 +40,8 @@ public:
         watchList(tab.list,
                   Cards<T>{.name = tab.name,
                            .emptyText = tab.emptyText,
-                           .delegate = new CatalogueCardDelegate<T>(card),
+                           .delegate = new AdminCardDelegate<T>(catalogue_card::shape<T>(card),
+                                                                catalogue_card::kFrame),
                            .text = [card](const T &item) { return spoken(card(item)); },
                            .open = [open](const T &item) { open(item.id); }});
         addNewButton(open);

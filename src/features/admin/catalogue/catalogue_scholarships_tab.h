@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/admin/catalogue/catalogue_card_delegate.h"
+#include "features/admin/catalogue/catalogue_card.h"
 
 struct CatScholarship;
 class CatalogueListPage;

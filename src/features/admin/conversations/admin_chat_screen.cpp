@@ -4,7 +4,7 @@
 #include "features/admin/admin_chip_button.h"
 #include "features/admin/conversations/admin_auto_reply_screen.h"
 #include "features/admin/conversations/admin_chat_thread_screen.h"
-#include "features/admin/conversations/conversation_card_delegate.h"
+#include "features/admin/conversations/conversation_card.h"
 #include "features/admin/open_then_refresh.h"
 #include "theme/app_theme.h"
 
@@ -91,11 +91,11 @@ AdminChatScreen::AdminChatScreen(QWidget *parent)
             },
             {.name = QStringLiteral("conversationList"),
              .emptyState = m_empty,
-             .delegate = new ConversationCardDelegate,
+             .delegate = new AdminCardDelegate<AdminConversation>(conversation_card::shape()),
              .text =
                      [](const AdminConversation &row) -> QString {
                          return row.userName + QStringLiteral(", ")
-                                 + ConversationCardDelegate::previewOf(row);
+                                 + conversation_card::previewOf(row);
                      },
              // The thread reloads the inbox itself once it has loaded.
              .open =

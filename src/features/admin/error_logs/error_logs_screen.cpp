@@ -1,7 +1,7 @@
 #include "features/admin/error_logs/error_logs_screen.h"
 
 #include "data/admin_system_api.h"
-#include "features/admin/error_logs/error_log_card_delegate.h"
+#include "features/admin/error_logs/error_log_card.h"
 #include "features/admin/error_logs/error_log_detail_screen.h"
 #include "features/admin/open_then_refresh.h"
 
@@ -15,7 +15,7 @@ ErrorLogsScreen::ErrorLogsScreen(QWidget *parent)
     watchList(errorLogsProvider,
         Cards<ErrorLogRow> { .name = QStringLiteral("errorLogList"),
             .emptyText = QStringLiteral("No errors. "),
-            .delegate = new ErrorLogCardDelegate,
+            .delegate = new AdminCardDelegate<ErrorLogRow>(error_log_card::shape()),
             .text = [](const ErrorLogRow &log) -> QString {
                 return log.exception + QStringLiteral(", ") + log.message;
             },

@@ -3,7 +3,7 @@
 #include "data/admin_api.h"
 #include "features/admin/open_then_refresh.h"
 #include "features/admin/orders/admin_order_detail_screen.h"
-#include "features/admin/orders/order_card_delegate.h"
+#include "features/admin/orders/order_card.h"
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
@@ -144,7 +144,7 @@ AdminOrdersScreen::AdminOrdersScreen(QWidget *parent)
             },
             {.name = QStringLiteral("orderList"),
              .emptyState = m_empty,
-             .delegate = new OrderCardDelegate,
+             .delegate = new AdminCardDelegate<AdminOrder>(order_card::shape()),
              .text =
                      [](const AdminOrder &order) -> QString {
                          return order.title + QStringLiteral(", ") + order.orderNumber

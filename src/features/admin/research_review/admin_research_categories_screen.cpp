@@ -2,7 +2,7 @@
 
 #include "data/admin_research_api.h"
 #include "features/admin/admin_action.h"
-#include "features/admin/research_review/research_category_delegate.h"
+#include "features/admin/admin_person_card.h"
 #include "features/admin/research_review/research_category_sheet.h"
 #include "features/admin/research_review/research_review_texts.h"
 #include "widgets/bottom_sheet.h"
@@ -48,8 +48,21 @@ AdminResearchRepository &repository()
 
 AdminResearchCategoriesScreen::AdminResearchCategoriesScreen(QWidget *parent)
     : CardListPage(QStringLiteral("Research categories"), parent)
-    , m_delegate(new ResearchCategoryDelegate(
-          [this](const admin_research::ResearchCategoryRow &row) { remove(row); }))
+    , m_delegate(new AdminCardDelegate<admin_research::ResearchCategoryRow>(
+          { .title = &admin_research::ResearchCategoryRow::name,
+              .subtitle =
+                  [](const admin_research::ResearchCategoryRow &row) {
+                      return QList<admin_person_card::Line> { { research_review::categoryLine(row),
+                          CardDelegate::smallColor() } };
+                  },
+              .buttons =
+                  [](const admin_research::ResearchCategoryRow &) {
+                      return QList<admin_person_card::Button> { { QStringLiteral("Delete"),
+                          { QString(), QStringLiteral("delete_outline"),
+                              card_buttons::Style::dangerText } } };
+                  },
+              .onButton = [this](const admin_research::ResearchCategoryRow &row,
+                              const QString &) { remove(row); } }))
 {
     watchList(adminResearchCategoriesProvider,
         Cards<admin_research::ResearchCategoryRow> { .name = QStringLiteral("categoryList"),
@@ -58,12 +71,7 @@ AdminResearchCategoriesScreen::AdminResearchCategoriesScreen(QWidget *parent)
             .text = [](const admin_research::ResearchCategoryRow &row) -> QString {
                 return row.name + QStringLiteral(", ") + research_review::categoryLine(row);
             },
-            .open =
-                [this](const admin_research::ResearchCategoryRow &row) {
-                    if (!m_delegate->takeDeleteClick()) {
-                        edit(row);
-                    }
-                } });
+            .open = [this](const admin_research::ResearchCategoryRow &row) { edit(row); } });
     m_add = setPrimaryAction(
         QStringLiteral("Category"), QStringLiteral("add"), [this] { edit(std::nullopt); });
     m_add->setObjectName(QStringLiteral("addCategory"));

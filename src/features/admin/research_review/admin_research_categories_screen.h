@@ -6,7 +6,7 @@
 #include <optional>
 
 class QuibButton;
-class ResearchCategoryDelegate;
+template <typename T> class AdminCardDelegate;
 
 /// "Research categories": the categories authors sort their research into, with how much
 /// research each holds. "Category" adds one, a card edits it, its red icon deletes it.
@@ -19,7 +19,10 @@ public:
     ~AdminResearchCategoriesScreen() override;
 
     [[nodiscard]] QuibButton *addButton() const { return m_add; }
-    [[nodiscard]] ResearchCategoryDelegate *delegate() const { return m_delegate; }
+    [[nodiscard]] AdminCardDelegate<admin_research::ResearchCategoryRow> *delegate() const
+    {
+        return m_delegate;
+    }
 
     /// Opens the form for `category`, or for a new one, then saves what was typed. A refusal
     /// shows its message and opens the form again holding it.
@@ -28,6 +31,6 @@ public:
     void remove(const admin_research::ResearchCategoryRow &category);
 
 private:
-    ResearchCategoryDelegate *m_delegate;
+    AdminCardDelegate<admin_research::ResearchCategoryRow> *m_delegate;
     QuibButton *m_add;
 };

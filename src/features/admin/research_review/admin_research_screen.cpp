@@ -36,17 +36,24 @@ std::optional<qint64> waiting(const ReviewQueue &queue, const AdminFilterKey &ke
 
 AdminResearchScreen::AdminResearchScreen(QWidget *parent)
     : AdminListPage(QStringLiteral("Research review"), parent)
-    , m_key(storedKey())
-    , m_search(addSearchField(
-          adminResearchSearchProvider, QStringLiteral("Search title or author"), kSearchPause))
-    , m_filters(addFilterBar(adminResearchStatusProvider, admin_research_screen::filterOptions()))
+    , m_search(addSearchField<ResearchQueueKey>(
+          adminResearchQueryProvider, [](const ResearchQueueKey &key) { return key.search; },
+          [](ResearchQueueKey &key, const QString &text) { key.search = text; },
+          QStringLiteral("Search title or author"), kSearchPause))
+    , m_filters(addFilterBar<ResearchQueueKey>(
+          adminResearchQueryProvider,
+          [](const ResearchQueueKey &key) { return AdminFilterKey(key.status); },
+          [](ResearchQueueKey &key, const AdminFilterKey &chip) {
+              key.status = chip.value_or(QString());
+          },
+          admin_research_screen::filterOptions()))
     , m_categories(addIconAction(QStringLiteral("category"), QStringLiteral("Categories")))
 {
     m_filters->setObjectName(QStringLiteral("researchFilters"));
     m_categories->setObjectName(QStringLiteral("researchCategories"));
     connect(m_categories, &QToolButton::clicked, this,
         [] { openThenRefresh(new AdminResearchCategoriesScreen, std::vector<Invalidation> {}); });
-    watchList(adminResearchQueueProvider(m_key), &ReviewQueue::data,
+    watchList(adminResearchQueueProvider, &ReviewQueue::data,
         Cards<ReviewResearch> { .name = QStringLiteral("researchList"),
             .emptyText = QStringLiteral("Nothing here."),
             .delegate = new ResearchTileDelegate,
@@ -58,34 +65,9 @@ AdminResearchScreen::AdminResearchScreen(QWidget *parent)
                     openThenRefresh(
                         new AdminResearchDetailScreen(research.id), adminResearchQueueProvider);
                 } });
-    m_statusWatch = providers().listen(adminResearchStatusProvider, [this] { follow(); });
-    m_searchWatch = providers().listen(adminResearchSearchProvider, [this] { follow(); });
-    countWaiting();
-}
-
-AdminResearchScreen::~AdminResearchScreen() = default;
-
-ResearchQueueKey AdminResearchScreen::storedKey() const
-{
-    return { providers().read(adminResearchSearchProvider),
-        providers().read(adminResearchStatusProvider) };
-}
-
-void AdminResearchScreen::follow()
-{
-    ResearchQueueKey key = storedKey();
-    if (key == m_key) {
-        return;
-    }
-    m_key = std::move(key);
-    // The queue of the old key is no longer watched and goes; coming back asks again.
-    rewatchList(adminResearchQueueProvider(m_key));
-    countWaiting();
-}
-
-void AdminResearchScreen::countWaiting()
-{
-    m_filters->followPage(adminResearchQueueProvider(m_key),
+    m_filters->followPage(adminResearchQueueProvider,
         AdminFilterPageRules<ReviewQueue> {
             .count = &admin_research_screen::waiting, .form = AdminCountForm::bracketed });
 }
+
+AdminResearchScreen::~AdminResearchScreen() = default;

@@ -20,22 +20,12 @@ public:
     explicit AdminResearchScreen(QWidget *parent = nullptr);
     ~AdminResearchScreen() override;
 
-    /// The queue shown: the stored search and filter key.
-    [[nodiscard]] const ResearchQueueKey &key() const { return m_key; }
     [[nodiscard]] AdminSearchField *searchField() const { return m_search; }
     [[nodiscard]] AdminFilterBar *filterBar() const { return m_filters; }
     [[nodiscard]] QToolButton *categoriesButton() const { return m_categories; }
 
 private:
-    [[nodiscard]] ResearchQueueKey storedKey() const;
-    /// Shows the queue of the stored key, when it is another.
-    void follow();
-    void countWaiting();
-
-    ResearchQueueKey m_key;
     AdminSearchField *m_search;
     AdminFilterBar *m_filters;
     QToolButton *m_categories;
-    ProviderSubscription m_statusWatch;
-    ProviderSubscription m_searchWatch;
 };

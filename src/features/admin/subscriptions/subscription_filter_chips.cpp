@@ -3,31 +3,26 @@
 #include "data/admin_system_api.h"
 #include "features/admin/admin_chip_button.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QWheelEvent>
 
 namespace sub_filters {
 
-void set(ProviderContainer &container, const QString &key, const QString &value,
-         const QString &label)
+void set(
+    ProviderContainer &container, const QString &key, const QString &value, const QString &label)
 {
     container.set(adminSubFiltersProvider,
-                  withSubFilter(container.read(adminSubFiltersProvider), key, value, label));
+        withSubFilter(container.read(adminSubFiltersProvider), key, value, label));
 }
 
 } // namespace sub_filters
 
 namespace subscription_filter_chips {
 
-constexpr int kHeight = 44;
-
 const QString kAny = QStringLiteral("Any");
 
 AdminFilterOptions withAny(AdminFilterOptions options)
 {
-    options.prepend({std::nullopt, kAny});
+    options.prepend({ std::nullopt, kAny });
     return options;
 }
 
@@ -35,16 +30,16 @@ AdminFilterOptions idOptions(const IdNames &names)
 {
     AdminFilterOptions options;
     for (const auto &[id, name] : names) {
-        options.append({QString::number(id), name});
+        options.append({ QString::number(id), name });
     }
     return withAny(std::move(options));
 }
 
 AdminFilterOptions deviceOptions(const QStringList &devices)
 {
-    AdminFilterOptions options{{QStringLiteral("none"), QStringLiteral("No device set")}};
+    AdminFilterOptions options { { QStringLiteral("none"), QStringLiteral("No device set") } };
     for (const QString &device : devices) {
-        options.append({device, device});
+        options.append({ device, device });
     }
     return withAny(std::move(options));
 }
@@ -60,18 +55,18 @@ struct ChipSpec
 std::vector<ChipSpec> chipSpecs()
 {
     return {
-            {"user", QStringLiteral("Customer"), QString(), {}},
-            {"product", QStringLiteral("Product"), QStringLiteral("Product"), withAny({})},
-            {"plan", QStringLiteral("Plan"), QStringLiteral("Plan"), withAny({})},
-            {"expires", QStringLiteral("Ends"), QStringLiteral("Ends"),
-             withAny({{QStringLiteral("past"), QStringLiteral("Ended")},
-                      {QStringLiteral("7d"), QStringLiteral("Ends within 7 days")},
-                      {QStringLiteral("30d"), QStringLiteral("Ends within 30 days")},
-                      {QStringLiteral("later"), QStringLiteral("Ends later")}})},
-            {"device", QStringLiteral("Device"), QStringLiteral("Device"), deviceOptions({})},
-            {"sort", QStringLiteral("Newest first"), QStringLiteral("Order"),
-             withAny({{QStringLiteral("expires_asc"), QStringLiteral("Ends soonest first")},
-                      {QStringLiteral("expires_desc"), QStringLiteral("Ends latest first")}})},
+        { "user", QStringLiteral("Customer"), QString(), {} },
+        { "product", QStringLiteral("Product"), QStringLiteral("Product"), withAny({}) },
+        { "plan", QStringLiteral("Plan"), QStringLiteral("Plan"), withAny({}) },
+        { "expires", QStringLiteral("Ends"), QStringLiteral("Ends"),
+            withAny({ { QStringLiteral("past"), QStringLiteral("Ended") },
+                { QStringLiteral("7d"), QStringLiteral("Ends within 7 days") },
+                { QStringLiteral("30d"), QStringLiteral("Ends within 30 days") },
+                { QStringLiteral("later"), QStringLiteral("Ends later") } }) },
+        { "device", QStringLiteral("Device"), QStringLiteral("Device"), deviceOptions({}) },
+        { "sort", QStringLiteral("Newest first"), QStringLiteral("Order"),
+            withAny({ { QStringLiteral("expires_asc"), QStringLiteral("Ends soonest first") },
+                { QStringLiteral("expires_desc"), QStringLiteral("Ends latest first") } }) },
     };
 }
 
@@ -88,54 +83,37 @@ QString labelOf(const AdminFilterOptions &options, const AdminFilterKey &key)
 } // namespace subscription_filter_chips
 
 SubscriptionFilterChips::SubscriptionFilterChips(std::function<void()> clearAll, QWidget *parent)
-    : QScrollArea(parent), m_clearAll(new QPushButton(QStringLiteral("Clear all")))
+    : AdminChipStrip(parent)
+    , m_clearAll(new QPushButton(QStringLiteral("Clear all")))
 {
     using namespace subscription_filter_chips;
     setObjectName(QStringLiteral("subscriptionChips"));
-    setFixedHeight(kHeight);
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFocusPolicy(Qt::NoFocus);
-    viewport()->setAutoFillBackground(false);
-
-    auto *strip = new QWidget;
-    strip->setAutoFillBackground(false);
-    auto *row = new QHBoxLayout(strip);
-    row->setContentsMargins(16, 6, 16, 6);
-    row->setSpacing(8);
     ProviderContainer *container = &providers();
     for (ChipSpec &spec : chipSpecs()) {
         const QString key = QLatin1String(spec.key);
         auto *chip = new AdminChipButton(
-                {.sheet = {.name = key, .title = spec.title, .options = std::move(spec.options)},
-                 .noneLabel = spec.caption,
-                 .marksChoice = true,
-                 .deletable = true},
-                [container, key, this](const AdminFilterKey &picked) {
-                    // "Any" and the delete mark remove the filter with its label.
-                    const QString label = labelOf(this->chip(key)->options(), picked);
-                    sub_filters::set(*container, key, picked.value_or(QString()), label);
-                });
-        chip->installEventFilter(this);
+            { .sheet = { .name = key, .title = spec.title, .options = std::move(spec.options) },
+                .noneLabel = spec.caption,
+                .marksChoice = true,
+                .deletable = true },
+            [container, key, this](const AdminFilterKey &picked) {
+                // "Any" and the delete mark remove the filter with its label.
+                const QString label = labelOf(this->chip(key)->options(), picked);
+                sub_filters::set(*container, key, picked.value_or(QString()), label);
+            });
         m_chips.emplace_back(key, chip);
-        row->addWidget(chip);
+        addChip(chip);
     }
     m_clearAll->setObjectName(QStringLiteral("clearAllFilters"));
     m_clearAll->setProperty("role", QStringLiteral("chip"));
     m_clearAll->setAutoDefault(false);
     m_clearAll->setCursor(Qt::PointingHandCursor);
-    m_clearAll->installEventFilter(this);
     connect(m_clearAll, &QPushButton::clicked, this, [clear = std::move(clearAll)] {
         if (clear) {
             clear();
         }
     });
-    row->addWidget(m_clearAll);
-    row->addStretch(1);
-    setWidget(strip);
-    strip->setAutoFillBackground(false); // setWidget() turned it on
+    addChip(m_clearAll);
 
     m_watches.push_back(container->listen(adminSubFiltersProvider, [this] { show(); }));
     m_watches.push_back(container->listen(adminSubStatusProvider, [this] { show(); }));
@@ -170,32 +148,14 @@ void SubscriptionFilterChips::show()
         const QString value = filters.value(key);
         const QString label = filters.value(key + QStringLiteral("_label"));
         chip->setCurrent(value.isEmpty() ? AdminFilterKey() : AdminFilterKey(value),
-                         label.isEmpty() ? value : label);
+            label.isEmpty() ? value : label);
     }
 
-    const auto isSet = [&filters](const char *key) {
-        return !filters.value(QLatin1String(key)).isEmpty();
-    };
+    const auto isSet
+        = [&filters](const char *key) { return !filters.value(QLatin1String(key)).isEmpty(); };
     chip(QStringLiteral("user"))->setVisible(isSet("user"));
     // A plan set by a card's link shows too, so that no hidden filter narrows the list.
     chip(QStringLiteral("plan"))
-            ->setVisible(isSet("plan") || (isSet("product") && page && !page->plans.empty()));
+        ->setVisible(isSet("plan") || (isSet("product") && page && !page->plans.empty()));
     m_clearAll->setVisible(!filters.isEmpty() || c.read(adminSubStatusProvider).has_value());
-}
-
-bool SubscriptionFilterChips::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        // A chip reached with the keyboard scrolls into view.
-        if (auto *chip = qobject_cast<QWidget *>(watched)) {
-            ensureWidgetVisible(chip, 16, 0);
-        }
-    } else if (event->type() == QEvent::Wheel) {
-        // Sideways with an ordinary mouse wheel too.
-        const QPoint delta = static_cast<QWheelEvent *>(event)->angleDelta();
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value()
-                                        - (delta.x() != 0 ? delta.x() : delta.y()));
-        return true;
-    }
-    return QScrollArea::eventFilter(watched, event);
 }

@@ -2,7 +2,6 @@
 
 #include "features/admin/admin_list_page.h"
 
-class AdminTaskCardDelegate;
 class QuibButton;
 struct AdminTaskPage;
 
@@ -30,7 +29,8 @@ private:
     AdminFilterBar *m_viewBar;
     AdminSearchField *m_search;
     AdminFilterBar *m_statusBar;
-    AdminTaskCardDelegate *m_delegate;
+    /// The view the rows are worded for.
+    QString m_view;
     QuibButton *m_give;
     ProviderSubscription m_viewWatch;
 };

@@ -1,5 +1,5 @@
 #include "catalogue_fixtures.h"
-#include "features/admin/catalogue/catalogue_card_delegate.h"
+#include "features/admin/catalogue/catalogue_card.h"
 #include "features/admin/catalogue/catalogue_numbers.h"
 #include "features/admin/catalogue/catalogue_products_tab.h"
 #include "models/admin_catalogue.h"
@@ -80,16 +80,12 @@ private Q_SLOTS:
 
     void starOnlyWhenFeatured()
     {
-        QPixmap badge(40, 20);
-        badge.fill(Qt::green);
         const CatalogueCard plain{.title = QStringLiteral("A"), .status = QStringLiteral("draft")};
         CatalogueCard featured = plain;
         featured.featured = true;
-        const QPixmap withoutStar = catalogue_card::cardOf(plain, badge).endBadge;
-        const QPixmap withStar = catalogue_card::cardOf(featured, badge).endBadge;
-        QCOMPARE(withoutStar.width(), 40);
-        QCOMPARE(withStar.width(), 40 + 15 + 6);
-        QVERIFY(catalogue_card::cardOf(plain, badge).lines.isEmpty()); // no subtitle, no line
+        QVERIFY(!catalogue_card::starOf(plain));
+        QCOMPARE(catalogue_card::starOf(featured)->text, QStringLiteral("star"));
+        QVERIFY(catalogue_card::linesOf(plain).isEmpty()); // no subtitle, no line
     }
 };
 

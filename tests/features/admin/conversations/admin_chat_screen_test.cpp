@@ -1,7 +1,7 @@
 #include "data/admin_api.h"
 #include "features/admin/admin_search_field.h"
 #include "features/admin/conversations/admin_chat_screen.h"
-#include "features/admin/conversations/conversation_card_delegate.h"
+#include "features/admin/conversations/conversation_card.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/bottom_sheet.h"
@@ -165,8 +165,8 @@ private Q_SLOTS:
                               .lastMessage = last == QLatin1String("-") ? std::nullopt
                                                                         : std::optional(last),
                               .lastFromAdmin = fromTeam};
-        QCOMPARE(ConversationCardDelegate::unreadText(row.unread), pill);
-        QCOMPARE(ConversationCardDelegate::previewOf(row), preview);
+        QCOMPARE(conversation_card::unreadText(row.unread), pill);
+        QCOMPARE(conversation_card::previewOf(row), preview);
     }
 };
 

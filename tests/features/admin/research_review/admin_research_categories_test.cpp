@@ -1,6 +1,6 @@
 #include "data/admin_research_api.h"
+#include "features/admin/admin_person_card.h"
 #include "features/admin/research_review/admin_research_categories_screen.h"
-#include "features/admin/research_review/research_category_delegate.h"
 #include "features/admin/research_review/research_category_sheet.h"
 #include "features/admin/research_review/research_review_texts.h"
 #include "support/app_window.h"
@@ -198,7 +198,10 @@ private Q_SLOTS:
         AdminResearchCategoriesScreen *screen = openCategories(app, window);
         QTRY_COMPARE(screen->model()->rowCount(), 1);
         const QModelIndex index = screen->model()->index(0, 0);
-        const QRect icon = screen->delegate()->deleteRect(screen->list()->visualRect(index), index);
+        const QRect icon = screen->delegate()
+                               ->layoutAt(*recordAt<admin_research::ResearchCategoryRow>(index),
+                                   screen->list()->visualRect(index), index)
+                               .buttons.constFirst();
         QTest::mouseClick(screen->list()->viewport(), Qt::LeftButton, {}, icon.center());
         QTRY_VERIFY(window.sheet());
         QVERIFY(!window.sheet()->findChild<ResearchCategorySheet *>()); // not the form

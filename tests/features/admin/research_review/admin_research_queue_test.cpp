@@ -124,7 +124,7 @@ private Q_SLOTS:
         AppWindow window;
         app.server.on(QStringLiteral("GET"), kQueue, queueReply(1));
         // A search stored before, so that blanks are a change too.
-        app.container.set(adminResearchSearchProvider, QStringLiteral("old"));
+        app.container.set(adminResearchQueryProvider, ResearchQueueKey { .search = QStringLiteral("old") });
         AdminResearchScreen *screen = openQueue(window);
         QTRY_COMPARE(screen->model()->rowCount(), 1);
         QCOMPARE(screen->searchField()->text(), QStringLiteral("old"));
@@ -182,7 +182,7 @@ private Q_SLOTS:
 
         window.navigator.pop();
         QTRY_COMPARE(asked(app, QStringLiteral("status=review")), 2);
-        QTRY_VERIFY(app.container.read(adminResearchQueueProvider(screen->key())).hasValue());
+        QTRY_VERIFY(app.container.read(adminResearchQueueProvider).hasValue());
         QCOMPARE(asked(app, QStringLiteral("status=review")), 2);
     }
 };

@@ -3,7 +3,7 @@
 #include "features/admin/orders/admin_order_detail_screen.h"
 #include "features/admin/orders/admin_orders_screen.h"
 #include "features/admin/orders/order_badges.h"
-#include "features/admin/orders/order_card_delegate.h"
+#include "features/admin/orders/order_card.h"
 #include "support/link_recorder.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
@@ -266,7 +266,7 @@ private Q_SLOTS:
 
     void tileBadges_data()
     {
-        using B = OrderCardDelegate::Badge;
+        using B = admin_person_card::Badge;
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("typeLabel");
         QTest::addColumn<bool>("renewal");
@@ -292,13 +292,13 @@ private Q_SLOTS:
         QFETCH(QString, typeLabel);
         QFETCH(bool, renewal);
         QFETCH(QString, plan);
-        QFETCH(QList<OrderCardDelegate::Badge>, badges);
+        QFETCH(QList<admin_person_card::Badge>, badges);
         const auto given = [](const QString &text) {
             return text.isEmpty() ? std::nullopt : std::optional(text);
         };
         AdminOrder order{.id = 1, .plan = given(plan), .kind = given(kind),
                          .typeLabel = given(typeLabel), .isRenewal = renewal};
-        QCOMPARE(OrderCardDelegate::badgesOf(order), badges);
+        QCOMPARE(order_card::badgesOf(order), badges);
     }
 
     void statusBadge_data()

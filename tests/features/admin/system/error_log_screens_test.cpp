@@ -1,7 +1,7 @@
 #include "data/admin_system_api.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/admin_row.h"
-#include "features/admin/error_logs/error_log_card_delegate.h"
+#include "features/admin/error_logs/error_log_card.h"
 #include "features/admin/error_logs/error_log_detail_screen.h"
 #include "features/admin/error_logs/error_logs_screen.h"
 #include "support/shown_navigator.h"
@@ -76,7 +76,7 @@ private Q_SLOTS:
         ErrorLogRow row;
         row.resolved = resolved;
         row.occurrences = occurrences;
-        const admin_person_card::Badge badge = ErrorLogCardDelegate::badgeOf(row);
+        const admin_person_card::Badge badge = error_log_card::badgeOf(row);
         QCOMPARE(badge.text, text);
         QCOMPARE(badge.appearance == std::optional(QuibAppearance::danger), danger);
         QCOMPARE(badge.appearance.has_value(), danger); // "approved" is a status word
