@@ -55,7 +55,8 @@ public:
     QCoro::Task<FinanceStart> start(std::optional<QDate> day);
     QCoro::Task<QString> saveStart(QDate day, StartBalances balances);
     QCoro::Task<QString> clearStart();
-    /// Page `page` of the tab keyed `tab` ("summary", "sales"...); the page is always sent.
+    /// Page `page` of the tab keyed `tab` ("summary", "sales"...); the page is always sent. A
+    /// page after the first fails without its "data".
     QCoro::Task<UnorganisedPage> unorganised(QString tab, qint64 page);
 
 private:

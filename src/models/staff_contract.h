@@ -5,6 +5,7 @@
 // type fails the read.
 
 #include "core/json_fwd.h"
+#include "models/status_word.h"
 
 #include <QHash>
 #include <QString>
@@ -12,11 +13,14 @@
 #include <optional>
 #include <vector>
 
+/// The contract states the list tells apart; any other word is shown neutral.
+enum class ContractStatus { Active, Expired, Terminated, Cancelled, Unknown };
+
 /// One employment contract as the list shows it; dates are shown as the server writes them.
 struct StaffContract
 {
     QString contractNumber;
-    QString status = QStringLiteral("draft");
+    StatusWord<ContractStatus> status { ContractStatus::Unknown, QStringLiteral("draft") };
     double basicSalary = 0;
     std::optional<QString> staff;
     std::optional<QString> position;
@@ -26,6 +30,7 @@ struct StaffContract
     std::optional<qint64> daysLeft;
 
     [[nodiscard]] static StaffContract fromJson(JsonView json);
+    [[nodiscard]] static StatusWord<ContractStatus> statusOf(QString word);
     friend bool operator==(const StaffContract &, const StaffContract &) = default;
 };
 

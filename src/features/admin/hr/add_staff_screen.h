@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/admin_finance_hr_api.h"
 #include "features/admin/admin_form_scaffold.h"
 #include "models/finance_hr.h"
 
@@ -17,11 +18,8 @@ class AddStaffScreen : public AdminFormScaffold
 public:
     explicit AddStaffScreen(StaffDirectory directory, QWidget *parent = nullptr);
 
-    /// The bank choice that asks for a typed name.
-    static constexpr auto kOtherBank = "other";
-
-    /// The JSON body a save sends, empty texts left out.
-    [[nodiscard]] Json body() const;
+    /// What a save sends.
+    [[nodiscard]] StaffDraft draft() const;
 
 private:
     QComboBox *pick(const QString &label, const std::vector<IdName> &options,

@@ -26,8 +26,9 @@ QLabel *greyLine(const QString &text, const QString &name)
 ContractBadge contractBadge(const StaffContract &contract)
 {
     using contract_card::kEndingDays;
-    const QString &status = contract.status;
-    if (status == u"active") {
+    const QString &word = contract.status.text;
+    switch (contract.status.kind) {
+    case ContractStatus::Active: {
         const std::optional<qint64> days = contract.daysLeft;
         if (days && *days >= 0 && *days <= kEndingDays) {
             return { QString::number(*days) + QStringLiteral(" days left"),
@@ -35,12 +36,16 @@ ContractBadge contractBadge(const StaffContract &contract)
         }
         // Past its end yet still active: the server has not caught up, which wants a look.
         const bool ending = days && *days <= kEndingDays;
-        return { status, ending ? QuibAppearance::warning : QuibAppearance::success };
+        return { word, ending ? QuibAppearance::warning : QuibAppearance::success };
     }
-    if (status == u"expired" || status == u"terminated" || status == u"cancelled") {
-        return { status, QuibAppearance::danger };
+    case ContractStatus::Expired:
+    case ContractStatus::Terminated:
+    case ContractStatus::Cancelled:
+        return { word, QuibAppearance::danger };
+    case ContractStatus::Unknown:
+        break;
     }
-    return { status, QuibAppearance::neutral };
+    return { word, QuibAppearance::neutral };
 }
 
 QWidget *makeContractCard(const StaffContract &contract)

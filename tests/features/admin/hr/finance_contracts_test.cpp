@@ -129,7 +129,7 @@ private Q_SLOTS:
     {
         const StaffContract bare
             = StaffContract::fromJson(Json { { "id", 3.0 }, { "days_left", 12.7 } });
-        QCOMPARE(bare.status, QStringLiteral("draft"));
+        QCOMPARE(bare.status.text, QStringLiteral("draft"));
         QCOMPARE(bare.daysLeft, std::optional<qint64>(12));
         QVERIFY(!bare.staff && !bare.startDate && !bare.endDate);
     }
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(int, appearance);
         StaffContract contract;
-        contract.status = status;
+        contract.status = StaffContract::statusOf(status);
         if (days != -1000) {
             contract.daysLeft = days;
         }
