@@ -64,17 +64,16 @@ QWidget *lineBody(const FinanceLineDetail &line)
 
 } // namespace finance_line_screen
 
-QWidget *makeFinanceLineScreen(const QString &key, const QString &title)
+FinanceLineScreen::FinanceLineScreen(const QString &key, const QString &title, QWidget *parent)
+    : PageScaffold(title, parent)
 {
     using Loader = FinanceLoader<FinanceLineDetail>;
-    auto *page = new PageScaffold(title);
-    page->setObjectName(QStringLiteral("financeLineScreen"));
+    setObjectName(QStringLiteral("financeLineScreen"));
     auto *loader
         = new Loader([key] { return providers().read(financeExtrasRepositoryProvider).line(key); },
             [](const FinanceLineDetail &data, Loader &) {
                 return finance_line_screen::lineBody(data);
             });
-    page->addAction(loader->makeRefreshButton());
-    page->setBody(loader);
-    return page;
+    addAction(loader->makeRefreshButton());
+    setBody(loader);
 }

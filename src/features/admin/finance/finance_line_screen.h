@@ -1,13 +1,18 @@
 #pragma once
 
 #include "models/finance_money.h"
+#include "widgets/page_scaffold.h"
 
 #include <QString>
 
-class QWidget;
-
 /// A product or tool line's page: its totals for the period and the records behind them.
-[[nodiscard]] QWidget *makeFinanceLineScreen(const QString &key, const QString &title);
+class FinanceLineScreen : public PageScaffold
+{
+    Q_OBJECT
+
+public:
+    FinanceLineScreen(const QString &key, const QString &title, QWidget *parent = nullptr);
+};
 
 namespace finance_line_screen {
 

@@ -49,7 +49,7 @@ QWidget *accountCard(const MoneyAccount &account, QWidget *anchor, std::function
         const qint64 id = *account.id;
         const QString name = account.name;
         open = [id, name, anchor, reload] {
-            openThen(makeFinanceAccountScreen(id, name), anchor, [reload](bool) { reload(); });
+            openThen(new FinanceAccountScreen(id, name), anchor, [reload](bool) { reload(); });
         };
     }
     auto *card = new QuibCard(inner, 14, open);
@@ -157,28 +157,27 @@ QWidget *accountBody(const AccountStatement &data, std::function<void()> reload)
 
 } // namespace finance_money_tab
 
-QWidget *makeFinanceMoneyTab()
-{
-    using Loader = FinanceLoader<MoneyOverview>;
-    auto *loader
-        = new Loader([] { return providers().read(financeExtrasRepositoryProvider).money(); },
-            [](const MoneyOverview &data, Loader &self) {
-                QPointer<Loader> view(&self);
-                return finance_money_tab::moneyBody(data, [view] {
-                    if (view) {
-                        view->reload();
-                    }
-                });
+FinanceMoneyTab::FinanceMoneyTab(QWidget *parent)
+    : FinanceLoader<MoneyOverview>(
+        [] { return providers().read(financeExtrasRepositoryProvider).money(); },
+        [](const MoneyOverview &data, FinanceLoader<MoneyOverview> &self) {
+            QPointer<FinanceLoader<MoneyOverview>> view(&self);
+            return finance_money_tab::moneyBody(data, [view] {
+                if (view) {
+                    view->reload();
+                }
             });
-    loader->setObjectName(QStringLiteral("financeMoney"));
-    return loader;
+        },
+        parent)
+{
+    setObjectName(QStringLiteral("financeMoney"));
 }
 
-QWidget *makeFinanceAccountScreen(qint64 id, const QString &name)
+FinanceAccountScreen::FinanceAccountScreen(qint64 id, const QString &name, QWidget *parent)
+    : PageScaffold(name, parent)
 {
     using Loader = FinanceLoader<AccountStatement>;
-    auto *page = new PageScaffold(name);
-    page->setObjectName(QStringLiteral("financeAccount"));
+    setObjectName(QStringLiteral("financeAccount"));
     auto *loader
         = new Loader([id] { return providers().read(financeExtrasRepositoryProvider).account(id); },
             [](const AccountStatement &data, Loader &self) {
@@ -189,7 +188,6 @@ QWidget *makeFinanceAccountScreen(qint64 id, const QString &name)
                     }
                 });
             });
-    page->addAction(loader->makeRefreshButton());
-    page->setBody(loader);
-    return page;
+    addAction(loader->makeRefreshButton());
+    setBody(loader);
 }

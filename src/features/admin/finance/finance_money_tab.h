@@ -1,17 +1,27 @@
 #pragma once
 
+#include "features/admin/finance/finance_loader.h"
 #include "models/finance_money.h"
+#include "widgets/page_scaffold.h"
 
 #include <QString>
 
-class QWidget;
-
 /// The "Money" tab: every account with money in, out and held, the total, and the way into a
 /// new transfer. Loads when first shown and keeps what it loaded.
-[[nodiscard]] QWidget *makeFinanceMoneyTab();
+class FinanceMoneyTab : public FinanceLoader<MoneyOverview>
+{
+public:
+    explicit FinanceMoneyTab(QWidget *parent = nullptr);
+};
 
 /// An account's page: its balance, where counting starts, the statement newest first.
-[[nodiscard]] QWidget *makeFinanceAccountScreen(qint64 id, const QString &name);
+class FinanceAccountScreen : public PageScaffold
+{
+    Q_OBJECT
+
+public:
+    FinanceAccountScreen(qint64 id, const QString &name, QWidget *parent = nullptr);
+};
 
 namespace finance_money_tab {
 

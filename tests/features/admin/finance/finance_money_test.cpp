@@ -206,7 +206,7 @@ private Q_SLOTS:
                 }
                 return reply;
             });
-        auto *tab = static_cast<AsyncValueViewBase *>(makeFinanceMoneyTab());
+        auto *tab = static_cast<AsyncValueViewBase *>(new FinanceMoneyTab);
         tab->show();
         QTRY_COMPARE(tab->shown(), AsyncValueViewBase::Shown::error);
         QCOMPARE(tab->errorText(), QStringLiteral("Down."));
@@ -262,7 +262,7 @@ private Q_SLOTS:
                             { { "id", 3 }, { "name", "Old" }, { "is_active", false } } }) } } } }));
         app.server.on(
             QStringLiteral("POST"), kTransfers, FakeReply::json({ { "message", "Moved." } }));
-        auto *tab = static_cast<FinanceLoader<MoneyOverview> *>(makeFinanceMoneyTab());
+        auto *tab = new FinanceMoneyTab;
         shown.navigator.setRoot(tab);
         QTRY_VERIFY(tab->findChild<QuibButton *>(QStringLiteral("moveMoney")));
         tab->findChild<QuibButton *>(QStringLiteral("moveMoney"))->click();
@@ -461,7 +461,7 @@ private Q_SLOTS:
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/finance/audit"),
             FakeReply::json({ { "activity", Json::array() } }));
-        std::unique_ptr<QWidget> tab(makeFinanceAuditTab());
+        auto tab = std::make_unique<FinanceAuditTab>();
         tab->show();
         const auto lastKind = [&app] {
             const RecordedRequest last = app.server.lastRequest();
@@ -661,7 +661,7 @@ private Q_SLOTS:
                     { "amount", 30 } } } }));
         app.server.on(QStringLiteral("DELETE"), path,
             FakeReply::json({ { "message", "Transfer removed." } }));
-        QWidget *page = makeFinanceAccountScreen(1, QStringLiteral("Cash"));
+        QWidget *page = new FinanceAccountScreen(1, QStringLiteral("Cash"));
         shown.navigator.setRoot(page);
         finance_extras::MoneyRecordList *statement = nullptr;
         QTRY_VERIFY((statement
