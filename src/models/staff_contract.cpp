@@ -43,7 +43,7 @@ StaffChoice StaffChoice::fromJson(JsonView json)
 ContractsPage ContractsPage::fromReply(JsonView reply)
 {
     ContractsPage page;
-    page.contracts = json::dataListOf<StaffContract>(reply);
+    page.data = json::dataListOf<StaffContract>(reply);
     const std::optional<JsonView> meta = json::optionalObject(reply, "meta");
     if (!meta) {
         return page;

@@ -5,6 +5,7 @@
 // type fails the read.
 
 #include "core/json_fwd.h"
+#include "models/admin_list.h"
 #include "models/status_word.h"
 
 #include <QHash>
@@ -45,11 +46,10 @@ struct StaffChoice
     friend bool operator==(const StaffChoice &, const StaffChoice &) = default;
 };
 
-/// One load of the contracts tab: the contracts of one filter, with the counts, the status
-/// words and the staff choices of "meta" (all empty without it).
-struct ContractsPage
+/// One load of the contracts tab: the contracts of one filter (one page, unpaged), with the
+/// counts, the status words and the staff choices of "meta" (all empty without it).
+struct ContractsPage : AdminList<StaffContract>
 {
-    std::vector<StaffContract> contracts;
     /// Filter key to count; a missing key reads 0.
     QHash<QString, qint64> counts;
     QStringList statuses;

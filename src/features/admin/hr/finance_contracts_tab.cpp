@@ -94,14 +94,14 @@ QWidget *FinanceContractsTab::body(const ContractsPage &page)
     setFaded(add, page.staff.empty());
     column->addWidget(add);
 
-    if (page.contracts.empty()) {
+    if (page.data.empty()) {
         QLabel *none = labels::styled(
             QStringLiteral("No contracts here."), { 14, QFont::Normal, ThemeColors::secondary });
         auto *card = new QuibCard(none, 16);
         card->setObjectName(QStringLiteral("noContracts"));
         column->addWidget(card);
     }
-    for (const StaffContract &contract : page.contracts) {
+    for (const StaffContract &contract : page.data) {
         column->addWidget(makeContractCard(contract));
     }
     column->addStretch(1);
