@@ -148,5 +148,10 @@ const ServiceProvider<FinanceExtrasRepository> financeExtrasRepositoryProvider(
         return std::make_unique<FinanceExtrasRepository>(c.read(apiClientProvider));
     });
 
+const FutureFamily<AccountStatement, qint64> financeAccountProvider(
+    [](Ref ref, qint64 id) { return ref.read(financeExtrasRepositoryProvider).account(id); });
+const FutureFamily<FinanceLineDetail, QString> financeLineProvider([](Ref ref, QString key) {
+    return ref.read(financeExtrasRepositoryProvider).line(std::move(key));
+});
 const FutureFamily<TransferDetail, qint64> financeTransferProvider(
     [](Ref ref, qint64 id) { return ref.read(financeExtrasRepositoryProvider).transfer(id); });

@@ -73,5 +73,9 @@ namespace finance_extras {
 } // namespace finance_extras
 
 extern const ServiceProvider<FinanceExtrasRepository> financeExtrasRepositoryProvider;
+/// An account's page, keyed by the account's id: read afresh at each opening.
+extern const FutureFamily<AccountStatement, qint64> financeAccountProvider;
+/// A product or tool line's page, keyed by the line's key.
+extern const FutureFamily<FinanceLineDetail, QString> financeLineProvider;
 /// A recorded transfer, keyed by its id: what its form waits for.
 extern const FutureFamily<TransferDetail, qint64> financeTransferProvider;

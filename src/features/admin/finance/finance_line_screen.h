@@ -1,12 +1,12 @@
 #pragma once
 
+#include "features/admin/admin_detail_page.h"
 #include "models/finance_money.h"
-#include "widgets/page_scaffold.h"
 
 #include <QString>
 
 /// A product or tool line's page: its totals for the period and the records behind them.
-class FinanceLineScreen : public PageScaffold
+class FinanceLineScreen : public AdminDetailPage
 {
     Q_OBJECT
 
@@ -16,6 +16,7 @@ public:
 
 namespace finance_line_screen {
 
+/// The page's content, for the page's column.
 [[nodiscard]] QWidget *lineBody(const FinanceLineDetail &line);
 
 } // namespace finance_line_screen

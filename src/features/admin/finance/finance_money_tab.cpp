@@ -151,8 +151,7 @@ QWidget *accountBody(const AccountStatement &data, std::function<void()> reload)
         });
     list->setObjectName(QStringLiteral("statement"));
     layout->addWidget(list);
-    layout->addStretch(1);
-    return new ScrollColumn(content);
+    return content;
 }
 
 } // namespace finance_money_tab
@@ -174,20 +173,12 @@ FinanceMoneyTab::FinanceMoneyTab(QWidget *parent)
 }
 
 FinanceAccountScreen::FinanceAccountScreen(qint64 id, const QString &name, QWidget *parent)
-    : PageScaffold(name, parent)
+    : AdminDetailPage(name, parent)
 {
-    using Loader = FinanceLoader<AccountStatement>;
     setObjectName(QStringLiteral("financeAccount"));
-    auto *loader
-        = new Loader([id] { return providers().read(financeExtrasRepositoryProvider).account(id); },
-            [](const AccountStatement &data, Loader &self) {
-                QPointer<Loader> view(&self);
-                return finance_money_tab::accountBody(data, [view] {
-                    if (view) {
-                        view->reload();
-                    }
-                });
-            });
-    addAction(loader->makeRefreshButton());
-    setBody(loader);
+    watch(financeAccountProvider(id), [id](const AccountStatement &data, AdminDetailColumn &c) {
+        c.addWidget(finance_money_tab::accountBody(
+            data, [id] { providers().invalidate(financeAccountProvider(id)); }));
+    });
+    view().setErrorLook(finance_extras::errorLook());
 }

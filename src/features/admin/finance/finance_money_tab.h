@@ -1,8 +1,8 @@
 #pragma once
 
+#include "features/admin/admin_detail_page.h"
 #include "features/admin/finance/finance_loader.h"
 #include "models/finance_money.h"
-#include "widgets/page_scaffold.h"
 
 #include <QString>
 
@@ -15,7 +15,7 @@ public:
 };
 
 /// An account's page: its balance, where counting starts, the statement newest first.
-class FinanceAccountScreen : public PageScaffold
+class FinanceAccountScreen : public AdminDetailPage
 {
     Q_OBJECT
 
@@ -27,7 +27,7 @@ namespace finance_money_tab {
 
 /// The tab's content for a loaded reply; `reload` loads the tab again.
 [[nodiscard]] QWidget *moneyBody(const MoneyOverview &money, std::function<void()> reload);
-/// The account page's content.
+/// The account page's content, for the page's column.
 [[nodiscard]] QWidget *accountBody(const AccountStatement &account, std::function<void()> reload);
 
 } // namespace finance_money_tab
