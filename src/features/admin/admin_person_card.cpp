@@ -1,9 +1,11 @@
 #include "features/admin/admin_person_card.h"
 
 #include "theme/theme_colors.h"
+#include "widgets/count_pill.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 namespace admin_person_card {
 
@@ -11,6 +13,9 @@ constexpr int kBadgeGap = 8;
 constexpr int kEndGap = 12;
 constexpr int kAvatarGap = 12;
 constexpr int kLineGap = 2;
+/// Before the badges' row and the amount line, which stand apart from the small lines.
+constexpr int kBlockGap = 6;
+constexpr int kRowBadgeGap = 6;
 
 QString initialOf(const QString &name)
 {
@@ -22,21 +27,141 @@ QString initialOf(const QString &name)
     return name.left(length).toUpper();
 }
 
-int linesHeight(const Card &card)
+namespace {
+
+QFont amountFont()
 {
-    const int small = QFontMetrics(CardDelegate::smallFont()).height();
-    return QFontMetrics(CardDelegate::titleFont()).height()
-            + int(card.lines.size()) * (kLineGap + small);
+    return CardDelegate::titleFont(QFont::DemiBold);
 }
 
-int height(const Card &card)
+QFont lineFont(const Line &line)
 {
-    return qMax(card.avatar ? kAvatar : 0, linesHeight(card));
+    return line.font.value_or(CardDelegate::smallFont());
 }
 
-QRect paintAvatar(QPainter &painter, const QRect &content, const QString &name)
+/// Places `boxes` of `sizes` from the right edge `right` leftwards, centred on `centreY`;
+/// returns the left edge of the leftmost.
+int placeFromRight(const QList<QSize> &sizes, int right, int centreY, QList<QRect> &boxes)
 {
-    const QRect avatar(content.left(), content.center().y() - kAvatar / 2, kAvatar, kAvatar);
+    int x = right + 1;
+    QList<QRect> placed;
+    for (qsizetype i = sizes.size() - 1; i >= 0; --i) {
+        const QSize size = sizes.at(i);
+        x -= size.width();
+        placed.prepend(QRect(QPoint(x, centreY - size.height() / 2), size));
+        x -= card_buttons::kGap;
+    }
+    boxes = placed;
+    return x + card_buttons::kGap;
+}
+
+/// The column of texts from `top` between `left` and `right`; returns its height.
+int layColumn(const Card &card, int left, int right, int top, Layout &l)
+{
+    const int width = qMax(1, right - left + 1);
+    int y = top;
+
+    const QFontMetrics title(CardDelegate::titleFont(QFont::Bold));
+    const QSize corner = CardDelegate::logicalSize(card.cornerBadge);
+    const int titleHeight = qMax(title.height(), corner.height());
+    int titleRight = right;
+    if (!card.cornerBadge.isNull()) {
+        l.cornerBadge = QRect(
+            QPoint(right + 1 - corner.width(), y + (titleHeight - corner.height()) / 2), corner);
+        titleRight = l.cornerBadge.left() - 1 - kBadgeGap;
+    }
+    if (card.ago && !card.amount) {
+        const QFont small = CardDelegate::smallFont();
+        const int agoWidth = CardDelegate::textWidth(small, *card.ago);
+        l.ago = QRect(titleRight + 1 - agoWidth, y, agoWidth, titleHeight);
+        titleRight = l.ago.left() - 1 - kEndGap;
+    }
+    int room = qMax(0, titleRight - left + 1);
+    const QSize after = CardDelegate::logicalSize(card.titleBadge);
+    if (!card.titleBadge.isNull()) {
+        room = qMax(0, room - after.width() - kBadgeGap);
+    }
+    l.titleText = title.elidedText(card.title, Qt::ElideRight, room);
+    // As wide as the title shown, so that the badge after it follows the text.
+    const int shownWidth
+        = CardDelegate::textWidth(CardDelegate::titleFont(QFont::Bold), l.titleText);
+    l.title = QRect(left, y, qMax(1, qMin(room, shownWidth)), titleHeight);
+    if (!card.titleBadge.isNull()) {
+        l.titleBadge = QRect(
+            QPoint(l.title.right() + 1 + kBadgeGap, l.title.center().y() - after.height() / 2 + 1),
+            after);
+    }
+    y += titleHeight;
+
+    if (!card.badges.isEmpty()) {
+        y += kBlockGap;
+        int x = left;
+        int rowHeight = 0;
+        for (const QPixmap &badge : card.badges) {
+            const QSize size = CardDelegate::logicalSize(badge);
+            if (x > left && x + size.width() > right + 1) {
+                x = left;
+                y += rowHeight + kRowBadgeGap;
+                rowHeight = 0;
+            }
+            l.badges.append(QRect(QPoint(x, y), size));
+            x += size.width() + kRowBadgeGap;
+            rowHeight = qMax(rowHeight, size.height());
+        }
+        y += rowHeight;
+        if (!card.lines.isEmpty()) {
+            y += kBlockGap - kLineGap;
+        }
+    }
+
+    for (const Line &line : card.lines) {
+        y += kLineGap;
+        const QFont font = lineFont(line);
+        const QFontMetrics metrics(font);
+        const QStringList texts = line.maxLines > 1
+            ? CardDelegate::wrappedLines(line.text, font, width, line.maxLines)
+            : QStringList { metrics.elidedText(line.text, Qt::ElideRight, width) };
+        const int lineHeight
+            = texts.size() > 1 ? int(texts.size()) * metrics.lineSpacing() : metrics.height();
+        l.lines.append(QRect(left, y, width, lineHeight));
+        l.lineTexts.append(texts);
+        y += lineHeight;
+    }
+
+    if (card.amount) {
+        y += kBlockGap;
+        const int amountHeight = QFontMetrics(amountFont()).height();
+        int amountRight = right;
+        if (card.ago) {
+            const int agoWidth = CardDelegate::textWidth(CardDelegate::smallFont(), *card.ago);
+            l.ago = QRect(right + 1 - agoWidth, y, agoWidth, amountHeight);
+            amountRight = l.ago.left() - 1 - kBadgeGap;
+        }
+        const int amountWidth = qMax(1, amountRight - left + 1);
+        l.amount = QRect(left, y, amountWidth, amountHeight);
+        l.amountText
+            = QFontMetrics(amountFont()).elidedText(*card.amount, Qt::ElideRight, amountWidth);
+        y += amountHeight;
+    }
+    return y - top;
+}
+
+void moveAll(Layout &l, int dy)
+{
+    for (QRect *box : { &l.title, &l.titleBadge, &l.cornerBadge, &l.amount, &l.ago }) {
+        if (!box->isNull()) {
+            box->translate(0, dy);
+        }
+    }
+    for (QList<QRect> *boxes : { &l.badges, &l.lines }) {
+        for (QRect &box : *boxes) {
+            box.translate(0, dy);
+        }
+    }
+}
+
+QRect paintAvatar(QPainter &painter, const QRect &avatar, const QString &name)
+{
     painter.setPen(Qt::NoPen);
     painter.setBrush(ThemeColors::chipSelected);
     painter.drawEllipse(avatar);
@@ -48,39 +173,136 @@ QRect paintAvatar(QPainter &painter, const QRect &content, const QString &name)
     return avatar;
 }
 
-void paint(QPainter &painter, const QRect &content, const Card &card)
+void drawText(QPainter &painter, const QRect &area, const QFont &font, const QColor &color,
+    const QString &text, Qt::Alignment align = Qt::AlignLeft)
 {
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(area, int(align | Qt::AlignVCenter) | Qt::TextSingleLine, text);
+}
+
+} // namespace
+
+Layout layout(const Card &card, const QRect &content)
+{
+    Layout l;
+    // The end first: a badge, else the buttons; the texts take what is left.
+    int right = content.right();
+    QList<QSize> buttonSizes;
+    for (const Button &button : card.buttons) {
+        buttonSizes.append(card_buttons::size(button.look));
+    }
+    int endHeight = 0;
+    if (!card.endBadge.isNull()) {
+        endHeight = CardDelegate::logicalSize(card.endBadge).height();
+    }
+    if (!card.buttons.isEmpty()) {
+        endHeight = qMax(endHeight, int(card_buttons::kHeight));
+    }
     int left = content.left();
     if (card.avatar) {
-        left = paintAvatar(painter, content, *card.avatar).right() + 1 + kAvatarGap;
+        left += kAvatar + kAvatarGap;
     }
-    int right = content.right();
+    // Laid out from the top first, to measure; then centred on the content.
     if (!card.endBadge.isNull()) {
-        const QSize size = card.endBadge.deviceIndependentSize().toSize();
-        const int badgeLeft = content.right() + 1 - size.width();
-        painter.drawPixmap(QPoint(badgeLeft, content.center().y() - size.height() / 2),
-                           card.endBadge);
-        right = badgeLeft - 1 - kEndGap;
+        const QSize size = CardDelegate::logicalSize(card.endBadge);
+        l.endBadge = QRect(QPoint(right + 1 - size.width(), 0), size);
+        right = l.endBadge.left() - 1 - kEndGap;
     }
-    const int width = qMax(1, right - left + 1);
-
-    painter.setFont(CardDelegate::titleFont(QFont::Bold));
-    const int titleHeight = painter.fontMetrics().height();
-    int y = content.center().y() - linesHeight(card) / 2;
-    paintName(painter, QRect(left, y, width, titleHeight), card.title, card.titleBadge);
-    y += titleHeight;
-
-    const QFont small = CardDelegate::smallFont();
-    const QFontMetrics smallMetrics(small);
-    painter.setFont(small);
-    for (const Line &line : card.lines) {
-        y += kLineGap;
-        painter.setPen(line.color);
-        painter.drawText(QRect(left, y, width, smallMetrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         smallMetrics.elidedText(line.text, Qt::ElideRight, width));
-        y += smallMetrics.height();
+    if (!card.buttons.isEmpty()) {
+        right = placeFromRight(buttonSizes, right, 0, l.buttons) - 1 - kEndGap;
     }
+    const int column = layColumn(card, left, right, content.top(), l);
+    l.height = std::max({ card.avatar ? kAvatar : 0, column, endHeight });
+
+    const int centreY = content.top() + qMax(content.height(), l.height) / 2;
+    moveAll(l, centreY - column / 2 - content.top());
+    if (card.avatar) {
+        l.avatar = QRect(content.left(), centreY - kAvatar / 2, kAvatar, kAvatar);
+    }
+    if (!l.endBadge.isNull()) {
+        l.endBadge.moveTop(centreY - l.endBadge.height() / 2);
+    }
+    for (QRect &box : l.buttons) {
+        box.moveTop(centreY - box.height() / 2);
+    }
+    return l;
+}
+
+int height(const Card &card, int width)
+{
+    return layout(card, QRect(0, 0, width, 0)).height;
+}
+
+void paint(QPainter &painter, const QRect &content, const Card &card)
+{
+    const Layout l = layout(card, content);
+    if (card.avatar) {
+        paintAvatar(painter, l.avatar, *card.avatar);
+    }
+    if (!card.endBadge.isNull()) {
+        painter.drawPixmap(l.endBadge.topLeft(), card.endBadge);
+    }
+    for (qsizetype i = 0; i < l.buttons.size(); ++i) {
+        card_buttons::paint(painter, l.buttons.at(i), card.buttons.at(i).look);
+    }
+    drawText(painter, l.title, CardDelegate::titleFont(QFont::Bold), ThemeColors::onSurface,
+        l.titleText);
+    if (!card.titleBadge.isNull()) {
+        painter.drawPixmap(l.titleBadge.topLeft(), card.titleBadge);
+    }
+    if (!card.cornerBadge.isNull()) {
+        painter.drawPixmap(l.cornerBadge.topLeft(), card.cornerBadge);
+    }
+    for (qsizetype i = 0; i < card.badges.size(); ++i) {
+        painter.drawPixmap(l.badges.at(i).topLeft(), card.badges.at(i));
+    }
+    for (qsizetype i = 0; i < card.lines.size(); ++i) {
+        const Line &line = card.lines.at(i);
+        const QFont font = lineFont(line);
+        const QStringList &texts = l.lineTexts.at(i);
+        if (texts.size() == 1) {
+            drawText(painter, l.lines.at(i), font, line.color, texts.first());
+            continue;
+        }
+        const int spacing = QFontMetrics(font).lineSpacing();
+        for (qsizetype row = 0; row < texts.size(); ++row) {
+            const QRect area = l.lines.at(i);
+            drawText(painter,
+                QRect(area.left(), area.top() + int(row) * spacing, area.width(), spacing), font,
+                line.color, texts.at(row));
+        }
+    }
+    if (card.amount) {
+        drawText(painter, l.amount, amountFont(), ThemeColors::onSurface, l.amountText);
+    }
+    if (card.ago) {
+        drawText(painter, l.ago, CardDelegate::smallFont(), ThemeColors::hint, *card.ago,
+            Qt::AlignRight);
+    }
+}
+
+QPixmap picture(const Badge &badge, qreal dpr)
+{
+    const bool dot = badge.kind == Badge::Kind::dot;
+    if (!dot && badge.text.isEmpty()) {
+        return {};
+    }
+    const QSize size
+        = dot ? QSize(kDot, kDot) : QSize(count_pill::width(badge.text), count_pill::kHeight);
+    QPixmap shown(size * dpr);
+    shown.setDevicePixelRatio(dpr);
+    shown.fill(Qt::transparent);
+    QPainter painter(&shown);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (dot) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(badge.color);
+        painter.drawEllipse(QRect(QPoint(), size));
+    } else {
+        count_pill::paint(painter, size.width() - 1, size.height() / 2, badge.text);
+    }
+    return shown;
 }
 
 void paintName(QPainter &painter, const QRect &area, const QString &name, const QPixmap &badge)
@@ -98,8 +320,8 @@ void paintName(QPainter &painter, const QRect &area, const QString &name, const 
     if (!badge.isNull()) {
         const int badgeHeight = int(badge.deviceIndependentSize().height());
         painter.drawPixmap(QPoint(area.left() + metrics.horizontalAdvance(shown) + kBadgeGap,
-                                  nameArea.center().y() - badgeHeight / 2 + 1),
-                           badge);
+                               nameArea.center().y() - badgeHeight / 2 + 1),
+            badge);
     }
 }
 

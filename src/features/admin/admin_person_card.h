@@ -1,45 +1,79 @@
 #pragma once
 
+#include "widgets/card_buttons.h"
 #include "widgets/card_delegate.h"
 
+#include <QAbstractItemView>
 #include <QColor>
+#include <QEvent>
+#include <QFont>
+#include <QHelpEvent>
 #include <QList>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
+#include <QStringList>
+#include <QToolTip>
 #include <functional>
 #include <optional>
 
-class QFont;
 class QPainter;
 enum class QuibAppearance;
 
 /// What the cards of the admin lists paint alike: an optional round avatar with an initial,
-/// a bold title with an optional badge after it, small lines under it, and a badge at the end.
+/// a bold title with an optional badge after it and one at its line's end, a wrapping row of
+/// badges, small lines, an amount line, and at the card's end a badge or painted buttons.
 namespace admin_person_card {
 
 inline constexpr int kAvatar = 40;
+inline constexpr int kDot = 8;
 
 /// The first character of `name` in capitals; "?" for an empty name.
 [[nodiscard]] QString initialOf(const QString &name);
 
-/// A badge of a card: a status word (shown as QuibStatusBadge shows it), or a text in an
-/// appearance.
+/// A badge of a card: a status word (shown as QuibStatusBadge shows it), a text in an
+/// appearance, a round dot of a colour, or a count on a pill.
 struct Badge
 {
-    QString text;
-    /// Absent: `text` is a status word.
-    std::optional<QuibAppearance> appearance;
+    enum class Kind { status, look, dot, count };
 
-    [[nodiscard]] static Badge status(const QString &word) { return {word, std::nullopt}; }
-    [[nodiscard]] static Badge of(const QString &text, QuibAppearance look) { return {text, look}; }
+    QString text;
+    /// Set for a text in an appearance only.
+    std::optional<QuibAppearance> appearance;
+    Kind kind = Kind::status;
+    QColor color;
+
+    [[nodiscard]] static Badge status(const QString &word) { return { word, std::nullopt }; }
+    [[nodiscard]] static Badge of(const QString &text, QuibAppearance look)
+    {
+        return { text, look, Kind::look };
+    }
+    [[nodiscard]] static Badge dot(const QColor &color)
+    {
+        return { QString(), std::nullopt, Kind::dot, color };
+    }
+    [[nodiscard]] static Badge count(const QString &text)
+    {
+        return { text, std::nullopt, Kind::count };
+    }
 };
 
-/// One small line under the title.
+/// One small line under the title, cut to one line or wrapped onto `maxLines`.
 struct Line
 {
     QString text;
     QColor color;
+    /// The small font when absent.
+    std::optional<QFont> font = std::nullopt;
+    int maxLines = 1;
+};
+
+/// A button painted at the card's end; a click on it reports `name`. A button without a
+/// label (an icon) tells its name as a tooltip.
+struct Button
+{
+    QString name;
+    card_buttons::Button look;
 };
 
 /// A card's content, worked out for one record.
@@ -47,16 +81,49 @@ struct Card
 {
     QString title;
     QPixmap titleBadge;
+    /// At the end of the title's line.
+    QPixmap cornerBadge;
+    /// A row under the title, wrapping onto further rows.
+    QList<QPixmap> badges;
     QList<Line> lines;
+    /// A money text in semi-bold on a line of its own under the others.
+    std::optional<QString> amount;
+    /// How long ago, in light grey: at the amount line's end, or at the title's without one.
+    std::optional<QString> ago;
     QPixmap endBadge;
+    QList<Button> buttons;
     /// The name whose initial the avatar shows; no avatar when absent.
     std::optional<QString> avatar;
 };
 
-/// The height of `card`'s content: its lines, or the avatar when taller.
-[[nodiscard]] int height(const Card &card);
-/// Paints `card` into `content`, all of it centred on the content's height.
+/// Where each part of a card goes, and the texts as they fit there.
+struct Layout
+{
+    QRect avatar;
+    QRect title;
+    QString titleText;
+    QRect titleBadge;
+    QRect cornerBadge;
+    QList<QRect> badges;
+    QList<QRect> lines;
+    QList<QStringList> lineTexts;
+    QRect amount;
+    QString amountText;
+    QRect ago;
+    QRect endBadge;
+    QList<QRect> buttons;
+    /// The height of it all.
+    int height = 0;
+};
+
+/// `card` laid out in `content`, all of it centred on the content's height.
+[[nodiscard]] Layout layout(const Card &card, const QRect &content);
+/// The height of `card`'s content at `width`.
+[[nodiscard]] int height(const Card &card, int width);
+/// Paints `card` into `content` as layout() places it.
 void paint(QPainter &painter, const QRect &content, const Card &card);
+/// The picture of a dot or a count badge.
+[[nodiscard]] QPixmap picture(const Badge &badge, qreal dpr);
 
 /// `name` on one line of `area` in the painter's font and the main text colour, cut to leave
 /// room for `badge` (when not null), which follows it 8 pixels on.
@@ -64,73 +131,160 @@ void paintName(QPainter &painter, const QRect &area, const QString &name, const 
 
 } // namespace admin_person_card
 
-/// Paints the records of an admin list as person-like cards; a list states what goes where:
+/// Paints the records of an admin list as cards; a list states what goes where, and leaves
+/// unset what its cards do not show:
 ///
 ///     new AdminCardDelegate<AdminUser>({.title = &AdminUser::name, ...})
-template<typename T>
-class AdminCardDelegate : public RecordCardDelegate<T>
+template <typename T> class AdminCardDelegate : public RecordCardDelegate<T>
 {
 public:
     using Badge = admin_person_card::Badge;
     using Line = admin_person_card::Line;
+    using Button = admin_person_card::Button;
 
     struct Shape
     {
         std::function<QString(const T &)> title;
         /// A badge right after the title; none when unset or absent.
         std::function<std::optional<Badge>(const T &)> titleBadge;
+        /// A badge at the end of the title's line; none when unset or absent.
+        std::function<std::optional<Badge>(const T &)> cornerBadge;
+        /// A wrapping row of badges under the title.
+        std::function<QList<Badge>(const T &)> badges;
         /// The small lines under the title.
         std::function<QList<Line>(const T &)> subtitle;
+        /// The amount, on a line of its own in semi-bold.
+        std::function<QString(const T &)> amount;
+        /// How long ago; none when unset or absent.
+        std::function<std::optional<QString>(const T &)> ago;
         /// A badge at the card's end; none when unset or absent.
         std::function<std::optional<Badge>(const T &)> endBadge;
+        /// The buttons at the card's end, and what a click on one does with its name.
+        std::function<QList<Button>(const T &)> buttons;
+        std::function<void(const T &, const QString &name)> onButton;
         /// The name the avatar takes its initial from; no avatar when unset.
         std::function<QString(const T &)> avatar;
     };
 
-    explicit AdminCardDelegate(Shape shape, CardDelegate::Frame frame = kFrame,
-                               QObject *parent = nullptr)
-        : RecordCardDelegate<T>(frame, parent), m_shape(std::move(shape))
+    explicit AdminCardDelegate(
+        Shape shape, CardDelegate::Frame frame = kFrame, QObject *parent = nullptr)
+        : RecordCardDelegate<T>(frame, parent)
+        , m_shape(std::move(shape))
+    { }
+
+    static constexpr CardDelegate::Frame kFrame { .gap = 8, .padX = 16, .padY = 12 };
+
+    /// Where `record`'s card puts its parts in a row at `rowRect` of the list.
+    [[nodiscard]] admin_person_card::Layout layoutAt(
+        const T &record, const QRect &rowRect, const QModelIndex &index) const
     {
+        return admin_person_card::layout(cardOf(record, 1.0), this->contentRect(rowRect, index));
     }
 
-    static constexpr CardDelegate::Frame kFrame{.gap = 8, .padX = 16, .padY = 12};
+    /// A click released on a button reports it and opens nothing.
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+        const QModelIndex &index) override
+    {
+        const T *record = recordAt<T>(index);
+        if (record && m_shape.buttons && m_shape.onButton) {
+            if (const std::optional<QString> name = buttonAt(*record, option.rect, index,
+                    [event](const QRect &box) { return card_buttons::releasedIn(event, box); })) {
+                const T pressed = *record; // what the button does may reload the rows
+                m_shape.onButton(pressed, *name);
+                return true;
+            }
+        }
+        return RecordCardDelegate<T>::editorEvent(event, model, option, index);
+    }
+
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+        const QModelIndex &index) override
+    {
+        const T *record = recordAt<T>(index);
+        if (record && m_shape.buttons && event->type() == QEvent::ToolTip) {
+            const QList<Button> buttons = m_shape.buttons(*record);
+            const QList<QRect> boxes = layoutAt(*record, option.rect, index).buttons;
+            for (qsizetype i = 0; i < boxes.size(); ++i) {
+                if (boxes.at(i).contains(event->pos()) && buttons.at(i).look.label.isEmpty()) {
+                    QToolTip::showText(event->globalPos(), buttons.at(i).name, view);
+                    return true;
+                }
+            }
+        }
+        return RecordCardDelegate<T>::helpEvent(event, view, option, index);
+    }
 
 protected:
-    [[nodiscard]] int recordHeight(const T &record, int) const override
+    [[nodiscard]] int recordHeight(const T &record, int width) const override
     {
-        return admin_person_card::height(cardOf(record, std::nullopt));
+        return admin_person_card::height(cardOf(record, 1.0), width);
     }
     void paintRecord(QPainter &painter, const QRect &content, const T &record) const override
     {
-        admin_person_card::paint(painter, content, cardOf(record, CardDelegate::pixelRatio(painter)));
+        admin_person_card::paint(
+            painter, content, cardOf(record, CardDelegate::pixelRatio(painter)));
     }
 
 private:
+    [[nodiscard]] std::optional<QString> buttonAt(const T &record, const QRect &rowRect,
+        const QModelIndex &index, const std::function<bool(const QRect &)> &hit) const
+    {
+        const QList<Button> buttons = m_shape.buttons(record);
+        const QList<QRect> boxes = layoutAt(record, rowRect, index).buttons;
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            if (buttons.at(i).look.enabled && hit(boxes.at(i))) {
+                return buttons.at(i).name;
+            }
+        }
+        return std::nullopt;
+    }
     [[nodiscard]] QPixmap pictureOf(const std::optional<Badge> &badge, qreal dpr) const
     {
-        if (!badge || badge->text.isEmpty()) {
+        if (!badge) {
+            return {};
+        }
+        switch (badge->kind) {
+        case Badge::Kind::dot:
+        case Badge::Kind::count:
+            return admin_person_card::picture(*badge, dpr);
+        case Badge::Kind::look:
+        case Badge::Kind::status:
+            break;
+        }
+        if (badge->text.isEmpty()) {
             return {};
         }
         return badge->appearance ? this->badge(badge->text, *badge->appearance, dpr)
                                  : this->statusBadge(badge->text, dpr);
     }
-    /// Without a pixel ratio, for measuring: no pictures.
-    [[nodiscard]] admin_person_card::Card cardOf(const T &record, std::optional<qreal> dpr) const
+    template <typename Get>
+    [[nodiscard]] static auto valueOr(const Get &get, const T &record)
+        -> std::invoke_result_t<Get, const T &>
+    {
+        return get ? get(record) : std::invoke_result_t<Get, const T &> {};
+    }
+    [[nodiscard]] admin_person_card::Card cardOf(const T &record, qreal dpr) const
     {
         admin_person_card::Card card;
         card.title = m_shape.title(record);
-        if (m_shape.subtitle) {
-            card.lines = m_shape.subtitle(record);
-        }
+        card.lines = valueOr(m_shape.subtitle, record);
         if (m_shape.avatar) {
             card.avatar = m_shape.avatar(record);
         }
-        if (dpr && m_shape.titleBadge) {
-            card.titleBadge = pictureOf(m_shape.titleBadge(record), *dpr);
+        card.titleBadge = pictureOf(valueOr(m_shape.titleBadge, record), dpr);
+        card.cornerBadge = pictureOf(valueOr(m_shape.cornerBadge, record), dpr);
+        card.endBadge = pictureOf(valueOr(m_shape.endBadge, record), dpr);
+        for (const Badge &each : valueOr(m_shape.badges, record)) {
+            const QPixmap shown = pictureOf(each, dpr);
+            if (!shown.isNull()) {
+                card.badges.append(shown);
+            }
         }
-        if (dpr && m_shape.endBadge) {
-            card.endBadge = pictureOf(m_shape.endBadge(record), *dpr);
+        if (m_shape.amount) {
+            card.amount = m_shape.amount(record);
         }
+        card.ago = valueOr(m_shape.ago, record);
+        card.buttons = valueOr(m_shape.buttons, record);
         return card;
     }
 

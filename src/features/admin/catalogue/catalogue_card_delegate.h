@@ -25,29 +25,28 @@ namespace catalogue_card {
 } // namespace catalogue_card
 
 /// Paints catalogue items of type `T` as cards; `describe` says what a card of one says.
-template <typename T>
-class CatalogueCardDelegate : public RecordCardDelegate<T>
+template <typename T> class CatalogueCardDelegate : public RecordCardDelegate<T>
 {
 public:
-    explicit CatalogueCardDelegate(std::function<CatalogueCard(const T &)> describe,
-                                   QObject *parent = nullptr)
-        : RecordCardDelegate<T>(kFrame, parent), m_describe(std::move(describe))
-    {
-    }
+    explicit CatalogueCardDelegate(
+        std::function<CatalogueCard(const T &)> describe, QObject *parent = nullptr)
+        : RecordCardDelegate<T>(kFrame, parent)
+        , m_describe(std::move(describe))
+    { }
 
-    static constexpr CardDelegate::Frame kFrame{.gap = 10, .padX = 14, .padY = 14};
+    static constexpr CardDelegate::Frame kFrame { .gap = 10, .padX = 14, .padY = 14 };
 
 protected:
-    [[nodiscard]] int recordHeight(const T &record, int) const override
+    [[nodiscard]] int recordHeight(const T &record, int width) const override
     {
-        return admin_person_card::height(catalogue_card::cardOf(m_describe(record), {}));
+        return admin_person_card::height(catalogue_card::cardOf(m_describe(record), {}), width);
     }
     void paintRecord(QPainter &painter, const QRect &content, const T &record) const override
     {
         const CatalogueCard card = m_describe(record);
         const qreal dpr = CardDelegate::pixelRatio(painter);
-        admin_person_card::paint(painter, content,
-                                 catalogue_card::cardOf(card, this->statusBadge(card.status, dpr)));
+        admin_person_card::paint(
+            painter, content, catalogue_card::cardOf(card, this->statusBadge(card.status, dpr)));
     }
 
 private:

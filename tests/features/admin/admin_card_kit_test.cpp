@@ -1,0 +1,214 @@
+#include "features/admin/admin_person_card.h"
+#include "support/test_registry.h"
+#include "widgets/card_list_view.h"
+#include "widgets/quib/quib_badge.h"
+
+#include <QTest>
+
+namespace admin_card_kit_test {
+
+struct Entry
+{
+    qint64 id = 0;
+    QString title;
+
+    friend bool operator==(const Entry &, const Entry &) = default;
+};
+
+using Delegate = AdminCardDelegate<Entry>;
+
+/// Every pair of the parts a card shows, by name, that share a pixel.
+QStringList overlaps(const admin_person_card::Layout &l)
+{
+    QList<std::pair<QString, QRect>> parts { { QStringLiteral("title"), l.title },
+        { QStringLiteral("titleBadge"), l.titleBadge },
+        { QStringLiteral("cornerBadge"), l.cornerBadge }, { QStringLiteral("amount"), l.amount },
+        { QStringLiteral("ago"), l.ago }, { QStringLiteral("endBadge"), l.endBadge },
+        { QStringLiteral("avatar"), l.avatar } };
+    for (qsizetype i = 0; i < l.badges.size(); ++i) {
+        parts.append({ QStringLiteral("badge%1").arg(i), l.badges.at(i) });
+    }
+    for (qsizetype i = 0; i < l.lines.size(); ++i) {
+        parts.append({ QStringLiteral("line%1").arg(i), l.lines.at(i) });
+    }
+    for (qsizetype i = 0; i < l.buttons.size(); ++i) {
+        parts.append({ QStringLiteral("button%1").arg(i), l.buttons.at(i) });
+    }
+    QStringList found;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        for (qsizetype j = i + 1; j < parts.size(); ++j) {
+            if (parts.at(i).second.intersects(parts.at(j).second)) {
+                found << parts.at(i).first + QLatin1Char('/') + parts.at(j).first;
+            }
+        }
+    }
+    return found;
+}
+
+QPixmap badgeOf(const QString &text)
+{
+    QuibBadge badge(text, QuibAppearance::neutral);
+    badge.resize(badge.sizeHint());
+    return badge.grab();
+}
+
+QList<admin_person_card::Button> twoButtons()
+{
+    using card_buttons::Style;
+    return { { QStringLiteral("Approve"), { QStringLiteral("Approve"), {}, Style::filled } },
+        { QStringLiteral("Reject"), { QStringLiteral("Reject"), {}, Style::dangerText } } };
+}
+
+class AdminCardKitTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void partsOfACardNeverOverlap_data()
+    {
+        using admin_person_card::Card;
+        QTest::addColumn<Card>("card");
+        QTest::addColumn<int>("width");
+        const QString longText
+            = QStringLiteral("A title much longer than the card is wide, ").repeated(4);
+        const QList<QPixmap> badges { badgeOf(QStringLiteral("Subscription")),
+            badgeOf(QStringLiteral("Renewal")), badgeOf(QStringLiteral("Pro yearly plan")),
+            badgeOf(QStringLiteral("Due tomorrow")) };
+        const QList<admin_person_card::Line> lines { { QStringLiteral("Ada · #1042"), Qt::gray },
+            { longText, Qt::gray, std::nullopt, 2 } };
+        Card everything;
+        everything.title = longText;
+        everything.titleBadge = badgeOf(QStringLiteral("Admin"));
+        everything.cornerBadge = badgeOf(QStringLiteral("pending"));
+        everything.badges = badges;
+        everything.lines = lines;
+        everything.amount = QStringLiteral("$1,250.00");
+        everything.ago = QStringLiteral("3 days ago");
+        everything.buttons = twoButtons();
+        everything.avatar = QStringLiteral("Ada");
+        QTest::newRow("everything, wide") << everything << 900;
+        QTest::newRow("everything, narrow") << everything << 420;
+
+        Card endBadge = everything;
+        endBadge.buttons.clear();
+        endBadge.endBadge = badgeOf(QStringLiteral("active"));
+        QTest::newRow("an end badge") << endBadge << 500;
+
+        Card agoOnTitle;
+        agoOnTitle.title = longText;
+        agoOnTitle.titleBadge
+            = admin_person_card::picture(admin_person_card::Badge::dot(Qt::green), 1.0);
+        agoOnTitle.ago = QStringLiteral("5 minutes ago");
+        agoOnTitle.cornerBadge = badgeOf(QStringLiteral("open"));
+        agoOnTitle.endBadge = admin_person_card::picture(
+            admin_person_card::Badge::count(QStringLiteral("12")), 1.0);
+        QTest::newRow("ago beside the title") << agoOnTitle << 360;
+
+        Card person;
+        person.title = QStringLiteral("Ada");
+        person.titleBadge = badgeOf(QStringLiteral("Admin"));
+        person.lines = { { QStringLiteral("ada@example.org"), Qt::gray } };
+        person.endBadge = badgeOf(QStringLiteral("active"));
+        person.avatar = person.title;
+        QTest::newRow("a short title and its badge") << person << 500;
+    }
+
+    void partsOfACardNeverOverlap()
+    {
+        QFETCH(admin_person_card::Card, card);
+        QFETCH(int, width);
+        const QRect content(16, 12, width, 0);
+        const admin_person_card::Layout l = admin_person_card::layout(card, content);
+        QCOMPARE(overlaps(l), QStringList());
+        for (const QRect &box : l.badges + l.lines + l.buttons
+                + QList<QRect> { l.title, l.cornerBadge, l.amount, l.ago, l.endBadge }) {
+            if (!box.isNull()) {
+                QVERIFY2(box.left() >= content.left() && box.right() <= content.right(),
+                    qPrintable(QStringLiteral("%1..%2").arg(box.left()).arg(box.right())));
+            }
+        }
+        QVERIFY(l.height >= (l.lines.isEmpty() ? l.title : l.lines.constLast()).bottom() + 1
+                - qMin(l.title.top(), content.top()));
+    }
+
+    void badgesWrapOntoRowsThatTheHeightCounts()
+    {
+        admin_person_card::Card card;
+        card.title = QStringLiteral("Order");
+        for (const QString &text : { QStringLiteral("Subscription"), QStringLiteral("Renewal"),
+                 QStringLiteral("Pro yearly plan"), QStringLiteral("Due") }) {
+            card.badges.append(badgeOf(text));
+        }
+        const admin_person_card::Layout wide = admin_person_card::layout(card, QRect(0, 0, 900, 0));
+        const admin_person_card::Layout narrow
+            = admin_person_card::layout(card, QRect(0, 0, 150, 0));
+        QCOMPARE(wide.badges.constLast().top(), wide.badges.constFirst().top()); // one row
+        QVERIFY(narrow.badges.constLast().top() > narrow.badges.constFirst().bottom());
+        QVERIFY(narrow.height > wide.height);
+        QCOMPARE(admin_person_card::height(card, 150), narrow.height);
+    }
+
+    void aLongTitleIsCutBeforeTheCornerBadge()
+    {
+        admin_person_card::Card card;
+        card.title = QStringLiteral("Quarterly subscription for the research tools ").repeated(3);
+        card.cornerBadge = badgeOf(QStringLiteral("pending"));
+        const admin_person_card::Layout l = admin_person_card::layout(card, QRect(0, 0, 300, 0));
+        QVERIFY(l.titleText.endsWith(QChar(0x2026)));
+        QVERIFY(QFontMetrics(CardDelegate::titleFont(QFont::Bold)).horizontalAdvance(l.titleText)
+            <= l.title.width());
+        QVERIFY(l.title.right() < l.cornerBadge.left());
+
+        card.title = QStringLiteral("Short");
+        QCOMPARE(admin_person_card::layout(card, QRect(0, 0, 300, 0)).titleText, card.title);
+    }
+
+    void aClickOnAButtonReportsItsNameAndRecordAndOpensNothing_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("the first") << 0 << "Approve";
+        QTest::newRow("the second") << 1 << "Reject";
+    }
+
+    void aClickOnAButtonReportsItsNameAndRecordAndOpensNothing()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, name);
+        RecordListModel<Entry> model;
+        model.apply({ { 1, QStringLiteral("First") }, { 2, QStringLiteral("Second") } });
+        QStringList pressed;
+        QList<qint64> opened;
+        auto *delegate = new Delegate({ .title = &Entry::title,
+            .buttons = [](const Entry &) { return twoButtons(); },
+            .onButton
+            = [&pressed](const Entry &entry,
+                  const QString &which) { pressed << entry.title + QLatin1Char(':') + which; } });
+        CardListView view;
+        delegate->setParent(&view);
+        view.setItemDelegate(delegate);
+        view.setModel(&model);
+        view.setOnOpen([&](const QModelIndex &index) { opened << recordAt<Entry>(index)->id; });
+        view.resize(600, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        const QModelIndex second = model.index(1, 0);
+        const QList<QRect> boxes
+            = delegate->layoutAt(model.at(1), view.visualRect(second), second).buttons;
+        QCOMPARE(boxes.size(), 2);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, boxes.at(button).center());
+        QCOMPARE(pressed, QStringList { QStringLiteral("Second:") + name });
+
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+            view.visualRect(second).topLeft() + QPoint(40, 20));
+        QTRY_COMPARE(opened, QList<qint64> { 2 }); // elsewhere, the card opens as before
+        QCOMPARE(pressed.size(), 1);
+    }
+};
+
+ZELQA_TEST(AdminCardKitTest);
+
+} // namespace admin_card_kit_test
+
+#include "admin_card_kit_test.moc"
