@@ -1,6 +1,6 @@
 #include "app/auth_gate.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "app/routes.h"
 #include "features/auth/auth_controller.h"
 #include "widgets/spinner.h"

@@ -1,6 +1,6 @@
 #include "app/desktop_frame_hook.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "features/shell/desktop_frame.h"
 
 QWidget *frameAroundNavigator(Navigator *navigator, QWidget *parent)

@@ -1,6 +1,6 @@
 #include "app/layer_wiring.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "core/notifications/notification_center.h"
 #include "data/notifications_repository.h"

@@ -2,7 +2,7 @@
 
 #include "app/auth_gate.h"
 #include "app/desktop_frame_hook.h"
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "widgets/key_activation.h"
 #include "widgets/window_fit.h"

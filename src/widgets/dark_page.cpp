@@ -1,6 +1,6 @@
 #include "widgets/dark_page.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 

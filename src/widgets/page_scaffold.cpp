@@ -1,6 +1,6 @@
 #include "widgets/page_scaffold.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/prompt_dialog.h"
 #include "widgets/quib/quib_button.h"

@@ -1,6 +1,6 @@
 #include "features/admin/admin_action.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/action_runner.h"
 
 #include <QWidget>

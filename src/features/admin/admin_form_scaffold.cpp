@@ -1,6 +1,6 @@
 #include "features/admin/admin_form_scaffold.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/admin_common.h"
 #include "features/admin/admin_form_fields.h"

@@ -1,6 +1,6 @@
 #include "features/admin/open_then_refresh.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/action_runner.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "features/auth/login_screen.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "features/auth/account_routes.h"
 #include "features/auth/auth_controller.h"

@@ -1,6 +1,6 @@
 #include "features/auth/register_screen.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "features/auth/auth_controller.h"
 #include "features/auth/login_screen.h"

@@ -1,6 +1,6 @@
 #include "features/chat/chat_attachment.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "core/media/media_module.h"
 #include "theme/app_theme.h"

@@ -1,6 +1,6 @@
 #include "features/learning/learning_home_screen.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/format.h"
 #include "data/learning_api.h"
 #include "features/learning/courses_screen.h"

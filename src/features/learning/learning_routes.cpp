@@ -1,6 +1,6 @@
 #include "features/learning/learning_routes.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "features/learning/course_detail_screen.h"
 #include "features/learning/learning_home_screen.h"
 #include "features/learning/live_class_screen.h"

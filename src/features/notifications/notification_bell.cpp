@@ -1,6 +1,6 @@
 #include "features/notifications/notification_bell.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "data/notifications_repository.h"
 #include "features/notifications/notifications_screen.h"
 #include "theme/icons.h"

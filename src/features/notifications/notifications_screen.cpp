@@ -1,6 +1,6 @@
 #include "features/notifications/notifications_screen.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "data/notifications_repository.h"
 #include "features/notifications/notification_row_delegate.h"

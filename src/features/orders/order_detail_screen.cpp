@@ -1,6 +1,6 @@
 #include "features/orders/order_detail_screen.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "core/format.h"
 #include "core/open_external.h"

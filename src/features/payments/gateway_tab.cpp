@@ -1,6 +1,6 @@
 #include "features/payments/gateway_tab.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "core/log.h"
 #include "data/payments_repository.h"

@@ -1,6 +1,6 @@
 #include "features/payments/gateway_wait_screen.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/api_exception.h"
 #include "core/log.h"
 #include "core/poller.h"

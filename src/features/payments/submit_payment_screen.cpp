@@ -1,6 +1,6 @@
 #include "features/payments/submit_payment_screen.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "core/api_exception.h"
 #include "data/payments_repository.h"

@@ -1,6 +1,6 @@
 #include "features/products/product_detail_screen.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "data/currency_repository.h"
 #include "data/orders_repository.h"

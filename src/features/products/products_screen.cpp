@@ -1,6 +1,6 @@
 #include "features/products/products_screen.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "data/products_repository.h"
 #include "features/products/product_card_delegate.h"
 #include "features/products/product_detail_screen.h"

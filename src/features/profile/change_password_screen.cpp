@@ -1,6 +1,6 @@
 #include "features/profile/change_password_screen.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/providers/provider_container.h"
 #include "data/account_repository.h"
 #include "features/profile/account_page.h"

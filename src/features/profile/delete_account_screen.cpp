@@ -1,6 +1,6 @@
 #include "features/profile/delete_account_screen.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "data/account_repository.h"
 #include "features/auth/auth_controller.h"

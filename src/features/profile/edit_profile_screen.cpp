@@ -1,6 +1,6 @@
 #include "features/profile/edit_profile_screen.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/log.h"
 #include "data/account_repository.h"
 #include "features/auth/auth_controller.h"

@@ -1,6 +1,6 @@
 #include "features/research/research_details_screen.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/api_exception.h"
 #include "data/research_api.h"
 #include "data/research_author_api.h"

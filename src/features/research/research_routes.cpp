@@ -1,6 +1,6 @@
 #include "features/research/research_routes.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "features/research/research_category_screen.h"
 #include "features/research/research_detail_screen.h"
 #include "features/research/research_editor_screen.h"

@@ -1,6 +1,6 @@
 #include "features/research_tools/buy_tool_button.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "data/orders_repository.h"
 #include "features/orders/order_detail_screen.h"

@@ -1,6 +1,6 @@
 #include "features/research_tools/tools_screen.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "data/tools_repository.h"
 #include "features/research_tools/tool_card_delegate.h"
 #include "features/research_tools/tool_detail_screen.h"

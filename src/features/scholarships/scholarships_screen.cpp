@@ -1,6 +1,6 @@
 #include "features/scholarships/scholarships_screen.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "data/scholarships_repository.h"
 #include "features/scholarships/scholarship_card_delegate.h"
 #include "features/scholarships/scholarship_detail_screen.h"

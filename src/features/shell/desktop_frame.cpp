@@ -1,6 +1,6 @@
 #include "features/shell/desktop_frame.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "core/config.h"
 #include "core/open_external.h"

@@ -1,6 +1,6 @@
 #include "features/studio/studio_room_extras_screen.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "core/api_exception.h"
 #include "core/log.h"

@@ -1,6 +1,6 @@
 #include "features/studio/studio_routes.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/await_signal.h"
 #include "features/learning/learning_routes.h"
 #include "features/studio/lesson_form_screen.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "features/auth/auth_controller.h"
 #include "features/profile/account_dialog.h"
 #include "support/test_app.h"

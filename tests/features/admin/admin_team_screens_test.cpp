@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/json.h"
 #include "data/admin_team_api.h"
 #include "features/admin/admin_form_fields.h"

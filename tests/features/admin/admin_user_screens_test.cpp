@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "data/admin_api.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/admin_search_field.h"

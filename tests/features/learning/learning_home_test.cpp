@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "features/learning/courses_screen.h"
 #include "features/learning/learning_home_screen.h"
 #include "features/learning/learning_more_screens.h"

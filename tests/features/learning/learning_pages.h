@@ -2,7 +2,7 @@
 
 // What the learning screen tests read off a page: its section headers and tiles, in order.
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "features/learning/learning_widgets.h"
 
 #include <QLabel>

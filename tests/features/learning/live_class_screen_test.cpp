@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "features/learning/live_class_fixture.h"
 #include "features/learning/live_message_view.h"
 #include "features/learning/live_panel_strip.h"

@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "features/learning/room_detail_screen.h"
 #include "features/learning/rooms_screen.h"
 #include "features/shell/destinations.h"

@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "features/scholarships/scholarship_deadline_badge.h"
 #include "features/scholarships/scholarship_detail_screen.h"
 #include "features/scholarships/scholarships_screen.h"

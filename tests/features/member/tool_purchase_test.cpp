@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "data/orders_repository.h"
 #include "data/tools_repository.h"
 #include "features/orders/order_detail_screen.h"

@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "data/notifications_repository.h"
 #include "features/notifications/notification_row_delegate.h"
 #include "features/notifications/notifications_screen.h"

@@ -3,7 +3,7 @@
 // What the research screen tests share: a navigator for the pages against the fake server, the
 // prompts the pages ask with, and the author's draft and its editor.
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "features/research/research_editor_screen.h"
 #include "support/test_app.h"
 #include "widgets/async_value_view.h"

@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/json.h"
 #include "features/research/my_research_screen.h"
 #include "features/research/research_category_screen.h"

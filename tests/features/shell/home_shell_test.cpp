@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "app/zelqa_app.h"
 #include "features/auth/auth_controller.h"
 #include "features/shell/bottom_nav_bar.h"

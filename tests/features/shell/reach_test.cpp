@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "app/zelqa_app.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/admin_paged_list.h"

@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "data/studio_api.h"
 #include "features/studio/lesson_form_screen.h"
 #include "features/studio/studio_fixture.h"

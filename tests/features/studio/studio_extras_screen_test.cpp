@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "data/studio_extras_api.h"
 #include "features/studio/attendance_tab.h"
 #include "features/studio/extras_tabs.h"

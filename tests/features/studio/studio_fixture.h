@@ -2,7 +2,7 @@
 
 // Replies shaped like the platform's studio answers, and what the studio tests look at.
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "models/studio.h"
 #include "support/fake_server.h"
 #include "support/test_app.h"

@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "data/studio_api.h"
 #include "core/api_exception.h"
 #include "features/learning/live_class_screen.h"

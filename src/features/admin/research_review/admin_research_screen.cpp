@@ -1,6 +1,6 @@
 #include "features/admin/research_review/admin_research_screen.h"
 
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/admin_search_field.h"
 #include "features/admin/open_then_refresh.h"

@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "core/poller.h"
 #include "features/admin/team_chat/team_chat_row.h"
 #include "features/admin/team_chat/team_chat_screen.h"

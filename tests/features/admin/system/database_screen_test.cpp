@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "data/admin_database_api.h"
 #include "features/admin/database/admin_database_screen.h"
 #include "features/admin/database/database_texts.h"

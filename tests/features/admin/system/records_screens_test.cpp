@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "data/admin_system_api.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/records/activity_log_screen.h"

@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 #include "data/admin_system_api.h"
 #include "features/admin/system/admin_system_screen.h"
 #include "support/shown_navigator.h"

@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "widgets/navigator.h"
 
 #include "core/action_runner.h"
 #include "core/await_signal.h"

@@ -1,0 +1,53 @@
+#!/usr/bin/env python3
+"""Lists the include arrows between the layers of src/ and fails on one that runs upward.
+
+The layers, lowest first: a file may include its own layer and those below it only.
+"""
+import pathlib
+import re
+import sys
+from collections import Counter
+
+LAYERS = ["core", "models", "data", "theme", "widgets", "features", "app"]
+# Not layers of the library: built on top of it.
+OUTSIDE = {"credentials", "main.cpp", "pch.h"}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+
+
+def layer_of(path: str):
+    top = path.split("/", 1)[0]
+    return top if top in LAYERS else None
+
+
+def main() -> int:
+    src = pathlib.Path(__file__).resolve().parent.parent / "src"
+    arrows = Counter()
+    upward = []
+    for file in sorted(src.rglob("*")):
+        if file.suffix not in {".h", ".cpp"} or not file.is_file():
+            continue
+        rel = file.relative_to(src).as_posix()
+        source = layer_of(rel)
+        if source is None:
+            continue
+        for target in INCLUDE.findall(file.read_text(encoding="utf-8", errors="replace")):
+            to = layer_of(target)
+            if to is None:
+                continue
+            arrows[(source, to)] += 1
+            if LAYERS.index(to) > LAYERS.index(source):
+                upward.append(f"{rel} -> {target}")
+    print("include arrows between layers (lowest first: " + " < ".join(LAYERS) + "):")
+    for (source, to), count in sorted(arrows.items(), key=lambda a: (LAYERS.index(a[0][0]), LAYERS.index(a[0][1]))):
+        if source != to:
+            print(f"  {source:9} -> {to:9} {count:5}")
+    if upward:
+        print(f"\n{len(upward)} include(s) run upward:")
+        print("\n".join("  " + line for line in upward))
+        return 1
+    print("no include runs upward")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
