@@ -9,7 +9,6 @@
 #include "features/admin/open_then_refresh.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
-#include "widgets/page_scaffold.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/admin_finance_hr_api.h"
 #include "features/admin/admin_form_scaffold.h"
 #include "models/finance_hr.h"
 
@@ -8,6 +7,7 @@
 
 class QComboBox;
 class StatusDropdown;
+struct StaffDraft;
 
 /// "Add staff": a new member from the directory's choices; the server gives the staff
 /// number. Closes with true once added; a refusal shows above the button and keeps the form.
