@@ -27,9 +27,78 @@ QString loanPath(qint64 id)
     return path(QStringLiteral("/loans/") + QString::number(id));
 }
 
+/// `text` under `key`, unless it is blank.
+void putText(Json &body, const char *key, const QString &text)
+{
+    if (!text.isEmpty()) {
+        body[key] = text.toStdString();
+    }
+}
+
 } // namespace finance_hr_api
 
 using finance_hr_api::loanPath;
+
+Json finance_hr_bodies::payroll(const PayrollDraft &draft)
+{
+    Json body = Json::object();
+    body["period_month"] = draft.periodMonth.toStdString();
+    for (const auto &[key, typed] : draft.amounts) {
+        finance_hr_api::putText(body, key.toUtf8().constData(), typed);
+    }
+    finance_hr_api::putText(body, "notes", draft.notes);
+    return body;
+}
+
+Json finance_hr_bodies::rates(const RatesDraft &draft)
+{
+    Json body = Json::object();
+    for (const auto &[key, typed] : draft.rates) {
+        body[key.toStdString()] = typed.toStdString();
+    }
+    return body;
+}
+
+Json finance_hr_bodies::repayment(const RepaymentDraft &draft)
+{
+    Json body = Json::object();
+    body["amount"] = draft.amount.toStdString();
+    body["paid_at"] = draft.paidAt.toStdString();
+    finance_hr_api::putText(body, "method", draft.method);
+    finance_hr_api::putText(body, "reference", draft.reference);
+    return body;
+}
+
+Json finance_hr_bodies::staff(const StaffDraft &draft)
+{
+    using finance_hr_api::putText;
+    Json body = Json::object();
+    putText(body, "first_name", draft.firstName);
+    putText(body, "last_name", draft.lastName);
+    putText(body, "phone", draft.phone);
+    putText(body, "email", draft.email);
+    putText(body, "basic_salary", draft.basicSalary);
+    putText(body, "status", draft.status);
+    const std::pair<const char *, const std::optional<qint64> *> ids[] = {
+        { "finance_position_id", &draft.positionId },
+        { "finance_department_id", &draft.departmentId },
+        { "finance_employment_type_id", &draft.employmentTypeId },
+    };
+    for (const auto &[key, id] : ids) {
+        if (*id) {
+            body[key] = **id;
+        }
+    }
+    if (draft.bank) {
+        putText(body, "bank_name", *draft.bank);
+        if (*draft.bank == QLatin1String(StaffDraft::kOtherBank)) {
+            putText(body, "bank_name_other", draft.bankNameOther);
+        }
+    }
+    putText(body, "bank_account_number", draft.bankAccountNumber);
+    putText(body, "mobile_money", draft.mobileMoney);
+    return body;
+}
 
 QCoro::Task<PayrollData> FinanceHrRepository::payroll()
 {
@@ -37,15 +106,17 @@ QCoro::Task<PayrollData> FinanceHrRepository::payroll()
     co_return json::dataRecord<PayrollData>(reply);
 }
 
-QCoro::Task<QString> FinanceHrRepository::preparePayroll(Json body)
+QCoro::Task<QString> FinanceHrRepository::preparePayroll(PayrollDraft draft)
 {
+    Json body = finance_hr_bodies::payroll(draft);
     const JsonDocument reply
         = co_await m_api.post(finance_hr_api::path(QStringLiteral("/payroll")), std::move(body));
     co_return messageOr(reply, QStringLiteral("Payroll draft prepared."));
 }
 
-QCoro::Task<QString> FinanceHrRepository::saveRates(Json body)
+QCoro::Task<QString> FinanceHrRepository::saveRates(RatesDraft draft)
 {
+    Json body = finance_hr_bodies::rates(draft);
     const JsonDocument reply = co_await m_api.put(
         finance_hr_api::path(QStringLiteral("/payroll/rates")), std::move(body));
     co_return messageOr(reply, QStringLiteral("Rates saved."));
@@ -88,8 +159,9 @@ QCoro::Task<LoanRow> FinanceHrRepository::loan(qint64 id)
     co_return json::dataRecord<LoanRow>(reply);
 }
 
-QCoro::Task<QString> FinanceHrRepository::repay(qint64 loanId, Json body)
+QCoro::Task<QString> FinanceHrRepository::repay(qint64 loanId, RepaymentDraft draft)
 {
+    Json body = finance_hr_bodies::repayment(draft);
     const JsonDocument reply
         = co_await m_api.post(loanPath(loanId) + QStringLiteral("/repayments"), std::move(body));
     co_return messageOr(reply, QStringLiteral("Repayment recorded."));
@@ -117,8 +189,9 @@ QCoro::Task<StaffDirectory> FinanceHrRepository::staff(QString search)
     co_return json::dataRecord<StaffDirectory>(reply);
 }
 
-QCoro::Task<QString> FinanceHrRepository::addStaff(Json body)
+QCoro::Task<QString> FinanceHrRepository::addStaff(StaffDraft draft)
 {
+    Json body = finance_hr_bodies::staff(draft);
     const JsonDocument reply
         = co_await m_api.post(finance_hr_api::path(QStringLiteral("/staff")), std::move(body));
     co_return messageOr(reply, QStringLiteral("Staff member added."));

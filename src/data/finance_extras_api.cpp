@@ -135,7 +135,12 @@ QCoro::Task<UnorganisedPage> FinanceExtrasRepository::unorganised(QString tab, q
     ApiClient::Query query { { QStringLiteral("tab"), tab }, { QStringLiteral("page"), page } };
     const JsonDocument reply
         = co_await m_api.get(QStringLiteral("/admin/finance/unorganised"), std::move(query));
-    co_return UnorganisedPage::fromJson(reply, tab == QStringLiteral("summary"));
+    UnorganisedPage read = UnorganisedPage::fromJson(reply, tab == QStringLiteral("summary"));
+    // Only the first page may come without its rows.
+    if (page > 1 && !read.hasRows) {
+        throw JsonParseError("data", "missing");
+    }
+    co_return read;
 }
 
 const ServiceProvider<FinanceExtrasRepository> financeExtrasRepositoryProvider(
@@ -143,5 +148,10 @@ const ServiceProvider<FinanceExtrasRepository> financeExtrasRepositoryProvider(
         return std::make_unique<FinanceExtrasRepository>(c.read(apiClientProvider));
     });
 
+const FutureFamily<AccountStatement, qint64> financeAccountProvider(
+    [](Ref ref, qint64 id) { return ref.read(financeExtrasRepositoryProvider).account(id); });
+const FutureFamily<FinanceLineDetail, QString> financeLineProvider([](Ref ref, QString key) {
+    return ref.read(financeExtrasRepositoryProvider).line(std::move(key));
+});
 const FutureFamily<TransferDetail, qint64> financeTransferProvider(
     [](Ref ref, qint64 id) { return ref.read(financeExtrasRepositoryProvider).transfer(id); });

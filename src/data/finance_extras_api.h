@@ -55,7 +55,8 @@ public:
     QCoro::Task<FinanceStart> start(std::optional<QDate> day);
     QCoro::Task<QString> saveStart(QDate day, StartBalances balances);
     QCoro::Task<QString> clearStart();
-    /// Page `page` of the tab keyed `tab` ("summary", "sales"...); the page is always sent.
+    /// Page `page` of the tab keyed `tab` ("summary", "sales"...); the page is always sent. A
+    /// page after the first fails without its "data".
     QCoro::Task<UnorganisedPage> unorganised(QString tab, qint64 page);
 
 private:
@@ -72,5 +73,9 @@ namespace finance_extras {
 } // namespace finance_extras
 
 extern const ServiceProvider<FinanceExtrasRepository> financeExtrasRepositoryProvider;
+/// An account's page, keyed by the account's id: read afresh at each opening.
+extern const FutureFamily<AccountStatement, qint64> financeAccountProvider;
+/// A product or tool line's page, keyed by the line's key.
+extern const FutureFamily<FinanceLineDetail, QString> financeLineProvider;
 /// A recorded transfer, keyed by its id: what its form waits for.
 extern const FutureFamily<TransferDetail, qint64> financeTransferProvider;

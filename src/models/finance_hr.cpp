@@ -67,9 +67,19 @@ ReturnRow ReturnRow::fromJson(JsonView j)
         .period = json::optionalText(j, "period"),
         .amount = json::real(j, "amount"),
         .dueDate = json::optionalText(j, "due_date"),
-        .status = json::text(j, "status", QStringLiteral("pending")),
+        .status = statusOf(json::text(j, "status", QStringLiteral("pending"))),
         .paidAt = json::optionalText(j, "paid_at"),
         .reference = json::optionalText(j, "reference") };
+}
+
+StatusWord<ReturnStatus> ReturnRow::statusOf(QString word)
+{
+    static const std::pair<const char *, ReturnStatus> known[] = {
+        { "pending", ReturnStatus::Pending },
+        { "paid", ReturnStatus::Paid },
+        { "overdue", ReturnStatus::Overdue },
+    };
+    return StatusWord<ReturnStatus>::of(word, known);
 }
 
 ReturnsSummary ReturnsSummary::fromJson(JsonView j)
@@ -138,11 +148,18 @@ StaffRow StaffRow::fromJson(JsonView j)
         .name = json::text(j, "name"),
         .position = json::optionalText(j, "position"),
         .department = json::optionalText(j, "department"),
-        .status = json::text(j, "status", QStringLiteral("active")),
+        .status = statusOf(json::text(j, "status", QStringLiteral("active"))),
         .basicSalary = json::real(j, "basic_salary"),
         .bankName = json::optionalText(j, "bank_name"),
         .bankAccountNumber = json::optionalText(j, "bank_account_number"),
         .mobileMoney = json::optionalText(j, "mobile_money") };
+}
+
+StatusWord<StaffStatus> StaffRow::statusOf(QString word)
+{
+    static const std::pair<const char *, StaffStatus> known[]
+        = { { "active", StaffStatus::Active } };
+    return StatusWord<StaffStatus>::of(word, known);
 }
 
 StaffMetrics StaffMetrics::fromJson(JsonView j)

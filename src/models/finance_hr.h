@@ -5,6 +5,7 @@
 // "id" too), a flag must be true or false, a value of the wrong JSON type fails the read.
 
 #include "core/json_fwd.h"
+#include "models/status_word.h"
 
 #include <QString>
 #include <QStringList>
@@ -74,6 +75,9 @@ struct PayrollData
     friend bool operator==(const PayrollData &, const PayrollData &) = default;
 };
 
+/// What the returns tab tells apart; any other word counts as pending.
+enum class ReturnStatus { Pending, Paid, Overdue, Unknown };
+
 /// One statutory return (PAYE, SDL, NSSF, WCF...).
 struct ReturnRow
 {
@@ -84,13 +88,14 @@ struct ReturnRow
     double amount = 0;
     std::optional<QString> dueDate;
     /// "paid" and "overdue" mean what they say; any other word is pending.
-    QString status = QStringLiteral("pending");
+    StatusWord<ReturnStatus> status { ReturnStatus::Pending, QStringLiteral("pending") };
     std::optional<QString> paidAt;
     std::optional<QString> reference;
 
     [[nodiscard]] static ReturnRow fromJson(JsonView json);
-    [[nodiscard]] bool isPaid() const { return status == QLatin1String("paid"); }
-    [[nodiscard]] bool isOverdue() const { return status == QLatin1String("overdue"); }
+    [[nodiscard]] static StatusWord<ReturnStatus> statusOf(QString word);
+    [[nodiscard]] bool isPaid() const { return status.is(ReturnStatus::Paid); }
+    [[nodiscard]] bool isOverdue() const { return status.is(ReturnStatus::Overdue); }
     friend bool operator==(const ReturnRow &, const ReturnRow &) = default;
 };
 
@@ -174,19 +179,23 @@ struct IdName
     friend bool operator==(const IdName &, const IdName &) = default;
 };
 
+/// A staff member's state; only "active" is told apart.
+enum class StaffStatus { Active, Unknown };
+
 struct StaffRow
 {
     QString staffNumber;
     QString name;
     std::optional<QString> position;
     std::optional<QString> department;
-    QString status = QStringLiteral("active");
+    StatusWord<StaffStatus> status { StaffStatus::Active, QStringLiteral("active") };
     double basicSalary = 0;
     std::optional<QString> bankName;
     std::optional<QString> bankAccountNumber;
     std::optional<QString> mobileMoney;
 
     [[nodiscard]] static StaffRow fromJson(JsonView json);
+    [[nodiscard]] static StatusWord<StaffStatus> statusOf(QString word);
     friend bool operator==(const StaffRow &, const StaffRow &) = default;
 };
 

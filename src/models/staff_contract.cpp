@@ -8,13 +8,24 @@ StaffContract StaffContract::fromJson(JsonView json)
 {
     (void)json::requiredId(json);
     return { .contractNumber = json::text(json, "contract_number"),
-        .status = json::text(json, "status", QStringLiteral("draft")),
+        .status = statusOf(json::text(json, "status", QStringLiteral("draft"))),
         .basicSalary = json::real(json, "basic_salary"),
         .staff = json::optionalText(json, "staff"),
         .position = json::optionalText(json, "position"),
         .startDate = json::optionalText(json, "start_date"),
         .endDate = json::optionalText(json, "end_date"),
         .daysLeft = json::optionalInteger(json, "days_left") };
+}
+
+StatusWord<ContractStatus> StaffContract::statusOf(QString word)
+{
+    static const std::pair<const char *, ContractStatus> known[] = {
+        { "active", ContractStatus::Active },
+        { "expired", ContractStatus::Expired },
+        { "terminated", ContractStatus::Terminated },
+        { "cancelled", ContractStatus::Cancelled },
+    };
+    return StatusWord<ContractStatus>::of(word, known);
 }
 
 StaffChoice StaffChoice::fromJson(JsonView json)
@@ -32,7 +43,7 @@ StaffChoice StaffChoice::fromJson(JsonView json)
 ContractsPage ContractsPage::fromReply(JsonView reply)
 {
     ContractsPage page;
-    page.contracts = json::dataListOf<StaffContract>(reply);
+    page.data = json::dataListOf<StaffContract>(reply);
     const std::optional<JsonView> meta = json::optionalObject(reply, "meta");
     if (!meta) {
         return page;

@@ -5,6 +5,8 @@
 // type fails the read.
 
 #include "core/json_fwd.h"
+#include "models/admin_list.h"
+#include "models/status_word.h"
 
 #include <QHash>
 #include <QString>
@@ -12,11 +14,14 @@
 #include <optional>
 #include <vector>
 
+/// The contract states the list tells apart; any other word is shown neutral.
+enum class ContractStatus { Active, Expired, Terminated, Cancelled, Unknown };
+
 /// One employment contract as the list shows it; dates are shown as the server writes them.
 struct StaffContract
 {
     QString contractNumber;
-    QString status = QStringLiteral("draft");
+    StatusWord<ContractStatus> status { ContractStatus::Unknown, QStringLiteral("draft") };
     double basicSalary = 0;
     std::optional<QString> staff;
     std::optional<QString> position;
@@ -26,6 +31,7 @@ struct StaffContract
     std::optional<qint64> daysLeft;
 
     [[nodiscard]] static StaffContract fromJson(JsonView json);
+    [[nodiscard]] static StatusWord<ContractStatus> statusOf(QString word);
     friend bool operator==(const StaffContract &, const StaffContract &) = default;
 };
 
@@ -40,11 +46,10 @@ struct StaffChoice
     friend bool operator==(const StaffChoice &, const StaffChoice &) = default;
 };
 
-/// One load of the contracts tab: the contracts of one filter, with the counts, the status
-/// words and the staff choices of "meta" (all empty without it).
-struct ContractsPage
+/// One load of the contracts tab: the contracts of one filter (one page, unpaged), with the
+/// counts, the status words and the staff choices of "meta" (all empty without it).
+struct ContractsPage : AdminList<StaffContract>
 {
-    std::vector<StaffContract> contracts;
     /// Filter key to count; a missing key reads 0.
     QHash<QString, qint64> counts;
     QStringList statuses;

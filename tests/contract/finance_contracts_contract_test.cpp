@@ -45,12 +45,12 @@ const Row kRows[] = {
     { "read: every filter with its counts, the staff and the statuses",
         [](ContractsSession &s) {
             const ContractsPage all = runTask(s.contracts.contracts(QStringLiteral("all")));
-            QVERIFY(!all.contracts.empty() && !all.staff.empty());
+            QVERIFY(!all.data.empty() && !all.staff.empty());
             QVERIFY(all.statuses.contains(QStringLiteral("active")));
             for (const char *key : { "active", "expiring", "expired" }) {
                 const QString filter = QLatin1String(key);
                 const ContractsPage page = runTask(s.contracts.contracts(filter));
-                QCOMPARE(qint64(page.contracts.size()), all.count(filter));
+                QCOMPARE(qint64(page.data.size()), all.count(filter));
             }
             QVERIFY(all.count(QStringLiteral("expiring")) > 0);
         } },
@@ -66,7 +66,7 @@ const Row kRows[] = {
             const ContractsPage after = runTask(s.contracts.contracts(QStringLiteral("active")));
             QCOMPARE(
                 after.count(QStringLiteral("active")), before.count(QStringLiteral("active")) + 1);
-            QVERIFY(!after.contracts.front().endDate && !after.contracts.front().daysLeft);
+            QVERIFY(!after.data.front().endDate && !after.data.front().daysLeft);
         } },
 };
 

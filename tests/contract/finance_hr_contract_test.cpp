@@ -52,12 +52,15 @@ const Row kRows[] = {
             const StaffDirectory before = runTask(s.hr.staff(QString()));
             QVERIFY(!before.options.statuses.isEmpty() && !before.options.banks.isEmpty());
             QVERIFY(!before.options.positions.empty());
-            Json body = Json { { "first_name", "Zawadi" }, { "last_name", "Kombo" },
-                { "phone", "+255700999888" }, { "basic_salary", "1,100,000" },
-                { "status", "active" },
-                { "finance_position_id", before.options.positions.front().id },
-                { "bank_name", "other" }, { "bank_name_other", "Azania Bank" } };
-            QVERIFY(!runTask(s.hr.addStaff(std::move(body))).isEmpty());
+            StaffDraft added { .firstName = QStringLiteral("Zawadi"),
+                .lastName = QStringLiteral("Kombo"),
+                .phone = QStringLiteral("+255700999888"),
+                .basicSalary = QStringLiteral("1,100,000"),
+                .status = QStringLiteral("active"),
+                .positionId = before.options.positions.front().id,
+                .bank = QStringLiteral("other"),
+                .bankNameOther = QStringLiteral("Azania Bank") };
+            QVERIFY(!runTask(s.hr.addStaff(std::move(added))).isEmpty());
             const StaffDirectory after = runTask(s.hr.staff(QString()));
             QCOMPARE(after.metrics.total, before.metrics.total + 1);
             QCOMPARE(after.metrics.salaryBase, before.metrics.salaryBase + 1100000);
@@ -67,8 +70,10 @@ const Row kRows[] = {
                 QCOMPARE(found.staff.size(), std::size_t(1));
                 QCOMPARE(found.staff[0].bankName, std::optional(QStringLiteral("Azania Bank")));
             }
-            Json other = Json { { "first_name", "X" }, { "last_name", "Y" },
-                { "basic_salary", "1" }, { "bank_name", "other" } };
+            StaffDraft other { .firstName = QStringLiteral("X"),
+                .lastName = QStringLiteral("Y"),
+                .basicSalary = QStringLiteral("1"),
+                .bank = QStringLiteral("other") };
             const ApiException refused = apiError(s.hr.addStaff(std::move(other)));
             QCOMPARE(refused.statusCode(), 422);
             QVERIFY(!refused.firstError(QStringLiteral("bank_name_other")).isEmpty());
@@ -77,26 +82,27 @@ const Row kRows[] = {
         [](HrSession &s) {
             const PayrollRates rates = runTask(s.hr.payroll()).rates;
             QVERIFY(!rates.empty());
-            Json body = Json::object();
+            RatesDraft typed;
             for (const auto &[key, value] : rates) {
-                body[key.toStdString()] = QString::number(value, 'g', 17).toStdString();
+                typed.rates.emplace_back(key,
+                    key == QLatin1String("wcf") ? QStringLiteral("0.6")
+                                                : QString::number(value, 'g', 17));
             }
-            body["wcf"] = "0.6";
-            QVERIFY(!runTask(s.hr.saveRates(std::move(body))).isEmpty());
+            QVERIFY(!runTask(s.hr.saveRates(std::move(typed))).isEmpty());
             const PayrollRates after = runTask(s.hr.payroll()).rates;
             QCOMPARE(after.size(), rates.size());
             QCOMPARE(after.front().first, rates.front().first);
             const auto wcf = std::find_if(after.begin(), after.end(),
                 [](const auto &rate) { return rate.first == QLatin1String("wcf"); });
             QCOMPARE(wcf->second, 0.6);
-            Json bad = Json { { "sdl", "lots" } };
+            RatesDraft bad { { { QStringLiteral("sdl"), QStringLiteral("lots") } } };
             QCOMPARE(apiError(s.hr.saveRates(std::move(bad))).statusCode(), 422);
         } },
     { "payroll: a draft for the month is the latest and brings its returns",
         [](HrSession &s) {
-            Json body
-                = Json { { "period_month", s.month.toStdString() }, { "bonus_pay", "20000" } };
-            QVERIFY(!runTask(s.hr.preparePayroll(std::move(body))).isEmpty());
+            PayrollDraft draft { .periodMonth = s.month,
+                .amounts = { { QStringLiteral("bonus_pay"), QStringLiteral("20000") } } };
+            QVERIFY(!runTask(s.hr.preparePayroll(std::move(draft))).isEmpty());
             const PayrollData payroll = runTask(s.hr.payroll());
             QVERIFY(payroll.latest);
             QCOMPARE(payroll.latest->status, QStringLiteral("draft"));
@@ -106,7 +112,7 @@ const Row kRows[] = {
                 payroll.latest->netPay > 0 && payroll.latest->netPay < payroll.latest->grossPay);
             const ReturnsData returns = runTask(s.hr.returns());
             QVERIFY(returnOf(returns, QStringLiteral("PAYE"), payroll.latest->name));
-            Json empty = Json { { "period_month", "" } };
+            PayrollDraft empty;
             QCOMPARE(apiError(s.hr.preparePayroll(std::move(empty))).statusCode(), 422);
         } },
     { "returns: marked paid with a reference, then back to pending",
@@ -132,17 +138,18 @@ const Row kRows[] = {
             QVERIFY(!loans.loans.empty());
             const LoanRow first = loans.loans.front();
             QCOMPARE(loans.totals.outstanding, first.outstanding);
-            Json body = Json { { "amount", "250000" },
-                { "paid_at", format::serverDate(QDate::currentDate()).toStdString() },
-                { "method", "M-Pesa" } };
-            runTask(s.hr.repay(first.id, std::move(body)));
+            RepaymentDraft repayment { .amount = QStringLiteral("250000"),
+                .paidAt = format::serverDate(QDate::currentDate()),
+                .method = QStringLiteral("M-Pesa") };
+            runTask(s.hr.repay(first.id, std::move(repayment)));
             LoanRow loan = runTask(s.hr.loan(first.id));
             QCOMPARE(loan.repaid, first.repaid + 250000);
             QCOMPARE(loan.repayments.size(), first.repayments.size() + 1);
             const RepaymentRow made = loan.repayments.front();
             QCOMPARE(made.method, std::optional(QStringLiteral("M-Pesa")));
             QVERIFY(made.recordedBy);
-            Json tooMuch = Json { { "amount", "999999999" }, { "paid_at", "2026-01-01" } };
+            RepaymentDraft tooMuch { .amount = QStringLiteral("999999999"),
+                .paidAt = QStringLiteral("2026-01-01") };
             QCOMPARE(apiError(s.hr.repay(first.id, std::move(tooMuch))).statusCode(), 422);
             QCOMPARE(
                 apiError(s.hr.removeRepayment(first.id, made.id, QString())).statusCode(), 422);

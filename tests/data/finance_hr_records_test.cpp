@@ -60,9 +60,20 @@ private Q_SLOTS:
             << Check([](const QByteArray &b) {
                    const ReturnRow row = readOf<ReturnsData>(b).returns.at(0);
                    QCOMPARE(row.id, qint64(12));
-                   QCOMPARE(row.status, QStringLiteral("pending"));
+                   QCOMPARE(row.status.text, QStringLiteral("pending"));
                    QVERIFY(!row.isPaid() && !row.isOverdue());
                    QVERIFY(!row.period && !row.dueDate && !row.reference);
+               });
+        QTest::newRow("return: a word not known is kept as sent and counts as pending")
+            << QByteArray(
+                   R"({"returns":[{"status":"disputed"},{"status":"overdue"}],"summary":{}})")
+            << Check([](const QByteArray &b) {
+                   const ReturnsData read = readOf<ReturnsData>(b);
+                   const ReturnRow &odd = read.returns.at(0);
+                   QVERIFY(odd.status.is(ReturnStatus::Unknown));
+                   QCOMPARE(odd.status.text, QStringLiteral("disputed"));
+                   QVERIFY(!odd.isPaid() && !odd.isOverdue());
+                   QVERIFY(read.returns.at(1).isOverdue());
                });
         QTest::newRow("loan: not repaid without the flag, missing id 0")
             << QByteArray(R"({"loans":[{"repayments":[{}]}],"totals":{"borrowed":5}})")
@@ -77,7 +88,8 @@ private Q_SLOTS:
             R"({"staff":[{"name":"Asha"}],"metrics":{},"options":{
                    "positions":[{"id":2,"name":"Dev"}]}})") << Check([](const QByteArray &b) {
             const StaffDirectory read = readOf<StaffDirectory>(b);
-            QCOMPARE(read.staff.at(0).status, QStringLiteral("active"));
+            QCOMPARE(read.staff.at(0).status.text, QStringLiteral("active"));
+            QVERIFY(read.staff.at(0).status.is(StaffStatus::Active));
             QVERIFY(!read.staff.at(0).position);
             QVERIFY(read.options.banks.isEmpty());
             QCOMPARE(read.options.positions.at(0), (IdName { 2, QStringLiteral("Dev") }));

@@ -27,12 +27,14 @@ const std::map<QString, HrCall> &hrCalls()
         { "payroll", [](HR &r) { return hrDrop(r.payroll()); } },
         { "prepare",
             [](HR &r) {
-                return r.preparePayroll(
-                    Json { { "period_month", "2026-03" }, { "bonus_pay", "5000" } });
+                return r.preparePayroll({ .periodMonth = QStringLiteral("2026-03"),
+                    .amounts = { { QStringLiteral("bonus_pay"), QStringLiteral("5000") },
+                        { QStringLiteral("meal_allowance"), QString() } } });
             } },
         { "rates",
             [](HR &r) {
-                return r.saveRates(Json { { "sdl", "3.5" }, { "wcf", "" } });
+                return r.saveRates({ { { QStringLiteral("sdl"), QStringLiteral("3.5") },
+                    { QStringLiteral("wcf"), QString() } } });
             } },
         { "returns", [](HR &r) { return hrDrop(r.returns()); } },
         { "paid with reference",
@@ -44,18 +46,12 @@ const std::map<QString, HrCall> &hrCalls()
         { "pending", [](HR &r) { return r.markReturnPending(7); } },
         { "loans", [](HR &r) { return hrDrop(r.loans()); } },
         { "loan", [](HR &r) { return hrDrop(r.loan(3)); } },
-        { "repay",
-            [](HR &r) {
-                return r.repay(3, Json { { "amount", "" }, { "paid_at", "2026-03-09" } });
-            } },
+        { "repay", [](HR &r) { return r.repay(3, { .paidAt = QStringLiteral("2026-03-09") }); } },
         { "remove repayment",
             [](HR &r) { return r.removeRepayment(3, 41, QStringLiteral("Typed twice")); } },
         { "staff", [](HR &r) { return hrDrop(r.staff(QString())); } },
         { "staff searched", [](HR &r) { return hrDrop(r.staff(QStringLiteral("ann & co"))); } },
-        { "add staff",
-            [](HR &r) {
-                return r.addStaff(Json { { "status", "active" } });
-            } },
+        { "add staff", [](HR &r) { return r.addStaff({ .status = QStringLiteral("active") }); } },
     };
     return all;
 }

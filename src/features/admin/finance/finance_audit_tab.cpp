@@ -120,48 +120,36 @@ QWidget *auditBody(const FinanceAudit &audit, const std::optional<QString> &kind
     return new ScrollColumn(content);
 }
 
-/// Holds the loader for the chosen kind; a chip replaces it with a fresh one.
-class AuditHost : public QWidget
-{
-public:
-    AuditHost()
-    {
-        setObjectName(QStringLiteral("financeAudit"));
-        m_layout = new QVBoxLayout(this);
-        m_layout->setContentsMargins(0, 0, 0, 0);
-        showKind(std::nullopt);
-    }
+} // namespace finance_audit_tab
 
-private:
-    void showKind(const std::optional<QString> &kind)
-    {
-        using Loader = FinanceLoader<FinanceAudit>;
-        QPointer<AuditHost> self(this);
-        auto *loader = new Loader(
-            [kind] { return providers().read(financeExtrasRepositoryProvider).audit(kind); },
-            [self, kind](const FinanceAudit &audit, Loader &) {
-                return auditBody(audit, kind, [self](const std::optional<QString> &picked) {
+FinanceAuditTab::FinanceAuditTab(QWidget *parent)
+    : QWidget(parent)
+    , m_layout(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("financeAudit"));
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    showKind(std::nullopt);
+}
+
+void FinanceAuditTab::showKind(const std::optional<QString> &kind)
+{
+    using Loader = FinanceLoader<FinanceAudit>;
+    QPointer<FinanceAuditTab> self(this);
+    auto *loader = new Loader(
+        [kind] { return providers().read(financeExtrasRepositoryProvider).audit(kind); },
+        [self, kind](const FinanceAudit &audit, Loader &) {
+            return finance_audit_tab::auditBody(
+                audit, kind, [self](const std::optional<QString> &picked) {
                     if (self) {
                         self->showKind(picked);
                     }
                 });
-            });
-        if (m_loader) {
-            // Later: the tap comes from a chip inside the old loader.
-            m_loader->hide();
-            m_loader->deleteLater();
-        }
-        m_loader = loader;
-        m_layout->addWidget(loader);
+        });
+    if (m_loader) {
+        // Later: the tap comes from a chip inside the old loader.
+        m_loader->hide();
+        m_loader->deleteLater();
     }
-
-    QVBoxLayout *m_layout;
-    QPointer<QWidget> m_loader;
-};
-
-} // namespace finance_audit_tab
-
-QWidget *makeFinanceAuditTab()
-{
-    return new finance_audit_tab::AuditHost;
+    m_loader = loader;
+    m_layout->addWidget(loader);
 }

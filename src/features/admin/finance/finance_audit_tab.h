@@ -2,11 +2,29 @@
 
 #include "models/finance_money.h"
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
 
 /// The "Audit" tab: the checks that need fixing and who did what, narrowed by kind. A chip
 /// loads the audit again with its kind.
-[[nodiscard]] QWidget *makeFinanceAuditTab();
+class FinanceAuditTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FinanceAuditTab(QWidget *parent = nullptr);
+
+private:
+    /// A fresh loader for `kind` in place of the one shown.
+    void showKind(const std::optional<QString> &kind);
+
+    QVBoxLayout *m_layout;
+    QPointer<QWidget> m_loader;
+};
 
 namespace finance_audit_tab {
 

@@ -80,66 +80,28 @@ AmountCardDelegate::Lines recordLines(const MoneyRecord &record, bool isSigned, 
 
 MoneyRecordList::MoneyRecordList(std::vector<MoneyRecord> records, bool isSigned,
     std::function<bool(int)> opens, std::function<void(int)> onOpen, QWidget *parent)
-    : CardListView(parent)
-    , m_model(new PositionalListModel<MoneyRecord>(
-          [](const MoneyRecord &record) { return record.label; }, this))
+    : AdminCardColumn<MoneyRecord>(
+        std::move(records),
+        new AmountCardDelegate(8, 0,
+            [isSigned, opens](
+                const QModelIndex &index) -> std::optional<AmountCardDelegate::Lines> {
+                const MoneyRecord *record = recordAt<MoneyRecord>(index);
+                if (!record) {
+                    return std::nullopt;
+                }
+                return recordLines(*record, isSigned, opens && opens(index.row()));
+            }),
+        [](const MoneyRecord &record) { return record.label; }, parent)
 {
     setObjectName(QStringLiteral("moneyRecords"));
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setModel(m_model);
-    // The list sits in a padded column beside other cards: no margin of its own.
-    setItemDelegate(new AmountCardDelegate(
-        8, 0,
-        [isSigned, opens](const QModelIndex &index) -> std::optional<AmountCardDelegate::Lines> {
-            const MoneyRecord *record = recordAt<MoneyRecord>(index);
-            if (!record) {
-                return std::nullopt;
-            }
-            return recordLines(*record, isSigned, opens && opens(index.row()));
-        },
-        this));
     if (onOpen) {
         setOnOpen([onOpen](const QModelIndex &index) { onOpen(index.row()); });
         if (opens) {
             // Asked also for no row at all (the view's empty space).
             setRowOpens([this, opens](const QModelIndex &index) {
-                return index.isValid() && index.row() < m_model->rowCount() && opens(index.row());
+                return index.isValid() && index.row() < rowCount() && opens(index.row());
             });
         }
-    }
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, &MoneyRecordList::fitHeight);
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &MoneyRecordList::fitHeight);
-    m_model->apply(records);
-    fitHeight();
-}
-
-const std::vector<MoneyRecord> &MoneyRecordList::records() const
-{
-    return m_model->records();
-}
-
-void MoneyRecordList::setRecords(const std::vector<MoneyRecord> &records)
-{
-    m_model->apply(records);
-    fitHeight();
-}
-
-void MoneyRecordList::resizeEvent(QResizeEvent *event)
-{
-    CardListView::resizeEvent(event);
-    fitHeight();
-}
-
-void MoneyRecordList::fitHeight()
-{
-    int height = 2 * frameWidth();
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        height += sizeHintForRow(row);
-    }
-    if (height != this->height()) {
-        setFixedHeight(height);
     }
 }
 

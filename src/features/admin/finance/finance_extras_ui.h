@@ -3,10 +3,10 @@
 // What the finance money screens share: how they write amounts and days, word failures and
 // list money records.
 
+#include "features/admin/admin_card_column.h"
 #include "models/finance_money.h"
 #include "widgets/amount_card_delegate.h"
 #include "widgets/async_value_view.h"
-#include "widgets/card_list_view.h"
 
 #include <QColor>
 #include <QString>
@@ -17,7 +17,6 @@
 class QLabel;
 class QVBoxLayout;
 class QWidget;
-template <typename T> class PositionalListModel;
 
 namespace finance_extras {
 
@@ -41,7 +40,7 @@ namespace finance_extras {
 
 /// Money records as cards, as tall as its rows (it sits in a scrolling column). `opens`, when
 /// set, says which rows open (a chevron shows) and `onOpen` opens them.
-class MoneyRecordList : public CardListView
+class MoneyRecordList : public AdminCardColumn<MoneyRecord>
 {
     Q_OBJECT
 
@@ -49,17 +48,6 @@ public:
     MoneyRecordList(std::vector<MoneyRecord> records, bool isSigned,
         std::function<bool(int)> opens = {}, std::function<void(int)> onOpen = {},
         QWidget *parent = nullptr);
-
-    [[nodiscard]] const std::vector<MoneyRecord> &records() const;
-    void setRecords(const std::vector<MoneyRecord> &records);
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    void fitHeight();
-
-    PositionalListModel<MoneyRecord> *m_model;
 };
 
 } // namespace finance_extras

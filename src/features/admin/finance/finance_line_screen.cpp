@@ -4,12 +4,9 @@
 #include "data/finance_extras_api.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/finance/finance_extras_ui.h"
-#include "features/admin/finance/finance_loader.h"
 #include "theme/theme_colors.h"
-#include "widgets/page_scaffold.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
 
 #include <QVBoxLayout>
 
@@ -58,23 +55,17 @@ QWidget *lineBody(const FinanceLineDetail &line)
         layout->addSpacing(8);
         layout->addWidget(new finance_extras::MoneyRecordList(*records, false));
     }
-    layout->addStretch(1);
-    return new ScrollColumn(content);
+    return content;
 }
 
 } // namespace finance_line_screen
 
-QWidget *makeFinanceLineScreen(const QString &key, const QString &title)
+FinanceLineScreen::FinanceLineScreen(const QString &key, const QString &title, QWidget *parent)
+    : AdminDetailPage(title, parent)
 {
-    using Loader = FinanceLoader<FinanceLineDetail>;
-    auto *page = new PageScaffold(title);
-    page->setObjectName(QStringLiteral("financeLineScreen"));
-    auto *loader
-        = new Loader([key] { return providers().read(financeExtrasRepositoryProvider).line(key); },
-            [](const FinanceLineDetail &data, Loader &) {
-                return finance_line_screen::lineBody(data);
-            });
-    page->addAction(loader->makeRefreshButton());
-    page->setBody(loader);
-    return page;
+    setObjectName(QStringLiteral("financeLineScreen"));
+    watch(financeLineProvider(key), [](const FinanceLineDetail &line, AdminDetailColumn &c) {
+        c.addWidget(finance_line_screen::lineBody(line));
+    });
+    view().setErrorLook(finance_extras::errorLook());
 }

@@ -1,16 +1,22 @@
 #pragma once
 
+#include "features/admin/admin_detail_page.h"
 #include "models/finance_money.h"
 
 #include <QString>
 
-class QWidget;
-
 /// A product or tool line's page: its totals for the period and the records behind them.
-[[nodiscard]] QWidget *makeFinanceLineScreen(const QString &key, const QString &title);
+class FinanceLineScreen : public AdminDetailPage
+{
+    Q_OBJECT
+
+public:
+    FinanceLineScreen(const QString &key, const QString &title, QWidget *parent = nullptr);
+};
 
 namespace finance_line_screen {
 
+/// The page's content, for the page's column.
 [[nodiscard]] QWidget *lineBody(const FinanceLineDetail &line);
 
 } // namespace finance_line_screen

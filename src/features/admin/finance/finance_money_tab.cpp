@@ -9,7 +9,6 @@
 #include "features/admin/open_then_refresh.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
-#include "widgets/page_scaffold.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
@@ -49,7 +48,7 @@ QWidget *accountCard(const MoneyAccount &account, QWidget *anchor, std::function
         const qint64 id = *account.id;
         const QString name = account.name;
         open = [id, name, anchor, reload] {
-            openThen(makeFinanceAccountScreen(id, name), anchor, [reload](bool) { reload(); });
+            openThen(new FinanceAccountScreen(id, name), anchor, [reload](bool) { reload(); });
         };
     }
     auto *card = new QuibCard(inner, 14, open);
@@ -151,45 +150,34 @@ QWidget *accountBody(const AccountStatement &data, std::function<void()> reload)
         });
     list->setObjectName(QStringLiteral("statement"));
     layout->addWidget(list);
-    layout->addStretch(1);
-    return new ScrollColumn(content);
+    return content;
 }
 
 } // namespace finance_money_tab
 
-QWidget *makeFinanceMoneyTab()
-{
-    using Loader = FinanceLoader<MoneyOverview>;
-    auto *loader
-        = new Loader([] { return providers().read(financeExtrasRepositoryProvider).money(); },
-            [](const MoneyOverview &data, Loader &self) {
-                QPointer<Loader> view(&self);
-                return finance_money_tab::moneyBody(data, [view] {
-                    if (view) {
-                        view->reload();
-                    }
-                });
+FinanceMoneyTab::FinanceMoneyTab(QWidget *parent)
+    : FinanceLoader<MoneyOverview>(
+        [] { return providers().read(financeExtrasRepositoryProvider).money(); },
+        [](const MoneyOverview &data, FinanceLoader<MoneyOverview> &self) {
+            QPointer<FinanceLoader<MoneyOverview>> view(&self);
+            return finance_money_tab::moneyBody(data, [view] {
+                if (view) {
+                    view->reload();
+                }
             });
-    loader->setObjectName(QStringLiteral("financeMoney"));
-    return loader;
+        },
+        parent)
+{
+    setObjectName(QStringLiteral("financeMoney"));
 }
 
-QWidget *makeFinanceAccountScreen(qint64 id, const QString &name)
+FinanceAccountScreen::FinanceAccountScreen(qint64 id, const QString &name, QWidget *parent)
+    : AdminDetailPage(name, parent)
 {
-    using Loader = FinanceLoader<AccountStatement>;
-    auto *page = new PageScaffold(name);
-    page->setObjectName(QStringLiteral("financeAccount"));
-    auto *loader
-        = new Loader([id] { return providers().read(financeExtrasRepositoryProvider).account(id); },
-            [](const AccountStatement &data, Loader &self) {
-                QPointer<Loader> view(&self);
-                return finance_money_tab::accountBody(data, [view] {
-                    if (view) {
-                        view->reload();
-                    }
-                });
-            });
-    page->addAction(loader->makeRefreshButton());
-    page->setBody(loader);
-    return page;
+    setObjectName(QStringLiteral("financeAccount"));
+    watch(financeAccountProvider(id), [id](const AccountStatement &data, AdminDetailColumn &c) {
+        c.addWidget(finance_money_tab::accountBody(
+            data, [id] { providers().invalidate(financeAccountProvider(id)); }));
+    });
+    view().setErrorLook(finance_extras::errorLook());
 }

@@ -112,7 +112,7 @@ QWidget *makeFinanceLineCard(const FinanceRow &line)
     if (line.key) {
         const QString key = *line.key;
         const QString title = line.label;
-        open = [key, title] { openThenRefresh(makeFinanceLineScreen(key, title), {}); };
+        open = [key, title] { openThenRefresh(new FinanceLineScreen(key, title), {}); };
     }
     auto *card = new QuibCard(inner, 16, open);
     card->setObjectName(QStringLiteral("financeLine"));

@@ -15,16 +15,20 @@ FinanceTabs::FinanceTabs(QWidget *parent)
 {
     setObjectName(QStringLiteral("financeTabs"));
     addTab(QStringLiteral("Overview"), &makeFinanceOverviewTab, TabLife::fresh);
-    addTab(QStringLiteral("Money"), &makeFinanceMoneyTab, TabLife::kept);
-    addTab(QStringLiteral("Audit"), &makeFinanceAuditTab, TabLife::kept);
+    addTab(
+        QStringLiteral("Money"), [] { return new FinanceMoneyTab; }, TabLife::kept);
+    addTab(
+        QStringLiteral("Audit"), [] { return new FinanceAuditTab; }, TabLife::kept);
     addTab(QStringLiteral("Expenses"), &makeFinanceExpensesTab, TabLife::fresh);
     addTab(QStringLiteral("Capital"), &makeFinanceCapitalTab, TabLife::fresh);
-    addTab(QStringLiteral("Loans"), &makeFinanceLoansTab, TabLife::fresh);
+    addTab(
+        QStringLiteral("Loans"), [] { return new FinanceLoansTab; }, TabLife::fresh);
     addTab(
         QStringLiteral("Staff"), [] { return new FinanceStaffTab; }, TabLife::fresh);
     addTab(
         QStringLiteral("Payroll"), [] { return new FinancePayrollTab; }, TabLife::fresh);
-    addTab(QStringLiteral("Returns"), &makeFinanceReturnsTab, TabLife::fresh);
+    addTab(
+        QStringLiteral("Returns"), [] { return new FinanceReturnsTab; }, TabLife::fresh);
     addTab(QStringLiteral("Contracts"), &makeFinanceContractsTab, TabLife::fresh);
     showTab(0);
 }

@@ -1,7 +1,6 @@
 #include "features/admin/finance/finance_unorganised_screen.h"
 
 #include "core/action_runner.h"
-#include "core/json.h"
 #include "core/providers/provider_container.h"
 #include "data/finance_extras_api.h"
 #include "features/admin/admin_paging.h"
@@ -80,9 +79,6 @@ QCoro::Task<> loadMore(QPointer<Loader> view, std::shared_ptr<TabState> state)
         FinanceExtrasRepository &repository
             = state->container->read(financeExtrasRepositoryProvider);
         page = co_await repository.unorganised(state->key, ticket->page);
-        if (!page->hasRows) {
-            throw JsonParseError("data", "missing");
-        }
     } catch (...) {
         failure = std::current_exception();
     }

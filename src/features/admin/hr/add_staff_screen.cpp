@@ -10,22 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <nlohmann/json.hpp>
 
 namespace add_staff_screen {
-
-const char *const kTextKeys[] = { "first_name", "last_name", "phone", "email", "basic_salary" };
 
 QString spacedWord(QString word)
 {
     return word.replace(u'_', u' ');
-}
-
-void putText(Json &body, const char *key, const QString &text)
-{
-    if (!text.isEmpty()) {
-        body[key] = text.toStdString();
-    }
 }
 
 } // namespace add_staff_screen
@@ -88,14 +78,14 @@ AddStaffScreen::AddStaffScreen(StaffDirectory directory, QWidget *parent)
     for (const QString &name : options.banks) {
         bank->addItem(name, name);
     }
-    bank->addItem(QStringLiteral("Other (type name)"), QString::fromLatin1(kOtherBank));
+    bank->addItem(QStringLiteral("Other (type name)"), QString::fromLatin1(StaffDraft::kOtherBank));
     addInput(QStringLiteral("Bank"), bank);
     m_bankOther = addField(QStringLiteral("bank_name_other"), QStringLiteral("Bank name"));
     m_bankOther->hide();
     connect(bank, &QComboBox::activated, this, [this, bank](int index) {
         const QVariant value = bank->itemData(index);
         m_bank = value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
-        m_bankOther->setVisible(m_bank == QLatin1String(kOtherBank));
+        m_bankOther->setVisible(m_bank == QLatin1String(StaffDraft::kOtherBank));
     });
 
     addField(QStringLiteral("bank_account_number"), QStringLiteral("Bank account number"));
@@ -106,7 +96,7 @@ AddStaffScreen::AddStaffScreen(StaffDirectory directory, QWidget *parent)
     placeSubmitInline();
     setOnSave([this]() -> QCoro::Task<> {
         QPointer<AddStaffScreen> self(this);
-        Json sent = body();
+        StaffDraft sent = draft();
         FinanceHrRepository &repository = providers().read(financeHrRepositoryProvider);
         const QString said = co_await repository.addStaff(std::move(sent));
         closeWith(self.data(), said, true);
@@ -131,32 +121,21 @@ QComboBox *AddStaffScreen::pick(const QString &label, const std::vector<IdName> 
     return box;
 }
 
-Json AddStaffScreen::body() const
+StaffDraft AddStaffScreen::draft() const
 {
     const auto typed
         = [this](const char *key) { return form().field(QLatin1String(key))->text().trimmed(); };
-    Json body = Json::object();
-    for (const char *key : kTextKeys) {
-        putText(body, key, typed(key));
-    }
-    putText(body, "status", m_status);
-    const std::pair<const char *, const std::optional<qint64> *> ids[] = {
-        { "finance_position_id", &m_position },
-        { "finance_department_id", &m_department },
-        { "finance_employment_type_id", &m_employmentType },
-    };
-    for (const auto &[key, id] : ids) {
-        if (*id) {
-            body[key] = **id;
-        }
-    }
-    if (m_bank) {
-        putText(body, "bank_name", *m_bank);
-        if (*m_bank == QLatin1String(kOtherBank)) {
-            putText(body, "bank_name_other", typed("bank_name_other"));
-        }
-    }
-    putText(body, "bank_account_number", typed("bank_account_number"));
-    putText(body, "mobile_money", typed("mobile_money"));
-    return body;
+    return { .firstName = typed("first_name"),
+        .lastName = typed("last_name"),
+        .phone = typed("phone"),
+        .email = typed("email"),
+        .basicSalary = typed("basic_salary"),
+        .status = m_status,
+        .positionId = m_position,
+        .departmentId = m_department,
+        .employmentTypeId = m_employmentType,
+        .bank = m_bank,
+        .bankNameOther = typed("bank_name_other"),
+        .bankAccountNumber = typed("bank_account_number"),
+        .mobileMoney = typed("mobile_money") };
 }

@@ -7,6 +7,7 @@
 
 class QComboBox;
 class StatusDropdown;
+struct StaffDraft;
 
 /// "Add staff": a new member from the directory's choices; the server gives the staff
 /// number. Closes with true once added; a refusal shows above the button and keeps the form.
@@ -17,11 +18,8 @@ class AddStaffScreen : public AdminFormScaffold
 public:
     explicit AddStaffScreen(StaffDirectory directory, QWidget *parent = nullptr);
 
-    /// The bank choice that asks for a typed name.
-    static constexpr auto kOtherBank = "other";
-
-    /// The JSON body a save sends, empty texts left out.
-    [[nodiscard]] Json body() const;
+    /// What a save sends.
+    [[nodiscard]] StaffDraft draft() const;
 
 private:
     QComboBox *pick(const QString &label, const std::vector<IdName> &options,

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "features/admin/admin_person_card.h"
+#include "models/staff_contract.h"
 #include "widgets/quib/quib_badge.h"
 
 #include <QString>
-
-struct StaffContract;
 
 /// The badge a contract wears: days left while an active contract ends within 30 days,
 /// else its status word as sent.
@@ -18,5 +18,15 @@ struct ContractBadge
 
 [[nodiscard]] ContractBadge contractBadge(const StaffContract &contract);
 
-/// One contract of the list: who, number, position and salary, and from when to when.
-[[nodiscard]] QWidget *makeContractCard(const StaffContract &contract);
+/// The number (even empty), the position when known and the salary, joined by " · ".
+[[nodiscard]] QString contractFacts(const StaffContract &contract);
+/// From when to when: "?" without a start, "open-ended" without an end.
+[[nodiscard]] QString contractSpan(const StaffContract &contract);
+
+/// The contracts' cards: who ("—" when not known) with the badge at the line's end, then the
+/// facts and the span in grey.
+class ContractCardDelegate : public AdminCardDelegate<StaffContract>
+{
+public:
+    ContractCardDelegate();
+};

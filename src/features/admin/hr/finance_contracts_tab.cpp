@@ -1,5 +1,7 @@
 #include "features/admin/hr/finance_contracts_tab.h"
 
+#include "features/admin/admin_card_column.h"
+
 #include "data/admin_finance_hr_api.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/hr/contract_card.h"
@@ -94,15 +96,20 @@ QWidget *FinanceContractsTab::body(const ContractsPage &page)
     setFaded(add, page.staff.empty());
     column->addWidget(add);
 
-    if (page.contracts.empty()) {
+    if (page.data.empty()) {
         QLabel *none = labels::styled(
             QStringLiteral("No contracts here."), { 14, QFont::Normal, ThemeColors::secondary });
         auto *card = new QuibCard(none, 16);
         card->setObjectName(QStringLiteral("noContracts"));
         column->addWidget(card);
     }
-    for (const StaffContract &contract : page.contracts) {
-        column->addWidget(makeContractCard(contract));
+    if (!page.data.empty()) {
+        auto *cards = new AdminCardColumn<StaffContract>(
+            page.data, new ContractCardDelegate, [](const StaffContract &contract) {
+                return contract.staff.value_or(QStringLiteral("—"));
+            });
+        cards->setObjectName(QStringLiteral("contracts"));
+        column->addWidget(cards);
     }
     column->addStretch(1);
     return new ScrollColumn(content);

@@ -70,10 +70,9 @@ QWidget *makeLoansBody(const LoansData &loans)
     return new ScrollColumn(content);
 }
 
-QWidget *makeFinanceLoansTab()
+FinanceLoansTab::FinanceLoansTab(QWidget *parent)
+    : AsyncValueView<LoansData>(
+        financeLoansProvider, &makeLoansBody, refreshOf(financeLoansProvider), parent)
 {
-    auto *view = watchAsync(
-        nullptr, financeLoansProvider, &makeLoansBody, refreshOf(financeLoansProvider));
-    view->setObjectName(QStringLiteral("financeLoans"));
-    return view;
+    setObjectName(QStringLiteral("financeLoans"));
 }

@@ -1,11 +1,15 @@
 #pragma once
 
-class QWidget;
-struct LoansData;
+#include "models/finance_hr.h"
+#include "widgets/async_value_view.h"
 
 /// The "Loans" tab: what was borrowed, repaid and is still owed, and one card per loan that
 /// opens its repayments; the loans read again when that page closes.
-[[nodiscard]] QWidget *makeFinanceLoansTab();
+class FinanceLoansTab : public AsyncValueView<LoansData>
+{
+public:
+    explicit FinanceLoansTab(QWidget *parent = nullptr);
+};
 
 /// The tab's content for `loans`.
 [[nodiscard]] QWidget *makeLoansBody(const LoansData &loans);

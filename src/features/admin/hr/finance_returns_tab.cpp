@@ -165,10 +165,9 @@ QWidget *returnsBody(const ReturnsData &data, AsyncValueViewBase &view)
 
 } // namespace finance_returns_tab
 
-QWidget *makeFinanceReturnsTab()
+FinanceReturnsTab::FinanceReturnsTab(QWidget *parent)
+    : AsyncValueView<ReturnsData>(financeReturnsProvider, &finance_returns_tab::returnsBody,
+        refreshOf(financeReturnsProvider), parent)
 {
-    auto *view = watchAsync(nullptr, financeReturnsProvider, &finance_returns_tab::returnsBody,
-        refreshOf(financeReturnsProvider));
-    view->setObjectName(QStringLiteral("financeReturns"));
-    return view;
+    setObjectName(QStringLiteral("financeReturns"));
 }

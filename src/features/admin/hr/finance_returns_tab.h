@@ -1,9 +1,13 @@
 #pragma once
 
-class QWidget;
-struct ReturnsData;
+#include "models/finance_hr.h"
+#include "widgets/async_value_view.h"
 
 /// The "Returns" tab: what is overdue, coming up, paid this year and provisioned, then one
 /// card per statutory return. A card not yet paid is marked paid with a tap; a paid one goes
 /// back to pending with its "Undo".
-[[nodiscard]] QWidget *makeFinanceReturnsTab();
+class FinanceReturnsTab : public AsyncValueView<ReturnsData>
+{
+public:
+    explicit FinanceReturnsTab(QWidget *parent = nullptr);
+};

@@ -37,8 +37,8 @@ using namespace finance_staff_tab;
 
 QWidget *makeStaffCard(const StaffRow &member)
 {
-    auto *badge = new QuibBadge(spaced(member.status),
-        member.status == u"active" ? QuibAppearance::success : QuibAppearance::neutral);
+    auto *badge = new QuibBadge(spaced(member.status.text),
+        member.status.is(StaffStatus::Active) ? QuibAppearance::success : QuibAppearance::neutral);
     badge->setObjectName(QStringLiteral("staffStatus"));
     const auto [inner, column] = adminTitledColumn(
         labels::styled(member.name, { 14, QFont::Bold, hr::colors::ink }), badge, Qt::AlignTop);

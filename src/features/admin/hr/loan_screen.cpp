@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
 namespace loan_screen {
 
@@ -181,15 +180,10 @@ void LoanScreen::repay()
     const QString typedAmount = amount->text();
     const QString typedMethod = method->text();
     const QString typedReference = reference->text();
-    Json body = Json::object();
-    body["amount"] = typedAmount.trimmed().toStdString();
-    body["paid_at"] = hr::today().toStdString();
-    if (!typedMethod.trimmed().isEmpty()) {
-        body["method"] = typedMethod.trimmed().toStdString();
-    }
-    if (!typedReference.trimmed().isEmpty()) {
-        body["reference"] = typedReference.trimmed().toStdString();
-    }
+    RepaymentDraft draft { .amount = typedAmount.trimmed(),
+        .paidAt = hr::today(),
+        .method = typedMethod.trimmed(),
+        .reference = typedReference.trimmed() };
     FormFrame *form = m_form;
     form->setError(QString());
     AdminAction(this)
@@ -201,8 +195,8 @@ void LoanScreen::repay()
             emptyIfStill(method, typedMethod);
             emptyIfStill(reference, typedReference);
         })
-        .send([id = m_id, body = std::move(body)] {
-            return providers().read(financeHrRepositoryProvider).repay(id, body);
+        .send([id = m_id, draft = std::move(draft)] {
+            return providers().read(financeHrRepositoryProvider).repay(id, draft);
         });
 }
 

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 namespace payroll_rates_screen {
 
@@ -69,11 +68,11 @@ QString PayrollRatesScreen::startText(const QString &key, double value)
 QCoro::Task<> PayrollRatesScreen::save()
 {
     QPointer<PayrollRatesScreen> self(this);
-    Json body = Json::object();
+    RatesDraft draft;
     for (const auto &[key, field] : m_fields) {
-        body[key.toStdString()] = field->text().trimmed().toStdString();
+        draft.rates.emplace_back(key, field->text().trimmed());
     }
     FinanceHrRepository &repository = providers().read(financeHrRepositoryProvider);
-    const QString notice = co_await repository.saveRates(std::move(body));
+    const QString notice = co_await repository.saveRates(std::move(draft));
     closeWith(self.data(), notice, true);
 }

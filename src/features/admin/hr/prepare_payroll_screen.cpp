@@ -9,7 +9,6 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
-#include <nlohmann/json.hpp>
 
 namespace prepare_payroll_screen {
 
@@ -53,20 +52,12 @@ PreparePayrollScreen::PreparePayrollScreen(QWidget *parent)
 QCoro::Task<> PreparePayrollScreen::submit()
 {
     QPointer<PreparePayrollScreen> self(this);
-    // Amounts go out as typed: the server reads them and says what it refuses.
-    Json body = Json::object();
-    body["period_month"] = m_month->text().trimmed().toStdString();
+    PayrollDraft draft { .periodMonth = m_month->text().trimmed(),
+        .notes = m_notes->text().trimmed() };
     for (const auto &[key, field] : m_amounts) {
-        const QString typed = field->text().trimmed();
-        if (!typed.isEmpty()) {
-            body[key] = typed.toStdString();
-        }
-    }
-    const QString notes = m_notes->text().trimmed();
-    if (!notes.isEmpty()) {
-        body["notes"] = notes.toStdString();
+        draft.amounts.emplace_back(QString::fromLatin1(key), field->text().trimmed());
     }
     FinanceHrRepository &repository = providers().read(financeHrRepositoryProvider);
-    const QString notice = co_await repository.preparePayroll(std::move(body));
+    const QString notice = co_await repository.preparePayroll(std::move(draft));
     closeWith(self.data(), notice, true);
 }

@@ -15,6 +15,7 @@
 #include "theme/theme_colors.h"
 #include "widgets/form_field.h"
 #include "widgets/quib/quib_badge.h"
+#include "widgets/quib/quib_card.h"
 #include "widgets/scroll_column.h"
 
 #include <QComboBox>
@@ -206,7 +207,7 @@ private Q_SLOTS:
                 }
                 return reply;
             });
-        auto *tab = static_cast<AsyncValueViewBase *>(makeFinanceMoneyTab());
+        auto *tab = static_cast<AsyncValueViewBase *>(new FinanceMoneyTab);
         tab->show();
         QTRY_COMPARE(tab->shown(), AsyncValueViewBase::Shown::error);
         QCOMPARE(tab->errorText(), QStringLiteral("Down."));
@@ -262,7 +263,7 @@ private Q_SLOTS:
                             { { "id", 3 }, { "name", "Old" }, { "is_active", false } } }) } } } }));
         app.server.on(
             QStringLiteral("POST"), kTransfers, FakeReply::json({ { "message", "Moved." } }));
-        auto *tab = static_cast<FinanceLoader<MoneyOverview> *>(makeFinanceMoneyTab());
+        auto *tab = new FinanceMoneyTab;
         shown.navigator.setRoot(tab);
         QTRY_VERIFY(tab->findChild<QuibButton *>(QStringLiteral("moveMoney")));
         tab->findChild<QuibButton *>(QStringLiteral("moveMoney"))->click();
@@ -430,30 +431,45 @@ private Q_SLOTS:
     void pagesSitAtTheColumnsMargin()
     {
         QFETCH(QString, page);
+        TestApp app;
         const Json accounts = { { "ready", true },
             { "accounts", Json::array({ { { "id", 1 }, { "name", "Cash" } } }) } };
-        QWidget *body = nullptr;
+        QWidget *shown = nullptr;
         if (page == u"money") {
-            body = finance_money_tab::moneyBody(MoneyOverview::fromJson(accounts), {});
+            shown = finance_money_tab::moneyBody(MoneyOverview::fromJson(accounts), {});
         } else if (page == u"statement") {
-            body = finance_money_tab::accountBody(
-                AccountStatement::fromJson(Json { { "balance", 1 } }), {});
+            app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/finance/money/1"),
+                FakeReply::json({ { "data", { { "balance", 1 } } } }));
+            shown = new FinanceAccountScreen(1, QStringLiteral("Cash"));
         } else if (page == u"line") {
-            body = finance_line_screen::lineBody(FinanceLineDetail::fromJson(Json::object()));
+            app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/finance/line"),
+                FakeReply::json(Json::object()));
+            shown = new FinanceLineScreen(QStringLiteral("shop"), QStringLiteral("Shop"));
         } else {
-            body = finance_audit_tab::auditBody(
+            shown = finance_audit_tab::auditBody(
                 FinanceAudit::fromJson(Json { { "checks", Json::array() } }), std::nullopt, {});
         }
-        std::unique_ptr<QWidget> owner(body);
-        auto *column = qobject_cast<ScrollColumn *>(body);
-        QVERIFY(column);
-        column->resize(600, 500);
-        column->show();
-        QVERIFY(QTest::qWaitForWindowExposed(column));
-        const QWidget *first = column->content()->layout()->itemAt(0)->widget();
+        std::unique_ptr<QWidget> owner(shown);
+        shown->resize(600, 500);
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        // A detail page's column comes with its record.
+        ScrollColumn *column = qobject_cast<ScrollColumn *>(shown);
+        QTRY_VERIFY(column || (column = shown->findChild<ScrollColumn *>()));
+        QTRY_VERIFY(column->isVisible());
+        QWidget *content = column->content();
+        QWidget *first = content->layout()->itemAt(0)->widget();
         QVERIFY(first);
-        QCOMPARE(first->mapTo(column, QPoint(0, 0)),
-            QPoint(ScrollColumn::kMargins.left(), ScrollColumn::kMargins.top()));
+        if (first->layout() && !qobject_cast<QuibCard *>(first)) {
+            first = first->layout()->itemAt(0)->widget(); // a detail page's body in its column
+        }
+        QVERIFY(first);
+        QCOMPARE(first->mapTo(content, QPoint(0, 0)), QPoint(0, 0));
+        const QPoint origin = content->mapTo(column, QPoint(0, 0));
+        QCOMPARE(origin.y(), ScrollColumn::kMargins.top());
+        // A record's column is centred under its cap, its edge within a pixel of the margin.
+        QVERIFY(origin.x() >= ScrollColumn::kMargins.left()
+            && origin.x() <= ScrollColumn::kMargins.left() + 1);
     }
 
     void auditChipsSendTheirKind()
@@ -461,7 +477,7 @@ private Q_SLOTS:
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/finance/audit"),
             FakeReply::json({ { "activity", Json::array() } }));
-        std::unique_ptr<QWidget> tab(makeFinanceAuditTab());
+        auto tab = std::make_unique<FinanceAuditTab>();
         tab->show();
         const auto lastKind = [&app] {
             const RecordedRequest last = app.server.lastRequest();
@@ -661,7 +677,7 @@ private Q_SLOTS:
                     { "amount", 30 } } } }));
         app.server.on(QStringLiteral("DELETE"), path,
             FakeReply::json({ { "message", "Transfer removed." } }));
-        QWidget *page = makeFinanceAccountScreen(1, QStringLiteral("Cash"));
+        QWidget *page = new FinanceAccountScreen(1, QStringLiteral("Cash"));
         shown.navigator.setRoot(page);
         finance_extras::MoneyRecordList *statement = nullptr;
         QTRY_VERIFY((statement

@@ -37,7 +37,7 @@ AsyncValueViewBase *showReturns(
 {
     app.server.on(QStringLiteral("GET"), kReturnsPath,
         FakeReply::json({ { "data", { { "returns", rows }, { "summary", summary } } } }));
-    auto *tab = static_cast<AsyncValueViewBase *>(makeFinanceReturnsTab());
+    auto *tab = new FinanceReturnsTab;
     shown.navigator.setRoot(tab);
     return tab;
 }
@@ -106,7 +106,8 @@ private Q_SLOTS:
         QFETCH(bool, tappable);
         TestApp app;
         ShownNavigator shown;
-        AsyncValueViewBase *tab = showReturns(app, shown, Json::array({ json::tree(json::parse(row)) }));
+        AsyncValueViewBase *tab
+            = showReturns(app, shown, Json::array({ json::tree(json::parse(row)) }));
         QTRY_VERIFY(firstReturnCard(tab));
         QuibCard *card = firstReturnCard(tab);
         QCOMPARE(card->accessibleName(), title);

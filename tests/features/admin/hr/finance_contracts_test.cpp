@@ -1,5 +1,6 @@
 #include "core/json.h"
 #include "data/admin_finance_hr_api.h"
+#include "features/admin/admin_card_column.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/hr/contract_card.h"
 #include "features/admin/hr/finance_contracts_tab.h"
@@ -129,7 +130,7 @@ private Q_SLOTS:
     {
         const StaffContract bare
             = StaffContract::fromJson(Json { { "id", 3.0 }, { "days_left", 12.7 } });
-        QCOMPARE(bare.status, QStringLiteral("draft"));
+        QCOMPARE(bare.status.text, QStringLiteral("draft"));
         QCOMPARE(bare.daysLeft, std::optional<qint64>(12));
         QVERIFY(!bare.staff && !bare.startDate && !bare.endDate);
     }
@@ -179,7 +180,7 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(int, appearance);
         StaffContract contract;
-        contract.status = status;
+        contract.status = StaffContract::statusOf(status);
         if (days != -1000) {
             contract.daysLeft = days;
         }
@@ -214,13 +215,16 @@ private Q_SLOTS:
     {
         const StaffContract bare
             = StaffContract::fromJson(Json { { "id", 1 }, { "basic_salary", 999.5 } });
-        std::unique_ptr<QWidget> card(makeContractCard(bare));
-        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("contractStaff"))->text(),
-            QStringLiteral("—"));
-        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("contractFacts"))->text(),
-            QStringLiteral(" · TZS 1,000"));
-        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("contractSpan"))->text(),
-            QStringLiteral("? → open-ended"));
+        AdminCardColumn<StaffContract> cards({ bare }, new ContractCardDelegate, {});
+        cards.resize(400, 200);
+        const QModelIndex first = cards.model()->index(0, 0);
+        const admin_person_card::Layout card
+            = static_cast<ContractCardDelegate *>(cards.itemDelegate())
+                  ->layoutAt(bare, cards.visualRect(first), first);
+        QCOMPARE(card.titleText, QStringLiteral("—"));
+        QCOMPARE(card.lineTexts,
+            (QList<QStringList> {
+                { QStringLiteral(" · TZS 1,000") }, { QStringLiteral("? → open-ended") } }));
     }
 
     void theChipsCountAndSwitchTheFilter()

@@ -243,7 +243,7 @@ private Q_SLOTS:
             FakeReply::json({ { "data",
                 { { "loans", Json::array({ loan() }) },
                     { "totals", { { "borrowed", 1500000 }, { "outstanding", 1500000 } } } } } }));
-        auto *tab = makeFinanceLoansTab();
+        auto *tab = new FinanceLoansTab;
         shown.navigator.open(tab);
         QWidget *card = nullptr;
         QTRY_VERIFY((card = tab->findChild<QWidget *>(QStringLiteral("loanCard"))));

@@ -203,7 +203,7 @@ private Q_SLOTS:
         choose(screen, "bank", 2);
         choose(screen, "bank", bank);
         screen->form().field(QStringLiteral("first_name"))->setText(firstName);
-        QCOMPARE(QString::fromStdString(screen->body().dump()), sent);
+        QCOMPARE(QString::fromStdString(finance_hr_bodies::staff(screen->draft()).dump()), sent);
         QCOMPARE(screen->form().field(QStringLiteral("bank_name_other"))->isVisibleTo(screen),
             bank == 3);
     }
