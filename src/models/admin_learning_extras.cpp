@@ -87,18 +87,6 @@ template <typename Row> std::optional<JsonView> readPage(JsonView reply, AdminLi
     return meta;
 }
 
-template <typename Kind>
-ServerWord<Kind> word(
-    const QString &text, std::initializer_list<std::pair<const char *, Kind>> known)
-{
-    for (const auto &[name, kind] : known) {
-        if (text == QLatin1String(name)) {
-            return { kind, text };
-        }
-    }
-    return { Kind::unknown, text };
-}
-
 } // namespace admin_learning_extras
 
 using namespace admin_learning_extras;
@@ -118,20 +106,20 @@ std::optional<qint64> extrasWholeNumber(JsonView object, std::string_view key)
 
 LiveRoomStatus liveRoomStatus(const QString &text)
 {
-    return word<LiveRoomState>(text,
+    return StatusWord<LiveRoomState>::of(text,
         { { "live", LiveRoomState::live }, { "scheduled", LiveRoomState::scheduled },
             { "ended", LiveRoomState::ended } });
 }
 
 LiveRole liveRole(const QString &text)
 {
-    return word<LiveRoleKind>(
+    return StatusWord<LiveRoleKind>::of(
         text, { { "participant", LiveRoleKind::participant }, { "host", LiveRoleKind::host } });
 }
 
 LiveMessageType liveMessageType(const QString &text)
 {
-    return word<LiveMessageKind>(
+    return StatusWord<LiveMessageKind>::of(
         text, { { "chat", LiveMessageKind::chat }, { "question", LiveMessageKind::question } });
 }
 

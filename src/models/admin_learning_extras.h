@@ -8,6 +8,7 @@
 
 #include "core/json_fwd.h"
 #include "models/admin_list.h"
+#include "models/status_word.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,23 +21,13 @@
 /// holds no number, or a number no 64-bit integer holds (infinity, NaN, beyond range).
 [[nodiscard]] std::optional<qint64> extrasWholeNumber(JsonView object, std::string_view key);
 
-/// A word the server sends from a set the client knows; a word it does not know keeps its
-/// text (`text` is always the server's) and reads as `Kind::unknown`.
-template <typename Kind> struct ServerWord
-{
-    Kind kind = Kind::unknown;
-    QString text;
+enum class LiveRoomState { live, scheduled, ended, Unknown };
+enum class LiveRoleKind { participant, host, Unknown };
+enum class LiveMessageKind { chat, question, Unknown };
 
-    friend bool operator==(const ServerWord &, const ServerWord &) = default;
-};
-
-enum class LiveRoomState { live, scheduled, ended, unknown };
-enum class LiveRoleKind { participant, host, unknown };
-enum class LiveMessageKind { chat, question, unknown };
-
-using LiveRoomStatus = ServerWord<LiveRoomState>;
-using LiveRole = ServerWord<LiveRoleKind>;
-using LiveMessageType = ServerWord<LiveMessageKind>;
+using LiveRoomStatus = StatusWord<LiveRoomState>;
+using LiveRole = StatusWord<LiveRoleKind>;
+using LiveMessageType = StatusWord<LiveMessageKind>;
 
 [[nodiscard]] LiveRoomStatus liveRoomStatus(const QString &word);
 [[nodiscard]] LiveRole liveRole(const QString &word);

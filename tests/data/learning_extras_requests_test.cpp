@@ -236,9 +236,9 @@ private Q_SLOTS:
             { "messages", { { { "type", sent == "live" ? "question" : sent } } } } };
         const LiveRoomReport read = LiveRoomReport::fromJson(reply);
         QCOMPARE(read.room.status.text, word);
-        QCOMPARE(read.room.status.kind != LiveRoomState::unknown, known);
-        QCOMPARE(read.attendances.front().role.kind != LiveRoleKind::unknown, known);
-        QCOMPARE(read.messages.front().type.kind != LiveMessageKind::unknown, known);
+        QCOMPARE(read.room.status.kind != LiveRoomState::Unknown, known);
+        QCOMPARE(read.attendances.front().role.kind != LiveRoleKind::Unknown, known);
+        QCOMPARE(read.messages.front().type.kind != LiveMessageKind::Unknown, known);
         if (!known) {
             QCOMPARE(read.attendances.front().role.text, word);
             QCOMPARE(read.messages.front().type.text, word);
