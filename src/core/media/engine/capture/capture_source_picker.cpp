@@ -86,7 +86,10 @@ QCoro::Task<std::optional<QString>> CaptureSourcePicker::ask(QWidget *parent)
     }
     QPointer<CaptureSourcePicker> dialog(
         new CaptureSourcePicker(sources, parent ? parent->window() : nullptr));
-    const int result = co_await awaitDialog(dialog.data());
+    // Listening first: the dialog may finish while it opens.
+    auto finished = awaitSignal(dialog.data(), &QDialog::finished);
+    dialog->open();
+    const int result = (co_await std::move(finished)).value_or(int(QDialog::Rejected));
     std::optional<QString> chosen;
     if (dialog) {
         if (result == QDialog::Accepted) {
