@@ -4,7 +4,6 @@
 #include <QString>
 #include <QWidget>
 #include <optional>
-#include <type_traits>
 #include <vector>
 
 class QuibCard;
@@ -55,18 +54,6 @@ public:
 
     explicit StatGrid(std::vector<StatTile> stats, QWidget *parent = nullptr);
     StatGrid(std::vector<StatTile> stats, StatGridGeometry geometry, QWidget *parent = nullptr);
-    /// Over records that carry a tile's three fields by the same names.
-    template <typename Record>
-        requires(!std::is_same_v<Record, StatTile>)
-    explicit StatGrid(const std::vector<Record> &stats, QWidget *parent = nullptr)
-        : StatGrid(tilesOf(stats), parent)
-    { }
-    template <typename Record>
-        requires(!std::is_same_v<Record, StatTile>)
-    StatGrid(const std::vector<Record> &stats, StatGridGeometry geometry, QWidget *parent = nullptr)
-        : StatGrid(tilesOf(stats), geometry, parent)
-    { }
-
     /// The tiles of records that carry a tile's three fields by the same names.
     template <typename Record>
     [[nodiscard]] static std::vector<StatTile> tilesOf(const std::vector<Record> &records)

@@ -67,7 +67,7 @@ QWidget *AdminDashboardScreen::build(const DashboardData &data, AsyncValueViewBa
     header->setRefreshButton(view.makeRefreshButton());
     column->addWidget(header);
     column->addSpacing(16);
-    column->addWidget(new StatGrid(data.stats, content));
+    column->addWidget(new StatGrid(StatGrid::tilesOf(data.stats), content));
 
     if (!data.recent.empty()) {
         column->addSpacing(24);

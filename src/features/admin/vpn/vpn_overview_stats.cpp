@@ -2,7 +2,6 @@
 
 #include "features/admin/admin_row.h"
 #include "features/admin/vpn/vpn_common.h"
-#include "models/stat_card.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
 #include "widgets/quib/quib_badge.h"
@@ -32,7 +31,7 @@ QWidget *rowOf(QWidget *grow, QWidget *end)
 
 QWidget *tiles(const VpnStats &stats, const VpnRevenue &revenue)
 {
-    std::vector<StatCard> cards {
+    std::vector<StatTile> cards {
         { QStringLiteral("Using the VPN now"), stats.onlineDevices,
             stats.onlineCustomers + QStringLiteral(" customers") },
         { QStringLiteral("Active subscriptions"), stats.active,
