@@ -31,6 +31,8 @@ CardListPage::CardListPage(const QString &title, QWidget *parent)
     m_emptyText->setAlignment(Qt::AlignCenter);
     m_emptyText->setWordWrap(true);
     AppTheme::setTextRole(m_emptyText, AppTheme::TextRole::bodyMedium);
+    // Tab stops on the list: a screen reader names it by the page.
+    m_list->setAccessibleName(title);
     // Both wait hidden until the view shows one of them.
     m_list->setParent(column);
     m_list->hide();
