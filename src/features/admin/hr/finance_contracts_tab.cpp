@@ -109,6 +109,7 @@ QWidget *FinanceContractsTab::body(const ContractsPage &page)
                 return contract.staff.value_or(QStringLiteral("—"));
             });
         cards->setObjectName(QStringLiteral("contracts"));
+        cards->setAccessibleName(QStringLiteral("Contracts"));
         column->addWidget(cards);
     }
     column->addStretch(1);
