@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -276,14 +277,15 @@ private Q_SLOTS:
         view.show();
         m_gate.open();
         QTRY_VERIFY(view.body());
-        auto *before = qobject_cast<QScrollArea *>(view.body());
+        // Guarded: the new body may take the address of the one it replaces.
+        const QPointer<QScrollArea> before(qobject_cast<QScrollArea *>(view.body()));
         QTRY_VERIFY(before->verticalScrollBar()->maximum() > 500);
         before->verticalScrollBar()->setValue(500);
 
         m_container->invalidate(numberProvider);
         g_script.value = 2;
         m_gate.open();
-        QTRY_VERIFY(view.body() != before);
+        QTRY_VERIFY(view.body() != before.data());
         auto *after = qobject_cast<QScrollArea *>(view.body());
         QVERIFY(after);
         QTRY_COMPARE(after->verticalScrollBar()->value(), 500);

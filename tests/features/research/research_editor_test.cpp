@@ -19,6 +19,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QToolButton>
@@ -343,14 +344,15 @@ private Q_SLOTS:
         } else {
             QVERIFY(e.chooseImport(QStringLiteral("text")));
         }
-        PromptDialog *asked = e.prompt();
+        // Guarded: the reopened prompt may take the address of the one it replaces.
+        const QPointer<PromptDialog> asked(e.prompt());
         QVERIFY(asked);
         QCOMPARE(asked->windowTitle(), prompt);
         QVERIFY(e.type(typed));
         QTRY_COMPARE(int(e.app.server.requests(method, path).size()), 1);
 
         PromptDialog *again = nullptr;
-        QTRY_VERIFY((again = shownPrompt(*e.screen)) && again != asked);
+        QTRY_VERIFY((again = shownPrompt(*e.screen)) && again != asked.data());
         QCOMPARE(again->windowTitle(), prompt);
         QCOMPARE(again->findChild<FormField *>(QStringLiteral("promptField"))->text(), typed);
         QTRY_COMPARE(e.notice(), QStringLiteral("Not this one."));

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -260,13 +261,14 @@ private Q_SLOTS:
                       FakeReply::json({{"message", "Notes are full."}}, 422));
         QTest::mouseClick(board->newNoteButton(), Qt::LeftButton);
         QTRY_VERIFY(openEditor(window));
-        TeamNoteEditor *first = openEditor(window);
+        // Guarded: the reopened editor may take the address of the first.
+        const QPointer<TeamNoteEditor> first(openEditor(window));
         first->bodyField()->setText(QStringLiteral("Rota"));
         QTest::mouseClick(first->swatches()[1], Qt::LeftButton); // green
         QTest::mouseClick(first->submitButton(), Qt::LeftButton);
 
         QTRY_VERIFY(window.noticeShown(QStringLiteral("Notes are full.")));
-        QTRY_VERIFY(openEditor(window) && openEditor(window) != first);
+        QTRY_VERIFY(openEditor(window) && openEditor(window) != first.data());
         TeamNoteEditor *again = openEditor(window);
         QCOMPARE(again->bodyField()->text(), QStringLiteral("Rota"));
         QCOMPARE(again->color(), QStringLiteral("green"));
