@@ -2,6 +2,7 @@
 
 #include "core/action_runner.h"
 #include "core/api_exception.h"
+#include "core/await_signal.h"
 #include "features/admin/admin_search_field.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
@@ -288,4 +289,16 @@ void AdminPagedListBase::showState()
 QString AdminPagedListBase::textOf(const ApiException &error) const
 {
     return m_settings.errorText ? m_settings.errorText(error) : error.message();
+}
+
+QCoro::Task<> AdminPagedListBase::reloadAndWait(QPointer<AdminPagedListBase> list)
+{
+    if (!list) {
+        co_return;
+    }
+    list->reload();
+    if (list && list->isLoading()) {
+        auto ended = awaitSignal(list.data(), &AdminPagedListBase::reloadEnded);
+        co_await std::move(ended);
+    }
 }

@@ -54,6 +54,8 @@ public:
     /// Loads page 1 afresh with the chip and the search in force; pages shown so far go once
     /// it arrives, and any page still on its way is dropped.
     void reload();
+    /// Reloads page 1 of `list` and completes once that reload has ended (or the list went).
+    static QCoro::Task<> reloadAndWait(QPointer<AdminPagedListBase> list);
     /// Appends the page after the last one shown, unless one is on its way or none is left.
     void loadMore();
 

@@ -2,7 +2,6 @@
 
 #include "core/action_runner.h"
 #include "core/api_exception.h"
-#include "core/await_signal.h"
 #include "core/format.h"
 #include "features/admin/admin_common.h"
 #include "features/admin/admin_paged_list.h"
@@ -105,19 +104,6 @@ void learning_extras::extrasLook(std::function<QString(const ApiException &)> &e
 
 namespace learning_extras_kit {
 
-/// Loads page 1 of `list` afresh and ends once that load has.
-QCoro::Task<> reloadAndWait(QPointer<AdminPagedListBase> list)
-{
-    if (!list) {
-        co_return;
-    }
-    list->reload();
-    if (list && list->isLoading()) {
-        auto ended = awaitSignal(list.data(), &AdminPagedListBase::reloadEnded);
-        co_await std::move(ended);
-    }
-}
-
 /// A failed read's text: an ApiException as errorText() words it, else the failure's own.
 QString failureText(const std::exception_ptr &failure)
 {
@@ -149,7 +135,7 @@ ExtrasListTab::ExtrasListTab(QWidget *parent)
     QPointer<ExtrasListTab> self(this);
     setRefresh([self]() -> QCoro::Task<> {
         if (self) {
-            co_await learning_extras_kit::reloadAndWait(self->pagedList());
+            co_await AdminPagedListBase::reloadAndWait(self->pagedList());
         }
     });
 }

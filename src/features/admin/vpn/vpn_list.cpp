@@ -1,6 +1,5 @@
 #include "features/admin/vpn/vpn_list.h"
 
-#include "core/await_signal.h"
 #include "features/admin/vpn/vpn_common.h"
 
 #include <QLabel>
@@ -10,18 +9,6 @@ namespace vpn_list {
 QWidget *errorBox(const QString &message)
 {
     return new VpnErrorBox(message);
-}
-
-QCoro::Task<> reloadAndWait(QPointer<AdminPagedListBase> list)
-{
-    if (!list) {
-        co_return;
-    }
-    list->reload();
-    if (list && list->isLoading()) {
-        auto ended = awaitSignal(list.data(), &AdminPagedListBase::reloadEnded);
-        co_await std::move(ended);
-    }
 }
 
 void styleEmptyNote(QWidget *list)
@@ -42,7 +29,7 @@ void VpnList::setUp()
     vpn_list::styleEmptyNote(m_list);
     showData(m_list);
     const QPointer<AdminPagedListBase> list(m_list);
-    setRefresh([list] { return vpn_list::reloadAndWait(list); });
+    setRefresh([list] { return AdminPagedListBase::reloadAndWait(list); });
 }
 
 void VpnList::reload()

@@ -30,8 +30,6 @@ namespace vpn_list {
 /// The empty list's text as the VPN screens write a note: small and grey, under a blank 120
 /// pixels high.
 void styleEmptyNote(QWidget *list);
-/// Page 1 afresh; completes once it ended.
-QCoro::Task<> reloadAndWait(QPointer<AdminPagedListBase> list);
 
 } // namespace vpn_list
 
