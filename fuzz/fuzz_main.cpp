@@ -9,8 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     JsonDocument reply;
     try {
-        reply = json::parse(QByteArray::fromRawData(
-            reinterpret_cast<const char *>(data), qsizetype(size)));
+        reply = json::parse(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
     } catch (const JsonParseError &) {
         return 0;
     }

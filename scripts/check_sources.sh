@@ -18,3 +18,12 @@ if grep -rn --include='CMakeLists.txt' --include='*.cmake' 'QT_USE_QSTRINGBUILDE
     echo "check_sources: QT_USE_QSTRINGBUILDER turns every + into a builder" >&2
     exit 1
 fi
+
+# Every source is as .clang-format writes it.
+unformatted=$(git ls-files '*.cpp' '*.h' | xargs -P"$(nproc)" -n 40 clang-format --dry-run 2>&1 |
+    grep 'warning: code should be clang-formatted' | cut -d: -f1 | sort -u || true)
+if [[ -n $unformatted ]]; then
+    echo "check_sources: not formatted (run clang-format -i on them):" >&2
+    echo "$unformatted" >&2
+    exit 1
+fi

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     # build
-    cmake ninja-build g++ pkg-config ccache mold
+    cmake ninja-build g++ pkg-config ccache mold clang-format
     # the client's own link: its functions in the order they first run (src/CMakeLists.txt)
     lld-16
     # toolkit and libraries

@@ -1,11 +1,11 @@
 #pragma once
 // Precompiled for the library: only what nearly every file includes. Angle brackets throughout,
 // so the generated header is byte-identical in every checkout and ccache can share it.
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <QCoro/QCoroTask>
 #include <functional>
 #include <memory>
 #include <optional>

@@ -6,7 +6,6 @@ void readReply(JsonView reply)
     fuzz::readRecords<AdminAsset, AdminAssetOptions>(reply);
     fuzz::attempt([&] { (void)AdminAssetPage::fromReply(reply, 1); });
     fuzz::attempt([&] { (void)AdminAssetPage::fromReply(reply, 3); });
-    fuzz::onReplyAndData(reply, [](JsonView value) {
-        (void)admin_asset_json::strMap(value, "labels");
-    });
+    fuzz::onReplyAndData(
+        reply, [](JsonView value) { (void)admin_asset_json::strMap(value, "labels"); });
 }

@@ -1,8 +1,8 @@
-#include "../reply_readers.h"
 #include "models/admin_catalogue.h"
+#include "../reply_readers.h"
 
 void readReply(JsonView reply)
 {
-    fuzz::readRecords<CatProduct, CatPlan, CatProductDetail, CatTool, CatToolDetail,
-        CatScholarship, CatScholarshipDetail>(reply);
+    fuzz::readRecords<CatProduct, CatPlan, CatProductDetail, CatTool, CatToolDetail, CatScholarship,
+        CatScholarshipDetail>(reply);
 }

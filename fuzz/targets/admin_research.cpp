@@ -1,5 +1,5 @@
-#include "../reply_readers.h"
 #include "models/admin_research.h"
+#include "../reply_readers.h"
 
 void readReply(JsonView reply)
 {

@@ -1,3 +1,4 @@
+#include "models/admin_system.h"
 #include "../reply_readers.h"
 #include "data/admin_system_api.h"
 #include "data/admin_team_api.h"
@@ -5,7 +6,6 @@
 #include "models/admin_payment.h"
 #include "models/admin_platform.h"
 #include "models/admin_reports.h"
-#include "models/admin_system.h"
 #include "models/admin_task.h"
 #include "models/admin_user.h"
 
@@ -13,8 +13,8 @@
 // the team.
 void readReply(JsonView reply)
 {
-    fuzz::readRecords<ErrorLogRow, ErrorLogDetail, AdminPaymentMethod, GatewayField,
-        GatewaySetting, AdminSubscription>(reply);
+    fuzz::readRecords<ErrorLogRow, ErrorLogDetail, AdminPaymentMethod, GatewayField, GatewaySetting,
+        AdminSubscription>(reply);
     fuzz::readRecords<AlertSettings, MailSettings, OptimizationRecommendation, OptimizationScan,
         OptimizationState>(reply);
     fuzz::readRecords<AdminStat, AdminRevenuePoint, AdminOrdersPoint, AdminProductStat,

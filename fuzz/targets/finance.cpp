@@ -1,7 +1,7 @@
-#include "../reply_readers.h"
-#include "data/server_message.h"
-#include "data/finance_extras_api.h"
 #include "models/finance.h"
+#include "../reply_readers.h"
+#include "data/finance_extras_api.h"
+#include "data/server_message.h"
 #include "models/finance_money.h"
 
 void readReply(JsonView reply)
@@ -17,7 +17,6 @@ void readReply(JsonView reply)
         (void)FinanceRow::totalsFromJson(value);
         (void)UnorganisedPage::fromJson(value, true);
     });
-    fuzz::onReplyAndData(reply, [](JsonView value) {
-        (void)UnorganisedPage::fromJson(value, false);
-    });
+    fuzz::onReplyAndData(
+        reply, [](JsonView value) { (void)UnorganisedPage::fromJson(value, false); });
 }

@@ -1,5 +1,5 @@
-#include "../reply_readers.h"
 #include "models/research.h"
+#include "../reply_readers.h"
 #include "models/research_draft.h"
 
 void readReply(JsonView reply)

@@ -1,6 +1,6 @@
+#include "models/studio.h"
 #include "../reply_readers.h"
 #include "data/studio_extras_api.h"
-#include "models/studio.h"
 #include "models/studio_extras.h"
 
 void readReply(JsonView reply)

@@ -1,15 +1,16 @@
 #include "app/auth_gate.h"
 
-#include "widgets/navigator.h"
 #include "app/routes.h"
 #include "features/auth/auth_controller.h"
+#include "widgets/navigator.h"
 #include "widgets/spinner.h"
 
-AuthGate::AuthGate(QWidget *parent) : QStackedWidget(parent)
+AuthGate::AuthGate(QWidget *parent)
+    : QStackedWidget(parent)
 {
     m_status = providers().select(
-            authControllerProvider, [](const AuthState &s) { return s.status; },
-            [this](AuthStatus) { showStatus(); });
+        authControllerProvider, [](const AuthState &s) { return s.status; },
+        [this](AuthStatus) { showStatus(); });
     showStatus();
 }
 

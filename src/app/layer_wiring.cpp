@@ -1,9 +1,9 @@
 #include "app/layer_wiring.h"
 
-#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "core/notifications/notification_center.h"
 #include "data/notifications_repository.h"
+#include "widgets/navigator.h"
 #include "widgets/notice.h"
 
 namespace layer_wiring {

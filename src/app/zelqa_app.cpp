@@ -2,9 +2,9 @@
 
 #include "app/auth_gate.h"
 #include "app/desktop_frame_hook.h"
-#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "widgets/key_activation.h"
+#include "widgets/navigator.h"
 #include "widgets/window_fit.h"
 
 #include <QCloseEvent>
@@ -12,13 +12,15 @@
 #include <QVBoxLayout>
 #include <utility>
 
-ZelqaApp::ZelqaApp(QWidget *parent) : QWidget(parent), m_navigator(new Navigator)
+ZelqaApp::ZelqaApp(QWidget *parent)
+    : QWidget(parent)
+    , m_navigator(new Navigator)
 {
     setWindowTitle(QStringLiteral("Zelqa"));
     key_activation::install();
     setMinimumSize(360, 560);
     // The size the screens are laid out for, where the screen has room for it.
-    window_fit::placeFirstWindow(this, {1280, 820});
+    window_fit::placeFirstWindow(this, { 1280, 820 });
     setAppNavigator(m_navigator);
 
     auto *layout = new QVBoxLayout(this);

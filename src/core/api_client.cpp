@@ -163,8 +163,8 @@ QString ApiClient::loggedPath(const QUrl &url) const
 {
     QString path = url.path(QUrl::FullyEncoded);
     for (auto it = m_hidden->cbegin(); it != m_hidden->cend(); ++it) {
-        path.replace(QString::fromLatin1(QUrl::toPercentEncoding(it.key())),
-            QStringLiteral("<hidden>"));
+        path.replace(
+            QString::fromLatin1(QUrl::toPercentEncoding(it.key())), QStringLiteral("<hidden>"));
     }
     return path;
 }
@@ -261,11 +261,11 @@ QCoro::Task<HttpReply> ApiClient::send(QString path, Query query, HttpRequest re
         throw ApiException(kNetworkErrorMessage);
     }
 
-    const auto fail = [&](QString message, const QString &reason,
-                          std::optional<int> status = std::nullopt) {
-        zLog() << method << ' ' << loggedPath(url) << " failed (" << reason << ')';
-        return ApiException(std::move(message), status);
-    };
+    const auto fail
+        = [&](QString message, const QString &reason, std::optional<int> status = std::nullopt) {
+              zLog() << method << ' ' << loggedPath(url) << " failed (" << reason << ')';
+              return ApiException(std::move(message), status);
+          };
     switch (reply.failure) {
     case HttpReply::Failure::none:
         break;

@@ -57,9 +57,9 @@ QCoro::Task<std::optional<QByteArray>> fetchManifest(AppUpdate::Options options)
     HttpRequest request;
     request.method = "GET";
     request.url = QUrl(options.manifestUrl);
-    request.headers = { { "Accept", "application/json" },
-        { "User-Agent", AppConfig::userAgent().toUtf8() },
-        { "X-Requested-With", AppConfig::appId().toUtf8() } };
+    request.headers
+        = { { "Accept", "application/json" }, { "User-Agent", AppConfig::userAgent().toUtf8() },
+              { "X-Requested-With", AppConfig::appId().toUtf8() } };
     request.connectTimeout = options.connectTimeout;
     request.receiveTimeout = options.receiveTimeout;
     request.mostBytes = kManifestBytes;
@@ -75,7 +75,8 @@ QCoro::Task<std::optional<QByteArray>> fetchManifest(AppUpdate::Options options)
 std::optional<UpdateOffer> offerIn(const QByteArray &body, const QString &platform)
 {
     const JsonDocument manifest = json::parse(body);
-    const std::optional<JsonView> platforms = json::optionalObject(json::object(manifest), "platforms");
+    const std::optional<JsonView> platforms
+        = json::optionalObject(json::object(manifest), "platforms");
     if (!platforms) {
         return std::nullopt;
     }

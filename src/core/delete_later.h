@@ -10,5 +10,4 @@ struct DeleteLater
     void operator()(QObject *object) const { object->deleteLater(); }
 };
 
-template <typename T>
-using LaterPtr = std::unique_ptr<T, DeleteLater>;
+template <typename T> using LaterPtr = std::unique_ptr<T, DeleteLater>;

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-/// API bodies keep the server's key order (field errors, role lists and count maps are shown in it).
-/// Requests are built as Json; a value built by hand is read through JsonView like a reply.
+/// API bodies keep the server's key order (field errors, role lists and count maps are shown in
+/// it). Requests are built as Json; a value built by hand is read through JsonView like a reply.
 using Json = nlohmann::ordered_json;
 
 class JsonDocument;

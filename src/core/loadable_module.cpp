@@ -10,8 +10,8 @@ namespace loadable_module {
 QFunctionPointer resolve(const char *fileName, const char *entry, bool shareSymbols)
 {
     // Beside the executable, never from a path that anything outside could choose.
-    QLibrary library(QCoreApplication::applicationDirPath() + QLatin1Char('/')
-        + QLatin1String(fileName));
+    QLibrary library(
+        QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(fileName));
     if (shareSymbols) {
         library.setLoadHints(QLibrary::ExportExternalSymbolsHint);
     }

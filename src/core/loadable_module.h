@@ -15,9 +15,10 @@ template <typename Module> class Slot
 {
 public:
     Slot(const char *fileName, const char *entry, bool shareSymbols)
-        : m_fileName(fileName), m_entry(entry), m_shareSymbols(shareSymbols)
-    {
-    }
+        : m_fileName(fileName)
+        , m_entry(entry)
+        , m_shareSymbols(shareSymbols)
+    { }
 
     [[nodiscard]] const Module *get()
     {

@@ -16,7 +16,8 @@ public:
     /// Reads the picture at `source` and writes the upload copy, scaled down to `maxWidth`
     /// pixels when wider; null when `source` is not a picture that can be read or the copy
     /// cannot be written.
-    [[nodiscard]] static std::unique_ptr<ScaledPicture> prepare(const QString &source, int maxWidth);
+    [[nodiscard]] static std::unique_ptr<ScaledPicture> prepare(
+        const QString &source, int maxWidth);
 
     /// The file dialog's filter for every picture format that can be read.
     [[nodiscard]] static QString nameFilter();

@@ -12,7 +12,6 @@ const ServiceProvider<TokenStorage> tokenStorageProvider([](ProviderContainer &)
 const StateProvider<int> unauthorizedSignalProvider(0);
 
 const ServiceProvider<ApiClient> apiClientProvider([](ProviderContainer &c) {
-    return std::make_unique<ApiClient>(c.read(tokenStorageProvider), [&c] {
-        c.update(unauthorizedSignalProvider, [](int count) { return count + 1; });
-    });
+    return std::make_unique<ApiClient>(c.read(tokenStorageProvider),
+        [&c] { c.update(unauthorizedSignalProvider, [](int count) { return count + 1; }); });
 });

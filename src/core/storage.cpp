@@ -35,7 +35,7 @@ struct RaceAwaiter
 
     [[nodiscard]] bool await_ready() const noexcept { return race->settled; }
     void await_suspend(std::coroutine_handle<> handle) noexcept { race->waiter = handle; }
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept { }
 };
 
 QCoro::Task<> feed(std::shared_ptr<SecretStore> store, std::shared_ptr<ReadRace> race)
@@ -106,14 +106,14 @@ QCoro::Task<std::optional<QString>> TokenStorage::read()
     QTimer::singleShot(limit, [weak = std::weak_ptr<ReadRace>(race), limit] {
         const auto pending = weak.lock();
         if (pending && !pending->settled) {
-            pending->error = std::make_exception_ptr(std::runtime_error(
-                "no answer from the credential store within " + std::to_string(limit.count())
-                + " ms"));
+            pending->error = std::make_exception_ptr(
+                std::runtime_error("no answer from the credential store within "
+                    + std::to_string(limit.count()) + " ms"));
             pending->settle();
         }
     });
     feed(state->store, race);
-    RaceAwaiter settled{race.get()};
+    RaceAwaiter settled { race.get() };
     co_await settled;
 
     if (race->error) {

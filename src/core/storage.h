@@ -27,8 +27,8 @@ public:
     static constexpr auto kKey = "zelqa_api_token";
     static constexpr std::chrono::milliseconds kReadLimit = std::chrono::seconds(10);
 
-    explicit TokenStorage(std::unique_ptr<SecretStore> store,
-                          std::chrono::milliseconds readLimit = kReadLimit);
+    explicit TokenStorage(
+        std::unique_ptr<SecretStore> store, std::chrono::milliseconds readLimit = kReadLimit);
     ~TokenStorage();
 
     /// The stored token or nothing; never throws (failures and the time limit are logged).
@@ -43,8 +43,7 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-template<typename T>
-class ServiceProvider;
+template <typename T> class ServiceProvider;
 
 /// The one token store of the process, on the system keychain.
 extern const ServiceProvider<TokenStorage> tokenStorageProvider;

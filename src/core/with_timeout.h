@@ -20,8 +20,7 @@ Q_SIGNALS:
 
 namespace detail {
 
-template<typename T>
-struct Race
+template <typename T> struct Race
 {
     std::optional<T> value;
     std::exception_ptr error;
@@ -29,8 +28,7 @@ struct Race
     FinishLatch latch;
 };
 
-template<typename T>
-QCoro::Task<> feed(QCoro::Task<T> task, std::shared_ptr<Race<T>> race)
+template <typename T> QCoro::Task<> feed(QCoro::Task<T> task, std::shared_ptr<Race<T>> race)
 {
     try {
         if constexpr (std::is_void_v<T>) {
@@ -53,7 +51,7 @@ struct Done
 
 /// Ends with the task's value, or with nothing once `limit` has passed first; the task goes on
 /// but its late result is dropped. A failure of the task within the limit is rethrown.
-template<typename T>
+template <typename T>
 QCoro::Task<std::optional<T>> withTimeout(QCoro::Task<T> task, std::chrono::milliseconds limit)
 {
     auto race = std::make_shared<detail::Race<T>>();
@@ -75,7 +73,7 @@ inline QCoro::Task<bool> withTimeout(QCoro::Task<> task, std::chrono::millisecon
 {
     auto wrapped = [](QCoro::Task<> inner) -> QCoro::Task<detail::Done> {
         co_await std::move(inner);
-        co_return detail::Done{};
+        co_return detail::Done {};
     };
     const auto result = co_await withTimeout(wrapped(std::move(task)), limit);
     co_return result.has_value();

@@ -20,7 +20,8 @@ QCoro::Task<std::vector<VaultAccount>> AdminAccountsRepository::list(std::option
     if (status) {
         query.append({ QStringLiteral("status"), *status });
     }
-    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/accounts"), std::move(query));
+    const JsonDocument reply
+        = co_await m_api.get(QStringLiteral("/admin/accounts"), std::move(query));
     co_return json::dataListOf<VaultAccount>(reply);
 }
 
@@ -33,7 +34,8 @@ QCoro::Task<VaultAccount> AdminAccountsRepository::detail(qint64 id)
 QCoro::Task<std::optional<qint64>> AdminAccountsRepository::create(VaultAccountDraft draft)
 {
     Json body = draft.toJson();
-    const JsonDocument reply = co_await m_api.post(QStringLiteral("/admin/accounts"), std::move(body));
+    const JsonDocument reply
+        = co_await m_api.post(QStringLiteral("/admin/accounts"), std::move(body));
     // The account exists once the server said yes; an id it leaves out is no failure.
     const std::optional<JsonView> data = reply.root().find("data");
     if (data && data->isObject()) {

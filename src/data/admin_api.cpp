@@ -10,7 +10,8 @@ namespace admin_api {
 
 QString idPath(QStringView area, qint64 id, QStringView rest = {})
 {
-    return QStringLiteral("/admin/") + area.toString() + u'/' + QString::number(id) + rest.toString();
+    return QStringLiteral("/admin/") + area.toString() + u'/' + QString::number(id)
+        + rest.toString();
 }
 
 // A proof's path comes from a reply. A relative one names the API and is fetched from there
@@ -39,8 +40,8 @@ qint64 integer(JsonView obj, std::string_view key, qint64 fallback)
     return json::integer(obj, key, fallback);
 }
 
-void readPaging(JsonView reply, qint64 requested, qint64 &current, qint64 &last,
-                std::optional<qint64> &total)
+void readPaging(
+    JsonView reply, qint64 requested, qint64 &current, qint64 &last, std::optional<qint64> &total)
 {
     const std::optional<JsonView> meta = json::optionalObject(json::object(reply), "meta");
     const Json empty = Json::object();
@@ -57,25 +58,24 @@ void readPaging(JsonView reply, qint64 requested, qint64 &current, qint64 &last,
 } // namespace admin_data
 
 QCoro::Task<AdminList<AdminOrder>> AdminRepository::orders(std::optional<QString> status,
-                                                           std::optional<QString> kind,
-                                                           std::optional<QString> type,
-                                                           QString search, qint64 page)
+    std::optional<QString> kind, std::optional<QString> type, QString search, qint64 page)
 {
     ApiClient::Query query;
     if (status) {
-        query.append({QStringLiteral("status"), *status});
+        query.append({ QStringLiteral("status"), *status });
     }
     if (kind) {
-        query.append({QStringLiteral("kind"), *kind});
+        query.append({ QStringLiteral("kind"), *kind });
     }
     if (type) {
-        query.append({QStringLiteral("type"), *type});
+        query.append({ QStringLiteral("type"), *type });
     }
     if (!search.isEmpty()) {
-        query.append({QStringLiteral("search"), search});
+        query.append({ QStringLiteral("search"), search });
     }
-    query.append({QStringLiteral("page"), page});
-    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/orders"), std::move(query));
+    query.append({ QStringLiteral("page"), page });
+    const JsonDocument reply
+        = co_await m_api.get(QStringLiteral("/admin/orders"), std::move(query));
     co_return admin_data::page<AdminOrder>(reply, page);
 }
 
@@ -86,29 +86,29 @@ QCoro::Task<AdminOrder> AdminRepository::order(qint64 id)
 
 QCoro::Task<QString> AdminRepository::orderReceiptUrl(qint64 id)
 {
-    const JsonDocument reply = co_await m_api.get(admin_api::idPath(u"orders", id, u"/receipt-url"));
+    const JsonDocument reply
+        = co_await m_api.get(admin_api::idPath(u"orders", id, u"/receipt-url"));
     co_return json::requiredText(json::object(reply), "url");
 }
 
 QCoro::Task<> AdminRepository::updateOrder(qint64 id, std::optional<QString> paymentInstructions)
 {
     Json body = Json::object();
-    body["payment_instructions"] = paymentInstructions
-            ? Json(paymentInstructions->toStdString())
-            : Json(nullptr);
+    body["payment_instructions"]
+        = paymentInstructions ? Json(paymentInstructions->toStdString()) : Json(nullptr);
     co_await m_api.put(admin_api::idPath(u"orders", id), std::move(body));
 }
 
 QCoro::Task<> AdminRepository::rejectOrder(qint64 id, QString reason)
 {
     // Named: g++ 12 mishandles temporaries inside a co_await.
-    Json body = {{"reason", reason.toStdString()}};
+    Json body = { { "reason", reason.toStdString() } };
     co_await m_api.post(admin_api::idPath(u"orders", id, u"/reject"), std::move(body));
 }
 
 QCoro::Task<> AdminRepository::deleteOrder(qint64 id, QString reason)
 {
-    Json body = {{"reason", reason.toStdString()}};
+    Json body = { { "reason", reason.toStdString() } };
     co_await m_api.del(admin_api::idPath(u"orders", id), std::move(body));
 }
 
@@ -116,9 +116,10 @@ QCoro::Task<AdminList<AdminPayment>> AdminRepository::payments(std::optional<QSt
 {
     ApiClient::Query query;
     if (status) {
-        query.append({QStringLiteral("status"), *status});
+        query.append({ QStringLiteral("status"), *status });
     }
-    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/payments"), std::move(query));
+    const JsonDocument reply
+        = co_await m_api.get(QStringLiteral("/admin/payments"), std::move(query));
     // One page whatever "meta" says: the list offers no further page.
     AdminList<AdminPayment> page;
     page.data = admin_data::list<AdminPayment>(reply);
@@ -128,7 +129,7 @@ QCoro::Task<AdminList<AdminPayment>> AdminRepository::payments(std::optional<QSt
 QCoro::Task<AdminPayment> AdminRepository::payment(qint64 id)
 {
     co_return json::dataRecord<AdminPayment>(
-            co_await m_api.get(admin_api::idPath(u"payments", id)));
+        co_await m_api.get(admin_api::idPath(u"payments", id)));
 }
 
 QCoro::Task<> AdminRepository::approvePayment(qint64 id)
@@ -155,8 +156,9 @@ QCoro::Task<QByteArray> AdminRepository::proofBytes(QString path)
 
 QCoro::Task<AdminReports> AdminRepository::reports(qint64 months)
 {
-    ApiClient::Query query{{QStringLiteral("months"), months}};
-    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/reports"), std::move(query));
+    ApiClient::Query query { { QStringLiteral("months"), months } };
+    const JsonDocument reply
+        = co_await m_api.get(QStringLiteral("/admin/reports"), std::move(query));
     co_return AdminReports::fromJson(reply);
 }
 
@@ -164,7 +166,7 @@ QCoro::Task<std::vector<AdminUser>> AdminRepository::users(QString search)
 {
     ApiClient::Query query;
     if (!search.isEmpty()) {
-        query.append({QStringLiteral("search"), search});
+        query.append({ QStringLiteral("search"), search });
     }
     const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/users"), std::move(query));
     co_return admin_data::list<AdminUser>(reply);
@@ -177,6 +179,6 @@ QCoro::Task<AdminUser> AdminRepository::user(qint64 id)
 
 QCoro::Task<> AdminRepository::setUserStatus(qint64 id, QString status)
 {
-    Json body = {{"status", status.toStdString()}};
+    Json body = { { "status", status.toStdString() } };
     co_await m_api.post(admin_api::idPath(u"users", id, u"/status"), std::move(body));
 }

@@ -28,20 +28,18 @@ namespace admin_data {
 [[nodiscard]] qint64 integer(JsonView obj, std::string_view key, qint64 fallback = 0);
 
 /// The reply's "data", which must be a list of objects, each through T::fromJson in order.
-template<typename T>
-[[nodiscard]] std::vector<T> list(JsonView reply)
+template <typename T> [[nodiscard]] std::vector<T> list(JsonView reply)
 {
     return json::dataListOf<T>(reply);
 }
 
 /// The paging numbers of a list reply's "meta", as page() reads them.
-void readPaging(JsonView reply, qint64 requested, qint64 &current, qint64 &last,
-                std::optional<qint64> &total);
+void readPaging(
+    JsonView reply, qint64 requested, qint64 &current, qint64 &last, std::optional<qint64> &total);
 
 /// A page of a paged list: list() of the reply, and its optional "meta" ("current_page" and
 /// "last_page" default to the page asked for; "total" is absent when missing).
-template<typename T>
-[[nodiscard]] AdminList<T> page(JsonView reply, qint64 requested)
+template <typename T> [[nodiscard]] AdminList<T> page(JsonView reply, qint64 requested)
 {
     AdminList<T> result;
     result.data = list<T>(reply);
@@ -56,13 +54,13 @@ template<typename T>
 class AdminRepository
 {
 public:
-    explicit AdminRepository(ApiClient &api) : m_api(api) { }
+    explicit AdminRepository(ApiClient &api)
+        : m_api(api)
+    { }
 
     // Orders. Filters are sent only when given; "search" only when not empty, as typed.
     QCoro::Task<AdminList<AdminOrder>> orders(std::optional<QString> status,
-                                              std::optional<QString> kind,
-                                              std::optional<QString> type, QString search,
-                                              qint64 page = 1);
+        std::optional<QString> kind, std::optional<QString> type, QString search, qint64 page = 1);
     QCoro::Task<AdminOrder> order(qint64 id);
     /// The receipt's address, for the browser.
     QCoro::Task<QString> orderReceiptUrl(qint64 id);
@@ -96,8 +94,8 @@ public:
 
     // The support inbox (admin_inbox_api.cpp). "period" is sent only when set and "search"
     // only when not empty; "status" and "page" always.
-    QCoro::Task<AdminInbox> conversations(QString status, std::optional<QString> period,
-                                          QString search, qint64 page = 1);
+    QCoro::Task<AdminInbox> conversations(
+        QString status, std::optional<QString> period, QString search, qint64 page = 1);
     /// The messages of a conversation, oldest first.
     QCoro::Task<std::vector<ChatMessage>> conversation(qint64 id);
     /// The admin's reply as stored.

@@ -32,22 +32,21 @@ std::vector<std::pair<QString, qint64>> countsOf(JsonView reply)
 
 } // namespace admin_inbox_api
 
-QCoro::Task<AdminInbox> AdminRepository::conversations(QString status,
-                                                       std::optional<QString> period,
-                                                       QString search, qint64 page)
+QCoro::Task<AdminInbox> AdminRepository::conversations(
+    QString status, std::optional<QString> period, QString search, qint64 page)
 {
-    ApiClient::Query query{{QStringLiteral("status"), status}};
+    ApiClient::Query query { { QStringLiteral("status"), status } };
     if (period) {
-        query.append({QStringLiteral("period"), *period});
+        query.append({ QStringLiteral("period"), *period });
     }
     if (!search.isEmpty()) {
-        query.append({QStringLiteral("search"), search});
+        query.append({ QStringLiteral("search"), search });
     }
-    query.append({QStringLiteral("page"), page});
+    query.append({ QStringLiteral("page"), page });
     const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/chat"), std::move(query));
     AdminInbox inbox;
     static_cast<AdminList<AdminConversation> &>(inbox)
-            = admin_data::page<AdminConversation>(reply, page);
+        = admin_data::page<AdminConversation>(reply, page);
     inbox.counts = admin_inbox_api::countsOf(reply);
     co_return inbox;
 }
@@ -65,30 +64,30 @@ QCoro::Task<std::vector<ChatMessage>> AdminRepository::conversation(qint64 id)
 
 QCoro::Task<ChatMessage> AdminRepository::replyToConversation(qint64 id, QString text)
 {
-    Json body = {{"body", text.toStdString()}};
+    Json body = { { "body", text.toStdString() } };
     co_return json::dataRecord<ChatMessage>(
-            co_await m_api.post(admin_inbox_api::chatPath(id), std::move(body)));
+        co_await m_api.post(admin_inbox_api::chatPath(id), std::move(body)));
 }
 
 QCoro::Task<AutoReplySettings> AdminRepository::autoReply()
 {
     co_return AutoReplySettings::fromJson(
-            co_await m_api.get(QStringLiteral("/admin/chat/auto-reply")));
+        co_await m_api.get(QStringLiteral("/admin/chat/auto-reply")));
 }
 
 QCoro::Task<> AdminRepository::saveAutoReply(bool enabled, QString message, qint64 minutes)
 {
-    Json body = {{"enabled", enabled}, {"minutes", minutes}, {"message", message.toStdString()}};
+    Json body
+        = { { "enabled", enabled }, { "minutes", minutes }, { "message", message.toStdString() } };
     co_await m_api.put(QStringLiteral("/admin/chat/auto-reply"), std::move(body));
 }
 
 const SessionStateProvider<std::optional<QString>> adminChatStatusProvider(QStringLiteral("all"));
 const SessionStateProvider<std::optional<QString>> adminChatPeriodProvider(std::nullopt);
-const SessionStateProvider<QString> adminChatSearchProvider{QString()};
+const SessionStateProvider<QString> adminChatSearchProvider { QString() };
 
 const FutureProvider<AdminInbox> adminConversationsProvider([](Ref ref) {
     return ref.read(adminRepositoryProvider)
-            .conversations(ref.watch(adminChatStatusProvider).value_or(QStringLiteral("all")),
-                           ref.watch(adminChatPeriodProvider), ref.watch(adminChatSearchProvider),
-                           1);
+        .conversations(ref.watch(adminChatStatusProvider).value_or(QStringLiteral("all")),
+            ref.watch(adminChatPeriodProvider), ref.watch(adminChatSearchProvider), 1);
 });

@@ -68,7 +68,8 @@ QCoro::Task<QString> AdminLearningRepository::setGuestLinks(bool enabled)
 {
     Json body = Json::object();
     body["enabled"] = enabled;
-    const JsonDocument reply = co_await m_api.post(under(QStringLiteral("/guest-links")), std::move(body));
+    const JsonDocument reply
+        = co_await m_api.post(under(QStringLiteral("/guest-links")), std::move(body));
     co_return messageOr(reply, kSaved);
 }
 
@@ -89,7 +90,8 @@ QCoro::Task<QString> AdminLearningRepository::saveCategory(std::optional<qint64>
     }
     const QString list = under(QStringLiteral("/categories"));
     if (id) {
-        const JsonDocument reply = co_await m_api.put(list + u'/' + QString::number(*id), std::move(body));
+        const JsonDocument reply
+            = co_await m_api.put(list + u'/' + QString::number(*id), std::move(body));
         co_return messageOr(reply, kSaved);
     }
     const JsonDocument reply = co_await m_api.post(list, std::move(body));
@@ -110,7 +112,8 @@ QCoro::Task<std::vector<AdminCourse>> AdminLearningRepository::courses(QString s
     if (!search.isEmpty()) {
         query.append({ QStringLiteral("q"), search });
     }
-    const JsonDocument reply = co_await m_api.get(under(QStringLiteral("/courses")), std::move(query));
+    const JsonDocument reply
+        = co_await m_api.get(under(QStringLiteral("/courses")), std::move(query));
     co_return json::dataListOf<AdminCourse>(reply);
 }
 
@@ -166,7 +169,8 @@ QCoro::Task<TrashPage> AdminLearningRepository::trash(TrashTypeKey type)
     if (type) {
         query.append({ QStringLiteral("type"), *type });
     }
-    const JsonDocument reply = co_await m_api.get(under(QStringLiteral("/trash")), std::move(query));
+    const JsonDocument reply
+        = co_await m_api.get(under(QStringLiteral("/trash")), std::move(query));
     co_return TrashPage::fromJson(reply);
 }
 

@@ -35,17 +35,17 @@ bool blankOrWhole(const QString &text)
 Json alertsBody(const AlertsForm &form)
 {
     using admin_platform_api::utf8;
-    Json body = {{"alert_emails", utf8(form.emails.trimmed())},
-                 {"alert_phones", utf8(form.phones.trimmed())},
-                 {"beem_api_key", utf8(form.beemApiKey.trimmed())},
-                 {"beem_sender_id", utf8(form.beemSenderId.trimmed())}};
+    Json body = { { "alert_emails", utf8(form.emails.trimmed()) },
+        { "alert_phones", utf8(form.phones.trimmed()) },
+        { "beem_api_key", utf8(form.beemApiKey.trimmed()) },
+        { "beem_sender_id", utf8(form.beemSenderId.trimmed()) } };
     if (const QString secret = form.beemSecret.trimmed(); !secret.isEmpty()) {
         body["beem_secret_key"] = utf8(secret);
     }
     for (std::size_t i = 0; i < kAlertThresholds.size(); ++i) {
         const char *key = kAlertThresholds[i].key;
-        const QString typed = qsizetype(i) < form.thresholds.size() ? form.thresholds[i]
-                                                                    : QString();
+        const QString typed
+            = qsizetype(i) < form.thresholds.size() ? form.thresholds[i] : QString();
         if (typed.trimmed().isEmpty()) {
             body[key] = 0;
         } else if (const auto number = wholeNumber(typed)) {
@@ -60,7 +60,8 @@ Json alertsBody(const AlertsForm &form)
 Json mailBody(const MailForm &form)
 {
     using admin_platform_api::utf8;
-    Json body = {{"mail_mailer", utf8(form.mailer)}, {"mail_encryption", utf8(form.encryption)}};
+    Json body
+        = { { "mail_mailer", utf8(form.mailer) }, { "mail_encryption", utf8(form.encryption) } };
     if (form.port.trimmed().isEmpty()) {
         body["mail_port"] = nullptr;
     } else if (const auto port = wholeNumber(form.port)) {
@@ -82,9 +83,8 @@ Json mailBody(const MailForm &form)
 Json financePinBody(const FinancePinForm &form)
 {
     using admin_platform_api::utf8;
-    return {{"current_pin", utf8(form.current.trimmed())},
-            {"pin", utf8(form.pin.trimmed())},
-            {"pin_confirmation", utf8(form.repeat.trimmed())}};
+    return { { "current_pin", utf8(form.current.trimmed()) }, { "pin", utf8(form.pin.trimmed()) },
+        { "pin_confirmation", utf8(form.repeat.trimmed()) } };
 }
 
 } // namespace admin_platform
@@ -98,13 +98,13 @@ QCoro::Task<ServerMessage> AdminPlatformApi::saveAlerts(AlertsForm form)
 {
     Json body = admin_platform::alertsBody(form);
     co_return ServerMessage::fromJson(
-            co_await m_api.put(admin_platform_api::kAlerts, std::move(body)));
+        co_await m_api.put(admin_platform_api::kAlerts, std::move(body)));
 }
 
 QCoro::Task<ServerMessage> AdminPlatformApi::testAlert()
 {
     co_return ServerMessage::fromJson(
-            co_await m_api.post(admin_platform_api::kAlerts + QStringLiteral("/test")));
+        co_await m_api.post(admin_platform_api::kAlerts + QStringLiteral("/test")));
 }
 
 QCoro::Task<MailSettings> AdminPlatformApi::mail()
@@ -116,32 +116,32 @@ QCoro::Task<ServerMessage> AdminPlatformApi::saveMail(MailForm form)
 {
     Json body = admin_platform::mailBody(form);
     co_return ServerMessage::fromJson(
-            co_await m_api.put(admin_platform_api::kMail, std::move(body)));
+        co_await m_api.put(admin_platform_api::kMail, std::move(body)));
 }
 
 QCoro::Task<ServerMessage> AdminPlatformApi::testMail()
 {
     co_return ServerMessage::fromJson(
-            co_await m_api.post(admin_platform_api::kMail + QStringLiteral("/test")));
+        co_await m_api.post(admin_platform_api::kMail + QStringLiteral("/test")));
 }
 
 QCoro::Task<ServerMessage> AdminPlatformApi::saveFinancePin(FinancePinForm form)
 {
     Json body = admin_platform::financePinBody(form);
-    co_return ServerMessage::fromJson(co_await m_api.post(
-            QStringLiteral("/admin/settings/finance-pin"), std::move(body)));
+    co_return ServerMessage::fromJson(
+        co_await m_api.post(QStringLiteral("/admin/settings/finance-pin"), std::move(body)));
 }
 
 QCoro::Task<OptimizationState> AdminPlatformApi::optimization()
 {
     co_return json::dataRecord<OptimizationState>(
-            co_await m_api.get(admin_platform_api::kOptimization));
+        co_await m_api.get(admin_platform_api::kOptimization));
 }
 
 QCoro::Task<ServerMessage> AdminPlatformApi::scan()
 {
     co_return ServerMessage::fromJson(co_await m_api.post(
-            admin_platform_api::kOptimization + QStringLiteral("/scan"), Json::object()));
+        admin_platform_api::kOptimization + QStringLiteral("/scan"), Json::object()));
 }
 
 QCoro::Task<ServerMessage> AdminPlatformApi::approve(QString id)
@@ -156,15 +156,15 @@ QCoro::Task<ServerMessage> AdminPlatformApi::execute(QString id)
 
 QCoro::Task<ServerMessage> AdminPlatformApi::reject(QString id, QString reason)
 {
-    Json body = {{"rejection_reason", reason.toStdString()}};
+    Json body = { { "rejection_reason", reason.toStdString() } };
     return act(std::move(id), QStringLiteral("reject"), std::move(body));
 }
 
 QCoro::Task<ServerMessage> AdminPlatformApi::act(QString id, QString verb, Json body)
 {
     // Before anything is sent: an empty or dot id fails here.
-    const QString path = admin_platform_api::kOptimization + u'/' + ApiClient::pathSegment(id)
-                         + u'/' + verb;
+    const QString path
+        = admin_platform_api::kOptimization + u'/' + ApiClient::pathSegment(id) + u'/' + verb;
     co_return ServerMessage::fromJson(co_await m_api.post(path, std::move(body)));
 }
 
@@ -173,10 +173,10 @@ const ServiceProvider<AdminPlatformApi> adminPlatformApiProvider([](ProviderCont
 });
 
 const FutureProvider<AlertSettings> alertSettingsProvider(
-        [](Ref ref) { return ref.read(adminPlatformApiProvider).alerts(); });
+    [](Ref ref) { return ref.read(adminPlatformApiProvider).alerts(); });
 
 const FutureProvider<MailSettings> mailSettingsProvider(
-        [](Ref ref) { return ref.read(adminPlatformApiProvider).mail(); });
+    [](Ref ref) { return ref.read(adminPlatformApiProvider).mail(); });
 
 const FutureProvider<OptimizationState> optimizationProvider(
-        [](Ref ref) { return ref.read(adminPlatformApiProvider).optimization(); });
+    [](Ref ref) { return ref.read(adminPlatformApiProvider).optimization(); });

@@ -57,7 +57,9 @@ struct FinancePinForm
 class NotAWholeNumber : public std::invalid_argument
 {
 public:
-    explicit NotAWholeNumber(const char *key) : std::invalid_argument(key) { }
+    explicit NotAWholeNumber(const char *key)
+        : std::invalid_argument(key)
+    { }
 };
 
 namespace admin_platform {
@@ -85,7 +87,9 @@ namespace admin_platform {
 class AdminPlatformApi
 {
 public:
-    explicit AdminPlatformApi(ApiClient &api) : m_api(api) { }
+    explicit AdminPlatformApi(ApiClient &api)
+        : m_api(api)
+    { }
 
     QCoro::Task<AlertSettings> alerts();
     /// The body is built as the request starts.

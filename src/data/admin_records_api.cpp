@@ -67,7 +67,8 @@ QCoro::Task<AdminSettings> AdminSystemRepository::settings()
 QCoro::Task<AdminSettings> AdminSystemRepository::setDev(bool value)
 {
     Json body = { { "show_error_details", value } };
-    const JsonDocument reply = co_await m_api.post(QStringLiteral("/admin/settings/dev"), std::move(body));
+    const JsonDocument reply
+        = co_await m_api.post(QStringLiteral("/admin/settings/dev"), std::move(body));
     co_return AdminSettings::fromJson(reply);
 }
 

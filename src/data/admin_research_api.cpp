@@ -43,7 +43,8 @@ QCoro::Task<ReviewQueue> AdminResearchRepository::queue(QString status, QString 
     if (!search.isEmpty()) {
         query.append({ QStringLiteral("q"), search });
     }
-    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/research"), std::move(query));
+    const JsonDocument reply
+        = co_await m_api.get(QStringLiteral("/admin/research"), std::move(query));
     co_return ReviewQueue::fromReply(reply);
 }
 

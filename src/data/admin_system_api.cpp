@@ -76,8 +76,8 @@ std::optional<qint64> paymentMethodSortOrder(const QString &input)
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-AdminSubFilters withSubFilter(AdminSubFilters filters, const QString &key, const QString &value,
-                              const QString &label)
+AdminSubFilters withSubFilter(
+    AdminSubFilters filters, const QString &key, const QString &value, const QString &label)
 {
     const QString labelKey = key + kLabelSuffix;
     filters.remove(key);
@@ -96,8 +96,7 @@ AdminSubFilters withSubFilter(AdminSubFilters filters, const QString &key, const
     return filters;
 }
 
-AdminSubFilters adminSubQuery(const AdminSubFilters &filters,
-                              const std::optional<QString> &status)
+AdminSubFilters adminSubQuery(const AdminSubFilters &filters, const std::optional<QString> &status)
 {
     AdminSubFilters query;
     for (auto it = filters.cbegin(); it != filters.cend(); ++it) {
@@ -115,7 +114,7 @@ AdminSubscriptionPage admin_system_data::subscriptionPage(JsonView reply, qint64
 {
     AdminSubscriptionPage page;
     static_cast<AdminList<AdminSubscription> &>(page)
-            = admin_data::page<AdminSubscription>(reply, requested);
+        = admin_data::page<AdminSubscription>(reply, requested);
     const std::optional<JsonView> meta = json::optionalObject(json::object(reply), "meta");
     if (!meta) {
         return page;
@@ -132,8 +131,9 @@ AdminSubscriptionPage admin_system_data::subscriptionPage(JsonView reply, qint64
 
 QCoro::Task<std::vector<ErrorLogRow>> AdminSystemRepository::errorLogs(QString status)
 {
-    ApiClient::Query query{{QStringLiteral("status"), status}};
-    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/error-logs"), std::move(query));
+    ApiClient::Query query { { QStringLiteral("status"), status } };
+    const JsonDocument reply
+        = co_await m_api.get(QStringLiteral("/admin/error-logs"), std::move(query));
     co_return admin_data::list<ErrorLogRow>(reply);
 }
 
@@ -183,17 +183,18 @@ QCoro::Task<> AdminSystemRepository::uploadPaymentMethodQr(qint64 id, QString pa
     co_await m_api.post(paymentMethodPath(id, u"/qr"), std::move(form));
 }
 
-QCoro::Task<AdminSubscriptionPage> AdminSystemRepository::subscriptions(AdminSubFilters filters,
-                                                                        qint64 page)
+QCoro::Task<AdminSubscriptionPage> AdminSystemRepository::subscriptions(
+    AdminSubFilters filters, qint64 page)
 {
     ApiClient::Query query;
     for (auto it = filters.cbegin(); it != filters.cend(); ++it) {
         if (!it.value().isEmpty()) {
-            query.append({it.key(), it.value()});
+            query.append({ it.key(), it.value() });
         }
     }
-    query.append({QStringLiteral("page"), page});
-    const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/subscriptions"), std::move(query));
+    query.append({ QStringLiteral("page"), page });
+    const JsonDocument reply
+        = co_await m_api.get(QStringLiteral("/admin/subscriptions"), std::move(query));
     co_return admin_system_data::subscriptionPage(reply, page);
 }
 
@@ -205,20 +206,20 @@ QCoro::Task<AdminSubscription> AdminSystemRepository::subscription(qint64 id)
 
 QCoro::Task<> AdminSystemRepository::setSubscriptionState(qint64 id, QString state)
 {
-    Json body = {{"state", state.toStdString()}};
+    Json body = { { "state", state.toStdString() } };
     co_await m_api.post(subscriptionPath(id, u"/state"), std::move(body));
 }
 
 QCoro::Task<> AdminSystemRepository::extendSubscription(qint64 id, qint64 days)
 {
-    Json body = {{"days", days}};
+    Json body = { { "days", days } };
     co_await m_api.post(subscriptionPath(id, u"/extend"), std::move(body));
 }
 
 const ServiceProvider<AdminSystemRepository> adminSystemRepositoryProvider(
-        [](ProviderContainer &c) {
-            return std::make_unique<AdminSystemRepository>(c.read(apiClientProvider));
-        });
+    [](ProviderContainer &c) {
+        return std::make_unique<AdminSystemRepository>(c.read(apiClientProvider));
+    });
 
 const SessionStateProvider<QString> errorLogFilterProvider(QStringLiteral("open"));
 
@@ -227,19 +228,19 @@ const FutureProvider<std::vector<ErrorLogRow>> errorLogsProvider([](Ref ref) {
 });
 
 const FutureFamily<ErrorLogDetail, qint64> errorLogProvider(
-        [](Ref ref, qint64 id) { return ref.read(adminSystemRepositoryProvider).errorLog(id); });
+    [](Ref ref, qint64 id) { return ref.read(adminSystemRepositoryProvider).errorLog(id); });
 
 const FutureProvider<std::vector<AdminPaymentMethod>> adminPaymentMethodsProvider(
-        [](Ref ref) { return ref.read(adminSystemRepositoryProvider).paymentMethods(); });
+    [](Ref ref) { return ref.read(adminSystemRepositoryProvider).paymentMethods(); });
 
-const SessionStateProvider<AdminSubFilters> adminSubFiltersProvider{AdminSubFilters()};
+const SessionStateProvider<AdminSubFilters> adminSubFiltersProvider { AdminSubFilters() };
 const SessionStateProvider<std::optional<QString>> adminSubStatusProvider(std::nullopt);
 
 const FutureProvider<AdminSubscriptionPage> adminSubscriptionsProvider([](Ref ref) {
     const AdminSubFilters query
-            = adminSubQuery(ref.watch(adminSubFiltersProvider), ref.watch(adminSubStatusProvider));
+        = adminSubQuery(ref.watch(adminSubFiltersProvider), ref.watch(adminSubStatusProvider));
     return ref.read(adminSystemRepositoryProvider).subscriptions(query, 1);
 });
 
 const FutureFamily<AdminSubscription, qint64> adminSubscriptionProvider(
-        [](Ref ref, qint64 id) { return ref.read(adminSystemRepositoryProvider).subscription(id); });
+    [](Ref ref, qint64 id) { return ref.read(adminSystemRepositoryProvider).subscription(id); });

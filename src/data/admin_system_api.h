@@ -40,13 +40,13 @@ using AdminSubFilters = QMap<QString, QString>;
 
 /// The filters with `key` set to `value` and its companion to `label` (when given); an empty
 /// value removes both. Any change of "product" drops "plan" and "plan_label" too.
-[[nodiscard]] AdminSubFilters withSubFilter(AdminSubFilters filters, const QString &key,
-                                            const QString &value, const QString &label = {});
+[[nodiscard]] AdminSubFilters withSubFilter(
+    AdminSubFilters filters, const QString &key, const QString &value, const QString &label = {});
 
 /// What the subscription list asks the server for, page 1 and "Load more" alike: the filters
 /// without label companions, and "status" when one is set.
-[[nodiscard]] AdminSubFilters adminSubQuery(const AdminSubFilters &filters,
-                                            const std::optional<QString> &status);
+[[nodiscard]] AdminSubFilters adminSubQuery(
+    const AdminSubFilters &filters, const std::optional<QString> &status);
 
 namespace admin_system_data {
 
@@ -61,7 +61,9 @@ namespace admin_system_data {
 class AdminSystemRepository
 {
 public:
-    explicit AdminSystemRepository(ApiClient &api) : m_api(api) { }
+    explicit AdminSystemRepository(ApiClient &api)
+        : m_api(api)
+    { }
 
     // Error logs. "status" is always sent, "all" included.
     QCoro::Task<std::vector<ErrorLogRow>> errorLogs(QString status);

@@ -40,8 +40,8 @@ AdminTaskPage pageOf(JsonView reply, qint64 requested)
         if (const std::optional<JsonView> counts = json::optionalObject(*meta, "counts")) {
             for (const auto &[key, value] : counts->members()) {
                 try {
-                    page.counts.emplace(QString::fromUtf8(key),
-                                        json::optionalInteger(*counts, key));
+                    page.counts.emplace(
+                        QString::fromUtf8(key), json::optionalInteger(*counts, key));
                 } catch (const JsonParseError &e) {
                     throw e.inside("counts");
                 }
@@ -70,16 +70,16 @@ std::optional<qint64> createdId(JsonView reply)
 
 } // namespace admin_tasks_api
 
-QCoro::Task<AdminTaskPage> AdminTasksRepository::tasks(QString q, QString status, QString view,
-                                                       qint64 page)
+QCoro::Task<AdminTaskPage> AdminTasksRepository::tasks(
+    QString q, QString status, QString view, qint64 page)
 {
     ApiClient::Query query;
-    query.append({QStringLiteral("view"), view});
-    query.append({QStringLiteral("status"), status});
+    query.append({ QStringLiteral("view"), view });
+    query.append({ QStringLiteral("status"), status });
     if (!q.isEmpty()) {
-        query.append({QStringLiteral("q"), q});
+        query.append({ QStringLiteral("q"), q });
     }
-    query.append({QStringLiteral("page"), page});
+    query.append({ QStringLiteral("page"), page });
     const JsonDocument reply = co_await m_api.get(QStringLiteral("/admin/tasks"), std::move(query));
     co_return admin_tasks_api::pageOf(reply, page);
 }
@@ -104,13 +104,13 @@ QCoro::Task<> AdminTasksRepository::update(qint64 id, AdminTaskDraft draft)
 
 QCoro::Task<> AdminTasksRepository::setStatus(qint64 id, QString status)
 {
-    Json body = {{"status", status.toStdString()}};
+    Json body = { { "status", status.toStdString() } };
     co_await m_api.post(admin_tasks_api::taskPath(id, u"/status"), std::move(body));
 }
 
 QCoro::Task<> AdminTasksRepository::comment(qint64 id, QString body)
 {
-    Json sent = {{"body", body.toStdString()}};
+    Json sent = { { "body", body.toStdString() } };
     co_await m_api.post(admin_tasks_api::taskPath(id, u"/comments"), std::move(sent));
 }
 
@@ -122,7 +122,7 @@ QCoro::Task<> AdminTasksRepository::remove(qint64 id)
 QCoro::Task<std::vector<AdminTaskPerson>> AdminTasksRepository::people()
 {
     co_return admin_data::list<AdminTaskPerson>(
-            co_await m_api.get(QStringLiteral("/admin/tasks/people")));
+        co_await m_api.get(QStringLiteral("/admin/tasks/people")));
 }
 
 QString adminTaskStatusWord(const std::optional<QString> &status)
@@ -130,25 +130,23 @@ QString adminTaskStatusWord(const std::optional<QString> &status)
     return status.value_or(QStringLiteral("open"));
 }
 
-const ServiceProvider<AdminTasksRepository> adminTasksRepositoryProvider(
-        [](ProviderContainer &c) {
-            return std::make_unique<AdminTasksRepository>(c.read(apiClientProvider));
-        });
+const ServiceProvider<AdminTasksRepository> adminTasksRepositoryProvider([](ProviderContainer &c) {
+    return std::make_unique<AdminTasksRepository>(c.read(apiClientProvider));
+});
 
 const SessionStateProvider<QString> adminTaskViewProvider(QStringLiteral("mine"));
-const SessionStateProvider<std::optional<QString>> adminTaskStatusProvider(
-        QStringLiteral("open"));
-const SessionStateProvider<QString> adminTaskSearchProvider{QString()};
+const SessionStateProvider<std::optional<QString>> adminTaskStatusProvider(QStringLiteral("open"));
+const SessionStateProvider<QString> adminTaskSearchProvider { QString() };
 
 const FutureProvider<AdminTaskPage> adminTasksProvider([](Ref ref) {
     return ref.read(adminTasksRepositoryProvider)
-            .tasks(ref.watch(adminTaskSearchProvider),
-                   adminTaskStatusWord(ref.watch(adminTaskStatusProvider)),
-                   ref.watch(adminTaskViewProvider), 1);
+        .tasks(ref.watch(adminTaskSearchProvider),
+            adminTaskStatusWord(ref.watch(adminTaskStatusProvider)),
+            ref.watch(adminTaskViewProvider), 1);
 });
 
 const FutureFamily<AdminTaskRow, qint64> adminTaskProvider(
-        [](Ref ref, qint64 id) { return ref.read(adminTasksRepositoryProvider).task(id); });
+    [](Ref ref, qint64 id) { return ref.read(adminTasksRepositoryProvider).task(id); });
 
 const FutureProvider<std::vector<AdminTaskPerson>> adminTaskPeopleProvider(
-        [](Ref ref) { return ref.read(adminTasksRepositoryProvider).people(); });
+    [](Ref ref) { return ref.read(adminTasksRepositoryProvider).people(); });

@@ -19,7 +19,9 @@ class ApiClient;
 class AdminTasksRepository
 {
 public:
-    explicit AdminTasksRepository(ApiClient &api) : m_api(api) { }
+    explicit AdminTasksRepository(ApiClient &api)
+        : m_api(api)
+    { }
 
     /// "view", "status" and "page" always; "q" only when not empty (the caller trims it).
     /// "status" and "view" are the server's filter words ("open", "any", "mine"...).

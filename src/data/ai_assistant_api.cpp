@@ -29,18 +29,18 @@ QCoro::Task<AiNewConversation> AiAssistantApi::start()
 QCoro::Task<AiConversation> AiAssistantApi::conversation(qint64 id)
 {
     co_return json::dataRecord<AiConversation>(
-            co_await m_api.get(ai_assistant_api::conversationPath(id)));
+        co_await m_api.get(ai_assistant_api::conversationPath(id)));
 }
 
-QCoro::Task<AiReply> AiAssistantApi::ask(qint64 id, QString message,
-                                         std::optional<QString> questionId)
+QCoro::Task<AiReply> AiAssistantApi::ask(
+    qint64 id, QString message, std::optional<QString> questionId)
 {
-    Json body = {{"message", message.toStdString()}};
+    Json body = { { "message", message.toStdString() } };
     if (questionId) {
         body["question_id"] = questionId->toStdString();
     }
     co_return json::dataRecord<AiReply>(
-            co_await m_api.post(ai_assistant_api::conversationPath(id), std::move(body)));
+        co_await m_api.post(ai_assistant_api::conversationPath(id), std::move(body)));
 }
 
 QCoro::Task<> AiAssistantApi::remove(qint64 id)

@@ -16,7 +16,9 @@ class ApiClient;
 class AiAssistantApi
 {
 public:
-    explicit AiAssistantApi(ApiClient &api) : m_api(api) { }
+    explicit AiAssistantApi(ApiClient &api)
+        : m_api(api)
+    { }
 
     QCoro::Task<AiAssistantIndex> index();
     /// Sent without a body.

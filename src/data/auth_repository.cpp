@@ -15,7 +15,7 @@ namespace {
 SignIn signInFrom(JsonView reply)
 {
     const JsonView obj = json::object(reply);
-    return {json::requiredText(obj, "token"), json::record<AppUser>(obj, "user")};
+    return { json::requiredText(obj, "token"), json::record<AppUser>(obj, "user") };
 }
 
 } // namespace
@@ -49,28 +49,25 @@ QCoro::Task<AppUser> AuthRepository::me()
 
 QCoro::Task<SignIn> AuthRepository::login(QString email, QString password)
 {
-    Json body = {{"email", email.toStdString()},
-                 {"password", password.toStdString()},
-                 {"device_name", kDeviceName}};
+    Json body = { { "email", email.toStdString() }, { "password", password.toStdString() },
+        { "device_name", kDeviceName } };
     co_return signInFrom(co_await m_api.post(QStringLiteral("/login"), std::move(body)));
 }
 
-QCoro::Task<> AuthRepository::registerAccount(QString email, QString name, QString password,
-                                              QString passwordConfirmation)
+QCoro::Task<> AuthRepository::registerAccount(
+    QString email, QString name, QString password, QString passwordConfirmation)
 {
-    Json body = {{"name", name.toStdString()},
-                 {"email", email.toStdString()},
-                 {"password", password.toStdString()},
-                 {"password_confirmation", passwordConfirmation.toStdString()},
-                 {"device_name", kDeviceName}};
+    Json body = { { "name", name.toStdString() }, { "email", email.toStdString() },
+        { "password", password.toStdString() },
+        { "password_confirmation", passwordConfirmation.toStdString() },
+        { "device_name", kDeviceName } };
     co_await m_api.post(QStringLiteral("/register"), std::move(body));
 }
 
 QCoro::Task<SignIn> AuthRepository::verifyRegistration(QString code, QString email)
 {
-    Json body = {{"email", email.toStdString()},
-                 {"code", code.toStdString()},
-                 {"device_name", kDeviceName}};
+    Json body = { { "email", email.toStdString() }, { "code", code.toStdString() },
+        { "device_name", kDeviceName } };
     co_return signInFrom(co_await m_api.post(QStringLiteral("/register/verify"), std::move(body)));
 }
 

@@ -24,7 +24,7 @@ struct AuthState
         std::optional<AppUser> user;
         std::optional<QString> error;
         std::optional<bool> busy;
-        bool clearUser = false;  // wins over `user`
+        bool clearUser = false; // wins over `user`
         bool clearError = false; // wins over `error`
     };
     [[nodiscard]] AuthState copyWith(const Changes &changes) const;
@@ -45,12 +45,14 @@ class AuthRepository
 public:
     static constexpr auto kDeviceName = "zelqa-app";
 
-    explicit AuthRepository(ApiClient &api) : m_api(api) { }
+    explicit AuthRepository(ApiClient &api)
+        : m_api(api)
+    { }
 
     QCoro::Task<AppUser> me();
     QCoro::Task<SignIn> login(QString email, QString password);
-    QCoro::Task<> registerAccount(QString email, QString name, QString password,
-                                  QString passwordConfirmation);
+    QCoro::Task<> registerAccount(
+        QString email, QString name, QString password, QString passwordConfirmation);
     QCoro::Task<SignIn> verifyRegistration(QString code, QString email);
     /// Never fails on the server's account: an ApiException is dropped.
     QCoro::Task<> logout();

@@ -57,7 +57,6 @@ QCoro::Task<ChatMessage> ChatRepository::sendFile(
 
 QCoro::Task<QByteArray> ChatRepository::file(qint64 messageId)
 {
-    co_return co_await m_api.getBytes(
-        kChatPath + QStringLiteral("/messages/") + QString::number(messageId)
-        + QStringLiteral("/file"));
+    co_return co_await m_api.getBytes(kChatPath + QStringLiteral("/messages/")
+        + QString::number(messageId) + QStringLiteral("/file"));
 }

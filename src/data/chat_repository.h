@@ -24,7 +24,9 @@ struct ChatState
 class ChatRepository
 {
 public:
-    explicit ChatRepository(ApiClient &api) : m_api(api) { }
+    explicit ChatRepository(ApiClient &api)
+        : m_api(api)
+    { }
 
     QCoro::Task<ChatState> load();
     /// Ends with the stored message.

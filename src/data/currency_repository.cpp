@@ -28,7 +28,8 @@ const NotifierProvider<CurrencyRatesValue> currencyRatesValueProvider(
     [](ProviderContainer &c) { return std::make_unique<CurrencyRatesValue>(c); });
 
 CurrencyRatesValue::CurrencyRatesValue(ProviderContainer &container)
-    : StateNotifier<CurrencyRates>(CurrencyRates::fallback()), m_container(container)
+    : StateNotifier<CurrencyRates>(CurrencyRates::fallback())
+    , m_container(container)
 {
     m_rates = m_container.listen(currencyRatesProvider, [this] { sync(); });
     sync();

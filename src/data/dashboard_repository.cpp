@@ -5,8 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-const ServiceProvider<DashboardRepository> dashboardRepositoryProvider(
-    [](ProviderContainer &c) { return std::make_unique<DashboardRepository>(c.read(apiClientProvider)); });
+const ServiceProvider<DashboardRepository> dashboardRepositoryProvider([](ProviderContainer &c) {
+    return std::make_unique<DashboardRepository>(c.read(apiClientProvider));
+});
 
 const FutureProvider<DashboardData> userDashboardProvider(
     [](Ref ref) { return ref.read(dashboardRepositoryProvider).userDashboard(); });

@@ -43,7 +43,9 @@ struct DashboardData
 class DashboardRepository
 {
 public:
-    explicit DashboardRepository(ApiClient &api) : m_api(api) { }
+    explicit DashboardRepository(ApiClient &api)
+        : m_api(api)
+    { }
 
     QCoro::Task<DashboardData> userDashboard();
     QCoro::Task<DashboardData> adminDashboard();

@@ -10,7 +10,8 @@ namespace learning_api {
 // A slug from a reply (or typed) stays one path segment whatever it holds.
 QString slugPath(QStringView area, const QString &slug, QStringView rest = {})
 {
-    return QStringLiteral("/learning/") + area.toString() + u'/' + ApiClient::pathSegment(slug) + rest.toString();
+    return QStringLiteral("/learning/") + area.toString() + u'/' + ApiClient::pathSegment(slug)
+        + rest.toString();
 }
 
 // List filters are sent only when they say something.
@@ -109,8 +110,8 @@ QCoro::Task<LessonDetail> LearningRepository::lesson(QString slug)
 
 QCoro::Task<> LearningRepository::deleteComment(QString lessonSlug, qint64 commentId)
 {
-    const QString path = learning_api::slugPath(
-        QStringLiteral("videos"), lessonSlug, QString(QStringLiteral("/comments/") + QString::number(commentId)));
+    const QString path = learning_api::slugPath(QStringLiteral("videos"), lessonSlug,
+        QString(QStringLiteral("/comments/") + QString::number(commentId)));
     co_await m_api.del(path);
 }
 

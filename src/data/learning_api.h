@@ -39,8 +39,8 @@ public:
     QCoro::Task<> setCompleted(QString lessonSlug, bool completed);
     /// One progress beacon: "duration" is left out below 1 second, and `watched` goes out
     /// clamped to 0..600.
-    QCoro::Task<> reportProgress(QString lessonSlug, qint64 duration, QString event,
-        qint64 position, qint64 watched);
+    QCoro::Task<> reportProgress(
+        QString lessonSlug, qint64 duration, QString event, qint64 position, qint64 watched);
 
     /// The classes of one tab ("live", "upcoming", "completed"), in the server's order.
     QCoro::Task<std::vector<RoomCard>> rooms(QString tab);

@@ -68,14 +68,16 @@ QCoro::Task<std::vector<LivePoll>> LearningRepository::createPoll(
 QCoro::Task<std::vector<LivePoll>> LearningRepository::votePoll(
     QString slug, qint64 pollId, qint64 option)
 {
-    const QString path = roomPath(slug, QStringLiteral("polls/") + QString::number(pollId) + QStringLiteral("/vote"));
+    const QString path = roomPath(
+        slug, QStringLiteral("polls/") + QString::number(pollId) + QStringLiteral("/vote"));
     const Json body = { { "option", option } };
     co_return learning_live_api::pollsOf(co_await m_api.post(path, body));
 }
 
 QCoro::Task<std::vector<LivePoll>> LearningRepository::closePoll(QString slug, qint64 pollId)
 {
-    const QString path = roomPath(slug, QStringLiteral("polls/") + QString::number(pollId) + QStringLiteral("/close"));
+    const QString path = roomPath(
+        slug, QStringLiteral("polls/") + QString::number(pollId) + QStringLiteral("/close"));
     co_return learning_live_api::pollsOf(co_await m_api.post(path));
 }
 
@@ -130,5 +132,6 @@ QCoro::Task<> LearningRepository::addBoardStroke(
 
 QCoro::Task<> LearningRepository::deleteBoardStroke(QString slug, qint64 strokeId)
 {
-    co_await m_api.del(roomPath(slug, QStringLiteral("board/strokes/") + QString::number(strokeId)));
+    co_await m_api.del(
+        roomPath(slug, QStringLiteral("board/strokes/") + QString::number(strokeId)));
 }

@@ -25,7 +25,9 @@ struct NotificationList
 class NotificationsRepository
 {
 public:
-    explicit NotificationsRepository(ApiClient &api) : m_api(api) { }
+    explicit NotificationsRepository(ApiClient &api)
+        : m_api(api)
+    { }
 
     QCoro::Task<NotificationList> list();
     /// The reply is ignored.

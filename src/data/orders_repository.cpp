@@ -61,6 +61,7 @@ QCoro::Task<> OrdersRepository::cancel(qint64 orderId)
 
 QCoro::Task<QString> OrdersRepository::receiptUrl(qint64 orderId)
 {
-    const JsonDocument reply = co_await m_api.get(orderPath(orderId) + QStringLiteral("/receipt-url"));
+    const JsonDocument reply
+        = co_await m_api.get(orderPath(orderId) + QStringLiteral("/receipt-url"));
     co_return json::requiredText(json::object(reply), "url");
 }

@@ -14,7 +14,9 @@ class ApiClient;
 class OrdersRepository
 {
 public:
-    explicit OrdersRepository(ApiClient &api) : m_api(api) { }
+    explicit OrdersRepository(ApiClient &api)
+        : m_api(api)
+    { }
 
     QCoro::Task<std::vector<Order>> list();
     QCoro::Task<Order> detail(qint64 orderId);

@@ -63,8 +63,8 @@ QCoro::Task<std::vector<GatewaySetting>> PaymentGatewaysRepository::gateways()
     co_return json::listOf<GatewaySetting>(json::object(reply), "data");
 }
 
-QCoro::Task<std::optional<QString>> PaymentGatewaysRepository::save(GatewaySetting gateway,
-                                                                    GatewayDraft draft)
+QCoro::Task<std::optional<QString>> PaymentGatewaysRepository::save(
+    GatewaySetting gateway, GatewayDraft draft)
 {
     QString path = gatewayPath(gateway.key);
     Json body = gatewaySaveBody(gateway.fields, draft);
@@ -80,9 +80,9 @@ QCoro::Task<std::optional<QString>> PaymentGatewaysRepository::test(QString key)
 }
 
 const ServiceProvider<PaymentGatewaysRepository> paymentGatewaysRepositoryProvider(
-        [](ProviderContainer &c) {
-            return std::make_unique<PaymentGatewaysRepository>(c.read(apiClientProvider));
-        });
+    [](ProviderContainer &c) {
+        return std::make_unique<PaymentGatewaysRepository>(c.read(apiClientProvider));
+    });
 
 const FutureProvider<std::vector<GatewaySetting>> paymentGatewaysProvider(
-        [](Ref ref) { return ref.read(paymentGatewaysRepositoryProvider).gateways(); });
+    [](Ref ref) { return ref.read(paymentGatewaysRepositoryProvider).gateways(); });

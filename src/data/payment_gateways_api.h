@@ -32,15 +32,17 @@ struct GatewayDraft
 /// The body of a save, in the fields' order: a toggle sends the switch, a mode the mode, a text
 /// its trimmed text (empty too); a secret (or a field of unknown kind) only a non-empty trimmed
 /// text, so a blank one leaves the stored value as it is.
-[[nodiscard]] Json gatewaySaveBody(const std::vector<GatewayField> &fields,
-                                   const GatewayDraft &draft);
+[[nodiscard]] Json gatewaySaveBody(
+    const std::vector<GatewayField> &fields, const GatewayDraft &draft);
 
 /// One endpoint per method. The gateway's key from the server goes into the path as one
 /// escaped segment: server text cannot choose which endpoint receives the secrets.
 class PaymentGatewaysRepository
 {
 public:
-    explicit PaymentGatewaysRepository(ApiClient &api) : m_api(api) { }
+    explicit PaymentGatewaysRepository(ApiClient &api)
+        : m_api(api)
+    { }
 
     /// The reply's "data" list; a reply without one has no gateways.
     QCoro::Task<std::vector<GatewaySetting>> gateways();

@@ -13,7 +13,9 @@ class ApiClient;
 class ProductsRepository
 {
 public:
-    explicit ProductsRepository(ApiClient &api) : m_api(api) { }
+    explicit ProductsRepository(ApiClient &api)
+        : m_api(api)
+    { }
 
     /// The products with their summary keys, in the server's order.
     QCoro::Task<std::vector<Product>> list();

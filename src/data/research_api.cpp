@@ -55,8 +55,8 @@ QCoro::Task<ResearchDetail> ResearchRepository::detail(QString slug)
 
 QCoro::Task<ResearchChapterContent> ResearchRepository::chapter(QString slug, qint64 chapterId)
 {
-    const QString path
-        = research_api::paperPath(slug, QString(QStringLiteral("/chapters/") + QString::number(chapterId)));
+    const QString path = research_api::paperPath(
+        slug, QString(QStringLiteral("/chapters/") + QString::number(chapterId)));
     co_return ResearchChapterContent::fromJson(co_await m_api.get(path));
 }
 

@@ -65,8 +65,7 @@ QCoro::Task<> ResearchAuthorRepository::deleteDraft(qint64 id)
 
 QCoro::Task<QString> ResearchAuthorRepository::submit(qint64 id)
 {
-    co_return messageOr(
-        co_await m_api.post(research_author_paths::draftPath(id, u"/submit")),
+    co_return messageOr(co_await m_api.post(research_author_paths::draftPath(id, u"/submit")),
         QStringLiteral("Submitted."));
 }
 

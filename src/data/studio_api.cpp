@@ -96,7 +96,8 @@ QCoro::Task<> StudioRepository::endRoom(QString slug)
 QCoro::Task<QString> StudioRepository::cancelRoom(qint64 id)
 {
     Json empty = Json::object();
-    const JsonDocument reply = co_await m_api.post(studio_api::roomPath(id, u"/cancel"), std::move(empty));
+    const JsonDocument reply
+        = co_await m_api.post(studio_api::roomPath(id, u"/cancel"), std::move(empty));
     co_return studio_api::message(reply, QStringLiteral("Class cancelled."));
 }
 

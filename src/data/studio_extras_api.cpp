@@ -28,9 +28,8 @@ const ServiceProvider<StudioExtrasRepository> studioExtrasRepositoryProvider(
             c.read(apiClientProvider), c.read(studioRepositoryProvider));
     });
 
-const FutureFamily<StudioRoomExtras, qint64> studioRoomExtrasProvider([](Ref ref, qint64 roomId) {
-    return ref.read(studioExtrasRepositoryProvider).extras(roomId);
-});
+const FutureFamily<StudioRoomExtras, qint64> studioRoomExtrasProvider(
+    [](Ref ref, qint64 roomId) { return ref.read(studioExtrasRepositoryProvider).extras(roomId); });
 
 const FutureFamily<std::optional<AttendanceReport>, AttendanceKey> studioAttendanceProvider(
     [](Ref ref, AttendanceKey key) {
@@ -70,7 +69,8 @@ QCoro::Task<QString> StudioExtrasRepository::addMaterial(qint64 roomId, QString 
 {
     MultipartForm form;
     form.addFile(QStringLiteral("file"), path);
-    const JsonDocument reply = co_await m_api.post(roomPath(roomId, u"/materials"), std::move(form));
+    const JsonDocument reply
+        = co_await m_api.post(roomPath(roomId, u"/materials"), std::move(form));
     co_return message(reply, QStringLiteral("Material added."));
 }
 
@@ -89,7 +89,8 @@ QCoro::Task<QString> StudioExtrasRepository::uploadRecording(
     // A refused announcement leaves the finished upload on the server: it is complete, so
     // there is nothing to discard, and a new attempt uploads the file again.
     Json body = { { "upload_token", token.toStdString() }, { "is_shared", shared } };
-    const JsonDocument reply = co_await m_api.post(roomPath(roomId, u"/recordings"), std::move(body));
+    const JsonDocument reply
+        = co_await m_api.post(roomPath(roomId, u"/recordings"), std::move(body));
     co_return message(reply, QStringLiteral("Recording uploaded."));
 }
 
@@ -97,14 +98,15 @@ QCoro::Task<QString> StudioExtrasRepository::shareRecording(
     qint64 roomId, qint64 recordingId, bool shared)
 {
     Json body = { { "is_shared", shared } };
-    const JsonDocument reply
-        = co_await m_api.post(itemPath(roomId, u"/recordings", recordingId, u"/share"), std::move(body));
+    const JsonDocument reply = co_await m_api.post(
+        itemPath(roomId, u"/recordings", recordingId, u"/share"), std::move(body));
     co_return message(reply, QStringLiteral("Saved."));
 }
 
 QCoro::Task<QString> StudioExtrasRepository::publishRecording(qint64 roomId, qint64 recordingId)
 {
-    const JsonDocument reply = co_await m_api.post(itemPath(roomId, u"/recordings", recordingId, u"/publish"));
+    const JsonDocument reply
+        = co_await m_api.post(itemPath(roomId, u"/recordings", recordingId, u"/publish"));
     co_return message(reply, QStringLiteral("Draft lesson created."));
 }
 
@@ -124,7 +126,8 @@ QCoro::Task<std::optional<AttendanceReport>> StudioExtrasRepository::attendance(
     if (sessionId) {
         query.append({ QStringLiteral("session"), *sessionId });
     }
-    const JsonDocument reply = co_await m_api.get(roomPath(roomId, u"/attendance"), std::move(query));
+    const JsonDocument reply
+        = co_await m_api.get(roomPath(roomId, u"/attendance"), std::move(query));
     const JsonView root = json::object(reply);
     const std::optional<JsonView> data = root.find("data");
     if (!data || !data->isObject()) {
@@ -141,6 +144,7 @@ QCoro::Task<std::vector<MemberHit>> StudioExtrasRepository::searchUsers(QString 
 {
     ApiClient::Query query;
     query.append({ QStringLiteral("q"), text });
-    const JsonDocument reply = co_await m_api.get(QStringLiteral("/studio/users/search"), std::move(query));
+    const JsonDocument reply
+        = co_await m_api.get(QStringLiteral("/studio/users/search"), std::move(query));
     co_return json::recordsOf<MemberHit>(json::objectsOf(reply, {}), {});
 }

@@ -18,7 +18,9 @@ class ApiClient;
 class TeamChatApi
 {
 public:
-    explicit TeamChatApi(ApiClient &api) : m_api(api) { }
+    explicit TeamChatApi(ApiClient &api)
+        : m_api(api)
+    { }
 
     QCoro::Task<TeamChatList> chats();
     /// The private chat with the colleague `userId` (made when there is none); its id.

@@ -16,7 +16,7 @@ QString notePath(qint64 id, QStringView rest = {})
 
 Json noteBody(const QString &body, const QString &color)
 {
-    return {{"body", body.toStdString()}, {"color", color.toStdString()}};
+    return { { "body", body.toStdString() }, { "color", color.toStdString() } };
 }
 
 } // namespace team_notes_api
@@ -48,10 +48,9 @@ QCoro::Task<> TeamNotesRepository::togglePin(qint64 id)
     co_await m_api.post(team_notes_api::notePath(id, u"/pin"));
 }
 
-const ServiceProvider<TeamNotesRepository> teamNotesRepositoryProvider(
-        [](ProviderContainer &c) {
-            return std::make_unique<TeamNotesRepository>(c.read(apiClientProvider));
-        });
+const ServiceProvider<TeamNotesRepository> teamNotesRepositoryProvider([](ProviderContainer &c) {
+    return std::make_unique<TeamNotesRepository>(c.read(apiClientProvider));
+});
 
 const FutureProvider<std::vector<TeamNote>> teamNotesProvider(
-        [](Ref ref) { return ref.read(teamNotesRepositoryProvider).notes(); });
+    [](Ref ref) { return ref.read(teamNotesRepositoryProvider).notes(); });

@@ -15,7 +15,9 @@ class ApiClient;
 class TeamNotesRepository
 {
 public:
-    explicit TeamNotesRepository(ApiClient &api) : m_api(api) { }
+    explicit TeamNotesRepository(ApiClient &api)
+        : m_api(api)
+    { }
 
     /// The board in the server's order.
     QCoro::Task<std::vector<TeamNote>> notes();

@@ -22,6 +22,7 @@ QCoro::Task<std::vector<Tool>> ToolsRepository::list()
 
 QCoro::Task<Tool> ToolsRepository::detail(QString slug)
 {
-    const JsonDocument reply = co_await m_api.get(QStringLiteral("/tools/") + ApiClient::pathSegment(slug));
+    const JsonDocument reply
+        = co_await m_api.get(QStringLiteral("/tools/") + ApiClient::pathSegment(slug));
     co_return json::dataRecord<Tool>(reply);
 }

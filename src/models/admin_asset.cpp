@@ -96,8 +96,7 @@ AdminAssetPage AdminAssetPage::fromReply(JsonView reply, qint64 requested)
         if (const std::optional<JsonView> counts = json::optionalObject(*meta, "counts")) {
             for (const auto &[key, value] : counts->members()) {
                 try {
-                    page.counts.append(
-                        { QString::fromUtf8(key), json::integer(*counts, key) });
+                    page.counts.append({ QString::fromUtf8(key), json::integer(*counts, key) });
                 } catch (const JsonParseError &e) {
                     throw e.inside("counts");
                 }

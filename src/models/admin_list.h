@@ -5,8 +5,7 @@
 #include <vector>
 
 /// One page of an admin list, as the server pages it.
-template<typename T>
-struct AdminList
+template <typename T> struct AdminList
 {
     /// The page's rows in the server's order.
     std::vector<T> data;

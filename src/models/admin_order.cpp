@@ -5,10 +5,10 @@
 AdminOrderPayment AdminOrderPayment::fromJson(JsonView json)
 {
     (void)json::requiredId(json);
-    return {.amountLabel = json::text(json, "amount_label"),
-            .method = json::text(json, "method"),
-            .status = json::text(json, "status"),
-            .reference = json::optionalText(json, "reference")};
+    return { .amountLabel = json::text(json, "amount_label"),
+        .method = json::text(json, "method"),
+        .status = json::text(json, "status"),
+        .reference = json::optionalText(json, "reference") };
 }
 
 AdminOrder AdminOrder::fromJson(JsonView json)

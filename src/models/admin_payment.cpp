@@ -5,7 +5,7 @@
 AdminProof AdminProof::fromJson(JsonView json)
 {
     (void)json::requiredId(json);
-    return {.path = json::text(json, "path"), .caption = json::optionalText(json, "caption")};
+    return { .path = json::text(json, "path"), .caption = json::optionalText(json, "caption") };
 }
 
 AdminPayment AdminPayment::fromJson(JsonView json)

@@ -21,12 +21,12 @@ struct AlertThreshold
 };
 
 /// The four thresholds, in the order they are shown, filled and saved.
-inline constexpr std::array<AlertThreshold, 4> kAlertThresholds{{
-        {"alert_expired_min", "Alert when expired items reach"},
-        {"alert_expiring_min", "Alert when items expiring soon reach"},
-        {"alert_storage_mb", "Alert when the database is larger than (MB)"},
-        {"alert_errors_min", "Alert when open errors reach"},
-}};
+inline constexpr std::array<AlertThreshold, 4> kAlertThresholds { {
+    { "alert_expired_min", "Alert when expired items reach" },
+    { "alert_expiring_min", "Alert when items expiring soon reach" },
+    { "alert_storage_mb", "Alert when the database is larger than (MB)" },
+    { "alert_errors_min", "Alert when open errors reach" },
+} };
 
 /// The alert settings. The Beem secret key never comes back: only whether one is stored.
 struct AlertSettings

@@ -16,7 +16,7 @@ CountMap countMap(JsonView obj, std::string_view key)
     }
     for (const auto &[name, value] : map->members()) {
         try {
-            counts.append({QString::fromUtf8(name), json::requiredInteger(*map, name)});
+            counts.append({ QString::fromUtf8(name), json::requiredInteger(*map, name) });
         } catch (const JsonParseError &e) {
             throw e.inside(key);
         }
@@ -28,21 +28,21 @@ CountMap countMap(JsonView obj, std::string_view key)
 
 AdminStat AdminStat::fromJson(JsonView json)
 {
-    return {.label = json::text(json, "label"), .value = json::textForm(json, "value")};
+    return { .label = json::text(json, "label"), .value = json::textForm(json, "value") };
 }
 
 AdminRevenuePoint AdminRevenuePoint::fromJson(JsonView json)
 {
-    return {.label = json::text(json, "label"),
-            .value = json::real(json, "value"),
-            .valueLabel = json::text(json, "value_label")};
+    return { .label = json::text(json, "label"),
+        .value = json::real(json, "value"),
+        .valueLabel = json::text(json, "value_label") };
 }
 
 AdminOrdersPoint AdminOrdersPoint::fromJson(JsonView json)
 {
-    return {.label = json::text(json, "label"),
-            .total = json::integer(json, "total"),
-            .byStatus = admin_reports::countMap(json, "by_status")};
+    return { .label = json::text(json, "label"),
+        .total = json::integer(json, "total"),
+        .byStatus = admin_reports::countMap(json, "by_status") };
 }
 
 AdminProductStat AdminProductStat::fromJson(JsonView json)

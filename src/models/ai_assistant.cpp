@@ -4,7 +4,7 @@
 
 AiQuickQuestion AiQuickQuestion::fromJson(JsonView json)
 {
-    return {.id = json::requiredText(json, "id"), .label = json::requiredText(json, "label")};
+    return { .id = json::requiredText(json, "id"), .label = json::requiredText(json, "label") };
 }
 
 AiConversationEntry AiConversationEntry::fromJson(JsonView json)
@@ -19,13 +19,13 @@ AiConversationEntry AiConversationEntry::fromJson(JsonView json)
 AiAssistantIndex AiAssistantIndex::fromJson(JsonView json)
 {
     const JsonView obj = json::object(json);
-    return {.quickQuestions = json::listOf<AiQuickQuestion>(obj, "quick_questions"),
-            .conversations = json::listOf<AiConversationEntry>(obj, "conversations")};
+    return { .quickQuestions = json::listOf<AiQuickQuestion>(obj, "quick_questions"),
+        .conversations = json::listOf<AiConversationEntry>(obj, "conversations") };
 }
 
 AiMessage AiMessage::fromJson(JsonView json)
 {
-    return {.role = json::requiredText(json, "role"), .content = json::text(json, "content")};
+    return { .role = json::requiredText(json, "role"), .content = json::text(json, "content") };
 }
 
 AiConversation AiConversation::fromJson(JsonView json)
@@ -47,6 +47,6 @@ AiNewConversation AiNewConversation::fromJson(JsonView json)
 
 AiReply AiReply::fromJson(JsonView json)
 {
-    return {.content = json::text(json, "content"),
-            .conversationTitle = json::optionalText(json, "conversation_title")};
+    return { .content = json::text(json, "content"),
+        .conversationTitle = json::optionalText(json, "conversation_title") };
 }

@@ -232,8 +232,8 @@ LiveRoomFeed LiveRoomFeed::fromJson(JsonView json)
     feed.participants = json::listOf<LiveParticipant>(obj, "participants");
     feed.polls = json::listOf<LivePoll>(obj, "polls");
     feed.materials = json::listOf<LiveMaterial>(obj, "materials");
-    feed.board = inSection(
-        obj, "board", [](JsonView board) { return LiveBoardState::fromJson(board); });
+    feed.board
+        = inSection(obj, "board", [](JsonView board) { return LiveBoardState::fromJson(board); });
     feed.handRaised = json::strictBool(obj, "hand_raised");
     feed.isManager = json::strictBool(obj, "is_manager");
     inSection(obj, "room", [&feed](JsonView room) {

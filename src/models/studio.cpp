@@ -24,8 +24,8 @@ template <> QString choiceValue<QString>(JsonView obj, std::string_view key)
 
 // One list of the "options" object; missing means empty.
 template <typename V>
-std::vector<Choice<V>> choices(JsonView options, std::string_view list,
-    std::string_view valueKey, std::string_view labelKey, bool withCategory = false)
+std::vector<Choice<V>> choices(JsonView options, std::string_view list, std::string_view valueKey,
+    std::string_view labelKey, bool withCategory = false)
 {
     const auto entries = json::objectList(options, list);
     std::vector<Choice<V>> result;

@@ -16,16 +16,16 @@ TeamChat TeamChat::fromJson(JsonView json)
 
 TeamColleague TeamColleague::fromJson(JsonView json)
 {
-    return {.id = json::requiredId(json), .name = json::requiredText(json, "name")};
+    return { .id = json::requiredId(json), .name = json::requiredText(json, "name") };
 }
 
 TeamChatList TeamChatList::fromJson(JsonView json)
 {
     const JsonView obj = json::object(json);
-    return {.chats = json::listOf<TeamChat>(obj, "chats"),
-            .others = json::listOf<TeamColleague>(obj, "others"),
-            .admins = json::listOf<TeamColleague>(obj, "admins"),
-            .canManageGroups = json::isTrue(obj, "can_manage_groups")};
+    return { .chats = json::listOf<TeamChat>(obj, "chats"),
+        .others = json::listOf<TeamColleague>(obj, "others"),
+        .admins = json::listOf<TeamColleague>(obj, "admins"),
+        .canManageGroups = json::isTrue(obj, "can_manage_groups") };
 }
 
 TeamMessage TeamMessage::fromJson(JsonView json)
@@ -48,6 +48,6 @@ TeamMessage TeamMessage::fromJson(JsonView json)
 TeamConversation TeamConversation::fromJson(JsonView json)
 {
     const JsonView obj = json::object(json);
-    return {.name = json::optionalText(obj, "name"),
-            .messages = json::listOf<TeamMessage>(obj, "messages")};
+    return { .name = json::optionalText(obj, "name"),
+        .messages = json::listOf<TeamMessage>(obj, "messages") };
 }

@@ -42,12 +42,12 @@ QColor TeamNote::colorFrom(const std::optional<QString> &text, const QColor &fal
 
 const QList<std::pair<QString, QColor>> &TeamNote::palette()
 {
-    static const QList<std::pair<QString, QColor>> colors{
-            {QStringLiteral("yellow"), kPaleYellow},
-            {QStringLiteral("green"), QColor(0xDC, 0xFC, 0xE7)},
-            {QStringLiteral("blue"), QColor(0xDB, 0xEA, 0xFE)},
-            {QStringLiteral("pink"), QColor(0xFC, 0xE7, 0xF3)},
-            {QStringLiteral("purple"), QColor(0xED, 0xE9, 0xFE)}};
+    static const QList<std::pair<QString, QColor>> colors { { QStringLiteral("yellow"),
+                                                                kPaleYellow },
+        { QStringLiteral("green"), QColor(0xDC, 0xFC, 0xE7) },
+        { QStringLiteral("blue"), QColor(0xDB, 0xEA, 0xFE) },
+        { QStringLiteral("pink"), QColor(0xFC, 0xE7, 0xF3) },
+        { QStringLiteral("purple"), QColor(0xED, 0xE9, 0xFE) } };
     return colors;
 }
 

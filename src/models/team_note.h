@@ -38,8 +38,8 @@ struct TeamNote
     [[nodiscard]] static std::optional<QColor> paletteColor(const QString &name);
 
     /// "#RRGGBB" (or the six digits alone) as an opaque colour; anything else gives `fallback`.
-    [[nodiscard]] static QColor colorFrom(const std::optional<QString> &text,
-                                          const QColor &fallback);
+    [[nodiscard]] static QColor colorFrom(
+        const std::optional<QString> &text, const QColor &fallback);
 
     friend bool operator==(const TeamNote &, const TeamNote &) = default;
 };

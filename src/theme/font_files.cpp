@@ -30,8 +30,7 @@ void loadFontListWithoutWebFonts()
 
 FontListSetUp::FontListSetUp()
     : m_thread(&loadFontListWithoutWebFonts)
-{
-}
+{ }
 
 FontListSetUp::~FontListSetUp()
 {

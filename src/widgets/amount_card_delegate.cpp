@@ -58,8 +58,8 @@ AmountCardDelegate::Layout AmountCardDelegate::layoutFor(
         content.setRight(content.right() - kAmountCardChevron - 4);
     }
     const int leftHeight = title.height() + kAmountCardLineGap + detail.height();
-    const int rightHeight = amount.height()
-        + (badgeSize.isEmpty() ? 0 : kAmountCardBadgeGap + badgeSize.height());
+    const int rightHeight
+        = amount.height() + (badgeSize.isEmpty() ? 0 : kAmountCardBadgeGap + badgeSize.height());
     l.height = std::max(leftHeight, rightHeight);
 
     const int amountWidth

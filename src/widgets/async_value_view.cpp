@@ -5,8 +5,8 @@
 #include "core/log.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/notice.h"
 #include "widgets/busy_line.h"
+#include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_text.h"
 #include "widgets/spinner.h"
@@ -63,13 +63,13 @@ void restoreScroll(QScrollBar *bar, int value)
         return;
     }
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(bar, &QScrollBar::rangeChanged, bar,
-                                   [bar, value, connection](int, int maximum) {
-                                       bar->setValue(std::min(value, maximum));
-                                       if (maximum >= value) {
-                                           QObject::disconnect(*connection);
-                                       }
-                                   });
+    *connection = QObject::connect(
+        bar, &QScrollBar::rangeChanged, bar, [bar, value, connection](int, int maximum) {
+            bar->setValue(std::min(value, maximum));
+            if (maximum >= value) {
+                QObject::disconnect(*connection);
+            }
+        });
     // A body that never grows that far (fewer rows now) stops waiting soon.
     QTimer::singleShot(1000, bar, [connection] { QObject::disconnect(*connection); });
 }
@@ -79,14 +79,16 @@ class RefreshButton : public QWidget
 {
 public:
     RefreshButton(AsyncValueViewBase *view, QWidget *parent)
-        : QWidget(parent), m_button(new QToolButton(this)), m_spinner(new Spinner(kButtonSpinner, this))
+        : QWidget(parent)
+        , m_button(new QToolButton(this))
+        , m_spinner(new Spinner(kButtonSpinner, this))
     {
         setObjectName(QStringLiteral("refreshButton"));
         auto *stack = new QStackedLayout(this);
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setStackingMode(QStackedLayout::StackOne);
         m_button->setIcon(Icons::icon(u"refresh", C::body));
-        m_button->setIconSize({22, 22});
+        m_button->setIconSize({ 22, 22 });
         m_button->setAutoRaise(true);
         m_button->setCursor(Qt::PointingHandCursor);
         m_button->setToolTip(tr("Refresh (F5)"));
@@ -101,7 +103,7 @@ public:
         setFixedSize(36, 36);
         connect(m_button, &QToolButton::clicked, view, &AsyncValueViewBase::refresh);
         connect(view, &AsyncValueViewBase::refreshingChanged, this,
-                [stack](bool refreshing) { stack->setCurrentIndex(refreshing ? 1 : 0); });
+            [stack](bool refreshing) { stack->setCurrentIndex(refreshing ? 1 : 0); });
         stack->setCurrentIndex(view->isRefreshing() ? 1 : 0);
     }
 
@@ -113,10 +115,10 @@ private:
 } // namespace
 
 AsyncValueViewBase::AsyncValueViewBase(Refresh onRefresh, QWidget *parent)
-    : QWidget(parent),
-      m_onRefresh(std::move(onRefresh)),
-      m_layout(new QVBoxLayout(this)),
-      m_busyBar(new BusyLine(this))
+    : QWidget(parent)
+    , m_onRefresh(std::move(onRefresh))
+    , m_layout(new QVBoxLayout(this))
+    , m_busyBar(new BusyLine(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -138,8 +140,8 @@ void AsyncValueViewBase::setRefresh(Refresh onRefresh)
         m_shortcut->setKeys(keys);
         m_shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(m_shortcut, &QShortcut::activated, this, &AsyncValueViewBase::onShortcut);
-        connect(m_shortcut, &QShortcut::activatedAmbiguously, this,
-                &AsyncValueViewBase::onShortcut);
+        connect(
+            m_shortcut, &QShortcut::activatedAmbiguously, this, &AsyncValueViewBase::onShortcut);
     }
 }
 
@@ -194,10 +196,10 @@ void AsyncValueViewBase::showError(const std::exception_ptr &error)
     m_retry = nullptr;
     if (m_onRefresh) {
         layout->addSpacing(m_look ? 12 : 16);
-        m_retry = new QuibButton(m_look ? m_look->retryLabel : tr("Retry"), [this] { refresh(); },
-                                 QuibVariant::secondary,
-                                 m_look ? QString() : QStringLiteral("refresh"), m_refreshing,
-                                 false, page);
+        m_retry = new QuibButton(
+            m_look ? m_look->retryLabel : tr("Retry"), [this] { refresh(); },
+            QuibVariant::secondary, m_look ? QString() : QStringLiteral("refresh"), m_refreshing,
+            false, page);
         m_retry->setObjectName(QStringLiteral("retry"));
         layout->addWidget(m_retry, 0, Qt::AlignHCenter);
     }
@@ -313,7 +315,7 @@ void AsyncValueViewBase::updateBusyBar()
 {
     m_refreshButtons.removeAll(nullptr);
     const bool buttonShown = std::any_of(m_refreshButtons.cbegin(), m_refreshButtons.cend(),
-                                         [](const QPointer<QWidget> &b) { return b->isVisible(); });
+        [](const QPointer<QWidget> &b) { return b->isVisible(); });
     const bool retryShown = m_retry && m_shown == Shown::error;
     m_busyBar->setVisible(m_refreshing && !buttonShown && !retryShown);
     m_busyBar->raise();

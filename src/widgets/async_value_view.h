@@ -2,8 +2,8 @@
 
 #include "core/providers/provider_container.h"
 
-#include <QCoro/QCoroTask>
 #include <QColor>
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -114,19 +114,18 @@ private:
 /// `build` may return the body shown already (a list whose model it updated, see keep()); the
 /// view then stays as it is.
 /// `build` takes the value, or the value and the view (to place makeRefreshButton()).
-template<typename T>
-class AsyncValueView : public AsyncValueViewBase
+template <typename T> class AsyncValueView : public AsyncValueViewBase
 {
 public:
     using Build = std::function<QWidget *(const T &, AsyncValueViewBase &)>;
 
-    template<typename F>
+    template <typename F>
     AsyncValueView(const AsyncProvider<T> &provider, F build, Refresh onRefresh = {},
-                   QWidget *parent = nullptr)
-        : AsyncValueViewBase(std::move(onRefresh), parent),
-          m_container(&providers()),
-          m_provider(provider),
-          m_build(adapt(std::move(build)))
+        QWidget *parent = nullptr)
+        : AsyncValueViewBase(std::move(onRefresh), parent)
+        , m_container(&providers())
+        , m_provider(provider)
+        , m_build(adapt(std::move(build)))
     {
         m_subscription = m_container->listen(m_provider, [this] { sync(); });
         sync();
@@ -145,15 +144,13 @@ public:
     }
 
 private:
-    template<typename F>
-    static Build adapt(F build)
+    template <typename F> static Build adapt(F build)
     {
         if constexpr (std::is_invocable_v<F &, const T &, AsyncValueViewBase &>) {
             return Build(std::move(build));
         } else {
-            return [build = std::move(build)](const T &value, AsyncValueViewBase &) {
-                return build(value);
-            };
+            return [build = std::move(build)](
+                       const T &value, AsyncValueViewBase &) { return build(value); };
         }
     }
 
@@ -204,15 +201,15 @@ private:
 };
 
 /// Makes an AsyncValueView of `provider` inside `parent`.
-template<typename T, typename F>
+template <typename T, typename F>
 AsyncValueView<T> *watchAsync(QWidget *parent, const AsyncProvider<T> &provider, F build,
-                              AsyncValueViewBase::Refresh onRefresh = {})
+    AsyncValueViewBase::Refresh onRefresh = {})
 {
     return new AsyncValueView<T>(provider, std::move(build), std::move(onRefresh), parent);
 }
 
 namespace async_view_detail {
-template<typename T>
+template <typename T>
 QCoro::Task<> refreshProvider(ProviderContainer *container, AsyncProvider<T> provider)
 {
     co_await container->refresh(std::move(provider));
@@ -220,8 +217,7 @@ QCoro::Task<> refreshProvider(ProviderContainer *container, AsyncProvider<T> pro
 } // namespace async_view_detail
 
 /// The usual refresh action: refresh `provider` in the current container and wait for it.
-template<typename T>
-AsyncValueViewBase::Refresh refreshOf(const AsyncProvider<T> &provider)
+template <typename T> AsyncValueViewBase::Refresh refreshOf(const AsyncProvider<T> &provider)
 {
     ProviderContainer *container = &providers();
     return [container, provider] {

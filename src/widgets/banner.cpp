@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QPainter>
 
-Banner::Banner(const QString &text, QColor background, QColor foreground, const QString &icon,
-    QWidget *parent)
+Banner::Banner(
+    const QString &text, QColor background, QColor foreground, const QString &icon, QWidget *parent)
     : QWidget(parent)
     , m_background(background)
     , m_border(ThemeColors::withOpacity(foreground, 0.2))

@@ -201,8 +201,8 @@ QCoro::Task<QVariant> BottomSheet::present(QWidget *anywhere, QWidget *content, 
         co_return QVariant();
     }
     auto *sheet = new BottomSheet(window, content, footer);
-    const std::optional<QVariant> result =
-            co_await awaitSignal(sheet->m_outcome, &Outcome::finished);
+    const std::optional<QVariant> result
+        = co_await awaitSignal(sheet->m_outcome, &Outcome::finished);
     co_return result.value_or(QVariant());
 }
 

@@ -31,7 +31,7 @@ public:
     /// The same with `footer` (the sheet takes it) under the content: it stays in view while
     /// the content scrolls. Inside it, closeSheetOf() works as inside the content.
     [[nodiscard]] static QCoro::Task<QVariant> open(
-            QWidget *anywhere, QWidget *content, QWidget *footer);
+        QWidget *anywhere, QWidget *content, QWidget *footer);
 
     /// The open sheet holding `widget`, or null.
     [[nodiscard]] static BottomSheet *of(QWidget *widget);
@@ -65,7 +65,7 @@ private:
 
     BottomSheet(QWidget *window, QWidget *content, QWidget *footer);
     [[nodiscard]] static QCoro::Task<QVariant> present(
-            QWidget *anywhere, QWidget *content, QWidget *footer);
+        QWidget *anywhere, QWidget *content, QWidget *footer);
     /// The first control inside that takes Tab, or null.
     [[nodiscard]] QWidget *firstControl() const;
     void giveFocusBack();

@@ -115,7 +115,9 @@ QPixmap BrandLogo::image()
 }
 
 BrandLogo::BrandLogo(int size, qreal radius, QWidget *parent)
-    : QWidget(parent), m_size(size), m_radius(radius)
+    : QWidget(parent)
+    , m_size(size)
+    , m_radius(radius)
 {
     setFixedSize(size, size);
     setAccessibleName(QStringLiteral("Zelqa"));
@@ -123,7 +125,7 @@ BrandLogo::BrandLogo(int size, qreal radius, QWidget *parent)
 
 QSize BrandLogo::sizeHint() const
 {
-    return {m_size, m_size};
+    return { m_size, m_size };
 }
 
 void BrandLogo::paintEvent(QPaintEvent *)

@@ -19,7 +19,10 @@ public:
     /// Whether rows open on a tap (and so show hover feedback).
     [[nodiscard]] bool opensRows() const { return bool(m_onOpen); }
     /// Only the rows `opens` accepts open (and show hover and focus); unset: every row.
-    void setRowOpens(std::function<bool(const QModelIndex &)> opens) { m_rowOpens = std::move(opens); }
+    void setRowOpens(std::function<bool(const QModelIndex &)> opens)
+    {
+        m_rowOpens = std::move(opens);
+    }
     [[nodiscard]] bool opensRow(const QModelIndex &index) const
     {
         return m_onOpen && (!m_rowOpens || m_rowOpens(index));

@@ -47,7 +47,9 @@ QRect paint(QPainter &painter, int right, int centreY, const QString &text, cons
 
 } // namespace count_pill
 
-CountPill::CountPill(const QColor &fill, QWidget *parent) : QWidget(parent), m_fill(fill)
+CountPill::CountPill(const QColor &fill, QWidget *parent)
+    : QWidget(parent)
+    , m_fill(fill)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     hide();
@@ -64,7 +66,7 @@ void CountPill::setCount(qint64 count)
 
 QSize CountPill::sizeHint() const
 {
-    return {count_pill::width(text()), count_pill::kHeight};
+    return { count_pill::width(text()), count_pill::kHeight };
 }
 
 void CountPill::paintEvent(QPaintEvent *)

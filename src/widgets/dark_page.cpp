@@ -1,8 +1,8 @@
 #include "widgets/dark_page.h"
 
-#include "widgets/navigator.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
+#include "widgets/navigator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-DarkPage::DarkPage(const QString &title, QWidget *parent) : QWidget(parent)
+DarkPage::DarkPage(const QString &title, QWidget *parent)
+    : QWidget(parent)
 {
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -28,8 +29,9 @@ DarkPage::DarkPage(const QString &title, QWidget *parent) : QWidget(parent)
     back->setCursor(Qt::PointingHandCursor);
     back->setToolTip(QStringLiteral("Back"));
     back->setAccessibleName(QStringLiteral("Back"));
-    back->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
-                                       "QToolButton:hover { background: %1; }")
+    back->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
+                       "QToolButton:hover { background: %1; }")
             .arg(ThemeColors::withOpacity(ThemeColors::onPrimary, 0.12).name(QColor::HexArgb)));
     back->setFixedSize(40, 40);
     connect(back, &QToolButton::clicked, this, &DarkPage::leave);
@@ -51,7 +53,8 @@ DarkPage::DarkPage(const QString &title, QWidget *parent) : QWidget(parent)
     bar->addWidget(m_title, 1);
     m_layout->addLayout(bar);
 
-    for (const QKeySequence &keys : { QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Back) }) {
+    for (const QKeySequence &keys :
+        { QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Back) }) {
         auto *shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, &DarkPage::leave);

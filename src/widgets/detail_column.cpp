@@ -3,10 +3,14 @@
 #include <QGridLayout>
 #include <QLabel>
 
-DetailColumn::DetailColumn(QWidget *parent) : DetailColumn(Look{}, parent) { }
+DetailColumn::DetailColumn(QWidget *parent)
+    : DetailColumn(Look {}, parent)
+{ }
 
 DetailColumn::DetailColumn(const Look &look, QWidget *parent)
-    : QWidget(parent), m_look(look), m_grid(new QGridLayout(this))
+    : QWidget(parent)
+    , m_look(look)
+    , m_grid(new QGridLayout(this))
 {
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setHorizontalSpacing(m_look.gap);

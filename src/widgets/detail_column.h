@@ -20,8 +20,8 @@ public:
         int nameWidth = 130;
         /// Between the name's column and the value.
         int gap = 0;
-        labels::Look name{14, QFont::Normal, ThemeColors::secondary};
-        labels::Look value{14, QFont::Medium, ThemeColors::onSurface};
+        labels::Look name { 14, QFont::Normal, ThemeColors::secondary };
+        labels::Look value { 14, QFont::Medium, ThemeColors::onSurface };
     };
 
     explicit DetailColumn(QWidget *parent = nullptr);

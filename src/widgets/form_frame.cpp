@@ -104,8 +104,8 @@ void FormFrame::addWidget(QWidget *widget)
     m_fieldLayout->addWidget(widget);
 }
 
-QuibButton *FormFrame::addButton(const QString &label, QuibVariant variant, const QString &icon,
-    std::function<void()> onPressed)
+QuibButton *FormFrame::addButton(
+    const QString &label, QuibVariant variant, const QString &icon, std::function<void()> onPressed)
 {
     std::function<void()> action = [this, onPressed = std::move(onPressed)] {
         if (!isBusy() && !m_locked) {
@@ -205,8 +205,8 @@ actions::Options FormFrame::actionOptions()
                          clearFailure();
                      }
                  },
-        .onError = [this](const QString &message,
-                       const ApiException *api) { showFailure(message, api); } };
+        .onError
+        = [this](const QString &message, const ApiException *api) { showFailure(message, api); } };
 }
 
 void FormFrame::setBusy(bool busy)

@@ -18,7 +18,7 @@ void layOut(QWidget *sheet, const QString &heading, const QString &headingName, 
     auto *column = new QVBoxLayout(sheet);
     column->setContentsMargins(20, 8, 20, 20);
     column->setSpacing(16);
-    QLabel *title = labels::styled(heading, {18, QFont::Bold, ThemeColors::onSurface});
+    QLabel *title = labels::styled(heading, { 18, QFont::Bold, ThemeColors::onSurface });
     title->setObjectName(headingName);
     column->addWidget(title);
     column->addWidget(form);

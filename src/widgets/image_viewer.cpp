@@ -118,7 +118,8 @@ double ZoomImageView::fitScale() const
     if (m_image.isNull() || width() <= 0 || height() <= 0) {
         return 1.0;
     }
-    return std::min({ 1.0, double(width()) / m_image.width(), double(height()) / m_image.height() });
+    return std::min(
+        { 1.0, double(width()) / m_image.width(), double(height()) / m_image.height() });
 }
 
 QRectF ZoomImageView::imageRect() const
@@ -146,9 +147,9 @@ ImageViewer::ImageViewer(const QImage &image, const QString &title, QWidget *par
         auto *label = new QLabel(QStringLiteral("Image not available"), this);
         label->setObjectName(QStringLiteral("imageNotAvailable"));
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("color: %1;")
-                                 .arg(ThemeColors::withOpacity(ThemeColors::onPrimary, 0.7)
-                                          .name(QColor::HexArgb)));
+        label->setStyleSheet(
+            QStringLiteral("color: %1;")
+                .arg(ThemeColors::withOpacity(ThemeColors::onPrimary, 0.7).name(QColor::HexArgb)));
         setBody(label);
         return;
     }

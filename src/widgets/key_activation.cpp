@@ -76,8 +76,8 @@ protected:
         case Qt::Key_Up:
         case Qt::Key_Down: {
             QWidget *column = arrowColumnOf(button);
-            QWidget *target = column ? stepInside(column, button, key->key() == Qt::Key_Down)
-                                     : nullptr;
+            QWidget *target
+                = column ? stepInside(column, button, key->key() == Qt::Key_Down) : nullptr;
             if (!target) {
                 return false;
             }

@@ -27,8 +27,8 @@ QLabel *bold(const QString &text, AppTheme::TextRole role, QWidget *parent)
 {
     // No text role: the style sheet's rule for it would set the weight back.
     QLabel *label = plain(text, parent);
-    quib::styleText(label, AppTheme::textFont(role).pixelSize(), QFont::Bold,
-                    AppTheme::textColor(role));
+    quib::styleText(
+        label, AppTheme::textFont(role).pixelSize(), QFont::Bold, AppTheme::textColor(role));
     return label;
 }
 

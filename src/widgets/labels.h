@@ -31,7 +31,7 @@ struct Look
 /// Wrapping fixed-width text the member can select and copy (product keys, logins).
 [[nodiscard]] QLabel *code(const QString &text, QWidget *parent = nullptr);
 /// An icon glyph of `size` pixels in `color`.
-[[nodiscard]] QLabel *icon(const QString &name, const QColor &color, int size,
-                           QWidget *parent = nullptr);
+[[nodiscard]] QLabel *icon(
+    const QString &name, const QColor &color, int size, QWidget *parent = nullptr);
 
 } // namespace labels

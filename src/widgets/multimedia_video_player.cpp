@@ -17,16 +17,17 @@ MultimediaVideoPlayer::MultimediaVideoPlayer(QUrl source, QObject *parent)
     m_media->setAudioOutput(new QAudioOutput(m_media));
     m_view->setAspectRatioMode(Qt::KeepAspectRatio);
     m_media->setVideoOutput(m_view.data());
-    connect(m_media, &QMediaPlayer::playbackStateChanged, this,
-        &MultimediaVideoPlayer::scheduleUpdate);
-    connect(m_media, &QMediaPlayer::mediaStatusChanged, this,
-        &MultimediaVideoPlayer::scheduleUpdate);
+    connect(
+        m_media, &QMediaPlayer::playbackStateChanged, this, &MultimediaVideoPlayer::scheduleUpdate);
+    connect(
+        m_media, &QMediaPlayer::mediaStatusChanged, this, &MultimediaVideoPlayer::scheduleUpdate);
     connect(m_media, &QMediaPlayer::metaDataChanged, this, &MultimediaVideoPlayer::scheduleUpdate);
     connect(m_media, &QMediaPlayer::positionChanged, this, &MultimediaVideoPlayer::scheduleUpdate);
     connect(m_media, &QMediaPlayer::durationChanged, this, &MultimediaVideoPlayer::scheduleUpdate);
     // Frames come from the media threads; the sink holds its lock while it says so, so the
     // frame and its size are read here, on this thread, later.
-    connect(m_view->videoSink(), &QVideoSink::videoFrameChanged, this,
+    connect(
+        m_view->videoSink(), &QVideoSink::videoFrameChanged, this,
         [this](const QVideoFrame &frame) {
             m_lastFrame = frame;
             if (frame.isValid() && !frame.size().isEmpty()) {
@@ -108,8 +109,8 @@ void MultimediaVideoPlayer::update()
     VideoPlayerValue next;
     next.initialized = m_loaded;
     next.playing = m_media->playbackState() == QMediaPlayer::PlayingState;
-    next.buffering = status == QMediaPlayer::LoadingMedia
-        || status == QMediaPlayer::BufferingMedia || status == QMediaPlayer::StalledMedia;
+    next.buffering = status == QMediaPlayer::LoadingMedia || status == QMediaPlayer::BufferingMedia
+        || status == QMediaPlayer::StalledMedia;
     next.ended = status == QMediaPlayer::EndOfMedia;
     next.durationMs = m_media->duration();
     // Some back ends rewind when the media ends; the end is where playback stopped.

@@ -21,7 +21,9 @@ namespace {
 QPointer<Navigator> g_appNavigator;
 }
 
-Navigator::Navigator(QWidget *parent) : QStackedWidget(parent) { }
+Navigator::Navigator(QWidget *parent)
+    : QStackedWidget(parent)
+{ }
 
 // Pages still awaited when the window goes end with a null result (their routes go with it).
 Navigator::~Navigator() = default;
@@ -165,7 +167,7 @@ QWidget *Navigator::top() const
 
 void Navigator::add(QWidget *page, Route *route)
 {
-    m_pages.append({page, route});
+    m_pages.append({ page, route });
     addWidget(page);
     setCurrentWidget(page);
     page->setFocus(Qt::OtherFocusReason);

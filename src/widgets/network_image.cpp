@@ -30,7 +30,8 @@ constexpr int kLongestEdge = 1600;
 // ---- NetworkImageCache --------------------------------------------------------------------
 
 NetworkImageCache::NetworkImageCache(NetworkImageLimits limits, QObject *parent)
-    : QObject(parent), m_limits(limits)
+    : QObject(parent)
+    , m_limits(limits)
 {
     m_images.setMaxCost(qsizetype(m_limits.cacheBytes));
 }
@@ -39,7 +40,7 @@ NetworkImageCache &NetworkImageCache::instance()
 {
     static QPointer<NetworkImageCache> cache;
     if (!cache) {
-        cache = new NetworkImageCache(NetworkImageLimits{}, QCoreApplication::instance());
+        cache = new NetworkImageCache(NetworkImageLimits {}, QCoreApplication::instance());
     }
     return *cache;
 }
@@ -165,8 +166,8 @@ QPixmap NetworkImageCache::cover(const QImage &source, QSize size, qreal dpr)
     const QSize target = (QSizeF(size) * dpr).toSize();
     const QImage scaled
         = source.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    const QRect crop(QPoint((scaled.width() - target.width()) / 2,
-                         (scaled.height() - target.height()) / 2),
+    const QRect crop(
+        QPoint((scaled.width() - target.width()) / 2, (scaled.height() - target.height()) / 2),
         target);
     QPixmap pixmap = QPixmap::fromImage(scaled.copy(crop));
     pixmap.setDevicePixelRatio(dpr);
@@ -179,8 +180,8 @@ QPixmap NetworkImageCache::contain(const QImage &source, QSize size, qreal dpr)
         return {};
     }
     const QSize target = (QSizeF(size) * dpr).toSize();
-    QPixmap pixmap = QPixmap::fromImage(
-        source.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QPixmap pixmap
+        = QPixmap::fromImage(source.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     pixmap.setDevicePixelRatio(dpr);
     return pixmap;
 }
@@ -203,7 +204,8 @@ QImage NetworkImageCache::decode(const QByteArray &bytes)
 
 // ---- NetworkImage -------------------------------------------------------------------------
 
-NetworkImage::NetworkImage(const QString &url, QWidget *parent) : QWidget(parent)
+NetworkImage::NetworkImage(const QString &url, QWidget *parent)
+    : QWidget(parent)
 {
     connect(&NetworkImageCache::instance(), &NetworkImageCache::settled, this,
         &NetworkImage::onSettled);
@@ -323,8 +325,9 @@ void NetworkImage::paintPlaceholder(QPainter &painter, const QRectF &rect, qreal
         painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
     if (!icon.isNull()) {
         const QSizeF iconArea(iconSize, iconSize);
-        painter.drawPixmap(QRectF(rect.center() - QPointF(iconSize / 2.0, iconSize / 2.0), iconArea),
-            icon, QRectF(QPointF(0, 0), icon.size()));
+        painter.drawPixmap(
+            QRectF(rect.center() - QPointF(iconSize / 2.0, iconSize / 2.0), iconArea), icon,
+            QRectF(QPointF(0, 0), icon.size()));
     }
     painter.restore();
 }

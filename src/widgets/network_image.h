@@ -23,7 +23,7 @@ struct NetworkImageLimits
     /// The most one picture may download; a larger one fails.
     qint64 downloadBytes = qint64(10) << 20;
     /// A failed address is asked for again once this has passed.
-    std::chrono::milliseconds retryAfter{std::chrono::minutes(2)};
+    std::chrono::milliseconds retryAfter { std::chrono::minutes(2) };
 };
 
 /// Images at addresses from replies (product pictures, avatars), fetched WITHOUT the API's
@@ -70,8 +70,8 @@ Q_SIGNALS:
 
 private:
     using Scale = QPixmap (*)(const QImage &, QSize, qreal);
-    [[nodiscard]] QPixmap scaled(const QString &url, QSize size, qreal dpr, QStringView kind,
-        Scale scale);
+    [[nodiscard]] QPixmap scaled(
+        const QString &url, QSize size, qreal dpr, QStringView kind, Scale scale);
     QCoro::Task<> fetch(QUrl address, QString url);
     void fail(const QString &url);
     [[nodiscard]] bool failedLately(const QString &url) const;
@@ -115,8 +115,8 @@ public:
     void setHiddenOnFailure(bool hidden);
 
     /// Paints `pixmap` (from NetworkImageCache::covering) into `rect` with rounded corners.
-    static void paintRounded(QPainter &painter, const QRectF &rect, const QPixmap &pixmap,
-        qreal radius);
+    static void paintRounded(
+        QPainter &painter, const QRectF &rect, const QPixmap &pixmap, qreal radius);
     /// The default placeholder.
     static void paintPlaceholder(QPainter &painter, const QRectF &rect, qreal radius);
 

@@ -35,7 +35,8 @@ QWidget *areaIn(const QWidget *window)
 class NoticeBar : public QWidget
 {
 public:
-    NoticeBar(QWidget *window, const QString &text) : QWidget(window)
+    NoticeBar(QWidget *window, const QString &text)
+        : QWidget(window)
     {
         setObjectName(QStringLiteral("noticeBar"));
         setAttribute(Qt::WA_StyledBackground);
@@ -48,9 +49,8 @@ public:
         label->setWordWrap(true);
         label->setAccessibleName(text);
         layout->addWidget(label);
-        setStyleSheet(QStringLiteral(
-                "#noticeBar { background: #1F2937; border-radius: 8px; }"
-                "#noticeText { color: white; font-size: 14px; }"));
+        setStyleSheet(QStringLiteral("#noticeBar { background: #1F2937; border-radius: 8px; }"
+                                     "#noticeText { color: white; font-size: 14px; }"));
         window->installEventFilter(this);
         // The area moves and resizes as a sidebar comes and goes, the window staying as it is.
         m_area = areaIn(window);

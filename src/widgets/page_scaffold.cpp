@@ -1,11 +1,11 @@
 #include "widgets/page_scaffold.h"
 
-#include "widgets/navigator.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/card_list_view.h"
 #include "widgets/floating_action_button.h"
+#include "widgets/navigator.h"
 #include "widgets/scroll_column.h"
 
 #include <QEvent>
@@ -14,7 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-PageScaffold::PageScaffold(const QString &title, QWidget *parent) : QWidget(parent)
+PageScaffold::PageScaffold(const QString &title, QWidget *parent)
+    : QWidget(parent)
 {
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -29,7 +30,7 @@ PageScaffold::PageScaffold(const QString &title, QWidget *parent) : QWidget(pare
 
     m_back = new QToolButton(m_appBar);
     m_back->setIcon(Icons::icon(u"arrow_back", ThemeColors::onSurface));
-    m_back->setIconSize({24, 24});
+    m_back->setIconSize({ 24, 24 });
     m_back->setAutoRaise(true);
     m_back->setToolTip(tr("Back"));
     m_back->setAccessibleName(tr("Back"));
@@ -79,7 +80,7 @@ QToolButton *PageScaffold::addIconAction(const QString &iconName, const QString 
 {
     auto *button = new QToolButton(m_appBar);
     button->setIcon(Icons::icon(iconName, ThemeColors::onSurface));
-    button->setIconSize({24, 24});
+    button->setIconSize({ 24, 24 });
     button->setAutoRaise(true);
     button->setToolTip(toolTip);
     button->setAccessibleName(toolTip);
@@ -95,8 +96,8 @@ void PageScaffold::setAppBarVisible(bool visible)
 void PageScaffold::setAppBarColors(const QColor &background, const QColor &foreground)
 {
     m_appBar->setStyleSheet(
-            QStringLiteral("*[role=\"appBar\"] { background-color: %1; border: none; }")
-                    .arg(background.name()));
+        QStringLiteral("*[role=\"appBar\"] { background-color: %1; border: none; }")
+            .arg(background.name()));
     m_title->setStyleSheet(QStringLiteral("color: %1;").arg(foreground.name()));
     m_back->setIcon(Icons::icon(u"arrow_back", foreground));
 }
@@ -104,14 +105,14 @@ void PageScaffold::setAppBarColors(const QColor &background, const QColor &foreg
 void PageScaffold::showEvent(QShowEvent *event)
 {
     // Only a page pushed above the first one can go back.
-    const bool pushed = hasAppNavigator() && appNavigator().canPop()
-            && appNavigator().indexOf(this) > 0;
+    const bool pushed
+        = hasAppNavigator() && appNavigator().canPop() && appNavigator().indexOf(this) > 0;
     m_back->setVisible(pushed);
     QWidget::showEvent(event);
 }
 
-QuibButton *PageScaffold::setPrimaryAction(const QString &label, const QString &icon,
-                                           std::function<void()> onPressed)
+QuibButton *PageScaffold::setPrimaryAction(
+    const QString &label, const QString &icon, std::function<void()> onPressed)
 {
     delete m_primary;
     auto *button = new FloatingActionButton(label, icon, std::move(onPressed), this);

@@ -38,8 +38,8 @@ public:
     /// corner, above whatever scrolls there. Lists and scrolling columns in the page keep their
     /// end clear of it while it shows. Returns the button (hide it while the action is not
     /// offered); a second call replaces the first button.
-    QuibButton *setPrimaryAction(const QString &label, const QString &icon,
-                                 std::function<void()> onPressed);
+    QuibButton *setPrimaryAction(
+        const QString &label, const QString &icon, std::function<void()> onPressed);
     [[nodiscard]] QuibButton *primaryAction() const;
     /// What a list keeps free below its last row: the shown primary action with its margins,
     /// or 0.

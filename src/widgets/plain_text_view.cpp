@@ -41,8 +41,8 @@ PlainTextView::PlainTextView(const QString &text, Look look, QWidget *parent)
     // The theme sizes every text field's letters; the look's face and size win over it.
     setStyleSheet(QStringLiteral("QTextEdit { background: transparent; border: none; padding: 0; "
                                  "font-family: \"%1\"; font-size: %2px; }")
-                          .arg(font.family())
-                          .arg(m_look.pixelSize));
+                      .arg(font.family())
+                      .arg(m_look.pixelSize));
     setFont(font);
     QPalette colors = palette();
     colors.setColor(QPalette::Text, ThemeColors::body);

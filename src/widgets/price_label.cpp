@@ -71,8 +71,8 @@ PriceLabel::PriceLabel(std::optional<double> amount, Rates rates, const QString 
     , m_look { amount, rates, prefix, mainSize, approximationSize }
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(isPriced(m_look) ? mainText() + QLatin1Char(' ') + approximationText()
-                                       : mainText());
+    setAccessibleName(
+        isPriced(m_look) ? mainText() + QLatin1Char(' ') + approximationText() : mainText());
 }
 
 void PriceLabel::setRates(Rates rates)

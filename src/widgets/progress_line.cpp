@@ -47,8 +47,8 @@ QColor ProgressLine::colorFor(qint64 percent)
     return percent >= 100 ? ThemeColors::success : ThemeColors::primary;
 }
 
-void ProgressLine::paint(QPainter &painter, const QRect &bar, double share, const QColor &fill,
-    const QColor &track)
+void ProgressLine::paint(
+    QPainter &painter, const QRect &bar, double share, const QColor &fill, const QColor &track)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -31,8 +31,8 @@ public:
 
     /// Paints the track into `bar` and `share` (0..1) of it in `fill`; a filled part is never
     /// shorter than the bar is high, so its round ends stay round.
-    static void paint(QPainter &painter, const QRect &bar, double share, const QColor &fill,
-        const QColor &track);
+    static void paint(
+        QPainter &painter, const QRect &bar, double share, const QColor &fill, const QColor &track);
     /// The default look for `percent`.
     static void paint(QPainter &painter, const QRect &bar, qint64 percent);
 

@@ -71,30 +71,29 @@ Panel panel(const QString &title, const QString &message, prompts::Shape shape)
         column->setContentsMargins(24, 24, 24, 0);
     }
     QLabel *heading
-            = labels::styled(title, {18, QFont::ExtraBold, ThemeColors::onSurface}, content);
+        = labels::styled(title, { 18, QFont::ExtraBold, ThemeColors::onSurface }, content);
     heading->setObjectName(QStringLiteral("promptTitle"));
     column->addWidget(heading);
     if (!message.isEmpty()) {
         QLabel *text
-                = labels::styled(message, {13, QFont::Normal, ThemeColors::secondary}, content);
+            = labels::styled(message, { 13, QFont::Normal, ThemeColors::secondary }, content);
         text->setObjectName(QStringLiteral("promptMessage"));
         column->addSpacing(8);
         column->addWidget(text);
     }
-    return {content, column};
+    return { content, column };
 }
 
 /// "Cancel" and the confirm button: side by side and equally wide in a sheet, at the right
 /// end in a dialog.
 void addButtons(Panel &panel, prompts::Shape shape, QuibButton *confirm,
-                const QString &cancelLabel = QStringLiteral("Cancel"),
-                const QVariant &cancelAnswer = {})
+    const QString &cancelLabel = QStringLiteral("Cancel"), const QVariant &cancelAnswer = {})
 {
     QWidget *content = panel.content;
     const bool sheet = shape == prompts::Shape::sheet;
     auto *cancel = new QuibButton(
-            cancelLabel, [content, cancelAnswer] { finish(content, cancelAnswer); },
-            QuibVariant::secondary, {}, false, sheet);
+        cancelLabel, [content, cancelAnswer] { finish(content, cancelAnswer); },
+        QuibVariant::secondary, {}, false, sheet);
     cancel->setObjectName(QStringLiteral("promptCancel"));
     confirm->setObjectName(QStringLiteral("promptConfirm"));
     confirm->setExpand(sheet);
@@ -117,8 +116,8 @@ void addButtons(Panel &panel, prompts::Shape shape, QuibButton *confirm,
 
 /// Shows `content` in the shape asked for, focusing `focus` once it is up, and ends with its
 /// answer. The focus goes back where it was when the prompt closes.
-QCoro::Task<QVariant> open(QWidget *context, Panel shown, prompts::Shape shape,
-                           QPointer<QWidget> focus, QString notice)
+QCoro::Task<QVariant> open(
+    QWidget *context, Panel shown, prompts::Shape shape, QPointer<QWidget> focus, QString notice)
 {
     const QPointer<QWidget> before = QApplication::focusWidget();
     const QPointer<QWidget> owner = context;
@@ -133,8 +132,8 @@ QCoro::Task<QVariant> open(QWidget *context, Panel shown, prompts::Shape shape,
         }
         answer = co_await std::move(closed);
     } else {
-        QPointer<PromptDialog> dialog = new PromptDialog(
-                shown.content, shown.buttons, context ? context->window() : nullptr);
+        QPointer<PromptDialog> dialog
+            = new PromptDialog(shown.content, shown.buttons, context ? context->window() : nullptr);
         auto closed = awaitDialog(dialog); // opens it
         if (focus) {
             focus->setFocus(Qt::PopupFocusReason);
@@ -156,14 +155,14 @@ QCoro::Task<QVariant> open(QWidget *context, Panel shown, prompts::Shape shape,
 }
 
 /// The text as typed (blanks kept), or nothing.
-QCoro::Task<std::optional<QString>> askTyped(QWidget *context, prompts::TextQuestion question,
-                                             QString notice)
+QCoro::Task<std::optional<QString>> askTyped(
+    QWidget *context, prompts::TextQuestion question, QString notice)
 {
     Panel shown = panel(question.title, question.message, question.shape);
     QWidget *content = shown.content;
     auto *field = question.multiLine
-            ? new FormField(question.label, question.minLines, question.maxLines, content)
-            : new FormField(question.label, content);
+        ? new FormField(question.label, question.minLines, question.maxLines, content)
+        : new FormField(question.label, content);
     field->setObjectName(QStringLiteral("promptField"));
     if (question.label.isEmpty()) {
         field->captionLabel()->hide();
@@ -172,8 +171,7 @@ QCoro::Task<std::optional<QString>> askTyped(QWidget *context, prompts::TextQues
         field->editor()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     }
     field->setText(question.initial);
-    field->editor()->setAccessibleName(question.label.isEmpty() ? question.title
-                                                                : question.label);
+    field->editor()->setAccessibleName(question.label.isEmpty() ? question.title : question.label);
     if (question.shape == prompts::Shape::dialog) {
         if (question.fieldWidth > 0) {
             field->setFixedWidth(question.fieldWidth);
@@ -196,13 +194,13 @@ QCoro::Task<std::optional<QString>> askTyped(QWidget *context, prompts::TextQues
         }
         finish(content, typed);
     };
-    addButtons(shown, question.shape,
-               new QuibButton(question.confirmLabel, confirm, question.variant));
+    addButtons(
+        shown, question.shape, new QuibButton(question.confirmLabel, confirm, question.variant));
     if (QLineEdit *line = field->input()) {
         line->setPlaceholderText(question.hint);
         if (!question.allowed.isEmpty()) {
-            line->setValidator(new QRegularExpressionValidator(
-                    QRegularExpression(question.allowed), line));
+            line->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(question.allowed), line));
         }
         line->setCursorPosition(int(line->text().size()));
         QObject::connect(line, &QLineEdit::returnPressed, content, confirm);
@@ -212,8 +210,7 @@ QCoro::Task<std::optional<QString>> askTyped(QWidget *context, prompts::TextQues
     }
 
     const QPointer<QWidget> focus = field->editor();
-    const QVariant answer
-            = co_await open(context, shown, question.shape, focus, std::move(notice));
+    const QVariant answer = co_await open(context, shown, question.shape, focus, std::move(notice));
     if (answer.typeId() == QMetaType::QString) {
         co_return answer.toString();
     }
@@ -222,7 +219,8 @@ QCoro::Task<std::optional<QString>> askTyped(QWidget *context, prompts::TextQues
 
 } // namespace prompt_dialog
 
-PromptDialog::PromptDialog(QWidget *content, QWidget *buttons, QWidget *parent) : QDialog(parent)
+PromptDialog::PromptDialog(QWidget *content, QWidget *buttons, QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("promptDialog"));
     setWindowModality(Qt::WindowModal);
@@ -247,15 +245,13 @@ QCoro::Task<bool> confirm(QWidget *context, Question question)
     here::Panel shown = here::panel(question.title, question.message, question.shape);
     QWidget *content = shown.content;
     here::addButtons(shown, question.shape,
-                     new QuibButton(
-                             question.confirmLabel, [content] { here::finish(content, true); },
-                             question.variant));
+        new QuibButton(
+            question.confirmLabel, [content] { here::finish(content, true); }, question.variant));
     // Not on the confirm button: a stray Enter must not delete anything.
     const QPointer<QWidget> focus
-            = shown.buttons->findChild<QuibButton *>(QStringLiteral("promptCancel"));
-    const QVariant answer
-            = co_await here::open(context, shown, question.shape, focus, QString());
-    co_return answer.typeId() == QMetaType::Bool && answer.toBool();
+        = shown.buttons->findChild<QuibButton *>(QStringLiteral("promptCancel"));
+    const QVariant answer = co_await here::open(context, shown, question.shape, focus, QString());
+    co_return answer.typeId() == QMetaType::Bool &&answer.toBool();
 }
 
 QCoro::Task<std::optional<bool>> decide(QWidget *context, Question question)
@@ -264,14 +260,12 @@ QCoro::Task<std::optional<bool>> decide(QWidget *context, Question question)
     here::Panel shown = here::panel(question.title, question.message, question.shape);
     QWidget *content = shown.content;
     here::addButtons(shown, question.shape,
-                     new QuibButton(
-                             question.confirmLabel, [content] { here::finish(content, true); },
-                             question.variant),
-                     question.cancelLabel, false);
+        new QuibButton(
+            question.confirmLabel, [content] { here::finish(content, true); }, question.variant),
+        question.cancelLabel, false);
     const QPointer<QWidget> focus
-            = shown.buttons->findChild<QuibButton *>(QStringLiteral("promptConfirm"));
-    const QVariant answer
-            = co_await here::open(context, shown, question.shape, focus, QString());
+        = shown.buttons->findChild<QuibButton *>(QStringLiteral("promptConfirm"));
+    const QVariant answer = co_await here::open(context, shown, question.shape, focus, QString());
     if (answer.typeId() != QMetaType::Bool) {
         co_return std::nullopt;
     }
@@ -286,20 +280,17 @@ QCoro::Task<bool> askWith(QWidget *context, Question question, QWidget *input)
     input->setParent(content);
     if (question.shape == Shape::dialog) {
         // The dialog is as wide as what it holds asks for.
-        input->setMinimumWidth(
-                qMax(here::kDialogWidth - 48, input->minimumSizeHint().width()));
+        input->setMinimumWidth(qMax(here::kDialogWidth - 48, input->minimumSizeHint().width()));
     }
     shown.column->addSpacing(16);
     shown.column->addWidget(input);
     here::addButtons(shown, question.shape,
-                     new QuibButton(
-                             question.confirmLabel, [content] { here::finish(content, true); },
-                             question.variant),
-                     question.cancelLabel);
+        new QuibButton(
+            question.confirmLabel, [content] { here::finish(content, true); }, question.variant),
+        question.cancelLabel);
     const QPointer<QWidget> focus = input;
-    const QVariant answer
-            = co_await here::open(context, shown, question.shape, focus, QString());
-    co_return answer.typeId() == QMetaType::Bool && answer.toBool();
+    const QVariant answer = co_await here::open(context, shown, question.shape, focus, QString());
+    co_return answer.typeId() == QMetaType::Bool &&answer.toBool();
 }
 
 void confirmFrom(QWidget *inside)
@@ -310,21 +301,21 @@ void confirmFrom(QWidget *inside)
 QCoro::Task<std::optional<QString>> askText(QWidget *context, TextQuestion question)
 {
     const std::optional<QString> typed
-            = co_await prompt_dialog::askTyped(context, std::move(question), QString());
+        = co_await prompt_dialog::askTyped(context, std::move(question), QString());
     if (!typed) {
         co_return std::nullopt;
     }
     co_return typed->trimmed();
 }
 
-QCoro::Task<std::optional<QString>> askAndSend(QWidget *context, TextQuestion question,
-                                               std::function<QCoro::Task<>(QString)> send)
+QCoro::Task<std::optional<QString>> askAndSend(
+    QWidget *context, TextQuestion question, std::function<QCoro::Task<>(QString)> send)
 {
     const QPointer<QWidget> owner = context;
     QString refusal;
     while (owner) {
         const std::optional<QString> typed
-                = co_await prompt_dialog::askTyped(owner, question, refusal);
+            = co_await prompt_dialog::askTyped(owner, question, refusal);
         if (!typed || !owner) {
             co_return std::nullopt;
         }

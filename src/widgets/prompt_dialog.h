@@ -105,8 +105,8 @@ QCoro::Task<std::optional<QString>> askText(QWidget *context, TextQuestion quest
 /// ApiException), its message shows as a notice and the prompt opens again holding the text as
 /// typed. Ends with the text sent, or nothing once cancelled or when `context` has gone. Other
 /// failures leave through the returned task.
-QCoro::Task<std::optional<QString>> askAndSend(QWidget *context, TextQuestion question,
-                                               std::function<QCoro::Task<>(QString)> send);
+QCoro::Task<std::optional<QString>> askAndSend(
+    QWidget *context, TextQuestion question, std::function<QCoro::Task<>(QString)> send);
 
 } // namespace prompts
 

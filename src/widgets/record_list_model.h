@@ -54,9 +54,9 @@ template <typename T> struct RecordKey
     [[nodiscard]] static const auto &of(const T &record) { return record.id; }
 };
 
-/// Records keyed by their `id` (see RecordKey), in the order given. A new list is applied row by row (rows
-/// removed, moved, inserted, changed; never a reset), so views keep their scroll position,
-/// current row and selection across reloads. Qt::DisplayRole is the row's text.
+/// Records keyed by their `id` (see RecordKey), in the order given. A new list is applied row by
+/// row (rows removed, moved, inserted, changed; never a reset), so views keep their scroll
+/// position, current row and selection across reloads. Qt::DisplayRole is the row's text.
 template <typename T> class RecordListModel : public QAbstractListModel
 {
 public:

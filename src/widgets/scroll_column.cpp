@@ -6,7 +6,9 @@
 #include <QVBoxLayout>
 
 ScrollColumn::ScrollColumn(QWidget *content, int maxWidth, QMargins margins, QWidget *parent)
-    : QScrollArea(parent), m_content(content), m_margins(margins)
+    : QScrollArea(parent)
+    , m_content(content)
+    , m_margins(margins)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);

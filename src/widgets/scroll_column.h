@@ -13,13 +13,13 @@ class ScrollColumn : public QScrollArea
 
 public:
     static constexpr int kFullWidth = QWIDGETSIZE_MAX;
-    static constexpr QMargins kMargins{16, 16, 16, 16};
+    static constexpr QMargins kMargins { 16, 16, 16, 16 };
     /// A page of one record ends in a wider gap, clear of the window's edge.
-    static constexpr QMargins kRecordMargins{16, 16, 16, 24};
+    static constexpr QMargins kRecordMargins { 16, 16, 16, 24 };
 
     /// Takes `content`.
-    explicit ScrollColumn(QWidget *content, int maxWidth = kFullWidth,
-                          QMargins margins = kMargins, QWidget *parent = nullptr);
+    explicit ScrollColumn(QWidget *content, int maxWidth = kFullWidth, QMargins margins = kMargins,
+        QWidget *parent = nullptr);
 
     [[nodiscard]] QWidget *content() const { return m_content; }
     /// Keeps at least `space` pixels below the content (clear of a floating button). Taken

@@ -93,8 +93,8 @@ void SeekBar::mouseReleaseEvent(QMouseEvent *event)
 void SeekBar::keyPressEvent(QKeyEvent *event)
 {
     if (m_duration > 0 && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
-        const qint64 step = event->key() == Qt::Key_Left ? -seek_bar::kKeyStepMs
-                                                         : seek_bar::kKeyStepMs;
+        const qint64 step
+            = event->key() == Qt::Key_Left ? -seek_bar::kKeyStepMs : seek_bar::kKeyStepMs;
         showThumbAt(std::clamp<qint64>(m_position + step, 0, m_duration));
         Q_EMIT seekRequested(m_position);
         return;

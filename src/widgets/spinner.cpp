@@ -8,10 +8,10 @@
 #include <QVariantAnimation>
 
 Spinner::Spinner(int diameter, QWidget *parent)
-    : QWidget(parent),
-      m_diameter(diameter),
-      m_color(ThemeColors::primary),
-      m_animation(new QVariantAnimation(this))
+    : QWidget(parent)
+    , m_diameter(diameter)
+    , m_color(ThemeColors::primary)
+    , m_animation(new QVariantAnimation(this))
 {
     setFixedSize(diameter, diameter);
     setAccessibleName(tr("Loading"));
@@ -30,7 +30,7 @@ void Spinner::setColor(const QColor &color)
 
 QSize Spinner::sizeHint() const
 {
-    return {m_diameter, m_diameter};
+    return { m_diameter, m_diameter };
 }
 
 void Spinner::paintEvent(QPaintEvent *)

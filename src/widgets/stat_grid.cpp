@@ -12,8 +12,8 @@
 
 namespace {
 
-QLabel *tileLabel(const QString &text, int pixelSize, QFont::Weight weight, const QColor &color,
-                  QWidget *parent)
+QLabel *tileLabel(
+    const QString &text, int pixelSize, QFont::Weight weight, const QColor &color, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
@@ -66,8 +66,8 @@ QuibCard *makeTile(const StatTile &card, bool hintRoom)
     column->addSpacing(4);
     column->addWidget(tileLabel(card.label, 13, QFont::Normal, ThemeColors::secondary, content));
     if (hintRoom) {
-        QLabel *hint = tileLabel(card.hint.value_or(QString()), 11, QFont::Normal,
-                                 ThemeColors::hint, content);
+        QLabel *hint = tileLabel(
+            card.hint.value_or(QString()), 11, QFont::Normal, ThemeColors::hint, content);
         hint->setObjectName(QStringLiteral("statHint"));
         hint->setFixedHeight(hint->fontMetrics().height());
         column->addSpacing(2);
@@ -84,8 +84,7 @@ QuibCard *makeTile(const StatTile &card, bool hintRoom)
 
 StatGrid::StatGrid(std::vector<StatTile> stats, QWidget *parent)
     : StatGrid(std::move(stats), StatGridGeometry {}, parent)
-{
-}
+{ }
 
 StatGrid::StatGrid(std::vector<StatTile> stats, StatGridGeometry geometry, QWidget *parent)
     : QWidget(parent)
@@ -160,12 +159,12 @@ QSize StatGrid::sizeHint() const
 {
     const int columns = std::clamp(m_geometry.maxColumns, 1, kMaxColumns);
     const int width = columns * m_geometry.columnWidth + (columns - 1) * m_geometry.columnGap;
-    return {width, heightForWidth(width)};
+    return { width, heightForWidth(width) };
 }
 
 QSize StatGrid::minimumSizeHint() const
 {
-    return {0, 0};
+    return { 0, 0 };
 }
 
 void StatGrid::rebuild()
@@ -197,8 +196,8 @@ void StatGrid::placeTiles()
     for (int i = 0; i < m_tiles.size(); ++i) {
         const int row = i / columns;
         const int column = i % columns;
-        m_tiles[i]->setGeometry(column * (tileWidth + columnGap), row * (m_rowHeight + rowGap),
-                                tileWidth, m_rowHeight);
+        m_tiles[i]->setGeometry(
+            column * (tileWidth + columnGap), row * (m_rowHeight + rowGap), tileWidth, m_rowHeight);
     }
 }
 

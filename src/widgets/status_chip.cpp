@@ -1,5 +1,5 @@
 #include "widgets/status_chip.h"
 
-StatusChip::StatusChip(const QString &status, QWidget *parent) : QuibStatusBadge(status, parent)
-{
-}
+StatusChip::StatusChip(const QString &status, QWidget *parent)
+    : QuibStatusBadge(status, parent)
+{ }

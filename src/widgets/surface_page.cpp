@@ -6,12 +6,13 @@
 
 #include <QVBoxLayout>
 
-SurfacePage::SurfacePage(QWidget *content, QWidget *parent) : QWidget(parent)
+SurfacePage::SurfacePage(QWidget *content, QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("surfacePage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#surfacePage { background-color: %1; }")
-                          .arg(ThemeColors::surface.name()));
+    setStyleSheet(
+        QStringLiteral("#surfacePage { background-color: %1; }").arg(ThemeColors::surface.name()));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);

@@ -29,9 +29,9 @@ TabbedListsPage::TabbedListsPage(const QString &title, const QString &name, QWid
     const QString barName = name + QStringLiteral("TabsBar");
     bar->setObjectName(barName);
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#%1 { background-color: %2; border-bottom: 1px solid %3; }")
-                           .arg(barName, ThemeColors::background.name(),
-                               ThemeColors::outlineVariant.name()));
+    bar->setStyleSheet(
+        QStringLiteral("#%1 { background-color: %2; border-bottom: 1px solid %3; }")
+            .arg(barName, ThemeColors::background.name(), ThemeColors::outlineVariant.name()));
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(8, 0, 8, 1);
     barRow->addWidget(m_tabs, 1, Qt::AlignLeft);

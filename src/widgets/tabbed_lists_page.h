@@ -13,8 +13,9 @@ class QTabBar;
 /// per tab. A tab's page is made when the tab is first shown (a tab loads when the member gets
 /// to it); a kept tab stays as it was when another is shown, a fresh one is made anew each
 /// time it is shown. A page's own app bar is hidden: this page has the one app bar, which
-/// holds the refresh button of the list (or asynchronous value view) shown. Click, arrow keys on the tabs, or Ctrl+Tab and
-/// Ctrl+PgDown (Ctrl+Shift+Tab, Ctrl+PgUp back) anywhere on the page change tabs.
+/// holds the refresh button of the list (or asynchronous value view) shown. Click, arrow keys on
+/// the tabs, or Ctrl+Tab and Ctrl+PgDown (Ctrl+Shift+Tab, Ctrl+PgUp back) anywhere on the page
+/// change tabs.
 ///
 /// A screen derives from it (or holds one), adds its tabs and then calls showTab(0).
 class TabbedListsPage : public PageScaffold

@@ -1,8 +1,8 @@
 #include "widgets/video_player.h"
 
 #include "core/log.h"
-#include "core/open_external.h"
 #include "core/media/media_module.h"
+#include "core/open_external.h"
 
 #include <algorithm>
 
@@ -14,8 +14,7 @@ double VideoPlayerValue::shownAspectRatio() const
 VideoPlayer::VideoPlayer(QUrl source, QObject *parent)
     : QObject(parent)
     , m_source(std::move(source))
-{
-}
+{ }
 
 void VideoPlayer::seekTo(qint64 ms)
 {

@@ -161,8 +161,8 @@ void VideoSurface::paintEvent(QPaintEvent *)
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0, 0, 0, 140));
         painter.drawEllipse(disc);
-        painter.drawPixmap(
-            QRect(disc.center() - QPoint(kDiscIcon / 2, kDiscIcon / 2), QSize(kDiscIcon, kDiscIcon)),
+        painter.drawPixmap(QRect(disc.center() - QPoint(kDiscIcon / 2, kDiscIcon / 2),
+                               QSize(kDiscIcon, kDiscIcon)),
             Icons::pixmap(u"play_arrow", ThemeColors::onPrimary, kDiscIcon, dpr));
     } else {
         using video_surface::kCircleIcon;

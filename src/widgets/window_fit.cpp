@@ -45,7 +45,7 @@ void placeFirstWindow(QWidget *window, QSize wanted)
         return;
     }
     window->setGeometry(
-            firstWindowGeometry(screen->availableGeometry(), wanted, window->minimumSize()));
+        firstWindowGeometry(screen->availableGeometry(), wanted, window->minimumSize()));
 }
 
 QSize roomOver(const QWidget *window)
@@ -64,7 +64,8 @@ void fitDialog(QDialog *dialog)
     const QSize room = roomOver(window);
     dialog->setMaximumSize(room.expandedTo(dialog->minimumSizeHint()));
     // A size its maker chose stands, as far as the room allows.
-    const QSize wanted = dialog->testAttribute(Qt::WA_Resized) ? dialog->size() : dialog->sizeHint();
+    const QSize wanted
+        = dialog->testAttribute(Qt::WA_Resized) ? dialog->size() : dialog->sizeHint();
     const QSize size = wanted.boundedTo(room).expandedTo(dialog->minimumSizeHint());
     dialog->resize(size);
     QRect area(QPoint(0, 0), size);
@@ -72,7 +73,8 @@ void fitDialog(QDialog *dialog)
     dialog->move(area.topLeft());
 }
 
-ScrollingBody::ScrollingBody(QWidget *content, QWidget *parent) : QScrollArea(parent)
+ScrollingBody::ScrollingBody(QWidget *content, QWidget *parent)
+    : QScrollArea(parent)
 {
     setObjectName(QStringLiteral("scrollingBody"));
     setWidgetResizable(true);
@@ -105,7 +107,7 @@ QSize ScrollingBody::sizeHint() const
         return QScrollArea::sizeHint();
     }
     const int width = qMax(content->sizeHint().width(), leastWidth(content));
-    return {width + verticalScrollBar()->sizeHint().width(), contentHeight(width)};
+    return { width + verticalScrollBar()->sizeHint().width(), contentHeight(width) };
 }
 
 QSize ScrollingBody::minimumSizeHint() const
@@ -118,9 +120,9 @@ QSize ScrollingBody::minimumSizeHint() const
     const int least = leastWidth(content) + verticalScrollBar()->sizeHint().width();
     // At the width it has once laid out: wrapped text is lower there than at its narrowest.
     const int width = testAttribute(Qt::WA_Resized)
-            ? viewport()->width()
-            : qMax(content->sizeHint().width(), leastWidth(content));
-    return {least, qMin(kLeastBodyHeight, contentHeight(width))};
+        ? viewport()->width()
+        : qMax(content->sizeHint().width(), leastWidth(content));
+    return { least, qMin(kLeastBodyHeight, contentHeight(width)) };
 }
 
 } // namespace window_fit

@@ -13,8 +13,7 @@
 namespace contract_rows {
 
 /// The error reply a call is expected to end in.
-template<typename T>
-ApiException apiError(QCoro::Task<T> task)
+template <typename T> ApiException apiError(QCoro::Task<T> task)
 {
     try {
         runTask(std::move(task));
@@ -31,24 +30,22 @@ inline void run(const std::function<void()> &row)
         row();
     } catch (const ApiException &error) {
         QFAIL(qPrintable(QStringLiteral("ApiException %1: %2")
-                                 .arg(error.statusCode().value_or(0))
-                                 .arg(error.message())));
+                             .arg(error.statusCode().value_or(0))
+                             .arg(error.message())));
     } catch (const std::exception &error) {
         QFAIL(error.what());
     }
 }
 
 /// One named row of a table; `run` checks one call against the session `S` the table shares.
-template<typename S>
-struct Row
+template <typename S> struct Row
 {
     const char *name;
     void (*run)(S &);
 };
 
 /// The data rows of a table, one per entry, named after it; `runRow` finds its entry by them.
-template<typename R, std::size_t N>
-void addRows(const R (&rows)[N])
+template <typename R, std::size_t N> void addRows(const R (&rows)[N])
 {
     QTest::addColumn<int>("index");
     for (std::size_t i = 0; i < N; ++i) {
@@ -57,8 +54,7 @@ void addRows(const R (&rows)[N])
 }
 
 /// Runs the entry of the current data row against `session`.
-template<typename R, std::size_t N, typename S>
-void runRow(const R (&rows)[N], S &session)
+template <typename R, std::size_t N, typename S> void runRow(const R (&rows)[N], S &session)
 {
     QFETCH(int, index);
     run([&] { rows[index].run(session); });

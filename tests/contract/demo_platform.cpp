@@ -14,7 +14,8 @@
 namespace {
 QString demoServerScript()
 {
-    return qEnvironmentVariable("ZELQA_SOURCE_DIR") + QStringLiteral("/tools/dev_server/dev_server.py");
+    return qEnvironmentVariable("ZELQA_SOURCE_DIR")
+        + QStringLiteral("/tools/dev_server/dev_server.py");
 }
 constexpr int kDemoStartMs = 30000;
 } // namespace
@@ -24,9 +25,9 @@ DemoPlatform::DemoPlatform(const QStringList &options)
     // Port 0: the server takes a free port and names its address on its first line. Its
     // request log goes to the test's output.
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const QStringList arguments = QStringList{demoServerScript(), QStringLiteral("--port"),
-                                              QStringLiteral("0")}
-            + options;
+    const QStringList arguments
+        = QStringList { demoServerScript(), QStringLiteral("--port"), QStringLiteral("0") }
+        + options;
     m_server.start(QStringLiteral("python3"), arguments);
     const QRegularExpression banner(QStringLiteral("(http://127\\.0\\.0\\.1:\\d+)\\n"));
     QByteArray output;

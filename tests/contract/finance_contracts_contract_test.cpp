@@ -16,8 +16,7 @@ namespace finance_contracts_contract {
 struct ContractsSession
 {
     DemoPlatform platform;
-    FinanceHrRepository &contracts
-        = platform.container.read(financeHrRepositoryProvider);
+    FinanceHrRepository &contracts = platform.container.read(financeHrRepositoryProvider);
 };
 
 using contract_rows::apiError;
@@ -58,8 +57,8 @@ const Row kRows[] = {
         [](ContractsSession &s) {
             const ContractsPage before = runTask(s.contracts.contracts(QStringLiteral("active")));
             const qint64 staff = before.staff.back().id;
-            const ApiException refused
-                = apiError(s.contracts.saveContract(draft(staff, QDate::currentDate().addDays(-1))));
+            const ApiException refused = apiError(
+                s.contracts.saveContract(draft(staff, QDate::currentDate().addDays(-1))));
             QCOMPARE(refused.statusCode(), 422);
             QVERIFY(!refused.firstError(QStringLiteral("end_date")).isEmpty());
             QVERIFY(!runTask(s.contracts.saveContract(draft(staff, std::nullopt))).isEmpty());

@@ -113,7 +113,8 @@ private Q_SLOTS:
             runTask(player.initialize());
             QVERIFY2(player.value().durationMs > 20'000, qPrintable(address));
             player.seekTo(20'000);
-            QTRY_VERIFY2_WITH_TIMEOUT(player.value().positionMs >= 20'000, qPrintable(address), 20'000);
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                player.value().positionMs >= 20'000, qPrintable(address), 20'000);
         }
     }
 

@@ -105,8 +105,7 @@ struct Call
 const Call kCalls[] = {
     { "AuthRepository::login, member", Role::Guest,
         [](Session &s) {
-            const SignIn in
-                = runTask(s.repo(authRepositoryProvider).login(kDemoMember, kPassword));
+            const SignIn in = runTask(s.repo(authRepositoryProvider).login(kDemoMember, kPassword));
             QVERIFY(!in.token.isEmpty());
             QCOMPARE(in.user.email, kDemoMember);
             QVERIFY(!in.user.isAdmin);
@@ -511,8 +510,8 @@ const Call kCalls[] = {
             for (const LessonCard &card : runTask(learning.lessons(QString()))) {
                 for (const LessonComment &comment : runTask(learning.lesson(card.slug)).comments) {
                     if (!comment.canDelete) {
-                        QCOMPARE(apiError(learning.deleteComment(card.slug, comment.id))
-                                     .statusCode(),
+                        QCOMPARE(
+                            apiError(learning.deleteComment(card.slug, comment.id)).statusCode(),
                             403);
                         continue;
                     }

@@ -62,26 +62,31 @@ const Row kRows[] = {
         } },
     { "StudioRepository::saveRoom, room, startRoom, endRoom",
         [](StudioSession &s) {
-            const StudioRoom draft = s.newRoom(QStringLiteral("Contract draft"), QStringLiteral("draft"));
+            const StudioRoom draft
+                = s.newRoom(QStringLiteral("Contract draft"), QStringLiteral("draft"));
             QCOMPARE(draft.status, QStringLiteral("draft"));
             RoomForm form = RoomForm::fromRoom(runTask(s.studio().room(draft.id)));
             QCOMPARE(form.title, QStringLiteral("Contract draft"));
             QVERIFY(form.date && form.time);
             form.duration = QStringLiteral("75");
-            QVERIFY(!runTask(s.studio().saveRoom(draft.id, form.body(QStringLiteral("schedule")))).isEmpty());
+            QVERIFY(!runTask(s.studio().saveRoom(draft.id, form.body(QStringLiteral("schedule"))))
+                         .isEmpty());
             const StudioRoom scheduled = s.roomTitled(QStringLiteral("Contract draft"));
             QCOMPARE(scheduled.status, QStringLiteral("scheduled"));
             QCOMPARE(scheduled.durationMinutes, qint64(75));
             runTask(s.studio().startRoom(scheduled.slug));
             QCOMPARE(s.roomTitled(QStringLiteral("Contract draft")).status, QStringLiteral("live"));
             runTask(s.studio().endRoom(scheduled.slug));
-            QCOMPARE(s.roomTitled(QStringLiteral("Contract draft")).status, QStringLiteral("completed"));
+            QCOMPARE(
+                s.roomTitled(QStringLiteral("Contract draft")).status, QStringLiteral("completed"));
         } },
     { "StudioRepository::cancelRoom",
         [](StudioSession &s) {
-            const StudioRoom room = s.newRoom(QStringLiteral("Contract cancel"), QStringLiteral("schedule"));
+            const StudioRoom room
+                = s.newRoom(QStringLiteral("Contract cancel"), QStringLiteral("schedule"));
             QVERIFY(!runTask(s.studio().cancelRoom(room.id)).isEmpty());
-            QCOMPARE(s.roomTitled(QStringLiteral("Contract cancel")).status, QStringLiteral("cancelled"));
+            QCOMPARE(s.roomTitled(QStringLiteral("Contract cancel")).status,
+                QStringLiteral("cancelled"));
         } },
     { "StudioRepository::saveRoom refused",
         [](StudioSession &s) {
@@ -107,9 +112,9 @@ const Row kRows[] = {
             LessonForm lesson;
             lesson.title = QStringLiteral("Contract lesson");
             int reports = 0;
-            QVERIFY(!runTask(s.studio().submitLesson(
-                          {}, lesson, path, true, [&](double) { ++reports; }))
-                         .isEmpty());
+            QVERIFY(!runTask(s.studio().submitLesson({}, lesson, path, true, [&](double) {
+                ++reports;
+            })).isEmpty());
             QCOMPARE(reports, 3);
 
             const StudioHome home = runTask(s.studio().home());

@@ -24,7 +24,10 @@ struct ExtrasSession
     QTemporaryDir files;
     qint64 pastClass = 0;
 
-    StudioExtrasRepository &extras() { return platform.container.read(studioExtrasRepositoryProvider); }
+    StudioExtrasRepository &extras()
+    {
+        return platform.container.read(studioExtrasRepositoryProvider);
+    }
     StudioRoomExtras load() { return runTask(extras().extras(pastClass)); }
 
     QString file(const QString &name, qint64 size)
@@ -70,8 +73,8 @@ const ExtrasRow kExtrasRows[] = {
     { "addMaterial, deleteMaterial",
         [](ExtrasSession &s) {
             const std::size_t before = s.load().materials.size();
-            QVERIFY(!runTask(s.extras().addMaterial(
-                         s.pastClass, s.file(QStringLiteral("notes.txt"), 1025)))
+            QVERIFY(!runTask(
+                s.extras().addMaterial(s.pastClass, s.file(QStringLiteral("notes.txt"), 1025)))
                          .isEmpty());
             const StudioRoomExtras added = s.load();
             QCOMPARE(added.materials.size(), before + 1);
@@ -84,8 +87,8 @@ const ExtrasRow kExtrasRows[] = {
     { "uploadRecording, shareRecording, publishRecording, deleteRecording",
         [](ExtrasSession &s) {
             int reports = 0;
-            QVERIFY(!runTask(s.extras().uploadRecording(s.pastClass,
-                                 s.file(QStringLiteral("class.mp4"), 1024 * 1024 + 1),
+            QVERIFY(!runTask(s.extras().uploadRecording(
+                                 s.pastClass, s.file(QStringLiteral("class.mp4"), 1024 * 1024 + 1),
                                  [&](double) { ++reports; }, true))
                          .isEmpty());
             QCOMPARE(reports, 2);

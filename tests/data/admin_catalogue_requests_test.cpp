@@ -18,125 +18,127 @@ using K = CatalogueKind;
 /// `dir` holds "setup.exe" and "pic.png".
 using Call = std::function<QCoro::Task<>(R &, const QString &dir)>;
 
-template<typename T>
-QCoro::Task<> dropResult(QCoro::Task<T> task)
+template <typename T> QCoro::Task<> dropResult(QCoro::Task<T> task)
 {
     co_await std::move(task);
 }
 
 ProductDraft softwareProduct()
 {
-    return {.name = QStringLiteral("Code Helper"),
-            .description = QStringLiteral("Explains code."),
-            .price = 1500,
-            .type = QStringLiteral("software"),
-            .status = QStringLiteral("published"),
-            .isFeatured = true,
-            .features = {QStringLiteral("Fast"), QStringLiteral("Private")},
-            .softwareVersion = QStringLiteral("3.1"),
-            .softwareKey = QStringLiteral("KEY-1")};
+    return { .name = QStringLiteral("Code Helper"),
+        .description = QStringLiteral("Explains code."),
+        .price = 1500,
+        .type = QStringLiteral("software"),
+        .status = QStringLiteral("published"),
+        .isFeatured = true,
+        .features = { QStringLiteral("Fast"), QStringLiteral("Private") },
+        .softwareVersion = QStringLiteral("3.1"),
+        .softwareKey = QStringLiteral("KEY-1") };
 }
 
 // Every call a row names, with the arguments its name says.
 const std::map<QString, Call> &calls()
 {
-    static const std::map<QString, Call> all{
-        {"products", [](R &r, const QString &) { return dropResult(r.products()); }},
-        {"tools", [](R &r, const QString &) { return dropResult(r.tools()); }},
-        {"scholarships", [](R &r, const QString &) { return dropResult(r.scholarships()); }},
-        {"product", [](R &r, const QString &) { return dropResult(r.product(7)); }},
-        {"tool", [](R &r, const QString &) { return dropResult(r.tool(7)); }},
-        {"scholarship", [](R &r, const QString &) { return dropResult(r.scholarship(7)); }},
-        {"create product untouched",
-         [](R &r, const QString &) { return dropResult(r.createProduct({})); }},
-        {"create software product",
-         [](R &r, const QString &) { return dropResult(r.createProduct(softwareProduct())); }},
-        {"update product made subscription",
-         [](R &r, const QString &) {
-             ProductDraft draft = softwareProduct();
-             draft.type = QStringLiteral("subscription");
-             return r.updateProduct(7, draft);
-         }},
-        {"update product of an unknown type",
-         [](R &r, const QString &) {
-             ProductDraft draft;
-             draft.type = QStringLiteral("bundle");
-             draft.status = QStringLiteral("hidden");
-             draft.softwareKey = QStringLiteral("KEY-1");
-             return r.updateProduct(7, draft);
-         }},
-        {"delete product",
-         [](R &r, const QString &) { return r.deleteProduct(7, QStringLiteral("Duplicate")); }},
-        {"create tool",
-         [](R &r, const QString &) {
-             return dropResult(r.createTool({.name = QStringLiteral("Citation Manager"),
-                                             .description = QStringLiteral("Refs."),
-                                             .version = QStringLiteral("2.3"),
-                                             .licenseKey = QStringLiteral("LIC-9"),
-                                             .price = 45000.5,
-                                             .status = QStringLiteral("published"),
-                                             .isFeatured = true}));
-         }},
-        {"update tool", [](R &r, const QString &) { return r.updateTool(7, {}); }},
-        {"delete tool",
-         [](R &r, const QString &) { return r.deleteTool(3, QStringLiteral("Obsolete")); }},
-        {"create scholarship with deadline",
-         [](R &r, const QString &) {
-             return dropResult(r.createScholarship(
-                     {.title = QStringLiteral("Public Health"),
-                      .country = QStringLiteral("Kenya"),
-                      .description = QStringLiteral("Tuition."),
-                      .applyUrl = QStringLiteral("https://example.org/apply"),
-                      .status = QStringLiteral("published"),
-                      .isFeatured = true,
-                      .deadline = QDate(2026, 3, 5)}));
-         }},
-        {"update scholarship untouched",
-         [](R &r, const QString &) { return r.updateScholarship(7, {}); }},
-        {"delete scholarship",
-         [](R &r, const QString &) { return r.deleteScholarship(7, QStringLiteral("Closed")); }},
-        {"create plan untouched", [](R &r, const QString &) { return r.createPlan(7, {}); }},
-        {"create plan of 45 days",
-         [](R &r, const QString &) {
-             return r.createPlan(7, {.name = QStringLiteral("Six weeks"),
-                                     .description = QStringLiteral("Term"),
-                                     .durationDays = 45,
-                                     .price = 99.5,
-                                     .status = QStringLiteral("inactive")});
-         }},
-        {"update lifetime plan",
-         [](R &r, const QString &) {
-             return r.updatePlan(11, {.name = QStringLiteral("Forever"),
-                                      .durationType = QStringLiteral("lifetime"),
-                                      .durationDays = 45,
-                                      .price = 300000});
-         }},
-        {"delete plan",
-         [](R &r, const QString &) { return r.deletePlan(11, QStringLiteral("Unsold")); }},
-        {"product image",
-         [](R &r, const QString &dir) {
-             return r.uploadImage(K::Products, 7, dir + QStringLiteral("/pic.png"));
-         }},
-        {"tool image",
-         [](R &r, const QString &dir) {
-             return r.uploadImage(K::Tools, 7, dir + QStringLiteral("/pic.png"));
-         }},
-        {"scholarship image",
-         [](R &r, const QString &dir) {
-             return r.uploadImage(K::Scholarships, 7, dir + QStringLiteral("/pic.png"));
-         }},
-        {"product installer",
-         [](R &r, const QString &dir) {
-             return r.uploadInstaller(K::Products, 7, dir + QStringLiteral("/setup.exe"), {});
-         }},
-        {"tool installer",
-         [](R &r, const QString &dir) {
-             return r.uploadInstaller(K::Tools, 7, dir + QStringLiteral("/setup.exe"), {});
-         }},
-        {"remove product installer",
-         [](R &r, const QString &) { return r.deleteInstaller(K::Products, 7); }},
-        {"remove tool installer",
-         [](R &r, const QString &) { return r.deleteInstaller(K::Tools, 7); }},
+    static const std::map<QString, Call> all {
+        { "products", [](R &r, const QString &) { return dropResult(r.products()); } },
+        { "tools", [](R &r, const QString &) { return dropResult(r.tools()); } },
+        { "scholarships", [](R &r, const QString &) { return dropResult(r.scholarships()); } },
+        { "product", [](R &r, const QString &) { return dropResult(r.product(7)); } },
+        { "tool", [](R &r, const QString &) { return dropResult(r.tool(7)); } },
+        { "scholarship", [](R &r, const QString &) { return dropResult(r.scholarship(7)); } },
+        { "create product untouched",
+            [](R &r, const QString &) { return dropResult(r.createProduct({})); } },
+        { "create software product",
+            [](R &r, const QString &) { return dropResult(r.createProduct(softwareProduct())); } },
+        { "update product made subscription",
+            [](R &r, const QString &) {
+                ProductDraft draft = softwareProduct();
+                draft.type = QStringLiteral("subscription");
+                return r.updateProduct(7, draft);
+            } },
+        { "update product of an unknown type",
+            [](R &r, const QString &) {
+                ProductDraft draft;
+                draft.type = QStringLiteral("bundle");
+                draft.status = QStringLiteral("hidden");
+                draft.softwareKey = QStringLiteral("KEY-1");
+                return r.updateProduct(7, draft);
+            } },
+        { "delete product",
+            [](R &r, const QString &) { return r.deleteProduct(7, QStringLiteral("Duplicate")); } },
+        { "create tool",
+            [](R &r, const QString &) {
+                return dropResult(r.createTool({ .name = QStringLiteral("Citation Manager"),
+                    .description = QStringLiteral("Refs."),
+                    .version = QStringLiteral("2.3"),
+                    .licenseKey = QStringLiteral("LIC-9"),
+                    .price = 45000.5,
+                    .status = QStringLiteral("published"),
+                    .isFeatured = true }));
+            } },
+        { "update tool", [](R &r, const QString &) { return r.updateTool(7, {}); } },
+        { "delete tool",
+            [](R &r, const QString &) { return r.deleteTool(3, QStringLiteral("Obsolete")); } },
+        { "create scholarship with deadline",
+            [](R &r, const QString &) {
+                return dropResult(r.createScholarship({ .title = QStringLiteral("Public Health"),
+                    .country = QStringLiteral("Kenya"),
+                    .description = QStringLiteral("Tuition."),
+                    .applyUrl = QStringLiteral("https://example.org/apply"),
+                    .status = QStringLiteral("published"),
+                    .isFeatured = true,
+                    .deadline = QDate(2026, 3, 5) }));
+            } },
+        { "update scholarship untouched",
+            [](R &r, const QString &) { return r.updateScholarship(7, {}); } },
+        { "delete scholarship",
+            [](R &r, const QString &) {
+                return r.deleteScholarship(7, QStringLiteral("Closed"));
+            } },
+        { "create plan untouched", [](R &r, const QString &) { return r.createPlan(7, {}); } },
+        { "create plan of 45 days",
+            [](R &r, const QString &) {
+                return r.createPlan(7,
+                    { .name = QStringLiteral("Six weeks"),
+                        .description = QStringLiteral("Term"),
+                        .durationDays = 45,
+                        .price = 99.5,
+                        .status = QStringLiteral("inactive") });
+            } },
+        { "update lifetime plan",
+            [](R &r, const QString &) {
+                return r.updatePlan(11,
+                    { .name = QStringLiteral("Forever"),
+                        .durationType = QStringLiteral("lifetime"),
+                        .durationDays = 45,
+                        .price = 300000 });
+            } },
+        { "delete plan",
+            [](R &r, const QString &) { return r.deletePlan(11, QStringLiteral("Unsold")); } },
+        { "product image",
+            [](R &r, const QString &dir) {
+                return r.uploadImage(K::Products, 7, dir + QStringLiteral("/pic.png"));
+            } },
+        { "tool image",
+            [](R &r, const QString &dir) {
+                return r.uploadImage(K::Tools, 7, dir + QStringLiteral("/pic.png"));
+            } },
+        { "scholarship image",
+            [](R &r, const QString &dir) {
+                return r.uploadImage(K::Scholarships, 7, dir + QStringLiteral("/pic.png"));
+            } },
+        { "product installer",
+            [](R &r, const QString &dir) {
+                return r.uploadInstaller(K::Products, 7, dir + QStringLiteral("/setup.exe"), {});
+            } },
+        { "tool installer",
+            [](R &r, const QString &dir) {
+                return r.uploadInstaller(K::Tools, 7, dir + QStringLiteral("/setup.exe"), {});
+            } },
+        { "remove product installer",
+            [](R &r, const QString &) { return r.deleteInstaller(K::Products, 7); } },
+        { "remove tool installer",
+            [](R &r, const QString &) { return r.deleteInstaller(K::Tools, 7); } },
     };
     return all;
 }
@@ -145,8 +147,8 @@ const std::map<QString, Call> &calls()
 FakeReply anyReply(const RecordedRequest &request)
 {
     const bool list = request.method == QLatin1String("GET")
-            && request.path.count(u'/') == 3; // "/admin/catalogue/products"
-    return FakeReply::json({{"data", list ? Json::array() : Json{{"id", 41}}}});
+        && request.path.count(u'/') == 3; // "/admin/catalogue/products"
+    return FakeReply::json({ { "data", list ? Json::array() : Json { { "id", 41 } } } });
 }
 
 QByteArray fileBytes(const QString &path)
@@ -161,7 +163,7 @@ struct Files
 
     Files()
     {
-        for (const char *name : {"setup.exe", "pic.png"}) {
+        for (const char *name : { "setup.exe", "pic.png" }) {
             QFile file(dir.filePath(QString::fromLatin1(name)));
             if (file.open(QIODevice::WriteOnly)) {
                 file.write(QByteArray("bytes of ") + name);
@@ -275,8 +277,7 @@ private Q_SLOTS:
         QCOMPARE(sent.parts.first().name + u':' + sent.parts.first().fileName, part);
         // No type of its own: not one guessed from "pic.png" or "setup.exe".
         QCOMPARE(sent.parts.first().contentType, QStringLiteral("application/octet-stream"));
-        QCOMPARE(sent.parts.first().content,
-                 fileBytes(files.dir.filePath(part.section(u':', 1))));
+        QCOMPARE(sent.parts.first().content, fileBytes(files.dir.filePath(part.section(u':', 1))));
     }
 
     void createCountsAnyYesAsCreated_data()
@@ -285,14 +286,14 @@ private Q_SLOTS:
         QTest::addColumn<Json>("reply");
         QTest::addColumn<QString>("id"); // "<fails>": an ApiException
 
-        QTest::newRow("the id in data") << 201 << Json{{"data", {{"id", 41}}}} << "41";
-        QTest::newRow("a real id") << 200 << Json{{"data", {{"id", 41.0}}}} << "41";
-        QTest::newRow("the id at the top") << 200 << Json{{"id", 41}} << "41";
-        QTest::newRow("no id at all") << 201 << Json{{"message", "Created."}} << "absent";
-        QTest::newRow("a text id") << 201 << Json{{"data", {{"id", "41"}}}} << "absent";
-        QTest::newRow("data that is not a map") << 201 << Json{{"data", "ok"}} << "absent";
+        QTest::newRow("the id in data") << 201 << Json { { "data", { { "id", 41 } } } } << "41";
+        QTest::newRow("a real id") << 200 << Json { { "data", { { "id", 41.0 } } } } << "41";
+        QTest::newRow("the id at the top") << 200 << Json { { "id", 41 } } << "41";
+        QTest::newRow("no id at all") << 201 << Json { { "message", "Created." } } << "absent";
+        QTest::newRow("a text id") << 201 << Json { { "data", { { "id", "41" } } } } << "absent";
+        QTest::newRow("data that is not a map") << 201 << Json { { "data", "ok" } } << "absent";
         QTest::newRow("a refusal still fails")
-                << 422 << Json{{"message", "The name field is required."}} << "<fails>";
+            << 422 << Json { { "message", "The name field is required." } } << "<fails>";
     }
 
     void createCountsAnyYesAsCreated()
@@ -303,16 +304,16 @@ private Q_SLOTS:
 
         TestApi api;
         api.server.on(QStringLiteral("POST"), QStringLiteral("/admin/catalogue/tools"),
-                      FakeReply::json(reply, status));
+            FakeReply::json(reply, status));
         api.server.on(QStringLiteral("POST"), QStringLiteral("/admin/catalogue/products"),
-                      FakeReply::json(reply, status));
+            FakeReply::json(reply, status));
         api.server.on(QStringLiteral("POST"), QStringLiteral("/admin/catalogue/scholarships"),
-                      FakeReply::json(reply, status));
+            FakeReply::json(reply, status));
         R repository(api.client);
-        const QList<std::function<QCoro::Task<std::optional<qint64>>()>> creates{
-                [&] { return repository.createTool({}); },
-                [&] { return repository.createProduct({}); },
-                [&] { return repository.createScholarship({}); }};
+        const QList<std::function<QCoro::Task<std::optional<qint64>>()>> creates {
+            [&] { return repository.createTool({}); }, [&] { return repository.createProduct({}); },
+            [&] { return repository.createScholarship({}); }
+        };
         for (const auto &create : creates) {
             QString got;
             try {
@@ -337,8 +338,8 @@ private Q_SLOTS:
             sent = s;
             total = t;
         };
-        runTask(repository.uploadInstaller(K::Tools, 7, files.dir.filePath(QStringLiteral("setup.exe")),
-                                           progress));
+        runTask(repository.uploadInstaller(
+            K::Tools, 7, files.dir.filePath(QStringLiteral("setup.exe")), progress));
         QVERIFY(total > 0);
         QCOMPARE(sent, total);
     }
@@ -350,10 +351,10 @@ private Q_SLOTS:
         api.server.onPrefix(QStringLiteral("*"), QStringLiteral("/admin/"), &anyReply);
         R repository(api.client);
         const QString missing = dir.filePath(QStringLiteral("gone.exe"));
-        QVERIFY_THROWS_EXCEPTION(ApiException,
-                                 runTask(repository.uploadInstaller(K::Products, 7, missing, {})));
-        QVERIFY_THROWS_EXCEPTION(ApiException,
-                                 runTask(repository.uploadImage(K::Products, 7, missing)));
+        QVERIFY_THROWS_EXCEPTION(
+            ApiException, runTask(repository.uploadInstaller(K::Products, 7, missing, {})));
+        QVERIFY_THROWS_EXCEPTION(
+            ApiException, runTask(repository.uploadImage(K::Products, 7, missing)));
         QCOMPARE(api.server.requestCount(), 0);
     }
 
@@ -365,8 +366,8 @@ private Q_SLOTS:
         QTest::newRow("products") << int(K::Products)
                                   << "/admin/catalogue/products/7/software-file";
         QTest::newRow("tools") << int(K::Tools) << "/admin/catalogue/tools/7/file";
-        QTest::newRow("any other kind") << int(K::Scholarships)
-                                        << "/admin/catalogue/scholarships/7/file";
+        QTest::newRow("any other kind")
+            << int(K::Scholarships) << "/admin/catalogue/scholarships/7/file";
     }
 
     void installerPathFollowsTheKind()

@@ -16,21 +16,20 @@ using admin_platform::mailBody;
 
 AlertsForm alertsForm(const QString &secret, const QStringList &thresholds)
 {
-    return {.emails = QStringLiteral(" ops@example.com, b@example.com "),
-            .phones = QStringLiteral("+255712345678 "),
-            .beemApiKey = QStringLiteral(" key-1 "),
-            .beemSenderId = QStringLiteral("\tORLA "),
-            .beemSecret = secret,
-            .thresholds = thresholds};
+    return { .emails = QStringLiteral(" ops@example.com, b@example.com "),
+        .phones = QStringLiteral("+255712345678 "),
+        .beemApiKey = QStringLiteral(" key-1 "),
+        .beemSenderId = QStringLiteral("\tORLA "),
+        .beemSecret = secret,
+        .thresholds = thresholds };
 }
 
-Json alertsExpected(const std::optional<std::string> &secret, qint64 a, qint64 b, qint64 c,
-                    qint64 d)
+Json alertsExpected(
+    const std::optional<std::string> &secret, qint64 a, qint64 b, qint64 c, qint64 d)
 {
-    Json body = {{"alert_emails", "ops@example.com, b@example.com"},
-                 {"alert_phones", "+255712345678"},
-                 {"beem_api_key", "key-1"},
-                 {"beem_sender_id", "ORLA"}};
+    Json body = { { "alert_emails", "ops@example.com, b@example.com" },
+        { "alert_phones", "+255712345678" }, { "beem_api_key", "key-1" },
+        { "beem_sender_id", "ORLA" } };
     if (secret) {
         body["beem_secret_key"] = *secret;
     }
@@ -43,23 +42,22 @@ Json alertsExpected(const std::optional<std::string> &secret, qint64 a, qint64 b
 
 MailForm mailForm(const QString &mailer, const QString &port, const QString &password)
 {
-    return {.mailer = mailer,
-            .encryption = QStringLiteral("tls"),
-            .host = QStringLiteral(" smtp.example.org "),
-            .port = port,
-            .username = QStringLiteral(" user "),
-            .password = password,
-            .fromAddress = QStringLiteral(" a@example.org"),
-            .fromName = QStringLiteral("Orlavane ")};
+    return { .mailer = mailer,
+        .encryption = QStringLiteral("tls"),
+        .host = QStringLiteral(" smtp.example.org "),
+        .port = port,
+        .username = QStringLiteral(" user "),
+        .password = password,
+        .fromAddress = QStringLiteral(" a@example.org"),
+        .fromName = QStringLiteral("Orlavane ") };
 }
 
-Json mailExpected(const std::string &mailer, const Json &port,
-                  const std::optional<std::string> &password)
+Json mailExpected(
+    const std::string &mailer, const Json &port, const std::optional<std::string> &password)
 {
-    Json body = {{"mail_mailer", mailer},      {"mail_encryption", "tls"},
-                 {"mail_port", port},          {"mail_host", "smtp.example.org"},
-                 {"mail_username", "user"},    {"mail_from_address", "a@example.org"},
-                 {"mail_from_name", "Orlavane"}};
+    Json body = { { "mail_mailer", mailer }, { "mail_encryption", "tls" }, { "mail_port", port },
+        { "mail_host", "smtp.example.org" }, { "mail_username", "user" },
+        { "mail_from_address", "a@example.org" }, { "mail_from_name", "Orlavane" } };
     if (password) {
         body["mail_password"] = *password;
     }
@@ -80,15 +78,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("thresholds");
         QTest::addColumn<Json>("expected"); // null: refused
 
-        const QStringList zeros{"0", "0", "0", "0"};
+        const QStringList zeros { "0", "0", "0", "0" };
         QTest::newRow("no secret") << "" << zeros << alertsExpected({}, 0, 0, 0, 0);
         QTest::newRow("secret of spaces") << "   " << zeros << alertsExpected({}, 0, 0, 0, 0);
-        QTest::newRow("secret trimmed") << " s3cr3t " << zeros
-                                        << alertsExpected("s3cr3t", 0, 0, 0, 0);
-        QTest::newRow("thresholds read") << "" << QStringList{"12 ", "-3", "", " 2048"}
+        QTest::newRow("secret trimmed")
+            << " s3cr3t " << zeros << alertsExpected("s3cr3t", 0, 0, 0, 0);
+        QTest::newRow("thresholds read") << "" << QStringList { "12 ", "-3", "", " 2048" }
                                          << alertsExpected({}, 12, -3, 0, 2048);
-        QTest::newRow("a word") << "" << QStringList{"0", "abc", "0", "0"} << Json();
-        QTest::newRow("a fraction") << "" << QStringList{"0", "0", "0", "1.5"} << Json();
+        QTest::newRow("a word") << "" << QStringList { "0", "abc", "0", "0" } << Json();
+        QTest::newRow("a fraction") << "" << QStringList { "0", "0", "0", "1.5" } << Json();
     }
 
     void alertsBodyFollowsTheForm()
@@ -110,13 +108,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("thresholds");
         QTest::addColumn<QString>("senderId");
 
-        QTest::newRow("no thresholds") << Json{{"beem_sender_id", 15555}}
-                                       << QStringList{"0", "0", "0", "0"} << "15555";
-        QTest::newRow("some thresholds")
-                << Json{{"thresholds",
-                         {{"alert_storage_mb", 2048}, {"alert_expired_min", nullptr},
-                          {"alert_errors_min", "7"}}}}
-                << QStringList{"0", "0", "2048", "7"} << "";
+        QTest::newRow("no thresholds") << Json { { "beem_sender_id", 15555 } }
+                                       << QStringList { "0", "0", "0", "0" } << "15555";
+        QTest::newRow("some thresholds") << Json { { "thresholds",
+            { { "alert_storage_mb", 2048 }, { "alert_expired_min", nullptr },
+                { "alert_errors_min", "7" } } } }
+                                         << QStringList { "0", "0", "2048", "7" } << "";
     }
 
     void alertSettingsLoadAsText()
@@ -129,12 +126,12 @@ private Q_SLOTS:
         QCOMPARE(settings.thresholds, thresholds);
         QCOMPARE(settings.beemSenderId, senderId);
         // Saved back unchanged: text stays text, "0" goes as 0.
-        const Json body = alertsBody({.emails = settings.emails,
-                                      .phones = settings.phones,
-                                      .beemApiKey = settings.beemApiKey,
-                                      .beemSenderId = settings.beemSenderId,
-                                      .beemSecret = {},
-                                      .thresholds = settings.thresholds});
+        const Json body = alertsBody({ .emails = settings.emails,
+            .phones = settings.phones,
+            .beemApiKey = settings.beemApiKey,
+            .beemSenderId = settings.beemSenderId,
+            .beemSecret = {},
+            .thresholds = settings.thresholds });
         QCOMPARE(body["beem_sender_id"], Json(senderId.toStdString()));
         QCOMPARE(body["alert_expired_min"], Json(0));
     }
@@ -146,16 +143,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<Json>("expected"); // null: refused
 
-        QTest::newRow("port") << "smtp" << "587" << "" << mailExpected("smtp", 587, {});
-        QTest::newRow("blank port") << "log" << " " << "" << mailExpected("log", nullptr, {});
-        QTest::newRow("port with blanks") << "smtp" << " 25 " << "" << mailExpected("smtp", 25, {});
-        QTest::newRow("port typo") << "smtp" << "5x7" << "" << Json();
-        QTest::newRow("password of spaces")
-                << "smtp" << "587" << "   " << mailExpected("smtp", 587, "   ");
-        QTest::newRow("password untrimmed")
-                << "smtp" << "587" << " pw " << mailExpected("smtp", 587, " pw ");
-        QTest::newRow("unknown mailer") << "sendmail" << "" << ""
-                                        << mailExpected("sendmail", nullptr, {});
+        QTest::newRow("port") << "smtp"
+                              << "587"
+                              << "" << mailExpected("smtp", 587, {});
+        QTest::newRow("blank port") << "log"
+                                    << " "
+                                    << "" << mailExpected("log", nullptr, {});
+        QTest::newRow("port with blanks") << "smtp"
+                                          << " 25 "
+                                          << "" << mailExpected("smtp", 25, {});
+        QTest::newRow("port typo") << "smtp"
+                                   << "5x7"
+                                   << "" << Json();
+        QTest::newRow("password of spaces") << "smtp"
+                                            << "587"
+                                            << "   " << mailExpected("smtp", 587, "   ");
+        QTest::newRow("password untrimmed") << "smtp"
+                                            << "587"
+                                            << " pw " << mailExpected("smtp", 587, " pw ");
+        QTest::newRow("unknown mailer") << "sendmail"
+                                        << ""
+                                        << "" << mailExpected("sendmail", nullptr, {});
     }
 
     void mailBodyFollowsTheForm()
@@ -179,7 +187,7 @@ private Q_SLOTS:
         QCOMPARE(empty.encryption, QString());
         QVERIFY(!empty.hasPassword);
         const MailSettings loaded = MailSettings::fromJson(
-                Json {{"mail_mailer", nullptr}, {"mail_port", 465}, {"has_password", 1}});
+            Json { { "mail_mailer", nullptr }, { "mail_port", 465 }, { "has_password", 1 } });
         QCOMPARE(loaded.mailer, QStringLiteral("smtp"));
         QCOMPARE(loaded.port, QStringLiteral("465"));
         QVERIFY(!loaded.hasPassword); // only JSON true
@@ -192,13 +200,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("repeat");
         QTest::addColumn<Json>("expected");
 
-        QTest::newRow("trimmed") << " 111111" << " 123456 " << "654321 "
-                                 << Json{{"current_pin", "111111"},
-                                         {"pin", "123456"},
-                                         {"pin_confirmation", "654321"}};
-        QTest::newRow("blank current") << "   " << "12" << "" << Json{{"current_pin", ""},
-                                                                     {"pin", "12"},
-                                                                     {"pin_confirmation", ""}};
+        QTest::newRow("trimmed") << " 111111"
+                                 << " 123456 "
+                                 << "654321 "
+                                 << Json { { "current_pin", "111111" }, { "pin", "123456" },
+                                        { "pin_confirmation", "654321" } };
+        QTest::newRow("blank current")
+            << "   "
+            << "12"
+            << "" << Json { { "current_pin", "" }, { "pin", "12" }, { "pin_confirmation", "" } };
     }
 
     void pinBodyIsThreeTrimmedTexts()
@@ -208,20 +218,19 @@ private Q_SLOTS:
         QFETCH(QString, repeat);
         QFETCH(Json, expected);
 
-        QCOMPARE(financePinBody({.current = current, .pin = pin, .repeat = repeat}), expected);
+        QCOMPARE(financePinBody({ .current = current, .pin = pin, .repeat = repeat }), expected);
     }
 
     void recommendationsLoadAsText()
     {
-        const Json data = {
-                {"supported", 1},
-                {"scan",
-                 {{"total_tables", 48},
-                  {"total_size_mb", 312.5},
-                  {"recommendations",
-                   {{{"id", 12}, {"table", "sessions"}, {"executed_count", 0}, {"can_run", true}},
-                    {{"id", "x"}, {"risk_level", nullptr}, {"sql_preview", nullptr},
-                     {"can_run", 1}}}}}}};
+        const Json data = { { "supported", 1 },
+            { "scan",
+                { { "total_tables", 48 }, { "total_size_mb", 312.5 },
+                    { "recommendations",
+                        { { { "id", 12 }, { "table", "sessions" }, { "executed_count", 0 },
+                              { "can_run", true } },
+                            { { "id", "x" }, { "risk_level", nullptr }, { "sql_preview", nullptr },
+                                { "can_run", 1 } } } } } } };
         const OptimizationState state = OptimizationState::fromJson(data);
         QVERIFY(!state.supported); // only JSON true
         QVERIFY(state.scan);
@@ -238,7 +247,7 @@ private Q_SLOTS:
         QCOMPARE(second.sqlPreview, std::nullopt);
         QVERIFY(!second.canRun);
 
-        const OptimizationState none = OptimizationState::fromJson(Json {{"scan", nullptr}});
+        const OptimizationState none = OptimizationState::fromJson(Json { { "scan", nullptr } });
         QVERIFY(!none.scan);
     }
 
@@ -250,30 +259,37 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
 
         const auto row = [](const char *name, Call call, const char *method, const char *path,
-                            const char *body) {
+                             const char *body) {
             QTest::newRow(name) << call << QString::fromLatin1(method)
                                 << QStringLiteral("/api") + QString::fromLatin1(path)
                                 << QByteArray(body);
         };
-        row("test alert", [](AdminPlatformApi &a) { return a.testAlert(); }, "POST",
+        row(
+            "test alert", [](AdminPlatformApi &a) { return a.testAlert(); }, "POST",
             "/admin/alerts/test", "");
-        row("test mail", [](AdminPlatformApi &a) { return a.testMail(); }, "POST",
+        row(
+            "test mail", [](AdminPlatformApi &a) { return a.testMail(); }, "POST",
             "/admin/settings/mail/test", "");
-        row("scan", [](AdminPlatformApi &a) { return a.scan(); }, "POST",
+        row(
+            "scan", [](AdminPlatformApi &a) { return a.scan(); }, "POST",
             "/admin/optimization/scan", "{}");
-        row("approve", [](AdminPlatformApi &a) { return a.approve(QStringLiteral("12")); },
-            "POST", "/admin/optimization/12/approve", "{}");
-        row("execute", [](AdminPlatformApi &a) { return a.execute(QStringLiteral("12")); },
-            "POST", "/admin/optimization/12/execute", "{}");
-        row("reject, empty reason",
-            [](AdminPlatformApi &a) { return a.reject(QStringLiteral("12"), QString()); },
-            "POST", "/admin/optimization/12/reject", R"({"rejection_reason":""})");
-        row("an id with a slash stays one segment",
+        row(
+            "approve", [](AdminPlatformApi &a) { return a.approve(QStringLiteral("12")); }, "POST",
+            "/admin/optimization/12/approve", "{}");
+        row(
+            "execute", [](AdminPlatformApi &a) { return a.execute(QStringLiteral("12")); }, "POST",
+            "/admin/optimization/12/execute", "{}");
+        row(
+            "reject, empty reason",
+            [](AdminPlatformApi &a) { return a.reject(QStringLiteral("12"), QString()); }, "POST",
+            "/admin/optimization/12/reject", R"({"rejection_reason":""})");
+        row(
+            "an id with a slash stays one segment",
             [](AdminPlatformApi &a) { return a.approve(QStringLiteral("a/b")); }, "POST",
             "/admin/optimization/a%2Fb/approve", "{}");
-        row("pin", [](AdminPlatformApi &a) { return a.saveFinancePin({}); }, "POST",
-            "/admin/settings/finance-pin",
-            R"({"current_pin":"","pin":"","pin_confirmation":""})");
+        row(
+            "pin", [](AdminPlatformApi &a) { return a.saveFinancePin({}); }, "POST",
+            "/admin/settings/finance-pin", R"({"current_pin":"","pin":"","pin_confirmation":""})");
     }
 
     void requestsGoWhereTheyShould()
@@ -284,10 +300,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
 
         TestApp app;
-        app.server.onPrefix(QStringLiteral("*"), QStringLiteral("/admin/"),
-                            [](const RecordedRequest &) {
-                                return FakeReply::json({{"message", 5}});
-                            });
+        app.server.onPrefix(
+            QStringLiteral("*"), QStringLiteral("/admin/"), [](const RecordedRequest &) {
+                return FakeReply::json({ { "message", 5 } });
+            });
         AdminPlatformApi api(app.api());
         // A "message" that is not text is no failure: the screen says "Saved.".
         QCOMPARE(runTask(call(api)).text, std::nullopt);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/navigator.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/navigator.h"
 
 #include <QLabel>
 #include <QTest>
@@ -27,8 +27,8 @@ struct AppWindow
     [[nodiscard]] bool noticeShown(const QString &text) const
     {
         const auto labels = navigator.findChildren<QLabel *>(QStringLiteral("noticeText"));
-        return std::any_of(labels.begin(), labels.end(),
-                           [&](QLabel *label) { return label->text() == text; });
+        return std::any_of(
+            labels.begin(), labels.end(), [&](QLabel *label) { return label->text() == text; });
     }
 
     /// The sheet that is open and not closing, or null.

@@ -344,7 +344,7 @@ bool FakeServer::receivedQuery(const QString &rawQuery) const
 {
     const std::lock_guard lock(m_mutex);
     return std::any_of(m_requests.cbegin(), m_requests.cend(),
-                       [&rawQuery](const RecordedRequest &r) { return r.rawQuery == rawQuery; });
+        [&rawQuery](const RecordedRequest &r) { return r.rawQuery == rawQuery; });
 }
 
 void FakeServer::clearRequests()

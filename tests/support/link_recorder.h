@@ -13,11 +13,10 @@ class LinkRecorder : public QObject
     Q_OBJECT
 
 public:
-    explicit LinkRecorder(
-        QStringList schemes = { QStringLiteral("http"), QStringLiteral("https"),
-            QStringLiteral("mailto"), QStringLiteral("webcal"), QStringLiteral("file"),
-            QStringLiteral("javascript"), QStringLiteral("ftp"),
-            QStringLiteral("data"), QStringLiteral("rtsp") })
+    explicit LinkRecorder(QStringList schemes
+        = { QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
+            QStringLiteral("webcal"), QStringLiteral("file"), QStringLiteral("javascript"),
+            QStringLiteral("ftp"), QStringLiteral("data"), QStringLiteral("rtsp") })
         : m_schemes(std::move(schemes))
     {
         for (const QString &scheme : std::as_const(m_schemes)) {

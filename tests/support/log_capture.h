@@ -11,10 +11,9 @@ public:
     LogCapture()
     {
         lines().clear();
-        m_previous = qInstallMessageHandler(
-                [](QtMsgType, const QMessageLogContext &, const QString &message) {
-                    lines().append(message);
-                });
+        m_previous
+            = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &,
+                                         const QString &message) { lines().append(message); });
     }
     ~LogCapture() { qInstallMessageHandler(m_previous); }
     LogCapture(const LogCapture &) = delete;

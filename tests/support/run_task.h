@@ -9,9 +9,9 @@
 #include <stdexcept>
 
 namespace detail {
-template<typename T>
-QCoro::Task<> drive(QCoro::Task<T> task, std::optional<T> &result, std::exception_ptr &error,
-                    bool &done)
+template <typename T>
+QCoro::Task<> drive(
+    QCoro::Task<T> task, std::optional<T> &result, std::exception_ptr &error, bool &done)
 {
     try {
         result.emplace(co_await std::move(task));
@@ -45,7 +45,7 @@ inline void spinUntil(const bool &done, std::chrono::milliseconds timeout)
 
 /// Runs a task to its end on the event loop and returns its value or rethrows its exception.
 /// (QCoro::waitFor never returns when the task throws.)
-template<typename T>
+template <typename T>
 T runTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(30))
 {
     std::optional<T> result;
@@ -59,7 +59,8 @@ T runTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::
     return std::move(*result);
 }
 
-inline void runTask(QCoro::Task<> task, std::chrono::milliseconds timeout = std::chrono::seconds(30))
+inline void runTask(
+    QCoro::Task<> task, std::chrono::milliseconds timeout = std::chrono::seconds(30))
 {
     std::exception_ptr error;
     bool done = false;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/navigator.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/navigator.h"
 #include "widgets/prompt_dialog.h"
 #include "widgets/quib/quib_button.h"
 
@@ -42,7 +42,7 @@ struct ShownNavigator
         }
         const auto dialogs = navigator.findChildren<PromptDialog *>();
         const auto shown = std::find_if(dialogs.begin(), dialogs.end(),
-                                        [](PromptDialog *dialog) { return dialog->isVisible(); });
+            [](PromptDialog *dialog) { return dialog->isVisible(); });
         return shown == dialogs.end() ? nullptr : *shown;
     }
 

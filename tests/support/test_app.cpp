@@ -14,9 +14,9 @@ TestApp::TestApp(TestApiTimeouts timeouts)
     });
     container.overrideWith(apiClientProvider, [this, timeouts](ProviderContainer &c) {
         return std::make_unique<ApiClient>(
-                c.read(tokenStorageProvider),
-                [&c] { c.update(unauthorizedSignalProvider, [](int n) { return n + 1; }); },
-                TestApi::optionsFor(server, timeouts));
+            c.read(tokenStorageProvider),
+            [&c] { c.update(unauthorizedSignalProvider, [](int n) { return n + 1; }); },
+            TestApi::optionsFor(server, timeouts));
     });
 }
 

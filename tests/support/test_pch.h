@@ -1,5 +1,6 @@
 #pragma once
 // Precompiled for the test executables: the library's set plus what every test includes.
+#include <QCoro/QCoroTask>
 #include <QFloat16>
 #include <QObject>
 #include <QPointer>
@@ -7,9 +8,8 @@
 #include <QString>
 #include <QTest>
 #include <QWidget>
-#include <QCoro/QCoroTask>
-#include <nlohmann/json.hpp>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>

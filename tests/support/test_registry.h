@@ -12,5 +12,5 @@ int runAll(int argc, char **argv);
 } // namespace testing_registry
 
 #define ZELQA_TEST(Class)                                                                          \
-    static const int zelqa_registered_##Class =                                                    \
-        testing_registry::add(#Class, [] { return std::unique_ptr<QObject>(new Class); })
+    static const int zelqa_registered_##Class                                                      \
+        = testing_registry::add(#Class, [] { return std::unique_ptr<QObject>(new Class); })

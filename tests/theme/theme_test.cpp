@@ -330,7 +330,8 @@ private Q_SLOTS:
         for (int y = 0; y < focused.height(); ++y) {
             for (int x = 0; x < focused.width(); ++x) {
                 if (focused.pixel(x, y) != unfocused.pixel(x, y)) {
-                    QVERIFY2(!label.contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                    QVERIFY2(
+                        !label.contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
                     ring |= QRect(x, y, 1, 1);
                 }
             }
@@ -449,7 +450,8 @@ private Q_SLOTS:
             for (const int scale : { 1, 2 }) {
                 const QString name = QString::fromLatin1(arrow.name)
                     + (scale == 2 ? QStringLiteral("@2x") : QString());
-                QTest::newRow(qPrintable(name)) << name << int(arrow.direction) << arrow.color << scale;
+                QTest::newRow(qPrintable(name))
+                    << name << int(arrow.direction) << arrow.color << scale;
             }
         }
     }
@@ -473,7 +475,8 @@ private Q_SLOTS:
         const QImage shipped(QStringLiteral(":/theme/") + name + QStringLiteral(".png"));
         QVERIFY2(!shipped.isNull(), qPrintable(name));
         QCOMPARE(shipped.convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn);
-        QVERIFY(AppTheme::light().styleSheet.contains(QStringLiteral("url(\":/theme/chevron_down.png\")")));
+        QVERIFY(AppTheme::light().styleSheet.contains(
+            QStringLiteral("url(\":/theme/chevron_down.png\")")));
     }
 
     // The navigation's destinations name these; each must draw a glyph.

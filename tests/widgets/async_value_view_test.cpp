@@ -68,9 +68,8 @@ QString shownValue(const AsyncValueViewBase &view)
 bool loadingSpinnerShown(const AsyncValueViewBase &view)
 {
     const auto spinners = view.findChildren<Spinner *>();
-    return std::any_of(spinners.begin(), spinners.end(), [](Spinner *s) {
-        return s->isVisible() && s->sizeHint() == QSize(28, 28);
-    });
+    return std::any_of(spinners.begin(), spinners.end(),
+        [](Spinner *s) { return s->isVisible() && s->sizeHint() == QSize(28, 28); });
 }
 
 } // namespace
@@ -87,10 +86,7 @@ private Q_SLOTS:
         g_script = {};
     }
 
-    void cleanup()
-    {
-        m_container.reset();
-    }
+    void cleanup() { m_container.reset(); }
 
     void spinnerUntilDataThenBodyBuiltOnce()
     {
@@ -127,11 +123,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
 
         QTest::newRow("api failure, refresh")
-                << true << true << QStringLiteral("Cannot reach the server. Check your connection.");
+            << true << true << QStringLiteral("Cannot reach the server. Check your connection.");
         QTest::newRow("api failure, no refresh")
-                << false << true << QStringLiteral("Cannot reach the server. Check your connection.");
+            << false << true << QStringLiteral("Cannot reach the server. Check your connection.");
         QTest::newRow("other failure, no refresh")
-                << false << false << QStringLiteral("Something went wrong. Please try again.");
+            << false << false << QStringLiteral("Something went wrong. Please try again.");
     }
 
     void errorShowsItsTextAndRetryOnlyWithRefresh()
@@ -146,8 +142,7 @@ private Q_SLOTS:
             g_script.otherFailure = true;
         }
         AsyncValueView<int> view(numberProvider, valueLabel,
-                                 withRefresh ? refreshOf(numberProvider)
-                                             : AsyncValueViewBase::Refresh());
+            withRefresh ? refreshOf(numberProvider) : AsyncValueViewBase::Refresh());
         view.show();
         m_gate.open();
         QTRY_COMPARE(view.shown(), AsyncValueViewBase::Shown::error);

@@ -56,8 +56,9 @@ private Q_SLOTS:
                 QVERIFY2(qAbs(got.red() - want.red()) + qAbs(got.green() - want.green())
                             + qAbs(got.blue() - want.blue()) + qAbs(got.alpha() - want.alpha())
                         <= 16,
-                    qPrintable(QString::number(side) + QStringLiteral(": ") + got.name(QColor::HexArgb)
-                        + QStringLiteral(" against ") + want.name(QColor::HexArgb)));
+                    qPrintable(QString::number(side) + QStringLiteral(": ")
+                        + got.name(QColor::HexArgb) + QStringLiteral(" against ")
+                        + want.name(QColor::HexArgb)));
             }
         }
     }

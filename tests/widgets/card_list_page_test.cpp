@@ -376,8 +376,8 @@ private Q_SLOTS:
         more->setFixedHeight(40);
         more->setVisible(footer);
         page.setFooter(more);
-        QuibButton *button = page.setPrimaryAction(QStringLiteral("New item"),
-                                                   QStringLiteral("add"), [] {});
+        QuibButton *button
+            = page.setPrimaryAction(QStringLiteral("New item"), QStringLiteral("add"), [] {});
         page.resize(400, 500);
         page.show();
         QTRY_VERIFY(page.list());
@@ -398,7 +398,8 @@ private Q_SLOTS:
         }
         QVERIFY(button->isVisible());
         const int buttonTop = button->geometry().top();
-        QVERIFY2(rowBottom < buttonTop, qPrintable(QStringLiteral("%1 >= %2").arg(rowBottom).arg(buttonTop)));
+        QVERIFY2(rowBottom < buttonTop,
+            qPrintable(QStringLiteral("%1 >= %2").arg(rowBottom).arg(buttonTop)));
         if (footer) {
             QTRY_VERIFY(more->mapTo(&page, QPoint(0, more->height())).y() < buttonTop);
             // The footer keeps clear for the list too: no second gap between them.

@@ -66,12 +66,12 @@ private Q_SLOTS:
         QTest::addColumn<QSizeF>("covered");
         QTest::addColumn<QSizeF>("contained");
 
-        QTest::newRow("wide in a square") << QSize(200, 100) << QSize(100, 100)
-                                          << QSizeF(100, 100) << QSizeF(100, 50);
-        QTest::newRow("tall in a wide box") << QSize(50, 200) << QSize(120, 80)
-                                            << QSizeF(120, 80) << QSizeF(20, 80);
-        QTest::newRow("small is enlarged to fit") << QSize(10, 10) << QSize(40, 20)
-                                                  << QSizeF(40, 20) << QSizeF(20, 20);
+        QTest::newRow("wide in a square")
+            << QSize(200, 100) << QSize(100, 100) << QSizeF(100, 100) << QSizeF(100, 50);
+        QTest::newRow("tall in a wide box")
+            << QSize(50, 200) << QSize(120, 80) << QSizeF(120, 80) << QSizeF(20, 80);
+        QTest::newRow("small is enlarged to fit")
+            << QSize(10, 10) << QSize(40, 20) << QSizeF(40, 20) << QSizeF(20, 20);
     }
 
     void coverFillsTheBoxContainKeepsThePictureWhole()

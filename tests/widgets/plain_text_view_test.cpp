@@ -11,9 +11,10 @@
 namespace {
 
 // As the error log page shows a stack trace and the contact page a visitor's message.
-const PlainTextView::Look kTrace{
-        .monospace = true, .lineHeight = 1.5, .pixelSize = 12, .wrap = false};
-const PlainTextView::Look kMessage{.lineHeight = 1.5};
+const PlainTextView::Look kTrace {
+    .monospace = true, .lineHeight = 1.5, .pixelSize = 12, .wrap = false
+};
+const PlainTextView::Look kMessage { .lineHeight = 1.5 };
 
 } // namespace
 
@@ -34,13 +35,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("wrapped");
         QTest::addColumn<bool>("sideways");
         const QString longLine = QStringLiteral("#0 ") + QString(400, u'x');
-        QTest::newRow("short lines") << "#0 a.php(1)\n#1 b.php(2)\n#2 {main}" << true << 3 << false
-                                     << false;
+        QTest::newRow("short lines")
+            << "#0 a.php(1)\n#1 b.php(2)\n#2 {main}" << true << 3 << false << false;
         QTest::newRow("a long line scrolls sideways")
-                << longLine + QStringLiteral("\n#1 {main}") << true << 2 << false << true;
+            << longLine + QStringLiteral("\n#1 {main}") << true << 2 << false << true;
         QTest::newRow("markup stays text") << "<b>bold</b> &amp;" << true << 1 << false << false;
         QTest::newRow("a long line in a message wraps")
-                << longLine + QStringLiteral("\nsecond") << false << 2 << true << false;
+            << longLine + QStringLiteral("\nsecond") << false << 2 << true << false;
     }
 
     void linesStayWholeWrappedOnlyWhenAsked()
@@ -77,7 +78,7 @@ private Q_SLOTS:
         QCOMPARE(QFontInfo(view->font()).pixelSize(), look.pixelSize);
         if (look.monospace) {
             QCOMPARE(view->font().family(),
-                     QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+                QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
         }
     }
 };

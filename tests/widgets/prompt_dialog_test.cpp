@@ -65,16 +65,16 @@ private Q_SLOTS:
         QTest::addColumn<Press>("press");
         QTest::addColumn<bool>("yes");
 
-        QTest::newRow("dialog, danger: yes") << prompts::Shape::dialog << QuibVariant::danger
-                                             << Press::confirm << true;
-        QTest::newRow("dialog: cancel") << prompts::Shape::dialog << QuibVariant::primary
-                                        << Press::cancel << false;
-        QTest::newRow("dialog: escape") << prompts::Shape::dialog << QuibVariant::danger
-                                        << Press::escape << false;
-        QTest::newRow("sheet, danger: yes") << prompts::Shape::sheet << QuibVariant::danger
-                                            << Press::confirm << true;
-        QTest::newRow("sheet: escape") << prompts::Shape::sheet << QuibVariant::primary
-                                       << Press::escape << false;
+        QTest::newRow("dialog, danger: yes")
+            << prompts::Shape::dialog << QuibVariant::danger << Press::confirm << true;
+        QTest::newRow("dialog: cancel")
+            << prompts::Shape::dialog << QuibVariant::primary << Press::cancel << false;
+        QTest::newRow("dialog: escape")
+            << prompts::Shape::dialog << QuibVariant::danger << Press::escape << false;
+        QTest::newRow("sheet, danger: yes")
+            << prompts::Shape::sheet << QuibVariant::danger << Press::confirm << true;
+        QTest::newRow("sheet: escape")
+            << prompts::Shape::sheet << QuibVariant::primary << Press::escape << false;
     }
 
     // The danger style reaches the button; the focus starts on "Cancel" and goes back after.
@@ -94,15 +94,14 @@ private Q_SLOTS:
         before->setFocus();
 
         std::optional<bool> answer;
-        const prompts::Question question{.title = QStringLiteral("Archive account?"),
-                                         .message = QStringLiteral("It will no longer be used."),
-                                         .confirmLabel = QStringLiteral("Archive"),
-                                         .variant = variant,
-                                         .shape = shape};
+        const prompts::Question question { .title = QStringLiteral("Archive account?"),
+            .message = QStringLiteral("It will no longer be used."),
+            .confirmLabel = QStringLiteral("Archive"),
+            .variant = variant,
+            .shape = shape };
         // Named: the coroutine reads its captures through the closure, which must outlive it.
-        const auto ask = [&]() -> QCoro::Task<> {
-            answer = co_await prompts::confirm(&window, question);
-        };
+        const auto ask
+            = [&]() -> QCoro::Task<> { answer = co_await prompts::confirm(&window, question); };
         auto asking = ask();
         QTRY_VERIFY(openPrompt(window));
         QWidget *prompt = openPrompt(window);
@@ -132,13 +131,13 @@ private Q_SLOTS:
         QTest::addColumn<Press>("press");
         QTest::addColumn<QVariant>("answer"); // null: no answer
 
-        QTest::newRow("dialog: confirm") << prompts::Shape::dialog << Press::confirm
-                                         << QVariant(true);
-        QTest::newRow("dialog: the other") << prompts::Shape::dialog << Press::cancel
-                                           << QVariant(false);
+        QTest::newRow("dialog: confirm")
+            << prompts::Shape::dialog << Press::confirm << QVariant(true);
+        QTest::newRow("dialog: the other")
+            << prompts::Shape::dialog << Press::cancel << QVariant(false);
         QTest::newRow("dialog: escape") << prompts::Shape::dialog << Press::escape << QVariant();
-        QTest::newRow("sheet: the other") << prompts::Shape::sheet << Press::cancel
-                                          << QVariant(false);
+        QTest::newRow("sheet: the other")
+            << prompts::Shape::sheet << Press::cancel << QVariant(false);
         QTest::newRow("sheet: escape") << prompts::Shape::sheet << Press::escape << QVariant();
     }
 
@@ -152,16 +151,14 @@ private Q_SLOTS:
         window.resize(800, 600);
         window.show();
         std::optional<std::optional<bool>> chosen;
-        const prompts::Question question{.title = QStringLiteral("Who can watch it?"),
-                                         .message = QStringLiteral(
-                                                 "Share it with the learners who can see this "
-                                                 "class, or keep it for room staff only."),
-                                         .confirmLabel = QStringLiteral("Everyone"),
-                                         .shape = shape,
-                                         .cancelLabel = QStringLiteral("Staff only")};
-        const auto ask = [&]() -> QCoro::Task<> {
-            chosen = co_await prompts::decide(&window, question);
-        };
+        const prompts::Question question { .title = QStringLiteral("Who can watch it?"),
+            .message = QStringLiteral("Share it with the learners who can see this "
+                                      "class, or keep it for room staff only."),
+            .confirmLabel = QStringLiteral("Everyone"),
+            .shape = shape,
+            .cancelLabel = QStringLiteral("Staff only") };
+        const auto ask
+            = [&]() -> QCoro::Task<> { chosen = co_await prompts::decide(&window, question); };
         auto asking = ask();
         QTRY_VERIFY(openPrompt(window));
         QWidget *prompt = openPrompt(window);
@@ -170,7 +167,7 @@ private Q_SLOTS:
             // Wrapped text does not make the dialog narrower than its content.
             QWidget *message = prompt->findChild<QLabel *>(QStringLiteral("promptMessage"));
             QTRY_VERIFY(message->parentWidget()->parentWidget()->width()
-                        >= message->parentWidget()->width());
+                >= message->parentWidget()->width());
         }
         switch (press) {
         case Press::confirm:
@@ -216,8 +213,8 @@ private Q_SLOTS:
         auto *input = new QLineEdit;
         input->setObjectName(QStringLiteral("ownInput"));
         std::optional<bool> answer;
-        const prompts::Question question{.title = QStringLiteral("Pick time"),
-                                         .confirmLabel = QStringLiteral("OK")};
+        const prompts::Question question { .title = QStringLiteral("Pick time"),
+            .confirmLabel = QStringLiteral("OK") };
         const auto ask = [&]() -> QCoro::Task<> {
             answer = co_await prompts::askWith(&window, question, input);
         };
@@ -229,9 +226,9 @@ private Q_SLOTS:
         if (fromInput) {
             prompts::confirmFrom(input);
         } else {
-            QTest::mouseClick(button(prompt, press == Press::confirm ? "promptConfirm"
-                                                                     : "promptCancel"),
-                              Qt::LeftButton);
+            QTest::mouseClick(
+                button(prompt, press == Press::confirm ? "promptConfirm" : "promptCancel"),
+                Qt::LeftButton);
         }
         QTRY_VERIFY(answer.has_value());
         QCOMPARE(*answer, yes);
@@ -260,12 +257,12 @@ private Q_SLOTS:
         window.show();
         QStringList sent;
         std::optional<std::optional<QString>> ended;
-        const prompts::TextQuestion question{.title = QStringLiteral("Edit message"),
-                                             .initial = QStringLiteral("Old"),
-                                             .multiLine = multiLine,
-                                             .minLines = 1,
-                                             .maxLines = 5,
-                                             .shape = shape};
+        const prompts::TextQuestion question { .title = QStringLiteral("Edit message"),
+            .initial = QStringLiteral("Old"),
+            .multiLine = multiLine,
+            .minLines = 1,
+            .maxLines = 5,
+            .shape = shape };
         auto send = [&sent](QString text) -> QCoro::Task<> {
             sent << text;
             if (sent.size() == 1) {
@@ -310,7 +307,7 @@ private Q_SLOTS:
         QTest::mouseClick(button(openPrompt(window), "promptConfirm"), Qt::LeftButton);
         QTRY_VERIFY(ended);
         QCOMPARE(*ended, std::optional(typed.trimmed()));
-        QCOMPARE(sent, QStringList({typed.trimmed(), typed.trimmed()}));
+        QCOMPARE(sent, QStringList({ typed.trimmed(), typed.trimmed() }));
         QTRY_VERIFY(!openPrompt(window));
     }
 
@@ -323,7 +320,7 @@ private Q_SLOTS:
         auto *page = new QWidget(&window);
         page->show();
         std::optional<std::optional<QString>> ended;
-        const prompts::TextQuestion question{.title = QStringLiteral("New chapter")};
+        const prompts::TextQuestion question { .title = QStringLiteral("New chapter") };
         auto send = [page](QString) -> QCoro::Task<> {
             page->hide();
             throw ApiException(QStringLiteral("Unauthenticated."), 401);
@@ -334,8 +331,9 @@ private Q_SLOTS:
         };
         auto asking = ask();
         QTRY_VERIFY(openPrompt(window));
-        openPrompt(window)->findChild<FormField *>(QStringLiteral("promptField"))
-                ->setText(QStringLiteral("Results"));
+        openPrompt(window)
+            ->findChild<FormField *>(QStringLiteral("promptField"))
+            ->setText(QStringLiteral("Results"));
         QTest::mouseClick(button(openPrompt(window), "promptConfirm"), Qt::LeftButton);
         QTRY_VERIFY(ended);
         QCOMPARE(*ended, std::nullopt);

@@ -22,17 +22,17 @@ private Q_SLOTS:
 
         QTest::newRow("success") << "paid" << QuibAppearance::success << "Paid";
         QTest::newRow("warning word with underscore")
-                << "expiring_soon" << QuibAppearance::warning << "Expiring Soon";
+            << "expiring_soon" << QuibAppearance::warning << "Expiring Soon";
         QTest::newRow("mixed case finds its colour")
-                << "Expiring_Soon" << QuibAppearance::warning << "Expiring Soon";
+            << "Expiring_Soon" << QuibAppearance::warning << "Expiring Soon";
         QTest::newRow("capitals kept") << "PAID" << QuibAppearance::success << "PAID";
         QTest::newRow("danger") << "cancelled" << QuibAppearance::danger << "Cancelled";
         QTest::newRow("info") << "renewed" << QuibAppearance::info << "Renewed";
         QTest::newRow("unknown word") << "on_hold" << QuibAppearance::neutral << "On Hold";
         QTest::newRow("empty") << "" << QuibAppearance::neutral << "";
         QTest::newRow("empty middle piece") << "a__b" << QuibAppearance::neutral << "A  B";
-        QTest::newRow("blanks split too") << "in progress" << QuibAppearance::neutral
-                                          << "In Progress";
+        QTest::newRow("blanks split too")
+            << "in progress" << QuibAppearance::neutral << "In Progress";
         QTest::newRow("trailing underscore") << "draft_" << QuibAppearance::neutral << "Draft ";
     }
 
@@ -108,10 +108,11 @@ private Q_SLOTS:
         QFETCH(QuibVariant, variant);
         QFETCH(QColor, fill);
 
-        QuibButton active(QStringLiteral("Go"), [] { }, variant);
+        QuibButton active(
+            QStringLiteral("Go"), [] {}, variant);
         QuibButton inert(QStringLiteral("Go"), {}, variant);
         QVERIFY(!inert.isEnabled());
-        for (QuibButton *button : {&active, &inert}) {
+        for (QuibButton *button : { &active, &inert }) {
             button->resize(120, 44);
             const QImage image = button->grab().toImage();
             // Away from the label and the rounded corners.
@@ -122,7 +123,7 @@ private Q_SLOTS:
 
     void buttonBusyKeepsItsSize()
     {
-        QuibButton button(QStringLiteral("Sign in"), [] { });
+        QuibButton button(QStringLiteral("Sign in"), [] {});
         const QSize idle = button.sizeHint();
         button.setBusy(true);
         QCOMPARE(button.sizeHint(), idle);

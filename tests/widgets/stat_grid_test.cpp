@@ -74,7 +74,7 @@ private Q_SLOTS:
         QFETCH(int, maxColumns);
         QFETCH(int, width);
         QFETCH(int, columns);
-        const StatGridGeometry geometry{.columnWidth = columnWidth, .maxColumns = maxColumns};
+        const StatGridGeometry geometry { .columnWidth = columnWidth, .maxColumns = maxColumns };
         QCOMPARE(StatGrid::columnsFor(width, geometry), columns);
     }
 
@@ -84,9 +84,8 @@ private Q_SLOTS:
         auto *layout = new QVBoxLayout(&page);
         layout->setContentsMargins(0, 0, 0, 0);
         // A hint would raise the default rows; a given height holds.
-        auto *grid = new StatGrid(cards(5, 1),
-                                  {.columnWidth = 200, .rowHeight = 104, .columnGap = 10,
-                                   .rowGap = 10});
+        auto *grid = new StatGrid(
+            cards(5, 1), { .columnWidth = 200, .rowHeight = 104, .columnGap = 10, .rowGap = 10 });
         layout->addWidget(grid);
         layout->addStretch(1);
         page.resize(450, 600); // two columns
@@ -164,7 +163,7 @@ private Q_SLOTS:
         }
         QCOMPARE(valueLines, QList<int>(4, valueLines.first()));
         QCOMPARE(grid.tiles().at(1)->findChild<QLabel *>(QStringLiteral("statHint"))->text(),
-                 QStringLiteral("hint"));
+            QStringLiteral("hint"));
         QCOMPARE(grid.tiles().at(1)->accessibleName(), QStringLiteral("Label 1: 1"));
     }
 

@@ -12,23 +12,24 @@ namespace tabbed_lists_page_test {
 class TwoTabs : public TabbedListsPage
 {
 public:
-    explicit TwoTabs(TabLife second) : TabbedListsPage(QStringLiteral("Tabs"), QStringLiteral("two"))
+    explicit TwoTabs(TabLife second)
+        : TabbedListsPage(QStringLiteral("Tabs"), QStringLiteral("two"))
     {
         addTab(QStringLiteral("First"), [this] {
             ++made[0];
             return new QLabel(QStringLiteral("first"));
         });
         addTab(
-                QStringLiteral("Second"),
-                [this] {
-                    ++made[1];
-                    return new QLabel(QStringLiteral("second"));
-                },
-                second);
+            QStringLiteral("Second"),
+            [this] {
+                ++made[1];
+                return new QLabel(QStringLiteral("second"));
+            },
+            second);
         showTab(0);
     }
 
-    int made[2] = {0, 0};
+    int made[2] = { 0, 0 };
 };
 
 } // namespace tabbed_lists_page_test

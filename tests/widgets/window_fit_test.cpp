@@ -24,7 +24,7 @@ enum class Dialog { updatePrompt, accountDialog, promptDialog };
 QString longText()
 {
     return QStringLiteral("Amina will not be able to sign in until an admin lets her back. ")
-            .repeated(40);
+        .repeated(40);
 }
 
 /// A body far taller than any window, with a button row as the footer.
@@ -35,7 +35,7 @@ QCoro::Task<> openLongSheet(QWidget *window, bool &done)
     auto *footer = new QWidget;
     auto *row = new QHBoxLayout(footer);
     auto *confirm = new QuibButton(
-            QStringLiteral("Suspend"), [footer] { BottomSheet::closeSheetOf(footer, true); });
+        QStringLiteral("Suspend"), [footer] { BottomSheet::closeSheetOf(footer, true); });
     confirm->setObjectName(QStringLiteral("promptConfirm"));
     row->addWidget(confirm);
     co_await BottomSheet::open(window, body, footer);
@@ -51,14 +51,14 @@ QCoro::Task<> ask(QWidget *window, Sheet kind, bool &done)
     case Sheet::confirmation:
     case Sheet::shortConfirmation: {
         const QString message = kind == Sheet::confirmation
-                ? longText()
-                : QStringLiteral("Amina Mushi will not be able to sign in.");
+            ? longText()
+            : QStringLiteral("Amina Mushi will not be able to sign in.");
         co_await confirmAdminAction(window, QStringLiteral("Suspend"), message,
-                                    QStringLiteral("Suspend user?"), QuibVariant::danger);
+            QStringLiteral("Suspend user?"), QuibVariant::danger);
         break;
     }
     case Sheet::reason: {
-        const ReasonPrompt prompt{.hint = longText()};
+        const ReasonPrompt prompt { .hint = longText() };
         co_await promptReason(window, QStringLiteral("Reject"), longText(), prompt);
         break;
     }
@@ -69,8 +69,8 @@ QCoro::Task<> ask(QWidget *window, Sheet kind, bool &done)
 QDialog *makeDialog(Dialog kind, QWidget *window)
 {
     if (kind == Dialog::updatePrompt) {
-        const UpdateOffer offer{.version = QStringLiteral("1.4.0"),
-                                .url = QUrl(QStringLiteral("https://example.org/get"))};
+        const UpdateOffer offer { .version = QStringLiteral("1.4.0"),
+            .url = QUrl(QStringLiteral("https://example.org/get")) };
         return UpdatePrompt::create(offer, window);
     }
     auto *dialog = new AccountDialog(QStringLiteral("Delete account?"), longText(), window);
@@ -82,10 +82,10 @@ QDialog *makeDialog(Dialog kind, QWidget *window)
 QCoro::Task<> openDialog(Dialog kind, QWidget *window, bool &done)
 {
     if (kind == Dialog::promptDialog) {
-        prompts::Question question{.title = QStringLiteral("Archive account?"),
-                                   .message = longText(),
-                                   .confirmLabel = QStringLiteral("Archive"),
-                                   .variant = QuibVariant::danger};
+        prompts::Question question { .title = QStringLiteral("Archive account?"),
+            .message = longText(),
+            .confirmLabel = QStringLiteral("Archive"),
+            .variant = QuibVariant::danger };
         co_await prompts::confirm(window, std::move(question));
     } else {
         co_await awaitDialog(makeDialog(kind, window));
@@ -95,9 +95,9 @@ QCoro::Task<> openDialog(Dialog kind, QWidget *window, bool &done)
 
 QCoro::Task<> confirmWith(QWidget *window, QString message, bool &done)
 {
-    prompts::Question question{.title = QStringLiteral("Apply 2 schema change(s)?"),
-                               .message = message,
-                               .confirmLabel = QStringLiteral("Apply")};
+    prompts::Question question { .title = QStringLiteral("Apply 2 schema change(s)?"),
+        .message = message,
+        .confirmLabel = QStringLiteral("Apply") };
     co_await prompts::confirm(window, std::move(question));
     done = true;
 }
@@ -105,7 +105,7 @@ QCoro::Task<> confirmWith(QWidget *window, QString message, bool &done)
 /// `widget`'s area on the screen.
 QRect globalRect(const QWidget *widget)
 {
-    return {widget->mapToGlobal(QPoint(0, 0)), widget->size()};
+    return { widget->mapToGlobal(QPoint(0, 0)), widget->size() };
 }
 
 } // namespace window_fit_test
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QTest::newRow("1280x800") << QRect(0, 0, 1280, 800) << QSize(1280, 760);
         QTest::newRow("1024x600") << QRect(0, 0, 1024, 600) << QSize(1024, 560);
         QTest::newRow("second screen under a panel")
-                << QRect(1920, 28, 1366, 740) << QSize(1280, 700);
+            << QRect(1920, 28, 1366, 740) << QSize(1280, 700);
     }
 
     void firstWindowFitsTheScreen()
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
 
         const QRect area
-                = window_fit::firstWindowGeometry(available, QSize(1280, 820), QSize(360, 560));
+            = window_fit::firstWindowGeometry(available, QSize(1280, 820), QSize(360, 560));
         QCOMPARE(area.size(), size);
         // With its title bar above it, on the screen and centred there.
         QVERIFY(available.contains(area.adjusted(0, -window_fit::kTitleBar, 0, 0)));
@@ -149,7 +149,7 @@ private Q_SLOTS:
     void firstWindowNeverShrinksBelowItsLeast()
     {
         const QRect available(0, 0, 800, 480);
-        const QRect area = window_fit::firstWindowGeometry(available, {1280, 820}, {360, 560});
+        const QRect area = window_fit::firstWindowGeometry(available, { 1280, 820 }, { 360, 560 });
         QCOMPARE(area.size(), QSize(800, 560));
         QCOMPARE(area.topLeft(), QPoint(0, window_fit::kTitleBar)); // its title bar stays reachable
     }
@@ -207,7 +207,8 @@ private Q_SLOTS:
         auto running = openLongSheet(&window, done);
         BottomSheet *sheet = window.findChild<BottomSheet *>();
         QVERIFY(sheet);
-        QTRY_VERIFY(QApplication::focusWidget() && sheet->isAncestorOf(QApplication::focusWidget()));
+        QTRY_VERIFY(
+            QApplication::focusWidget() && sheet->isAncestorOf(QApplication::focusWidget()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(done);
         QTRY_COMPARE(QApplication::focusWidget(), field);
@@ -242,7 +243,8 @@ private Q_SLOTS:
         for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
             if (button->isVisibleTo(dialog) && !body->isAncestorOf(button)
                 && !qobject_cast<QScrollBar *>(button->parentWidget())) {
-                QVERIFY2(dialog->geometry().contains(globalRect(button)), qPrintable(button->text()));
+                QVERIFY2(
+                    dialog->geometry().contains(globalRect(button)), qPrintable(button->text()));
                 ++answers;
             }
         }
@@ -256,9 +258,9 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("window");
         QTest::addColumn<QString>("message");
         QTest::newRow("room for all of it")
-                << QSize(1000, 700)
-                << QStringLiteral("This runs pending .sql migrations against the live database. "
-                                  "Changes are designed to be safe and idempotent.");
+            << QSize(1000, 700)
+            << QStringLiteral("This runs pending .sql migrations against the live database. "
+                              "Changes are designed to be safe and idempotent.");
         QTest::newRow("scrolling in a low, narrow window") << QSize(420, 230) << longText();
     }
 
@@ -283,9 +285,9 @@ private Q_SLOTS:
             return globalRect(widget).right() - globalRect(body->viewport()).right();
         };
         QTRY_VERIFY2(cutAt(body->widget()) <= 0,
-                     qPrintable(QStringLiteral("content %1 wide in %2")
-                                        .arg(body->widget()->width())
-                                        .arg(body->viewport()->width())));
+            qPrintable(QStringLiteral("content %1 wide in %2")
+                           .arg(body->widget()->width())
+                           .arg(body->viewport()->width())));
         QVERIFY(cutAt(text) <= 0);
         QVERIFY(dialog->width() >= 400);
         dialog->reject();

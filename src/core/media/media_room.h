@@ -77,7 +77,7 @@ struct MediaConnectOptions
 
 struct ScreenShareOptions
 {
-    QSize captureSize{1920, 1080};
+    QSize captureSize { 1920, 1080 };
     int captureFps = 15;
     int maxBitrate = 2'500'000;
     int maxFps = 15;
@@ -109,7 +109,8 @@ public:
     using QObject::QObject;
 
     /// Fails with MediaRoomError. The token and ICE credentials must never reach a log.
-    virtual QCoro::Task<> connectToRoom(QString url, QString token, MediaConnectOptions options) = 0;
+    virtual QCoro::Task<> connectToRoom(QString url, QString token, MediaConnectOptions options)
+        = 0;
     /// Both may be called any number of times, in any state.
     virtual QCoro::Task<> disconnectFromRoom() = 0;
     virtual QCoro::Task<> dispose() = 0;

@@ -84,7 +84,9 @@ private:
 class ReplyHandle
 {
 public:
-    explicit ReplyHandle(QNetworkReply *reply) : m_reply(reply) { }
+    explicit ReplyHandle(QNetworkReply *reply)
+        : m_reply(reply)
+    { }
     ReplyHandle(const ReplyHandle &) = delete;
     ReplyHandle &operator=(const ReplyHandle &) = delete;
     ~ReplyHandle()

@@ -34,7 +34,9 @@ QCoro::Task<QDBusMessage> send(QDBusMessage message, int timeoutMs = -1)
 
 } // namespace
 
-DbusDesktopNotifier::DbusDesktopNotifier(QString appName) : m_appName(std::move(appName)) { }
+DbusDesktopNotifier::DbusDesktopNotifier(QString appName)
+    : m_appName(std::move(appName))
+{ }
 
 QCoro::Task<std::optional<QString>> DbusDesktopNotifier::initialise()
 {
@@ -51,8 +53,8 @@ QCoro::Task<std::optional<QString>> DbusDesktopNotifier::initialise()
 
 QCoro::Task<> DbusDesktopNotifier::show(quint32 id, QString title, QString body)
 {
-    auto message = QDBusMessage::createMethodCall(
-        kService, kPath, kInterface, QStringLiteral("Notify"));
+    auto message
+        = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     // app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout
     message << m_appName << id << QString() << title << body << QStringList() << QVariantMap()
             << kDefaultExpiry;

@@ -31,16 +31,16 @@ QCoro::Task<> showDropping(std::shared_ptr<DesktopNotifier> notifier, quint32 id
 } // namespace notification_center
 
 NotificationCenter::NotificationCenter(QObject *parent)
-    : NotificationCenter(std::make_shared<DbusDesktopNotifier>(notification_center::kTitle),
-                         kInterval, parent)
-{
-}
+    : NotificationCenter(
+        std::make_shared<DbusDesktopNotifier>(notification_center::kTitle), kInterval, parent)
+{ }
 
-NotificationCenter::NotificationCenter(std::shared_ptr<DesktopNotifier> notifier,
-                                       std::chrono::milliseconds interval, QObject *parent)
-    : QObject(parent),
-      m_notifier(std::move(notifier)),
-      m_poller(new Poller(interval, [this] { return poll(); }, this))
+NotificationCenter::NotificationCenter(
+    std::shared_ptr<DesktopNotifier> notifier, std::chrono::milliseconds interval, QObject *parent)
+    : QObject(parent)
+    , m_notifier(std::move(notifier))
+    , m_poller(new Poller(
+          interval, [this] { return poll(); }, this))
 {
     m_poller->setPausedInBackground(true);
 }

@@ -38,12 +38,12 @@ class NotificationCenter : public QObject
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds kInterval{std::chrono::seconds(30)};
+    static constexpr std::chrono::milliseconds kInterval { std::chrono::seconds(30) };
 
     /// Pop-ups go to the desktop's notification service.
     explicit NotificationCenter(QObject *parent = nullptr);
     NotificationCenter(std::shared_ptr<DesktopNotifier> notifier,
-                       std::chrono::milliseconds interval, QObject *parent = nullptr);
+        std::chrono::milliseconds interval, QObject *parent = nullptr);
     ~NotificationCenter() override;
 
     /// Polls do nothing until a feed is set.

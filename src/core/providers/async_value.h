@@ -6,8 +6,7 @@
 
 /// The state of an asynchronous provider: loading, data or error, and whether a reload
 /// runs while the previous data (or error) is still shown.
-template<typename T>
-class AsyncValue
+template <typename T> class AsyncValue
 {
 public:
     /// Plain loading: nothing to show yet.

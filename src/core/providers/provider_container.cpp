@@ -19,7 +19,9 @@ void Ref::depend(ProviderSubscription subscription) const
     }
 }
 
-ProviderContainer::ProviderContainer(QObject *parent) : QObject(parent), m_previous(g_current)
+ProviderContainer::ProviderContainer(QObject *parent)
+    : QObject(parent)
+    , m_previous(g_current)
 {
     g_current = this;
 }
@@ -29,9 +31,8 @@ ProviderContainer::~ProviderContainer()
     // Newest first: a service may hold a reference to one made before it.
     auto elements = m_elements.values();
     m_elements.clear();
-    std::sort(elements.begin(), elements.end(), [](const auto &a, const auto &b) {
-        return a->creationOrder() > b->creationOrder();
-    });
+    std::sort(elements.begin(), elements.end(),
+        [](const auto &a, const auto &b) { return a->creationOrder() > b->creationOrder(); });
     for (auto &element : elements) {
         element.reset();
     }

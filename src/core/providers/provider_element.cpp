@@ -3,12 +3,13 @@
 #include "core/providers/provider_container.h"
 
 ProviderSubscription::ProviderSubscription(std::weak_ptr<ProviderElementBase> element, int id)
-    : m_element(std::move(element)), m_id(id)
-{
-}
+    : m_element(std::move(element))
+    , m_id(id)
+{ }
 
 ProviderSubscription::ProviderSubscription(ProviderSubscription &&other) noexcept
-    : m_element(std::move(other.m_element)), m_id(other.m_id)
+    : m_element(std::move(other.m_element))
+    , m_id(other.m_id)
 {
     other.m_element.reset();
 }
@@ -37,14 +38,13 @@ void ProviderSubscription::reset()
     m_element.reset();
 }
 
-ProviderElementBase::ProviderElementBase(ProviderContainer &container, ProviderKey key,
-                                         bool autoDispose)
-    : m_container(container),
-      m_key(std::move(key)),
-      m_autoDispose(autoDispose),
-      m_creationOrder(container.nextCreationOrder())
-{
-}
+ProviderElementBase::ProviderElementBase(
+    ProviderContainer &container, ProviderKey key, bool autoDispose)
+    : m_container(container)
+    , m_key(std::move(key))
+    , m_autoDispose(autoDispose)
+    , m_creationOrder(container.nextCreationOrder())
+{ }
 
 ProviderElementBase::~ProviderElementBase()
 {
@@ -56,14 +56,14 @@ ProviderElementBase::~ProviderElementBase()
 int ProviderElementBase::addListener(std::function<void()> onChange)
 {
     const int id = m_nextListenerId++;
-    m_listeners.push_back(std::make_shared<Listener>(Listener{id, std::move(onChange)}));
+    m_listeners.push_back(std::make_shared<Listener>(Listener { id, std::move(onChange) }));
     return id;
 }
 
 void ProviderElementBase::removeListener(int id)
 {
     auto it = std::find_if(m_listeners.begin(), m_listeners.end(),
-                           [id](const auto &listener) { return listener->id == id; });
+        [id](const auto &listener) { return listener->id == id; });
     if (it == m_listeners.end()) {
         return;
     }

@@ -18,11 +18,12 @@ public:
     [[nodiscard]] virtual bool equals(const FamilyArgBase &other) const = 0;
 };
 
-template<typename A>
-class FamilyArg final : public FamilyArgBase
+template <typename A> class FamilyArg final : public FamilyArgBase
 {
 public:
-    explicit FamilyArg(A value) : m_value(std::move(value)) { }
+    explicit FamilyArg(A value)
+        : m_value(std::move(value))
+    { }
     [[nodiscard]] size_t hash() const override { return qHash(m_value); }
     [[nodiscard]] bool equals(const FamilyArgBase &other) const override
     {

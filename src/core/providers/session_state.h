@@ -19,11 +19,11 @@ void registerReset(std::function<void(ProviderContainer &)> reset);
 
 } // namespace session_state
 
-template<typename T>
-class SessionStateProvider : public StateProvider<T>
+template <typename T> class SessionStateProvider : public StateProvider<T>
 {
 public:
-    explicit SessionStateProvider(T initial) : StateProvider<T>(std::move(initial))
+    explicit SessionStateProvider(T initial)
+        : StateProvider<T>(std::move(initial))
     {
         session_state::registerReset([this](ProviderContainer &container) {
             // Only cells the container made: resetting must not create the others.

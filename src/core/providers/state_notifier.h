@@ -15,13 +15,14 @@ Q_SIGNALS:
 };
 
 /// A controller with one immutable state; every setState() reaches the watchers.
-template<typename S>
-class StateNotifier : public StateNotifierBase
+template <typename S> class StateNotifier : public StateNotifierBase
 {
 public:
     using State = S;
 
-    explicit StateNotifier(S initial) : m_state(std::move(initial)) { }
+    explicit StateNotifier(S initial)
+        : m_state(std::move(initial))
+    { }
 
     [[nodiscard]] const S &state() const { return m_state; }
 

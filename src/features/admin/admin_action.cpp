@@ -1,7 +1,7 @@
 #include "features/admin/admin_action.h"
 
-#include "widgets/navigator.h"
 #include "core/action_runner.h"
+#include "widgets/navigator.h"
 
 #include <QWidget>
 
@@ -23,8 +23,7 @@ Navigator *navigatorHolding(QWidget *widget)
 AdminAction::AdminAction(QWidget *page)
     : m_page(page)
     , m_container(&providers())
-{
-}
+{ }
 
 AdminAction &AdminAction::confirm(AdminConfirm confirm)
 {
@@ -34,10 +33,10 @@ AdminAction &AdminAction::confirm(AdminConfirm confirm)
 
 AdminAction &AdminAction::reason(QString confirmLabel, QString title, ReasonPrompt prompt)
 {
-    m_question = admin_common::sheetQuestion(
-            std::move(title), std::move(prompt.hint), 5, std::move(confirmLabel),
-            prompt.variant == QuibVariant::danger ? QuibVariant::danger : QuibVariant::primary,
-            prompt.required);
+    m_question = admin_common::sheetQuestion(std::move(title), std::move(prompt.hint), 5,
+        std::move(confirmLabel),
+        prompt.variant == QuibVariant::danger ? QuibVariant::danger : QuibVariant::primary,
+        prompt.required);
     // Not required, an empty reason is still a go-ahead.
     m_question->sendsEmpty = !prompt.required;
     return *this;
@@ -93,14 +92,14 @@ void AdminAction::send(Send send) const
             const AdminConfirm &asked = *action.m_confirm;
             bool yes = false;
             if (asked.shape == prompts::Shape::sheet) {
-                yes = co_await confirmAdminAction(action.m_page, asked.confirmLabel,
-                                                  asked.message, asked.title, asked.variant);
+                yes = co_await confirmAdminAction(
+                    action.m_page, asked.confirmLabel, asked.message, asked.title, asked.variant);
             } else {
-                prompts::Question question{.title = asked.title,
-                                           .message = asked.message,
-                                           .confirmLabel = asked.confirmLabel,
-                                           .variant = asked.variant,
-                                           .shape = asked.shape};
+                prompts::Question question { .title = asked.title,
+                    .message = asked.message,
+                    .confirmLabel = asked.confirmLabel,
+                    .variant = asked.variant,
+                    .shape = asked.shape };
                 yes = co_await prompts::confirm(action.m_page, std::move(question));
             }
             if (!yes || !action.m_page) {
@@ -130,19 +129,18 @@ void AdminAction::sendText(SendText send) const
     }
     AdminAction action = *this;
     prompts::TextQuestion question = *m_question;
-    question.refusalText = [action](const ApiException &error) {
-        return action.refusalText(error);
-    };
+    question.refusalText
+        = [action](const ApiException &error) { return action.refusalText(error); };
     start([action, question = std::move(question), send = std::move(send)]() -> QCoro::Task<> {
         auto said = std::make_shared<QString>();
         // Named, not temporaries: g++ 12 destroys a temporary inside a co_await twice.
         std::function<QCoro::Task<>(QString)> sendTyped
-                = [action, send, said](QString text) -> QCoro::Task<> {
+            = [action, send, said](QString text) -> QCoro::Task<> {
             Send once = [send, text] { return send(text); };
             *said = co_await action.sendBusy(std::move(once));
         };
         const std::optional<QString> sent
-                = co_await prompts::askAndSend(action.m_page, question, std::move(sendTyped));
+            = co_await prompts::askAndSend(action.m_page, question, std::move(sendTyped));
         if (sent) {
             action.finish(*said);
         }

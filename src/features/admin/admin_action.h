@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/admin/admin_common.h"
 #include "core/api_exception.h"
+#include "features/admin/admin_common.h"
 #include "features/admin/open_then_refresh.h"
 #include "widgets/notice.h"
 
@@ -36,9 +36,9 @@ public:
     using SendText = std::function<QCoro::Task<QString>(QString)>;
     /// Opens a sheet over the page, holding `previous` when it is asked again after a
     /// refusal; nothing when dismissed.
-    template<typename A>
-    using Sheet = std::function<QCoro::Task<std::optional<A>>(QWidget *page,
-                                                             std::optional<A> previous)>;
+    template <typename A>
+    using Sheet
+        = std::function<QCoro::Task<std::optional<A>>(QWidget *page, std::optional<A> previous)>;
 
     /// `page` is the screen that owns the action: its notices show there and the action ends
     /// quietly once it is gone.
@@ -72,7 +72,7 @@ public:
     void sendText(SendText send) const;
     /// Asks through `sheet` (again, holding the last answer, after each refusal), then sends
     /// the answer.
-    template<typename A>
+    template <typename A>
     void sendAnswer(Sheet<A> sheet, std::function<QCoro::Task<QString>(A)> send) const;
 
 private:
@@ -101,7 +101,7 @@ private:
     std::function<void(const ApiException &)> m_onRefusal;
 };
 
-template<typename A>
+template <typename A>
 void AdminAction::sendAnswer(Sheet<A> sheet, std::function<QCoro::Task<QString>(A)> send) const
 {
     const AdminAction action = *this;

@@ -14,9 +14,11 @@ constexpr int kMarkInset = 4;
 
 } // namespace admin_chip_button
 
-AdminChipButton::AdminChipButton(Setup setup, std::function<void(const AdminFilterKey &)> onPicked,
-                                 QWidget *parent)
-    : QPushButton(parent), m_setup(std::move(setup)), m_onPicked(std::move(onPicked))
+AdminChipButton::AdminChipButton(
+    Setup setup, std::function<void(const AdminFilterKey &)> onPicked, QWidget *parent)
+    : QPushButton(parent)
+    , m_setup(std::move(setup))
+    , m_onPicked(std::move(onPicked))
 {
     setObjectName(m_setup.sheet.name + QStringLiteral("Chip"));
     setProperty("role", QStringLiteral("chip"));
@@ -78,8 +80,8 @@ void AdminChipButton::setOptions(AdminFilterOptions options)
 void AdminChipButton::showCurrent()
 {
     const bool none = noneInForce();
-    QString label = none && !m_setup.noneLabel.isEmpty() ? m_setup.noneLabel
-                                                         : m_current.value_or(QString());
+    QString label
+        = none && !m_setup.noneLabel.isEmpty() ? m_setup.noneLabel : m_current.value_or(QString());
     for (const auto &[key, text] : m_setup.sheet.options) {
         if (key == m_current && !(none && !m_setup.noneLabel.isEmpty())) {
             label = text;
@@ -96,10 +98,10 @@ void AdminChipButton::showCurrent()
     if (m_delete && m_delete->isVisibleTo(this) == none) {
         m_delete->setVisible(!none);
         // The label keeps clear of the mark; the rule is for the chip alone, not the mark.
-        setStyleSheet(none ? QString()
-                           : QStringLiteral("AdminChipButton { padding-right: %1px; }")
-                                     .arg(admin_chip_button::kMarkSide
-                                          + 2 * admin_chip_button::kMarkInset));
+        setStyleSheet(none
+                ? QString()
+                : QStringLiteral("AdminChipButton { padding-right: %1px; }")
+                      .arg(admin_chip_button::kMarkSide + 2 * admin_chip_button::kMarkInset));
         updateGeometry();
     }
 }
@@ -122,8 +124,7 @@ void AdminChipButton::pick()
     const AdminOptionSheet sheet = m_setup.sheet;
     const AdminFilterKey current = m_current;
     actions::run(this, [self, sheet, current]() -> QCoro::Task<> {
-        const std::optional<AdminFilterKey> picked =
-                co_await pickAdminOption(self, sheet, current);
+        const std::optional<AdminFilterKey> picked = co_await pickAdminOption(self, sheet, current);
         if (self && picked && self->m_onPicked) {
             self->m_onPicked(*picked);
         }

@@ -31,7 +31,7 @@ public:
     };
 
     AdminChipButton(Setup setup, std::function<void(const AdminFilterKey &)> onPicked,
-                    QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
 
     /// Shows `key` in force: its option's label, or the key itself when no option has it.
     void setCurrent(const AdminFilterKey &key);

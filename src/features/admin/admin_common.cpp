@@ -4,40 +4,39 @@
 
 namespace admin_common {
 
-prompts::TextQuestion sheetQuestion(QString title, QString hint, int maxLines,
-                                    QString confirmLabel, QuibVariant variant, bool required)
+prompts::TextQuestion sheetQuestion(QString title, QString hint, int maxLines, QString confirmLabel,
+    QuibVariant variant, bool required)
 {
-    return {.title = std::move(title),
-            .hint = std::move(hint),
-            .multiLine = true,
-            .minLines = 3,
-            .maxLines = maxLines,
-            .confirmLabel = std::move(confirmLabel),
-            .variant = variant,
-            .required = required,
-            .shape = prompts::Shape::sheet};
+    return { .title = std::move(title),
+        .hint = std::move(hint),
+        .multiLine = true,
+        .minLines = 3,
+        .maxLines = maxLines,
+        .confirmLabel = std::move(confirmLabel),
+        .variant = variant,
+        .required = required,
+        .shape = prompts::Shape::sheet };
 }
 
 } // namespace admin_common
 
-QCoro::Task<bool> confirmAdminAction(QWidget *context, QString confirmLabel, QString message,
-                                     QString title, QuibVariant variant)
+QCoro::Task<bool> confirmAdminAction(
+    QWidget *context, QString confirmLabel, QString message, QString title, QuibVariant variant)
 {
     // Named: g++ 12 destroys a braced temporary inside a co_await twice.
-    prompts::Question question{.title = title,
-                               .message = message,
-                               .confirmLabel = confirmLabel,
-                               .variant = variant == QuibVariant::danger ? QuibVariant::danger
-                                                                         : QuibVariant::success,
-                               .shape = prompts::Shape::sheet};
+    prompts::Question question { .title = title,
+        .message = message,
+        .confirmLabel = confirmLabel,
+        .variant = variant == QuibVariant::danger ? QuibVariant::danger : QuibVariant::success,
+        .shape = prompts::Shape::sheet };
     co_return co_await prompts::confirm(context, std::move(question));
 }
 
-QCoro::Task<std::optional<QString>> promptReason(QWidget *context, QString confirmLabel,
-                                                 QString title, ReasonPrompt prompt)
+QCoro::Task<std::optional<QString>> promptReason(
+    QWidget *context, QString confirmLabel, QString title, ReasonPrompt prompt)
 {
-    prompts::TextQuestion question = admin_common::sheetQuestion(
-            title, prompt.hint, 5, confirmLabel,
+    prompts::TextQuestion question
+        = admin_common::sheetQuestion(title, prompt.hint, 5, confirmLabel,
             prompt.variant == QuibVariant::danger ? QuibVariant::danger : QuibVariant::primary,
             prompt.required);
     co_return co_await prompts::askText(context, std::move(question));
@@ -46,8 +45,8 @@ QCoro::Task<std::optional<QString>> promptReason(QWidget *context, QString confi
 prompts::TextQuestion paymentInstructionsQuestion(QString initial)
 {
     prompts::TextQuestion question = admin_common::sheetQuestion(
-            QStringLiteral("Edit payment instructions"), QStringLiteral("Shown to the customer"),
-            6, QStringLiteral("Save"), QuibVariant::primary, false);
+        QStringLiteral("Edit payment instructions"), QStringLiteral("Shown to the customer"), 6,
+        QStringLiteral("Save"), QuibVariant::primary, false);
     question.initial = std::move(initial);
     question.sendsEmpty = true;
     return question;

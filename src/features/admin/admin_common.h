@@ -43,7 +43,7 @@ class QWidget;
 /// confirm button closed the sheet; "Cancel", Escape, a click outside or dragging it down
 /// give false.
 QCoro::Task<bool> confirmAdminAction(QWidget *context, QString confirmLabel, QString message,
-                                     QString title, QuibVariant variant = QuibVariant::primary);
+    QString title, QuibVariant variant = QuibVariant::primary);
 
 /// How promptReason() asks.
 struct ReasonPrompt
@@ -59,8 +59,8 @@ struct ReasonPrompt
 /// Asks for a short text of 3 to 5 lines in a sheet. Nothing when cancelled or dismissed;
 /// otherwise the text with the blanks around it removed (inner spaces and line breaks stay),
 /// which is empty only when the prompt does not require one.
-QCoro::Task<std::optional<QString>> promptReason(QWidget *context, QString confirmLabel,
-                                                 QString title, ReasonPrompt prompt = {});
+QCoro::Task<std::optional<QString>> promptReason(
+    QWidget *context, QString confirmLabel, QString title, ReasonPrompt prompt = {});
 
 /// Edits an order's payment instructions, starting from `initial`: "Save" gives the text with
 /// the blanks around it removed (empty clears them); nothing when cancelled or dismissed.
@@ -71,8 +71,7 @@ QCoro::Task<std::optional<QString>> promptAdminText(QWidget *context, QString in
 namespace admin_common {
 /// The admin sheet asking for a text of 3 to `maxLines` lines.
 [[nodiscard]] prompts::TextQuestion sheetQuestion(QString title, QString hint, int maxLines,
-                                                  QString confirmLabel, QuibVariant variant,
-                                                  bool required);
+    QString confirmLabel, QuibVariant variant, bool required);
 } // namespace admin_common
 
 /// What confirmAdminAction() asks.

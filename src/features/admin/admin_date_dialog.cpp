@@ -48,7 +48,7 @@ QCoro::Task<std::optional<T>> ask(QPointer<AdminDateDialog> dialog, Read read)
 QString adminSpanText(const AdminDateSpan &span)
 {
     return format::date(span.start, u"d MMM") + QStringLiteral(" - ")
-            + format::date(span.end, u"d MMM y");
+        + format::date(span.end, u"d MMM y");
 }
 
 AdminDateDialog::AdminDateDialog(QDate initial, QDate first, QDate last, QWidget *parent)
@@ -58,17 +58,18 @@ AdminDateDialog::AdminDateDialog(QDate initial, QDate first, QDate last, QWidget
     connect(m_calendar, &QCalendarWidget::activated, this, &QDialog::accept);
 }
 
-AdminDateDialog::AdminDateDialog(std::optional<AdminDateSpan> initial, AdminDateBounds bounds,
-                                 QWidget *parent)
-    : QDialog(parent), m_rangeMode(true)
+AdminDateDialog::AdminDateDialog(
+    std::optional<AdminDateSpan> initial, AdminDateBounds bounds, QWidget *parent)
+    : QDialog(parent)
+    , m_rangeMode(true)
 {
     if (initial && initial->start.isValid() && initial->end.isValid()) {
-        m_span = {clamp(initial->start, bounds.first, bounds.last),
-                  clamp(initial->end, bounds.first, bounds.last)};
+        m_span = { clamp(initial->start, bounds.first, bounds.last),
+            clamp(initial->end, bounds.first, bounds.last) };
     }
     build(bounds.first, bounds.last, m_span.start);
     setWindowTitle(QStringLiteral("Select range"));
-    m_spanLabel = labels::styled({}, {15, QFont::Medium, ThemeColors::onSurface});
+    m_spanLabel = labels::styled({}, { 15, QFont::Medium, ThemeColors::onSurface });
     m_spanLabel->setObjectName(QStringLiteral("adminDateSpan"));
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_spanLabel);
     connect(m_calendar, &QCalendarWidget::clicked, this, &AdminDateDialog::choose);
@@ -116,7 +117,7 @@ void AdminDateDialog::choose(QDate day)
     }
     m_lastChosen = day;
     if (!m_span.start.isValid() || m_span.end.isValid() || day < m_span.start) {
-        m_span = {day, QDate()};
+        m_span = { day, QDate() };
     } else {
         m_span.end = day;
     }
@@ -153,21 +154,20 @@ QDate AdminDateDialog::clamp(QDate date, QDate first, QDate last)
     return date;
 }
 
-QCoro::Task<std::optional<QDate>> pickAdminDate(QWidget *parent, QDate initial, QDate first,
-                                                QDate last)
+QCoro::Task<std::optional<QDate>> pickAdminDate(
+    QWidget *parent, QDate initial, QDate first, QDate last)
 {
     QPointer<AdminDateDialog> dialog(
-            new AdminDateDialog(initial, first, last, parent ? parent->window() : nullptr));
+        new AdminDateDialog(initial, first, last, parent ? parent->window() : nullptr));
     const auto read = [](const AdminDateDialog &shown) { return shown.selectedDate(); };
     co_return co_await admin_date_dialog::ask<QDate>(dialog, read);
 }
 
-QCoro::Task<std::optional<AdminDateSpan>> pickAdminDateSpan(QWidget *parent,
-                                                            std::optional<AdminDateSpan> initial,
-                                                            AdminDateBounds bounds)
+QCoro::Task<std::optional<AdminDateSpan>> pickAdminDateSpan(
+    QWidget *parent, std::optional<AdminDateSpan> initial, AdminDateBounds bounds)
 {
     QPointer<AdminDateDialog> dialog(
-            new AdminDateDialog(initial, bounds, parent ? parent->window() : nullptr));
+        new AdminDateDialog(initial, bounds, parent ? parent->window() : nullptr));
     const auto read = [](const AdminDateDialog &shown) { return shown.selectedSpan(); };
     co_return co_await admin_date_dialog::ask<AdminDateSpan>(dialog, read);
 }

@@ -42,8 +42,8 @@ class AdminDateDialog : public QDialog
 public:
     AdminDateDialog(QDate initial, QDate first, QDate last, QWidget *parent = nullptr);
     /// Range mode, showing `initial` when given.
-    AdminDateDialog(std::optional<AdminDateSpan> initial, AdminDateBounds bounds,
-                    QWidget *parent = nullptr);
+    AdminDateDialog(
+        std::optional<AdminDateSpan> initial, AdminDateBounds bounds, QWidget *parent = nullptr);
 
     [[nodiscard]] QDate selectedDate() const;
     /// Range mode: the range chosen so far; an invalid end while only the start is.
@@ -72,9 +72,8 @@ private:
 };
 
 /// Asks for a day with AdminDateDialog over `parent`'s window; nothing when cancelled.
-QCoro::Task<std::optional<QDate>> pickAdminDate(QWidget *parent, QDate initial, QDate first,
-                                                QDate last);
+QCoro::Task<std::optional<QDate>> pickAdminDate(
+    QWidget *parent, QDate initial, QDate first, QDate last);
 /// Asks for a range of days; nothing when cancelled.
-QCoro::Task<std::optional<AdminDateSpan>> pickAdminDateSpan(QWidget *parent,
-                                                            std::optional<AdminDateSpan> initial,
-                                                            AdminDateBounds bounds);
+QCoro::Task<std::optional<AdminDateSpan>> pickAdminDateSpan(
+    QWidget *parent, std::optional<AdminDateSpan> initial, AdminDateBounds bounds);

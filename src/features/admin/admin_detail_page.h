@@ -19,7 +19,8 @@ class QVBoxLayout;
 ///     {
 ///         watch(adminUserProvider(id), [this](const AdminUser &user, AdminDetailColumn &c) {
 ///             c.addFacts({{QStringLiteral("Name"), user.name},
-///                         {QStringLiteral("Status"), QString(), new QuibStatusBadge(user.status)}});
+///                         {QStringLiteral("Status"), QString(), new
+///                         QuibStatusBadge(user.status)}});
 ///             c.addFootButton(QStringLiteral("Suspend user"), QStringLiteral("block"),
 ///                             [this, user] { toggleStatus(user); });
 ///         });

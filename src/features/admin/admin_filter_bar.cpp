@@ -15,7 +15,8 @@ const QMargins kStripMargins(16, 6, 16, 6);
 
 } // namespace admin_filter_bar
 
-AdminChipStrip::AdminChipStrip(QWidget *parent) : QScrollArea(parent)
+AdminChipStrip::AdminChipStrip(QWidget *parent)
+    : QScrollArea(parent)
 {
     setFixedHeight(kHeight);
     setFrameShape(QFrame::NoFrame);
@@ -48,12 +49,11 @@ void AdminChipStrip::removeChip(QWidget *chip)
 }
 
 AdminFilterBar::AdminFilterBar(AdminFilterOptions options, AdminFilterKey selected,
-                               std::function<void(const AdminFilterKey &)> onSelected,
-                               QWidget *parent)
-    : AdminChipStrip(parent),
-      m_options(std::move(options)),
-      m_selected(std::move(selected)),
-      m_onSelected(std::move(onSelected))
+    std::function<void(const AdminFilterKey &)> onSelected, QWidget *parent)
+    : AdminChipStrip(parent)
+    , m_options(std::move(options))
+    , m_selected(std::move(selected))
+    , m_onSelected(std::move(onSelected))
 {
     setObjectName(QStringLiteral("adminFilterBar"));
     for (qsizetype i = 0; i < m_options.size(); ++i) {
@@ -164,8 +164,7 @@ void AdminFilterBar::relabel()
 {
     for (qsizetype i = 0; i < m_chips.size(); ++i) {
         const auto &[key, label] = m_options[i];
-        const QString text =
-                countedLabel(label, m_countOf ? m_countOf(key) : std::nullopt, m_form);
+        const QString text = countedLabel(label, m_countOf ? m_countOf(key) : std::nullopt, m_form);
         if (m_chips[i]->text() != text) {
             m_chips[i]->setText(text);
         }
@@ -174,8 +173,8 @@ void AdminFilterBar::relabel()
     updateGeometry();
 }
 
-QString AdminFilterBar::countedLabel(const QString &label, std::optional<qint64> count,
-                                     AdminCountForm form)
+QString AdminFilterBar::countedLabel(
+    const QString &label, std::optional<qint64> count, AdminCountForm form)
 {
     if (!count) {
         return label;
@@ -232,12 +231,13 @@ QSize AdminChipStrip::sizeHint() const
         return QScrollArea::sizeHint();
     }
     const int width = this->width() > 0 ? this->width() : QScrollArea::sizeHint().width();
-    return {width, heightForWidth(width)};
+    return { width, heightForWidth(width) };
 }
 
 QSize AdminChipStrip::minimumSizeHint() const
 {
-    return m_wrapping ? QSize(0, heightForWidth(std::max(width(), 1))) : QScrollArea::minimumSizeHint();
+    return m_wrapping ? QSize(0, heightForWidth(std::max(width(), 1)))
+                      : QScrollArea::minimumSizeHint();
 }
 
 bool AdminChipStrip::eventFilter(QObject *watched, QEvent *event)
@@ -254,8 +254,8 @@ bool AdminChipStrip::eventFilter(QObject *watched, QEvent *event)
         // The row scrolls sideways with an ordinary mouse wheel too.
         const auto *wheel = static_cast<QWheelEvent *>(event);
         const QPoint delta = wheel->angleDelta();
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value()
-                                        - (delta.x() != 0 ? delta.x() : delta.y()));
+        horizontalScrollBar()->setValue(
+            horizontalScrollBar()->value() - (delta.x() != 0 ? delta.x() : delta.y()));
         return true;
     }
     return QScrollArea::eventFilter(watched, event);

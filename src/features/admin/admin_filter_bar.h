@@ -26,8 +26,7 @@ enum class AdminCountForm {
 };
 
 /// How a filter bar reads the first page of its list: the chips' counts and which chips show.
-template<typename Page>
-struct AdminFilterPageRules
+template <typename Page> struct AdminFilterPageRules
 {
     /// A chip's count in the page; absent: the chip reads its label alone.
     std::function<std::optional<qint64>(const Page &page, const AdminFilterKey &key)> count;
@@ -93,8 +92,7 @@ public:
     using ShowsChip = std::function<bool(const AdminFilterKey &key)>;
 
     AdminFilterBar(AdminFilterOptions options, AdminFilterKey selected,
-                   std::function<void(const AdminFilterKey &)> onSelected,
-                   QWidget *parent = nullptr);
+        std::function<void(const AdminFilterKey &)> onSelected, QWidget *parent = nullptr);
 
     /// New chips in place of the old, as the list's page names them; the choice stays.
     void setOptions(AdminFilterOptions options);
@@ -112,36 +110,37 @@ public:
 
     /// Counts and shows the chips by `rules` from what `provider` holds, whenever it changes.
     /// Another call follows another provider in its place.
-    template<typename Page>
+    template <typename Page>
     void followPage(const AsyncProvider<Page> &provider, AdminFilterPageRules<Page> rules)
     {
         ProviderContainer *container = &providers();
-        auto sync = [this, container, provider, rules = std::move(rules), started = false]() mutable {
-            const AsyncValue<Page> &value = container->read(provider);
-            if (started && rules.keepWhileLoading && !value.hasValue() && !value.hasError()) {
-                return;
-            }
-            started = true;
-            const AsyncValue<Page> held = value; // shares the page, so the hooks may keep it
-            showChipsWhere(rules.shows ? ShowsChip([held, shows = rules.shows](
-                                                           const AdminFilterKey &key) {
-                return shows(held.valueOrNull(), key);
-            })
-                                       : ShowsChip());
-            showCounts(held.hasValue() && rules.count
-                               ? CountOf([held, count = rules.count](const AdminFilterKey &key) {
-                                     return count(held.value(), key);
-                                 })
-                               : CountOf(),
-                       rules.form);
-        };
+        auto sync
+            = [this, container, provider, rules = std::move(rules), started = false]() mutable {
+                  const AsyncValue<Page> &value = container->read(provider);
+                  if (started && rules.keepWhileLoading && !value.hasValue() && !value.hasError()) {
+                      return;
+                  }
+                  started = true;
+                  const AsyncValue<Page> held = value; // shares the page, so the hooks may keep it
+                  showChipsWhere(rules.shows
+                          ? ShowsChip([held, shows = rules.shows](const AdminFilterKey &key) {
+                                return shows(held.valueOrNull(), key);
+                            })
+                          : ShowsChip());
+                  showCounts(held.hasValue() && rules.count
+                          ? CountOf([held, count = rules.count](const AdminFilterKey &key) {
+                                return count(held.value(), key);
+                            })
+                          : CountOf(),
+                      rules.form);
+              };
         sync();
         m_pageWatch = container->listen(provider, std::move(sync));
     }
 
     /// `label` followed by `count` in `form`; the label alone without a count.
-    [[nodiscard]] static QString countedLabel(const QString &label, std::optional<qint64> count,
-                                              AdminCountForm form);
+    [[nodiscard]] static QString countedLabel(
+        const QString &label, std::optional<qint64> count, AdminCountForm form);
 
 private:
     QAbstractButton *makeChip(qsizetype index);

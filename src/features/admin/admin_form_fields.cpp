@@ -20,16 +20,16 @@
 namespace admin_form_fields {
 
 // The caption of every admin form field, the same as a text field's.
-constexpr labels::Look kCaption{13, QFont::Medium, ThemeColors::body};
-constexpr labels::Look kHelp{12, QFont::Normal, ThemeColors::hint};
+constexpr labels::Look kCaption { 13, QFont::Medium, ThemeColors::body };
+constexpr labels::Look kHelp { 12, QFont::Normal, ThemeColors::hint };
 
 } // namespace admin_form_fields
 
-LabeledInput::LabeledInput(const QString &label, QWidget *field, const QString &help,
-                           QWidget *parent)
-    : QWidget(parent),
-      m_caption(labels::styled(label, admin_form_fields::kCaption, this)),
-      m_field(field)
+LabeledInput::LabeledInput(
+    const QString &label, QWidget *field, const QString &help, QWidget *parent)
+    : QWidget(parent)
+    , m_caption(labels::styled(label, admin_form_fields::kCaption, this))
+    , m_field(field)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -51,10 +51,11 @@ LabeledInput::LabeledInput(const QString &label, QWidget *field, const QString &
     }
 }
 
-StatusDropdown::StatusDropdown(const QString &value,
-                               std::function<void(const QString &)> onChanged,
-                               QStringList options, QWidget *parent)
-    : QComboBox(parent), m_options(std::move(options)), m_onChanged(std::move(onChanged))
+StatusDropdown::StatusDropdown(const QString &value, std::function<void(const QString &)> onChanged,
+    QStringList options, QWidget *parent)
+    : QComboBox(parent)
+    , m_options(std::move(options))
+    , m_onChanged(std::move(onChanged))
 {
     Q_ASSERT_X(!m_options.isEmpty(), "StatusDropdown", "options must not be empty");
     form_choice::leaveWheelToPage(this);
@@ -107,24 +108,25 @@ QString StatusDropdown::labelFor(const QString &word)
 
 FeaturedSwitch::FeaturedSwitch(bool value, std::function<void(bool)> onChanged, QWidget *parent)
     : FeaturedSwitch(QStringLiteral("Featured"), QStringLiteral("Highlight on the site"), value,
-                     std::move(onChanged), parent)
+        std::move(onChanged), parent)
 {
     m_toggle->setObjectName(QStringLiteral("featured"));
 }
 
 FeaturedSwitch::FeaturedSwitch(const QString &title, const QString &subtitle, bool value,
-                               std::function<void(bool)> onChanged, QWidget *parent)
-    : QWidget(parent), m_toggle(new QCheckBox(this))
+    std::function<void(bool)> onChanged, QWidget *parent)
+    : QWidget(parent)
+    , m_toggle(new QCheckBox(this))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(labels::styled(title, {14, QFont::Medium, ThemeColors::onSurface}, this));
+    texts->addWidget(labels::styled(title, { 14, QFont::Medium, ThemeColors::onSurface }, this));
     if (!subtitle.isEmpty()) {
         texts->addWidget(
-                labels::styled(subtitle, {12, QFont::Normal, ThemeColors::secondary}, this));
+            labels::styled(subtitle, { 12, QFont::Normal, ThemeColors::secondary }, this));
     }
     row->addLayout(texts, 1);
     m_toggle->setProperty("variant", QStringLiteral("switch"));
@@ -162,14 +164,14 @@ void FeaturedSwitch::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
-AdminDateButton::AdminDateButton(AdminDateBounds bounds, StartRule start, AdminDateLook look,
-                                 QWidget *parent)
-    : QWidget(parent),
-      m_bounds(bounds),
-      m_start(std::move(start)),
-      m_look(std::move(look)),
-      m_button(new QuibButton({}, [this] { pick(); }, QuibVariant::secondary,
-                              QStringLiteral("calendar_today")))
+AdminDateButton::AdminDateButton(
+    AdminDateBounds bounds, StartRule start, AdminDateLook look, QWidget *parent)
+    : QWidget(parent)
+    , m_bounds(bounds)
+    , m_start(std::move(start))
+    , m_look(std::move(look))
+    , m_button(new QuibButton(
+          {}, [this] { pick(); }, QuibVariant::secondary, QStringLiteral("calendar_today")))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -216,8 +218,8 @@ void AdminDateButton::pick()
     const QDate initial = m_day ? *m_day : (m_start ? m_start(today) : today);
     QPointer<AdminDateButton> self(this);
     actions::run(this, [self, initial, bounds = m_bounds]() -> QCoro::Task<> {
-        const std::optional<QDate> picked =
-                co_await pickAdminDate(self, initial, bounds.first, bounds.last);
+        const std::optional<QDate> picked
+            = co_await pickAdminDate(self, initial, bounds.first, bounds.last);
         if (self && picked) {
             self->setDay(picked);
             Q_EMIT self->changed();

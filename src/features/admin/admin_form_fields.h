@@ -24,8 +24,8 @@ class LabeledInput : public QWidget
 
 public:
     /// Takes `field`.
-    LabeledInput(const QString &label, QWidget *field, const QString &help = {},
-                 QWidget *parent = nullptr);
+    LabeledInput(
+        const QString &label, QWidget *field, const QString &help = {}, QWidget *parent = nullptr);
 
     [[nodiscard]] QLabel *captionLabel() const { return m_caption; }
     [[nodiscard]] QWidget *field() const { return m_field; }
@@ -50,7 +50,7 @@ class StatusDropdown : public QComboBox
 public:
     /// `options` holds at least one word; the empty word may be one ("None").
     StatusDropdown(const QString &value, std::function<void(const QString &)> onChanged,
-                   QStringList options, QWidget *parent = nullptr);
+        QStringList options, QWidget *parent = nullptr);
 
     /// Shows `label` for `word` in place of its capitalised form.
     void setLabel(const QString &word, const QString &label);
@@ -81,7 +81,7 @@ public:
     FeaturedSwitch(bool value, std::function<void(bool)> onChanged, QWidget *parent = nullptr);
     /// A row titled `title`, with `subtitle` under it unless that is empty.
     FeaturedSwitch(const QString &title, const QString &subtitle, bool value,
-                   std::function<void(bool)> onChanged, QWidget *parent = nullptr);
+        std::function<void(bool)> onChanged, QWidget *parent = nullptr);
 
     void setValue(bool value);
     [[nodiscard]] bool value() const;
@@ -124,7 +124,7 @@ public:
     using Look = AdminDateLook;
 
     AdminDateButton(AdminDateBounds bounds, StartRule start = {}, AdminDateLook look = {},
-                    QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
 
     /// The record's text, as stored; nothing for no day.
     void setStored(const std::optional<QString> &text);

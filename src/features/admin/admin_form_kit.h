@@ -9,7 +9,8 @@
 //         using namespace form_rules;
 //         addField(QStringLiteral("name"), tr("Name"), {filled(tr("Required"))});
 //         auto *status = new StatusDropdown(m_status, [this](const QString &s) { m_status = s; },
-//                                           {QStringLiteral("draft"), QStringLiteral("published")});
+//                                           {QStringLiteral("draft"),
+//                                           QStringLiteral("published")});
 //         addInput(tr("Status"), status);
 //         addWidget(new FeaturedSwitch(m_featured, [this](bool on) { m_featured = on; }));
 //         addWidget(new ImageUploadField(tr("Picture"), plan ? plan->imageUrl : std::nullopt,

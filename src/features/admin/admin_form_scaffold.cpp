@@ -1,6 +1,5 @@
 #include "features/admin/admin_form_scaffold.h"
 
-#include "widgets/navigator.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/admin_common.h"
 #include "features/admin/admin_form_fields.h"
@@ -8,6 +7,7 @@
 #include "theme/theme_colors.h"
 #include "widgets/form_choice.h"
 #include "widgets/form_field.h"
+#include "widgets/navigator.h"
 #include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/scroll_column.h"
@@ -26,15 +26,15 @@ constexpr int kMaxWidth = 720;
 
 } // namespace admin_form_scaffold
 
-AdminFormScaffold::AdminFormScaffold(const QString &title, const QString &submitLabel,
-                                     FormFrame::Failures failures, QWidget *parent)
-    : PageScaffold(title, parent),
-      m_form(new FormFrame({.submitLabel = submitLabel,
-                            .fieldsInCard = true,
-                            .cardPadding = 16,
-                            .buttonApart = true,
-                            .errorStyle = FormFrame::ErrorStyle::box,
-                            .failures = std::move(failures)}))
+AdminFormScaffold::AdminFormScaffold(
+    const QString &title, const QString &submitLabel, FormFrame::Failures failures, QWidget *parent)
+    : PageScaffold(title, parent)
+    , m_form(new FormFrame({ .submitLabel = submitLabel,
+          .fieldsInCard = true,
+          .cardPadding = 16,
+          .buttonApart = true,
+          .errorStyle = FormFrame::ErrorStyle::box,
+          .failures = std::move(failures) }))
 {
     using admin_form_scaffold::kMaxWidth;
     m_page = new QWidget;
@@ -55,8 +55,8 @@ AdminFormScaffold::AdminFormScaffold(const QString &title, const QString &submit
     m_bar->setObjectName(QStringLiteral("adminFormBar"));
     m_bar->setAttribute(Qt::WA_StyledBackground);
     m_bar->setStyleSheet(
-            QStringLiteral("#adminFormBar { background-color: %1; border-top: 1px solid %2; }")
-                    .arg(ThemeColors::background.name(), ThemeColors::outlineVariant.name()));
+        QStringLiteral("#adminFormBar { background-color: %1; border-top: 1px solid %2; }")
+            .arg(ThemeColors::background.name(), ThemeColors::outlineVariant.name()));
     auto *barRow = new QHBoxLayout(m_bar);
     barRow->setContentsMargins(16, 12, 16, 12);
     QuibButton *submit = m_form->submitButton();
@@ -74,8 +74,8 @@ AdminFormScaffold::~AdminFormScaffold()
     }
 }
 
-FormField *AdminFormScaffold::addField(const QString &key, const QString &caption,
-                                       QList<FieldRule> rules, const QString &help)
+FormField *AdminFormScaffold::addField(
+    const QString &key, const QString &caption, QList<FieldRule> rules, const QString &help)
 {
     FormField *field = m_form->addField(key, caption, std::move(rules));
     if (!help.isEmpty()) {
@@ -84,9 +84,8 @@ FormField *AdminFormScaffold::addField(const QString &key, const QString &captio
     return field;
 }
 
-FormField *AdminFormScaffold::addTextArea(const QString &key, const QString &caption,
-                                          int minLines, int maxLines, QList<FieldRule> rules,
-                                          const QString &help)
+FormField *AdminFormScaffold::addTextArea(const QString &key, const QString &caption, int minLines,
+    int maxLines, QList<FieldRule> rules, const QString &help)
 {
     FormField *field = m_form->addTextArea(key, caption, minLines, maxLines, std::move(rules));
     if (!help.isEmpty()) {
@@ -95,8 +94,7 @@ FormField *AdminFormScaffold::addTextArea(const QString &key, const QString &cap
     return field;
 }
 
-LabeledInput *AdminFormScaffold::addInput(const QString &label, QWidget *field,
-                                          const QString &help)
+LabeledInput *AdminFormScaffold::addInput(const QString &label, QWidget *field, const QString &help)
 {
     // A turn of the wheel while the pointer crosses a drop-down scrolls the form; it must not
     // change a chosen value unnoticed.
@@ -129,8 +127,7 @@ void AdminFormScaffold::addPair(QWidget *left, QWidget *right)
 }
 
 AdminDateButton *AdminFormScaffold::addDateButton(const QString &label, AdminDateBounds bounds,
-                                                  AdminDateButton::StartRule start,
-                                                  AdminDateLook look)
+    AdminDateButton::StartRule start, AdminDateLook look)
 {
     auto *button = new AdminDateButton(bounds, std::move(start), std::move(look));
     if (label.isEmpty()) {
@@ -141,8 +138,8 @@ AdminDateButton *AdminFormScaffold::addDateButton(const QString &label, AdminDat
     return button;
 }
 
-FeaturedSwitch *AdminFormScaffold::addSwitch(const QString &title, const QString &subtitle,
-                                             bool value, std::function<void(bool)> onChanged)
+FeaturedSwitch *AdminFormScaffold::addSwitch(
+    const QString &title, const QString &subtitle, bool value, std::function<void(bool)> onChanged)
 {
     auto *row = new FeaturedSwitch(title, subtitle, value, std::move(onChanged));
     m_form->addWidget(row);
@@ -167,14 +164,14 @@ void AdminFormScaffold::showRefusal(const QStringList &fields)
     if (!m_form->error().isEmpty()) {
         // Once the page has laid the text out: the slot was hidden until now.
         QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_scroll->ensureWidgetVisible(m_form->errorSlot());
-                    if (m_inline) {
-                        m_scroll->ensureWidgetVisible(m_form->submitButton());
-                    }
-                },
-                Qt::QueuedConnection);
+            this,
+            [this] {
+                m_scroll->ensureWidgetVisible(m_form->errorSlot());
+                if (m_inline) {
+                    m_scroll->ensureWidgetVisible(m_form->submitButton());
+                }
+            },
+            Qt::QueuedConnection);
         return;
     }
     for (const QString &key : fields) {
@@ -291,30 +288,29 @@ void AdminFormScaffold::deleteRecord()
     if (send) {
         action.closePage();
     } else {
-        send = [form = QPointer(this), work = m_deletion.work](QString reason) {
-            return sendWork(form, work, std::move(reason));
-        };
+        send = [form = QPointer(this), work = m_deletion.work](
+                   QString reason) { return sendWork(form, work, std::move(reason)); };
     }
     if (m_deletion.askReason) {
         // A refusal shows over the reason, asked again.
-        action.reason(m_deletion.confirmLabel, m_deletion.title, {.hint = m_deletion.hint})
-                .sendText(std::move(send));
+        action.reason(m_deletion.confirmLabel, m_deletion.title, { .hint = m_deletion.hint })
+            .sendText(std::move(send));
         return;
     }
-    action.confirm({.title = m_deletion.title,
-                    .message = m_deletion.message,
-                    .confirmLabel = m_deletion.confirmLabel,
-                    .variant = QuibVariant::danger,
-                    .shape = m_deletion.shape})
-            .onRefusal([showFailure = options.onError](const ApiException &error) {
-                showFailure(error.message(), &error); // where the form shows a failed save
-            })
-            .send([send = std::move(send)] { return send(QString()); });
+    action
+        .confirm({ .title = m_deletion.title,
+            .message = m_deletion.message,
+            .confirmLabel = m_deletion.confirmLabel,
+            .variant = QuibVariant::danger,
+            .shape = m_deletion.shape })
+        .onRefusal([showFailure = options.onError](const ApiException &error) {
+            showFailure(error.message(), &error); // where the form shows a failed save
+        })
+        .send([send = std::move(send)] { return send(QString()); });
 }
 
-QCoro::Task<QString> AdminFormScaffold::sendWork(QPointer<AdminFormScaffold> form,
-                                                 std::function<QCoro::Task<>(QString)> work,
-                                                 QString reason)
+QCoro::Task<QString> AdminFormScaffold::sendWork(
+    QPointer<AdminFormScaffold> form, std::function<QCoro::Task<>(QString)> work, QString reason)
 {
     if (form) {
         form->m_deletedNotice = QString();

@@ -60,17 +60,17 @@ class AdminFormScaffold : public PageScaffold
 
 public:
     AdminFormScaffold(const QString &title, const QString &submitLabel,
-                      FormFrame::Failures failures = {}, QWidget *parent = nullptr);
+        FormFrame::Failures failures = {}, QWidget *parent = nullptr);
     ~AdminFormScaffold() override;
 
     [[nodiscard]] FormFrame &form() const { return *m_form; }
 
     /// A one-line text field, with an optional help line under it.
     FormField *addField(const QString &key, const QString &caption, QList<FieldRule> rules = {},
-                        const QString &help = {});
+        const QString &help = {});
     /// A text field of `minLines` to `maxLines` lines.
-    FormField *addTextArea(const QString &key, const QString &caption, int minLines,
-                           int maxLines, QList<FieldRule> rules = {}, const QString &help = {});
+    FormField *addTextArea(const QString &key, const QString &caption, int minLines, int maxLines,
+        QList<FieldRule> rules = {}, const QString &help = {});
     /// Any other control under a caption (a StatusDropdown, a box that opens a date picker).
     LabeledInput *addInput(const QString &label, QWidget *field, const QString &help = {});
     /// A block of its own (a FeaturedSwitch, an ImageUploadField).
@@ -80,11 +80,10 @@ public:
     /// A day on a button that opens the date picker over `bounds`, under `label` (none when
     /// empty); see AdminDateButton.
     AdminDateButton *addDateButton(const QString &label, AdminDateBounds bounds,
-                                   AdminDateButton::StartRule start = {},
-                                   AdminDateLook look = {});
+        AdminDateButton::StartRule start = {}, AdminDateLook look = {});
     /// A switch row titled `title`, with `subtitle` under it unless that is empty.
     FeaturedSwitch *addSwitch(const QString &title, const QString &subtitle, bool value,
-                              std::function<void(bool)> onChanged);
+        std::function<void(bool)> onChanged);
 
     /// What a submission does once every rule holds, run busy. An empty one leaves nothing
     /// to submit: the button fades and does nothing.
@@ -93,8 +92,7 @@ public:
     /// form closed meanwhile), then, while the form is still shown, shows `notice` and closes
     /// its page.
     template <typename Form, typename... Changed>
-    static void finish(const QPointer<Form> &form, const QString &notice,
-                       const Changed &...changed)
+    static void finish(const QPointer<Form> &form, const QString &notice, const Changed &...changed)
     {
         ProviderContainer &container = providers();
         (container.invalidate(changed), ...);
@@ -125,21 +123,21 @@ public:
     /// fields are filled once; later values reach only what reads the record).
     template <typename T>
     void waitForRecord(const AsyncProvider<T> &provider,
-                       std::function<void(const T &record, bool first)> show, bool retry = true)
+        std::function<void(const T &record, bool first)> show, bool retry = true)
     {
         auto first = std::make_shared<bool>(true);
         detachPage();
         auto *view = new AsyncValueView<T>(
-                provider,
-                [this, show = std::move(show), first](const T &record) -> QWidget * {
-                    show(record, *first);
-                    if (*first) {
-                        *first = false;
-                        setWaiting(false);
-                    }
-                    return m_page;
-                },
-                retry ? refreshOf(provider) : AsyncValueViewBase::Refresh());
+            provider,
+            [this, show = std::move(show), first](const T &record) -> QWidget * {
+                show(record, *first);
+                if (*first) {
+                    *first = false;
+                    setWaiting(false);
+                }
+                return m_page;
+            },
+            retry ? refreshOf(provider) : AsyncValueViewBase::Refresh());
         installRecordView(view);
     }
     [[nodiscard]] bool isWaiting() const { return m_waiting; }
@@ -160,8 +158,7 @@ private:
     void showRefusal(const QStringList &fields);
     /// Runs a deletion's `work` for `form`; ends with the notice its closeWith() left.
     static QCoro::Task<QString> sendWork(QPointer<AdminFormScaffold> form,
-                                         std::function<QCoro::Task<>(QString)> work,
-                                         QString reason);
+        std::function<QCoro::Task<>(QString)> work, QString reason);
 
     FormFrame *m_form;
     QWidget *m_page;

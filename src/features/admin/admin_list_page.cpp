@@ -7,7 +7,9 @@
 #include <QHBoxLayout>
 
 AdminListPage::AdminListPage(const QString &title, QWidget *parent)
-    : CardListPage(title, parent), m_footer(new QWidget), m_loadMore(nullptr)
+    : CardListPage(title, parent)
+    , m_footer(new QWidget)
+    , m_loadMore(nullptr)
 {
     auto *row = new QHBoxLayout(m_footer);
     row->setContentsMargins(16, 8, 16, 16);
@@ -19,48 +21,42 @@ AdminListPage::AdminListPage(const QString &title, QWidget *parent)
 
 AdminListPage::~AdminListPage() = default;
 
-AdminFilterBar *AdminListPage::addFilterBar(const StateProvider<AdminFilterKey> &cell,
-                                            AdminFilterOptions options)
+AdminFilterBar *AdminListPage::addFilterBar(
+    const StateProvider<AdminFilterKey> &cell, AdminFilterOptions options)
 {
     ProviderContainer *container = &providers();
     auto *bar = new AdminFilterBar(std::move(options), container->read(cell),
-                                   [container, &cell](const AdminFilterKey &key) {
-                                       container->set(cell, key);
-                                   });
-    m_cells.push_back(container->listen(cell, [bar, container, &cell] {
-        bar->setSelected(container->read(cell));
-    }));
+        [container, &cell](const AdminFilterKey &key) { container->set(cell, key); });
+    m_cells.push_back(container->listen(
+        cell, [bar, container, &cell] { bar->setSelected(container->read(cell)); }));
     addHeader(bar);
     return bar;
 }
 
-AdminFilterBar *AdminListPage::addFilterBar(const StateProvider<QString> &cell,
-                                            AdminFilterOptions options)
+AdminFilterBar *AdminListPage::addFilterBar(
+    const StateProvider<QString> &cell, AdminFilterOptions options)
 {
     ProviderContainer *container = &providers();
-    auto *bar = new AdminFilterBar(std::move(options), container->read(cell),
-                                   [container, &cell](const AdminFilterKey &key) {
-                                       container->set(cell, key.value_or(QString()));
-                                   });
-    m_cells.push_back(container->listen(cell, [bar, container, &cell] {
-        bar->setSelected(container->read(cell));
-    }));
+    auto *bar = new AdminFilterBar(
+        std::move(options), container->read(cell), [container, &cell](const AdminFilterKey &key) {
+            container->set(cell, key.value_or(QString()));
+        });
+    m_cells.push_back(container->listen(
+        cell, [bar, container, &cell] { bar->setSelected(container->read(cell)); }));
     addHeader(bar);
     return bar;
 }
 
 AdminSearchField *AdminListPage::addSearchField(const StateProvider<QString> &cell,
-                                                const QString &hint,
-                                                std::optional<std::chrono::milliseconds> debounce)
+    const QString &hint, std::optional<std::chrono::milliseconds> debounce)
 {
     return addSearchField<QString>(
-            cell, [](const QString &stored) { return stored; },
-            [](QString &stored, const QString &text) { stored = text; }, hint, debounce);
+        cell, [](const QString &stored) { return stored; },
+        [](QString &stored, const QString &text) { stored = text; }, hint, debounce);
 }
 
 AdminSearchField *AdminListPage::placeSearchField(const QString &hint,
-                                                  std::optional<std::chrono::milliseconds> debounce,
-                                                  std::function<void(const QString &)> search)
+    std::optional<std::chrono::milliseconds> debounce, std::function<void(const QString &)> search)
 {
     auto *field = new AdminSearchField(hint, std::move(search), debounce);
     auto *box = new QWidget;
@@ -79,21 +75,20 @@ void AdminListPage::loadMore()
     }
     showLoadMore();
     QPointer<AdminListPage> self(this);
-    actions::run(
-            this,
-            [self, fetch = m_fetch, ticket = *ticket]() -> QCoro::Task<> {
-                FetchedPage fetched = co_await fetch(ticket.page);
-                // A page fetched for the list before a new first page is stale.
-                if (self && self->m_paging.takeMore(ticket, fetched.counts)) {
-                    fetched.append();
-                }
-            },
-            {.setBusy = [this, ticket = *ticket](bool busy) {
-                if (!busy) {
-                    m_paging.endMore(ticket);
-                }
-                showLoadMore();
-            }});
+    actions::run(this,
+        [self, fetch = m_fetch, ticket = *ticket]() -> QCoro::Task<> {
+            FetchedPage fetched = co_await fetch(ticket.page);
+            // A page fetched for the list before a new first page is stale.
+            if (self && self->m_paging.takeMore(ticket, fetched.counts)) {
+                fetched.append();
+            }
+        },
+        { .setBusy = [this, ticket = *ticket](bool busy) {
+            if (!busy) {
+                m_paging.endMore(ticket);
+            }
+            showLoadMore();
+        } });
 }
 
 void AdminListPage::syncPages()

@@ -55,27 +55,25 @@ protected:
 
     /// Chips over `cell`: a tap stores the chip's key, which reloads the lists watching it.
     /// Counts and chips shown by rule come from the bar's followPage().
-    AdminFilterBar *addFilterBar(const StateProvider<AdminFilterKey> &cell,
-                                 AdminFilterOptions options);
+    AdminFilterBar *addFilterBar(
+        const StateProvider<AdminFilterKey> &cell, AdminFilterOptions options);
     /// Chips over a cell of plain text; a chip without a key stores the empty text.
     AdminFilterBar *addFilterBar(const StateProvider<QString> &cell, AdminFilterOptions options);
     /// Chips over a filter key kept inside `cell` with other filters: `read` takes it out of
     /// the cell's value, `store` puts a tapped chip's key into a copy that is then stored.
-    template<typename S>
-    AdminFilterBar *addFilterBar(
-            const StateProvider<S> &cell,
-            std::type_identity_t<std::function<AdminFilterKey(const S &)>> read,
-            std::type_identity_t<std::function<void(S &, const AdminFilterKey &)>> store,
-            AdminFilterOptions options)
+    template <typename S>
+    AdminFilterBar *addFilterBar(const StateProvider<S> &cell,
+        std::type_identity_t<std::function<AdminFilterKey(const S &)>> read,
+        std::type_identity_t<std::function<void(S &, const AdminFilterKey &)>> store,
+        AdminFilterOptions options)
     {
         ProviderContainer *container = &providers();
-        auto *bar = new AdminFilterBar(
-                std::move(options), read(container->read(cell)),
-                [container, &cell, store = std::move(store)](const AdminFilterKey &key) {
-                    S value = container->read(cell);
-                    store(value, key);
-                    container->set(cell, std::move(value));
-                });
+        auto *bar = new AdminFilterBar(std::move(options), read(container->read(cell)),
+            [container, &cell, store = std::move(store)](const AdminFilterKey &key) {
+                S value = container->read(cell);
+                store(value, key);
+                container->set(cell, std::move(value));
+            });
         m_cells.push_back(container->listen(cell, [bar, container, &cell, read = std::move(read)] {
             bar->setSelected(read(container->read(cell)));
         }));
@@ -85,23 +83,22 @@ protected:
     /// A search box over `cell`, filled with what it holds; it stores the trimmed text on
     /// Enter, or after `debounce` without typing where one is given (see AdminSearchField).
     AdminSearchField *addSearchField(const StateProvider<QString> &cell, const QString &hint,
-                                     std::optional<std::chrono::milliseconds> debounce = {});
+        std::optional<std::chrono::milliseconds> debounce = {});
     /// A search box over a search kept inside `cell` with other filters: `read` takes it out
     /// of the cell's value, `store` puts a new one into a copy that is then stored.
-    template<typename S>
+    template <typename S>
     AdminSearchField *addSearchField(const StateProvider<S> &cell,
-                                     std::type_identity_t<std::function<QString(const S &)>> read,
-                                     std::type_identity_t<std::function<void(S &, const QString &)>> store,
-                                     const QString &hint,
-                                     std::optional<std::chrono::milliseconds> debounce = {})
+        std::type_identity_t<std::function<QString(const S &)>> read,
+        std::type_identity_t<std::function<void(S &, const QString &)>> store, const QString &hint,
+        std::optional<std::chrono::milliseconds> debounce = {})
     {
         ProviderContainer *container = &providers();
         AdminSearchField *field = placeSearchField(
-                hint, debounce, [container, &cell, store = std::move(store)](const QString &text) {
-                    S value = container->read(cell);
-                    store(value, text.trimmed());
-                    container->set(cell, std::move(value));
-                });
+            hint, debounce, [container, &cell, store = std::move(store)](const QString &text) {
+                S value = container->read(cell);
+                store(value, text.trimmed());
+                container->set(cell, std::move(value));
+            });
         auto show = [container, &cell, field, read = std::move(read)] {
             field->showStored(read(container->read(cell)));
         };
@@ -112,17 +109,17 @@ protected:
 
     /// Loads page `page` (2 and on) of the list, with the filters the first page was asked with.
     /// `Page` is AdminList<T>, or a page of the same shape that carries more (counts, rights).
-    template<typename T, typename Page = AdminList<T>>
+    template <typename T, typename Page = AdminList<T>>
     using NextPage = std::function<QCoro::Task<Page>(ProviderContainer &, qint64 page)>;
 
     /// Lists the first page `provider` gives, and further pages from `nextPage` on "Load more".
     /// A new first page (a filter changed, a refresh) drops the pages added to the one before,
     /// and any page that arrives after it. The first page may be an AdminList that carries
     /// more (counts per filter, say). An empty first page offers no further one.
-    template<typename T, typename Page = AdminList<T>>
-        requires std::derived_from<Page, AdminList<T>>
+    template <typename T, typename Page = AdminList<T>>
+    requires std::derived_from<Page, AdminList<T>>
     void watchPages(const AsyncProvider<Page> &provider,
-                    std::type_identity_t<NextPage<T, Page>> nextPage, Cards<T> cards)
+        std::type_identity_t<NextPage<T, Page>> nextPage, Cards<T> cards)
     {
         watchList(provider, &Page::data, std::move(cards));
         auto *model = static_cast<RecordListModel<T> *>(this->model());
@@ -135,12 +132,11 @@ protected:
                 return std::nullopt;
             }
             const Page &page = value.value();
-            return FirstPage{{page.currentPage, page.lastPage}, page.total, page.data.empty(),
-                             value.valueOrNull()};
+            return FirstPage { { page.currentPage, page.lastPage }, page.total, page.data.empty(),
+                value.valueOrNull() };
         };
-        m_fetch = [next = std::move(nextPage), model](qint64 page) {
-            return fetchPage<T, Page>(next, model, page);
-        };
+        m_fetch = [next = std::move(nextPage), model](
+                      qint64 page) { return fetchPage<T, Page>(next, model, page); };
         m_pageWatch = providers().listen(provider, [this] { syncPages(); });
         syncPages();
     }
@@ -162,22 +158,22 @@ private:
     };
 
     // Static, with its arguments in the coroutine: the page may close while it waits.
-    template<typename T, typename Page>
-    static QCoro::Task<FetchedPage> fetchPage(NextPage<T, Page> next, RecordListModel<T> *model,
-                                              qint64 page)
+    template <typename T, typename Page>
+    static QCoro::Task<FetchedPage> fetchPage(
+        NextPage<T, Page> next, RecordListModel<T> *model, qint64 page)
     {
         Page loaded = co_await next(providers(), page);
         auto rows = std::make_shared<const std::vector<T>>(std::move(loaded.data));
-        co_return FetchedPage{{loaded.currentPage, loaded.lastPage},
-                              [model, rows] { model->append(*rows); }};
+        co_return FetchedPage { { loaded.currentPage, loaded.lastPage },
+            [model, rows] { model->append(*rows); } };
     }
 
     void syncPages();
     void showLoadMore();
     /// A search box in its row over the list, searching through `search`.
     AdminSearchField *placeSearchField(const QString &hint,
-                                       std::optional<std::chrono::milliseconds> debounce,
-                                       std::function<void(const QString &)> search);
+        std::optional<std::chrono::milliseconds> debounce,
+        std::function<void(const QString &)> search);
 
     std::function<std::optional<FirstPage>()> m_readFirst;
     std::function<QCoro::Task<FetchedPage>(qint64 page)> m_fetch;

@@ -28,16 +28,15 @@ QWidget *optionRows(const AdminOptionSheet &sheet, const AdminFilterKey &current
         const bool chosen = key == current;
         // The tick stands before the current option; the others keep its room.
         auto *row = new ActionRow(label,
-                                  {.icon = QStringLiteral("check"),
-                                   .iconColor = chosen ? ThemeColors::primary
-                                                       : QColor(Qt::transparent),
-                                   .textColor = ThemeColors::onSurface,
-                                   .weight = chosen ? QFont::DemiBold : QFont::Normal},
-                                  content);
+            { .icon = QStringLiteral("check"),
+                .iconColor = chosen ? ThemeColors::primary : QColor(Qt::transparent),
+                .textColor = ThemeColors::onSurface,
+                .weight = chosen ? QFont::DemiBold : QFont::Normal },
+            content);
         row->setObjectName(sheet.name + u':' + key.value_or(QStringLiteral("any")));
         row->setAccessibleDescription(chosen ? QStringLiteral("Current") : QString());
         QObject::connect(row, &QAbstractButton::clicked, row,
-                         [row, i] { BottomSheet::closeSheetOf(row, int(i)); });
+            [row, i] { BottomSheet::closeSheetOf(row, int(i)); });
         column->addWidget(row);
     }
     return content;
@@ -45,9 +44,8 @@ QWidget *optionRows(const AdminOptionSheet &sheet, const AdminFilterKey &current
 
 } // namespace admin_option_sheet
 
-QCoro::Task<std::optional<AdminFilterKey>> pickAdminOption(QWidget *context,
-                                                           AdminOptionSheet sheet,
-                                                           AdminFilterKey current)
+QCoro::Task<std::optional<AdminFilterKey>> pickAdminOption(
+    QWidget *context, AdminOptionSheet sheet, AdminFilterKey current)
 {
     QWidget *rows = admin_option_sheet::optionRows(sheet, current);
     const QVariant picked = co_await BottomSheet::open(context, rows);

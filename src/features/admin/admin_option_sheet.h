@@ -20,6 +20,5 @@ struct AdminOptionSheet
 /// Lets the admin pick one option in a bottom sheet over `context`'s window; the row whose key
 /// equals `current` carries the check mark. Completes with the key picked, or with nothing
 /// when the sheet was dismissed, which changes nothing.
-QCoro::Task<std::optional<AdminFilterKey>> pickAdminOption(QWidget *context,
-                                                           AdminOptionSheet sheet,
-                                                           AdminFilterKey current);
+QCoro::Task<std::optional<AdminFilterKey>> pickAdminOption(
+    QWidget *context, AdminOptionSheet sheet, AdminFilterKey current);

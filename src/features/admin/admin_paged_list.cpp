@@ -24,7 +24,7 @@ constexpr int kSide = 16;
 /// A grey or red line of text, centred at `top` pixels under what is above it.
 QLabel *stateLine(const QColor &color)
 {
-    auto *line = labels::styled({}, {14, QFont::Normal, color});
+    auto *line = labels::styled({}, { 14, QFont::Normal, color });
     line->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     return line;
 }
@@ -41,13 +41,17 @@ void dispose(QWidget *widget)
 } // namespace admin_paged_list
 
 AdminPagedListBase::AdminPagedListBase(Settings settings, QWidget *parent)
-    : QWidget(parent), m_settings(std::move(settings)), m_headerSlot(new QVBoxLayout),
-      m_totalLine(labels::styled({}, {12, QFont::Normal, ThemeColors::secondary})),
-      m_spinner(new Spinner), m_errorLine(admin_paged_list::stateLine(ThemeColors::dangerText)),
-      m_errorSlot(new QVBoxLayout),
-      m_emptyLine(admin_paged_list::stateLine(ThemeColors::secondary)), m_rowsBox(new QWidget),
-      m_rows(new QVBoxLayout),
-      m_loadMore(AdminPaging::makeLoadMoreButton([this] { loadMore(); }))
+    : QWidget(parent)
+    , m_settings(std::move(settings))
+    , m_headerSlot(new QVBoxLayout)
+    , m_totalLine(labels::styled({}, { 12, QFont::Normal, ThemeColors::secondary }))
+    , m_spinner(new Spinner)
+    , m_errorLine(admin_paged_list::stateLine(ThemeColors::dangerText))
+    , m_errorSlot(new QVBoxLayout)
+    , m_emptyLine(admin_paged_list::stateLine(ThemeColors::secondary))
+    , m_rowsBox(new QWidget)
+    , m_rows(new QVBoxLayout)
+    , m_loadMore(AdminPaging::makeLoadMoreButton([this] { loadMore(); }))
 {
     using admin_paged_list::kSide;
     m_query.filter = m_settings.initialFilter;
@@ -56,8 +60,8 @@ AdminPagedListBase::AdminPagedListBase(Settings settings, QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     if (!m_settings.searchHint.isEmpty()) {
-        m_search = new AdminSearchField(m_settings.searchHint,
-                                        [this](const QString &text) { search(text); });
+        m_search = new AdminSearchField(
+            m_settings.searchHint, [this](const QString &text) { search(text); });
         auto *row = new QHBoxLayout;
         row->setContentsMargins(kSide, 12, kSide, 8);
         row->addWidget(m_search);
@@ -65,7 +69,7 @@ AdminPagedListBase::AdminPagedListBase(Settings settings, QWidget *parent)
     }
     if (!m_settings.filters.isEmpty()) {
         m_filters = new AdminFilterBar(m_settings.filters, m_settings.initialFilter,
-                                       [this](const AdminFilterKey &key) { choose(key); });
+            [this](const AdminFilterKey &key) { choose(key); });
         outer->addWidget(m_filters);
     }
 
@@ -137,37 +141,37 @@ void AdminPagedListBase::reload()
     AdminPageQuery query = m_query;
     query.page = ticket.page;
     QPointer<AdminPagedListBase> self(this);
-    actions::run(
-            this,
-            [self, fetch = m_fetch, query, ticket]() -> QCoro::Task<> {
-                Loaded loaded = co_await fetch(query);
-                // A reload begun meanwhile owns the list now: this page is stale.
-                if (self
-                    && self->m_paging.takeFirst(ticket, loaded.counts, loaded.total,
-                                                loaded.empty)) {
-                    loaded.apply(true);
-                }
-            },
-            {.setBusy = [this, ticket](bool busy) {
-                 if (!busy) {
-                     m_paging.endReload(ticket);
-                     showState();
-                     if (!m_paging.reloading()) {
-                         Q_EMIT reloadEnded();
-                     }
-                 }
-             },
-             .onError = [this, ticket](const QString &message, const ApiException *api) {
-                 if (!m_paging.isCurrent(ticket)) {
-                     return;
-                 }
-                 if (api || m_settings.otherFailuresInPlace) {
-                     m_error = api ? textOf(*api) : message;
-                     showState();
-                 } else {
-                     showNotice(this, message);
-                 }
-             }});
+    actions::run(this,
+        [self, fetch = m_fetch, query, ticket]() -> QCoro::Task<> {
+            Loaded loaded = co_await fetch(query);
+            // A reload begun meanwhile owns the list now: this page is stale.
+            if (self
+                && self->m_paging.takeFirst(ticket, loaded.counts, loaded.total, loaded.empty)) {
+                loaded.apply(true);
+            }
+        },
+        { .setBusy =
+                [this, ticket](bool busy) {
+                    if (!busy) {
+                        m_paging.endReload(ticket);
+                        showState();
+                        if (!m_paging.reloading()) {
+                            Q_EMIT reloadEnded();
+                        }
+                    }
+                },
+            .onError =
+                [this, ticket](const QString &message, const ApiException *api) {
+                    if (!m_paging.isCurrent(ticket)) {
+                        return;
+                    }
+                    if (api || m_settings.otherFailuresInPlace) {
+                        m_error = api ? textOf(*api) : message;
+                        showState();
+                    } else {
+                        showNotice(this, message);
+                    }
+                } });
 }
 
 void AdminPagedListBase::loadMore()
@@ -183,27 +187,27 @@ void AdminPagedListBase::loadMore()
     AdminPageQuery query = m_query;
     query.page = ticket->page;
     QPointer<AdminPagedListBase> self(this);
-    actions::run(
-            this,
-            [self, fetch = m_fetch, query, ticket = *ticket]() -> QCoro::Task<> {
-                Loaded loaded = co_await fetch(query);
-                if (self && self->m_paging.takeMore(ticket, loaded.counts)) {
-                    loaded.apply(false);
-                }
-            },
-            {.setBusy = [this, ticket = *ticket](bool busy) {
-                 if (!busy) {
-                     m_paging.endMore(ticket);
-                     showState();
-                 }
-             },
-             .onError = [this, ticket = *ticket](const QString &message,
-                                                 const ApiException *api) {
-                 // The rows loaded so far stay; "Load more" can be pressed again.
-                 if (m_paging.isCurrent(ticket)) {
-                     showNotice(this, api ? textOf(*api) : message);
-                 }
-             }});
+    actions::run(this,
+        [self, fetch = m_fetch, query, ticket = *ticket]() -> QCoro::Task<> {
+            Loaded loaded = co_await fetch(query);
+            if (self && self->m_paging.takeMore(ticket, loaded.counts)) {
+                loaded.apply(false);
+            }
+        },
+        { .setBusy =
+                [this, ticket = *ticket](bool busy) {
+                    if (!busy) {
+                        m_paging.endMore(ticket);
+                        showState();
+                    }
+                },
+            .onError =
+                [this, ticket = *ticket](const QString &message, const ApiException *api) {
+                    // The rows loaded so far stay; "Load more" can be pressed again.
+                    if (m_paging.isCurrent(ticket)) {
+                        showNotice(this, api ? textOf(*api) : message);
+                    }
+                } });
 }
 
 void AdminPagedListBase::setHeader(QWidget *header)

@@ -31,15 +31,14 @@ struct AdminPageQuery
 
 /// One page of a list with widget rows; `Extra` is what else the page carries for the header
 /// (filters to offer, a summary, rights).
-template<typename Row, typename Extra = std::monostate>
-struct AdminRowPage
+template <typename Row, typename Extra = std::monostate> struct AdminRowPage
 {
     std::vector<Row> rows;
     qint64 page = 1;
     qint64 lastPage = 1;
     /// Rows over all pages; the first page's stays while further pages come.
     qint64 total = 0;
-    Extra extra{};
+    Extra extra {};
 };
 
 /// The part of AdminPagedList that does not depend on the rows' type: search box, chips,
@@ -159,14 +158,13 @@ private:
 ///
 ///     new AdminPagedList<Json>({
 ///         .load = [](const AdminPageQuery &q) { return devicesPage(q.filter, q.search, q.page); },
-///         .row = [](const Json &row, const AdminPagedReload &reload) { return deviceCard(row, reload); },
-///         .searchHint = QStringLiteral("Customer email, phone or device"),
-///         .filters = {{QStringLiteral("all"), QStringLiteral("All")}, ...},
-///         .initialFilter = QStringLiteral("all"),
-///         .emptyText = QStringLiteral("No devices.")});
+///         .row = [](const Json &row, const AdminPagedReload &reload) { return deviceCard(row,
+///         reload); }, .searchHint = QStringLiteral("Customer email, phone or device"), .filters =
+///         {{QStringLiteral("all"), QStringLiteral("All")}, ...}, .initialFilter =
+///         QStringLiteral("all"), .emptyText = QStringLiteral("No devices.")});
 using AdminPagedReload = std::function<void()>;
 
-template<typename Row, typename Extra = std::monostate>
+template <typename Row, typename Extra = std::monostate>
 class AdminPagedList : public AdminPagedListBase
 {
 public:
@@ -193,23 +191,23 @@ public:
     };
 
     explicit AdminPagedList(Setup setup, QWidget *parent = nullptr)
-        : AdminPagedListBase({.searchHint = setup.searchHint,
-                              .clearableSearch = setup.clearableSearch,
-                              .filters = setup.filters,
-                              .initialFilter = setup.initialFilter,
-                              .emptyText = setup.emptyText,
-                              .totalWhenEmpty = setup.totalWhenEmpty,
-                              .errorText = setup.errorText,
-                              .otherFailuresInPlace = setup.otherFailuresInPlace,
-                              .errorView = std::move(setup.errorView),
-                              .refreshKey = setup.refreshKey},
-                             parent),
-          m_row(std::move(setup.row)), m_makeHeader(std::move(setup.header))
+        : AdminPagedListBase({ .searchHint = setup.searchHint,
+                                 .clearableSearch = setup.clearableSearch,
+                                 .filters = setup.filters,
+                                 .initialFilter = setup.initialFilter,
+                                 .emptyText = setup.emptyText,
+                                 .totalWhenEmpty = setup.totalWhenEmpty,
+                                 .errorText = setup.errorText,
+                                 .otherFailuresInPlace = setup.otherFailuresInPlace,
+                                 .errorView = std::move(setup.errorView),
+                                 .refreshKey = setup.refreshKey },
+            parent)
+        , m_row(std::move(setup.row))
+        , m_makeHeader(std::move(setup.header))
     {
         QPointer<AdminPagedList> self(this);
-        setFetch([self, load = std::move(setup.load)](AdminPageQuery query) {
-            return fetch(self, load, std::move(query));
-        });
+        setFetch([self, load = std::move(setup.load)](
+                     AdminPageQuery query) { return fetch(self, load, std::move(query)); });
         if (m_makeHeader) {
             setHeader(m_makeHeader(nullptr, reloadAction()));
         }
@@ -224,12 +222,11 @@ private:
     using Load = std::function<QCoro::Task<Page>(const AdminPageQuery &)>;
 
     // Static, with its arguments in the coroutine: the list may close while it waits.
-    static QCoro::Task<Loaded> fetch(QPointer<AdminPagedList> self, Load load,
-                                     AdminPageQuery query)
+    static QCoro::Task<Loaded> fetch(QPointer<AdminPagedList> self, Load load, AdminPageQuery query)
     {
         Page loadedPage = co_await load(query);
         auto page = std::make_shared<Page>(std::move(loadedPage));
-        Loaded loaded{{page->page, page->lastPage}, page->total, page->rows.empty(), {}};
+        Loaded loaded { { page->page, page->lastPage }, page->total, page->rows.empty(), {} };
         loaded.apply = [self, page](bool first) {
             if (self) {
                 self->take(page, first);

@@ -4,8 +4,8 @@
 
 QuibButton *AdminPaging::makeLoadMoreButton(std::function<void()> onPressed)
 {
-    auto *button = new QuibButton(QStringLiteral("Load more"), std::move(onPressed),
-                                  QuibVariant::secondary, {}, false, true);
+    auto *button = new QuibButton(
+        QStringLiteral("Load more"), std::move(onPressed), QuibVariant::secondary, {}, false, true);
     button->setObjectName(QStringLiteral("loadMore"));
     return button;
 }
@@ -14,11 +14,11 @@ AdminPaging::Ticket AdminPaging::startReload()
 {
     ++m_generation;
     m_reloadingFor = m_generation;
-    return {m_generation, 1};
+    return { m_generation, 1 };
 }
 
-bool AdminPaging::takeFirst(const Ticket &ticket, Counts counts, std::optional<qint64> total,
-                            bool empty)
+bool AdminPaging::takeFirst(
+    const Ticket &ticket, Counts counts, std::optional<qint64> total, bool empty)
 {
     if (ticket.generation != m_generation) {
         return false;
@@ -55,7 +55,7 @@ std::optional<AdminPaging::Ticket> AdminPaging::startMore()
         return std::nullopt;
     }
     m_moreFor = m_generation;
-    return Ticket{m_generation, m_counts->current + 1};
+    return Ticket { m_generation, m_counts->current + 1 };
 }
 
 bool AdminPaging::takeMore(const Ticket &ticket, Counts counts)

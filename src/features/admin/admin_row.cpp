@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <algorithm>
 
-AdminRow::AdminRow(const QString &label, const QString &value, QWidget *valueWidget,
-                   QWidget *parent)
-    : QWidget(parent),
-      m_captionText(label),
-      m_caption(labels::styled(label, {13, QFont::Normal, ThemeColors::secondary}, this))
+AdminRow::AdminRow(
+    const QString &label, const QString &value, QWidget *valueWidget, QWidget *parent)
+    : QWidget(parent)
+    , m_captionText(label)
+    , m_caption(labels::styled(label, { 13, QFont::Normal, ThemeColors::secondary }, this))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 6, 0, 6);
@@ -24,7 +24,7 @@ AdminRow::AdminRow(const QString &label, const QString &value, QWidget *valueWid
         row->addWidget(valueWidget, 0, Qt::AlignTop | Qt::AlignLeft);
         row->addStretch(1);
     } else {
-        m_value = labels::styled(value, {13, QFont::Medium, ThemeColors::onSurface}, this);
+        m_value = labels::styled(value, { 13, QFont::Medium, ThemeColors::onSurface }, this);
         m_value->setObjectName(QStringLiteral("adminRowValue"));
         // Numbers, e-mail addresses and references are worth copying.
         m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -53,11 +53,10 @@ void AdminRow::fitCaption()
     const QFontMetrics metrics = m_caption->fontMetrics();
     const int width = m_caption->width();
     const QStringList words = m_captionText.split(u' ', Qt::SkipEmptyParts);
-    const bool fits = std::all_of(words.cbegin(), words.cend(), [&](const QString &word) {
-        return metrics.horizontalAdvance(word) <= width;
-    });
-    const QString shown = fits ? m_captionText
-                               : metrics.elidedText(m_captionText, Qt::ElideRight, width);
+    const bool fits = std::all_of(words.cbegin(), words.cend(),
+        [&](const QString &word) { return metrics.horizontalAdvance(word) <= width; });
+    const QString shown
+        = fits ? m_captionText : metrics.elidedText(m_captionText, Qt::ElideRight, width);
     if (m_caption->text() != shown) {
         m_caption->setText(shown);
         m_caption->setToolTip(fits ? QString() : m_captionText);

@@ -7,16 +7,16 @@
 #include <QTimer>
 
 AdminSearchField::AdminSearchField(const QString &hint, OnSearch onSearch,
-                                   std::optional<std::chrono::milliseconds> debounce,
-                                   QWidget *parent)
-    : QLineEdit(parent), m_onSearch(std::move(onSearch))
+    std::optional<std::chrono::milliseconds> debounce, QWidget *parent)
+    : QLineEdit(parent)
+    , m_onSearch(std::move(onSearch))
 {
     setObjectName(QStringLiteral("adminSearch"));
     setPlaceholderText(hint);
     setAccessibleName(hint);
     addAction(Icons::icon(u"search", ThemeColors::hint, 20), QLineEdit::LeadingPosition);
-    m_clear = addAction(Icons::icon(u"close", ThemeColors::secondary, 20),
-                        QLineEdit::TrailingPosition);
+    m_clear
+        = addAction(Icons::icon(u"close", ThemeColors::secondary, 20), QLineEdit::TrailingPosition);
     m_clear->setObjectName(QStringLiteral("clearSearch"));
     m_clear->setText(QStringLiteral("Clear search"));
     m_clear->setToolTip(QStringLiteral("Clear search"));

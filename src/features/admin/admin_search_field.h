@@ -21,8 +21,8 @@ public:
     using OnSearch = std::function<void(const QString &text)>;
 
     AdminSearchField(const QString &hint, OnSearch onSearch,
-                     std::optional<std::chrono::milliseconds> debounce = std::nullopt,
-                     QWidget *parent = nullptr);
+        std::optional<std::chrono::milliseconds> debounce = std::nullopt,
+        QWidget *parent = nullptr);
 
     /// Shows the search in force: the box takes it unless it holds it already (blanks aside),
     /// so unsent typing stays while the stored text has not changed.

@@ -38,9 +38,8 @@ protected:
     {
         QPainter painter(this);
         const qreal dpr = devicePixelRatioF();
-        NetworkImage::paintRounded(painter, rect(),
-                                   NetworkImageCache::cover(m_image, size(), dpr),
-                                   image_upload_field::kRadius);
+        NetworkImage::paintRounded(painter, rect(), NetworkImageCache::cover(m_image, size(), dpr),
+            image_upload_field::kRadius);
     }
 
 private:
@@ -48,16 +47,16 @@ private:
 };
 
 ImageUploadField::ImageUploadField(const QString &label, const std::optional<QString> &currentUrl,
-                                   Upload onPicked, QWidget *parent)
-    : QWidget(parent),
-      m_onPicked(std::move(onPicked)),
-      m_pick(new FilePick(this, &choosePictureFile)),
-      m_hasUrl(currentUrl.has_value())
+    Upload onPicked, QWidget *parent)
+    : QWidget(parent)
+    , m_onPicked(std::move(onPicked))
+    , m_pick(new FilePick(this, &choosePictureFile))
+    , m_hasUrl(currentUrl.has_value())
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8); // hidden parts take no room, nor their gaps
-    QLabel *caption = labels::styled(label, {13, QFont::Medium, ThemeColors::body}, this);
+    QLabel *caption = labels::styled(label, { 13, QFont::Medium, ThemeColors::body }, this);
     caption->setObjectName(QStringLiteral("caption"));
     column->addWidget(caption);
     m_local = new Preview(this);
@@ -68,12 +67,13 @@ ImageUploadField::ImageUploadField(const QString &label, const std::optional<QSt
     m_local->hide();
     column->addWidget(m_local);
 
-    m_button = new QuibButton(QString(), [this] { pick(); }, QuibVariant::secondary,
-                              QStringLiteral("image_outlined"), false, false, this);
+    m_button = new QuibButton(
+        QString(), [this] { pick(); }, QuibVariant::secondary, QStringLiteral("image_outlined"),
+        false, false, this);
     m_button->setObjectName(QStringLiteral("chooseImage"));
     column->addWidget(m_button, 0, Qt::AlignLeft);
 
-    m_errorLabel = labels::styled(QString(), {12, QFont::Normal, ThemeColors::error}, this);
+    m_errorLabel = labels::styled(QString(), { 12, QFont::Normal, ThemeColors::error }, this);
     m_errorLabel->setObjectName(QStringLiteral("uploadError"));
     column->addWidget(m_errorLabel);
     refresh();
@@ -145,14 +145,12 @@ void ImageUploadField::upload(const QString &source)
         refresh();
         return;
     }
-    actions::run(
-            this,
-            // The copy stays on disk until the upload is over, even if the form goes first.
-            [upload = m_onPicked, picture]() -> QCoro::Task<> { co_await upload(picture->path()); },
-            {.setBusy = [this](bool busy) { setBusy(busy); },
-             .onError = [this](const QString &message, const ApiException *) {
-                 setError(message);
-             }});
+    actions::run(this,
+        // The copy stays on disk until the upload is over, even if the form goes first.
+        [upload = m_onPicked, picture]() -> QCoro::Task<> { co_await upload(picture->path()); },
+        { .setBusy = [this](bool busy) { setBusy(busy); },
+            .onError
+            = [this](const QString &message, const ApiException *) { setError(message); } });
 }
 
 void ImageUploadField::setBusy(bool busy)
@@ -178,8 +176,8 @@ void ImageUploadField::refresh()
     if (m_holdLook) {
         m_button->setText(preview ? m_holdLook->replace : m_holdLook->attach);
     } else {
-        m_button->setText(preview ? QStringLiteral("Replace image")
-                                  : QStringLiteral("Upload image"));
+        m_button->setText(
+            preview ? QStringLiteral("Replace image") : QStringLiteral("Upload image"));
     }
     m_button->setBusy(m_busy);
     m_errorLabel->setText(m_error);

@@ -37,7 +37,7 @@ public:
     static constexpr int kMaxWidth = 1600;
 
     ImageUploadField(const QString &label, const std::optional<QString> &currentUrl,
-                     Upload onPicked, QWidget *parent = nullptr);
+        Upload onPicked, QWidget *parent = nullptr);
     ~ImageUploadField() override;
 
     /// The button's words and icon in the hold-only mode.
@@ -49,8 +49,8 @@ public:
     };
     /// A field that only holds the chosen picture for the form's own save to send: the
     /// scaled copy is held() until another is chosen or the field goes. Nothing is uploaded.
-    static ImageUploadField *holding(const QString &label, HoldLook look,
-                                     QWidget *parent = nullptr);
+    static ImageUploadField *holding(
+        const QString &label, HoldLook look, QWidget *parent = nullptr);
     /// The scaled copy of the picture held; null before one is chosen. A save keeps its own
     /// reference, so the file lasts until the save ends even if the form goes first.
     [[nodiscard]] std::shared_ptr<ScaledPicture> held() const { return m_held; }

@@ -1,7 +1,7 @@
 #include "features/admin/open_then_refresh.h"
 
-#include "widgets/navigator.h"
 #include "core/action_runner.h"
+#include "widgets/navigator.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -16,19 +16,17 @@ void open(QWidget *page, std::vector<Invalidation> invalidations, bool onlyOnTru
     }
     // Tied to the container, not to the opener: the lists reload though it closed meanwhile.
     QPointer<ProviderContainer> container(&providers());
-    actions::runInBackground(
-            QStringLiteral("opened page"),
-            [page, container, invalidations = std::move(invalidations),
-             onlyOnTrue]() -> QCoro::Task<> {
-                const QVariant result = co_await appNavigator().push(page);
-                const bool changed = !onlyOnTrue
-                        || (result.typeId() == QMetaType::Bool && result.toBool());
-                if (container && changed) {
-                    for (const Invalidation &invalidate : invalidations) {
-                        invalidate(*container);
-                    }
+    actions::runInBackground(QStringLiteral("opened page"),
+        [page, container, invalidations = std::move(invalidations), onlyOnTrue]() -> QCoro::Task<> {
+            const QVariant result = co_await appNavigator().push(page);
+            const bool changed
+                = !onlyOnTrue || (result.typeId() == QMetaType::Bool && result.toBool());
+            if (container && changed) {
+                for (const Invalidation &invalidate : invalidations) {
+                    invalidate(*container);
                 }
-            });
+            }
+        });
 }
 
 } // namespace open_then_refresh
@@ -50,8 +48,8 @@ void openThen(QWidget *page, QObject *owner, std::function<void(bool changed)> a
         return;
     }
     QPointer<QObject> alive(owner);
-    actions::runInBackground(QStringLiteral("opened page"),
-        [page, alive, after = std::move(after)]() -> QCoro::Task<> {
+    actions::runInBackground(
+        QStringLiteral("opened page"), [page, alive, after = std::move(after)]() -> QCoro::Task<> {
             const QVariant result = co_await appNavigator().push(page);
             if (alive) {
                 after(result.typeId() == QMetaType::Bool && result.toBool());

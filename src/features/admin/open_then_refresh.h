@@ -12,16 +12,14 @@ class QWidget;
 class Invalidation
 {
 public:
-    template<typename T>
+    template <typename T>
     Invalidation(const AsyncProvider<T> &provider) // NOLINT: converts on purpose
         : m_run([provider](ProviderContainer &container) { container.invalidate(provider); })
-    {
-    }
-    template<typename T, typename A>
+    { }
+    template <typename T, typename A>
     Invalidation(const FutureFamily<T, A> &family) // NOLINT: converts on purpose
         : m_run([&family](ProviderContainer &container) { container.invalidate(family); })
-    {
-    }
+    { }
 
     void operator()(ProviderContainer &container) const { m_run(container); }
 
@@ -34,11 +32,10 @@ private:
 /// Without an application window the page is deleted.
 void openThenRefresh(QWidget *page, std::vector<Invalidation> invalidations);
 
-template<typename... P>
-    requires(sizeof...(P) > 0)
-void openThenRefresh(QWidget *page, const P &...providers)
+template <typename... P>
+requires(sizeof...(P) > 0) void openThenRefresh(QWidget *page, const P &...providers)
 {
-    openThenRefresh(page, std::vector<Invalidation>{Invalidation(providers)...});
+    openThenRefresh(page, std::vector<Invalidation> { Invalidation(providers)... });
 }
 
 /// As openThenRefresh(), but invalidates only when the page closes with the result true (a

@@ -14,10 +14,11 @@
 using namespace std::chrono_literals;
 
 const NotifierProvider<AuthController> authControllerProvider(
-        [](ProviderContainer &c) { return std::make_unique<AuthController>(c); });
+    [](ProviderContainer &c) { return std::make_unique<AuthController>(c); });
 
 AuthController::AuthController(ProviderContainer &container)
-    : StateNotifier<AuthState>(AuthState{}), m_container(container)
+    : StateNotifier<AuthState>(AuthState {})
+    , m_container(container)
 {
     restore();
     m_unauthorized = container.listen(unauthorizedSignalProvider, [this] { forceLogout(); });
@@ -74,15 +75,14 @@ QCoro::Task<bool> AuthController::login(QString email, QString password)
 QCoro::Task<bool> AuthController::verifyRegistration(QString code, QString email)
 {
     co_return co_await signInWith(
-            m_container.read(authRepositoryProvider).verifyRegistration(code, email));
+        m_container.read(authRepositoryProvider).verifyRegistration(code, email));
 }
 
-QCoro::Task<bool> AuthController::registerAccount(QString email, QString name, QString password,
-                                                  QString passwordConfirmation)
+QCoro::Task<bool> AuthController::registerAccount(
+    QString email, QString name, QString password, QString passwordConfirmation)
 {
     co_return co_await runAction(m_container.read(authRepositoryProvider)
-                                         .registerAccount(email, name, password,
-                                                          passwordConfirmation));
+                                     .registerAccount(email, name, password, passwordConfirmation));
 }
 
 QCoro::Task<bool> AuthController::signInWith(QCoro::Task<SignIn> request)
@@ -101,8 +101,8 @@ QCoro::Task<bool> AuthController::signInWith(QCoro::Task<SignIn> request)
     } catch (const std::exception &error) {
         zLog() << "storing the sign-in failed: " << error.what();
         if (self) {
-            setState(state().copyWith({.error = describeError(std::current_exception()),
-                                       .busy = false}));
+            setState(state().copyWith(
+                { .error = describeError(std::current_exception()), .busy = false }));
         }
         co_return false;
     }
@@ -115,7 +115,7 @@ QCoro::Task<bool> AuthController::signInWith(QCoro::Task<SignIn> request)
 
 QCoro::Task<bool> AuthController::runAction(QCoro::Task<> action)
 {
-    setState(state().copyWith({.busy = true, .clearError = true}));
+    setState(state().copyWith({ .busy = true, .clearError = true }));
     m_fieldErrors.clear();
     const QPointer<AuthController> self(this);
     std::optional<QString> failure;
@@ -135,10 +135,10 @@ QCoro::Task<bool> AuthController::runAction(QCoro::Task<> action)
     }
     m_fieldErrors = std::move(fieldErrors);
     if (failure) {
-        setState(state().copyWith({.error = failure, .busy = false}));
+        setState(state().copyWith({ .error = failure, .busy = false }));
         co_return false;
     }
-    setState(state().copyWith({.busy = false}));
+    setState(state().copyWith({ .busy = false }));
     co_return true;
 }
 
@@ -150,7 +150,7 @@ QCoro::Task<> AuthController::refreshUser()
         AppUser user = co_await m_container.read(authRepositoryProvider).me();
         // A reply that arrives after the sign-in ended must not bring it back.
         if (self && session == m_session && state().status == AuthStatus::authenticated) {
-            setState(state().copyWith({.user = std::move(user)}));
+            setState(state().copyWith({ .user = std::move(user) }));
         }
     } catch (const ApiException &) {
         // The old user stays.
@@ -159,7 +159,7 @@ QCoro::Task<> AuthController::refreshUser()
 
 QCoro::Task<> AuthController::logout()
 {
-    setState(state().copyWith({.busy = true}));
+    setState(state().copyWith({ .busy = true }));
     ++m_session;
     const QPointer<AuthController> self(this);
     co_await stopNotifications();
@@ -193,7 +193,7 @@ void AuthController::becomeSignedIn(AppUser user)
     // Filters and searches of the last session go before any screen of this one reads them.
     // Not at sign-out: the old screens still watch them then, and would reload without a token.
     session_state::resetAll(m_container);
-    setState(AuthState{AuthStatus::authenticated, std::move(user), std::nullopt, false});
+    setState(AuthState { AuthStatus::authenticated, std::move(user), std::nullopt, false });
     actions::runInBackground(QStringLiteral("notification start"), [this]() -> QCoro::Task<> {
         co_await m_container.read(notificationCenterProvider).start();
     });
@@ -202,7 +202,7 @@ void AuthController::becomeSignedIn(AppUser user)
 void AuthController::becomeSignedOut(std::optional<QString> error)
 {
     ++m_session;
-    setState(AuthState{AuthStatus::unauthenticated, std::nullopt, std::move(error), false});
+    setState(AuthState { AuthStatus::unauthenticated, std::nullopt, std::move(error), false });
 }
 
 QCoro::Task<> AuthController::stopNotifications()

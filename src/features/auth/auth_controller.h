@@ -20,8 +20,8 @@ public:
 
     QCoro::Task<bool> login(QString email, QString password);
     /// Asks the server to register and e-mail a code; the status stays unauthenticated.
-    QCoro::Task<bool> registerAccount(QString email, QString name, QString password,
-                                      QString passwordConfirmation);
+    QCoro::Task<bool> registerAccount(
+        QString email, QString name, QString password, QString passwordConfirmation);
     /// Completes a registration with the e-mailed code and signs in.
     QCoro::Task<bool> verifyRegistration(QString code, QString email);
     QCoro::Task<> refreshUser();

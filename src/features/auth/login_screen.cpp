@@ -1,11 +1,11 @@
 #include "features/auth/login_screen.h"
 
-#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "features/auth/account_routes.h"
 #include "features/auth/auth_controller.h"
 #include "widgets/form_field.h"
 #include "widgets/form_frame.h"
+#include "widgets/navigator.h"
 
 #include <QChildEvent>
 #include <QDialog>

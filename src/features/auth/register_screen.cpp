@@ -1,11 +1,11 @@
 #include "features/auth/register_screen.h"
 
-#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "features/auth/auth_controller.h"
 #include "features/auth/login_screen.h"
 #include "widgets/form_field.h"
 #include "widgets/form_frame.h"
+#include "widgets/navigator.h"
 #include "widgets/notice.h"
 
 #include <QLineEdit>

@@ -38,7 +38,9 @@ std::optional<QString> unverifiedEmail(const AuthState &state)
 class VerifySheet : public QWidget
 {
 public:
-    explicit VerifySheet(QWidget *parent = nullptr) : QWidget(parent), m_container(providers())
+    explicit VerifySheet(QWidget *parent = nullptr)
+        : QWidget(parent)
+        , m_container(providers())
     {
         setObjectName(QStringLiteral("verifySheet"));
         auto *layout = new QVBoxLayout(this);
@@ -62,7 +64,7 @@ public:
         m_code->setPlaceholderText(QStringLiteral("000000"));
         m_code->setMaxLength(6);
         m_code->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("[0-9]{0,6}")), m_code));
+            QRegularExpression(QStringLiteral("[0-9]{0,6}")), m_code));
         m_code->setInputMethodHints(Qt::ImhDigitsOnly);
         m_code->setAlignment(Qt::AlignCenter);
         QFont codeFont = m_code->font();
@@ -94,13 +96,15 @@ public:
         layout->addWidget(m_info);
         layout->addSpacing(16);
 
-        m_verify = new QuibButton(QStringLiteral("Verify"), [this] { verify(); },
-                                  QuibVariant::primary, {}, false, true, this);
+        m_verify = new QuibButton(
+            QStringLiteral("Verify"), [this] { verify(); }, QuibVariant::primary, {}, false, true,
+            this);
         m_verify->setObjectName(QStringLiteral("verify"));
         layout->addWidget(m_verify);
         layout->addSpacing(8);
-        m_resend = new QuibButton(QStringLiteral("Send a new code"), [this] { resend(); },
-                                  QuibVariant::ghost, {}, false, true, this);
+        m_resend = new QuibButton(
+            QStringLiteral("Send a new code"), [this] { resend(); }, QuibVariant::ghost, {}, false,
+            true, this);
         m_resend->setObjectName(QStringLiteral("resend"));
         layout->addWidget(m_resend);
     }
@@ -148,29 +152,28 @@ private:
         }
         QPointer<VerifySheet> self(this);
         ProviderContainer *container = &m_container;
-        actions::run(
-                this,
-                [self, container, code]() -> QCoro::Task<> {
-                    co_await container->read(accountRepositoryProvider).verifyEmail(code);
-                    co_await container->read(authControllerProvider).refreshUser();
-                    if (self && self->isShown()) {
-                        showNotice(self, QStringLiteral("Your email is verified."));
-                        BottomSheet::closeSheetOf(self);
-                    }
-                },
-                {.setBusy =
-                         [this](bool busy) {
-                             m_verify->setBusy(busy);
-                             if (busy) {
-                                 setError(QString());
-                             }
-                         },
-                 .onError =
-                         [this](const QString &message, const ApiException *api) {
-                             const QString field =
-                                     api ? api->firstError(QStringLiteral("code")) : QString();
-                             setError(field.isEmpty() ? message : field);
-                         }});
+        actions::run(this,
+            [self, container, code]() -> QCoro::Task<> {
+                co_await container->read(accountRepositoryProvider).verifyEmail(code);
+                co_await container->read(authControllerProvider).refreshUser();
+                if (self && self->isShown()) {
+                    showNotice(self, QStringLiteral("Your email is verified."));
+                    BottomSheet::closeSheetOf(self);
+                }
+            },
+            { .setBusy =
+                    [this](bool busy) {
+                        m_verify->setBusy(busy);
+                        if (busy) {
+                            setError(QString());
+                        }
+                    },
+                .onError =
+                    [this](const QString &message, const ApiException *api) {
+                        const QString field
+                            = api ? api->firstError(QStringLiteral("code")) : QString();
+                        setError(field.isEmpty() ? message : field);
+                    } });
     }
 
     void resend()
@@ -180,37 +183,35 @@ private:
         }
         QPointer<VerifySheet> self(this);
         ProviderContainer *container = &m_container;
-        actions::run(
-                this,
-                [self, container]() -> QCoro::Task<> {
-                    const VerificationResend reply =
-                            co_await container->read(accountRepositoryProvider)
-                                    .resendVerificationCode();
-                    if (reply.verified) {
-                        // Verified meanwhile (another device, the link in the e-mail).
-                        co_await container->read(authControllerProvider).refreshUser();
-                        if (self && self->isShown()) {
-                            BottomSheet::closeSheetOf(self);
-                        }
-                    } else if (self && self->isShown()) {
-                        self->setInfo(reply.message.value_or(QString()));
+        actions::run(this,
+            [self, container]() -> QCoro::Task<> {
+                const VerificationResend reply
+                    = co_await container->read(accountRepositoryProvider).resendVerificationCode();
+                if (reply.verified) {
+                    // Verified meanwhile (another device, the link in the e-mail).
+                    co_await container->read(authControllerProvider).refreshUser();
+                    if (self && self->isShown()) {
+                        BottomSheet::closeSheetOf(self);
                     }
-                },
-                {.setBusy =
-                         [this](bool busy) {
-                             m_resend->setBusy(busy);
-                             if (busy) {
-                                 setError(QString());
-                                 setInfo(QString());
-                             }
-                         },
-                 .onError =
-                         [this](const QString &message, const ApiException *api) {
-                             setError(api && api->statusCode() == 429
-                                              ? QStringLiteral("Please wait a minute before "
-                                                               "asking for another code.")
-                                              : message);
-                         }});
+                } else if (self && self->isShown()) {
+                    self->setInfo(reply.message.value_or(QString()));
+                }
+            },
+            { .setBusy =
+                    [this](bool busy) {
+                        m_resend->setBusy(busy);
+                        if (busy) {
+                            setError(QString());
+                            setInfo(QString());
+                        }
+                    },
+                .onError =
+                    [this](const QString &message, const ApiException *api) {
+                        setError(api && api->statusCode() == 429
+                                ? QStringLiteral("Please wait a minute before "
+                                                 "asking for another code.")
+                                : message);
+                    } });
     }
 
     ProviderContainer &m_container;
@@ -223,7 +224,8 @@ private:
 
 } // namespace
 
-VerifyEmailBanner::VerifyEmailBanner(QWidget *parent) : QWidget(parent)
+VerifyEmailBanner::VerifyEmailBanner(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("verifyEmailBanner"));
     auto *outer = new QVBoxLayout(this);
@@ -235,7 +237,7 @@ VerifyEmailBanner::VerifyEmailBanner(QWidget *parent) : QWidget(parent)
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(QStringLiteral("#verifyEmailBox { background-color: %1; "
                                       "border: 1px solid %2; border-radius: 12px; }")
-                               .arg(C::warningBackground.name(), C::warningBorder.name()));
+                           .arg(C::warningBackground.name(), C::warningBorder.name()));
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(0);
@@ -260,15 +262,15 @@ VerifyEmailBanner::VerifyEmailBanner(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_text);
     layout->addSpacing(10);
 
-    auto *enter = new QuibButton(QStringLiteral("Enter code"), [this] { openSheet(); },
-                                 QuibVariant::primary, QStringLiteral("password"), false, false,
-                                 box);
+    auto *enter = new QuibButton(
+        QStringLiteral("Enter code"), [this] { openSheet(); }, QuibVariant::primary,
+        QStringLiteral("password"), false, false, box);
     enter->setObjectName(QStringLiteral("enterCode"));
     layout->addWidget(enter, 0, Qt::AlignLeft);
     outer->addWidget(box);
 
     m_user = providers().select(authControllerProvider, &unverifiedEmail,
-                                [this](const std::optional<QString> &email) { showFor(email); });
+        [this](const std::optional<QString> &email) { showFor(email); });
     showFor(unverifiedEmail(providers().read(authControllerProvider).state()));
 }
 
@@ -278,7 +280,7 @@ void VerifyEmailBanner::showFor(const std::optional<QString> &email)
 {
     if (email) {
         m_text->setText(QStringLiteral("We sent a 6-digit code to ") + *email
-                        + QStringLiteral(". Enter it to verify your account."));
+            + QStringLiteral(". Enter it to verify your account."));
     }
     if (parentWidget()) {
         setVisible(email.has_value());

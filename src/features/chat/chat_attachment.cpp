@@ -1,12 +1,12 @@
 #include "features/chat/chat_attachment.h"
 
-#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "core/media/media_module.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/image_viewer.h"
+#include "widgets/navigator.h"
 #include "widgets/spinner.h"
 
 #include <QBuffer>
@@ -53,15 +53,15 @@ void paintTile(QPainter &painter, const QRect &rect, const ChatMessage &message,
     painter.setFont(font);
     painter.setPen(color);
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-        metrics.elidedText(ChatAttachmentView::tileLabel(message, state), Qt::ElideRight,
-            text.width()));
+        metrics.elidedText(
+            ChatAttachmentView::tileLabel(message, state), Qt::ElideRight, text.width()));
 }
 
 /// The part of `image` that, scaled, covers `target` with the middle kept.
 QRectF coverSource(const QSize &image, const QSize &target)
 {
-    const qreal scale = std::max(qreal(target.width()) / image.width(),
-        qreal(target.height()) / image.height());
+    const qreal scale
+        = std::max(qreal(target.width()) / image.width(), qreal(target.height()) / image.height());
     const QSizeF shown(target.width() / scale, target.height() / scale);
     return { (image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2,
         shown.width(), shown.height() };
@@ -118,8 +118,8 @@ void ChatAttachmentView::paint(QPainter &painter, const QRect &rect, const ChatM
         painter.setClipPath(clip);
         painter.drawImage(QRectF(rect), thumbnail, coverSource(thumbnail.size(), rect.size()));
     } else {
-        painter.fillPath(clip,
-            mine ? ThemeColors::withOpacity(ThemeColors::onPrimary, 0.2) : ThemeColors::chip);
+        painter.fillPath(
+            clip, mine ? ThemeColors::withOpacity(ThemeColors::onPrimary, 0.2) : ThemeColors::chip);
         Spinner::paint(painter, QRectF(rect).center(), kSpinnerDiameter, 2.5,
             mine ? ThemeColors::onPrimary : ThemeColors::primary, spin);
     }
@@ -171,8 +171,8 @@ QImage decodeChatImage(const QByteArray &bytes, QSize cover)
         if (stored.isValid() && !stored.isEmpty()) {
             const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
             const QSize shown = turned ? stored.transposed() : stored;
-            const qreal scale = std::max(qreal(cover.width()) / shown.width(),
-                qreal(cover.height()) / shown.height());
+            const qreal scale = std::max(
+                qreal(cover.width()) / shown.width(), qreal(cover.height()) / shown.height());
             if (scale < 1.0) {
                 reader.setScaledSize((QSizeF(stored) * scale).toSize().expandedTo({ 1, 1 }));
             }

@@ -81,11 +81,11 @@ ChatBubbleDelegate::ChatBubbleDelegate(QListView *view, ChatThumbnails &thumbnai
 }
 
 ChatBubbleDelegate::ChatBubbleDelegate(QListView *view)
-    : QStyledItemDelegate(view),
-      m_view(view),
-      m_thumbnails(nullptr),
-      m_bodyFont(AppTheme::textFont(AppTheme::TextRole::bodyMedium)),
-      m_timeFont(m_bodyFont)
+    : QStyledItemDelegate(view)
+    , m_view(view)
+    , m_thumbnails(nullptr)
+    , m_bodyFont(AppTheme::textFont(AppTheme::TextRole::bodyMedium))
+    , m_timeFont(m_bodyFont)
 {
     m_timeFont.setPixelSize(10);
     m_timeFont.setLetterSpacing(QFont::AbsoluteSpacing, 0);
@@ -130,9 +130,8 @@ ChatBubbleDelegate::Layout ChatBubbleDelegate::layoutOf(const QModelIndex &index
     if (file && ChatAttachmentView::isImage(message)) {
         layout.state = m_thumbnails->state(message.id);
     }
-    const QSize attachment = file
-        ? ChatAttachmentView::size(message, layout.state, contentMax)
-        : QSize();
+    const QSize attachment
+        = file ? ChatAttachmentView::size(message, layout.state, contentMax) : QSize();
     const bool showText = !file || !message.body.value_or(QString()).isEmpty();
     const Measured &measured = measure(message, contentMax);
     const QSize text = showText ? measured.textSize : QSize();
@@ -185,9 +184,8 @@ void ChatBubbleDelegate::paint(
 
     painter->save();
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    const QPainterPath bubble = bubblePath(QRectF(layout.bubble.translated(origin)).adjusted(
-                                               0.5, 0.5, -0.5, -0.5),
-        mine);
+    const QPainterPath bubble
+        = bubblePath(QRectF(layout.bubble.translated(origin)).adjusted(0.5, 0.5, -0.5, -0.5), mine);
     painter->fillPath(bubble, mine ? ThemeColors::primary : ThemeColors::background);
     if (!mine) {
         painter->setPen(QPen(ThemeColors::outlineVariant, 1));
@@ -195,9 +193,8 @@ void ChatBubbleDelegate::paint(
     }
     if ((option.state & QStyle::State_HasFocus) && m_view->hasFocus()) {
         painter->setPen(QPen(ThemeColors::focus, 2));
-        painter->drawPath(bubblePath(QRectF(layout.bubble.translated(origin)).adjusted(
-                                         -2, -2, 2, 2),
-            mine));
+        painter->drawPath(
+            bubblePath(QRectF(layout.bubble.translated(origin)).adjusted(-2, -2, 2, 2), mine));
     }
 
     if (!layout.attachment.isNull()) {
@@ -215,8 +212,7 @@ void ChatBubbleDelegate::paint(
                 m_thumbnails->request(message.id, cover);
             }
         }
-        ChatAttachmentView::paint(
-            *painter, rect, message, mine, layout.state, thumbnail, m_spin);
+        ChatAttachmentView::paint(*painter, rect, message, mine, layout.state, thumbnail, m_spin);
     }
     if (!layout.text.isNull()) {
         painter->setFont(m_bodyFont);
@@ -228,8 +224,8 @@ void ChatBubbleDelegate::paint(
     }
     if (!layout.time.isNull()) {
         painter->setFont(m_timeFont);
-        painter->setPen(mine ? ThemeColors::withOpacity(ThemeColors::onPrimary, 0.7)
-                             : ThemeColors::hint);
+        painter->setPen(
+            mine ? ThemeColors::withOpacity(ThemeColors::onPrimary, 0.7) : ThemeColors::hint);
         const QRect rect = layout.time.translated(origin);
         painter->drawText(QRectF(rect.left(), rect.top(), layout.wrapWidth, rect.height()),
             message.time.value_or(QString()), wrapping());

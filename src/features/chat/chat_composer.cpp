@@ -6,13 +6,13 @@
 #include "widgets/spinner.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QAbstractTextDocumentLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -28,7 +28,8 @@ constexpr int kDocumentMargin = 2;
 class ChatSendButton : public QAbstractButton
 {
 public:
-    explicit ChatSendButton(QWidget *parent) : QAbstractButton(parent)
+    explicit ChatSendButton(QWidget *parent)
+        : QAbstractButton(parent)
     {
         setFixedSize(kButtonSize, kButtonSize);
         setCursor(Qt::PointingHandCursor);
@@ -92,7 +93,8 @@ private:
     bool m_busy = false;
 };
 
-ChatComposer::ChatComposer(QWidget *parent) : QWidget(parent)
+ChatComposer::ChatComposer(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("chatComposer"));
     auto *column = new QVBoxLayout(this);
@@ -186,8 +188,7 @@ void ChatComposer::setUploadProgress(qint64 sent, qint64 total)
     }
     const int permille = int(std::clamp<qint64>(sent * 1000 / total, 0, 1000));
     m_uploadBar->setValue(permille);
-    m_uploadLabel->setText(
-        QStringLiteral("Uploading… %1%").arg(permille / 10));
+    m_uploadLabel->setText(QStringLiteral("Uploading… %1%").arg(permille / 10));
     m_upload->show();
 }
 
@@ -219,9 +220,9 @@ void ChatComposer::paintEvent(QPaintEvent *)
 
 void ChatComposer::fitFieldHeight()
 {
-    const int lines = std::clamp(
-        int(std::ceil(m_field->document()->documentLayout()->documentSize().height())), 1,
-        kMaxLines);
+    const int lines
+        = std::clamp(int(std::ceil(m_field->document()->documentLayout()->documentSize().height())),
+            1, kMaxLines);
     // The field grows with its text; only past the last line it grows to does it scroll.
     m_field->setVerticalScrollBarPolicy(
         lines >= kMaxLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);

@@ -27,9 +27,10 @@ Q_SIGNALS:
 };
 
 ChatFileCache::ChatFileCache(ChatRepository &repository, QObject *parent)
-    : QObject(parent), m_repository(repository), m_bytes(kDefaultLimit)
-{
-}
+    : QObject(parent)
+    , m_repository(repository)
+    , m_bytes(kDefaultLimit)
+{ }
 
 ChatFileCache::~ChatFileCache() = default;
 
@@ -88,9 +89,8 @@ std::shared_ptr<ChatFileCache::Fetch> ChatFileCache::start(qint64 id)
     return fetch;
 }
 
-QCoro::Task<> ChatFileCache::run(
-    QPointer<ChatFileCache> self, ChatRepository &repository, qint64 id,
-    std::shared_ptr<Fetch> fetch)
+QCoro::Task<> ChatFileCache::run(QPointer<ChatFileCache> self, ChatRepository &repository,
+    qint64 id, std::shared_ptr<Fetch> fetch)
 {
     try {
         fetch->bytes = co_await repository.file(id);

@@ -63,8 +63,8 @@ private:
     };
 
     std::shared_ptr<Fetch> start(qint64 id);
-    static QCoro::Task<> run(QPointer<ChatFileCache> self, ChatRepository &repository,
-        qint64 id, std::shared_ptr<Fetch> fetch);
+    static QCoro::Task<> run(QPointer<ChatFileCache> self, ChatRepository &repository, qint64 id,
+        std::shared_ptr<Fetch> fetch);
     void finish(qint64 id, const Fetch &fetch);
 
     ChatRepository &m_repository;

@@ -49,7 +49,8 @@ QLabel *whiteLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(pale().name(QColor::HexArgb)));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 13px;").arg(pale().name(QColor::HexArgb)));
     return label;
 }
 
@@ -57,10 +58,10 @@ QLabel *whiteLabel(const QString &text, QWidget *parent)
 
 ChatMediaPlayerScreen::ChatMediaPlayerScreen(ChatMessage message, QWidget *parent)
     : DarkPage(message.fileName.value_or(message.type == QLatin1String("video")
-                                                 ? QStringLiteral("Video")
-                                                 : QStringLiteral("Voice note")),
-        parent),
-      m_message(std::move(message))
+                       ? QStringLiteral("Video")
+                       : QStringLiteral("Voice note")),
+        parent)
+    , m_message(std::move(message))
 {
     auto *body = new QWidget(this);
     m_states = new QStackedLayout(body);
@@ -78,7 +79,8 @@ ChatMediaPlayerScreen::ChatMediaPlayerScreen(ChatMessage message, QWidget *paren
     m_error->setWordWrap(true);
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setContentsMargins(24, 24, 24, 24);
-    m_error->setStyleSheet(QStringLiteral("color: %1; font-size: 15px;").arg(pale().name(QColor::HexArgb)));
+    m_error->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 15px;").arg(pale().name(QColor::HexArgb)));
     m_states->addWidget(m_error);
 
     m_ready = new QWidget(body);
@@ -93,7 +95,8 @@ ChatMediaPlayerScreen::ChatMediaPlayerScreen(ChatMessage message, QWidget *paren
     } else {
         column->addStretch(1);
         auto *wave = new QLabel(m_ready);
-        wave->setPixmap(Icons::pixmap(u"graphic_eq", ThemeColors::onPrimary, 96, devicePixelRatioF()));
+        wave->setPixmap(
+            Icons::pixmap(u"graphic_eq", ThemeColors::onPrimary, 96, devicePixelRatioF()));
         wave->setAlignment(Qt::AlignCenter);
         column->addWidget(wave);
         column->addStretch(1);
@@ -123,10 +126,10 @@ ChatMediaPlayerScreen::ChatMediaPlayerScreen(ChatMessage message, QWidget *paren
     m_play->setFixedSize(64, 64);
     m_play->setAutoRaise(true);
     m_play->setCursor(Qt::PointingHandCursor);
-    m_play->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 32px; }"
-                                         "QToolButton:hover, QToolButton:focus { background: %1; }")
-                              .arg(ThemeColors::withOpacity(ThemeColors::onPrimary, 0.12)
-                                       .name(QColor::HexArgb)));
+    m_play->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 32px; }"
+                       "QToolButton:hover, QToolButton:focus { background: %1; }")
+            .arg(ThemeColors::withOpacity(ThemeColors::onPrimary, 0.12).name(QColor::HexArgb)));
     controlsColumn->addWidget(m_play, 0, Qt::AlignHCenter);
     column->addWidget(controls, 0, Qt::AlignHCenter);
     controls->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -238,7 +241,8 @@ void ChatMediaPlayerScreen::adopt(QMediaPlayer *player)
         [this](float progress) { m_seek->setBuffered(progress); });
     const auto showState = [this] {
         const bool playing = m_player->playbackState() == QMediaPlayer::PlayingState;
-        m_play->setIcon(Icons::icon(playing ? u"pause" : u"play_arrow", ThemeColors::onPrimary, 48));
+        m_play->setIcon(
+            Icons::icon(playing ? u"pause" : u"play_arrow", ThemeColors::onPrimary, 48));
         m_play->setToolTip(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
         m_play->setAccessibleName(m_play->toolTip());
     };
@@ -276,4 +280,3 @@ void ChatMediaPlayerScreen::showTimes()
     m_position->setText(clock(m_seek->position()));
     m_duration->setText(clock(m_player->duration()));
 }
-

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/dark_page.h"
 #include "models/chat_message.h"
+#include "widgets/dark_page.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -1,6 +1,8 @@
 #include "features/chat/chat_message_model.h"
 
-ChatMessageModel::ChatMessageModel(QObject *parent) : QAbstractListModel(parent) { }
+ChatMessageModel::ChatMessageModel(QObject *parent)
+    : QAbstractListModel(parent)
+{ }
 
 int ChatMessageModel::rowCount(const QModelIndex &parent) const
 {

@@ -26,7 +26,10 @@ public:
     void append(ChatMessage message);
 
     [[nodiscard]] const std::vector<ChatMessage> &messages() const { return m_messages; }
-    [[nodiscard]] const ChatMessage &message(int row) const { return m_messages.at(std::size_t(row)); }
+    [[nodiscard]] const ChatMessage &message(int row) const
+    {
+        return m_messages.at(std::size_t(row));
+    }
     /// The row of message `id`, or -1.
     [[nodiscard]] int rowOf(qint64 id) const { return m_rows.value(id, -1); }
 

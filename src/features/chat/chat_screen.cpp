@@ -16,19 +16,19 @@
 #include "theme/theme_colors.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/file_chooser.h"
-#include "widgets/sheet_row.h"
 #include "widgets/notice.h"
 #include "widgets/quib/quib_text.h"
+#include "widgets/sheet_row.h"
 #include "widgets/spinner.h"
 
 #include <QAbstractButton>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMimeDatabase>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -84,8 +84,8 @@ QString filterFor(const AttachKind &kind)
     if (patterns.isEmpty()) {
         patterns << QStringLiteral("*");
     }
-    return QString::fromUtf8(kind.filterName) + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
-        + QLatin1Char(')');
+    return QString::fromUtf8(kind.filterName) + QStringLiteral(" (")
+        + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 QWidget *makeAttachSheet()
@@ -99,9 +99,8 @@ QWidget *makeAttachSheet()
         auto *row = new SheetRow(QString::fromLatin1(kind.icon), QString::fromUtf8(kind.title),
             QString::fromUtf8(kind.subtitle), std::nullopt, sheet);
         row->setObjectName(QStringLiteral("attach:") + QLatin1String(kind.word));
-        QObject::connect(row, &QAbstractButton::clicked, row, [row, word = kind.word] {
-            BottomSheet::closeSheetOf(row, QString::fromLatin1(word));
-        });
+        QObject::connect(row, &QAbstractButton::clicked, row,
+            [row, word = kind.word] { BottomSheet::closeSheetOf(row, QString::fromLatin1(word)); });
         layout->addWidget(row);
     }
     return sheet;
@@ -118,7 +117,11 @@ QCoro::Task<QString> chooseFile(QWidget *anywhere, const AttachKind &kind)
 class StatusDot : public QWidget
 {
 public:
-    explicit StatusDot(QWidget *parent) : QWidget(parent) { setFixedSize(8, 8); }
+    explicit StatusDot(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedSize(8, 8);
+    }
     void setColor(const QColor &color)
     {
         m_color = color;
@@ -142,11 +145,12 @@ private:
 } // namespace
 
 ChatScreen::ChatScreen(QWidget *parent)
-    : PageScaffold(QStringLiteral("Messages"), parent),
-      m_model(new ChatMessageModel(this)),
-      m_thumbnails(new ChatThumbnails(providers().read(chatFileProvider), this)),
-      m_refresh(new Poller(kRefreshInterval, [this] { return refresh(); }, this)),
-      m_spin(new QTimer(this))
+    : PageScaffold(QStringLiteral("Messages"), parent)
+    , m_model(new ChatMessageModel(this))
+    , m_thumbnails(new ChatThumbnails(providers().read(chatFileProvider), this))
+    , m_refresh(new Poller(
+          kRefreshInterval, [this] { return refresh(); }, this))
+    , m_spin(new QTimer(this))
 {
     setObjectName(QStringLiteral("chatScreen"));
     auto *page = new QWidget(this);
@@ -279,8 +283,7 @@ QCoro::Task<> ChatScreen::runLoad(
         if (!silent) {
             zLog() << "chat load failed: " << error.what();
         }
-    } catch (...) {
-    }
+    } catch (...) { }
     if (!self) {
         co_return;
     }

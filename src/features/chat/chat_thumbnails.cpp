@@ -7,12 +7,13 @@
 namespace {
 // In kilobytes: about a hundred bubble-wide pictures.
 constexpr qsizetype kBudgetKb = 48 * 1024;
-}
+} // namespace
 
 ChatThumbnails::ChatThumbnails(ChatFileCache &files, QObject *parent)
-    : QObject(parent), m_files(files), m_images(kBudgetKb)
-{
-}
+    : QObject(parent)
+    , m_files(files)
+    , m_images(kBudgetKb)
+{ }
 
 ChatThumbnails::State ChatThumbnails::state(qint64 id) const
 {

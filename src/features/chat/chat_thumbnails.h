@@ -42,8 +42,8 @@ Q_SIGNALS:
     void busyChanged(bool busy);
 
 private:
-    static QCoro::Task<> load(QPointer<ChatThumbnails> self, ChatFileCache &files, qint64 id,
-        QSize cover);
+    static QCoro::Task<> load(
+        QPointer<ChatThumbnails> self, ChatFileCache &files, qint64 id, QSize cover);
     void settle(qint64 id, const QImage &image, bool fetchFailed);
 
     ChatFileCache &m_files;

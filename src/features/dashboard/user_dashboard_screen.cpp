@@ -57,7 +57,9 @@ QWidget *makeRecentTile(const RecentItem &item)
     texts->setSpacing(2);
     const auto title = item.text("title");
     const auto label = item.text("label");
-    auto *titleLabel = rowLabel(title ? *title : label ? *label : QStringLiteral("—"),
+    auto *titleLabel = rowLabel(title ? *title
+            : label                   ? *label
+                                      : QStringLiteral("—"),
         AppTheme::TextRole::tileTitle, row);
     titleLabel->setObjectName(QStringLiteral("title"));
     texts->addWidget(titleLabel);
@@ -88,7 +90,10 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), ThemeColors::surface); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), ThemeColors::surface);
+    }
 };
 
 QWidget *makeRecentList(const std::vector<RecentItem> &items)
@@ -127,9 +132,8 @@ UserDashboardScreen::UserDashboardScreen(QWidget *parent)
     // Only the dashboard reloads: the bell's count and other providers stay as they are.
     m_view = watchAsync(
         page, userDashboardProvider,
-        [this](const DashboardData &data, AsyncValueViewBase &view) {
-            return buildBody(data, view);
-        },
+        [this](
+            const DashboardData &data, AsyncValueViewBase &view) { return buildBody(data, view); },
         refreshOf(userDashboardProvider));
     pageLayout->addWidget(m_view);
     setBody(page);
@@ -192,6 +196,6 @@ void UserDashboardScreen::showGreeting()
         return;
     }
     const auto &user = providers().read(authControllerProvider).state().user;
-    m_header->setTitle(user ? QStringLiteral("Welcome back, ") + user->name
-                            : QStringLiteral("Welcome back"));
+    m_header->setTitle(
+        user ? QStringLiteral("Welcome back, ") + user->name : QStringLiteral("Welcome back"));
 }

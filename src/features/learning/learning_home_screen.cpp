@@ -1,6 +1,5 @@
 #include "features/learning/learning_home_screen.h"
 
-#include "widgets/navigator.h"
 #include "core/format.h"
 #include "data/learning_api.h"
 #include "features/learning/courses_screen.h"
@@ -13,6 +12,7 @@
 #include "theme/theme_colors.h"
 #include "widgets/flow_layout.h"
 #include "widgets/labels.h"
+#include "widgets/navigator.h"
 #include "widgets/quib/quib_card.h"
 
 #include <QHBoxLayout>

@@ -19,7 +19,8 @@ public:
     /// Adds a white spinner.
     void addSpinner();
     /// Adds an outlined white button; returns it so callers can connect it.
-    QAbstractButton *addButton(const QString &label, const QString &icon, const QString &objectName);
+    QAbstractButton *addButton(
+        const QString &label, const QString &icon, const QString &objectName);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

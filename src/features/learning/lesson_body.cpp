@@ -118,8 +118,9 @@ LessonBody::LessonBody(const LessonDetail &lesson, QWidget *noticeOwner, QWidget
     column->addWidget(m_facts);
     column->addSpacing(16);
 
-    m_complete = new QuibButton(QString(), [this] { toggleComplete(); }, QuibVariant::success,
-        QString(), false, true, content);
+    m_complete = new QuibButton(
+        QString(), [this] { toggleComplete(); }, QuibVariant::success, QString(), false, true,
+        content);
     m_complete->setObjectName(QStringLiteral("lessonComplete"));
     column->addWidget(m_complete);
 
@@ -237,8 +238,8 @@ void LessonBody::showCompletion()
     m_complete->setText(m_completed ? QStringLiteral("Completed. Mark as not done")
                                     : QStringLiteral("Mark as completed"));
     m_complete->setVariant(m_completed ? QuibVariant::secondary : QuibVariant::success);
-    m_complete->setIconName(m_completed ? QStringLiteral("check_circle")
-                                        : QStringLiteral("check_circle_outline"));
+    m_complete->setIconName(
+        m_completed ? QStringLiteral("check_circle") : QStringLiteral("check_circle_outline"));
 }
 
 void LessonBody::showComments()

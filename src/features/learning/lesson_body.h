@@ -4,8 +4,8 @@
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
-#include <functional>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class ChatComposer;
@@ -44,8 +44,8 @@ public:
 private:
     /// Runs a member's action, its failures shown on the notice owner's window; `busy` is
     /// told when it starts and ends while this body lives.
-    void run(std::function<QCoro::Task<>()> work,
-        std::function<void(LessonBody &, bool)> busy = {});
+    void run(
+        std::function<QCoro::Task<>()> work, std::function<void(LessonBody &, bool)> busy = {});
     void postComment();
     void toggleComplete();
     void deleteComment(qint64 id);

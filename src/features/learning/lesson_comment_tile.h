@@ -13,6 +13,6 @@ class LessonCommentTile : public QuibCard
 
 public:
     /// `onDelete` gets the comment's id, at once and without asking.
-    LessonCommentTile(
-        const LessonComment &comment, std::function<void(qint64)> onDelete, QWidget *parent = nullptr);
+    LessonCommentTile(const LessonComment &comment, std::function<void(qint64)> onDelete,
+        QWidget *parent = nullptr);
 };

@@ -29,7 +29,8 @@ constexpr qint64 kJumpMs = 10'000;
 constexpr qint64 kMaxWatchedSeconds = 60;
 constexpr auto kBeaconInterval = std::chrono::seconds(15);
 
-QToolButton *controlButton(const QString &icon, const QString &tip, const QString &name, QWidget *parent)
+QToolButton *controlButton(
+    const QString &icon, const QString &tip, const QString &name, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
@@ -40,10 +41,10 @@ QToolButton *controlButton(const QString &icon, const QString &tip, const QStrin
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(tip);
     button->setAccessibleName(tip);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
-                                         "QToolButton:hover, QToolButton:focus { background: %1; }")
-                              .arg(ThemeColors::withOpacity(ThemeColors::onPrimary, 0.14)
-                                       .name(QColor::HexArgb)));
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 20px; }"
+                       "QToolButton:hover, QToolButton:focus { background: %1; }")
+            .arg(ThemeColors::withOpacity(ThemeColors::onPrimary, 0.14).name(QColor::HexArgb)));
     return button;
 }
 
@@ -190,8 +191,8 @@ QWidget *LessonVideo::buildReadyPage()
     m_time->setObjectName(QStringLiteral("videoTime"));
     m_time->setTextFormat(Qt::PlainText);
     m_time->setStyleSheet(QStringLiteral("color: white; font-size: 13px;"));
-    m_quality = controlButton(
-        QStringLiteral("high_quality"), QStringLiteral("Quality"), QStringLiteral("videoQuality"), page);
+    m_quality = controlButton(QStringLiteral("high_quality"), QStringLiteral("Quality"),
+        QStringLiteral("videoQuality"), page);
     m_quality->setPopupMode(QToolButton::InstantPopup);
     m_quality->setStyleSheet(
         m_quality->styleSheet() + QStringLiteral("QToolButton::menu-indicator { image: none; }"));
@@ -393,7 +394,8 @@ void LessonVideo::rebuildQualityMenu()
         m_qualityGroup->addAction(action);
         // Later: loading marks the menu, and the action must not go while it fires.
         // The one playing too: it loads again where it is.
-        connect(action, &QAction::triggered, this, [this, source] { chooseSource(source); },
+        connect(
+            action, &QAction::triggered, this, [this, source] { chooseSource(source); },
             Qt::QueuedConnection);
     }
     markQuality();

@@ -78,8 +78,7 @@ public:
     [[nodiscard]] QToolButton *qualityButton() const;
 
 private:
-    static QCoro::Task<> load(
-        QPointer<LessonVideo> self, VideoSource source, qint64 startSecond);
+    static QCoro::Task<> load(QPointer<LessonVideo> self, VideoSource source, qint64 startSecond);
     void adopt(std::unique_ptr<VideoPlayer> player);
     void onPlayerChanged();
     void onBeaconTick();

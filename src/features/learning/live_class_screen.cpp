@@ -1,6 +1,5 @@
 #include "features/learning/live_class_screen.h"
 
-#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "core/api_exception.h"
 #include "core/log.h"
@@ -22,6 +21,7 @@
 #include "features/learning/live_participant_strip.h"
 #include "features/learning/live_stage.h"
 #include "theme/theme_colors.h"
+#include "widgets/navigator.h"
 #include "widgets/notice.h"
 
 #include <QStackedWidget>

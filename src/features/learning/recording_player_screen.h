@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/dark_page.h"
 #include "models/learning.h"
+#include "widgets/dark_page.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

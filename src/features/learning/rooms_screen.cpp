@@ -5,7 +5,6 @@
 #include "features/learning/learning_routes.h"
 #include "features/learning/learning_widgets.h"
 
-
 namespace rooms_screen {
 
 struct Tab

@@ -1,10 +1,10 @@
 #include "features/notifications/notification_bell.h"
 
-#include "widgets/navigator.h"
 #include "data/notifications_repository.h"
 #include "features/notifications/notifications_screen.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
+#include "widgets/navigator.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -26,11 +26,12 @@ constexpr int kBadgeFontPixels = 10;
 } // namespace
 
 NotificationBell::NotificationBell(QWidget *parent)
-    : QToolButton(parent), m_container(&providers())
+    : QToolButton(parent)
+    , m_container(&providers())
 {
     setObjectName(QStringLiteral("notificationBell"));
     setIcon(Icons::icon(u"notifications_none", C::onSurface, kIcon));
-    setIconSize({kIcon, kIcon});
+    setIconSize({ kIcon, kIcon });
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("Notifications"));
@@ -58,7 +59,7 @@ QString NotificationBell::badgeText(qint64 count)
 
 QSize NotificationBell::sizeHint() const
 {
-    return {kBox, kBox};
+    return { kBox, kBox };
 }
 
 void NotificationBell::sync()
@@ -90,12 +91,13 @@ void NotificationBell::paintEvent(QPaintEvent *event)
     painter.setFont(font);
     const QFontMetrics metrics(font);
     const int height = std::max(kBadgeMin, metrics.height() + 2 * kBadgePadding);
-    const int width = std::max({kBadgeMin, height, metrics.horizontalAdvance(text) + 2 * kBadgePadding});
+    const int width
+        = std::max({ kBadgeMin, height, metrics.horizontalAdvance(text) + 2 * kBadgePadding });
 
-    const QRect icon(QPoint((this->width() - kIcon) / 2, (this->height() - kIcon) / 2),
-        QSize(kIcon, kIcon));
-    const QRect badge(icon.right() + 1 + kBadgePastIcon - width,
-        icon.top() - kBadgeAboveIcon, width, height);
+    const QRect icon(
+        QPoint((this->width() - kIcon) / 2, (this->height() - kIcon) / 2), QSize(kIcon, kIcon));
+    const QRect badge(
+        icon.right() + 1 + kBadgePastIcon - width, icon.top() - kBadgeAboveIcon, width, height);
     painter.setPen(Qt::NoPen);
     painter.setBrush(C::error);
     painter.drawRoundedRect(badge, height / 2.0, height / 2.0);

@@ -1,6 +1,5 @@
 #include "features/orders/order_detail_screen.h"
 
-#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "core/format.h"
 #include "core/open_external.h"
@@ -13,6 +12,7 @@
 #include "widgets/banner.h"
 #include "widgets/detail_column.h"
 #include "widgets/labels.h"
+#include "widgets/navigator.h"
 #include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
@@ -42,7 +42,8 @@ using C = ThemeColors;
 class CancelButton : public QPushButton
 {
 public:
-    CancelButton(bool busy, QWidget *parent) : QPushButton(parent)
+    CancelButton(bool busy, QWidget *parent)
+        : QPushButton(parent)
     {
         setObjectName(QStringLiteral("cancelOrder"));
         setAccessibleName(QStringLiteral("Cancel this order"));
@@ -54,9 +55,9 @@ public:
             "#cancelOrder:hover { background-color: %3; }"
             "#cancelOrder:pressed { background-color: %4; }"
             "#cancelOrder:focus { border: 2px solid %2; }")
-                .arg(C::background.name(), C::error.name(),
-                    C::overlay(C::background, C::error, 0.04).name(),
-                    C::overlay(C::background, C::error, 0.1).name()));
+                          .arg(C::background.name(), C::error.name(),
+                              C::overlay(C::background, C::error, 0.04).name(),
+                              C::overlay(C::background, C::error, 0.1).name()));
 
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(16, 0, 16, 0);
@@ -66,7 +67,7 @@ public:
         m_spinner = new Spinner(18, this);
         m_spinner->setColor(C::error);
         QLabel *text = labels::styled(
-            QStringLiteral("Cancel this order"), {14, QFont::DemiBold, C::error}, this);
+            QStringLiteral("Cancel this order"), { 14, QFont::DemiBold, C::error }, this);
         text->setObjectName(QStringLiteral("cancelText"));
         text->setWordWrap(false);
         for (QWidget *part : { static_cast<QWidget *>(m_icon), static_cast<QWidget *>(m_spinner),
@@ -95,7 +96,8 @@ private:
 class CancelDialog : public QDialog
 {
 public:
-    explicit CancelDialog(QWidget *parent) : QDialog(parent)
+    explicit CancelDialog(QWidget *parent)
+        : QDialog(parent)
     {
         setObjectName(QStringLiteral("cancelOrderDialog"));
         setWindowTitle(QStringLiteral("Cancel order?"));
@@ -105,8 +107,8 @@ public:
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(24, 24, 24, 20);
         layout->setSpacing(0);
-        QLabel *title = labels::text(
-            QStringLiteral("Cancel order?"), AppTheme::TextRole::titleLarge, this);
+        QLabel *title
+            = labels::text(QStringLiteral("Cancel order?"), AppTheme::TextRole::titleLarge, this);
         layout->addWidget(title);
         layout->addSpacing(12);
         QLabel *message = labels::text(
@@ -124,8 +126,9 @@ public:
         keep->setAutoDefault(false);
         connect(keep, &QPushButton::clicked, this, &QDialog::reject);
         buttons->addWidget(keep);
-        auto *cancel = new QuibButton(QStringLiteral("Cancel order"), [this] { accept(); },
-            QuibVariant::danger, {}, false, false, this);
+        auto *cancel = new QuibButton(
+            QStringLiteral("Cancel order"), [this] { accept(); }, QuibVariant::danger, {}, false,
+            false, this);
         cancel->setObjectName(QStringLiteral("confirmCancel"));
         buttons->addWidget(cancel);
         layout->addLayout(buttons);
@@ -155,7 +158,8 @@ QWidget *makePaymentCard(const OrderPayment &payment, QWidget *parent)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    QLabel *amount = labels::styled(payment.amountLabel, {14, QFont::DemiBold, C::onSurface}, row);
+    QLabel *amount
+        = labels::styled(payment.amountLabel, { 14, QFont::DemiBold, C::onSurface }, row);
     amount->setObjectName(QStringLiteral("paymentAmount"));
     layout->addWidget(amount, 1);
     layout->addWidget(new StatusChip(payment.status, row), 0, Qt::AlignVCenter);
@@ -167,7 +171,8 @@ QWidget *makePaymentCard(const OrderPayment &payment, QWidget *parent)
 } // namespace
 
 OrderDetailScreen::OrderDetailScreen(qint64 orderId, QString title, QWidget *parent)
-    : PageScaffold(std::move(title), parent), m_orderId(orderId)
+    : PageScaffold(std::move(title), parent)
+    , m_orderId(orderId)
 {
     const AsyncProvider<Order> detail = orderDetailProvider(m_orderId);
     m_view = watchAsync(
@@ -202,7 +207,7 @@ QWidget *OrderDetailScreen::buildBody(const Order &order)
 
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
-    QLabel *title = labels::styled(order.title, {22, QFont::Bold, C::onSurface}, content);
+    QLabel *title = labels::styled(order.title, { 22, QFont::Bold, C::onSurface }, content);
     title->setObjectName(QStringLiteral("orderTitle"));
     header->addWidget(title, 1);
     auto *chip = new StatusChip(order.status, content);
@@ -221,16 +226,16 @@ QWidget *OrderDetailScreen::buildBody(const Order &order)
     }
     if (order.isPending() && order.paymentInstructions) {
         column->addSpacing(16);
-        auto *banner = new Banner(*order.paymentInstructions, C::warningBackground,
-            C::warningText, QStringLiteral("info_outline"), content);
+        auto *banner = new Banner(*order.paymentInstructions, C::warningBackground, C::warningText,
+            QStringLiteral("info_outline"), content);
         banner->setObjectName(QStringLiteral("instructionsBanner"));
         column->addWidget(banner);
     }
     if (order.isConfirmed()) {
         column->addSpacing(16);
-        m_receiptButton = new QuibButton(QStringLiteral("Download receipt"),
-            [this] { downloadReceipt(); }, QuibVariant::secondary, QStringLiteral("receipt_long"),
-            false, true, content);
+        m_receiptButton = new QuibButton(
+            QStringLiteral("Download receipt"), [this] { downloadReceipt(); },
+            QuibVariant::secondary, QStringLiteral("receipt_long"), false, true, content);
         m_receiptButton->setObjectName(QStringLiteral("downloadReceipt"));
         column->addWidget(m_receiptButton);
     }
@@ -254,10 +259,11 @@ QWidget *OrderDetailScreen::buildBody(const Order &order)
 
     if (order.isPending() && !order.hasPendingPayment()) {
         column->addSpacing(24);
-        const QString label = order.payments.empty() ? QStringLiteral("Pay now")
-                                                     : QStringLiteral("Pay again");
-        auto *payButton = new QuibButton(label, [this, order] { pay(order); }, QuibVariant::primary,
-            QStringLiteral("payments"), false, true, content);
+        const QString label
+            = order.payments.empty() ? QStringLiteral("Pay now") : QStringLiteral("Pay again");
+        auto *payButton = new QuibButton(
+            label, [this, order] { pay(order); }, QuibVariant::primary, QStringLiteral("payments"),
+            false, true, content);
         payButton->setObjectName(QStringLiteral("payOrder"));
         column->addWidget(payButton);
     }
@@ -290,7 +296,8 @@ QWidget *OrderDetailScreen::makeDeliveryCard(const OrderDelivery &delivery, QWid
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new QuibSectionLabel(
-        delivery.isTool() ? QStringLiteral("Tool access") : QStringLiteral("Software delivery"), box));
+        delivery.isTool() ? QStringLiteral("Tool access") : QStringLiteral("Software delivery"),
+        box));
     layout->addSpacing(10);
 
     if (delivery.isWaiting()) {
@@ -298,26 +305,26 @@ QWidget *OrderDetailScreen::makeDeliveryCard(const OrderDelivery &delivery, QWid
                 ? QStringLiteral("Once your payment is approved, your product key appears here.")
                 : QStringLiteral("Once your payment is approved, your product key and download "
                                  "open here for a short time."),
-            {14, QFont::Normal, C::secondary}, box);
+            { 14, QFont::Normal, C::secondary }, box);
         text->setObjectName(QStringLiteral("deliveryText"));
         layout->addWidget(text);
     } else if (delivery.isExpired()) {
         QLabel *text = labels::styled(
             QStringLiteral("The download window has closed. Contact support to re-open it."),
-            {14, QFont::Medium, C::warningText}, box);
+            { 14, QFont::Medium, C::warningText }, box);
         text->setObjectName(QStringLiteral("deliveryText"));
         layout->addWidget(text);
     } else {
         if (delivery.expiresAt) {
             QLabel *expiry
                 = labels::styled(openUntilText(*delivery.expiresAt, QDate::currentDate()),
-                    {12, QFont::Medium, C::successText}, box);
+                    { 12, QFont::Medium, C::successText }, box);
             expiry->setObjectName(QStringLiteral("deliveryExpiry"));
             layout->addWidget(expiry);
             layout->addSpacing(10);
         }
-        layout->addWidget(labels::styled(QStringLiteral("Product key"),
-            {12, QFont::DemiBold, C::secondary}, box));
+        layout->addWidget(labels::styled(
+            QStringLiteral("Product key"), { 12, QFont::DemiBold, C::secondary }, box));
         layout->addSpacing(6);
         if (delivery.key && !delivery.key->isEmpty()) {
             const QString key = *delivery.key;
@@ -347,7 +354,7 @@ QWidget *OrderDetailScreen::makeDeliveryCard(const OrderDelivery &delivery, QWid
         } else {
             QLabel *none = labels::styled(
                 QStringLiteral("The key will appear here once the seller releases it."),
-                {14, QFont::Normal, C::secondary}, box);
+                { 14, QFont::Normal, C::secondary }, box);
             none->setObjectName(QStringLiteral("noKey"));
             layout->addWidget(none);
         }
@@ -357,9 +364,9 @@ QWidget *OrderDetailScreen::makeDeliveryCard(const OrderDelivery &delivery, QWid
                 ? *delivery.fileName
                 : QStringLiteral("file");
             layout->addSpacing(14);
-            auto *download = new QuibButton(QStringLiteral("Download ") + file,
-                [this, url] { openDownload(url); }, QuibVariant::success,
-                QStringLiteral("download"), false, true, box);
+            auto *download = new QuibButton(
+                QStringLiteral("Download ") + file, [this, url] { openDownload(url); },
+                QuibVariant::success, QStringLiteral("download"), false, true, box);
             download->setObjectName(QStringLiteral("downloadFile"));
             layout->addWidget(download);
         }
@@ -403,7 +410,8 @@ void OrderDetailScreen::downloadReceipt()
     actions::run(
         this,
         [container, orderId]() -> QCoro::Task<> {
-            const QString url = co_await container->read(ordersRepositoryProvider).receiptUrl(orderId);
+            const QString url
+                = co_await container->read(ordersRepositoryProvider).receiptUrl(orderId);
             openInBrowser(url);
         },
         options);

@@ -11,7 +11,8 @@
 #include <QVBoxLayout>
 
 CardTab::CardTab(const PaymentOptions &options, QWidget *parent)
-    : GatewayTab(options.orderId, true, parent), m_options(options)
+    : GatewayTab(options.orderId, true, parent)
+    , m_options(options)
 {
     setObjectName(QStringLiteral("cardTab"));
     auto *content = new QWidget;
@@ -20,7 +21,7 @@ CardTab::CardTab(const PaymentOptions &options, QWidget *parent)
     column->setSpacing(0);
 
     column->addWidget(labels::bold(QStringLiteral("Pay by card (Visa / Mastercard)"),
-                                   AppTheme::TextRole::titleMedium, content));
+        AppTheme::TextRole::titleMedium, content));
     column->addSpacing(6);
     m_charge = labels::text({}, AppTheme::TextRole::bodyMedium, content);
     m_charge->setObjectName(QStringLiteral("charge"));
@@ -42,8 +43,9 @@ CardTab::CardTab(const PaymentOptions &options, QWidget *parent)
     connect(m_phone->input(), &QLineEdit::returnPressed, this, &CardTab::pay);
     column->addWidget(m_phone);
 
-    m_pay = new QuibButton(QString(), [this] { pay(); }, QuibVariant::primary,
-                           QStringLiteral("credit_card"), false, true);
+    m_pay = new QuibButton(
+        QString(), [this] { pay(); }, QuibVariant::primary, QStringLiteral("credit_card"), false,
+        true);
     m_pay->setObjectName(QStringLiteral("pay"));
     setUp(content, m_pay);
     setOptions(m_options);
@@ -59,9 +61,9 @@ void CardTab::setOptions(const PaymentOptions &options)
     }
     const QString display = m_options.card->display();
     m_charge->setText(QStringLiteral("You will be charged ") + display + QStringLiteral(" (")
-                      + m_options.amountLabel
-                      + QStringLiteral(" at today's rate) on ClickPesa's secure card page. We "
-                                       "never see your card number."));
+        + m_options.amountLabel
+        + QStringLiteral(" at today's rate) on ClickPesa's secure card page. We "
+                         "never see your card number."));
     m_pay->setText(QStringLiteral("Pay ") + display + QStringLiteral(" by card"));
     m_pay->updateGeometry();
 }
@@ -75,9 +77,8 @@ void CardTab::pay()
     const qint64 order = orderId();
     const QString name = m_name->text().trimmed();
     const QString phone = m_phone->text().trimmed();
-    startAndWait([repository, order, name, phone] {
-        return repository->startCard(order, name, phone);
-    });
+    startAndWait(
+        [repository, order, name, phone] { return repository->startCard(order, name, phone); });
 }
 
 void CardTab::onBusyChanged(bool busy)

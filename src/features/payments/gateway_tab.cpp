@@ -1,11 +1,11 @@
 #include "features/payments/gateway_tab.h"
 
-#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "core/log.h"
 #include "data/payments_repository.h"
 #include "features/payments/gateway_wait_screen.h"
 #include "features/payments/payment_ui.h"
+#include "widgets/navigator.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/scroll_column.h"
 
@@ -17,9 +17,10 @@ constexpr int kConflict = 409;
 } // namespace
 
 GatewayTab::GatewayTab(qint64 orderId, bool autoOpen, QWidget *parent)
-    : QWidget(parent), m_orderId(orderId), m_autoOpen(autoOpen)
-{
-}
+    : QWidget(parent)
+    , m_orderId(orderId)
+    , m_autoOpen(autoOpen)
+{ }
 
 GatewayTab::~GatewayTab() = default;
 
@@ -76,7 +77,7 @@ void GatewayTab::clearFailure()
 
 void GatewayTab::showFailure(const ApiException &failure)
 {
-    m_fieldErrors = failure.errors().value_or(FieldErrors{});
+    m_fieldErrors = failure.errors().value_or(FieldErrors {});
     // A message about a field the tab does not show goes to the box: a failed start is never
     // silent.
     const bool underFields = showFieldErrors();
@@ -92,18 +93,17 @@ void GatewayTab::startAndWait(Start start)
     ProviderContainer *container = &providers();
     const qint64 orderId = m_orderId;
     const bool autoOpen = m_autoOpen;
-    actions::run(
-            this,
-            [self, container, orderId, autoOpen, start] {
-                return run(self, container, orderId, autoOpen, start);
-            },
-            {.setBusy = [this](bool busy) { setBusy(busy); },
-             .onError = [this](const QString &message,
-                               const ApiException *) { setErrorText(message); }});
+    actions::run(this,
+        [self, container, orderId, autoOpen, start] {
+            return run(self, container, orderId, autoOpen, start);
+        },
+        { .setBusy = [this](bool busy) { setBusy(busy); },
+            .onError
+            = [this](const QString &message, const ApiException *) { setErrorText(message); } });
 }
 
 QCoro::Task<> GatewayTab::run(QPointer<GatewayTab> self, ProviderContainer *container,
-                              qint64 orderId, bool autoOpen, Start start)
+    qint64 orderId, bool autoOpen, Start start)
 {
     if (self) {
         self->clearFailure();
@@ -120,8 +120,8 @@ QCoro::Task<> GatewayTab::run(QPointer<GatewayTab> self, ProviderContainer *cont
     if (failure && failure->statusCode() == kConflict) {
         // The server already runs a payment for this order: continue with that one.
         try {
-            const PaymentOptions fresh =
-                    co_await container->refresh(paymentOptionsProvider(orderId));
+            const PaymentOptions fresh
+                = co_await container->refresh(paymentOptionsProvider(orderId));
             payment = fresh.active;
         } catch (const std::exception &error) {
             zLog() << "payment options not reloaded: " << error.what();

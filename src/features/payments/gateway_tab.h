@@ -48,7 +48,7 @@ protected:
 
 private:
     static QCoro::Task<> run(QPointer<GatewayTab> self, ProviderContainer *container,
-                             qint64 orderId, bool autoOpen, Start start);
+        qint64 orderId, bool autoOpen, Start start);
     void setBusy(bool busy);
     void clearFailure();
     void showFailure(const ApiException &failure);

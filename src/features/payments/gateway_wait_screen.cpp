@@ -1,6 +1,5 @@
 #include "features/payments/gateway_wait_screen.h"
 
-#include "widgets/navigator.h"
 #include "core/api_exception.h"
 #include "core/log.h"
 #include "core/poller.h"
@@ -10,6 +9,7 @@
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
+#include "widgets/navigator.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/scroll_column.h"
@@ -53,13 +53,14 @@ QLabel *discIcon(const QString &glyph, const QColor &disc, const QColor &ink, QW
 
 } // namespace
 
-GatewayWaitScreen::GatewayWaitScreen(GatewayPayment payment, bool autoOpen,
-                                     std::chrono::milliseconds pollInterval, QWidget *parent)
-    : PageScaffold(payment.label, parent),
-      m_initial(payment),
-      m_payment(std::move(payment)),
-      m_autoOpen(autoOpen),
-      m_poller(new Poller(pollInterval, [this] { return fetchStatus(); }, this))
+GatewayWaitScreen::GatewayWaitScreen(
+    GatewayPayment payment, bool autoOpen, std::chrono::milliseconds pollInterval, QWidget *parent)
+    : PageScaffold(payment.label, parent)
+    , m_initial(payment)
+    , m_payment(std::move(payment))
+    , m_autoOpen(autoOpen)
+    , m_poller(new Poller(
+          pollInterval, [this] { return fetchStatus(); }, this))
 {
     setObjectName(QStringLiteral("gatewayWaitScreen"));
 
@@ -145,8 +146,8 @@ void GatewayWaitScreen::apply(const GatewayPayment &reply)
 
 void GatewayWaitScreen::openPage()
 {
-    const std::optional<QString> &url =
-            m_payment.redirectUrl ? m_payment.redirectUrl : m_initial.redirectUrl;
+    const std::optional<QString> &url
+        = m_payment.redirectUrl ? m_payment.redirectUrl : m_initial.redirectUrl;
     if (url) {
         payments::openPage(*url);
     }
@@ -193,17 +194,17 @@ QString GatewayWaitScreen::explanation() const
                               "on this page a moment: it keeps checking. Otherwise, try again.");
     }
     if (m_payment.usesRedirect) {
-        const QString amount = m_payment.chargedLabel ? *m_payment.chargedLabel
-                                                      : m_payment.amountLabel;
+        const QString amount
+            = m_payment.chargedLabel ? *m_payment.chargedLabel : m_payment.amountLabel;
         return QStringLiteral("Pay ") + amount
-                + QStringLiteral(" on the secure page that opened in your browser, then come "
-                                 "back here. Your order is confirmed automatically.");
+            + QStringLiteral(" on the secure page that opened in your browser, then come "
+                             "back here. Your order is confirmed automatically.");
     }
     const QString phone = m_payment.phone ? *m_payment.phone : QStringLiteral("your phone");
     return QStringLiteral("A payment request of ") + m_payment.amountLabel
-            + QStringLiteral(" was sent to ") + phone
-            + QStringLiteral(". Enter your mobile money PIN to approve it. This page updates "
-                             "by itself.");
+        + QStringLiteral(" was sent to ") + phone
+        + QStringLiteral(". Enter your mobile money PIN to approve it. This page updates "
+                         "by itself.");
 }
 
 QWidget *GatewayWaitScreen::statusIcon() const
@@ -253,18 +254,20 @@ void GatewayWaitScreen::render()
     QuibButton *button = nullptr;
     if (m_payment.isPending() && m_payment.usesRedirect && m_payment.redirectUrl) {
         const bool paypal = m_payment.gateway == QLatin1String("paypal");
-        button = new QuibButton(paypal ? QStringLiteral("Open PayPal")
-                                       : QStringLiteral("Open secure card page"),
-                                [this] { openPage(); }, QuibVariant::primary,
-                                QStringLiteral("open_in_new"), false, true, m_content);
+        button = new QuibButton(
+            paypal ? QStringLiteral("Open PayPal") : QStringLiteral("Open secure card page"),
+            [this] { openPage(); }, QuibVariant::primary, QStringLiteral("open_in_new"), false,
+            true, m_content);
         button->setObjectName(QStringLiteral("openPage"));
     } else if (m_payment.isSuccessful()) {
-        button = new QuibButton(QStringLiteral("View my order"), [this] { done(); },
-                                QuibVariant::success, {}, false, true, m_content);
+        button = new QuibButton(
+            QStringLiteral("View my order"), [this] { done(); }, QuibVariant::success, {}, false,
+            true, m_content);
         button->setObjectName(QStringLiteral("viewOrder"));
     } else if (m_payment.isFailed() || m_payment.isExpired()) {
-        button = new QuibButton(QStringLiteral("Try again"), [this] { done(); },
-                                QuibVariant::primary, {}, false, true, m_content);
+        button = new QuibButton(
+            QStringLiteral("Try again"), [this] { done(); }, QuibVariant::primary, {}, false, true,
+            m_content);
         button->setObjectName(QStringLiteral("tryAgain"));
     }
     if (button) {
@@ -273,8 +276,8 @@ void GatewayWaitScreen::render()
     }
 
     column->addSpacing(18);
-    QLabel *reference = labels::text(QStringLiteral("Ref ") + m_payment.reference,
-                                     AppTheme::TextRole::bodySmall, m_content);
+    QLabel *reference = labels::text(
+        QStringLiteral("Ref ") + m_payment.reference, AppTheme::TextRole::bodySmall, m_content);
     reference->setObjectName(QStringLiteral("reference"));
     reference->setAlignment(Qt::AlignHCenter);
     reference->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -19,12 +19,11 @@ class GatewayWaitScreen : public PageScaffold
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds kPollInterval{4000};
+    static constexpr std::chrono::milliseconds kPollInterval { 4000 };
 
     /// `autoOpen`: open the payment's page once, right after the screen is first drawn.
     GatewayWaitScreen(GatewayPayment payment, bool autoOpen,
-                      std::chrono::milliseconds pollInterval = kPollInterval,
-                      QWidget *parent = nullptr);
+        std::chrono::milliseconds pollInterval = kPollInterval, QWidget *parent = nullptr);
     ~GatewayWaitScreen() override;
 
     /// The payment as last reported.

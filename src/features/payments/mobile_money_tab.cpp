@@ -26,7 +26,8 @@ QCoro::Task<GatewayPayment> alreadyStarted(GatewayPayment payment)
 } // namespace
 
 MobileMoneyTab::MobileMoneyTab(const PaymentOptions &options, QWidget *parent)
-    : GatewayTab(options.orderId, false, parent), m_options(options)
+    : GatewayTab(options.orderId, false, parent)
+    , m_options(options)
 {
     setObjectName(QStringLiteral("mobileMoneyTab"));
     if (!m_options.mobile.empty()) {
@@ -42,19 +43,19 @@ MobileMoneyTab::MobileMoneyTab(const PaymentOptions &options, QWidget *parent)
     m_notice = new QWidget(content);
     m_notice->setObjectName(QStringLiteral("activeNotice"));
     m_notice->setAttribute(Qt::WA_StyledBackground);
-    m_notice->setStyleSheet(QStringLiteral("#activeNotice { background-color: %1;"
-                                           " border: 1px solid %2; border-radius: 8px; }")
-                                    .arg(ThemeColors::infoBackground.name(),
-                                         ThemeColors::overlay(ThemeColors::infoBackground,
-                                                              ThemeColors::info, 0.2)
-                                                 .name()));
+    m_notice->setStyleSheet(
+        QStringLiteral("#activeNotice { background-color: %1;"
+                       " border: 1px solid %2; border-radius: 8px; }")
+            .arg(ThemeColors::infoBackground.name(),
+                ThemeColors::overlay(ThemeColors::infoBackground, ThemeColors::info, 0.2).name()));
     auto *noticeRow = new QHBoxLayout(m_notice);
     noticeRow->setContentsMargins(12, 6, 6, 6);
     m_noticeText = labels::text({}, AppTheme::TextRole::bodyMedium, m_notice);
     m_noticeText->setObjectName(QStringLiteral("activeNoticeText"));
     noticeRow->addWidget(m_noticeText, 1);
-    auto *open = new QuibButton(QStringLiteral("Open"), [this] { openActive(); },
-                                QuibVariant::ghost, {}, false, false, m_notice);
+    auto *open = new QuibButton(
+        QStringLiteral("Open"), [this] { openActive(); }, QuibVariant::ghost, {}, false, false,
+        m_notice);
     open->setObjectName(QStringLiteral("openActive"));
     noticeRow->addWidget(open, 0, Qt::AlignVCenter);
     column->addWidget(m_notice);
@@ -64,12 +65,12 @@ MobileMoneyTab::MobileMoneyTab(const PaymentOptions &options, QWidget *parent)
     column->addWidget(m_noticeGap);
 
     column->addWidget(labels::bold(QStringLiteral("Pay instantly with mobile money"),
-                                   AppTheme::TextRole::titleMedium, content));
+        AppTheme::TextRole::titleMedium, content));
     column->addSpacing(6);
     column->addWidget(labels::text(
-            QStringLiteral("We send a payment request to your phone. Enter your PIN and your "
-                           "order is confirmed automatically."),
-            AppTheme::TextRole::bodyMedium, content));
+        QStringLiteral("We send a payment request to your phone. Enter your PIN and your "
+                       "order is confirmed automatically."),
+        AppTheme::TextRole::bodyMedium, content));
 
     m_chipsBox = new QWidget(content);
     auto *chipsColumn = new QVBoxLayout(m_chipsBox);
@@ -113,8 +114,9 @@ MobileMoneyTab::MobileMoneyTab(const PaymentOptions &options, QWidget *parent)
     connect(m_phone->input(), &QLineEdit::returnPressed, this, &MobileMoneyTab::pay);
     column->addWidget(m_phone);
 
-    m_pay = new QuibButton(QString(), [this] { pay(); }, QuibVariant::primary,
-                           QStringLiteral("phone_android"), false, true);
+    m_pay = new QuibButton(
+        QString(), [this] { pay(); }, QuibVariant::primary, QStringLiteral("phone_android"), false,
+        true);
     m_pay->setObjectName(QStringLiteral("pay"));
     setUp(content, m_pay);
     setOptions(m_options);
@@ -129,8 +131,8 @@ void MobileMoneyTab::setOptions(const PaymentOptions &options)
         return; // the pay screen drops this tab
     }
     const auto &gateways = m_options.mobile;
-    const bool stillOffered = std::any_of(gateways.begin(), gateways.end(),
-                                          [this](const auto &g) { return g.key == m_gatewayKey; });
+    const bool stillOffered = std::any_of(
+        gateways.begin(), gateways.end(), [this](const auto &g) { return g.key == m_gatewayKey; });
     if (!stillOffered) {
         m_gatewayKey = gateways.front().key;
         m_network.reset();
@@ -174,8 +176,7 @@ void MobileMoneyTab::renderNotice()
     const bool waiting = active && !active->usesRedirect;
     if (waiting) {
         m_noticeText->setText(QStringLiteral("A payment request is already waiting on ")
-                              + active->phone.value_or(QStringLiteral("your phone"))
-                              + QLatin1Char('.'));
+            + active->phone.value_or(QStringLiteral("your phone")) + QLatin1Char('.'));
     }
     m_notice->setVisible(waiting);
     m_noticeGap->setVisible(waiting);
@@ -217,8 +218,9 @@ void MobileMoneyTab::renderNetworks()
 {
     const auto &networks = gateway().networks;
     m_networkBox->setVisible(!networks.empty());
-    if (m_network && std::none_of(networks.begin(), networks.end(),
-                                  [this](const auto &n) { return n.value == *m_network; })) {
+    if (m_network && std::none_of(networks.begin(), networks.end(), [this](const auto &n) {
+            return n.value == *m_network;
+        })) {
         m_network.reset();
     }
     const QSignalBlocker quiet(m_networkChoice);
@@ -255,8 +257,7 @@ void MobileMoneyTab::pay()
     const qint64 order = orderId();
     const QString key = chosen.key;
     const QString phone = m_phone->text().trimmed();
-    const std::optional<QString> network =
-            chosen.networks.empty() ? std::nullopt : m_network;
+    const std::optional<QString> network = chosen.networks.empty() ? std::nullopt : m_network;
     startAndWait([repository, order, key, phone, network] {
         return repository->startMobile(order, key, phone, network);
     });
@@ -270,8 +271,8 @@ void MobileMoneyTab::onBusyChanged(bool busy)
 bool MobileMoneyTab::showFieldErrors()
 {
     // The network's message has a place only while the gateway lists networks.
-    const QString network = gateway().networks.empty() ? QString()
-                                                       : fieldError(QStringLiteral("network"));
+    const QString network
+        = gateway().networks.empty() ? QString() : fieldError(QStringLiteral("network"));
     const QString phone = fieldError(QStringLiteral("phone"));
     payment_ui::setShownText(m_networkError, network);
     AppTheme::setStyleProperty(m_networkChoice, "error", !network.isEmpty());

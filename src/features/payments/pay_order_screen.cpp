@@ -25,7 +25,8 @@ namespace {
 class ElidedLabel : public QLabel
 {
 public:
-    explicit ElidedLabel(const QString &text, QWidget *parent = nullptr) : QLabel(text, parent)
+    explicit ElidedLabel(const QString &text, QWidget *parent = nullptr)
+        : QLabel(text, parent)
     {
         setTextFormat(Qt::PlainText);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -39,19 +40,18 @@ protected:
         painter.setPen(palette().color(foregroundRole()));
         const QRect area = contentsRect();
         painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+            fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
     }
 };
 
 } // namespace
 
-PayOrderScreen::PayOrderScreen(qint64 orderId, QString title, QString amountLabel,
-                               QWidget *parent)
-    : PageScaffold(QStringLiteral("Pay for order"), parent),
-      m_orderId(orderId),
-      m_title(std::move(title)),
-      m_amountLabel(std::move(amountLabel)),
-      m_container(&providers())
+PayOrderScreen::PayOrderScreen(qint64 orderId, QString title, QString amountLabel, QWidget *parent)
+    : PageScaffold(QStringLiteral("Pay for order"), parent)
+    , m_orderId(orderId)
+    , m_title(std::move(title))
+    , m_amountLabel(std::move(amountLabel))
+    , m_container(&providers())
 {
     setObjectName(QStringLiteral("payOrderScreen"));
 
@@ -68,8 +68,8 @@ PayOrderScreen::PayOrderScreen(qint64 orderId, QString title, QString amountLabe
     auto *barRow = new QWidget(m_tabsPage);
     barRow->setObjectName(QStringLiteral("payTabBar"));
     barRow->setAttribute(Qt::WA_StyledBackground);
-    barRow->setStyleSheet(QStringLiteral("#payTabBar { background-color: %1; }")
-                                  .arg(ThemeColors::background.name()));
+    barRow->setStyleSheet(
+        QStringLiteral("#payTabBar { background-color: %1; }").arg(ThemeColors::background.name()));
     auto *barLayout = new QVBoxLayout(barRow);
     barLayout->setContentsMargins(0, 0, 0, 0);
     barLayout->setSpacing(0);
@@ -90,7 +90,7 @@ PayOrderScreen::PayOrderScreen(qint64 orderId, QString title, QString amountLabe
     summary->setObjectName(QStringLiteral("orderSummary"));
     summary->setAttribute(Qt::WA_StyledBackground);
     summary->setStyleSheet(QStringLiteral("#orderSummary { background-color: %1; }")
-                                   .arg(ThemeColors::background.name()));
+                               .arg(ThemeColors::background.name()));
     auto *summaryRow = new QHBoxLayout(summary);
     summaryRow->setContentsMargins(16, 12, 16, 12);
     summaryRow->setSpacing(12);
@@ -159,8 +159,7 @@ QWidget *PayOrderScreen::tabContent(Tab tab) const
 
 void PayOrderScreen::sync()
 {
-    const AsyncValue<PaymentOptions> &value =
-            m_container->read(paymentOptionsProvider(m_orderId));
+    const AsyncValue<PaymentOptions> &value = m_container->read(paymentOptionsProvider(m_orderId));
     if (value.hasValue()) {
         if (m_shown.valueOrNull() != value.valueOrNull()) {
             m_shown = value;

@@ -20,7 +20,8 @@ public:
     static constexpr int kSpinnerSize = 20;
 
     explicit PayPalButton(QWidget *parent = nullptr)
-        : QAbstractButton(parent), m_spinner(new Spinner(kSpinnerSize, this))
+        : QAbstractButton(parent)
+        , m_spinner(new Spinner(kSpinnerSize, this))
     {
         setText(QStringLiteral("Pay with PayPal"));
         setFixedHeight(kHeight);
@@ -49,7 +50,7 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override
     {
-        return {QFontMetrics(labelFont()).horizontalAdvance(text()) + 48, kHeight};
+        return { QFontMetrics(labelFont()).horizontalAdvance(text()) + 48, kHeight };
     }
 
 protected:
@@ -61,13 +62,13 @@ protected:
         shape.addRoundedRect(QRectF(rect()), kRadius, kRadius);
         painter.fillPath(shape, ThemeColors::paypalFill);
         if (isEnabled() && (underMouse() || isDown())) {
-            painter.fillPath(shape, ThemeColors::withOpacity(ThemeColors::paypalText,
-                                                             isDown() ? 0.12 : 0.06));
+            painter.fillPath(
+                shape, ThemeColors::withOpacity(ThemeColors::paypalText, isDown() ? 0.12 : 0.06));
         }
         if (hasFocus()) {
             painter.setPen(QPen(ThemeColors::focus, 2));
-            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kRadius - 1,
-                                    kRadius - 1);
+            painter.drawRoundedRect(
+                QRectF(rect()).adjusted(1, 1, -1, -1), kRadius - 1, kRadius - 1);
         }
         if (m_busy) {
             return;
@@ -97,15 +98,16 @@ private:
 };
 
 PayPalTab::PayPalTab(const PaymentOptions &options, QWidget *parent)
-    : GatewayTab(options.orderId, true, parent), m_options(options)
+    : GatewayTab(options.orderId, true, parent)
+    , m_options(options)
 {
     setObjectName(QStringLiteral("payPalTab"));
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(labels::bold(QStringLiteral("Pay with PayPal or card"),
-                                   AppTheme::TextRole::titleMedium, content));
+    column->addWidget(labels::bold(
+        QStringLiteral("Pay with PayPal or card"), AppTheme::TextRole::titleMedium, content));
     column->addSpacing(6);
     m_charge = labels::text({}, AppTheme::TextRole::bodyMedium, content);
     m_charge->setObjectName(QStringLiteral("charge"));
@@ -127,9 +129,9 @@ void PayPalTab::setOptions(const PaymentOptions &options)
         return; // the pay screen drops this tab
     }
     m_charge->setText(QStringLiteral("You will be charged ") + m_options.paypal->display()
-                      + QStringLiteral(" (") + m_options.amountLabel
-                      + QStringLiteral(" at today's rate) on PayPal's secure page. Pay with your "
-                                       "PayPal account or any card, then come back to the app."));
+        + QStringLiteral(" (") + m_options.amountLabel
+        + QStringLiteral(" at today's rate) on PayPal's secure page. Pay with your "
+                         "PayPal account or any card, then come back to the app."));
 }
 
 void PayPalTab::pay()

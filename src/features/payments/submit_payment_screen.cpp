@@ -1,17 +1,17 @@
 #include "features/payments/submit_payment_screen.h"
 
-#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "core/api_exception.h"
+#include "core/scaled_picture.h"
 #include "data/payments_repository.h"
 #include "features/payments/payment_refresh.h"
 #include "features/payments/payment_ui.h"
-#include "core/scaled_picture.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
 #include "widgets/detail_column.h"
 #include "widgets/labels.h"
+#include "widgets/navigator.h"
 #include "widgets/network_image.h"
 #include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
@@ -50,7 +50,7 @@ QWidget *stepHeader(int number, const QString &title, QWidget *parent = nullptr)
     badge->setStyleSheet(QStringLiteral("QLabel#stepNumber { background-color: %1; color: %2;"
                                         " border-radius: 12px; font-size: 12px;"
                                         " font-weight: 700; }")
-                                 .arg(C::primary.name(), C::onPrimary.name()));
+                             .arg(C::primary.name(), C::onPrimary.name()));
     layout->addWidget(badge);
     layout->addWidget(labels::bold(title, AppTheme::TextRole::titleSmall, row), 1);
     return row;
@@ -62,11 +62,10 @@ QWidget *payToRow(const QString &accountNumber, QWidget *parent)
     DetailColumn::Look look;
     look.nameWidth = 70;
     look.gap = 8;
-    look.name = {12, QFont::Normal, C::secondary};
-    look.value = {14, QFont::Bold, C::body};
+    look.name = { 12, QFont::Normal, C::secondary };
+    look.value = { 14, QFont::Bold, C::body };
     auto *facts = new DetailColumn(look, parent);
-    facts->addRow(QStringLiteral("Pay to"), accountNumber)
-            ->setObjectName(QStringLiteral("payTo"));
+    facts->addRow(QStringLiteral("Pay to"), accountNumber)->setObjectName(QStringLiteral("payTo"));
     return facts;
 }
 
@@ -76,7 +75,8 @@ class WholePicture : public NetworkImage
 {
 public:
     WholePicture(const QString &url, int height, QWidget *parent)
-        : NetworkImage(url, parent), m_height(height)
+        : NetworkImage(url, parent)
+        , m_height(height)
     {
         setFixedHeight(height);
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -87,9 +87,9 @@ public:
     {
         const QSize image = imageSize();
         if (image.isEmpty()) {
-            return {m_height, m_height}; // a square placeholder until the picture is there
+            return { m_height, m_height }; // a square placeholder until the picture is there
         }
-        return {qMax(1, qRound(qreal(image.width()) * m_height / image.height())), m_height};
+        return { qMax(1, qRound(qreal(image.width()) * m_height / image.height())), m_height };
     }
 
 protected:
@@ -101,8 +101,8 @@ protected:
             return;
         }
         const QSize fitted = image.scaled(size(), Qt::KeepAspectRatio);
-        const QPixmap pixmap =
-                NetworkImageCache::instance().covering(url(), fitted, devicePixelRatioF());
+        const QPixmap pixmap
+            = NetworkImageCache::instance().covering(url(), fitted, devicePixelRatioF());
         QPainter painter(this);
         paintRounded(painter, QRectF(QPointF(0, 0), fitted), pixmap, kCorner);
     }
@@ -122,7 +122,8 @@ class CoverPicture : public QWidget
 {
 public:
     CoverPicture(const QString &path, int height, QWidget *parent = nullptr)
-        : QWidget(parent), m_image(path)
+        : QWidget(parent)
+        , m_image(path)
     {
         setFixedHeight(height);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -143,7 +144,7 @@ protected:
         }
         const QSize covered = m_image.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
         const QRect target((width() - covered.width()) / 2, (height() - covered.height()) / 2,
-                           covered.width(), covered.height());
+            covered.width(), covered.height());
         painter.drawImage(target, m_image);
     }
 
@@ -156,22 +157,22 @@ constexpr int kProofMaxWidth = 1600;
 
 } // namespace
 
-SubmitPaymentScreen::SubmitPaymentScreen(qint64 orderId, QString orderTitle, QString amountLabel,
-                                         QWidget *parent)
-    : QWidget(parent),
-      m_orderId(orderId),
-      m_title(std::move(orderTitle)),
-      m_amountLabel(std::move(amountLabel))
+SubmitPaymentScreen::SubmitPaymentScreen(
+    qint64 orderId, QString orderTitle, QString amountLabel, QWidget *parent)
+    : QWidget(parent)
+    , m_orderId(orderId)
+    , m_title(std::move(orderTitle))
+    , m_amountLabel(std::move(amountLabel))
 {
     setObjectName(QStringLiteral("submitPaymentScreen"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_view = watchAsync(
-            this, paymentMethodsProvider,
-            [this](const std::vector<PaymentMethod> &methods, AsyncValueViewBase &view) {
-                return build(methods, view);
-            },
-            refreshOf(paymentMethodsProvider));
+        this, paymentMethodsProvider,
+        [this](const std::vector<PaymentMethod> &methods, AsyncValueViewBase &view) {
+            return build(methods, view);
+        },
+        refreshOf(paymentMethodsProvider));
     layout->addWidget(m_view);
 }
 
@@ -182,8 +183,8 @@ QString SubmitPaymentScreen::proofPath() const
     return m_proof ? m_proof->path() : QString();
 }
 
-QWidget *SubmitPaymentScreen::build(const std::vector<PaymentMethod> &methods,
-                                    AsyncValueViewBase &view)
+QWidget *SubmitPaymentScreen::build(
+    const std::vector<PaymentMethod> &methods, AsyncValueViewBase &view)
 {
     m_methods = methods;
     auto *content = new QWidget;
@@ -200,8 +201,8 @@ QWidget *SubmitPaymentScreen::build(const std::vector<PaymentMethod> &methods,
     QLabel *title = labels::bold(m_title, AppTheme::TextRole::bodyLarge, order);
     title->setObjectName(QStringLiteral("orderTitle"));
     orderColumn->addWidget(title);
-    QLabel *due = labels::text(QStringLiteral("Amount due: ") + m_amountLabel,
-                               AppTheme::TextRole::bodyMedium, order);
+    QLabel *due = labels::text(
+        QStringLiteral("Amount due: ") + m_amountLabel, AppTheme::TextRole::bodyMedium, order);
     due->setObjectName(QStringLiteral("amountDue"));
     orderColumn->addWidget(due);
     column->addWidget(new QuibCard(order, 16, {}, false, content));
@@ -229,7 +230,8 @@ QWidget *SubmitPaymentScreen::build(const std::vector<PaymentMethod> &methods,
     detailColumn->setSpacing(0);
     detailColumn->addWidget(stepHeader(3, QStringLiteral("Transaction details"), details));
     detailColumn->addSpacing(14);
-    QLabel *referenceCaption = payment_ui::caption(QStringLiteral("Transaction reference"), details);
+    QLabel *referenceCaption
+        = payment_ui::caption(QStringLiteral("Transaction reference"), details);
     detailColumn->addWidget(referenceCaption);
     detailColumn->addSpacing(6);
     auto *reference = new QLineEdit(m_reference, details);
@@ -237,9 +239,8 @@ QWidget *SubmitPaymentScreen::build(const std::vector<PaymentMethod> &methods,
     reference->setPlaceholderText(QStringLiteral("e.g. mobile-money confirmation code"));
     reference->setAccessibleName(QStringLiteral("Transaction reference"));
     referenceCaption->setBuddy(reference);
-    connect(reference, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_reference = text;
-    });
+    connect(reference, &QLineEdit::textChanged, this,
+        [this](const QString &text) { m_reference = text; });
     detailColumn->addWidget(reference);
     detailColumn->addSpacing(14);
     QLabel *noteCaption = payment_ui::caption(QStringLiteral("Note (optional)"), details);
@@ -254,9 +255,8 @@ QWidget *SubmitPaymentScreen::build(const std::vector<PaymentMethod> &methods,
     const int lineHeight = note->fontMetrics().lineSpacing();
     note->setFixedHeight(3 * lineHeight + 2 * 9 + 2 * int(note->document()->documentMargin()));
     noteCaption->setBuddy(note);
-    connect(note, &QPlainTextEdit::textChanged, this, [this, note] {
-        m_note = note->toPlainText();
-    });
+    connect(
+        note, &QPlainTextEdit::textChanged, this, [this, note] { m_note = note->toPlainText(); });
     detailColumn->addWidget(note);
     column->addWidget(new QuibCard(details, 16, {}, false, content));
 
@@ -283,8 +283,9 @@ QWidget *SubmitPaymentScreen::build(const std::vector<PaymentMethod> &methods,
     m_progress->hide();
     column->addWidget(m_progress);
     column->addSpacing(8);
-    m_submit = new QuibButton(QStringLiteral("Submit payment"), [this] { submit(); },
-                              QuibVariant::primary, {}, m_busy, true, content);
+    m_submit = new QuibButton(
+        QStringLiteral("Submit payment"), [this] { submit(); }, QuibVariant::primary, {}, m_busy,
+        true, content);
     m_submit->setObjectName(QStringLiteral("submit"));
     column->addWidget(m_submit);
 
@@ -309,9 +310,8 @@ void SubmitPaymentScreen::renderMethods()
     }
     QWidget *box = m_tiles->parentWidget();
     if (m_methods.empty()) {
-        QLabel *none = labels::text(
-                QStringLiteral("No payment methods are available right now."),
-                AppTheme::TextRole::bodyMedium);
+        QLabel *none = labels::text(QStringLiteral("No payment methods are available right now."),
+            AppTheme::TextRole::bodyMedium);
         none->setObjectName(QStringLiteral("noMethods"));
         m_tiles->addWidget(new QuibCard(none, 16, {}, false, box));
         return;
@@ -327,8 +327,7 @@ void SubmitPaymentScreen::renderMethods()
         head->setSpacing(10);
         auto *mark = new QLabel(inner);
         mark->setPixmap(Icons::pixmap(chosen ? u"radio_button_checked" : u"radio_button_unchecked",
-                                      chosen ? C::primary : C::secondary, 22,
-                                      devicePixelRatioF()));
+            chosen ? C::primary : C::secondary, 22, devicePixelRatioF()));
         head->addWidget(mark, 0, Qt::AlignTop);
         QLabel *name = labels::bold(method.name, AppTheme::TextRole::bodyLarge, inner);
         head->addWidget(name, 1);
@@ -336,15 +335,15 @@ void SubmitPaymentScreen::renderMethods()
 
         if (chosen) {
             if (method.description && !method.description->isEmpty()) {
-                column->addWidget(labels::text(*method.description,
-                                               AppTheme::TextRole::bodyMedium, inner));
+                column->addWidget(
+                    labels::text(*method.description, AppTheme::TextRole::bodyMedium, inner));
             }
             if (method.accountNumber && !method.accountNumber->isEmpty()) {
                 column->addWidget(payToRow(*method.accountNumber, inner));
             }
             if (method.instructions && !method.instructions->isEmpty()) {
-                column->addWidget(labels::text(*method.instructions,
-                                               AppTheme::TextRole::bodyMedium, inner));
+                column->addWidget(
+                    labels::text(*method.instructions, AppTheme::TextRole::bodyMedium, inner));
             }
             if (method.qrImageUrl) {
                 auto *qr = new WholePicture(*method.qrImageUrl, kQrHeight, inner);
@@ -355,7 +354,8 @@ void SubmitPaymentScreen::renderMethods()
             }
         }
         const QString code = method.code;
-        auto *tile = new QuibCard(inner, 14, [this, code] { chooseMethod(code); }, false, box);
+        auto *tile = new QuibCard(
+            inner, 14, [this, code] { chooseMethod(code); }, false, box);
         tile->setObjectName(QStringLiteral("method:") + method.code);
         tile->setAccessibleName(method.name);
         m_tiles->addWidget(tile);
@@ -382,10 +382,9 @@ void SubmitPaymentScreen::renderProof()
         preview->setObjectName(QStringLiteral("proofPreview"));
         m_proofBox->addWidget(preview);
     }
-    m_choose = new QuibButton(m_proof ? QStringLiteral("Replace image")
-                                      : QStringLiteral("Choose image"),
-                              {}, QuibVariant::secondary, QStringLiteral("image"), false, false,
-                              box);
+    m_choose
+        = new QuibButton(m_proof ? QStringLiteral("Replace image") : QStringLiteral("Choose image"),
+            {}, QuibVariant::secondary, QStringLiteral("image"), false, false, box);
     m_choose->setObjectName(QStringLiteral("chooseImage"));
     if (!m_busy) {
         m_choose->setOnPressed([this] { pickProof(); });
@@ -426,7 +425,7 @@ void SubmitPaymentScreen::pickProof()
     dialog->setNameFilter(ScaledPicture::nameFilter());
     // A cancelled choice changes nothing.
     connect(dialog, &QFileDialog::fileSelected, this,
-            [this](const QString &file) { useProofPicture(file); });
+        [this](const QString &file) { useProofPicture(file); });
     dialog->open();
 }
 
@@ -481,22 +480,19 @@ void SubmitPaymentScreen::submit()
     const QString reference = m_reference.trimmed();
     const QString note = m_note.trimmed();
     const std::shared_ptr<ScaledPicture> proof = m_proof;
-    actions::run(
-            this,
-            [self, container, orderId, code, reference, note, proof] {
-                return upload(self, container, orderId, code, reference, note, proof);
-            },
-            {.setBusy = [this](bool busy) { setBusy(busy); },
-             // Every failure shows in the box above the button, never as a notice.
-             .onError = [this](const QString &message, const ApiException *) {
-                 setError(message);
-             }});
+    actions::run(this,
+        [self, container, orderId, code, reference, note, proof] {
+            return upload(self, container, orderId, code, reference, note, proof);
+        },
+        { .setBusy = [this](bool busy) { setBusy(busy); },
+            // Every failure shows in the box above the button, never as a notice.
+            .onError
+            = [this](const QString &message, const ApiException *) { setError(message); } });
 }
 
 QCoro::Task<> SubmitPaymentScreen::upload(QPointer<SubmitPaymentScreen> self,
-                                          ProviderContainer *container, qint64 orderId,
-                                          QString code, QString reference, QString note,
-                                          std::shared_ptr<ScaledPicture> proof)
+    ProviderContainer *container, qint64 orderId, QString code, QString reference, QString note,
+    std::shared_ptr<ScaledPicture> proof)
 {
     // `proof` keeps the upload copy on disk until the request is done, even if the screen goes.
     // Named, not a temporary inside the co_await: g++ 12 destroys those twice.

@@ -27,8 +27,8 @@ class SubmitPaymentScreen : public QWidget
     Q_OBJECT
 
 public:
-    SubmitPaymentScreen(qint64 orderId, QString orderTitle, QString amountLabel,
-                        QWidget *parent = nullptr);
+    SubmitPaymentScreen(
+        qint64 orderId, QString orderTitle, QString amountLabel, QWidget *parent = nullptr);
     ~SubmitPaymentScreen() override;
 
     [[nodiscard]] AsyncValueViewBase &view() const { return *m_view; }
@@ -49,10 +49,9 @@ public:
     void submit();
 
 private:
-    static QCoro::Task<> upload(QPointer<SubmitPaymentScreen> self,
-                                ProviderContainer *container, qint64 orderId, QString code,
-                                QString reference, QString note,
-                                std::shared_ptr<ScaledPicture> proof);
+    static QCoro::Task<> upload(QPointer<SubmitPaymentScreen> self, ProviderContainer *container,
+        qint64 orderId, QString code, QString reference, QString note,
+        std::shared_ptr<ScaledPicture> proof);
     QWidget *build(const std::vector<PaymentMethod> &methods, AsyncValueViewBase &view);
     void renderMethods();
     void renderProof();

@@ -1,6 +1,5 @@
 #include "features/products/product_detail_screen.h"
 
-#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "data/currency_repository.h"
 #include "data/orders_repository.h"
@@ -11,6 +10,7 @@
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
 #include "widgets/labels.h"
+#include "widgets/navigator.h"
 #include "widgets/network_image.h"
 #include "widgets/price_label.h"
 #include "widgets/quib/quib_button.h"
@@ -55,8 +55,8 @@ QWidget *makeFeatureList(const QStringList &features, QWidget *parent)
     for (const QString &feature : features) {
         auto *row = new QHBoxLayout;
         row->setSpacing(10);
-        row->addWidget(labels::icon(QStringLiteral("check_circle"), C::success, 18, list), 0,
-            Qt::AlignTop);
+        row->addWidget(
+            labels::icon(QStringLiteral("check_circle"), C::success, 18, list), 0, Qt::AlignTop);
         row->addWidget(labels::text(feature, AppTheme::TextRole::bodyMedium, list), 1);
         layout->addLayout(row);
     }
@@ -66,7 +66,8 @@ QWidget *makeFeatureList(const QStringList &features, QWidget *parent)
 } // namespace
 
 ProductDetailScreen::ProductDetailScreen(QString slug, QString title, QWidget *parent)
-    : PageScaffold(title, parent), m_slug(std::move(slug))
+    : PageScaffold(title, parent)
+    , m_slug(std::move(slug))
 {
     const AsyncProvider<Product> detail = productDetailProvider(m_slug);
     m_view = watchAsync(
@@ -171,8 +172,8 @@ QWidget *ProductDetailScreen::buildBody(const Product &product)
 
     if (!product.features.isEmpty()) {
         column->addSpacing(16);
-        auto *features = new QuibCard(makeFeatureList(product.features, content), 16, {}, false,
-            content);
+        auto *features
+            = new QuibCard(makeFeatureList(product.features, content), 16, {}, false, content);
         features->setObjectName(QStringLiteral("features"));
         column->addWidget(features);
     }
@@ -196,16 +197,18 @@ QWidget *ProductDetailScreen::buildBody(const Product &product)
         updatePlanMarks();
 
         column->addSpacing(20);
-        m_continue = new QuibButton(QStringLiteral("Continue to payment"), [this] { placeOrder(); },
-            QuibVariant::primary, QStringLiteral("shopping_bag"), m_busy, true, content);
+        m_continue = new QuibButton(
+            QStringLiteral("Continue to payment"), [this] { placeOrder(); }, QuibVariant::primary,
+            QStringLiteral("shopping_bag"), m_busy, true, content);
         m_continue->setObjectName(QStringLiteral("continueToPayment"));
         column->addWidget(m_continue);
     }
 
     column->addSpacing(12);
-    auto *note = labels::text(QStringLiteral("Placing an order creates a pending order. You then "
-                                          "submit your payment for review — same as the website."),
-        AppTheme::TextRole::bodySmall, content);
+    auto *note
+        = labels::text(QStringLiteral("Placing an order creates a pending order. You then "
+                                      "submit your payment for review — same as the website."),
+            AppTheme::TextRole::bodySmall, content);
     note->setObjectName(QStringLiteral("orderNote"));
     column->addWidget(note);
 
@@ -230,7 +233,7 @@ QWidget *ProductDetailScreen::makePlanCard(const ProductPlan &plan, QWidget *par
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel *name = labels::styled(plan.name, {15, QFont::Bold, C::onSurface}, row);
+    QLabel *name = labels::styled(plan.name, { 15, QFont::Bold, C::onSurface }, row);
     name->setObjectName(QStringLiteral("planName"));
     texts->addWidget(name);
     const QString details = planDetails(plan);
@@ -247,8 +250,8 @@ QWidget *ProductDetailScreen::makePlanCard(const ProductPlan &plan, QWidget *par
     layout->addWidget(price, 0, Qt::AlignVCenter);
 
     const qint64 planId = plan.id;
-    auto *card = new QuibCard(row, QMargins(14, 14, 16, 14), [this, planId] { choosePlan(planId); },
-        false, parent);
+    auto *card = new QuibCard(
+        row, QMargins(14, 14, 16, 14), [this, planId] { choosePlan(planId); }, false, parent);
     card->setObjectName(QStringLiteral("planCard"));
     card->setProperty("planId", planId);
     return card;

@@ -67,8 +67,7 @@ void AccountDialog::addContent(QWidget *widget)
     m_content->addWidget(widget);
 }
 
-void AccountDialog::setButtons(const QString &cancelText, const QString &acceptText,
-                               Accent accent)
+void AccountDialog::setButtons(const QString &cancelText, const QString &acceptText, Accent accent)
 {
     auto *row = static_cast<QHBoxLayout *>(m_buttonRow->layout());
     if (!cancelText.isEmpty()) {
@@ -79,10 +78,10 @@ void AccountDialog::setButtons(const QString &cancelText, const QString &acceptT
         connect(button, &QPushButton::clicked, this, &QDialog::reject);
         row->addWidget(button);
     }
-    auto *button = new QuibButton(acceptText, [this] { accept(); },
-                                  accent == Accent::danger ? QuibVariant::danger
-                                                           : QuibVariant::primary,
-                                  {}, false, false, m_buttonRow);
+    auto *button = new QuibButton(
+        acceptText, [this] { accept(); },
+        accent == Accent::danger ? QuibVariant::danger : QuibVariant::primary, {}, false, false,
+        m_buttonRow);
     button->setObjectName(QStringLiteral("dialogAccept"));
     row->addWidget(button);
 }

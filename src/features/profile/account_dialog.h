@@ -20,8 +20,8 @@ public:
     /// Puts `widget` under the text.
     void addContent(QWidget *widget);
     /// `cancelText` closes with no (empty: no such button), `acceptText` with yes, in the accent.
-    void setButtons(const QString &cancelText, const QString &acceptText,
-                    Accent accent = Accent::primary);
+    void setButtons(
+        const QString &cancelText, const QString &acceptText, Accent accent = Accent::primary);
 
     /// Opens `dialog` and ends with true only when it was accepted: a dialog dismissed, or
     /// gone with its parent, counts as no. The caller still owns (and deletes) the dialog.

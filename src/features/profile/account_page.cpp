@@ -3,7 +3,6 @@
 #include "widgets/divider.h"
 #include "widgets/scroll_column.h"
 
-
 namespace account_page {
 
 QWidget *body(QWidget *content, int maxWidth)

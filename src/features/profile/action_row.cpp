@@ -19,7 +19,8 @@ constexpr double kDisabledOpacity = 0.45;
 } // namespace
 
 ActionRow::ActionRow(const QString &label, Look look, QWidget *parent)
-    : QAbstractButton(parent), m_look(std::move(look))
+    : QAbstractButton(parent)
+    , m_look(std::move(look))
 {
     setText(label);
     setAccessibleName(label);
@@ -44,12 +45,12 @@ QSize ActionRow::sizeHint() const
     if (!m_look.trailingIcon.isEmpty()) {
         width += kGap + kTrailingSize;
     }
-    return {width, kHeight};
+    return { width, kHeight };
 }
 
 QSize ActionRow::minimumSizeHint() const
 {
-    return {kPadX * 2 + kIconSize, kHeight};
+    return { kPadX * 2 + kIconSize, kHeight };
 }
 
 void ActionRow::paintEvent(QPaintEvent *)
@@ -67,13 +68,13 @@ void ActionRow::paintEvent(QPaintEvent *)
     const qreal dpr = devicePixelRatioF();
     const int midY = height() / 2;
     painter.drawPixmap(QPoint(kPadX, midY - kIconSize / 2),
-                       Icons::pixmap(m_look.icon, m_look.iconColor, kIconSize, dpr));
+        Icons::pixmap(m_look.icon, m_look.iconColor, kIconSize, dpr));
 
     int right = width() - kPadX;
     if (!m_look.trailingIcon.isEmpty()) {
         right -= kTrailingSize;
         painter.drawPixmap(QPoint(right, midY - kTrailingSize / 2),
-                           Icons::pixmap(m_look.trailingIcon, C::hint, kTrailingSize, dpr));
+            Icons::pixmap(m_look.trailingIcon, C::hint, kTrailingSize, dpr));
         right -= kGap;
     }
 
@@ -82,7 +83,7 @@ void ActionRow::paintEvent(QPaintEvent *)
     painter.setPen(m_look.textColor);
     const QRect textRect(left, 0, std::max(0, right - left), height());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     painter.fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
+        painter.fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
 
     if (hasFocus()) {
         painter.setOpacity(1.0);

@@ -1,11 +1,11 @@
 #include "features/profile/change_password_screen.h"
 
-#include "widgets/navigator.h"
 #include "core/providers/provider_container.h"
 #include "data/account_repository.h"
 #include "features/profile/account_page.h"
 #include "widgets/form_field.h"
 #include "widgets/form_frame.h"
+#include "widgets/navigator.h"
 #include "widgets/notice.h"
 
 #include <QPointer>

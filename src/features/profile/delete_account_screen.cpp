@@ -1,6 +1,5 @@
 #include "features/profile/delete_account_screen.h"
 
-#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "data/account_repository.h"
 #include "features/auth/auth_controller.h"
@@ -9,6 +8,7 @@
 #include "theme/app_theme.h"
 #include "widgets/form_field.h"
 #include "widgets/form_frame.h"
+#include "widgets/navigator.h"
 #include "widgets/notice.h"
 
 #include <QLabel>

@@ -23,8 +23,8 @@ private:
 
     /// After the server accepted the request: tells the member (while `screen` is shown) and
     /// signs out. Runs to its end whether or not the screen is still there.
-    static QCoro::Task<> finish(ProviderContainer *container, QPointer<DeleteAccountScreen> screen,
-                                QString message);
+    static QCoro::Task<> finish(
+        ProviderContainer *container, QPointer<DeleteAccountScreen> screen, QString message);
 
     FormFrame *m_form = nullptr;
     bool m_confirming = false;

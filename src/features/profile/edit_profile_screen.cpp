@@ -1,12 +1,12 @@
 #include "features/profile/edit_profile_screen.h"
 
-#include "widgets/navigator.h"
 #include "core/log.h"
 #include "data/account_repository.h"
 #include "features/auth/auth_controller.h"
 #include "features/profile/account_page.h"
 #include "widgets/form_field.h"
 #include "widgets/form_frame.h"
+#include "widgets/navigator.h"
 #include "widgets/notice.h"
 
 #include <QLineEdit>

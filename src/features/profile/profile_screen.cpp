@@ -1,6 +1,5 @@
 #include "features/profile/profile_screen.h"
 
-#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "features/auth/auth_controller.h"
 #include "features/profile/account_page.h"
@@ -9,6 +8,7 @@
 #include "features/profile/delete_account_screen.h"
 #include "features/profile/edit_profile_screen.h"
 #include "theme/theme_colors.h"
+#include "widgets/navigator.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
@@ -30,7 +30,8 @@ constexpr int kAvatarSize = 56;
 class Avatar : public QWidget
 {
 public:
-    explicit Avatar(QWidget *parent) : QWidget(parent)
+    explicit Avatar(QWidget *parent)
+        : QWidget(parent)
     {
         setObjectName(QStringLiteral("avatar"));
         setFixedSize(kAvatarSize, kAvatarSize);
@@ -84,7 +85,8 @@ std::function<void()> opener(std::function<QWidget *()> make)
 
 } // namespace
 
-ProfileScreen::ProfileScreen(QWidget *parent) : PageScaffold(QStringLiteral("Profile"), parent)
+ProfileScreen::ProfileScreen(QWidget *parent)
+    : PageScaffold(QStringLiteral("Profile"), parent)
 {
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
@@ -117,40 +119,40 @@ ProfileScreen::ProfileScreen(QWidget *parent) : PageScaffold(QStringLiteral("Pro
 
     // The account's actions.
     const auto row = [](const QString &label, const char *name, const QString &icon,
-                        const QColor &iconColor) {
-        auto *r = new ActionRow(label, {icon, iconColor, C::onSurface, QFont::Medium,
-                                        QStringLiteral("chevron_right")});
+                         const QColor &iconColor) {
+        auto *r = new ActionRow(label,
+            { icon, iconColor, C::onSurface, QFont::Medium, QStringLiteral("chevron_right") });
         r->setObjectName(QLatin1String(name));
         return r;
     };
-    auto *edit = row(tr("Edit profile"), "editProfile", QStringLiteral("person_outline"),
-                     C::secondary);
+    auto *edit
+        = row(tr("Edit profile"), "editProfile", QStringLiteral("person_outline"), C::secondary);
     connect(edit, &QAbstractButton::clicked, this, opener([] { return new EditProfileScreen; }));
-    auto *password = row(tr("Change password"), "changePassword", QStringLiteral("lock"),
-                         C::secondary);
-    connect(password, &QAbstractButton::clicked, this,
-            opener([] { return new ChangePasswordScreen; }));
-    auto *remove = row(tr("Delete my account"), "deleteAccount",
-                       QStringLiteral("person_remove"), C::danger);
-    connect(remove, &QAbstractButton::clicked, this,
-            opener([] { return new DeleteAccountScreen; }));
-    layout->addWidget(account_page::rowsCard({edit, password, remove}));
+    auto *password
+        = row(tr("Change password"), "changePassword", QStringLiteral("lock"), C::secondary);
+    connect(
+        password, &QAbstractButton::clicked, this, opener([] { return new ChangePasswordScreen; }));
+    auto *remove
+        = row(tr("Delete my account"), "deleteAccount", QStringLiteral("person_remove"), C::danger);
+    connect(
+        remove, &QAbstractButton::clicked, this, opener([] { return new DeleteAccountScreen; }));
+    layout->addWidget(account_page::rowsCard({ edit, password, remove }));
 
-    m_signOut = new ActionRow(tr("Sign out"),
-                              {QStringLiteral("logout"), C::danger, C::danger, QFont::DemiBold, {}});
+    m_signOut = new ActionRow(
+        tr("Sign out"), { QStringLiteral("logout"), C::danger, C::danger, QFont::DemiBold, {} });
     m_signOut->setObjectName(QStringLiteral("signOut"));
     connect(m_signOut, &QAbstractButton::clicked, this, &ProfileScreen::signOut);
-    layout->addWidget(account_page::rowsCard({m_signOut}));
+    layout->addWidget(account_page::rowsCard({ m_signOut }));
 
     setBody(account_page::body(column));
 
     ProviderContainer &container = providers();
     m_user = container.select(
-            authControllerProvider, [](const AuthState &state) { return state.user; },
-            [this](const std::optional<AppUser> &user) { showUser(user); });
+        authControllerProvider, [](const AuthState &state) { return state.user; },
+        [this](const std::optional<AppUser> &user) { showUser(user); });
     m_busy = container.select(
-            authControllerProvider, [](const AuthState &state) { return state.busy; },
-            [this](bool busy) { m_signOut->setEnabled(!busy); });
+        authControllerProvider, [](const AuthState &state) { return state.busy; },
+        [this](bool busy) { m_signOut->setEnabled(!busy); });
     const AuthState &state = container.read(authControllerProvider).state();
     showUser(state.user);
     m_signOut->setEnabled(!state.busy);

@@ -1,12 +1,12 @@
 #include "features/research/research_details_screen.h"
 
-#include "widgets/navigator.h"
 #include "core/api_exception.h"
 #include "data/research_api.h"
 #include "data/research_author_api.h"
 #include "widgets/form_choice.h"
 #include "widgets/form_field.h"
 #include "widgets/form_frame.h"
+#include "widgets/navigator.h"
 #include "widgets/notice.h"
 #include "widgets/scroll_column.h"
 #include "widgets/surface_page.h"
@@ -77,16 +77,16 @@ void ResearchDetailsScreen::save()
 {
     ProviderContainer *container = &providers();
     QPointer<ResearchDetailsScreen> self(this);
-    m_form->run([container, self, id = m_draft.id,
-                    title = m_form->field(QStringLiteral("title"))->text().trimmed(),
-                    category = m_category,
-                    summary = m_form->field(QStringLiteral("summary"))->text().trimmed()]()
-                    -> QCoro::Task<> {
-        co_await container->read(researchAuthorRepositoryProvider)
-            .updateDetails(id, title, category, summary);
-        container->invalidate(myResearchProvider);
-        if (self && hasAppNavigator()) {
-            appNavigator().popPage(self, QVariant(true));
-        }
-    });
+    m_form->run(
+        [container, self, id = m_draft.id,
+            title = m_form->field(QStringLiteral("title"))->text().trimmed(), category = m_category,
+            summary
+            = m_form->field(QStringLiteral("summary"))->text().trimmed()]() -> QCoro::Task<> {
+            co_await container->read(researchAuthorRepositoryProvider)
+                .updateDetails(id, title, category, summary);
+            container->invalidate(myResearchProvider);
+            if (self && hasAppNavigator()) {
+                appNavigator().popPage(self, QVariant(true));
+            }
+        });
 }

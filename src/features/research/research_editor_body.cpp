@@ -174,7 +174,8 @@ QWidget *chapterCard(
     QWidget *inner = research_ui::column(layout, 2);
     auto *head = new QHBoxLayout;
     head->setContentsMargins(10, 0, 0, 4);
-    QLabel *title = research_ui::boldLine(QString::number(index + 1) + QStringLiteral(". ") + chapter.title);
+    QLabel *title
+        = research_ui::boldLine(QString::number(index + 1) + QStringLiteral(". ") + chapter.title);
     head->addWidget(named(title, "chapterTitle"), 1);
     if (draft->canEdit) {
         head->addWidget(chapterMenu(editor, draft, index), 0, Qt::AlignTop);

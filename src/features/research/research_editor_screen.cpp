@@ -1,6 +1,5 @@
 #include "features/research/research_editor_screen.h"
 
-#include "widgets/navigator.h"
 #include "core/api_exception.h"
 #include "data/research_api.h"
 #include "data/research_author_api.h"
@@ -12,6 +11,7 @@
 #include "features/research/section_editor_screen.h"
 #include "widgets/async_value_view.h"
 #include "widgets/busy_line.h"
+#include "widgets/navigator.h"
 #include "widgets/notice.h"
 #include "widgets/surface_page.h"
 
@@ -158,7 +158,8 @@ QCoro::Task<> ResearchEditorScreen::apply(QPointer<ResearchEditorScreen> self, C
     struct Running
     {
         QPointer<ResearchEditorScreen> page;
-        explicit Running(QPointer<ResearchEditorScreen> shown) : page(std::move(shown))
+        explicit Running(QPointer<ResearchEditorScreen> shown)
+            : page(std::move(shown))
         {
             page->setBusy(++page->m_running > 0);
         }
@@ -186,9 +187,8 @@ void ResearchEditorScreen::runAfterText(
     actions::run(
         this,
         [self, question, make]() -> QCoro::Task<> {
-            std::function<QCoro::Task<>(QString)> send = [self, make](QString text) {
-                return apply(self, make(text));
-            };
+            std::function<QCoro::Task<>(QString)> send
+                = [self, make](QString text) { return apply(self, make(text)); };
             QCoro::Task<std::optional<QString>> asking
                 = research_prompts::askAndSend(self, question, std::move(send));
             co_await std::move(asking);
@@ -215,11 +215,11 @@ void ResearchEditorScreen::addChapter()
     ProviderContainer *container = &providers();
     runAfterText(research_prompts::line(QStringLiteral("New chapter")),
         [container, id = m_id](QString title) {
-        return Change([container, id, title]() -> QCoro::Task<QString> {
-            co_await repository(container).addChapter(id, title);
-            co_return QStringLiteral("Chapter added.");
+            return Change([container, id, title]() -> QCoro::Task<QString> {
+                co_await repository(container).addChapter(id, title);
+                co_return QStringLiteral("Chapter added.");
+            });
         });
-    });
 }
 
 void ResearchEditorScreen::renameChapter(const DraftChapter &chapter)

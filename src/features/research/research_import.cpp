@@ -70,8 +70,8 @@ void start(ResearchEditorScreen &editor)
                     = [container, self, id](QString text) -> QCoro::Task<> {
                     DraftImport pasted;
                     pasted.text = text;
-                    QCoro::Task<> importing = ResearchEditorScreen::apply(self,
-                        [container, id, pasted]() { return upload(container, id, pasted); });
+                    QCoro::Task<> importing = ResearchEditorScreen::apply(
+                        self, [container, id, pasted]() { return upload(container, id, pasted); });
                     co_await std::move(importing);
                 };
                 // Closed while it uploads; a refusal asks again holding the pasted text.

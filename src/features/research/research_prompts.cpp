@@ -26,8 +26,8 @@ prompts::TextQuestion pastedText()
         .fieldWidth = 500 };
 }
 
-QCoro::Task<std::optional<QString>> askAndSend(QWidget *anywhere, prompts::TextQuestion question,
-    std::function<QCoro::Task<>(QString)> send)
+QCoro::Task<std::optional<QString>> askAndSend(
+    QWidget *anywhere, prompts::TextQuestion question, std::function<QCoro::Task<>(QString)> send)
 {
     question.refusalText = [](const ApiException &error) { return formErrorText(&error); };
     QCoro::Task<std::optional<QString>> asking

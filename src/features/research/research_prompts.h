@@ -24,8 +24,8 @@ namespace research_prompts {
 /// Asks `question`, then sends the answer (without surrounding blanks unless the question keeps
 /// them); nothing is sent for an empty answer. A refusal shows the editor's words for it and
 /// asks again holding the text as typed. Ends with the text sent, or nothing.
-QCoro::Task<std::optional<QString>> askAndSend(QWidget *anywhere, prompts::TextQuestion question,
-    std::function<QCoro::Task<>(QString)> send);
+QCoro::Task<std::optional<QString>> askAndSend(
+    QWidget *anywhere, prompts::TextQuestion question, std::function<QCoro::Task<>(QString)> send);
 
 /// askAndSend() for a text that makes a record: ends with the id `make` gave for it, or nothing.
 QCoro::Task<std::optional<qint64>> askAndMake(QWidget *anywhere, prompts::TextQuestion question,

@@ -259,23 +259,24 @@ void ResearchReaderScreen::toggle(qint64 sectionId, bool done)
     ProviderContainer *container = &providers();
     QPointer<ResearchReaderScreen> self(this);
     // The invalidation belongs to the container: it runs even when the reader has closed.
-    actions::run(this, [=, slug = m_slug]() -> QCoro::Task<> {
-        ResearchRepository &repository = container->read(researchRepositoryProvider);
-        std::optional<ResearchMarkResult> result;
-        try {
-            result = co_await repository.markSection(slug, sectionId, done);
-        } catch (...) {
-            if (self) {
-                self->markFailed(shown, mark, sectionId, before);
+    actions::run(this,
+        [=, slug = m_slug]() -> QCoro::Task<> {
+            ResearchRepository &repository = container->read(researchRepositoryProvider);
+            std::optional<ResearchMarkResult> result;
+            try {
+                result = co_await repository.markSection(slug, sectionId, done);
+            } catch (...) {
+                if (self) {
+                    self->markFailed(shown, mark, sectionId, before);
+                }
+                throw;
             }
-            throw;
-        }
-        if (self) {
-            self->markSaved(shown, mark, *result);
-        }
-        container->invalidate(researchDetailProvider(slug));
-        container->invalidate(researchHomeProvider);
-    },
+            if (self) {
+                self->markSaved(shown, mark, *result);
+            }
+            container->invalidate(researchDetailProvider(slug));
+            container->invalidate(researchHomeProvider);
+        },
         { .onError = [this](const QString &, const ApiException *api) {
             showNotice(this, formErrorText(api));
         } });

@@ -1,10 +1,10 @@
 #include "features/research/research_routes.h"
 
-#include "widgets/navigator.h"
 #include "features/research/research_category_screen.h"
 #include "features/research/research_detail_screen.h"
 #include "features/research/research_editor_screen.h"
 #include "features/research/research_reader_screen.h"
+#include "widgets/navigator.h"
 
 namespace research_routes {
 

@@ -1,6 +1,5 @@
 #include "features/research/section_editor_screen.h"
 
-#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "core/api_exception.h"
 #include "core/providers/provider_container.h"
@@ -12,6 +11,7 @@
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
+#include "widgets/navigator.h"
 #include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_text.h"
@@ -117,7 +117,8 @@ void SectionEditorScreen::load()
             if (!self->m_canEdit) {
                 co_return;
             }
-            const std::optional<unsaved_sections::Text> kept = unsaved_sections::take(*container, id);
+            const std::optional<unsaved_sections::Text> kept
+                = unsaved_sections::take(*container, id);
             if (!kept) {
                 co_return;
             }

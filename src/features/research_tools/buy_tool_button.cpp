@@ -1,18 +1,18 @@
 #include "features/research_tools/buy_tool_button.h"
 
-#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "data/orders_repository.h"
 #include "features/orders/order_detail_screen.h"
 #include "features/payments/pay_order_routes.h"
+#include "widgets/navigator.h"
 #include "widgets/notice.h"
 
 #include <QPointer>
 
 BuyToolButton::BuyToolButton(Tool tool, QWidget *parent)
     : QuibButton(labelFor(tool), {}, QuibVariant::primary, QStringLiteral("shopping_cart"), false,
-                 true, parent),
-      m_tool(std::move(tool))
+        true, parent)
+    , m_tool(std::move(tool))
 {
     setObjectName(QStringLiteral("buyTool"));
     setOnPressed([this] { buy(); });
@@ -49,25 +49,25 @@ void BuyToolButton::buy()
         }
     };
     actions::run(
-            this,
-            [self, container, toolId, name]() -> QCoro::Task<> {
-                const Order order =
-                        co_await container->read(ordersRepositoryProvider).createForTool(toolId);
-                container->invalidate(ordersProvider);
-                if (!self || !self->isOnTop()) {
-                    co_return;
-                }
-                const QVariant paid = co_await appNavigator().push(
-                        makePayOrderScreen(order.id, name, order.amountLabel));
-                if (!self || !self->isOnTop()) {
-                    co_return;
-                }
-                // Whether paid or not, the member lands on the order: an unpaid one can be
-                // paid from there later.
-                appNavigator().open(new OrderDetailScreen(order.id, name));
-                if (paid.toBool()) {
-                    showNotice(self, QStringLiteral("Payment received. Your key is on the order."));
-                }
-            },
-            options);
+        this,
+        [self, container, toolId, name]() -> QCoro::Task<> {
+            const Order order
+                = co_await container->read(ordersRepositoryProvider).createForTool(toolId);
+            container->invalidate(ordersProvider);
+            if (!self || !self->isOnTop()) {
+                co_return;
+            }
+            const QVariant paid = co_await appNavigator().push(
+                makePayOrderScreen(order.id, name, order.amountLabel));
+            if (!self || !self->isOnTop()) {
+                co_return;
+            }
+            // Whether paid or not, the member lands on the order: an unpaid one can be
+            // paid from there later.
+            appNavigator().open(new OrderDetailScreen(order.id, name));
+            if (paid.toBool()) {
+                showNotice(self, QStringLiteral("Payment received. Your key is on the order."));
+            }
+        },
+        options);
 }

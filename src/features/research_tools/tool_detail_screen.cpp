@@ -15,11 +15,12 @@
 #include <QVBoxLayout>
 
 ToolDetailScreen::ToolDetailScreen(QString slug, QString title, QWidget *parent)
-    : PageScaffold(title, parent), m_slug(std::move(slug))
+    : PageScaffold(title, parent)
+    , m_slug(std::move(slug))
 {
     const AsyncProvider<Tool> detail = toolDetailProvider(m_slug);
     m_view = watchAsync(
-            this, detail, [this](const Tool &tool) { return buildBody(tool); }, refreshOf(detail));
+        this, detail, [this](const Tool &tool) { return buildBody(tool); }, refreshOf(detail));
     showRecordView(*this, m_view);
 
     m_rates = providers().listen(currencyRatesValueProvider, [this] {
@@ -47,8 +48,8 @@ QWidget *ToolDetailScreen::buildBody(const Tool &tool)
 
     if (tool.version) {
         column->addSpacing(4);
-        auto *version = labels::text(QStringLiteral("Version ") + *tool.version,
-                                     AppTheme::TextRole::bodySmall, content);
+        auto *version = labels::text(
+            QStringLiteral("Version ") + *tool.version, AppTheme::TextRole::bodySmall, content);
         version->setObjectName(QStringLiteral("toolVersion"));
         column->addWidget(version);
     }
@@ -61,8 +62,8 @@ QWidget *ToolDetailScreen::buildBody(const Tool &tool)
 
     if (tool.description) {
         column->addSpacing(16);
-        auto *description =
-                labels::text(*tool.description, AppTheme::TextRole::bodyMedium, content);
+        auto *description
+            = labels::text(*tool.description, AppTheme::TextRole::bodyMedium, content);
         description->setObjectName(QStringLiteral("toolDescription"));
         column->addWidget(description);
     }
@@ -72,14 +73,14 @@ QWidget *ToolDetailScreen::buildBody(const Tool &tool)
 
     column->addSpacing(12);
     auto *note = labels::text(
-            QStringLiteral("After payment your product key and download appear on the order."),
-            AppTheme::TextRole::bodySmall, content);
+        QStringLiteral("After payment your product key and download appear on the order."),
+        AppTheme::TextRole::bodySmall, content);
     note->setObjectName(QStringLiteral("afterPaymentNote"));
     note->setAlignment(Qt::AlignHCenter);
     column->addWidget(note);
 
-    auto *scroll =
-            new ScrollColumn(content, ScrollColumn::kFullWidth, ScrollColumn::kRecordMargins);
+    auto *scroll
+        = new ScrollColumn(content, ScrollColumn::kFullWidth, ScrollColumn::kRecordMargins);
     scroll->setObjectName(QStringLiteral("toolDetailScroll"));
     return scroll;
 }

@@ -1,7 +1,6 @@
 #include "features/scholarships/scholarship_deadline_badge.h"
 
-ScholarshipDeadlineBadge::ScholarshipDeadlineBadge(const Scholarship &scholarship,
-                                                   QWidget *parent)
+ScholarshipDeadlineBadge::ScholarshipDeadlineBadge(const Scholarship &scholarship, QWidget *parent)
     : QuibBadge(textFor(scholarship), appearanceFor(scholarship), parent)
 {
     setObjectName(QStringLiteral("deadlineBadge"));

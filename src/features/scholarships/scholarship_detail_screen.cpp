@@ -15,13 +15,13 @@
 #include <QVBoxLayout>
 
 ScholarshipDetailScreen::ScholarshipDetailScreen(QString slug, QString title, QWidget *parent)
-    : PageScaffold(title, parent), m_slug(std::move(slug))
+    : PageScaffold(title, parent)
+    , m_slug(std::move(slug))
 {
     const AsyncProvider<Scholarship> detail = scholarshipDetailProvider(m_slug);
     m_view = watchAsync(
-            this, detail,
-            [this](const Scholarship &scholarship) { return buildBody(scholarship); },
-            refreshOf(detail));
+        this, detail, [this](const Scholarship &scholarship) { return buildBody(scholarship); },
+        refreshOf(detail));
     showRecordView(*this, m_view);
 }
 
@@ -47,8 +47,7 @@ QWidget *ScholarshipDetailScreen::buildBody(const Scholarship &scholarship)
 
     if (scholarship.country) {
         column->addSpacing(6);
-        auto *country =
-                labels::text(*scholarship.country, AppTheme::TextRole::bodyMedium, content);
+        auto *country = labels::text(*scholarship.country, AppTheme::TextRole::bodyMedium, content);
         country->setObjectName(QStringLiteral("scholarshipCountry"));
         column->addWidget(country);
     }
@@ -58,8 +57,8 @@ QWidget *ScholarshipDetailScreen::buildBody(const Scholarship &scholarship)
 
     if (scholarship.description) {
         column->addSpacing(16);
-        auto *description =
-                labels::text(*scholarship.description, AppTheme::TextRole::bodyMedium, content);
+        auto *description
+            = labels::text(*scholarship.description, AppTheme::TextRole::bodyMedium, content);
         description->setObjectName(QStringLiteral("scholarshipDescription"));
         column->addWidget(description);
     }
@@ -69,14 +68,14 @@ QWidget *ScholarshipDetailScreen::buildBody(const Scholarship &scholarship)
         const QString address = *scholarship.applyUrl;
         // Only an http or https address reaches the browser; anything else is left alone.
         auto *apply = new QuibButton(
-                QStringLiteral("Apply now"), [address] { OrderDetailScreen::openInBrowser(address); },
-                QuibVariant::primary, QStringLiteral("open_in_new"), false, true, content);
+            QStringLiteral("Apply now"), [address] { OrderDetailScreen::openInBrowser(address); },
+            QuibVariant::primary, QStringLiteral("open_in_new"), false, true, content);
         apply->setObjectName(QStringLiteral("applyNow"));
         column->addWidget(apply);
     }
 
-    auto *scroll =
-            new ScrollColumn(content, ScrollColumn::kFullWidth, ScrollColumn::kRecordMargins);
+    auto *scroll
+        = new ScrollColumn(content, ScrollColumn::kFullWidth, ScrollColumn::kRecordMargins);
     scroll->setObjectName(QStringLiteral("scholarshipDetailScroll"));
     return scroll;
 }

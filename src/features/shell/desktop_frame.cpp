@@ -1,6 +1,5 @@
 #include "features/shell/desktop_frame.h"
 
-#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "core/config.h"
 #include "core/open_external.h"
@@ -11,6 +10,7 @@
 #include "features/shell/sidebar.h"
 #include "theme/theme_colors.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/navigator.h"
 #include "widgets/notice.h"
 
 #include <QApplication>

@@ -51,38 +51,38 @@ std::function<QWidget *()> placeholder(const QString &label)
 std::function<QWidget *()> screenFor(const QString &key, const QString &label)
 {
     static const QHash<QString, std::function<QWidget *()>> screens = {
-        {QStringLiteral("dashboard"), [] { return new UserDashboardScreen; }},
-        {QStringLiteral("products"), [] { return new ProductsScreen; }},
-        {QStringLiteral("tools"), [] { return new ToolsScreen; }},
-        {QStringLiteral("scholarships"), [] { return new ScholarshipsScreen; }},
-        {QStringLiteral("learning"), [] { return new LearningHomeScreen; }},
-        {QStringLiteral("research"), [] { return new ResearchScreen; }},
-        {QStringLiteral("my-research"), [] { return new MyResearchScreen; }},
-        {QStringLiteral("studio"), [] { return new StudioScreen; }},
-        {QStringLiteral("subscriptions"), [] { return new SubscriptionsScreen; }},
-        {QStringLiteral("orders"), [] { return new OrdersScreen(QStringLiteral("My Orders")); }},
-        {QStringLiteral("payments"), [] { return new PaymentsScreen; }},
-        {QStringLiteral("chat"), [] { return new ChatScreen; }},
-        {QStringLiteral("notifications"), [] { return new NotificationsScreen; }},
-        {QStringLiteral("profile"), [] { return new ProfileScreen; }},
-        {QStringLiteral("help"), [] { return new HelpScreen; }},
-        {QStringLiteral("admin-dashboard"), [] { return new AdminDashboardScreen; }},
-        {QStringLiteral("admin-assets"), [] { return new AdminAssetsScreen; }},
-        {QStringLiteral("admin-catalogue"), [] { return new AdminCatalogueScreen; }},
-        {QStringLiteral("admin-learning"), [] { return new AdminLearningScreen; }},
-        {QStringLiteral("admin-users"), [] { return new AdminUsersScreen; }},
-        {QStringLiteral("admin-chat"), [] { return new AdminChatScreen; }},
-        {QStringLiteral("admin-orders"), [] { return new AdminOrdersScreen; }},
-        {QStringLiteral("admin-payments"), [] { return new AdminPaymentsScreen; }},
-        {QStringLiteral("admin-reports"), [] { return new AdminReportsScreen; }},
-        {QStringLiteral("team-chat"), [] { return new TeamChatScreen; }},
-        {QStringLiteral("ai-assistant"), [] { return new AiAssistantScreen; }},
-        {QStringLiteral("admin-tasks"), [] { return new AdminTasksScreen; }},
-        {QStringLiteral("admin-notes"), [] { return new AdminNotesScreen; }},
-        {QStringLiteral("admin-system"), [] { return new AdminSystemScreen; }},
-        {QStringLiteral("admin-research"), [] { return new AdminResearchScreen; }},
-        {QStringLiteral("admin-finance"), [] { return new AdminFinanceScreen; }},
-        {QStringLiteral("admin-vpn"), [] { return new AdminVpnScreen; }},
+        { QStringLiteral("dashboard"), [] { return new UserDashboardScreen; } },
+        { QStringLiteral("products"), [] { return new ProductsScreen; } },
+        { QStringLiteral("tools"), [] { return new ToolsScreen; } },
+        { QStringLiteral("scholarships"), [] { return new ScholarshipsScreen; } },
+        { QStringLiteral("learning"), [] { return new LearningHomeScreen; } },
+        { QStringLiteral("research"), [] { return new ResearchScreen; } },
+        { QStringLiteral("my-research"), [] { return new MyResearchScreen; } },
+        { QStringLiteral("studio"), [] { return new StudioScreen; } },
+        { QStringLiteral("subscriptions"), [] { return new SubscriptionsScreen; } },
+        { QStringLiteral("orders"), [] { return new OrdersScreen(QStringLiteral("My Orders")); } },
+        { QStringLiteral("payments"), [] { return new PaymentsScreen; } },
+        { QStringLiteral("chat"), [] { return new ChatScreen; } },
+        { QStringLiteral("notifications"), [] { return new NotificationsScreen; } },
+        { QStringLiteral("profile"), [] { return new ProfileScreen; } },
+        { QStringLiteral("help"), [] { return new HelpScreen; } },
+        { QStringLiteral("admin-dashboard"), [] { return new AdminDashboardScreen; } },
+        { QStringLiteral("admin-assets"), [] { return new AdminAssetsScreen; } },
+        { QStringLiteral("admin-catalogue"), [] { return new AdminCatalogueScreen; } },
+        { QStringLiteral("admin-learning"), [] { return new AdminLearningScreen; } },
+        { QStringLiteral("admin-users"), [] { return new AdminUsersScreen; } },
+        { QStringLiteral("admin-chat"), [] { return new AdminChatScreen; } },
+        { QStringLiteral("admin-orders"), [] { return new AdminOrdersScreen; } },
+        { QStringLiteral("admin-payments"), [] { return new AdminPaymentsScreen; } },
+        { QStringLiteral("admin-reports"), [] { return new AdminReportsScreen; } },
+        { QStringLiteral("team-chat"), [] { return new TeamChatScreen; } },
+        { QStringLiteral("ai-assistant"), [] { return new AiAssistantScreen; } },
+        { QStringLiteral("admin-tasks"), [] { return new AdminTasksScreen; } },
+        { QStringLiteral("admin-notes"), [] { return new AdminNotesScreen; } },
+        { QStringLiteral("admin-system"), [] { return new AdminSystemScreen; } },
+        { QStringLiteral("admin-research"), [] { return new AdminResearchScreen; } },
+        { QStringLiteral("admin-finance"), [] { return new AdminFinanceScreen; } },
+        { QStringLiteral("admin-vpn"), [] { return new AdminVpnScreen; } },
     };
     return screens.value(key, placeholder(label));
 }
@@ -103,7 +103,8 @@ Destination entry(const char *key, const char *label, const char *icon, bool pri
 QList<Destination> memberTable(bool canWriteResearch, bool canAccessStudio)
 {
     QList<Destination> table;
-    table << entry("dashboard", "Dashboard", "home_outlined", true) << entry("products", "AI Tools", "smart_toy_outlined", true)
+    table << entry("dashboard", "Dashboard", "home_outlined", true)
+          << entry("products", "AI Tools", "smart_toy_outlined", true)
           << entry("tools", "Research Tools", "science_outlined")
           << entry("scholarships", "Scholarships", "workspace_premium_outlined")
           << entry("research", "Research", "menu_book_outlined");

@@ -373,7 +373,8 @@ Sidebar::Sidebar(QWidget *parent)
     m_entries->setContentsMargins(0, 8, 0, 8);
     m_entries->setSpacing(0);
     m_scroll->setWidget(entries);
-    entries->setAutoFillBackground(false); // setWidget() turned it on: the dark sidebar shows through
+    entries->setAutoFillBackground(
+        false); // setWidget() turned it on: the dark sidebar shows through
     layout->addWidget(m_scroll, 1);
 
     // Footer: who is signed in, then the two actions.

@@ -34,7 +34,8 @@ AttendanceTab::AttendanceTab(qint64 roomId, QWidget *parent)
     , m_emptyText(labels::styled(QString(), { 14, QFont::Normal, ThemeColors::secondary }))
 {
     auto *head = new QVBoxLayout(m_head);
-    head->setContentsMargins(CardDelegate::kMargin, CardDelegate::kMargin, CardDelegate::kMargin, 0);
+    head->setContentsMargins(
+        CardDelegate::kMargin, CardDelegate::kMargin, CardDelegate::kMargin, 0);
     head->setSpacing(12);
     auto *pickerRow = new QHBoxLayout(m_picker);
     pickerRow->setContentsMargins(0, 0, 0, 0);
@@ -54,17 +55,16 @@ AttendanceTab::AttendanceTab(qint64 roomId, QWidget *parent)
 
     auto *empty = new QWidget;
     auto *emptyColumn = new QVBoxLayout(empty);
-    emptyColumn->setContentsMargins(CardDelegate::kMargin, CardDelegate::kMargin,
-        CardDelegate::kMargin, CardDelegate::kMargin);
+    emptyColumn->setContentsMargins(
+        CardDelegate::kMargin, CardDelegate::kMargin, CardDelegate::kMargin, CardDelegate::kMargin);
     m_emptyText->setObjectName(QStringLiteral("attendanceEmpty"));
     emptyColumn->addWidget(m_emptyText);
     emptyColumn->addStretch(1);
 
     watchList(
         studioAttendanceProvider(m_key),
-        [this](const std::optional<AttendanceReport> &report) -> const std::vector<AttendanceRow> & {
-            return show(report);
-        },
+        [this](const std::optional<AttendanceReport> &report)
+            -> const std::vector<AttendanceRow> & { return show(report); },
         Cards<AttendanceRow> { .name = QStringLiteral("attendanceList"),
             .emptyState = empty,
             .delegate = new AttendeeDelegate,
@@ -115,7 +115,8 @@ const std::vector<AttendanceRow> &AttendanceTab::show(const std::optional<Attend
 
     m_flow->addWidget(figure(QStringLiteral("Attended"), QString::number(report->attendees)));
     m_flow->addWidget(figure(QStringLiteral("Peak"), QString::number(report->peak)));
-    m_flow->addWidget(figure(QStringLiteral("Average"), format::hoursMinutes(report->averageSeconds)));
+    m_flow->addWidget(
+        figure(QStringLiteral("Average"), format::hoursMinutes(report->averageSeconds)));
     m_flow->addWidget(
         figure(QStringLiteral("Class length"), format::hoursMinutes(report->durationSeconds)));
     if (report->removed > 0) {

@@ -1,10 +1,10 @@
 #include "features/studio/extras_delegates.h"
 
 #include "core/format.h"
-#include "widgets/card_buttons.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
+#include "widgets/card_buttons.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -52,12 +52,12 @@ card_buttons::Button recordingButton(
 // The end icon of a row, centred on its content's height.
 QRect endIcon(const QRect &content)
 {
-    return QRect(content.right() - kIconBox + 1, content.center().y() - kIconBox / 2 + 1,
-        kIconBox, kIconBox);
+    return QRect(content.right() - kIconBox + 1, content.center().y() - kIconBox / 2 + 1, kIconBox,
+        kIconBox);
 }
 
-void paintIcon(QPainter &painter, const QRect &box, const QString &name, const QColor &color,
-    int size)
+void paintIcon(
+    QPainter &painter, const QRect &box, const QString &name, const QColor &color, int size)
 {
     const QRect glyph(box.center().x() - size / 2 + 1, box.center().y() - size / 2 + 1, size, size);
     painter.drawPixmap(glyph, Icons::pixmap(name, color, size, CardDelegate::pixelRatio(painter)));
@@ -66,7 +66,8 @@ void paintIcon(QPainter &painter, const QRect &box, const QString &name, const Q
 int twoLineHeight(bool secondLine)
 {
     const int title = QFontMetrics(AppTheme::textFont(AppTheme::TextRole::tileTitle)).lineSpacing();
-    const int small = QFontMetrics(AppTheme::textFont(AppTheme::TextRole::tileSubtitle)).lineSpacing();
+    const int small
+        = QFontMetrics(AppTheme::textFont(AppTheme::TextRole::tileSubtitle)).lineSpacing();
     return title + (secondLine ? kLineGap + small : 0);
 }
 
@@ -114,7 +115,8 @@ RecordingDelegate::Layout RecordingDelegate::layout(
     y += small;
 
     QList<Action> actions = extras_cards::recordingActions(recording, m_state.canManage);
-    const auto make = [&](Action action) { return recordingButton(action, recording, m_state.busy); };
+    const auto make
+        = [&](Action action) { return recordingButton(action, recording, m_state.busy); };
     // The switch stands on a line of its own, the buttons under it.
     if (actions.removeOne(Action::toggleShare)) {
         y += kButtonsTop;
@@ -177,8 +179,8 @@ bool RecordingDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
 // ---- people ---------------------------------------------------------------------------------
 
 PersonDelegate::PersonDelegate(Read read, Options options, QObject *parent)
-    : CardDelegate(Frame { .gap = options.flat ? 1 : 8, .padY = options.flat ? 10 : 12,
-                       .flat = options.flat },
+    : CardDelegate(
+        Frame { .gap = options.flat ? 1 : 8, .padY = options.flat ? 10 : 12, .flat = options.flat },
         parent)
     , m_read(std::move(read))
     , m_options(std::move(options))
@@ -200,7 +202,8 @@ int PersonDelegate::contentHeight(const QModelIndex &index, int width) const
     return std::max({ text, m_options.avatar ? kAvatar : 0, m_options.removable ? kIconBox : 0 });
 }
 
-void PersonDelegate::paintContent(QPainter &painter, const QRect &content, const QModelIndex &index) const
+void PersonDelegate::paintContent(
+    QPainter &painter, const QRect &content, const QModelIndex &index) const
 {
     const auto person = m_read(index);
     if (!person) {
@@ -345,7 +348,8 @@ void AttendeeDelegate::paintRecord(
     const QFont bold = titleFont();
     // A little slack: the measure rounds, and the text must never be cut.
     const int lengthWidth = QFontMetrics(bold).horizontalAdvance(length) + 6;
-    const QRect end(content.right() - lengthWidth + 1, content.top(), lengthWidth, content.height());
+    const QRect end(
+        content.right() - lengthWidth + 1, content.top(), lengthWidth, content.height());
     drawElided(painter, end, bold, ThemeColors::onSurface, length, Qt::AlignRight);
     const int width = std::max(1, end.left() - kLeadGap - content.left());
     const int titleLine = QFontMetrics(titleFont(QFont::DemiBold)).lineSpacing();

@@ -75,7 +75,8 @@ public:
 
 protected:
     [[nodiscard]] int contentHeight(const QModelIndex &index, int width) const override;
-    void paintContent(QPainter &painter, const QRect &content, const QModelIndex &index) const override;
+    void paintContent(
+        QPainter &painter, const QRect &content, const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
         const QModelIndex &index) override;
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
@@ -116,5 +117,6 @@ public:
 
 protected:
     [[nodiscard]] int recordHeight(const AttendanceRow &row, int width) const override;
-    void paintRecord(QPainter &painter, const QRect &content, const AttendanceRow &row) const override;
+    void paintRecord(
+        QPainter &painter, const QRect &content, const AttendanceRow &row) const override;
 };

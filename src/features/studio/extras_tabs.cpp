@@ -17,7 +17,8 @@ QWidget *buttonRow(QuibButton *button)
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(CardDelegate::kMargin, CardDelegate::kMargin, CardDelegate::kMargin, 0);
+    layout->setContentsMargins(
+        CardDelegate::kMargin, CardDelegate::kMargin, CardDelegate::kMargin, 0);
     layout->addWidget(button);
     layout->addStretch(1);
     return row;
@@ -80,8 +81,8 @@ RecordingsTab::RecordingsTab(ExtrasPage page, std::function<void()> upload,
         QStringLiteral("Upload a recording"), QStringLiteral("upload"), std::move(upload))
     , m_remove(std::move(remove))
 {
-    const QString empty
-        = QStringLiteral("No recordings yet. Recordings made during the class appear here when ready.");
+    const QString empty = QStringLiteral(
+        "No recordings yet. Recordings made during the class appear here when ready.");
     watchList(
         studioRoomExtrasProvider(m_page.roomId),
         [this](const StudioRoomExtras &extras) -> const std::vector<StudioRecording> & {
@@ -149,9 +150,10 @@ MaterialsTab::MaterialsTab(ExtrasPage page, std::function<void()> add)
                 }),
             .text = [](const StudioMaterial &material) { return material.title; },
             // Another address (or none) does nothing.
-            .open = [](const StudioMaterial &material) {
-                openExternal(QUrl(material.url.value_or(QString())), LinkPolicy::web);
-            } });
+            .open =
+                [](const StudioMaterial &material) {
+                    openExternal(QUrl(material.url.value_or(QString())), LinkPolicy::web);
+                } });
 }
 
 // ---- members --------------------------------------------------------------------------------
@@ -160,8 +162,8 @@ MembersTab::MembersTab(ExtrasPage page, std::function<void()> invite)
     : ExtrasListTab(std::move(page), QStringLiteral("inviteMember"),
         QStringLiteral("Invite a member"), QStringLiteral("person_add"), std::move(invite))
 {
-    const QString empty = QStringLiteral(
-        "Nobody is invited yet. Only invited members can join this class.");
+    const QString empty
+        = QStringLiteral("Nobody is invited yet. Only invited members can join this class.");
     StudioExtrasRepository *repo = m_page.repo;
     const qint64 roomId = m_page.roomId;
     PersonDelegate::Options options;

@@ -7,10 +7,10 @@
 #include "features/studio/studio_pickers.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
+#include "widgets/file_chooser.h"
 #include "widgets/form_choice.h"
 #include "widgets/form_field.h"
 #include "widgets/form_frame.h"
-#include "widgets/file_chooser.h"
 #include "widgets/labels.h"
 #include "widgets/quib/quib_card.h"
 
@@ -41,7 +41,8 @@ LessonFormScreen::LessonFormScreen(StudioHome home, std::optional<qint64> videoI
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->setSpacing(12);
         auto *icon = new QLabel(row);
-        icon->setPixmap(Icons::pixmap(u"video_file", ThemeColors::primary, 28, devicePixelRatioF()));
+        icon->setPixmap(
+            Icons::pixmap(u"video_file", ThemeColors::primary, 28, devicePixelRatioF()));
         rowLayout->addWidget(icon);
         m_fileName = labels::styled(kChooseText, { 14, QFont::Medium, ThemeColors::onSurface });
         m_fileName->setObjectName(QStringLiteral("videoFileName"));
@@ -91,7 +92,8 @@ LessonFormScreen::LessonFormScreen(StudioHome home, std::optional<qint64> videoI
 
     frame->setOnSubmit([this] { save(!m_videoId); });
     if (m_videoId) {
-        m_publish = frame->addButton(QString(), QuibVariant::success, QString(), [this] { togglePublish(); });
+        m_publish = frame->addButton(
+            QString(), QuibVariant::success, QString(), [this] { togglePublish(); });
         m_publish->setObjectName(QStringLiteral("togglePublish"));
     } else {
         m_secondary = frame->addButton(QStringLiteral("Upload as draft"), QuibVariant::secondary,

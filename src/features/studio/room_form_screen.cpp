@@ -31,8 +31,8 @@ QCheckBox *makeSwitch(const QString &label, const char *name, bool &held)
 
 // Asks `picker` for a new value of `held`, starting from the one held.
 template <typename T>
-void RoomFormScreen::pick(
-    QCoro::Task<std::optional<T>> (*picker)(QWidget *, std::optional<T>), std::optional<T> RoomForm::*held)
+void RoomFormScreen::pick(QCoro::Task<std::optional<T>> (*picker)(QWidget *, std::optional<T>),
+    std::optional<T> RoomForm::*held)
 {
     const QPointer<RoomFormScreen> self(this);
     actions::run(this, [self, picker, held, current = m_held.*held]() -> QCoro::Task<> {
@@ -56,7 +56,8 @@ RoomFormScreen::RoomFormScreen(StudioHome home, std::optional<qint64> roomId, QW
     const StudioOptions &options = m_home.options;
     FormFrame *frame = form();
     m_title = frame->addField(QStringLiteral("title"), QStringLiteral("Title"));
-    m_description = frame->addTextArea(QStringLiteral("description"), QStringLiteral("Description"), 2, 5);
+    m_description
+        = frame->addTextArea(QStringLiteral("description"), QStringLiteral("Description"), 2, 5);
 
     const studio_form::Choices choices = studio_form::addChoices(
         *frame, [this](std::optional<qint64> categoryId) { setCategory(categoryId); },
@@ -84,7 +85,9 @@ RoomFormScreen::RoomFormScreen(StudioHome home, std::optional<qint64> roomId, QW
     frame->addWidget(when);
 
     m_duration = frame->addField(QStringLiteral("duration"),
-        QStringLiteral("Duration (minutes, %1–%2)").arg(options.durationMin).arg(options.durationMax),
+        QStringLiteral("Duration (minutes, %1–%2)")
+            .arg(options.durationMin)
+            .arg(options.durationMax),
         // Left empty, the class gets the usual 60 minutes; any other text must be whole minutes.
         { { [](const QString &text) {
                return text.trimmed().isEmpty() || RoomForm::wholeMinutes(text).has_value();
@@ -98,19 +101,20 @@ RoomFormScreen::RoomFormScreen(StudioHome home, std::optional<qint64> roomId, QW
     switchColumn->setSpacing(8);
     m_chat = makeSwitch(QStringLiteral("Chat"), "chat", m_held.chat);
     m_questions = makeSwitch(QStringLiteral("Questions"), "questions", m_held.questions);
-    m_media = makeSwitch(
-        QStringLiteral("Learners may use mic / camera"), "participantMedia", m_held.participantMedia);
+    m_media = makeSwitch(QStringLiteral("Learners may use mic / camera"), "participantMedia",
+        m_held.participantMedia);
     for (QCheckBox *box : { m_chat, m_questions, m_media }) {
         box->setParent(switches);
         switchColumn->addWidget(box);
     }
     frame->addWidget(switches);
 
-    frame->setOnSubmit(
-        [this] { save(m_held.isUnscheduled() ? QStringLiteral("schedule") : QStringLiteral("save")); });
+    frame->setOnSubmit([this] {
+        save(m_held.isUnscheduled() ? QStringLiteral("schedule") : QStringLiteral("save"));
+    });
     // An existing draft is saved as it is; only a new class becomes a draft.
-    m_draft = frame->addButton(QStringLiteral("Save as draft"), QuibVariant::secondary, QString(),
-        [this] {
+    m_draft = frame->addButton(
+        QStringLiteral("Save as draft"), QuibVariant::secondary, QString(), [this] {
             if (form()->validate()) {
                 save(m_roomId ? QStringLiteral("save") : QStringLiteral("draft"));
             }
@@ -142,7 +146,8 @@ void RoomFormScreen::show(const RoomForm &values)
     m_title->setText(values.title);
     m_description->setText(values.description);
     m_duration->setText(values.duration);
-    m_category->setEntries(QStringLiteral("None"), studio_form::entriesOf(m_home.options.categories));
+    m_category->setEntries(
+        QStringLiteral("None"), studio_form::entriesOf(m_home.options.categories));
     m_category->select(studio_form::valueOf(values.categoryId));
     studio_form::showCourses(
         *m_course, QStringLiteral("None"), m_home.options, values.categoryId, values.courseId);
@@ -157,11 +162,13 @@ void RoomFormScreen::show(const RoomForm &values)
 
 void RoomFormScreen::showButtons()
 {
-    m_date->setText(m_held.date ? format::date(*m_held.date, u"d MMM y") : QStringLiteral("Pick date"));
-    m_time->setText(m_held.time ? format::time(*m_held.time, u"HH:mm") : QStringLiteral("Pick time"));
+    m_date->setText(
+        m_held.date ? format::date(*m_held.date, u"d MMM y") : QStringLiteral("Pick date"));
+    m_time->setText(
+        m_held.time ? format::time(*m_held.time, u"HH:mm") : QStringLiteral("Pick time"));
     const bool unscheduled = m_held.isUnscheduled();
-    form()->submitButton()->setText(
-        unscheduled ? QStringLiteral("Schedule & notify learners") : QStringLiteral("Save changes"));
+    form()->submitButton()->setText(unscheduled ? QStringLiteral("Schedule & notify learners")
+                                                : QStringLiteral("Save changes"));
     m_draft->setVisible(unscheduled);
 }
 
@@ -178,7 +185,6 @@ void RoomFormScreen::setCategory(std::optional<qint64> categoryId)
 void RoomFormScreen::save(const QString &action)
 {
     StudioRepository *repo = &providers().read(studioRepositoryProvider);
-    runSave([repo, id = m_roomId, body = values().body(action)] {
-        return repo->saveRoom(id, body);
-    });
+    runSave(
+        [repo, id = m_roomId, body = values().body(action)] { return repo->saveRoom(id, body); });
 }

@@ -116,7 +116,7 @@ QString roomLine(const StudioRoom &room)
 QString videoBadgeText(const StudioVideo &video)
 {
     return video.status == QLatin1String("published") ? QStringLiteral("Published")
-                                                       : QStringLiteral("Draft");
+                                                      : QStringLiteral("Draft");
 }
 
 QuibAppearance videoBadgeAppearance(const StudioVideo &video)

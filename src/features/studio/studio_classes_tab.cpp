@@ -8,16 +8,17 @@
 #include "features/studio/studio_delegates.h"
 #include "features/studio/studio_routes.h"
 #include "widgets/card_list_view.h"
-#include "widgets/quib/quib_button.h"
 #include "widgets/notice.h"
+#include "widgets/quib/quib_button.h"
 
 #include <QMenu>
 
 using studio_cards::RoomAction;
 
 StudioClassesTab::StudioClassesTab(QWidget *parent)
-    : StudioTab(QStringLiteral("New class"), QStringLiteral("add"),
-        [this] { openRoomForm(std::nullopt); }, parent)
+    : StudioTab(
+        QStringLiteral("New class"), QStringLiteral("add"), [this] { openRoomForm(std::nullopt); },
+        parent)
 {
     newButton()->setObjectName(QStringLiteral("newClass"));
     const QString empty = QStringLiteral("No classes yet. Tap New class to schedule one.");
@@ -96,8 +97,7 @@ void StudioClassesTab::trigger(const StudioRoom &room, RoomAction action)
         studio_routes::openRoomExtras(room.id, room.title);
         break;
     case RoomAction::cancel:
-        act(
-            [repo, id = room.id]() -> QCoro::Task<> { co_await repo->cancelRoom(id); },
+        act([repo, id = room.id]() -> QCoro::Task<> { co_await repo->cancelRoom(id); },
             QStringLiteral("Class cancelled."));
         break;
     }
@@ -107,8 +107,7 @@ void StudioClassesTab::act(std::function<QCoro::Task<>()> action, const QString 
 {
     ProviderContainer *container = &providers();
     const QPointer<StudioClassesTab> self(this);
-    actions::run(
-        this,
+    actions::run(this,
         [action = std::move(action), notice, container, self]() -> QCoro::Task<> {
             co_await action();
             container->invalidate(studioHomeProvider);
@@ -123,12 +122,12 @@ void StudioClassesTab::act(std::function<QCoro::Task<>()> action, const QString 
                         list->viewport()->update();
                     }
                 },
-            .onError = [this](const QString &, const ApiException *api) {
-                showNotice(this, formErrorText(api));
-            } });
+            .onError = [this](const QString &,
+                           const ApiException *api) { showNotice(this, formErrorText(api)); } });
 }
 
 void StudioClassesTab::openRoomForm(std::optional<qint64> roomId)
 {
-    openForm([roomId](const StudioHome &home) { return studio_routes::openRoomForm(home, roomId); });
+    openForm(
+        [roomId](const StudioHome &home) { return studio_routes::openRoomForm(home, roomId); });
 }

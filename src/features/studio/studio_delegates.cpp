@@ -1,9 +1,9 @@
 #include "features/studio/studio_delegates.h"
 
 #include "features/learning/learning_tile_painters.h"
-#include "widgets/card_buttons.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
+#include "widgets/card_buttons.h"
 
 #include <QPainter>
 
@@ -60,8 +60,8 @@ RoomLayout roomLayout(const StudioRoom &room, const QRect &content, QSize badge)
     // The badge sits on the title's first line.
     const int firstLine = std::max(titleLine, badge.height());
     l.titleTop = QPoint(content.left(), content.top() + (firstLine - titleLine) / 2);
-    l.badgeTopLeft
-        = QPoint(content.right() - badge.width() + 1, content.top() + (firstLine - badge.height()) / 2);
+    l.badgeTopLeft = QPoint(
+        content.right() - badge.width() + 1, content.top() + (firstLine - badge.height()) / 2);
     int y = l.titleTop.y() + std::max(titleHeight, firstLine);
 
     const QString line = studio_cards::roomLine(room);
@@ -135,8 +135,8 @@ QPixmap StudioRoomDelegate::roomBadge(const StudioRoom &room, qreal dpr) const
 QList<std::pair<studio_cards::RoomAction, QRect>> StudioRoomDelegate::buttonRects(
     const StudioRoom &room, const QRect &rowRect, const QModelIndex &index) const
 {
-    return studio_delegates::roomLayout(room, contentRect(rowRect, index),
-        logicalSize(roomBadge(room, 1.0)))
+    return studio_delegates::roomLayout(
+        room, contentRect(rowRect, index), logicalSize(roomBadge(room, 1.0)))
         .buttons;
 }
 
@@ -151,8 +151,7 @@ void StudioRoomDelegate::paintRecord(
     QPainter &painter, const QRect &content, const StudioRoom &room) const
 {
     const QPixmap picture = roomBadge(room, pixelRatio(painter));
-    const auto l
-        = studio_delegates::roomLayout(room, content, logicalSize(picture));
+    const auto l = studio_delegates::roomLayout(room, content, logicalSize(picture));
     drawLines(painter, l.titleTop, l.title, titleFont(), ThemeColors::onSurface);
     if (!picture.isNull()) {
         painter.drawPixmap(l.badgeTopLeft, picture);
@@ -212,8 +211,7 @@ void StudioVideoDelegate::paintRecord(
     QPainter &painter, const QRect &content, const StudioVideo &video) const
 {
     const QPixmap picture = videoBadge(video, pixelRatio(painter));
-    const auto l
-        = studio_delegates::videoLayout(video, content, logicalSize(picture));
+    const auto l = studio_delegates::videoLayout(video, content, logicalSize(picture));
     const bool hasPicture = video.thumbnailUrl && !video.thumbnailUrl->isEmpty();
     // A picture that cannot be loaded leaves the plain box; only a lesson without one shows
     // the film.

@@ -26,7 +26,8 @@ public:
 
 protected:
     [[nodiscard]] int recordHeight(const StudioRoom &room, int width) const override;
-    void paintRecord(QPainter &painter, const QRect &content, const StudioRoom &room) const override;
+    void paintRecord(
+        QPainter &painter, const QRect &content, const StudioRoom &room) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
         const QModelIndex &index) override;
 

@@ -1,10 +1,10 @@
 #include "features/studio/studio_form_page.h"
 
-#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "core/api_exception.h"
 #include "core/log.h"
 #include "widgets/form_frame.h"
+#include "widgets/navigator.h"
 #include "widgets/notice.h"
 #include "widgets/scroll_column.h"
 #include "widgets/spinner.h"
@@ -51,8 +51,7 @@ void StudioFormPage::startLoad(std::function<QCoro::Task<>()> load)
     m_load = load;
     m_stack->setCurrentIndex(1);
     const QPointer<StudioFormPage> self(this);
-    actions::run(
-        this,
+    actions::run(this,
         [load, self]() -> QCoro::Task<> {
             co_await load();
             if (self) {

@@ -33,8 +33,8 @@ protected:
     /// from it (failing the load when it cannot), and the page's show() puts them in while the
     /// page exists.
     template <typename Page, typename Record, typename Values>
-    void loadItem(Page *page, std::function<QCoro::Task<Record>()> read,
-        Values (*values)(const Record &))
+    void loadItem(
+        Page *page, std::function<QCoro::Task<Record>()> read, Values (*values)(const Record &))
     {
         const QPointer<Page> self(page);
         startLoad([self, read, values]() -> QCoro::Task<> {

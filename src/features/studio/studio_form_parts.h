@@ -54,7 +54,7 @@ struct DateRange
 };
 [[nodiscard]] DateRange classDates(const QDateTime &now);
 /// The day the date picker opens on: the held date held to the range, else `today`.
-[[nodiscard]] QDate pickerStart(const std::optional<QDate> &held, const DateRange &range,
-    const QDate &today);
+[[nodiscard]] QDate pickerStart(
+    const std::optional<QDate> &held, const DateRange &range, const QDate &today);
 
 } // namespace studio_form

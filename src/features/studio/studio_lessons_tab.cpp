@@ -7,7 +7,8 @@
 #include "widgets/quib/quib_button.h"
 
 StudioLessonsTab::StudioLessonsTab(QWidget *parent)
-    : StudioTab(QStringLiteral("Upload lesson"), QStringLiteral("video_call"),
+    : StudioTab(
+        QStringLiteral("Upload lesson"), QStringLiteral("video_call"),
         [this] { open(std::nullopt); }, parent)
 {
     newButton()->setObjectName(QStringLiteral("uploadLesson"));

@@ -15,7 +15,7 @@ namespace {
 
 prompts::Question pickerQuestion(const QString &title)
 {
-    return {.title = title, .confirmLabel = QStringLiteral("OK")};
+    return { .title = title, .confirmLabel = QStringLiteral("OK") };
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "features/studio/studio_room_extras_screen.h"
 
-#include "widgets/navigator.h"
 #include "core/action_runner.h"
 #include "core/api_exception.h"
 #include "core/log.h"
@@ -11,6 +10,7 @@
 #include "features/studio/member_picker_sheet.h"
 #include "features/studio/studio_pickers.h"
 #include "widgets/busy_line.h"
+#include "widgets/navigator.h"
 #include "widgets/notice.h"
 
 #include <QPointer>
@@ -138,8 +138,7 @@ void StudioRoomExtrasScreen::run(Change change, bool outlivesPage)
     ProviderContainer *container = &providers();
     const QPointer<StudioRoomExtrasScreen> self(this);
     const qint64 roomId = m_roomId;
-    actions::run(
-        this,
+    actions::run(this,
         [change = std::move(change), container, self, roomId, outlivesPage]() -> QCoro::Task<> {
             using studio_room_extras_screen::tell;
             // Made in its own statement: g++ 12 destroys a closure made inside a co_await twice.
@@ -168,8 +167,9 @@ void StudioRoomExtrasScreen::uploadRecording()
     }
     const QPointer<StudioRoomExtrasScreen> self(this);
     actions::run(this, [self]() -> QCoro::Task<> {
-        QCoro::Task<std::optional<QString>> picking = studio_pickers::pickFile(self, QStringLiteral("recordingChooser"),
-            QStringLiteral("Upload a recording"), studio_pickers::videoFilter());
+        QCoro::Task<std::optional<QString>> picking
+            = studio_pickers::pickFile(self, QStringLiteral("recordingChooser"),
+                QStringLiteral("Upload a recording"), studio_pickers::videoFilter());
         const std::optional<QString> path = co_await std::move(picking);
         if (!path || path->isEmpty() || !self) {
             co_return;
@@ -221,9 +221,8 @@ void StudioRoomExtrasScreen::addMaterial()
     }
     const QPointer<StudioRoomExtrasScreen> self(this);
     actions::run(this, [self]() -> QCoro::Task<> {
-        QCoro::Task<std::optional<QString>> picking
-            = studio_pickers::pickFile(
-                self, QStringLiteral("materialChooser"), QStringLiteral("Add a file"));
+        QCoro::Task<std::optional<QString>> picking = studio_pickers::pickFile(
+            self, QStringLiteral("materialChooser"), QStringLiteral("Add a file"));
         const std::optional<QString> path = co_await std::move(picking);
         if (!path || path->isEmpty() || !self) {
             co_return;
@@ -248,8 +247,7 @@ void StudioRoomExtrasScreen::invite()
         if (!hit || !self) {
             co_return;
         }
-        self->run([repo, roomId = self->m_roomId, id = hit->id] {
-            return repo->invite(roomId, { id });
-        });
+        self->run(
+            [repo, roomId = self->m_roomId, id = hit->id] { return repo->invite(roomId, { id }); });
     });
 }

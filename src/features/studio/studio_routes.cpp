@@ -1,11 +1,11 @@
 #include "features/studio/studio_routes.h"
 
-#include "widgets/navigator.h"
 #include "core/await_signal.h"
 #include "features/learning/learning_routes.h"
 #include "features/studio/lesson_form_screen.h"
 #include "features/studio/room_form_screen.h"
 #include "features/studio/studio_room_extras_screen.h"
+#include "widgets/navigator.h"
 
 namespace studio_routes {
 

@@ -20,8 +20,7 @@ namespace {
 using C = ThemeColors;
 } // namespace
 
-SubscriptionAccessSheet::SubscriptionAccessSheet(const Subscription &subscription,
-                                                 QWidget *parent)
+SubscriptionAccessSheet::SubscriptionAccessSheet(const Subscription &subscription, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("subscriptionAccessSheet"));
@@ -29,8 +28,8 @@ SubscriptionAccessSheet::SubscriptionAccessSheet(const Subscription &subscriptio
     m_layout->setContentsMargins(20, 4, 20, 20);
     m_layout->setSpacing(16);
 
-    m_heading = labels::styled(subscription.product + QStringLiteral(" login"),
-                               {18, QFont::Bold, C::onSurface}, this);
+    m_heading = labels::styled(
+        subscription.product + QStringLiteral(" login"), { 18, QFont::Bold, C::onSurface }, this);
     m_heading->setObjectName(QStringLiteral("accessHeading"));
     m_layout->addWidget(m_heading);
 
@@ -60,20 +59,20 @@ void SubscriptionAccessSheet::load(qint64 subscriptionId)
         }
     };
     actions::run(
-            this,
-            [self, repository, subscriptionId]() -> QCoro::Task<> {
-                const std::optional<QString> credentials =
-                        co_await repository->credentials(subscriptionId);
-                if (!self) {
-                    co_return;
-                }
-                if (credentials && !credentials->isEmpty()) {
-                    self->showState(State::shown, *credentials);
-                } else {
-                    self->showState(State::empty);
-                }
-            },
-            options);
+        this,
+        [self, repository, subscriptionId]() -> QCoro::Task<> {
+            const std::optional<QString> credentials
+                = co_await repository->credentials(subscriptionId);
+            if (!self) {
+                co_return;
+            }
+            if (credentials && !credentials->isEmpty()) {
+                self->showState(State::shown, *credentials);
+            } else {
+                self->showState(State::empty);
+            }
+        },
+        options);
 }
 
 void SubscriptionAccessSheet::showState(State state, const QString &credentials)
@@ -97,13 +96,13 @@ void SubscriptionAccessSheet::showState(State state, const QString &credentials)
     }
     case State::failed:
         body = labels::styled(QStringLiteral("Could not load the login details. Try again."),
-                              {14, QFont::Normal, C::error}, this);
+            { 14, QFont::Normal, C::error }, this);
         body->setObjectName(QStringLiteral("accessFailed"));
         break;
     case State::empty:
         body = labels::styled(
-                QStringLiteral("Login details show here while the subscription is active."),
-                {14, QFont::Normal, C::secondary}, this);
+            QStringLiteral("Login details show here while the subscription is active."),
+            { 14, QFont::Normal, C::secondary }, this);
         body->setObjectName(QStringLiteral("accessEmpty"));
         break;
     case State::shown: {
@@ -117,8 +116,8 @@ void SubscriptionAccessSheet::showState(State state, const QString &credentials)
         box->setAttribute(Qt::WA_StyledBackground);
         box->setStyleSheet(QStringLiteral("#credentialsBox { background-color: %1; border: 1px "
                                           "solid %2; border-radius: 10px; }")
-                                   .arg(C::withOpacity(C::primary, 0.04).name(QColor::HexArgb),
-                                        C::outlineVariant.name()));
+                               .arg(C::withOpacity(C::primary, 0.04).name(QColor::HexArgb),
+                                   C::outlineVariant.name()));
         auto *boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(14, 12, 14, 12);
         m_credentials = labels::code(credentials, box);
@@ -126,9 +125,9 @@ void SubscriptionAccessSheet::showState(State state, const QString &credentials)
         boxLayout->addWidget(m_credentials);
         column->addWidget(box);
 
-        auto *copyButton = new QuibButton(QStringLiteral("Copy"), [this] { copy(); },
-                                          QuibVariant::secondary,
-                                          QStringLiteral("content_copy"), false, false, body);
+        auto *copyButton = new QuibButton(
+            QStringLiteral("Copy"), [this] { copy(); }, QuibVariant::secondary,
+            QStringLiteral("content_copy"), false, false, body);
         copyButton->setObjectName(QStringLiteral("copyCredentials"));
         column->addWidget(copyButton, 0, Qt::AlignLeft);
         body->setObjectName(QStringLiteral("accessShown"));

@@ -15,11 +15,10 @@ QCoro::Task<> runForgotPassword(QWidget *caller, QString email)
     ProviderContainer &container = providers();
     QPointer<QWidget> callerGuard(caller);
 
-    QPointer<AccountDialog> dialog = new AccountDialog(
-            QStringLiteral("Reset your password"),
-            QStringLiteral("Enter your account email. We will send you a link to choose a new "
-                           "password."),
-            caller);
+    QPointer<AccountDialog> dialog = new AccountDialog(QStringLiteral("Reset your password"),
+        QStringLiteral("Enter your account email. We will send you a link to choose a new "
+                       "password."),
+        caller);
     dialog->setObjectName(QStringLiteral("forgotPasswordDialog"));
     auto *field = new FormField(QStringLiteral("Email"), dialog);
     field->setObjectName(QStringLiteral("email"));
@@ -41,8 +40,8 @@ QCoro::Task<> runForgotPassword(QWidget *caller, QString email)
     // The dialog is gone by now, so there is no busy indicator: the notice is the outcome.
     QString outcome;
     try {
-        const ServerMessage reply =
-                co_await container.read(supportRepositoryProvider).requestPasswordReset(address);
+        const ServerMessage reply
+            = co_await container.read(supportRepositoryProvider).requestPasswordReset(address);
         outcome = reply.text.value_or(QStringLiteral("Check your email for the reset link."));
     } catch (const ApiException &error) {
         outcome = error.message();

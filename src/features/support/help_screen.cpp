@@ -27,14 +27,14 @@ using C = ThemeColors;
 const QList<HelpScreen::Link> &HelpScreen::links()
 {
     static const QList<Link> table = {
-        {QStringLiteral("Frequently asked questions"), QStringLiteral("help_outline"),
-         QStringLiteral("/faq")},
-        {QStringLiteral("About Orlavane"), QStringLiteral("info_outline"),
-         QStringLiteral("/about")},
-        {QStringLiteral("Terms of service"), QStringLiteral("description"),
-         QStringLiteral("/terms")},
-        {QStringLiteral("Privacy policy"), QStringLiteral("privacy_tip"),
-         QStringLiteral("/privacy")},
+        { QStringLiteral("Frequently asked questions"), QStringLiteral("help_outline"),
+            QStringLiteral("/faq") },
+        { QStringLiteral("About Orlavane"), QStringLiteral("info_outline"),
+            QStringLiteral("/about") },
+        { QStringLiteral("Terms of service"), QStringLiteral("description"),
+            QStringLiteral("/terms") },
+        { QStringLiteral("Privacy policy"), QStringLiteral("privacy_tip"),
+            QStringLiteral("/privacy") },
     };
     return table;
 }
@@ -44,7 +44,8 @@ QUrl HelpScreen::linkUrl(const QString &origin, const QString &path)
     return QUrl(AppConfig::apiBaseFor(origin) + path);
 }
 
-HelpScreen::HelpScreen(QWidget *parent) : PageScaffold(QStringLiteral("Help & contact"), parent)
+HelpScreen::HelpScreen(QWidget *parent)
+    : PageScaffold(QStringLiteral("Help & contact"), parent)
 {
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
@@ -53,8 +54,8 @@ HelpScreen::HelpScreen(QWidget *parent) : PageScaffold(QStringLiteral("Help & co
 
     QList<QWidget *> rows;
     for (const Link &link : links()) {
-        auto *row = new ActionRow(link.label, {link.icon, C::primary, C::onSurface, QFont::Medium,
-                                               QStringLiteral("open_in_new")});
+        auto *row = new ActionRow(link.label,
+            { link.icon, C::primary, C::onSurface, QFont::Medium, QStringLiteral("open_in_new") });
         row->setObjectName(QStringLiteral("helpLink:") + link.path);
         const QUrl url = linkUrl(AppConfig::webOrigin(), link.path);
         row->setToolTip(url.toString());
@@ -68,14 +69,14 @@ HelpScreen::HelpScreen(QWidget *parent) : PageScaffold(QStringLiteral("Help & co
     layout->addSpacing(10);
 
     // No rules here: the server decides, and its first word shows in red under the fields.
-    m_form = new FormFrame({.submitLabel = tr("Send message"),
-                            .submitIcon = QStringLiteral("send"),
-                            .errorStyle = FormFrame::ErrorStyle::text,
-                            .failures = {FormFrame::Failures::Where::errorSlot, {}}});
+    m_form = new FormFrame({ .submitLabel = tr("Send message"),
+        .submitIcon = QStringLiteral("send"),
+        .errorStyle = FormFrame::ErrorStyle::text,
+        .failures = { FormFrame::Failures::Where::errorSlot, {} } });
     m_form->addField(QStringLiteral("name"), tr("Your name"));
     m_form->addField(QStringLiteral("email"), tr("Email"))
-            ->input()
-            ->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+        ->input()
+        ->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     m_form->addField(QStringLiteral("subject"), tr("Subject"));
     m_form->addTextArea(QStringLiteral("message"), tr("Message"), 4, 8);
     m_form->setOnSubmit([this] { send(); });
@@ -94,16 +95,15 @@ HelpScreen::~HelpScreen() = default;
 
 void HelpScreen::send()
 {
-    const auto typed = [this](const char *key) {
-        return m_form->field(QLatin1String(key))->text().trimmed();
-    };
+    const auto typed
+        = [this](const char *key) { return m_form->field(QLatin1String(key))->text().trimmed(); };
     ProviderContainer *container = &providers();
     QPointer<HelpScreen> self(this);
-    m_form->run([self, container, message = ContactMessage{typed("name"), typed("email"),
-                                                          typed("subject"), typed("message")}]()
-                        -> QCoro::Task<> {
-        const ServerMessage reply =
-                co_await container->read(supportRepositoryProvider).sendContactMessage(message);
+    m_form->run([self, container,
+                    message = ContactMessage { typed("name"), typed("email"), typed("subject"),
+                        typed("message") }]() -> QCoro::Task<> {
+        const ServerMessage reply
+            = co_await container->read(supportRepositoryProvider).sendContactMessage(message);
         if (self) {
             self->m_form->field(QStringLiteral("subject"))->setText(QString());
             self->m_form->field(QStringLiteral("message"))->setText(QString());

@@ -18,17 +18,18 @@ const QHash<QString, QuibAppearance> &statusTable()
 {
     static const QHash<QString, QuibAppearance> table = [] {
         QHash<QString, QuibAppearance> t;
-        const auto add = [&t](QuibAppearance appearance, std::initializer_list<const char *> words) {
-            for (const char *word : words) {
-                t.insert(QLatin1String(word), appearance);
-            }
-        };
+        const auto add
+            = [&t](QuibAppearance appearance, std::initializer_list<const char *> words) {
+                  for (const char *word : words) {
+                      t.insert(QLatin1String(word), appearance);
+                  }
+              };
         add(QuibAppearance::success,
-            {"active", "available", "approved", "paid", "confirmed", "published"});
+            { "active", "available", "approved", "paid", "confirmed", "published" });
         add(QuibAppearance::warning,
-            {"pending", "expiring_soon", "suspended", "inactive", "draft", "maintenance"});
-        add(QuibAppearance::danger, {"expired", "rejected", "revoked", "cancelled", "archived"});
-        add(QuibAppearance::info, {"assigned", "renewed"});
+            { "pending", "expiring_soon", "suspended", "inactive", "draft", "maintenance" });
+        add(QuibAppearance::danger, { "expired", "rejected", "revoked", "cancelled", "archived" });
+        add(QuibAppearance::info, { "assigned", "renewed" });
         return t;
     }();
     return table;
@@ -41,21 +42,23 @@ QuibBadge::Colors QuibBadge::colorsFor(QuibAppearance appearance)
     constexpr double kBorderOpacity = 0.2;
     switch (appearance) {
     case QuibAppearance::success:
-        return {C::successBackground, C::successText, C::withOpacity(C::success, kBorderOpacity)};
+        return { C::successBackground, C::successText, C::withOpacity(C::success, kBorderOpacity) };
     case QuibAppearance::warning:
-        return {C::warningBackground, C::warningText, C::withOpacity(C::warning, kBorderOpacity)};
+        return { C::warningBackground, C::warningText, C::withOpacity(C::warning, kBorderOpacity) };
     case QuibAppearance::danger:
-        return {C::dangerBackground, C::dangerText, C::withOpacity(C::danger, kBorderOpacity)};
+        return { C::dangerBackground, C::dangerText, C::withOpacity(C::danger, kBorderOpacity) };
     case QuibAppearance::info:
-        return {C::infoBackground, C::infoText, C::withOpacity(C::info, kBorderOpacity)};
+        return { C::infoBackground, C::infoText, C::withOpacity(C::info, kBorderOpacity) };
     case QuibAppearance::neutral:
         break;
     }
-    return {C::neutralBackground, C::neutralText, C::withOpacity(C::neutral, kBorderOpacity)};
+    return { C::neutralBackground, C::neutralText, C::withOpacity(C::neutral, kBorderOpacity) };
 }
 
 QuibBadge::QuibBadge(const QString &text, QuibAppearance appearance, QWidget *parent)
-    : QWidget(parent), m_text(text), m_appearance(appearance)
+    : QWidget(parent)
+    , m_text(text)
+    , m_appearance(appearance)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(text);
@@ -90,8 +93,8 @@ QSize QuibBadge::sizeHint() const
 {
     const QFontMetricsF metrics(badgeFont());
     // Rounded up: a text measured a fraction short would be elided when painted.
-    return {int(std::ceil(metrics.horizontalAdvance(m_text))) + 2 * kPadX,
-            int(std::ceil(metrics.height())) + 2 * kPadY};
+    return { int(std::ceil(metrics.horizontalAdvance(m_text))) + 2 * kPadX,
+        int(std::ceil(metrics.height())) + 2 * kPadY };
 }
 
 QSize QuibBadge::minimumSizeHint() const
@@ -111,13 +114,13 @@ void QuibBadge::paintEvent(QPaintEvent *)
     painter.setPen(colors.text);
     const QFontMetricsF metrics(badgeFont());
     painter.drawText(rect().adjusted(kPadX, 0, -kPadX, 0), Qt::AlignCenter,
-                     metrics.elidedText(m_text, Qt::ElideRight, width() - 2 * kPadX + 0.5));
+        metrics.elidedText(m_text, Qt::ElideRight, width() - 2 * kPadX + 0.5));
 }
 
 QuibStatusBadge::QuibStatusBadge(const QString &status, QWidget *parent)
-    : QuibBadge(labelFor(status), appearanceFor(status), parent), m_status(status)
-{
-}
+    : QuibBadge(labelFor(status), appearanceFor(status), parent)
+    , m_status(status)
+{ }
 
 void QuibStatusBadge::setStatus(const QString &status)
 {

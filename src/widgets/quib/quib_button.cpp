@@ -29,27 +29,27 @@ QuibButton::Colors QuibButton::colorsFor(QuibVariant variant)
 {
     switch (variant) {
     case QuibVariant::primary:
-        return {C::primary, C::onPrimary, Qt::transparent};
+        return { C::primary, C::onPrimary, Qt::transparent };
     case QuibVariant::secondary:
-        return {C::background, C::onSurface, C::outline};
+        return { C::background, C::onSurface, C::outline };
     case QuibVariant::danger:
-        return {C::danger, C::onPrimary, Qt::transparent};
+        return { C::danger, C::onPrimary, Qt::transparent };
     case QuibVariant::success:
-        return {C::success, C::onPrimary, Qt::transparent};
+        return { C::success, C::onPrimary, Qt::transparent };
     case QuibVariant::ghost:
-        return {Qt::transparent, C::body, Qt::transparent};
+        return { Qt::transparent, C::body, Qt::transparent };
     }
-    return {C::primary, C::onPrimary, Qt::transparent};
+    return { C::primary, C::onPrimary, Qt::transparent };
 }
 
 QuibButton::QuibButton(const QString &label, std::function<void()> onPressed, QuibVariant variant,
-                       const QString &icon, bool busy, bool expand, QWidget *parent)
-    : QAbstractButton(parent),
-      m_onPressed(std::move(onPressed)),
-      m_variant(variant),
-      m_iconName(icon),
-      m_busy(busy),
-      m_spinner(new Spinner(kSpinnerSize, this))
+    const QString &icon, bool busy, bool expand, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_onPressed(std::move(onPressed))
+    , m_variant(variant)
+    , m_iconName(icon)
+    , m_busy(busy)
+    , m_spinner(new Spinner(kSpinnerSize, this))
 {
     setText(label);
     setAttribute(Qt::WA_Hover);
@@ -135,12 +135,12 @@ QSize QuibButton::sizeHint() const
         width += kIconSize + kIconGap;
     }
     const int height = std::max(kMinHeight, kButtonPadY * 2 + int(std::ceil(metrics.height())));
-    return {std::max(width, kSpinnerSize + kButtonPadX * 2), height};
+    return { std::max(width, kSpinnerSize + kButtonPadX * 2), height };
 }
 
 QSize QuibButton::minimumSizeHint() const
 {
-    return {kSpinnerSize + kButtonPadX * 2, sizeHint().height()};
+    return { kSpinnerSize + kButtonPadX * 2, sizeHint().height() };
 }
 
 void QuibButton::updateInteractivity()
@@ -198,8 +198,8 @@ void QuibButton::paintEvent(QPaintEvent *)
         if (colors.background.alpha() == 255 && colors.foreground == C::onPrimary) {
             // On a filled button the ring gets a light inner edge so it reads on any fill.
             painter.setPen(QPen(C::onPrimary, 1.5));
-            painter.drawRoundedRect(ring.adjusted(1.75, 1.75, -1.75, -1.75), kButtonRadius - 3,
-                                    kButtonRadius - 3);
+            painter.drawRoundedRect(
+                ring.adjusted(1.75, 1.75, -1.75, -1.75), kButtonRadius - 3, kButtonRadius - 3);
         }
     }
     if (m_busy) {
@@ -214,8 +214,8 @@ void QuibButton::paintEvent(QPaintEvent *)
     const int contentWidth = iconWidth + int(std::ceil(metrics.horizontalAdvance(label)));
     int x = (width() - contentWidth) / 2;
     if (!m_iconName.isEmpty()) {
-        const QPixmap icon = Icons::pixmap(m_iconName, colors.foreground, kIconSize,
-                                           devicePixelRatioF());
+        const QPixmap icon
+            = Icons::pixmap(m_iconName, colors.foreground, kIconSize, devicePixelRatioF());
         painter.drawPixmap(QPoint(x, (height() - kIconSize) / 2), icon);
         x += iconWidth;
     }

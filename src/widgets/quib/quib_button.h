@@ -21,14 +21,14 @@ public:
     {
         QColor background; // transparent for ghost
         QColor foreground; // text, icon and spinner
-        QColor border;     // transparent when the variant has none
+        QColor border; // transparent when the variant has none
     };
     [[nodiscard]] static Colors colorsFor(QuibVariant variant);
 
     /// `icon` is an icon name (see Icons), empty for none.
     QuibButton(const QString &label, std::function<void()> onPressed,
-               QuibVariant variant = QuibVariant::primary, const QString &icon = {},
-               bool busy = false, bool expand = false, QWidget *parent = nullptr);
+        QuibVariant variant = QuibVariant::primary, const QString &icon = {}, bool busy = false,
+        bool expand = false, QWidget *parent = nullptr);
     ~QuibButton() override;
 
     void setOnPressed(std::function<void()> onPressed);

@@ -32,7 +32,9 @@ QPainterPath roundedPath(const QRectF &rect, qreal radius)
 class QuibCard::BorderOverlay : public QWidget
 {
 public:
-    explicit BorderOverlay(QuibCard *card) : QWidget(card), m_card(card)
+    explicit BorderOverlay(QuibCard *card)
+        : QWidget(card)
+        , m_card(card)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -64,9 +66,11 @@ private:
     QuibCard *m_card;
 };
 
-QuibCard::QuibCard(QWidget *child, QMargins padding, std::function<void()> onTap, bool clip,
-                   QWidget *parent)
-    : QWidget(parent), m_padding(padding), m_clip(clip)
+QuibCard::QuibCard(
+    QWidget *child, QMargins padding, std::function<void()> onTap, bool clip, QWidget *parent)
+    : QWidget(parent)
+    , m_padding(padding)
+    , m_clip(clip)
 {
     accessible_role::install();
     auto *layout = new QVBoxLayout(this);
@@ -76,11 +80,10 @@ QuibCard::QuibCard(QWidget *child, QMargins padding, std::function<void()> onTap
     setChild(child);
 }
 
-QuibCard::QuibCard(QWidget *child, int padding, std::function<void()> onTap, bool clip,
-                   QWidget *parent)
+QuibCard::QuibCard(
+    QWidget *child, int padding, std::function<void()> onTap, bool clip, QWidget *parent)
     : QuibCard(child, QMargins(padding, padding, padding, padding), std::move(onTap), clip, parent)
-{
-}
+{ }
 
 QuibCard::~QuibCard() = default;
 
@@ -162,10 +165,10 @@ void QuibCard::paintEvent(QPaintEvent *)
     const QRectF card = cardRect();
     // Black at 5 %, a pixel down, blurred over about two pixels: two soft rings do it.
     painter.setPen(Qt::NoPen);
-    painter.fillPath(roundedPath(card.adjusted(-1, 0, 1, 2), kRadius + 1),
-                     C::withOpacity(Qt::black, 0.025));
+    painter.fillPath(
+        roundedPath(card.adjusted(-1, 0, 1, 2), kRadius + 1), C::withOpacity(Qt::black, 0.025));
     painter.fillPath(roundedPath(card.adjusted(-0.5, 0.5, 0.5, 1), kRadius + 0.5),
-                     C::withOpacity(Qt::black, 0.035));
+        C::withOpacity(Qt::black, 0.035));
     painter.fillPath(roundedPath(card, kRadius), C::background);
     painter.setPen(QPen(C::outlineVariant, 1));
     painter.setBrush(Qt::NoBrush);

@@ -15,10 +15,10 @@ class QuibCard : public QWidget
     Q_OBJECT
 
 public:
-    QuibCard(QWidget *child, QMargins padding, std::function<void()> onTap = {},
-             bool clip = false, QWidget *parent = nullptr);
+    QuibCard(QWidget *child, QMargins padding, std::function<void()> onTap = {}, bool clip = false,
+        QWidget *parent = nullptr);
     QuibCard(QWidget *child, int padding, std::function<void()> onTap = {}, bool clip = false,
-             QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
     ~QuibCard() override;
 
     /// Replaces the child (the previous one is deleted).
@@ -33,7 +33,7 @@ public:
     [[nodiscard]] bool clips() const { return m_clip; }
 
     /// Room the painted shadow takes inside the widget's rectangle.
-    static constexpr QMargins kShadowMargins{1, 0, 1, 2};
+    static constexpr QMargins kShadowMargins { 1, 0, 1, 2 };
     static constexpr int kRadius = 12;
 
 protected:

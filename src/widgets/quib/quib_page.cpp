@@ -8,7 +8,9 @@
 #include <QVBoxLayout>
 
 QuibPageHeader::QuibPageHeader(const QString &title, const QString &subtitle, QWidget *parent)
-    : QWidget(parent), m_title(new QLabel(this)), m_subtitle(new QLabel(this))
+    : QWidget(parent)
+    , m_title(new QLabel(this))
+    , m_subtitle(new QLabel(this))
 {
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 0, 0, 0);
@@ -17,7 +19,7 @@ QuibPageHeader::QuibPageHeader(const QString &title, const QString &subtitle, QW
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(4);
-    for (QLabel *label : {m_title, m_subtitle}) {
+    for (QLabel *label : { m_title, m_subtitle }) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         texts->addWidget(label);

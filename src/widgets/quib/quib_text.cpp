@@ -4,8 +4,8 @@
 
 namespace quib {
 
-void styleText(QLabel *label, int pixelSize, QFont::Weight weight, const QColor &color,
-               qreal letterSpacing)
+void styleText(
+    QLabel *label, int pixelSize, QFont::Weight weight, const QColor &color, qreal letterSpacing)
 {
     QFont font = label->font();
     font.setPixelSize(pixelSize);
@@ -20,7 +20,8 @@ void styleText(QLabel *label, int pixelSize, QFont::Weight weight, const QColor 
 
 } // namespace quib
 
-QuibTitle::QuibTitle(const QString &text, QWidget *parent) : QLabel(parent)
+QuibTitle::QuibTitle(const QString &text, QWidget *parent)
+    : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
@@ -28,7 +29,8 @@ QuibTitle::QuibTitle(const QString &text, QWidget *parent) : QLabel(parent)
     setText(text);
 }
 
-QuibSectionLabel::QuibSectionLabel(const QString &text, QWidget *parent) : QLabel(parent)
+QuibSectionLabel::QuibSectionLabel(const QString &text, QWidget *parent)
+    : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     quib::styleText(this, 12, QFont::DemiBold, ThemeColors::secondary, 0.6);

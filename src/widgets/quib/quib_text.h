@@ -27,5 +27,5 @@ namespace quib {
 /// Gives `label` a pixel size, weight, letter spacing and colour of its own (the kit's text
 /// looks that the theme's text roles do not cover).
 void styleText(QLabel *label, int pixelSize, QFont::Weight weight, const QColor &color,
-               qreal letterSpacing = 0);
+    qreal letterSpacing = 0);
 } // namespace quib

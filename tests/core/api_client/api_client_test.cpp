@@ -450,7 +450,8 @@ private Q_SLOTS:
             return FakeReply::json({ { "ok", true } });
         });
         const QString slug = QStringLiteral("a/b c+d?e#f%g&ü");
-        runTask(api.client.get(QStringLiteral("/items/") + ApiClient::pathSegment(slug) + QStringLiteral("/reviews"),
+        runTask(api.client.get(
+            QStringLiteral("/items/") + ApiClient::pathSegment(slug) + QStringLiteral("/reviews"),
             { { "q", "a+b c&d=e/?#%" }, { "page", 2 }, { "ids", QStringList { "1", "2 3" } },
                 { "empty", QString() }, { "ä", QStringLiteral("ß") } }));
 
@@ -718,10 +719,7 @@ class NetworkModuleTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        network_module::useLinked(zelqa_network_module());
-    }
+    void cleanup() { network_module::useLinked(zelqa_network_module()); }
 
     void aModuleThatCannotLoadFailsEveryRequest()
     {
@@ -741,7 +739,8 @@ private Q_SLOTS:
         }
         QCOMPARE(pictures.request(picture), NetworkImageCache::State::failed);
         QCOMPARE(api.server.requestCount(), 0);
-        QCOMPARE(LogCapture::lines().filter(QStringLiteral("libzelqa_network_module.so")).size(), 1);
+        QCOMPARE(
+            LogCapture::lines().filter(QStringLiteral("libzelqa_network_module.so")).size(), 1);
     }
 };
 

@@ -77,8 +77,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("offered"); // empty: no offer
 
         QTest::newRow("newer") << 200 << offering("1.3.0") << "1.3.0";
-        QTest::newRow("newer, http page") << 200 << offering("2.0.0", "http://example.org/dl")
-                                          << "2.0.0";
+        QTest::newRow("newer, http page")
+            << 200 << offering("2.0.0", "http://example.org/dl") << "2.0.0";
         QTest::newRow("same") << 200 << offering("1.2.3") << "";
         QTest::newRow("older") << 200 << offering("1.1.0") << "";
         QTest::newRow("404") << 404 << offering("9.0.0") << "";
@@ -91,23 +91,22 @@ private Q_SLOTS:
         QTest::newRow("platforms a list") << 200 << QByteArray("{\"platforms\":[]}") << "";
         QTest::newRow("other platform only")
             << 200
-            << QByteArray::fromStdString(
-                   Json { { "platforms",
-                              { { "macos", { { "version", "9.0.0" }, { "url", "https://x.org" } } } } } }
-                       .dump())
+            << QByteArray::fromStdString(Json {
+                   { "platforms",
+                       { { "macos", { { "version", "9.0.0" }, { "url", "https://x.org" } } } } } }
+                                             .dump())
             << "";
         QTest::newRow("null url") << 200 << manifest({ { "version", "9.0.0" }, { "url", nullptr } })
                                   << "";
         QTest::newRow("no version") << 200 << manifest({ { "url", "https://x.org" } }) << "";
         QTest::newRow("version a number")
             << 200 << manifest({ { "version", 9 }, { "url", "https://x.org" } }) << "";
-        QTest::newRow("version too large")
-            << 200 << offering("1.99999999999999999999999.0") << "";
+        QTest::newRow("version too large") << 200 << offering("1.99999999999999999999999.0") << "";
         QTest::newRow("file page") << 200 << offering("9.0.0", "file:///etc/passwd") << "";
         QTest::newRow("script page") << 200 << offering("9.0.0", "javascript:alert(1)") << "";
         QTest::newRow("relative page") << 200 << offering("9.0.0", "/download") << "";
-        QTest::newRow("unparsable page") << 200 << offering("9.0.0", "https://exa mple.org/%zz")
-                                         << "";
+        QTest::newRow("unparsable page")
+            << 200 << offering("9.0.0", "https://exa mple.org/%zz") << "";
         QTest::newRow("larger than any manifest")
             << 200 << offering("9.0.0") + QByteArray(1 << 20, ' ') << "";
     }
@@ -141,7 +140,8 @@ private Q_SLOTS:
         QCOMPARE(request.path, QStringLiteral("/app/latest"));
         QVERIFY(!request.hasHeader(QStringLiteral("Authorization")));
         QCOMPARE(request.header(QStringLiteral("Accept")), QStringLiteral("application/json"));
-        QVERIFY(request.header(QStringLiteral("User-Agent")).startsWith(QLatin1String("ZelqaApp/1.2.3 (+")));
+        QVERIFY(request.header(QStringLiteral("User-Agent"))
+                    .startsWith(QLatin1String("ZelqaApp/1.2.3 (+")));
         QVERIFY(request.hasHeader(QStringLiteral("X-Requested-With")));
     }
 

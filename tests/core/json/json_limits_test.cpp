@@ -65,8 +65,9 @@ private Q_SLOTS:
         QTest::newRow("closing more than opened is malformed")
             << QByteArray("]]]]") << QStringLiteral("fails: malformed JSON: ");
 
-        QTest::newRow("invalid UTF-8 in a text")
-            << QByteArray("{\"name\":\"a\xff" "b\"}") << QStringLiteral("{\"name\":\"a\uFFFDb\"}");
+        QTest::newRow("invalid UTF-8 in a text") << QByteArray("{\"name\":\"a\xff"
+                                                               "b\"}")
+                                                 << QStringLiteral("{\"name\":\"a\uFFFDb\"}");
         QTest::newRow("invalid UTF-8 in a key")
             << QByteArray("{\"\xc3\":1}") << QStringLiteral("{\"\uFFFD\":1}");
         QTest::newRow("overlong slash")
@@ -81,8 +82,8 @@ private Q_SLOTS:
         QTest::newRow("key given twice: first place, last value")
             << QByteArray(R"({"a":1,"b":2,"a":3})") << QStringLiteral(R"({"a":3,"b":2})");
         const QByteArray longText(8 << 20, 'x');
-        QTest::newRow("eight megabytes of text")
-            << "[\"" + longText + "\"]" << "[\"" + QString::fromLatin1(longText) + "\"]";
+        QTest::newRow("eight megabytes of text") << "[\"" + longText + "\"]"
+                                                 << "[\"" + QString::fromLatin1(longText) + "\"]";
         QTest::newRow("a real past the double range")
             << QByteArray("[1e400]") << QStringLiteral("fails: malformed JSON: ");
         QTest::newRow("a negative real past the double range")
@@ -111,22 +112,22 @@ private Q_SLOTS:
         const QString outOfRange = QStringLiteral("fails: number out of range");
         // Integers past 64 bits fail the whole reply, whatever reads them.
         const QString malformed = QStringLiteral("fails: malformed JSON: ");
-        QTest::newRow("largest 64-bit integer") << QByteArray("9223372036854775807")
-                                                << QStringLiteral("9223372036854775807")
-                                                << QStringLiteral("9.2233720368547758e+18");
+        QTest::newRow("largest 64-bit integer")
+            << QByteArray("9223372036854775807") << QStringLiteral("9223372036854775807")
+            << QStringLiteral("9.2233720368547758e+18");
         QTest::newRow("one past it") << QByteArray("9223372036854775808") << outOfRange
                                      << QStringLiteral("9.2233720368547758e+18");
         QTest::newRow("largest unsigned") << QByteArray("18446744073709551615") << outOfRange
                                           << QStringLiteral("1.8446744073709552e+19");
-        QTest::newRow("past 64 bits") << QByteArray("18446744073709551616") << malformed
-                                      << malformed;
-        QTest::newRow("smallest 64-bit integer") << QByteArray("-9223372036854775808")
-                                                 << QStringLiteral("-9223372036854775808")
-                                                 << QStringLiteral("-9.2233720368547758e+18");
-        QTest::newRow("one below it") << QByteArray("-9223372036854775809") << malformed
-                                      << malformed;
-        QTest::newRow("four hundred digits") << QByteArray("1" + QByteArray(400, '0'))
-                                             << malformed << malformed;
+        QTest::newRow("past 64 bits")
+            << QByteArray("18446744073709551616") << malformed << malformed;
+        QTest::newRow("smallest 64-bit integer")
+            << QByteArray("-9223372036854775808") << QStringLiteral("-9223372036854775808")
+            << QStringLiteral("-9.2233720368547758e+18");
+        QTest::newRow("one below it")
+            << QByteArray("-9223372036854775809") << malformed << malformed;
+        QTest::newRow("four hundred digits")
+            << QByteArray("1" + QByteArray(400, '0')) << malformed << malformed;
         QTest::newRow("largest double") << QByteArray("1.7976931348623157e308") << outOfRange
                                         << QStringLiteral("1.7976931348623157e+308");
         QTest::newRow("real truncated to an integer")
@@ -140,8 +141,8 @@ private Q_SLOTS:
         QFETCH(QString, asInteger);
         QFETCH(QString, asReal);
 
-        const auto integer = numberOutcome(
-            number, [](JsonView o) { return json::requiredInteger(o, "v"); });
+        const auto integer
+            = numberOutcome(number, [](JsonView o) { return json::requiredInteger(o, "v"); });
         const auto real
             = numberOutcome(number, [](JsonView o) { return json::requiredReal(o, "v"); });
         for (const auto &[got, expected] : { std::pair { integer, asInteger }, { real, asReal } }) {

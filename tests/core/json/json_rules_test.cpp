@@ -55,17 +55,14 @@ const std::map<QString, Reader> &readers()
 {
     static const std::map<QString, Reader> all {
         { "requiredInteger",
-            [](JsonView o) -> QString {
-                return QString::number(json::requiredInteger(o, "v"));
-            } },
+            [](JsonView o) -> QString { return QString::number(json::requiredInteger(o, "v")); } },
         { "requiredReal",
             [](JsonView o) -> QString { return QString::number(json::requiredReal(o, "v")); } },
         { "integer",
             [](JsonView o) -> QString { return QString::number(json::integer(o, "v", 4)); } },
         { "optionalInteger",
             [](JsonView o) -> QString { return describe(json::optionalInteger(o, "v")); } },
-        { "real",
-            [](JsonView o) -> QString { return QString::number(json::real(o, "v", 0.5)); } },
+        { "real", [](JsonView o) -> QString { return QString::number(json::real(o, "v", 0.5)); } },
         { "optionalReal",
             [](JsonView o) -> QString {
                 const auto v = json::optionalReal(o, "v");
@@ -90,8 +87,7 @@ const std::map<QString, Reader> &readers()
             [](JsonView o) -> QString { return describe(json::isTrueOrOne(o, "v")); } },
         { "isPresent", [](JsonView o) -> QString { return describe(json::isPresent(o, "v")); } },
         { "textList", [](JsonView o) -> QString { return json::textList(o, "v").join(u'|'); } },
-        { "textForms",
-            [](JsonView o) -> QString { return json::textForms(o, "v").join(u'|'); } },
+        { "textForms", [](JsonView o) -> QString { return json::textForms(o, "v").join(u'|'); } },
         { "optionalObject",
             [](JsonView o) -> QString {
                 return json::optionalObject(o, "v") ? QStringLiteral("object")
@@ -99,7 +95,8 @@ const std::map<QString, Reader> &readers()
             } },
         { "requiredObject",
             [](JsonView o) -> QString {
-                return QString::number(json::requiredObject(o, "v").size()) + QStringLiteral(" keys");
+                return QString::number(json::requiredObject(o, "v").size())
+                    + QStringLiteral(" keys");
             } },
         { "dateTime",
             [](JsonView o) -> QString {
@@ -324,7 +321,8 @@ private Q_SLOTS:
 
     void recordLists()
     {
-        const JsonDocument order = parsed(R"({"lines":[{"id":1,"label":"a"},{"id":2.5}], "one":{"id":9}})");
+        const JsonDocument order
+            = parsed(R"({"lines":[{"id":1,"label":"a"},{"id":2.5}], "one":{"id":9}})");
         const std::vector<Line> lines = json::listOf<Line>(order, "lines");
         QCOMPARE(lines.size(), std::size_t(2));
         QCOMPARE(lines[0].id, 1);
@@ -488,7 +486,8 @@ private Q_SLOTS:
         QTest::newRow("reals") << QByteArray("[1.5,5.0,1e3,1E-7,-2.25,0.1,1.7976931348623157e308]");
         QTest::newRow("empty ones") << QByteArray(R"({"a":{},"b":[],"c":"","d":[{}]})");
         QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF{\"id\":1}");
-        QTest::newRow("white space") << QByteArray(" \n\t{ \"id\" : [ 1 , true , false , null ] }\r\n");
+        QTest::newRow("white space")
+            << QByteArray(" \n\t{ \"id\" : [ 1 , true , false , null ] }\r\n");
         QTest::newRow("nested lists") << QByteArray("[[[[[]]]],[[1]]]");
         QTest::newRow("text alone") << QByteArray(R"("just text")");
         QTest::newRow("number alone") << QByteArray("42");
@@ -519,7 +518,8 @@ private Q_SLOTS:
         const QStringList inner { QStringLiteral("inner.id") };
         QTest::newRow("in the reply's order")
             << plain << QStringList { "id", "name", "size", "note", "inner" } + inner;
-        QTest::newRow("backwards") << plain << QStringList { "inner", "note", "size", "name", "id" };
+        QTest::newRow("backwards")
+            << plain << QStringList { "inner", "note", "size", "name", "id" };
         QTest::newRow("again, missing, between objects")
             << plain
             << QStringList { "size", "size", "gone", "id" } + inner
@@ -564,8 +564,8 @@ private Q_SLOTS:
     void repliesStayReadableWhileLaterOnesParse()
     {
         const auto reply = [](int id) -> QByteArray {
-            return QByteArray("{\"data\":[{\"id\":") + QByteArray::number(id)
-                + ",\"label\":\"row " + QByteArray::number(id) + "\"}]}";
+            return QByteArray("{\"data\":[{\"id\":") + QByteArray::number(id) + ",\"label\":\"row "
+                + QByteArray::number(id) + "\"}]}";
         };
         std::optional<JsonDocument> first = json::parse(reply(1));
         const JsonDocument second = json::parse(reply(2));

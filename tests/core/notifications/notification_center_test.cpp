@@ -49,14 +49,14 @@ public:
         if (failShow) {
             throw std::runtime_error("service gone");
         }
-        popups.append({id, title, body});
+        popups.append({ id, title, body });
         co_return;
     }
 
     QList<Popup> popups;
     bool failInit = false;
     bool failShow = false;
-    std::chrono::milliseconds initDelay{0};
+    std::chrono::milliseconds initDelay { 0 };
 };
 
 /// The centre of the test's container, polling at `interval` into a recorder (or `notifier`).
@@ -67,8 +67,8 @@ struct Centre
         : recorder(std::make_shared<RecordingNotifier>())
     {
         std::shared_ptr<DesktopNotifier> sink = custom ? custom : recorder;
-        app.container.overrideWith(notificationCenterProvider,
-            [sink, interval](ProviderContainer &c) {
+        app.container.overrideWith(
+            notificationCenterProvider, [sink, interval](ProviderContainer &c) {
                 auto centre = std::make_unique<NotificationCenter>(sink, interval);
                 centre->setFeed(layer_wiring::notificationFeed(c));
                 return centre;
@@ -85,8 +85,8 @@ struct Centre
 
 Json note(const Json &id, const char *message, bool read = false)
 {
-    return {{"id", id}, {"type", "order"}, {"message", message}, {"read", read},
-        {"created_ago", "just now"}};
+    return { { "id", id }, { "type", "order" }, { "message", message }, { "read", read },
+        { "created_ago", "just now" } };
 }
 
 using Notes = std::vector<Json>;
@@ -94,7 +94,7 @@ using Notes = std::vector<Json>;
 void serve(TestApp &app, const Notes &items, std::chrono::milliseconds delay = 0ms)
 {
     app.server.on(QStringLiteral("GET"), QStringLiteral("/notifications"),
-        FakeReply::json({{"data", Json(items)}, {"meta", {{"unread", 1}}}}).after(delay));
+        FakeReply::json({ { "data", Json(items) }, { "meta", { { "unread", 1 } } } }).after(delay));
 }
 
 int polls(TestApp &app)
@@ -113,7 +113,7 @@ void goForeground(bool active)
     do {                                                                                           \
         const int target_ = polls(app) + 1;                                                        \
         goForeground(true);                                                                        \
-        QTRY_VERIFY_WITH_TIMEOUT(polls(app) >= target_ && !(centre)->isPolling(), 5000);          \
+        QTRY_VERIFY_WITH_TIMEOUT(polls(app) >= target_ && !(centre)->isPolling(), 5000);           \
     } while (false)
 
 } // namespace
@@ -139,10 +139,9 @@ public:
     };
 
     FakeNotificationService()
-        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-            QStringLiteral("fake-notification-service")))
-    {
-    }
+        : m_bus(QDBusConnection::connectToBus(
+            QDBusConnection::SessionBus, QStringLiteral("fake-notification-service")))
+    { }
 
     ~FakeNotificationService() override
     {
@@ -163,7 +162,7 @@ public Q_SLOTS:
     uint Notify(const QString &app, uint replacesId, const QString &icon, const QString &summary,
         const QString &body, const QStringList &actions, const QVariantMap &hints, int timeout)
     {
-        calls.append({app, replacesId, icon, summary, body, actions, hints, timeout});
+        calls.append({ app, replacesId, icon, summary, body, actions, hints, timeout });
         return uint(calls.size());
     }
 
@@ -190,7 +189,7 @@ private Q_SLOTS:
     {
         TestApp app;
         Centre centre(app, 10s); // polls come from the tests, not the timer
-        const Notes existing = {note(1, "one"), note(2, "two"), note(3, "three", true)};
+        const Notes existing = { note(1, "one"), note(2, "two"), note(3, "three", true) };
         serve(app, existing);
         runTask(centre->start());
         QVERIFY(centre->isRunning());
@@ -199,7 +198,7 @@ private Q_SLOTS:
         QVERIFY(centre.recorder->popups.isEmpty()); // what exists at sign-in never pops up
 
         // Listed A then B, and one that is read already: B's pop-up first, then A's.
-        Notes grown = {note("4", "A"), note(5, "B"), note(6, "seen read", true)};
+        Notes grown = { note("4", "A"), note(5, "B"), note(6, "seen read", true) };
         grown.insert(grown.end(), existing.begin(), existing.end());
         serve(app, grown);
         POLL_NOW(app, centre);
@@ -232,7 +231,7 @@ private Q_SLOTS:
     {
         TestApp app;
         Centre centre(app, 50ms);
-        serve(app, {note(1, "one")});
+        serve(app, { note(1, "one") });
         runTask(centre->start());
         QTRY_VERIFY(centre->isPrimed());
         goForeground(true);
@@ -252,11 +251,11 @@ private Q_SLOTS:
     {
         TestApp app;
         Centre centre(app, 10s); // the timer never fires within a test's wait
-        serve(app, {note(1, "one")});
+        serve(app, { note(1, "one") });
         runTask(centre->start());
         QTRY_VERIFY(centre->isPrimed());
         goForeground(false);
-        serve(app, {note(2, "while away"), note(1, "one")});
+        serve(app, { note(2, "while away"), note(1, "one") });
 
         goForeground(true);
         QTRY_COMPARE(centre.recorder->popups.size(), 1);
@@ -269,11 +268,11 @@ private Q_SLOTS:
     {
         TestApp app;
         Centre centre(app, 10s);
-        serve(app, {note(1, "one")});
+        serve(app, { note(1, "one") });
         runTask(centre->start());
         QTRY_VERIFY(centre->isPrimed());
 
-        serve(app, {note(2, "late"), note(1, "one")}, 300ms);
+        serve(app, { note(2, "late"), note(1, "one") }, 300ms);
         goForeground(true);
         QTRY_COMPARE(polls(app), 2);
         runTask(centre->stop());
@@ -285,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(polls(app), 2); // stopped: the application's state no longer drives it
 
         // A new sign-in records the unread notification that is there without popping it up.
-        serve(app, {note(2, "late"), note(1, "one")});
+        serve(app, { note(2, "late"), note(1, "one") });
         runTask(centre->start());
         QVERIFY(!centre->isPrimed());
         QTRY_VERIFY(centre->isPrimed());
@@ -297,7 +296,7 @@ private Q_SLOTS:
         TestApp app;
         Centre centre(app, 50ms);
         centre.recorder->initDelay = 200ms;
-        serve(app, {note(1, "one")});
+        serve(app, { note(1, "one") });
         auto starting = centre->start();
         runTask(centre->stop());
         runTask(std::move(starting));
@@ -315,14 +314,14 @@ private Q_SLOTS:
         centre.recorder->failInit = true;
         std::optional<LogCapture> log;
         log.emplace();
-        serve(app, {note(1, "one")});
+        serve(app, { note(1, "one") });
         runTask(centre->start());
         QTRY_VERIFY(centre->isPrimed());
 
         const QList<FakeReply> failures = {
-            FakeReply::json({{"message", "Server Error"}}, 500),
-            FakeReply::json({{"data", {{"id", 7}}}}), // not a list
-            FakeReply::json({{"data", Json::array({{{"message", "no id"}}})}}),
+            FakeReply::json({ { "message", "Server Error" } }, 500),
+            FakeReply::json({ { "data", { { "id", 7 } } } }), // not a list
+            FakeReply::json({ { "data", Json::array({ { { "message", "no id" } } }) } }),
             FakeReply::dropped(),
         };
         for (const FakeReply &failure : failures) {
@@ -332,16 +331,17 @@ private Q_SLOTS:
         QVERIFY(centre.recorder->popups.isEmpty());
 
         // Back again: what arrived meanwhile pops up, compared with the last good reply.
-        serve(app, {note(2, "meanwhile"), note(1, "one")});
+        serve(app, { note(2, "meanwhile"), note(1, "one") });
         POLL_NOW(app, centre);
         QCOMPARE(centre.recorder->popups.size(), 1);
         QCOMPARE(centre.recorder->popups[0].body, QStringLiteral("meanwhile"));
 
         // A pop-up the service refuses is logged; polling goes on.
         centre.recorder->failShow = true;
-        serve(app, {note(3, "refused"), note(2, "meanwhile"), note(1, "one")});
+        serve(app, { note(3, "refused"), note(2, "meanwhile"), note(1, "one") });
         POLL_NOW(app, centre);
-        serve(app, {note(4, "accepted"), note(3, "refused"), note(2, "meanwhile"), note(1, "one")});
+        serve(
+            app, { note(4, "accepted"), note(3, "refused"), note(2, "meanwhile"), note(1, "one") });
         centre.recorder->failShow = false;
         POLL_NOW(app, centre);
         runTask(centre->stop());
@@ -349,10 +349,13 @@ private Q_SLOTS:
 
         QCOMPARE(centre.recorder->popups.size(), 2);
         QCOMPARE(centre.recorder->popups[1].body, QStringLiteral("accepted"));
-        QVERIFY(LogCapture::lines().contains(QStringLiteral("[Zelqa] local notifications init failed: no service")));
-        QVERIFY(LogCapture::lines().contains(QStringLiteral("[Zelqa] show notification failed: service gone")));
+        QVERIFY(LogCapture::lines().contains(
+            QStringLiteral("[Zelqa] local notifications init failed: no service")));
+        QVERIFY(LogCapture::lines().contains(
+            QStringLiteral("[Zelqa] show notification failed: service gone")));
         // The API client notes failed requests itself; the centre adds nothing about them.
-        QStringList mine = LogCapture::lines().filter(QStringLiteral("notification"), Qt::CaseInsensitive);
+        QStringList mine
+            = LogCapture::lines().filter(QStringLiteral("notification"), Qt::CaseInsensitive);
         mine.removeIf([](const QString &line) { return line.contains(u"/notifications"); });
         QCOMPARE(mine.size(), 2);
     }
@@ -371,10 +374,10 @@ private Q_SLOTS:
 
         TestApp app;
         Centre centre(app, 10s, std::make_shared<DbusDesktopNotifier>(QStringLiteral("Zelqa")));
-        serve(app, {note(1, "one")});
+        serve(app, { note(1, "one") });
         runTask(centre->start());
         QTRY_VERIFY(centre->isPrimed());
-        serve(app, {note(9, "Your order was confirmed."), note(1, "one")});
+        serve(app, { note(9, "Your order was confirmed."), note(1, "one") });
         goForeground(true);
         QTRY_COMPARE(service.calls.size(), 1);
         const auto &call = service.calls[0];

@@ -24,9 +24,11 @@ struct Session
 class SessionController : public StateNotifier<Session>
 {
 public:
-    SessionController() : StateNotifier<Session>({1, QStringLiteral("signed-in")}) { }
-    void setStatus(const QString &status) { setState({state().userId, status}); }
-    void setUser(int id) { setState({id, state().status}); }
+    SessionController()
+        : StateNotifier<Session>({ 1, QStringLiteral("signed-in") })
+    { }
+    void setStatus(const QString &status) { setState({ state().userId, status }); }
+    void setUser(int id) { setState({ id, state().status }); }
 };
 
 /// A small record used as a family key.
@@ -35,7 +37,10 @@ struct Filter
     QString search;
     int page = 1;
     friend bool operator==(const Filter &, const Filter &) = default;
-    friend size_t qHash(const Filter &f, size_t seed = 0) { return qHashMulti(seed, f.search, f.page); }
+    friend size_t qHash(const Filter &f, size_t seed = 0)
+    {
+        return qHashMulti(seed, f.search, f.page);
+    }
 };
 
 int g_computations = 0;
@@ -58,19 +63,18 @@ QCoro::Task<int> slowNumber(int value)
 }
 
 const ServiceProvider<Counter> counterProvider(
-        [](ProviderContainer &) { return std::make_unique<Counter>(); });
+    [](ProviderContainer &) { return std::make_unique<Counter>(); });
 const StateProvider<int> filterProvider(10);
 const NotifierProvider<SessionController> sessionProvider(
-        [](ProviderContainer &) { return std::make_unique<SessionController>(); });
+    [](ProviderContainer &) { return std::make_unique<SessionController>(); });
 const FutureProvider<int> numberProvider([](Ref) { return slowNumber(g_computations + 1); });
 const FutureProvider<int> ratesProvider([](Ref) { return slowNumber(7); }, Lifetime::KeepAlive);
 const FutureProvider<int> dependentProvider([](Ref ref) -> QCoro::Task<int> {
     const int base = ref.watch(filterProvider);
     co_return co_await slowNumber(base * 2);
 });
-const FutureProvider<int> chainedProvider([](Ref ref) -> QCoro::Task<int> {
-    co_return 1 + co_await ref.watch<int>(numberProvider);
-});
+const FutureProvider<int> chainedProvider(
+    [](Ref ref) -> QCoro::Task<int> { co_return 1 + co_await ref.watch<int>(numberProvider); });
 const FutureFamily<QString, int> byIdProvider([](Ref, int id) -> QCoro::Task<QString> {
     co_await slowNumber(id);
     co_return QStringLiteral("item %1").arg(id);
@@ -91,8 +95,7 @@ void spinEventLoop()
     }
 }
 
-template<typename T>
-void waitSettled(ProviderContainer &c, const AsyncProvider<T> &p)
+template <typename T> void waitSettled(ProviderContainer &c, const AsyncProvider<T> &p)
 {
     QTRY_VERIFY_WITH_TIMEOUT(!c.read(p).isLoading(), 5000);
 }
@@ -153,12 +156,12 @@ private Q_SLOTS:
         int any = 0;
         auto all = c.listen(sessionProvider, [&] { ++any; });
         auto status = c.select(
-                sessionProvider, [](const Session &s) { return s.status; },
-                [&](const QString &s) { seen << s; });
+            sessionProvider, [](const Session &s) { return s.status; },
+            [&](const QString &s) { seen << s; });
         c.read(sessionProvider).setUser(2);
         c.read(sessionProvider).setStatus(QStringLiteral("signed-out"));
         c.read(sessionProvider).setStatus(QStringLiteral("signed-out"));
-        QCOMPARE(seen, QStringList{QStringLiteral("signed-out")});
+        QCOMPARE(seen, QStringList { QStringLiteral("signed-out") });
         QCOMPARE(any, 3);
     }
 
@@ -168,7 +171,7 @@ private Q_SLOTS:
         g_delay = 20ms;
         int changes = 0;
         auto a = c.listen(numberProvider, [&] { ++changes; });
-        auto b = c.listen(numberProvider, [] { });
+        auto b = c.listen(numberProvider, [] {});
         QVERIFY(c.read(numberProvider).isLoading());
         QVERIFY(!c.read(numberProvider).isReloading());
         QCOMPARE(runTask(c.future(numberProvider)), 1);
@@ -181,13 +184,13 @@ private Q_SLOTS:
     {
         ProviderContainer c;
         {
-            auto sub = c.listen(numberProvider, [] { });
+            auto sub = c.listen(numberProvider, [] {});
             waitSettled<int>(c, numberProvider);
             QCOMPARE(c.read(numberProvider).value(), 1);
         }
         spinEventLoop();
         QVERIFY(!c.contains(numberProvider.key()));
-        auto sub = c.listen(numberProvider, [] { });
+        auto sub = c.listen(numberProvider, [] {});
         waitSettled<int>(c, numberProvider);
         QCOMPARE(c.read(numberProvider).value(), 2); // from scratch
     }
@@ -195,9 +198,9 @@ private Q_SLOTS:
     void rewatchingInTheSameTurnKeepsTheValue()
     {
         ProviderContainer c;
-        auto sub = c.listen(numberProvider, [] { });
+        auto sub = c.listen(numberProvider, [] {});
         waitSettled<int>(c, numberProvider);
-        sub = c.listen(numberProvider, [] { }); // a view rebuilding its watch
+        sub = c.listen(numberProvider, [] {}); // a view rebuilding its watch
         spinEventLoop();
         QCOMPARE(c.read(numberProvider).value(), 1);
         QCOMPARE(g_computations, 1);
@@ -206,7 +209,10 @@ private Q_SLOTS:
     void keepAliveAsyncValuesStay()
     {
         ProviderContainer c;
-        { auto sub = c.listen(ratesProvider, [] { }); waitSettled<int>(c, ratesProvider); }
+        {
+            auto sub = c.listen(ratesProvider, [] {});
+            waitSettled<int>(c, ratesProvider);
+        }
         spinEventLoop();
         QVERIFY(c.contains(ratesProvider.key()));
         QCOMPARE(g_computations, 1);
@@ -215,7 +221,7 @@ private Q_SLOTS:
     void invalidateKeepsPreviousDataOrErrorWhileReloading()
     {
         ProviderContainer c;
-        auto sub = c.listen(numberProvider, [] { });
+        auto sub = c.listen(numberProvider, [] {});
         waitSettled<int>(c, numberProvider);
 
         g_delay = 30ms;
@@ -241,7 +247,7 @@ private Q_SLOTS:
     void aWatchedProviderChangingShowsPlainLoading()
     {
         ProviderContainer c;
-        auto sub = c.listen(dependentProvider, [] { });
+        auto sub = c.listen(dependentProvider, [] {});
         waitSettled<int>(c, dependentProvider);
         QCOMPARE(c.read(dependentProvider).value(), 20);
         g_delay = 20ms;
@@ -255,7 +261,7 @@ private Q_SLOTS:
     void watchingAnAsyncProviderRecomputesWhenItSettlesAgain()
     {
         ProviderContainer c;
-        auto sub = c.listen(chainedProvider, [] { });
+        auto sub = c.listen(chainedProvider, [] {});
         QCOMPARE(runTask(c.future(chainedProvider)), 2);
         QCOMPARE(runTask(c.refresh(numberProvider)), 2);
         waitSettled<int>(c, chainedProvider);
@@ -266,7 +272,7 @@ private Q_SLOTS:
     {
         ProviderContainer c;
         g_delay = 200ms;
-        auto sub = c.listen(numberProvider, [] { });
+        auto sub = c.listen(numberProvider, [] {});
         g_delay = 0ms;
         c.invalidate(numberProvider); // the second computation finishes first
         waitSettled<int>(c, numberProvider);
@@ -278,16 +284,17 @@ private Q_SLOTS:
     void familiesAreKeyedByValue()
     {
         ProviderContainer c;
-        auto one = c.listen(byIdProvider(1), [] { });
-        auto oneAgain = c.listen(byIdProvider(1), [] { });
-        auto two = c.listen(byIdProvider(2), [] { });
-        auto slug = c.listen(bySlugProvider(QStringLiteral("intro")), [] { });
-        auto filter = c.listen(byFilterProvider(Filter{QStringLiteral("ai"), 2}), [] { });
+        auto one = c.listen(byIdProvider(1), [] {});
+        auto oneAgain = c.listen(byIdProvider(1), [] {});
+        auto two = c.listen(byIdProvider(2), [] {});
+        auto slug = c.listen(bySlugProvider(QStringLiteral("intro")), [] {});
+        auto filter = c.listen(byFilterProvider(Filter { QStringLiteral("ai"), 2 }), [] {});
         QCOMPARE(runTask(c.future(byIdProvider(1))), QStringLiteral("item 1"));
         QCOMPARE(runTask(c.future(byIdProvider(2))), QStringLiteral("item 2"));
-        QCOMPARE(runTask(c.future(bySlugProvider(QStringLiteral("intro")))), QStringLiteral("INTRO"));
-        QCOMPARE(runTask(c.future(byFilterProvider(Filter{QStringLiteral("ai"), 2}))),
-                 QStringLiteral("ai#2"));
+        QCOMPARE(
+            runTask(c.future(bySlugProvider(QStringLiteral("intro")))), QStringLiteral("INTRO"));
+        QCOMPARE(runTask(c.future(byFilterProvider(Filter { QStringLiteral("ai"), 2 }))),
+            QStringLiteral("ai#2"));
         QCOMPARE(g_computations, 4);
 
         g_delay = 20ms;
@@ -305,7 +312,7 @@ private Q_SLOTS:
         ProviderContainer c;
         c.overrideWith(numberProvider, [](Ref) -> QCoro::Task<int> { co_return 99; });
         c.overrideWith(byIdProvider,
-                       [](Ref, int id) -> QCoro::Task<QString> { co_return QString::number(-id); });
+            [](Ref, int id) -> QCoro::Task<QString> { co_return QString::number(-id); });
         QCOMPARE(runTask(c.future(numberProvider)), 99);
         QCOMPARE(runTask(c.future(byIdProvider(3))), QStringLiteral("-3"));
     }

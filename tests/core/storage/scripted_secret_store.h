@@ -15,9 +15,9 @@
 struct SecretScript
 {
     std::optional<QString> entry;
-    std::chrono::milliseconds readDelay{0};
-    std::chrono::milliseconds writeDelay{0};
-    std::chrono::milliseconds removeDelay{0};
+    std::chrono::milliseconds readDelay { 0 };
+    std::chrono::milliseconds writeDelay { 0 };
+    std::chrono::milliseconds removeDelay { 0 };
     bool readHangs = false;
     bool readFails = false;
     bool writeFails = false;
@@ -42,15 +42,14 @@ class ScriptedSecretStore : public SecretStore
 public:
     explicit ScriptedSecretStore(std::shared_ptr<SecretScript> script)
         : m_script(std::move(script))
-    {
-    }
+    { }
 
     QCoro::Task<std::optional<QString>> read(QString) override
     {
         auto script = m_script;
         ++script->reads;
         if (script->readHangs) {
-            HeldRead held{script.get()};
+            HeldRead held { script.get() };
             co_await held;
         }
         const bool fails = script->readFails;
@@ -93,7 +92,7 @@ private:
 
         [[nodiscard]] bool await_ready() const noexcept { return false; }
         void await_suspend(std::coroutine_handle<> read) { script->hungReads.push_back(read); }
-        void await_resume() const noexcept {}
+        void await_resume() const noexcept { }
     };
 
     static QCoro::Task<> pause(std::chrono::milliseconds delay)

@@ -19,8 +19,7 @@ struct Fixture
     explicit Fixture(std::chrono::milliseconds readLimit = 10s)
         : script(std::make_shared<SecretScript>())
         , storage(std::make_unique<ScriptedSecretStore>(script), readLimit)
-    {
-    }
+    { }
 
     // Reads the store still holds answer when the test ends, so no frame outlives it.
     ~Fixture() { script->answerHungReads(); }
@@ -30,8 +29,7 @@ struct Fixture
 };
 
 // Lets a started task reach the end of its store call.
-template<typename T>
-void finish(QCoro::Task<T> task)
+template <typename T> void finish(QCoro::Task<T> task)
 {
     runTask(std::move(task), 5s);
 }
@@ -41,16 +39,16 @@ using Optional = std::optional<QString>;
 // The shipped store, through this build's credential helper.
 std::unique_ptr<SecretStore> keychain()
 {
-    return std::make_unique<KeychainSecretStore>(AppConfig::appId(), credentialHelperPath(),
-                                                 TokenStorage::kReadLimit);
+    return std::make_unique<KeychainSecretStore>(
+        AppConfig::appId(), credentialHelperPath(), TokenStorage::kReadLimit);
 }
 } // namespace
 
 // Readable failures for QCOMPARE (found through QString's namespace).
 char *toString(const std::optional<QString> &value)
 {
-    return QTest::toString(value ? QStringLiteral("\"%1\"").arg(*value)
-                                 : QStringLiteral("nothing"));
+    return QTest::toString(
+        value ? QStringLiteral("\"%1\"").arg(*value) : QStringLiteral("nothing"));
 }
 
 class TokenStorageTest : public QObject
@@ -92,7 +90,7 @@ private Q_SLOTS:
         clock.start();
         QCOMPARE(runTask(f.storage.read(), 5s), Optional());
         QVERIFY(clock.elapsed() < 3000);
-        QCOMPARE(LogCapture::lines(), QStringList{line});
+        QCOMPARE(LogCapture::lines(), QStringList { line });
 
         // A failure is not remembered, nor is the store's answer after the limit: once the
         // store recovers, the next read asks it again and the saved token comes back.
@@ -138,7 +136,7 @@ private Q_SLOTS:
         runTask(f.storage.clear());
         QCOMPARE(runTask(f.storage.read()), Optional());
         QCOMPARE(LogCapture::lines(),
-                 QStringList{"[Zelqa] token clear failed: store refused the delete"});
+            QStringList { "[Zelqa] token clear failed: store refused the delete" });
     }
 
     void failedWriteRestoresThePreviousToken_data()

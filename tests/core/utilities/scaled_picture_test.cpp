@@ -20,14 +20,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sent");
         QTest::addColumn<QSize>("size");
 
-        QTest::newRow("wide photo") << "shot.jpeg" << QSize(3200, 1000) << 1600 << "shot.jpg"
-                                    << QSize(1600, 500);
-        QTest::newRow("png stays png") << "screen.png" << QSize(2000, 4000) << 1600 << "screen.png"
-                                       << QSize(1600, 3200);
-        QTest::newRow("narrow stays as it is") << "small.bmp" << QSize(800, 600) << 1600
-                                               << "small.jpg" << QSize(800, 600);
-        QTest::newRow("a wider limit") << "chat.jpg" << QSize(3600, 1800) << 1800 << "chat.jpg"
-                                       << QSize(1800, 900);
+        QTest::newRow("wide photo")
+            << "shot.jpeg" << QSize(3200, 1000) << 1600 << "shot.jpg" << QSize(1600, 500);
+        QTest::newRow("png stays png")
+            << "screen.png" << QSize(2000, 4000) << 1600 << "screen.png" << QSize(1600, 3200);
+        QTest::newRow("narrow stays as it is")
+            << "small.bmp" << QSize(800, 600) << 1600 << "small.jpg" << QSize(800, 600);
+        QTest::newRow("a wider limit")
+            << "chat.jpg" << QSize(3600, 1800) << 1800 << "chat.jpg" << QSize(1800, 900);
     }
 
     void pictureIsScaledToTheWidthAsked()

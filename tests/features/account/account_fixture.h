@@ -1,10 +1,10 @@
 #pragma once
 
-#include "widgets/navigator.h"
 #include "features/auth/auth_controller.h"
 #include "features/profile/account_dialog.h"
 #include "support/test_app.h"
 #include "widgets/form_field.h"
+#include "widgets/navigator.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QLabel>
@@ -21,10 +21,8 @@ inline FormField *field(QWidget *screen, const char *name)
 
 using Json = nlohmann::ordered_json;
 
-inline const Json kMember = {{"id", 3},
-                             {"name", "Amina Okafor"},
-                             {"email", "amina@example.org"},
-                             {"email_verified_at", "2024-05-01T10:00:00Z"}};
+inline const Json kMember = { { "id", 3 }, { "name", "Amina Okafor" },
+    { "email", "amina@example.org" }, { "email_verified_at", "2024-05-01T10:00:00Z" } };
 
 /// A window whose navigator is the application's, with a blank first page.
 struct Host
@@ -39,8 +37,7 @@ struct Host
     }
     ~Host() { setAppNavigator(nullptr); }
 
-    template<typename Page>
-    Page *open(Page *page)
+    template <typename Page> Page *open(Page *page)
     {
         navigator.open(page);
         return page;
@@ -62,14 +59,14 @@ inline bool signIn(TestApp &app, const Json &user = kMember)
     app.server.on(QStringLiteral("POST"), QStringLiteral("/logout"), FakeReply::json({}));
     app.saveToken(QStringLiteral("t0k3n"));
     auth(app);
-    return QTest::qWaitFor([&] { return auth(app).state().status == AuthStatus::authenticated; },
-                           5000);
+    return QTest::qWaitFor(
+        [&] { return auth(app).state().status == AuthStatus::authenticated; }, 5000);
 }
 
 inline bool signedOut(TestApp &app)
 {
     return QTest::qWaitFor(
-            [&] { return auth(app).state().status == AuthStatus::unauthenticated; }, 5000);
+        [&] { return auth(app).state().status == AuthStatus::unauthenticated; }, 5000);
 }
 
 /// The newest notice on `anywhere`'s window; empty when none is shown.
@@ -85,13 +82,14 @@ inline QString text(const Json &object, const char *key)
 }
 
 /// A 422 reply with one message per field, in this order.
-inline FakeReply invalid(const QString &message, const QList<std::pair<const char *, const char *>> &fields)
+inline FakeReply invalid(
+    const QString &message, const QList<std::pair<const char *, const char *>> &fields)
 {
     Json errors = Json::object();
     for (const auto &[field, text] : fields) {
-        errors[field] = Json::array({text});
+        errors[field] = Json::array({ text });
     }
-    return FakeReply::json({{"message", message.toStdString()}, {"errors", errors}}, 422);
+    return FakeReply::json({ { "message", message.toStdString() }, { "errors", errors } }, 422);
 }
 
 /// Presses the dialog's button once the dialog `name` shows over `screen`.
@@ -99,16 +97,16 @@ inline bool answer(QWidget *screen, const char *name, bool accept)
 {
     AccountDialog *dialog = nullptr;
     if (!QTest::qWaitFor(
-                [&] {
-                    dialog = screen->findChild<AccountDialog *>(QLatin1String(name));
-                    return dialog && dialog->isVisible();
-                },
-                3000)) {
+            [&] {
+                dialog = screen->findChild<AccountDialog *>(QLatin1String(name));
+                return dialog && dialog->isVisible();
+            },
+            3000)) {
         return false;
     }
     if (accept) {
-        QTest::mouseClick(dialog->findChild<QuibButton *>(QStringLiteral("dialogAccept")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            dialog->findChild<QuibButton *>(QStringLiteral("dialogAccept")), Qt::LeftButton);
     } else {
         dialog->reject(); // as Escape or a click beside it would
     }

@@ -43,7 +43,9 @@ public Q_SLOTS:
 
 Json contactSent(TestApp &app)
 {
-    return app.server.requests(QStringLiteral("POST"), QStringLiteral("/contact")).constLast().json();
+    return app.server.requests(QStringLiteral("POST"), QStringLiteral("/contact"))
+        .constLast()
+        .json();
 }
 
 } // namespace
@@ -67,10 +69,9 @@ private Q_SLOTS:
         for (const auto &link : HelpScreen::links()) {
             urls << HelpScreen::linkUrl(origin, link.path).toString();
         }
-        QCOMPARE(urls, QStringList({"https://orlavane.example/faq",
-                                    "https://orlavane.example/about",
-                                    "https://orlavane.example/terms",
-                                    "https://orlavane.example/privacy"}));
+        QCOMPARE(urls,
+            QStringList({ "https://orlavane.example/faq", "https://orlavane.example/about",
+                "https://orlavane.example/terms", "https://orlavane.example/privacy" }));
     }
 
     void linksOpenInTheBrowser()
@@ -81,13 +82,14 @@ private Q_SLOTS:
         QVERIFY(host.ok);
         auto *screen = host.open(new HelpScreen);
         UrlCatcher browser;
-        for (const char *path : {"/faq", "/privacy"}) {
-            QTest::mouseClick(screen->findChild<QAbstractButton *>(QStringLiteral("helpLink:")
-                                                                  + QLatin1String(path)),
-                              Qt::LeftButton);
+        for (const char *path : { "/faq", "/privacy" }) {
+            QTest::mouseClick(screen->findChild<QAbstractButton *>(
+                                  QStringLiteral("helpLink:") + QLatin1String(path)),
+                Qt::LeftButton);
         }
-        QCOMPARE(browser.opened, QList<QUrl>({QUrl(AppConfig::apiBase() + QStringLiteral("/faq")),
-                                              QUrl(AppConfig::apiBase() + QStringLiteral("/privacy"))}));
+        QCOMPARE(browser.opened,
+            QList<QUrl>({ QUrl(AppConfig::apiBase() + QStringLiteral("/faq")),
+                QUrl(AppConfig::apiBase() + QStringLiteral("/privacy")) }));
     }
 
     void contactForm()
@@ -107,20 +109,20 @@ private Q_SLOTS:
         // form, none under the fields.
         field(screen, "name")->input()->clear();
         app.server.on(QStringLiteral("POST"), QStringLiteral("/contact"),
-                      invalid(QStringLiteral("The name field is required. (and 1 more error)"),
-                              {{"name", "The name field is required."},
-                               {"message", "The message field is required."}}));
+            invalid(QStringLiteral("The name field is required. (and 1 more error)"),
+                { { "name", "The name field is required." },
+                    { "message", "The message field is required." } }));
         QTest::mouseClick(send, Qt::LeftButton);
         QTRY_COMPARE(form->error(), QStringLiteral("The name field is required."));
         QVERIFY(!message->hasError());
         QVERIFY(!field(screen, "name")->hasError());
         QCOMPARE(QString::fromStdString(contactSent(app).dump()),
-                 QStringLiteral(R"({"name":"","email":"amina@example.org","subject":"",)"
-                                R"("message":""})"));
+            QStringLiteral(R"({"name":"","email":"amina@example.org","subject":"",)"
+                           R"("message":""})"));
 
         // Anything else shows in red under the form; the next send clears it first.
         app.server.on(QStringLiteral("POST"), QStringLiteral("/contact"),
-                      FakeReply::json({{"message", "Too many messages."}}, 429).after(200ms));
+            FakeReply::json({ { "message", "Too many messages." } }, 429).after(200ms));
         QTest::keyClicks(field(screen, "name")->input(), QStringLiteral("Amina"));
         QTest::keyClicks(field(screen, "subject")->input(), QStringLiteral(" Invoice "));
         QTest::keyClicks(message->textArea(), QStringLiteral("Line one"));
@@ -140,8 +142,8 @@ private Q_SLOTS:
         QVERIFY(field(screen, "subject")->text().isEmpty());
         QCOMPARE(field(screen, "name")->text(), QStringLiteral("Amina"));
         QCOMPARE(QString::fromStdString(contactSent(app).dump()),
-                 QStringLiteral(R"({"name":"Amina","email":"amina@example.org",)"
-                                R"("subject":"Invoice","message":"Line one\nline two"})"));
+            QStringLiteral(R"({"name":"Amina","email":"amina@example.org",)"
+                           R"("subject":"Invoice","message":"Line one\nline two"})"));
     }
 
     void resetDialog_data()
@@ -152,17 +154,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("shown"); // empty: nothing sent, nothing shown
 
-        QTest::newRow("server's message") << "amina@example.org" << true
-                                          << QByteArray(R"({"message":"Link sent."})") << 200
-                                          << "Link sent.";
+        QTest::newRow("server's message")
+            << "amina@example.org" << true << QByteArray(R"({"message":"Link sent."})") << 200
+            << "Link sent.";
         QTest::newRow("no message") << "amina@example.org" << true << QByteArray("{}") << 200
                                     << "Check your email for the reset link.";
         QTest::newRow("refused") << "amina@example.org" << true
-                                 << QByteArray(R"({"message":"No account uses that address."})") << 422
-                                 << "No account uses that address.";
+                                 << QByteArray(R"({"message":"No account uses that address."})")
+                                 << 422 << "No account uses that address.";
         QTest::newRow("blank") << "   " << true << QByteArray("{}") << 200 << "";
-        QTest::newRow("cancelled") << "amina@example.org" << false << QByteArray("{}") << 200
-                                   << "";
+        QTest::newRow("cancelled") << "amina@example.org" << false << QByteArray("{}") << 200 << "";
     }
 
     void resetDialog()
@@ -180,7 +181,7 @@ private Q_SLOTS:
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         app.server.on(QStringLiteral("POST"), QStringLiteral("/forgot-password"),
-                      FakeReply::raw(reply, "application/json", status));
+            FakeReply::raw(reply, "application/json", status));
 
         showForgotPasswordDialog(&screen, QStringLiteral("first@example.org"));
         AccountDialog *dialog = nullptr;
@@ -193,7 +194,7 @@ private Q_SLOTS:
             QTest::keyClick(email->input(), Qt::Key_Return);
         } else {
             QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("dialogCancel")),
-                              Qt::LeftButton);
+                Qt::LeftButton);
         }
 
         if (shown.isEmpty()) {

@@ -42,11 +42,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("initial");
-        QTest::newRow("lower case") << "amina" << "A";
+        QTest::newRow("lower case") << "amina"
+                                    << "A";
         QTest::newRow("accented") << QStringLiteral("élodie") << QStringLiteral("É");
-        QTest::newRow("decomposed accent") << QStringLiteral("e\u0301lodie")
-                                           << QStringLiteral("E\u0301");
-        QTest::newRow("empty") << "" << "?";
+        QTest::newRow("decomposed accent")
+            << QStringLiteral("e\u0301lodie") << QStringLiteral("E\u0301");
+        QTest::newRow("empty") << ""
+                               << "?";
     }
 
     void avatarInitial()
@@ -69,19 +71,21 @@ private Q_SLOTS:
         QCOMPARE(badge->text(), QStringLiteral("Administrator"));
         QCOMPARE(badge->appearance(), QuibAppearance::info);
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("name"))->text(),
-                 QStringLiteral("Amina Okafor"));
+            QStringLiteral("Amina Okafor"));
 
         app.server.on(QStringLiteral("GET"), QStringLiteral("/user"),
-                      FakeReply::json({{"id", 3}, {"name", "amani"}, {"email", "amani@example.org"}}));
+            FakeReply::json(
+                { { "id", 3 }, { "name", "amani" }, { "email", "amani@example.org" } }));
         runTask(auth(app).refreshUser());
-        QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("name"))->text(), QStringLiteral("amani"));
+        QCOMPARE(
+            screen->findChild<QLabel *>(QStringLiteral("name"))->text(), QStringLiteral("amani"));
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("email"))->text(),
-                 QStringLiteral("amani@example.org"));
+            QStringLiteral("amani@example.org"));
         QCOMPARE(badge->text(), QStringLiteral("Member"));
 
         // Sign out: at once, and not twice while it runs.
-        app.server.on(QStringLiteral("POST"), QStringLiteral("/logout"),
-                      FakeReply::json({}).after(300ms));
+        app.server.on(
+            QStringLiteral("POST"), QStringLiteral("/logout"), FakeReply::json({}).after(300ms));
         auto *signOut = screen->findChild<QAbstractButton *>(QStringLiteral("signOut"));
         QTest::mouseClick(signOut, Qt::LeftButton);
         QTRY_VERIFY(!signOut->isEnabled());
@@ -98,9 +102,10 @@ private Q_SLOTS:
         Host host;
         QVERIFY(host.ok);
         auto *profile = host.open(new ProfileScreen);
-        QTest::mouseClick(profile->findChild<QAbstractButton *>(QStringLiteral("editProfile")),
-                          Qt::LeftButton);
-        QPointer<EditProfileScreen> screen = qobject_cast<EditProfileScreen *>(host.navigator.top());
+        QTest::mouseClick(
+            profile->findChild<QAbstractButton *>(QStringLiteral("editProfile")), Qt::LeftButton);
+        QPointer<EditProfileScreen> screen
+            = qobject_cast<EditProfileScreen *>(host.navigator.top());
         QVERIFY(screen);
         QCOMPARE(field(screen, "name")->text(), QStringLiteral("Amina Okafor"));
         QCOMPARE(field(screen, "email")->text(), QStringLiteral("amina@example.org"));
@@ -116,8 +121,8 @@ private Q_SLOTS:
         // A refused address: the server's message as a notice, not under the fields; the
         // screen stays with the entries as typed.
         app.server.on(QStringLiteral("PUT"), QStringLiteral("/profile"),
-                      invalid(QStringLiteral("The email has already been taken."),
-                              {{"email", "The email is taken by another account."}}));
+            invalid(QStringLiteral("The email has already been taken."),
+                { { "email", "The email is taken by another account." } }));
         retype(screen, "name", QStringLiteral(" Amina O. "));
         retype(screen, "email", QStringLiteral(" taken@example.org "));
         QTest::mouseClick(button(screen, "submit"), Qt::LeftButton);
@@ -129,19 +134,21 @@ private Q_SLOTS:
 
         app.server.on(QStringLiteral("PUT"), QStringLiteral("/profile"), FakeReply::json({}));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/user"),
-                      FakeReply::json({{"id", 3}, {"name", "Amina O."}, {"email", "ao@example.org"}}));
+            FakeReply::json(
+                { { "id", 3 }, { "name", "Amina O." }, { "email", "ao@example.org" } }));
         retype(screen, "email", QStringLiteral(" ao@example.org "));
         QTest::mouseClick(button(screen, "submit"), Qt::LeftButton);
         QTRY_VERIFY(!screen);
         QCOMPARE(notice(profile), QStringLiteral("Profile updated."));
         // Reloaded after the save (the first request was the restore's).
         QCOMPARE(app.server.requests(QStringLiteral("GET"), QStringLiteral("/user")).size(), 2);
-        const Json sent =
-                app.server.requests(QStringLiteral("PUT"), QStringLiteral("/profile")).constLast().json();
+        const Json sent = app.server.requests(QStringLiteral("PUT"), QStringLiteral("/profile"))
+                              .constLast()
+                              .json();
         QCOMPARE(QString::fromStdString(sent.dump()),
-                 QStringLiteral(R"({"name":"Amina O.","email":"ao@example.org"})"));
+            QStringLiteral(R"({"name":"Amina O.","email":"ao@example.org"})"));
         QCOMPARE(profile->findChild<QLabel *>(QStringLiteral("name"))->text(),
-                 QStringLiteral("Amina O."));
+            QStringLiteral("Amina O."));
     }
 
     void changePassword()
@@ -160,8 +167,8 @@ private Q_SLOTS:
         QCOMPARE(field(screen, "confirmation")->error(), QStringLiteral("Passwords do not match"));
 
         app.server.on(QStringLiteral("PUT"), QStringLiteral("/profile/password"),
-                      invalid(QStringLiteral("The password is incorrect."),
-                              {{"current_password", "The current password is wrong."}}));
+            invalid(QStringLiteral("The password is incorrect."),
+                { { "current_password", "The current password is wrong." } }));
         retype(screen, "current", QStringLiteral(" "));
         retype(screen, "password", QStringLiteral(" 2345678"));
         retype(screen, "confirmation", QStringLiteral(" 2345678"));
@@ -171,16 +178,18 @@ private Q_SLOTS:
         QCOMPARE(field(screen, "confirmation")->text(), QStringLiteral(" 2345678"));
         QCOMPARE(host.navigator.top(), screen.data());
 
-        app.server.on(QStringLiteral("PUT"), QStringLiteral("/profile/password"), FakeReply::json({}));
+        app.server.on(
+            QStringLiteral("PUT"), QStringLiteral("/profile/password"), FakeReply::json({}));
         QTest::mouseClick(button(screen, "submit"), Qt::LeftButton);
         QTRY_VERIFY(!screen);
         QCOMPARE(notice(&host.navigator), QStringLiteral("Password updated."));
-        const Json sent = app.server.requests(QStringLiteral("PUT"), QStringLiteral("/profile/password"))
-                                  .constLast()
-                                  .json();
+        const Json sent
+            = app.server.requests(QStringLiteral("PUT"), QStringLiteral("/profile/password"))
+                  .constLast()
+                  .json();
         QCOMPARE(QString::fromStdString(sent.dump()),
-                 QStringLiteral(R"({"current_password":" ","password":" 2345678",)"
-                                R"("password_confirmation":" 2345678"})"));
+            QStringLiteral(R"({"current_password":" ","password":" 2345678",)"
+                           R"("password_confirmation":" 2345678"})"));
         QCOMPARE(auth(app).state().status, AuthStatus::authenticated);
         QCOMPARE(app.savedToken(), QStringLiteral("t0k3n"));
     }
@@ -200,20 +209,22 @@ private Q_SLOTS:
         QCOMPARE(app.server.requests(QStringLiteral("POST"), path).size(), 0);
 
         app.server.on(QStringLiteral("POST"), path,
-                      invalid(QStringLiteral("The given data was invalid."),
-                              {{"password", "The password is incorrect."}}));
+            invalid(QStringLiteral("The given data was invalid."),
+                { { "password", "The password is incorrect." } }));
         QTest::mouseClick(button(screen, "submit"), Qt::LeftButton);
         QVERIFY(answer(screen, "confirmDeletion", true));
-        QTRY_COMPARE(field(screen, "password")->error(), QStringLiteral("The password is incorrect."));
+        QTRY_COMPARE(
+            field(screen, "password")->error(), QStringLiteral("The password is incorrect."));
         const Json sent = app.server.requests(QStringLiteral("POST"), path).constLast().json();
-        QCOMPARE(QString::fromStdString(sent.dump()), QStringLiteral(R"({"password":"","reason":""})"));
+        QCOMPARE(
+            QString::fromStdString(sent.dump()), QStringLiteral(R"({"password":"","reason":""})"));
 
         app.server.on(QStringLiteral("POST"), path,
-                      FakeReply::json({{"message", "Deletion requests are paused."}}, 403));
+            FakeReply::json({ { "message", "Deletion requests are paused." } }, 403));
         QTest::mouseClick(button(screen, "submit"), Qt::LeftButton);
         QVERIFY(answer(screen, "confirmDeletion", true));
-        QTRY_COMPARE(field(screen, "password")->error(),
-                     QStringLiteral("Deletion requests are paused."));
+        QTRY_COMPARE(
+            field(screen, "password")->error(), QStringLiteral("Deletion requests are paused."));
         QVERIFY(!button(screen, "submit")->isBusy());
         QCOMPARE(auth(app).state().status, AuthStatus::authenticated);
     }
@@ -226,11 +237,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("OK") << false << false << QByteArray(R"({"message":"We got it."})")
                             << "We got it.";
-        QTest::newRow("dismissed, no message") << false << true << QByteArray("{}")
-                                               << "Your account will be deleted within 30 days.";
-        QTest::newRow("closed meanwhile") << true << false
-                                          << QByteArray(R"({"message":"We got it."})")
-                                          << "We got it.";
+        QTest::newRow("dismissed, no message")
+            << false << true << QByteArray("{}") << "Your account will be deleted within 30 days.";
+        QTest::newRow("closed meanwhile")
+            << true << false << QByteArray(R"({"message":"We got it."})") << "We got it.";
     }
 
     void deletionSignsOut()
@@ -247,11 +257,10 @@ private Q_SLOTS:
         host.open(new QWidget); // a screen between, as the profile would be
         QPointer<DeleteAccountScreen> screen = host.open(new DeleteAccountScreen);
         const QString path = QStringLiteral("/account/deletion-request");
-        app.server.on(QStringLiteral("POST"), path,
-                      FakeReply::raw(reply, "application/json").after(400ms));
+        app.server.on(
+            QStringLiteral("POST"), path, FakeReply::raw(reply, "application/json").after(400ms));
         retype(screen, "password", QStringLiteral(" pw "));
-        QTest::keyClicks(field(screen, "reason")->textArea(),
-                         QStringLiteral("  moving on  "));
+        QTest::keyClicks(field(screen, "reason")->textArea(), QStringLiteral("  moving on  "));
         QTest::mouseClick(button(screen, "submit"), Qt::LeftButton);
         QVERIFY(answer(screen, "confirmDeletion", true));
         QTRY_COMPARE(app.server.requests(QStringLiteral("POST"), path).size(), 1);
@@ -264,8 +273,8 @@ private Q_SLOTS:
             QTRY_COMPARE(notice(&host.navigator), message);
         } else {
             AccountDialog *dialog = nullptr;
-            QTRY_VERIFY((dialog = screen->findChild<AccountDialog *>(
-                                 QStringLiteral("requestReceived"))));
+            QTRY_VERIFY(
+                (dialog = screen->findChild<AccountDialog *>(QStringLiteral("requestReceived"))));
             QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("dialogText"))->text(), message);
             QTest::qWait(50);
             QCOMPARE(auth(app).state().status, AuthStatus::authenticated); // not before it closes
@@ -278,7 +287,7 @@ private Q_SLOTS:
         QVERIFY(app.savedToken().isEmpty());
         const Json sent = app.server.requests(QStringLiteral("POST"), path).constFirst().json();
         QCOMPARE(QString::fromStdString(sent.dump()),
-                 QStringLiteral(R"({"password":" pw ","reason":"moving on"})"));
+            QStringLiteral(R"({"password":" pw ","reason":"moving on"})"));
     }
 };
 

@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const Json kNewMember = {{"id", 9}, {"name", "Baraka"}, {"email", "baraka@example.org"}};
+const Json kNewMember = { { "id", 9 }, { "name", "Baraka" }, { "email", "baraka@example.org" } };
 
 struct RegisterFixture
 {
@@ -72,17 +72,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QStringList>("errors"); // name, email, password, confirmation
 
-        QTest::newRow("all wrong") << "   " << "a b@example.org" << "7chars!" << "7chars?"
-                                   << QStringList{"Enter a name", "Enter a valid email",
-                                                  "At least 8 characters",
-                                                  "Passwords do not match"};
-        QTest::newRow("no dot after @") << "Ann" << "ann@example" << "12345678" << "12345678"
-                                        << QStringList{"", "Enter a valid email", "", ""};
-        QTest::newRow("two @") << "Ann" << "a@b@c.org" << "12345678" << "12345678"
-                               << QStringList{"", "Enter a valid email", "", ""};
+        QTest::newRow("all wrong") << "   "
+                                   << "a b@example.org"
+                                   << "7chars!"
+                                   << "7chars?"
+                                   << QStringList { "Enter a name", "Enter a valid email",
+                                          "At least 8 characters", "Passwords do not match" };
+        QTest::newRow("no dot after @")
+            << "Ann"
+            << "ann@example"
+            << "12345678"
+            << "12345678" << QStringList { "", "Enter a valid email", "", "" };
+        QTest::newRow("two @") << "Ann"
+                               << "a@b@c.org"
+                               << "12345678"
+                               << "12345678" << QStringList { "", "Enter a valid email", "", "" };
         QTest::newRow("confirmation differs by a blank")
-                << "Ann" << "ann@example.org" << "12345678" << "12345678 "
-                << QStringList{"", "", "", "Passwords do not match"};
+            << "Ann"
+            << "ann@example.org"
+            << "12345678"
+            << "12345678 " << QStringList { "", "", "", "Passwords do not match" };
     }
 
     void stepOneRules()
@@ -101,7 +110,7 @@ private Q_SLOTS:
         f.type("confirmation", confirmation);
         QTest::mouseClick(f.submit(), Qt::LeftButton);
 
-        const char *fields[] = {"name", "email", "password", "confirmation"};
+        const char *fields[] = { "name", "email", "password", "confirmation" };
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(f.field(fields[i])->error(), errors.at(i));
         }
@@ -114,8 +123,8 @@ private Q_SLOTS:
         RegisterFixture f;
         QVERIFY(f.ok);
         f.app.server.on(QStringLiteral("POST"), QStringLiteral("/register"),
-                        invalid(QStringLiteral("The email has already been taken."),
-                                {{"email", "The email has already been taken."}}));
+            invalid(QStringLiteral("The email has already been taken."),
+                { { "email", "The email has already been taken." } }));
         f.fillStepOne();
         QTest::keyClick(f.field("confirmation")->input(), Qt::Key_Return);
 
@@ -126,23 +135,23 @@ private Q_SLOTS:
         QVERIFY(!f.screen->pendingEmail());
 
         f.app.server.on(QStringLiteral("POST"), QStringLiteral("/register"),
-                        FakeReply::json({{"message", "Code sent."}}).after(300ms));
+            FakeReply::json({ { "message", "Code sent." } }).after(300ms));
         QTest::mouseClick(f.submit(), Qt::LeftButton);
         QVERIFY(f.submit()->isBusy());
-        QTRY_COMPARE(f.screen->pendingEmail().value_or(QString()),
-                     QStringLiteral("baraka@example.org"));
-        QCOMPARE(f.subtitle(),
-                 QStringLiteral("Enter the 6-digit code sent to baraka@example.org."));
+        QTRY_COMPARE(
+            f.screen->pendingEmail().value_or(QString()), QStringLiteral("baraka@example.org"));
+        QCOMPARE(
+            f.subtitle(), QStringLiteral("Enter the 6-digit code sent to baraka@example.org."));
         QCOMPARE(notice(f.screen), QStringLiteral("Verification code sent to baraka@example.org."));
         QVERIFY(f.form()->error().isEmpty());
         const Json sent = f.app.server.lastRequest().json();
         QCOMPARE(QString::fromStdString(sent.dump()),
-                 QStringLiteral(R"({"name":"Baraka","email":"baraka@example.org",)"
-                                R"("password":" secret 1","password_confirmation":" secret 1",)"
-                                R"("device_name":"zelqa-app"})"));
+            QStringLiteral(R"({"name":"Baraka","email":"baraka@example.org",)"
+                           R"("password":" secret 1","password_confirmation":" secret 1",)"
+                           R"("device_name":"zelqa-app"})"));
 
         // The code rule: six digits, nothing sent otherwise.
-        for (const QString &code : {QStringLiteral("12345"), QStringLiteral("12a456")}) {
+        for (const QString &code : { QStringLiteral("12345"), QStringLiteral("12a456") }) {
             f.type("code", code);
             QTest::mouseClick(f.submit(), Qt::LeftButton);
             QCOMPARE(f.field("code")->error(), QStringLiteral("Enter the 6-digit code"));
@@ -170,9 +179,9 @@ private Q_SLOTS:
         QTRY_VERIFY(f.screen->pendingEmail());
 
         f.app.server.on(QStringLiteral("POST"), QStringLiteral("/register/verify"),
-                        invalid(QStringLiteral("The code is not valid."),
-                                {{"code", "This code has expired."}})
-                                .after(300ms));
+            invalid(
+                QStringLiteral("The code is not valid."), { { "code", "This code has expired." } })
+                .after(300ms));
         f.type("code", QStringLiteral("123456"));
         QTest::keyClick(f.field("code")->input(), Qt::Key_Return);
         // No way back to step one while the code is being checked.
@@ -185,17 +194,17 @@ private Q_SLOTS:
         QCOMPARE(auth(f.app).state().status, AuthStatus::unauthenticated);
 
         f.app.server.on(QStringLiteral("POST"), QStringLiteral("/register/verify"),
-                        FakeReply::json({{"token", "n3w"}, {"user", kNewMember}}));
+            FakeReply::json({ { "token", "n3w" }, { "user", kNewMember } }));
         QPointer<RegisterScreen> screen = f.screen;
         QTest::mouseClick(f.submit(), Qt::LeftButton);
         QTRY_COMPARE(auth(f.app).state().status, AuthStatus::authenticated);
         QTRY_VERIFY(!screen);
         QCOMPARE(f.host.navigator.depth(), 1);
         QCOMPARE(f.app.savedToken(), QStringLiteral("n3w"));
-        const Json sent = f.app.server.requests(QStringLiteral("POST"),
-                                                QStringLiteral("/register/verify"))
-                                  .constLast()
-                                  .json();
+        const Json sent
+            = f.app.server.requests(QStringLiteral("POST"), QStringLiteral("/register/verify"))
+                  .constLast()
+                  .json();
         QCOMPARE(text(sent, "email"), QStringLiteral("baraka@example.org"));
         QCOMPARE(text(sent, "code"), QStringLiteral("123456"));
     }

@@ -36,8 +36,8 @@ struct BannerFixture
         if (!QTest::qWaitForWindowExposed(&page) || !banner->isVisible()) {
             return;
         }
-        QTest::mouseClick(page.findChild<QuibButton *>(QStringLiteral("enterCode")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            page.findChild<QuibButton *>(QStringLiteral("enterCode")), Qt::LeftButton);
         ok = QTest::qWaitFor([this] { return sheet() != nullptr; }, 3000);
     }
 
@@ -116,8 +116,8 @@ private Q_SLOTS:
         QCOMPARE(below->y() == 0, !shown); // no empty room where it would be
         if (shown) {
             QCOMPARE(banner->findChild<QLabel *>(QStringLiteral("bannerText"))->text(),
-                     QStringLiteral("We sent a 6-digit code to amina@example.org. Enter it to "
-                                    "verify your account."));
+                QStringLiteral("We sent a 6-digit code to amina@example.org. Enter it to "
+                               "verify your account."));
         }
     }
 
@@ -130,12 +130,13 @@ private Q_SLOTS:
         QTest::mouseClick(f.button("verify"), Qt::LeftButton);
         QCOMPARE(f.label("codeError"), QStringLiteral("Enter the 6-digit code from the email."));
         QTest::qWait(50);
-        QCOMPARE(f.app.server.requests(QStringLiteral("POST"), QStringLiteral("/email/verify")).size(),
-                 0);
+        QCOMPARE(
+            f.app.server.requests(QStringLiteral("POST"), QStringLiteral("/email/verify")).size(),
+            0);
 
         f.app.server.on(QStringLiteral("POST"), QStringLiteral("/email/verify"),
-                        invalid(QStringLiteral("The given data was invalid."),
-                                {{"code", "That code is not right."}}));
+            invalid(QStringLiteral("The given data was invalid."),
+                { { "code", "That code is not right." } }));
         QTest::keyClicks(f.code(), QStringLiteral("67"));
         QCOMPARE(f.code()->text(), QStringLiteral("123456"));
         QTest::keyClick(f.code(), Qt::Key_Return);
@@ -143,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(!f.button("verify")->isBusy());
 
         f.app.server.on(QStringLiteral("POST"), QStringLiteral("/email/verify"),
-                        FakeReply::json({{"message", "Verified."}}).after(200ms));
+            FakeReply::json({ { "message", "Verified." } }).after(200ms));
         f.verifiedFromNowOn();
         QTest::mouseClick(f.button("verify"), Qt::LeftButton);
         QVERIFY(f.button("verify")->isBusy());
@@ -154,10 +155,10 @@ private Q_SLOTS:
         QVERIFY(auth(f.app).state().user->emailVerified);
         QVERIFY(!f.banner->isVisible());
         QCOMPARE(text(f.app.server.requests(QStringLiteral("POST"), QStringLiteral("/email/verify"))
-                              .constLast()
-                              .json(),
-                      "code"),
-                 QStringLiteral("123456"));
+                          .constLast()
+                          .json(),
+                     "code"),
+            QStringLiteral("123456"));
     }
 
     void sendsANewCode()
@@ -166,13 +167,13 @@ private Q_SLOTS:
         QVERIFY(f.ok);
         const QString path = QStringLiteral("/email/verification-notification");
         f.app.server.on(QStringLiteral("POST"), path,
-                        FakeReply::json({{"message", "Too Many Attempts."}}, 429));
+            FakeReply::json({ { "message", "Too Many Attempts." } }, 429));
         QTest::mouseClick(f.button("resend"), Qt::LeftButton);
         QTRY_COMPARE(f.label("codeError"),
-                     QStringLiteral("Please wait a minute before asking for another code."));
+            QStringLiteral("Please wait a minute before asking for another code."));
 
         f.app.server.on(QStringLiteral("POST"), path,
-                        FakeReply::json({{"message", "A new code is on its way."}}).after(200ms));
+            FakeReply::json({ { "message", "A new code is on its way." } }).after(200ms));
         QTest::mouseClick(f.button("resend"), Qt::LeftButton);
         QVERIFY(f.button("resend")->isBusy());
         QVERIFY(f.label("codeError").isEmpty());
@@ -181,7 +182,7 @@ private Q_SLOTS:
 
         // Verified meanwhile: the user is reloaded, the sheet and the banner go.
         f.app.server.on(QStringLiteral("POST"), path,
-                        FakeReply::json({{"verified", true}, {"message", "Already verified."}}));
+            FakeReply::json({ { "verified", true }, { "message", "Already verified." } }));
         f.verifiedFromNowOn();
         QTest::mouseClick(f.button("resend"), Qt::LeftButton);
         QTRY_VERIFY(f.sheetClosing());

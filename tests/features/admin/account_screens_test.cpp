@@ -1,4 +1,3 @@
-#include "widgets/navigator.h"
 #include "data/admin_accounts_api.h"
 #include "features/admin/accounts/account_detail_screen.h"
 #include "features/admin/accounts/account_form_screen.h"
@@ -16,6 +15,7 @@
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
 #include "widgets/form_field.h"
+#include "widgets/navigator.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QApplication>
@@ -357,8 +357,8 @@ private Q_SLOTS:
         Json unreadable = kAccount;
         unreadable["purchased_at"] = "early March";
         QTest::newRow("edit: a stored day it cannot read goes back as it came")
-            << unreadable << "" << ""
-            << Json { { "purchased_at", "early March" }, { "expires_at", "2025-03-31" } };
+            << unreadable << ""
+            << "" << Json { { "purchased_at", "early March" }, { "expires_at", "2025-03-31" } };
         QTest::newRow("edit: an unknown product goes back unchanged")
             << Json { { "id", 5 }, { "product_id", 9 }, { "product", "Old tool" },
                    { "status", "x" } }

@@ -53,8 +53,8 @@ QPlainTextEdit *promptField(ShownNavigator &shown)
 void confirm(ShownNavigator &shown)
 {
     QTRY_VERIFY(openSheet(shown));
-    QTest::mouseClick(openSheet(shown)->findChild<QuibButton *>(QStringLiteral("promptConfirm")),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        openSheet(shown)->findChild<QuibButton *>(QStringLiteral("promptConfirm")), Qt::LeftButton);
 }
 
 } // namespace admin_action_test
@@ -72,13 +72,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("serverSays");
         QTest::addColumn<QStringList>("sent");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("dismissed sends nothing") << "promptCancel" << QString() << QStringList()
-                                                 << QString();
+        QTest::newRow("dismissed sends nothing")
+            << "promptCancel" << QString() << QStringList() << QString();
         QTest::newRow("yes, the action's own notice")
-                << "promptConfirm" << QString() << QStringList{"approve"} << "Payment approved.";
+            << "promptConfirm" << QString() << QStringList { "approve" } << "Payment approved.";
         QTest::newRow("yes, the server's words")
-                << "promptConfirm" << "Approved and mailed." << QStringList{"approve"}
-                << "Approved and mailed.";
+            << "promptConfirm"
+            << "Approved and mailed." << QStringList { "approve" } << "Approved and mailed.";
     }
     void confirmationSendsOnlyOnYes()
     {
@@ -89,21 +89,21 @@ private Q_SLOTS:
         ProviderContainer container;
         ShownNavigator shown;
         listLoads = 0;
-        const ProviderSubscription list = container.listen(listProvider, [] { });
+        const ProviderSubscription list = container.listen(listProvider, [] {});
         QTRY_COMPARE(listLoads, 1);
         auto *page = new QWidget;
         shown.navigator.open(page);
-        ActionServer server{.message = serverSays};
+        ActionServer server { .message = serverSays };
         QList<bool> busy;
 
         AdminAction(page)
-                .confirm({.title = QStringLiteral("Approve payment?"),
-                          .message = QStringLiteral("The order is delivered."),
-                          .confirmLabel = QStringLiteral("Approve")})
-                .busy([&busy](bool on) { busy << on; })
-                .notice(QStringLiteral("Payment approved."))
-                .refresh({listProvider})
-                .send([&server] { return server.take(QStringLiteral("approve")); });
+            .confirm({ .title = QStringLiteral("Approve payment?"),
+                .message = QStringLiteral("The order is delivered."),
+                .confirmLabel = QStringLiteral("Approve") })
+            .busy([&busy](bool on) { busy << on; })
+            .notice(QStringLiteral("Payment approved."))
+            .refresh({ listProvider })
+            .send([&server] { return server.take(QStringLiteral("approve")); });
         shown.answer(press.toLatin1().constData());
 
         if (sent.isEmpty()) {
@@ -115,7 +115,7 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(shown.noticeShown(notice));
         QCOMPARE(server.sent, sent);
-        QCOMPARE(busy, (QList<bool>{true, false}));
+        QCOMPARE(busy, (QList<bool> { true, false }));
         QTRY_COMPARE(listLoads, 2);
         QCOMPARE(shown.navigator.depth(), 2); // the page stays
     }
@@ -135,15 +135,15 @@ private Q_SLOTS:
         ShownNavigator shown;
         auto *page = new QWidget;
         shown.navigator.open(page);
-        ActionServer server{.refusals = 1};
+        ActionServer server { .refusals = 1 };
         QList<bool> busy;
 
         AdminAction(page)
-                .reason(QStringLiteral("Reject"), QStringLiteral("Reject payment"),
-                        {.hint = QStringLiteral("Reason"), .required = required})
-                .busy([&busy](bool on) { busy << on; })
-                .notice(QStringLiteral("Payment rejected."))
-                .sendText([&server](QString reason) { return server.take(reason); });
+            .reason(QStringLiteral("Reject"), QStringLiteral("Reject payment"),
+                { .hint = QStringLiteral("Reason"), .required = required })
+            .busy([&busy](bool on) { busy << on; })
+            .notice(QStringLiteral("Payment rejected."))
+            .sendText([&server](QString reason) { return server.take(reason); });
 
         QTRY_VERIFY(promptField(shown));
         promptField(shown)->setPlainText(QStringLiteral("  Blurred proof  "));
@@ -151,11 +151,11 @@ private Q_SLOTS:
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("The finance section is locked.")));
         QTRY_VERIFY(promptField(shown));
         QCOMPARE(promptField(shown)->toPlainText(), QStringLiteral("  Blurred proof  "));
-        QCOMPARE(busy, (QList<bool>{true, false}));
+        QCOMPARE(busy, (QList<bool> { true, false }));
 
         confirm(shown);
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Payment rejected.")));
-        QCOMPARE(server.sent, (QStringList{"Blurred proof", "Blurred proof"}));
+        QCOMPARE(server.sent, (QStringList { "Blurred proof", "Blurred proof" }));
         QTRY_VERIFY(!shown.prompt());
     }
 
@@ -165,20 +165,20 @@ private Q_SLOTS:
         ShownNavigator shown;
         auto *page = new QWidget;
         shown.navigator.open(page);
-        ActionServer server{.refusals = 2};
+        ActionServer server { .refusals = 2 };
         QList<std::optional<int>> asked;
 
-        AdminAction::Sheet<int> sheet = [&asked](QWidget *, std::optional<int> previous)
-                -> QCoro::Task<std::optional<int>> {
+        AdminAction::Sheet<int> sheet
+            = [&asked](QWidget *, std::optional<int> previous) -> QCoro::Task<std::optional<int>> {
             asked << previous;
             co_return previous ? *previous + 1 : 30;
         };
         AdminAction(page).sendAnswer<int>(
-                sheet, [&server](int days) { return server.take(QString::number(days)); });
+            sheet, [&server](int days) { return server.take(QString::number(days)); });
 
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Done.")));
-        QCOMPARE(asked, (QList<std::optional<int>>{std::nullopt, 30, 31}));
-        QCOMPARE(server.sent, (QStringList{"30", "31", "32"}));
+        QCOMPARE(asked, (QList<std::optional<int>> { std::nullopt, 30, 31 }));
+        QCOMPARE(server.sent, (QStringList { "30", "31", "32" }));
     }
 
     void aTakenActionCanCloseItsPage()
@@ -191,11 +191,11 @@ private Q_SLOTS:
         ActionServer server;
 
         AdminAction(page)
-                .confirm({.title = QStringLiteral("Delete order?"),
-                          .confirmLabel = QStringLiteral("Delete")})
-                .notice(QStringLiteral("Order deleted."))
-                .closePage()
-                .send([&server] { return server.take(QStringLiteral("delete")); });
+            .confirm({ .title = QStringLiteral("Delete order?"),
+                .confirmLabel = QStringLiteral("Delete") })
+            .notice(QStringLiteral("Order deleted."))
+            .closePage()
+            .send([&server] { return server.take(QStringLiteral("delete")); });
         shown.answer("promptConfirm");
 
         QTRY_COMPARE(shown.navigator.depth(), 1);

@@ -21,10 +21,10 @@ private Q_SLOTS:
     void filterBarShowsTheCallersChoiceAndReportsEveryTap()
     {
         QList<AdminFilterKey> tapped;
-        AdminFilterBar bar({{std::nullopt, QStringLiteral("All")},
-                            {QStringLiteral("pending"), QStringLiteral("Pending")},
-                            {QStringLiteral("approved"), QStringLiteral("Approved")}},
-                           std::nullopt, [&](const AdminFilterKey &key) { tapped << key; });
+        AdminFilterBar bar({ { std::nullopt, QStringLiteral("All") },
+                               { QStringLiteral("pending"), QStringLiteral("Pending") },
+                               { QStringLiteral("approved"), QStringLiteral("Approved") } },
+            std::nullopt, [&](const AdminFilterKey &key) { tapped << key; });
         bar.show();
         const auto checked = [&] {
             QList<bool> states;
@@ -33,15 +33,15 @@ private Q_SLOTS:
             }
             return states;
         };
-        QCOMPARE(checked(), (QList<bool>{true, false, false})); // the absent key is "All"
+        QCOMPARE(checked(), (QList<bool> { true, false, false })); // the absent key is "All"
 
         QTest::mouseClick(bar.chips()[0], Qt::LeftButton); // the chosen one again
         QTest::mouseClick(bar.chips()[1], Qt::LeftButton);
-        QCOMPARE(tapped, (QList<AdminFilterKey>{std::nullopt, QStringLiteral("pending")}));
-        QCOMPARE(checked(), (QList<bool>{true, false, false})); // until the caller stores it
+        QCOMPARE(tapped, (QList<AdminFilterKey> { std::nullopt, QStringLiteral("pending") }));
+        QCOMPARE(checked(), (QList<bool> { true, false, false })); // until the caller stores it
 
         bar.setSelected(QStringLiteral("pending"));
-        QCOMPARE(checked(), (QList<bool>{false, true, false}));
+        QCOMPARE(checked(), (QList<bool> { false, true, false }));
         bar.chips()[2]->setFocus();
         QTest::keyClick(bar.chips()[2], Qt::Key_Space);
         QCOMPARE(tapped.last(), AdminFilterKey(QStringLiteral("approved")));
@@ -65,9 +65,9 @@ private Q_SLOTS:
         QFETCH(bool, wrapping);
         QFETCH(bool, flush);
         QFETCH(int, left);
-        AdminFilterBar bar({{std::nullopt, QStringLiteral("All")},
-                            {QStringLiteral("added"), QStringLiteral("Added")}},
-                           std::nullopt, {});
+        AdminFilterBar bar({ { std::nullopt, QStringLiteral("All") },
+                               { QStringLiteral("added"), QStringLiteral("Added") } },
+            std::nullopt, {});
         bar.setFlush(flush);
         bar.setWrapping(wrapping); // lays the chips anew
         bar.resize(400, bar.heightForWidth(400));
@@ -107,8 +107,8 @@ private Q_SLOTS:
         const QString address = QStringLiteral("amina.mwanaisha@example.com");
         QTest::newRow("address, narrow") << address << 400 << true;
         QTest::newRow("address, wide") << address << 800 << false;
-        QTest::newRow("words, narrow") << QStringLiteral("Money counted in each account that day")
-                                       << 400 << false;
+        QTest::newRow("words, narrow")
+            << QStringLiteral("Money counted in each account that day") << 400 << false;
     }
 
     void rowCaptionShortensAWordTooWideForItsColumn()
@@ -135,19 +135,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QString>("current");
 
-        const QStringList usual{QStringLiteral("Draft"), QStringLiteral("Published"),
-                                QStringLiteral("Archived")};
+        const QStringList usual { QStringLiteral("Draft"), QStringLiteral("Published"),
+            QStringLiteral("Archived") };
         QTest::newRow("an option") << "published" << usual << "Published";
         QTest::newRow("not an option")
-                << "in_review"
-                << QStringList{QStringLiteral("In_review"), QStringLiteral("Draft"),
-                               QStringLiteral("Published"), QStringLiteral("Archived")}
-                << "In_review";
-        QTest::newRow("empty")
-                << ""
-                << QStringList{QStringLiteral("—"), QStringLiteral("Draft"),
-                               QStringLiteral("Published"), QStringLiteral("Archived")}
-                << "—";
+            << "in_review"
+            << QStringList { QStringLiteral("In_review"), QStringLiteral("Draft"),
+                   QStringLiteral("Published"), QStringLiteral("Archived") }
+            << "In_review";
+        QTest::newRow("empty") << ""
+                               << QStringList { QStringLiteral("—"), QStringLiteral("Draft"),
+                                      QStringLiteral("Published"), QStringLiteral("Archived") }
+                               << "—";
     }
 
     void statusDropdownShowsWhatTheFormWouldSave()
@@ -158,8 +157,7 @@ private Q_SLOTS:
 
         QStringList reported;
         StatusDropdown dropdown(value, [&](const QString &word) { reported << word; },
-                                {QStringLiteral("draft"), QStringLiteral("published"),
-                                 QStringLiteral("archived")});
+            { QStringLiteral("draft"), QStringLiteral("published"), QStringLiteral("archived") });
         QStringList labels;
         for (int i = 0; i < dropdown.count(); ++i) {
             labels << dropdown.itemText(i);
@@ -172,7 +170,7 @@ private Q_SLOTS:
         dropdown.show();
         dropdown.setFocus();
         QTest::keyClick(&dropdown, Qt::Key_End); // the last option, "archived"
-        QCOMPARE(reported, QStringList{QStringLiteral("archived")});
+        QCOMPARE(reported, QStringList { QStringLiteral("archived") });
         dropdown.setValue(QStringLiteral("archived"));
         QCOMPARE(dropdown.count(), 3); // the stand-in entry goes once the value is an option
     }
@@ -185,7 +183,7 @@ private Q_SLOTS:
         row.show();
         QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(20, 20)); // on the title
         QTest::mouseClick(row.toggle(), Qt::LeftButton);
-        QCOMPARE(reported, (QList<bool>{true, false}));
+        QCOMPARE(reported, (QList<bool> { true, false }));
     }
 
     void datePickerOpensWithinItsRange_data()
@@ -222,21 +220,21 @@ private Q_SLOTS:
         QVERIFY(!form->deleteButton());
 
         QStringList reasons;
-        form->setOnDelete({.title = QStringLiteral("Delete plan?"),
-                           .message = QStringLiteral("This cannot be undone."),
-                           .work = [&reasons](QString reason) -> QCoro::Task<> {
-                               reasons << reason;
-                               co_return;
-                           }});
+        form->setOnDelete({ .title = QStringLiteral("Delete plan?"),
+            .message = QStringLiteral("This cannot be undone."),
+            .work = [&reasons](QString reason) -> QCoro::Task<> {
+                reasons << reason;
+                co_return;
+            } });
         QToolButton *bin = form->deleteButton();
         QVERIFY(bin && bin->isVisibleTo(form) && bin->isEnabled());
 
         const auto answer = [&](const char *button) {
             BottomSheet *sheet = nullptr;
-            QTRY_VERIFY((sheet = BottomSheet::of(
-                                 window.findChild<QWidget *>(QStringLiteral("promptTitle")))));
-            QTest::mouseClick(sheet->findChild<QuibButton *>(QLatin1String(button)),
-                              Qt::LeftButton);
+            QTRY_VERIFY((sheet
+                = BottomSheet::of(window.findChild<QWidget *>(QStringLiteral("promptTitle")))));
+            QTest::mouseClick(
+                sheet->findChild<QuibButton *>(QLatin1String(button)), Qt::LeftButton);
         };
         QTest::mouseClick(bin, Qt::LeftButton);
         answer("promptCancel");
@@ -244,7 +242,7 @@ private Q_SLOTS:
         QVERIFY(reasons.isEmpty());
         QTest::mouseClick(bin, Qt::LeftButton);
         answer("promptConfirm");
-        QTRY_COMPARE(reasons, QStringList{QString()});
+        QTRY_COMPARE(reasons, QStringList { QString() });
 
         form->form().setBusy(true); // a save runs
         QVERIFY(bin->isVisibleTo(form) && !bin->isEnabled());
@@ -254,8 +252,8 @@ private Q_SLOTS:
     {
         AdminFormScaffold form(QStringLiteral("New plan"), QStringLiteral("Save"));
         FormField *name = form.addField(QStringLiteral("name"), QStringLiteral("Name"),
-                                        {form_rules::filled(QStringLiteral("Required"))},
-                                        QStringLiteral("Shown to customers"));
+            { form_rules::filled(QStringLiteral("Required")) },
+            QStringLiteral("Shown to customers"));
         QCOMPARE(name->helpLabel()->text(), QStringLiteral("Shown to customers"));
         int saves = 0;
         form.setOnSave([&saves]() -> QCoro::Task<> {

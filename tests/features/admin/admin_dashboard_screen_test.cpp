@@ -17,7 +17,7 @@ QStringList rows(const AdminDashboardScreen &screen)
     QStringList shown;
     for (auto *row : screen.findChildren<QWidget *>(QStringLiteral("latestOrder"))) {
         QStringList parts;
-        for (const char *name : {"title", "subtitle", "amount"}) {
+        for (const char *name : { "title", "subtitle", "amount" }) {
             auto *label = row->findChild<QLabel *>(QLatin1String(name));
             parts << (label ? label->text() : QStringLiteral("-"));
         }
@@ -41,20 +41,19 @@ private Q_SLOTS:
         QTest::addColumn<int>("tiles");
         QTest::addColumn<QStringList>("latest"); // empty: no section at all
 
-        const Json stats = {{{"label", "Members"}, {"value", 12}}, {{"label", "Revenue"}}};
+        const Json stats
+            = { { { "label", "Members" }, { "value", 12 } }, { { "label", "Revenue" } } };
         QTest::newRow("empty") << Json::object() << 0 << QStringList();
         QTest::newRow("no latest orders")
-                << Json{{"stats", stats}, {"recent", Json::array()}} << 2 << QStringList();
+            << Json { { "stats", stats }, { "recent", Json::array() } } << 2 << QStringList();
         QTest::newRow("latest orders as sent")
-                << Json{{"stats", stats},
-                        {"recent",
-                         {{{"title", "Image Studio"},
-                           {"subtitle", "Amina · ORD-1"},
-                           {"amount", "TZS 18,000"}},
-                          {{"title", nullptr}, {"amount", 18000}},
-                          {{"title", 42}, {"subtitle", nullptr}}}}}
-                << 2
-                << QStringList{"Image Studio|Amina · ORD-1|TZS 18,000", "—|-|18000", "42|-|-"};
+            << Json { { "stats", stats },
+                   { "recent",
+                       { { { "title", "Image Studio" }, { "subtitle", "Amina · ORD-1" },
+                             { "amount", "TZS 18,000" } },
+                           { { "title", nullptr }, { "amount", 18000 } },
+                           { { "title", 42 }, { "subtitle", nullptr } } } } }
+            << 2 << QStringList { "Image Studio|Amina · ORD-1|TZS 18,000", "—|-|18000", "42|-|-" };
     }
 
     void showsFiguresAndLatestOrders()
@@ -64,8 +63,8 @@ private Q_SLOTS:
         QFETCH(QStringList, latest);
 
         TestApp app;
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/dashboard"),
-                      FakeReply::json(reply));
+        app.server.on(
+            QStringLiteral("GET"), QStringLiteral("/admin/dashboard"), FakeReply::json(reply));
         AdminDashboardScreen screen;
         screen.resize(900, 700);
         screen.show();
@@ -74,25 +73,25 @@ private Q_SLOTS:
         QVERIFY(screen.findChild<NotificationBell *>());
         QCOMPARE(screen.findChild<StatGrid *>()->tiles().size(), tiles);
         QCOMPARE(rows(screen), latest);
-        QCOMPARE(bool(screen.findChild<QuibCard *>(QStringLiteral("latestOrders"))),
-                 !latest.isEmpty());
+        QCOMPARE(
+            bool(screen.findChild<QuibCard *>(QStringLiteral("latestOrders"))), !latest.isEmpty());
     }
 
     void failedLoadOffersRetry()
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/dashboard"),
-                      FakeReply::json({{"message", "Server Error"}}, 500));
+            FakeReply::json({ { "message", "Server Error" } }, 500));
         AdminDashboardScreen screen;
         screen.show();
         QTRY_COMPARE(screen.view().shown(), AsyncValueViewBase::Shown::error);
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/dashboard"),
-                      FakeReply::json({{"stats", {{{"label", "Members"}, {"value", 3}}}}}));
+            FakeReply::json({ { "stats", { { { "label", "Members" }, { "value", 3 } } } } }));
         screen.view().refresh();
         QTRY_COMPARE(screen.view().shown(), AsyncValueViewBase::Shown::data);
-        QCOMPARE(app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/dashboard"))
-                         .size(),
-                 2);
+        QCOMPARE(
+            app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/dashboard")).size(),
+            2);
     }
 };
 

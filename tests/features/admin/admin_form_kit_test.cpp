@@ -19,7 +19,7 @@
 
 namespace admin_form_kit_test {
 
-const AdminDateBounds kBounds{QDate(2020, 1, 1), QDate(2100, 1, 1)};
+const AdminDateBounds kBounds { QDate(2020, 1, 1), QDate(2100, 1, 1) };
 const QDate kRuleDay(2030, 6, 15);
 
 /// The picker the field opened, once it is up.
@@ -59,22 +59,27 @@ private Q_SLOTS:
 
         const QString none;
         QTest::newRow("nothing stored") << none << "" << false << QDate() << "No due date" << none;
-        QTest::newRow("a date-time, read as written")
-                << "2026-05-01T22:00:00Z" << "" << false << QDate() << "Due 1 May 2026"
-                << "2026-05-01";
+        QTest::newRow("a date-time, read as written") << "2026-05-01T22:00:00Z"
+                                                      << "" << false << QDate() << "Due 1 May 2026"
+                                                      << "2026-05-01";
         QTest::newRow("unreadable: shown and sent as it came")
-                << "next Friday" << "" << false << QDate() << "Due next Friday" << "next Friday";
+            << "next Friday"
+            << "" << false << QDate() << "Due next Friday"
+            << "next Friday";
         QTest::newRow("unreadable, picker cancelled: still kept")
-                << "next Friday" << "cancel" << false << kRuleDay << "Due next Friday"
-                << "next Friday";
+            << "next Friday"
+            << "cancel" << false << kRuleDay << "Due next Friday"
+            << "next Friday";
         QTest::newRow("unreadable, a day picked: the day replaces it")
-                << "next Friday" << "2031-02-03" << false << kRuleDay << "Due 3 Feb 2031"
-                << "2031-02-03";
-        QTest::newRow("unreadable, removed") << "next Friday" << "" << true << QDate()
-                                             << "No due date" << none;
+            << "next Friday"
+            << "2031-02-03" << false << kRuleDay << "Due 3 Feb 2031"
+            << "2031-02-03";
+        QTest::newRow("unreadable, removed") << "next Friday"
+                                             << "" << true << QDate() << "No due date" << none;
         QTest::newRow("a stored day opens the picker on itself")
-                << "2026-05-01" << "cancel" << false << QDate(2026, 5, 1) << "Due 1 May 2026"
-                << "2026-05-01";
+            << "2026-05-01"
+            << "cancel" << false << QDate(2026, 5, 1) << "Due 1 May 2026"
+            << "2026-05-01";
     }
 
     void dateButtonSendsBackWhatItCannotRead()
@@ -87,10 +92,10 @@ private Q_SLOTS:
         QFETCH(QString, sent);
 
         AdminDateButton field(kBounds, [](QDate) { return kRuleDay; },
-                              {.none = QStringLiteral("No due date"),
-                               .prefix = QStringLiteral("Due "),
-                               .pattern = QStringLiteral("d MMM y"),
-                               .clearTip = QStringLiteral("Remove due date")});
+            { .none = QStringLiteral("No due date"),
+                .prefix = QStringLiteral("Due "),
+                .pattern = QStringLiteral("d MMM y"),
+                .clearTip = QStringLiteral("Remove due date") });
         field.setStored(stored.isNull() ? std::nullopt : std::optional(stored));
         field.show();
         if (!answer.isEmpty()) {
@@ -120,15 +125,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QString>("current");
 
-        const QStringList listed{QStringLiteral("Nobody yet"), QStringLiteral("Juma"),
-                                 QStringLiteral("Rehema")};
+        const QStringList listed { QStringLiteral("Nobody yet"), QStringLiteral("Juma"),
+            QStringLiteral("Rehema") };
         QTest::newRow("listed") << QVariant::fromValue(qint64(13)) << listed << "Rehema";
         QTest::newRow("none") << QVariant() << listed << "Nobody yet";
         QTest::newRow("not listed: an extra entry after none")
-                << QVariant::fromValue(qint64(99))
-                << QStringList{QStringLiteral("Nobody yet"), QStringLiteral("Baraka"),
-                               QStringLiteral("Juma"), QStringLiteral("Rehema")}
-                << "Baraka";
+            << QVariant::fromValue(qint64(99))
+            << QStringList { QStringLiteral("Nobody yet"), QStringLiteral("Baraka"),
+                   QStringLiteral("Juma"), QStringLiteral("Rehema") }
+            << "Baraka";
     }
 
     void formChoiceShowsAStoredValueItLacks()
@@ -141,8 +146,8 @@ private Q_SLOTS:
         QList<QVariant> chosen;
         choice.setOnChosen([&](const QVariant &value) { chosen << value; });
         choice.setEntries(QStringLiteral("Nobody yet"),
-                          {{QStringLiteral("Juma"), QVariant::fromValue(qint64(12))},
-                           {QStringLiteral("Rehema"), QVariant::fromValue(qint64(13))}});
+            { { QStringLiteral("Juma"), QVariant::fromValue(qint64(12)) },
+                { QStringLiteral("Rehema"), QVariant::fromValue(qint64(13)) } });
         choice.hold(stored, QStringLiteral("Baraka"));
         QCOMPARE(admin_form_kit_test::entries(choice.box()), shown);
         QCOMPARE(choice.box()->currentText(), current);
@@ -152,8 +157,8 @@ private Q_SLOTS:
         // Held again once listed (a list loaded anew): the extra entry goes.
         choice.hold(QVariant::fromValue(qint64(12)), QStringLiteral("Baraka"));
         QCOMPARE(admin_form_kit_test::entries(choice.box()),
-                 (QStringList{QStringLiteral("Nobody yet"), QStringLiteral("Juma"),
-                              QStringLiteral("Rehema")}));
+            (QStringList {
+                QStringLiteral("Nobody yet"), QStringLiteral("Juma"), QStringLiteral("Rehema") }));
         QCOMPARE(choice.box()->currentText(), QStringLiteral("Juma"));
     }
 
@@ -171,10 +176,10 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/accounts/targets"),
-                      FakeReply::json({{"data",
-                                        {{"products",
-                                          {{{"id", 2}, {"name", "Image Studio"}},
-                                           {{"id", 3}, {"name", "Code Helper"}}}}}}}));
+            FakeReply::json({ { "data",
+                { { "products",
+                    { { { "id", 2 }, { "name", "Image Studio" } },
+                        { { "id", 3 }, { "name", "Code Helper" } } } } } } }));
         QWidget page;
         auto *column = new QVBoxLayout(&page);
         auto *elsewhere = new QLineEdit; // where the focus is while the page scrolls
@@ -182,20 +187,22 @@ private Q_SLOTS:
         int reported = 0;
         QComboBox *box = nullptr;
         if (kind == QLatin1String("status")) {
-            box = new StatusDropdown(QStringLiteral("published"), [&](const QString &) { ++reported; },
-                                     {QStringLiteral("draft"), QStringLiteral("published"),
-                                      QStringLiteral("archived")});
+            box = new StatusDropdown(QStringLiteral("published"),
+                [&](const QString &) { ++reported; },
+                { QStringLiteral("draft"), QStringLiteral("published"),
+                    QStringLiteral("archived") });
             column->addWidget(box);
         } else if (kind == QLatin1String("choice")) {
             auto *choice = new FormChoice(QStringLiteral("Kind"));
-            choice->setEntries(QString(), {{QStringLiteral("A"), 1}, {QStringLiteral("B"), 2}});
+            choice->setEntries(
+                QString(), { { QStringLiteral("A"), 1 }, { QStringLiteral("B"), 2 } });
             choice->setOnChosen([&](const QVariant &) { ++reported; });
             column->addWidget(choice);
             box = choice->box();
         } else if (kind == QLatin1String("plain")) {
             auto *form = new AdminFormScaffold(QStringLiteral("New staff"), QStringLiteral("Save"));
             box = new QComboBox;
-            box->addItems({QStringLiteral("A"), QStringLiteral("B")});
+            box->addItems({ QStringLiteral("A"), QStringLiteral("B") });
             QObject::connect(box, &QComboBox::activated, [&](int) { ++reported; });
             form->addInput(QStringLiteral("Bank"), box);
             column->addWidget(form);
@@ -214,7 +221,7 @@ private Q_SLOTS:
         const QPointF at(box->width() / 2.0, box->height() / 2.0);
         const auto turn = [&] {
             QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
+                Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(box, &wheel);
             return wheel.isAccepted();
         };
@@ -239,18 +246,19 @@ private Q_SLOTS:
 
         const QDate d3(2026, 3, 3);
         const QDate d9(2026, 3, 9);
-        QTest::newRow("nothing yet") << QList<QDate>{} << QDate() << QDate()
-                                     << "Pick the first day";
-        QTest::newRow("the start only") << QList<QDate>{d3} << d3 << QDate()
-                                        << "3 Mar 2026 - pick the last day";
-        QTest::newRow("start and end") << QList<QDate>{d3, d9} << d3 << d9 << "3 Mar - 9 Mar 2026";
+        QTest::newRow("nothing yet")
+            << QList<QDate> {} << QDate() << QDate() << "Pick the first day";
+        QTest::newRow("the start only")
+            << QList<QDate> { d3 } << d3 << QDate() << "3 Mar 2026 - pick the last day";
+        QTest::newRow("start and end")
+            << QList<QDate> { d3, d9 } << d3 << d9 << "3 Mar - 9 Mar 2026";
         QTest::newRow("an end before the start starts again")
-                << QList<QDate>{d9, d3} << d3 << QDate() << "3 Mar 2026 - pick the last day";
-        QTest::newRow("the same day twice: one day") << QList<QDate>{d3, d3} << d3 << d3
-                                                     << "3 Mar - 3 Mar 2026";
+            << QList<QDate> { d9, d3 } << d3 << QDate() << "3 Mar 2026 - pick the last day";
+        QTest::newRow("the same day twice: one day")
+            << QList<QDate> { d3, d3 } << d3 << d3 << "3 Mar - 3 Mar 2026";
         QTest::newRow("a third day starts a new range")
-                << QList<QDate>{d3, d9, QDate(2026, 4, 1)} << QDate(2026, 4, 1) << QDate()
-                << "1 Apr 2026 - pick the last day";
+            << QList<QDate> { d3, d9, QDate(2026, 4, 1) } << QDate(2026, 4, 1) << QDate()
+            << "1 Apr 2026 - pick the last day";
     }
 
     void rangeDialogTakesAStartThenAnEnd()
@@ -264,11 +272,11 @@ private Q_SLOTS:
         for (const QDate &day : clicks) {
             dialog.choose(day);
         }
-        QCOMPARE(dialog.selectedSpan(), (AdminDateSpan{start, end}));
+        QCOMPARE(dialog.selectedSpan(), (AdminDateSpan { start, end }));
         QCOMPARE(dialog.spanLabel()->text(), reads);
         QCOMPARE(dialog.selectButton()->isEnabled(), end.isValid());
         QCOMPARE(dialog.calendar()->dateTextFormat(start).background().style() != Qt::NoBrush,
-                 start.isValid());
+            start.isValid());
     }
 
     void rangeDialogAnswersItsCaller_data()
@@ -283,7 +291,7 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         QWidget window;
         window.show();
-        const AdminDateSpan before{QDate(2026, 1, 5), QDate(2026, 1, 9)};
+        const AdminDateSpan before { QDate(2026, 1, 5), QDate(2026, 1, 9) };
         bool done = false;
         std::optional<AdminDateSpan> answer;
         // Named, so its captures outlive the question.
@@ -301,16 +309,16 @@ private Q_SLOTS:
         dialog->choose(QDate(2026, 2, 3));
         accepted ? dialog->accept() : dialog->reject();
         QTRY_VERIFY(done);
-        QCOMPARE(answer, accepted ? std::optional(AdminDateSpan{QDate(2026, 2, 1),
-                                                                 QDate(2026, 2, 3)})
-                                  : std::nullopt);
+        QCOMPARE(answer,
+            accepted ? std::optional(AdminDateSpan { QDate(2026, 2, 1), QDate(2026, 2, 3) })
+                     : std::nullopt);
     }
 
     void submitWaitsForSomethingToSubmit()
     {
         AdminFormScaffold form(QStringLiteral("New plan"), QStringLiteral("Save"));
         FormField *name = form.addField(QStringLiteral("name"), QStringLiteral("Name"),
-                                        {form_rules::filled(QStringLiteral("Required"))});
+            { form_rules::filled(QStringLiteral("Required")) });
         form.show();
         QuibButton *submit = form.form().submitButton();
         QVERIFY(!form.canSubmit() && !submit->hasAction());
@@ -334,7 +342,7 @@ private Q_SLOTS:
     }
 
 private:
-    static AdminDateBounds boundsOf2026() { return {QDate(2026, 1, 1), QDate(2026, 12, 31)}; }
+    static AdminDateBounds boundsOf2026() { return { QDate(2026, 1, 1), QDate(2026, 12, 31) }; }
 };
 
 ZELQA_TEST(AdminFormKitTest);

@@ -11,7 +11,7 @@
 
 namespace admin_list_kit_test {
 
-const StateProvider<QString> kitSearch{QString()};
+const StateProvider<QString> kitSearch { QString() };
 
 /// Filters kept together in one cell, as some lists keep them.
 struct Filters
@@ -21,21 +21,19 @@ struct Filters
 
     friend bool operator==(const Filters &, const Filters &) = default;
 };
-const StateProvider<Filters> kitFilters{Filters{QStringLiteral("open"), QString()}};
+const StateProvider<Filters> kitFilters { Filters { QStringLiteral("open"), QString() } };
 
 /// A list page with a search box over a plain cell, or over the search inside `kitFilters`.
 class SearchPage : public AdminListPage
 {
 public:
-    explicit SearchPage(bool inStruct) : AdminListPage(QStringLiteral("Search"))
+    explicit SearchPage(bool inStruct)
+        : AdminListPage(QStringLiteral("Search"))
     {
         field = inStruct ? addSearchField<Filters>(
-                                   kitFilters,
-                                   [](const Filters &filters) { return filters.search; },
-                                   [](Filters &filters, const QString &text) {
-                                       filters.search = text;
-                                   },
-                                   QStringLiteral("Search"))
+                    kitFilters, [](const Filters &filters) { return filters.search; },
+                    [](Filters &filters, const QString &text) { filters.search = text; },
+                    QStringLiteral("Search"))
                          : addSearchField(kitSearch, QStringLiteral("Search"));
     }
 
@@ -46,15 +44,16 @@ public:
 class StatusPage : public AdminListPage
 {
 public:
-    StatusPage() : AdminListPage(QStringLiteral("Status"))
+    StatusPage()
+        : AdminListPage(QStringLiteral("Status"))
     {
         bar = addFilterBar<Filters>(
-                kitFilters, [](const Filters &filters) { return AdminFilterKey(filters.status); },
-                [](Filters &filters, const AdminFilterKey &key) {
-                    filters.status = key.value_or(QString());
-                },
-                {{QStringLiteral("open"), QStringLiteral("Open")},
-                 {QStringLiteral("done"), QStringLiteral("Done")}});
+            kitFilters, [](const Filters &filters) { return AdminFilterKey(filters.status); },
+            [](Filters &filters, const AdminFilterKey &key) {
+                filters.status = key.value_or(QString());
+            },
+            { { QStringLiteral("open"), QStringLiteral("Open") },
+                { QStringLiteral("done"), QStringLiteral("Done") } });
     }
 
     AdminFilterBar *bar = nullptr;
@@ -68,7 +67,7 @@ QString storedSearch(ProviderContainer &container, bool inStruct)
 void storeSearch(ProviderContainer &container, bool inStruct, const QString &text)
 {
     if (inStruct) {
-        container.set(kitFilters, Filters{QStringLiteral("open"), text});
+        container.set(kitFilters, Filters { QStringLiteral("open"), text });
     } else {
         container.set(kitSearch, text);
     }
@@ -96,8 +95,8 @@ const FutureProvider<CountsPage> kitPage([](Ref ref) -> QCoro::Task<CountsPage> 
         auto opened = awaitSignal(gate, &PageGate::opened);
         co_await std::move(opened);
     }
-    co_return CountsPage{{{QStringLiteral("any"), 3 + round}, {QStringLiteral("open"), 0}},
-                         round > 0};
+    co_return CountsPage { { { QStringLiteral("any"), 3 + round }, { QStringLiteral("open"), 0 } },
+        round > 0 };
 });
 
 QStringList shownLabels(const AdminFilterBar &bar)
@@ -111,9 +110,9 @@ QStringList shownLabels(const AdminFilterBar &bar)
     return labels;
 }
 
-const AdminFilterOptions kStates = {{std::nullopt, QStringLiteral("All")},
-                                    {QStringLiteral("open"), QStringLiteral("Open")},
-                                    {QStringLiteral("all"), QStringLiteral("Everyone")}};
+const AdminFilterOptions kStates
+    = { { std::nullopt, QStringLiteral("All") }, { QStringLiteral("open"), QStringLiteral("Open") },
+          { QStringLiteral("all"), QStringLiteral("Everyone") } };
 
 /// "All" counts 3 and "Open" 0; the others count nothing.
 std::optional<qint64> fixedCount(const AdminFilterKey &key)
@@ -144,13 +143,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("textAfter");
         QTest::addColumn<bool>("clearShown");
 
-        QTest::newRow("enter stores it trimmed")
-                << "" << "  amina " << "enter" << "amina" << "  amina " << true;
-        QTest::newRow("typing alone") << "" << "amina" << "" << "" << "amina" << false;
-        QTest::newRow("emptied by typing") << "old" << "" << "" << "old" << "" << true;
-        QTest::newRow("typed over a stored one") << "old" << "new" << "" << "old" << "new" << true;
-        QTest::newRow("blanks on enter") << "old" << "   " << "enter" << "" << "   " << false;
-        QTest::newRow("clear icon") << "old" << "new" << "clear" << "" << "" << false;
+        QTest::newRow("enter stores it trimmed") << ""
+                                                 << "  amina "
+                                                 << "enter"
+                                                 << "amina"
+                                                 << "  amina " << true;
+        QTest::newRow("typing alone") << ""
+                                      << "amina"
+                                      << ""
+                                      << ""
+                                      << "amina" << false;
+        QTest::newRow("emptied by typing") << "old"
+                                           << ""
+                                           << ""
+                                           << "old"
+                                           << "" << true;
+        QTest::newRow("typed over a stored one") << "old"
+                                                 << "new"
+                                                 << ""
+                                                 << "old"
+                                                 << "new" << true;
+        QTest::newRow("blanks on enter") << "old"
+                                         << "   "
+                                         << "enter"
+                                         << ""
+                                         << "   " << false;
+        QTest::newRow("clear icon") << "old"
+                                    << "new"
+                                    << "clear"
+                                    << ""
+                                    << "" << false;
     }
 
     void searchBoxStoresOnEnterOnly()
@@ -162,7 +184,7 @@ private Q_SLOTS:
         QFETCH(QString, textAfter);
         QFETCH(bool, clearShown);
 
-        for (const bool inStruct : {false, true}) {
+        for (const bool inStruct : { false, true }) {
             ProviderContainer container;
             storeSearch(container, inStruct, stored);
             SearchPage page(inStruct);
@@ -202,14 +224,14 @@ private Q_SLOTS:
     void filterBarOverAStructCellKeepsTheOtherFilters()
     {
         ProviderContainer container;
-        container.set(kitFilters, Filters{QStringLiteral("open"), QStringLiteral("nets")});
+        container.set(kitFilters, Filters { QStringLiteral("open"), QStringLiteral("nets") });
         StatusPage page;
         QVERIFY(page.bar->chips().at(0)->isChecked());
         QTest::mouseClick(page.bar->chips().at(1), Qt::LeftButton);
         QCOMPARE(container.read(kitFilters),
-                 (Filters{QStringLiteral("done"), QStringLiteral("nets")}));
+            (Filters { QStringLiteral("done"), QStringLiteral("nets") }));
         QVERIFY(page.bar->chips().at(1)->isChecked());
-        container.set(kitFilters, Filters{QStringLiteral("open"), QString()}); // set elsewhere
+        container.set(kitFilters, Filters { QStringLiteral("open"), QString() }); // set elsewhere
         QVERIFY(page.bar->chips().at(0)->isChecked());
         QVERIFY(!page.bar->chips().at(1)->isChecked());
     }
@@ -221,11 +243,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("labels");
 
         QTest::newRow("spaced") << AdminCountForm::spaced << true
-                                << QStringList{"All 3", "Open 0", "Everyone"};
+                                << QStringList { "All 3", "Open 0", "Everyone" };
         QTest::newRow("bracketed") << AdminCountForm::bracketed << true
-                                   << QStringList{"All (3)", "Open (0)", "Everyone"};
-        QTest::newRow("no counts") << AdminCountForm::bracketed << false
-                                   << QStringList{"All", "Open", "Everyone"};
+                                   << QStringList { "All (3)", "Open (0)", "Everyone" };
+        QTest::newRow("no counts")
+            << AdminCountForm::bracketed << false << QStringList { "All", "Open", "Everyone" };
     }
 
     void filterBarLabelsItsCounts()
@@ -235,14 +257,14 @@ private Q_SLOTS:
         QFETCH(QStringList, labels);
 
         AdminFilterBar bar(kStates, std::nullopt, {});
-        bar.showCounts(withCounts ? AdminFilterBar::CountOf(&fixedCount) : AdminFilterBar::CountOf(),
-                       form);
+        bar.showCounts(
+            withCounts ? AdminFilterBar::CountOf(&fixedCount) : AdminFilterBar::CountOf(), form);
         QCOMPARE(shownLabels(bar), labels);
 
         // New options in place: the counts and the choice carry over to the chips that stay.
         bar.setSelected(QStringLiteral("open"));
         QAbstractButton *open = bar.chips().at(1);
-        bar.setOptions({kStates.at(0), kStates.at(1)});
+        bar.setOptions({ kStates.at(0), kStates.at(1) });
         QCOMPARE(shownLabels(bar), labels.mid(0, 2));
         QCOMPARE(bar.chips().at(1), open);
         QVERIFY(open->isChecked());
@@ -253,29 +275,30 @@ private Q_SLOTS:
         ProviderContainer container;
         PageGate pageGate;
         gate = &pageGate;
-        for (const bool keep : {false, true}) {
+        for (const bool keep : { false, true }) {
             container.set(kitRound, 0);
             AdminFilterBar bar(kStates, std::nullopt, {});
             bar.followPage(kitPage,
-                           AdminFilterPageRules<CountsPage>{
-                                   .count = [](const CountsPage &page, const AdminFilterKey &key) {
-                                       const QString word = key.value_or(QStringLiteral("any"));
-                                       return page.counts.contains(word)
-                                               ? std::optional(page.counts.value(word))
-                                               : std::nullopt;
-                                   },
-                                   .shows = [](const CountsPage *page, const AdminFilterKey &key) {
-                                       return key != QLatin1String("all")
-                                               || (page && page->everyone);
-                                   },
-                                   .keepWhileLoading = keep});
-            QTRY_COMPARE(shownLabels(bar), (QStringList{"All 3", "Open 0"}));
+                AdminFilterPageRules<CountsPage> { .count
+                    =
+                        [](const CountsPage &page, const AdminFilterKey &key) {
+                            const QString word = key.value_or(QStringLiteral("any"));
+                            return page.counts.contains(word)
+                                ? std::optional(page.counts.value(word))
+                                : std::nullopt;
+                        },
+                    .shows =
+                        [](const CountsPage *page, const AdminFilterKey &key) {
+                            return key != QLatin1String("all") || (page && page->everyone);
+                        },
+                    .keepWhileLoading = keep });
+            QTRY_COMPARE(shownLabels(bar), (QStringList { "All 3", "Open 0" }));
 
             container.set(kitRound, 1); // held back: a new first page loads
             QCOMPARE(shownLabels(bar),
-                     (keep ? QStringList{"All 3", "Open 0"} : QStringList{"All", "Open"}));
+                (keep ? QStringList { "All 3", "Open 0" } : QStringList { "All", "Open" }));
             Q_EMIT pageGate.opened();
-            QTRY_COMPARE(shownLabels(bar), (QStringList{"All 4", "Open 0", "Everyone"}));
+            QTRY_COMPARE(shownLabels(bar), (QStringList { "All 4", "Open 0", "Everyone" }));
         }
         gate = nullptr;
     }
@@ -284,7 +307,7 @@ private Q_SLOTS:
     {
         AdminFilterOptions many;
         for (int i = 0; i < 12; ++i) {
-            many.append({QString::number(i), QStringLiteral("Option %1").arg(i)});
+            many.append({ QString::number(i), QStringLiteral("Option %1").arg(i) });
         }
         AdminFilterBar bar(many, std::nullopt, {});
         bar.setWrapping(true);
@@ -302,10 +325,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("marked");
 
-        QTest::newRow("an option") << "kind:vpn" << "vpn" << "VPN"
-                                   << true;
-        QTest::newRow("the no-filter row") << "kind:any" << "-" << "All types" << false;
-        QTest::newRow("dismissed") << "" << "" << "Tool" << true;
+        QTest::newRow("an option") << "kind:vpn"
+                                   << "vpn"
+                                   << "VPN" << true;
+        QTest::newRow("the no-filter row") << "kind:any"
+                                           << "-"
+                                           << "All types" << false;
+        QTest::newRow("dismissed") << ""
+                                   << ""
+                                   << "Tool" << true;
     }
 
     void chipPicksFromItsSheet()
@@ -320,18 +348,18 @@ private Q_SLOTS:
         QList<AdminFilterKey> calls;
         AdminChipButton *chip = nullptr;
         chip = new AdminChipButton(
-                {.icon = QStringLiteral("category"),
-                 .sheet = {.name = QStringLiteral("kind"),
-                           .title = QStringLiteral("Type"),
-                           .options = {{std::nullopt, QStringLiteral("All types")},
-                                       {QStringLiteral("vpn"), QStringLiteral("VPN")},
-                                       {QStringLiteral("tool"), QStringLiteral("Tool")}}},
-                 .marksChoice = true},
-                [&](const AdminFilterKey &key) {
-                    calls << key;
-                    chip->setCurrent(key); // as the caller's cell would
-                },
-                &window);
+            { .icon = QStringLiteral("category"),
+                .sheet = { .name = QStringLiteral("kind"),
+                    .title = QStringLiteral("Type"),
+                    .options = { { std::nullopt, QStringLiteral("All types") },
+                        { QStringLiteral("vpn"), QStringLiteral("VPN") },
+                        { QStringLiteral("tool"), QStringLiteral("Tool") } } },
+                .marksChoice = true },
+            [&](const AdminFilterKey &key) {
+                calls << key;
+                chip->setCurrent(key); // as the caller's cell would
+            },
+            &window);
         chip->setCurrent(QStringLiteral("tool"));
         window.show();
         QCOMPARE(chip->text(), QStringLiteral("Tool"));
@@ -343,8 +371,8 @@ private Q_SLOTS:
         const auto *current = sheet->findChild<QAbstractButton *>(QStringLiteral("kind:tool"));
         QCOMPARE(current->accessibleDescription(), QStringLiteral("Current"));
         QVERIFY(sheet->findChild<QAbstractButton *>(QStringLiteral("kind:vpn"))
-                        ->accessibleDescription()
-                        .isEmpty());
+                    ->accessibleDescription()
+                    .isEmpty());
         if (row.isEmpty()) {
             sheet->closeWith();
         } else {
@@ -352,7 +380,7 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(!window.findChild<BottomSheet *>());
         const AdminFilterKey key = picked == QLatin1String("-") ? AdminFilterKey() : picked;
-        QCOMPARE(calls, row.isEmpty() ? QList<AdminFilterKey>() : QList<AdminFilterKey>{key});
+        QCOMPARE(calls, row.isEmpty() ? QList<AdminFilterKey>() : QList<AdminFilterKey> { key });
         QCOMPARE(chip->text(), label);
         QCOMPARE(chip->isChecked(), marked);
     }
@@ -364,17 +392,17 @@ private Q_SLOTS:
         QList<AdminFilterKey> calls;
         AdminChipButton *chip = nullptr;
         chip = new AdminChipButton(
-                {.sheet = {.name = QStringLiteral("product"),
-                           .options = {{std::nullopt, QStringLiteral("Any")},
-                                       {QStringLiteral("1"), QStringLiteral("Code Helper")}}},
-                 .noneLabel = QStringLiteral("Product"),
-                 .marksChoice = true,
-                 .deletable = true},
-                [&](const AdminFilterKey &key) {
-                    calls << key;
-                    chip->setCurrent(key);
-                },
-                &window);
+            { .sheet = { .name = QStringLiteral("product"),
+                  .options = { { std::nullopt, QStringLiteral("Any") },
+                      { QStringLiteral("1"), QStringLiteral("Code Helper") } } },
+                .noneLabel = QStringLiteral("Product"),
+                .marksChoice = true,
+                .deletable = true },
+            [&](const AdminFilterKey &key) {
+                calls << key;
+                chip->setCurrent(key);
+            },
+            &window);
         window.show();
         QToolButton *mark = chip->deleteMark();
         QVERIFY(mark);
@@ -388,7 +416,7 @@ private Q_SLOTS:
         QVERIFY(chip->geometry().contains(chip->mapToParent(mark->geometry().center())));
 
         QTest::mouseClick(mark, Qt::LeftButton);
-        QCOMPARE(calls, QList<AdminFilterKey>{std::nullopt});
+        QCOMPARE(calls, QList<AdminFilterKey> { std::nullopt });
         QVERIFY(!window.findChild<BottomSheet *>()); // no sheet for the mark
         QCOMPARE(chip->text(), QStringLiteral("Product"));
         QVERIFY(!chip->isChecked());
@@ -398,10 +426,10 @@ private Q_SLOTS:
     void aChipWithoutOptionsOpensNoSheet()
     {
         QWidget window;
-        auto *chip = new AdminChipButton({.sheet = {.name = QStringLiteral("user")},
-                                          .noneLabel = QStringLiteral("Customer"),
-                                          .deletable = true},
-                                         {}, &window);
+        auto *chip = new AdminChipButton({ .sheet = { .name = QStringLiteral("user") },
+                                             .noneLabel = QStringLiteral("Customer"),
+                                             .deletable = true },
+            {}, &window);
         chip->setCurrent(QStringLiteral("30"), QStringLiteral("Amina"));
         window.show();
         QTest::mouseClick(chip, Qt::LeftButton);

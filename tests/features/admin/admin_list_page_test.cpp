@@ -21,8 +21,8 @@ struct Thing
 /// Which first page the list gets: a new round is a new first page, as after a filter change.
 const StateProvider<int> listRound(0);
 /// What the search box stores.
-const StateProvider<QString> listSearch{QString()};
-const StateProvider<AdminFilterKey> listFilter{AdminFilterKey()};
+const StateProvider<QString> listSearch { QString() };
+const StateProvider<AdminFilterKey> listFilter { AdminFilterKey() };
 
 /// Page `page` of round `round`: three things, of three pages.
 AdminList<Thing> pageOf(int round, qint64 page)
@@ -30,16 +30,15 @@ AdminList<Thing> pageOf(int round, qint64 page)
     AdminList<Thing> list;
     for (int i = 1; i <= 3; ++i) {
         const qint64 id = round * 100 + (page - 1) * 3 + i;
-        list.data.push_back({id, QStringLiteral("Thing %1").arg(id)});
+        list.data.push_back({ id, QStringLiteral("Thing %1").arg(id) });
     }
     list.currentPage = page;
     list.lastPage = 3;
     return list;
 }
 
-const FutureProvider<AdminList<Thing>> firstPages([](Ref ref) -> QCoro::Task<AdminList<Thing>> {
-    co_return pageOf(ref.watch(listRound), 1);
-});
+const FutureProvider<AdminList<Thing>> firstPages(
+    [](Ref ref) -> QCoro::Task<AdminList<Thing>> { co_return pageOf(ref.watch(listRound), 1); });
 
 /// Holds every further page until released; counts the pages asked for.
 class Server : public QObject
@@ -68,24 +67,25 @@ class ThingList : public AdminListPage
     Q_OBJECT
 
 public:
-    explicit ThingList(Server &server) : AdminListPage(QStringLiteral("Things"))
+    explicit ThingList(Server &server)
+        : AdminListPage(QStringLiteral("Things"))
     {
-        addFilterBar(listFilter, {{std::nullopt, QStringLiteral("All")},
-                                  {QStringLiteral("new"), QStringLiteral("New")}});
-        search = addSearchField(listSearch, QStringLiteral("Search things"),
-                                std::chrono::milliseconds(350));
+        addFilterBar(listFilter,
+            { { std::nullopt, QStringLiteral("All") },
+                { QStringLiteral("new"), QStringLiteral("New") } });
+        search = addSearchField(
+            listSearch, QStringLiteral("Search things"), std::chrono::milliseconds(350));
         watchPages<Thing>(firstPages,
-                          [&server](ProviderContainer &container, qint64 page) {
-                              return server.page(container.read(listRound), page);
-                          },
-                          {.name = QStringLiteral("things"),
-                           .emptyText = QStringLiteral("No things."),
-                           .delegate = AmountCardDelegate::of<Thing>(
-                                   8,
-                                   [](const Thing &thing) -> AmountCardDelegate::Lines {
-                                       return {thing.name, {}, {}, {}};
-                                   }),
-                           .text = [](const Thing &thing) { return thing.name; }});
+            [&server](ProviderContainer &container, qint64 page) {
+                return server.page(container.read(listRound), page);
+            },
+            { .name = QStringLiteral("things"),
+                .emptyText = QStringLiteral("No things."),
+                .delegate = AmountCardDelegate::of<Thing>(8,
+                    [](const Thing &thing) -> AmountCardDelegate::Lines {
+                        return { thing.name, {}, {}, {} };
+                    }),
+                .text = [](const Thing &thing) { return thing.name; } });
     }
 
     [[nodiscard]] QList<qint64> ids() const
@@ -117,19 +117,19 @@ private Q_SLOTS:
         Server server;
         ThingList list(server);
         list.show();
-        QTRY_COMPARE(list.ids(), (QList<qint64>{1, 2, 3}));
+        QTRY_COMPARE(list.ids(), (QList<qint64> { 1, 2, 3 }));
         QVERIFY(list.offersMore());
 
         list.loadMore();
         list.loadMore(); // one page at a time
         QVERIFY(list.loadMoreButton()->isBusy());
         server.release();
-        QTRY_COMPARE(list.ids(), (QList<qint64>{1, 2, 3, 4, 5, 6}));
+        QTRY_COMPARE(list.ids(), (QList<qint64> { 1, 2, 3, 4, 5, 6 }));
         QVERIFY(!list.loadMoreButton()->isBusy());
         QTest::mouseClick(list.loadMoreButton(), Qt::LeftButton);
         server.release();
         QTRY_COMPARE(list.ids().size(), 9);
-        QCOMPARE(server.asked, (QList<qint64>{2, 3}));
+        QCOMPARE(server.asked, (QList<qint64> { 2, 3 }));
         QVERIFY(!list.offersMore());
     }
 
@@ -145,7 +145,7 @@ private Q_SLOTS:
         QTRY_COMPARE(list.ids().size(), 6);
 
         container.set(listRound, 1);
-        QTRY_COMPARE(list.ids(), (QList<qint64>{101, 102, 103}));
+        QTRY_COMPARE(list.ids(), (QList<qint64> { 101, 102, 103 }));
         QVERIFY(list.offersMore());
         list.loadMore();
         QCOMPARE(server.asked.last(), 2); // counts start again from the new first page
@@ -163,11 +163,11 @@ private Q_SLOTS:
         list.loadMore(); // held by the server
 
         container.set(listRound, 1);
-        QTRY_COMPARE(list.ids(), (QList<qint64>{101, 102, 103}));
+        QTRY_COMPARE(list.ids(), (QList<qint64> { 101, 102, 103 }));
         QVERIFY(!list.loadMoreButton()->isBusy()); // the new list may load its own
         server.release();
         QTest::qWait(0);
-        QCOMPARE(list.ids(), (QList<qint64>{101, 102, 103}));
+        QCOMPARE(list.ids(), (QList<qint64> { 101, 102, 103 }));
     }
 
     void searchStoresTheTrimmedTextOncePauseEnds()

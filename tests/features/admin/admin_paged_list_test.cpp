@@ -79,9 +79,9 @@ public:
         if (!(emptyFirst && query.page == 1)) {
             for (int i = 1; i <= 2; ++i) {
                 page.rows.push_back(QStringLiteral("%1/%2/p%3r%4")
-                                            .arg(query.filter, query.search)
-                                            .arg(query.page)
-                                            .arg(i));
+                                        .arg(query.filter, query.search)
+                                        .arg(query.page)
+                                        .arg(i));
             }
         }
         page.page = query.page;
@@ -95,30 +95,32 @@ public:
 };
 
 std::unique_ptr<PagedList> pagedListOf(
-        PagedServer &server, bool totalWhenEmpty = false, bool otherFailuresInPlace = false)
+    PagedServer &server, bool totalWhenEmpty = false, bool otherFailuresInPlace = false)
 {
-    return std::make_unique<PagedList>(PagedList::Setup{
-            .load = [&server](const AdminPageQuery &query) { return server.load(query); },
-            .row = [](const QString &row, const AdminPagedReload &reload) {
+    return std::make_unique<PagedList>(PagedList::Setup {
+        .load = [&server](const AdminPageQuery &query) { return server.load(query); },
+        .row =
+            [](const QString &row, const AdminPagedReload &reload) {
                 auto *button = new QPushButton(row);
                 button->setObjectName(QStringLiteral("row"));
                 QObject::connect(button, &QPushButton::clicked, button, reload);
                 return button;
             },
-            .searchHint = QStringLiteral("Search things"),
-            .clearableSearch = true,
-            .filters = {{QStringLiteral("all"), QStringLiteral("All")},
-                        {QStringLiteral("new"), QStringLiteral("New")}},
-            .initialFilter = QStringLiteral("all"),
-            .header = [](const PagedPage *first, const AdminPagedReload &) {
+        .searchHint = QStringLiteral("Search things"),
+        .clearableSearch = true,
+        .filters = { { QStringLiteral("all"), QStringLiteral("All") },
+            { QStringLiteral("new"), QStringLiteral("New") } },
+        .initialFilter = QStringLiteral("all"),
+        .header =
+            [](const PagedPage *first, const AdminPagedReload &) {
                 auto *label = new QLabel(first ? QStringLiteral("extra %1").arg(first->extra)
                                                : QStringLiteral("no page"));
                 label->setObjectName(QStringLiteral("header"));
                 return label;
             },
-            .emptyText = QStringLiteral("Nothing here."),
-            .totalWhenEmpty = totalWhenEmpty,
-            .otherFailuresInPlace = otherFailuresInPlace});
+        .emptyText = QStringLiteral("Nothing here."),
+        .totalWhenEmpty = totalWhenEmpty,
+        .otherFailuresInPlace = otherFailuresInPlace });
 }
 
 QStringList pagedRowsOf(const PagedList &list)
@@ -168,7 +170,7 @@ private Q_SLOTS:
         startPaged(*list, server);
         QCOMPARE(server.calls[0]->query.page, 1);
         QCOMPARE(server.calls[0]->query.filter, QStringLiteral("all"));
-        QCOMPARE(pagedRowsOf(*list), (QStringList{"all//p1r1", "all//p1r2"}));
+        QCOMPARE(pagedRowsOf(*list), (QStringList { "all//p1r1", "all//p1r2" }));
         QCOMPARE(pagedHeaderOf(*list), QStringLiteral("extra 1"));
         QCOMPARE(list->totalLabel()->text(), QStringLiteral("41 total"));
 
@@ -218,10 +220,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("trigger");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("chip") << "chip" << QStringList{"new//p1r1", "new//p1r2"};
-        QTest::newRow("search") << "search" << QStringList{"all/word/p1r1", "all/word/p1r2"};
-        QTest::newRow("a row's reload") << "row" << QStringList{"all//p1r1", "all//p1r2"};
-        QTest::newRow("F5") << "refresh" << QStringList{"all//p1r1", "all//p1r2"};
+        QTest::newRow("chip") << "chip" << QStringList { "new//p1r1", "new//p1r2" };
+        QTest::newRow("search") << "search" << QStringList { "all/word/p1r1", "all/word/p1r2" };
+        QTest::newRow("a row's reload") << "row" << QStringList { "all//p1r1", "all//p1r2" };
+        QTest::newRow("F5") << "refresh" << QStringList { "all//p1r1", "all//p1r2" };
     }
     void newFirstPageDropsALatePage()
     {
@@ -239,8 +241,8 @@ private Q_SLOTS:
             QTest::keyClicks(list->searchField(), QStringLiteral("  word "));
             QTest::keyClick(list->searchField(), Qt::Key_Return);
         } else if (trigger == QLatin1String("row")) {
-            QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("row")),
-                              Qt::LeftButton);
+            QTest::mouseClick(
+                list->findChild<QPushButton *>(QStringLiteral("row")), Qt::LeftButton);
         } else {
             list->activateWindow();
             list->searchField()->setFocus();
@@ -270,11 +272,11 @@ private Q_SLOTS:
         PagedCall *older = server.last();
         QTest::mouseClick(list->filterBar()->chips()[0], Qt::LeftButton);
         server.last()->answer();
-        QTRY_COMPARE(pagedRowsOf(*list), (QStringList{"all//p1r1", "all//p1r2"}));
+        QTRY_COMPARE(pagedRowsOf(*list), (QStringList { "all//p1r1", "all//p1r2" }));
 
         older->fail(QStringLiteral("Too late."));
         QTest::qWait(0);
-        QCOMPARE(pagedRowsOf(*list), (QStringList{"all//p1r1", "all//p1r2"}));
+        QCOMPARE(pagedRowsOf(*list), (QStringList { "all//p1r1", "all//p1r2" }));
         QVERIFY(list->errorText().isEmpty());
     }
 
@@ -331,7 +333,7 @@ private Q_SLOTS:
         QVERIFY(list->errorText().isEmpty());
         QVERIFY(pagedOffersMore(*list));
         QCOMPARE(list->findChild<QLabel *>(QStringLiteral("noticeText"))->text(),
-                 QStringLiteral("Request failed (500)."));
+            QStringLiteral("Request failed (500)."));
     }
 
     // A reply of the wrong shape must not pass for an empty list where the list says so.
@@ -353,7 +355,7 @@ private Q_SLOTS:
         const QString text = QStringLiteral("Something went wrong. Please try again.");
         QCOMPARE(list->errorText(), inPlace ? text : QString());
         QCOMPARE(list->findChild<QLabel *>(QStringLiteral("pagedError"))->isVisibleTo(list.get()),
-                 inPlace);
+            inPlace);
         QVERIFY(!list->findChild<QLabel *>(QStringLiteral("pagedEmpty"))->isVisibleTo(list.get()));
         if (!inPlace) {
             QCOMPARE(list->findChild<QLabel *>(QStringLiteral("noticeText"))->text(), text);

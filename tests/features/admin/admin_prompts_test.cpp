@@ -23,21 +23,21 @@ QCoro::Task<> ask(QWidget *window, Kind kind, QuibVariant variant, Outcome &outc
     switch (kind) {
     case Kind::confirm:
         outcome.value = co_await confirmAdminAction(window, QStringLiteral("Suspend"),
-                                                    QStringLiteral("Amina will not be able to "
-                                                                   "sign in."),
-                                                    QStringLiteral("Suspend user?"), variant);
+            QStringLiteral("Amina will not be able to "
+                           "sign in."),
+            QStringLiteral("Suspend user?"), variant);
         break;
     case Kind::reason:
     case Kind::optionalReason: {
-        const ReasonPrompt prompt{.required = kind == Kind::reason, .variant = variant};
+        const ReasonPrompt prompt { .required = kind == Kind::reason, .variant = variant };
         const std::optional<QString> text = co_await promptReason(
-                window, QStringLiteral("Reject"), QStringLiteral("Reject payment?"), prompt);
+            window, QStringLiteral("Reject"), QStringLiteral("Reject payment?"), prompt);
         outcome.value = text ? QVariant(*text) : QVariant(QStringLiteral("<nothing>"));
         break;
     }
     case Kind::adminText: {
         const std::optional<QString> text
-                = co_await promptAdminText(window, QStringLiteral("Pay to 555 123"));
+            = co_await promptAdminText(window, QStringLiteral("Pay to 555 123"));
         outcome.value = text ? QVariant(*text) : QVariant(QStringLiteral("<nothing>"));
         break;
     }
@@ -77,47 +77,48 @@ private Q_SLOTS:
         const std::optional<QString> asIs;
         QTest::newRow("confirm: yes") << Kind::confirm << QuibVariant::danger << asIs
                                       << Press::confirm << QVariant(true) << QuibVariant::danger;
-        QTest::newRow("confirm: cancel") << Kind::confirm << QuibVariant::success << asIs
-                                         << Press::cancel << QVariant(false)
-                                         << QuibVariant::success;
-        QTest::newRow("confirm: dismissed is no") << Kind::confirm << QuibVariant::primary << asIs
-                                                  << Press::dismiss << QVariant(false)
-                                                  << QuibVariant::success;
-        QTest::newRow("reason: trimmed") << Kind::reason << QuibVariant::danger
-                                         << std::optional<QString>(QStringLiteral("  Blurred  "))
-                                         << Press::confirm << QVariant(QStringLiteral("Blurred"))
-                                         << QuibVariant::danger;
+        QTest::newRow("confirm: cancel")
+            << Kind::confirm << QuibVariant::success << asIs << Press::cancel << QVariant(false)
+            << QuibVariant::success;
+        QTest::newRow("confirm: dismissed is no")
+            << Kind::confirm << QuibVariant::primary << asIs << Press::dismiss << QVariant(false)
+            << QuibVariant::success;
+        QTest::newRow("reason: trimmed")
+            << Kind::reason << QuibVariant::danger
+            << std::optional<QString>(QStringLiteral("  Blurred  ")) << Press::confirm
+            << QVariant(QStringLiteral("Blurred")) << QuibVariant::danger;
         QTest::newRow("reason: blanks refused")
-                << Kind::reason << QuibVariant::primary << std::optional<QString>(QStringLiteral("  \n "))
-                << Press::confirm << QVariant() << QuibVariant::primary;
+            << Kind::reason << QuibVariant::primary
+            << std::optional<QString>(QStringLiteral("  \n ")) << Press::confirm << QVariant()
+            << QuibVariant::primary;
         QTest::newRow("reason: line breaks kept")
-                << Kind::reason << QuibVariant::danger
-                << std::optional<QString>(QStringLiteral("\nFirst line\n  second  line\n"))
-                << Press::confirm << QVariant(QStringLiteral("First line\n  second  line"))
-                << QuibVariant::danger;
-        QTest::newRow("reason: cancel") << Kind::reason << QuibVariant::danger
-                                        << std::optional<QString>(QStringLiteral("Late"))
-                                        << Press::cancel << nothing << QuibVariant::danger;
-        QTest::newRow("reason: dismissed") << Kind::reason << QuibVariant::danger
-                                           << std::optional<QString>(QStringLiteral("Late"))
-                                           << Press::dismiss << nothing << QuibVariant::danger;
+            << Kind::reason << QuibVariant::danger
+            << std::optional<QString>(QStringLiteral("\nFirst line\n  second  line\n"))
+            << Press::confirm << QVariant(QStringLiteral("First line\n  second  line"))
+            << QuibVariant::danger;
+        QTest::newRow("reason: cancel")
+            << Kind::reason << QuibVariant::danger << std::optional<QString>(QStringLiteral("Late"))
+            << Press::cancel << nothing << QuibVariant::danger;
+        QTest::newRow("reason: dismissed")
+            << Kind::reason << QuibVariant::danger << std::optional<QString>(QStringLiteral("Late"))
+            << Press::dismiss << nothing << QuibVariant::danger;
         QTest::newRow("optional reason: empty goes ahead")
-                << Kind::optionalReason << QuibVariant::primary << std::optional<QString>(QString())
-                << Press::confirm << QVariant(QString()) << QuibVariant::primary;
+            << Kind::optionalReason << QuibVariant::primary << std::optional<QString>(QString())
+            << Press::confirm << QVariant(QString()) << QuibVariant::primary;
         QTest::newRow("optional reason: cancel")
-                << Kind::optionalReason << QuibVariant::primary << asIs << Press::cancel << nothing
-                << QuibVariant::primary;
-        QTest::newRow("instructions: kept") << Kind::adminText << QuibVariant::primary << asIs
-                                            << Press::confirm
-                                            << QVariant(QStringLiteral("Pay to 555 123"))
-                                            << QuibVariant::primary;
+            << Kind::optionalReason << QuibVariant::primary << asIs << Press::cancel << nothing
+            << QuibVariant::primary;
+        QTest::newRow("instructions: kept")
+            << Kind::adminText << QuibVariant::primary << asIs << Press::confirm
+            << QVariant(QStringLiteral("Pay to 555 123")) << QuibVariant::primary;
         QTest::newRow("instructions: emptied")
-                << Kind::adminText << QuibVariant::primary << std::optional<QString>(QStringLiteral("   "))
-                << Press::confirm << QVariant(QString()) << QuibVariant::primary;
-        QTest::newRow("instructions: dismissed") << Kind::adminText << QuibVariant::primary
-                                                 << std::optional<QString>(QStringLiteral("New"))
-                                                 << Press::dismiss << nothing
-                                                 << QuibVariant::primary;
+            << Kind::adminText << QuibVariant::primary
+            << std::optional<QString>(QStringLiteral("   ")) << Press::confirm
+            << QVariant(QString()) << QuibVariant::primary;
+        QTest::newRow("instructions: dismissed")
+            << Kind::adminText << QuibVariant::primary
+            << std::optional<QString>(QStringLiteral("New")) << Press::dismiss << nothing
+            << QuibVariant::primary;
     }
 
     void promptsEndWithWhatWasChosen()

@@ -16,15 +16,15 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/orders"),
-                      FakeReply::json({{"data", Json::array()}}));
+            FakeReply::json({ { "data", Json::array() } }));
         ProviderSubscription watch = app.container.listen(adminOrdersProvider, [] {});
         QTRY_COMPARE(app.server.requestCount(), 1);
         app.container.set(adminOrderFilterProvider, std::optional(QStringLiteral("paid")));
         QTRY_COMPARE(app.server.requestCount(), 2);
         app.container.set(adminOrderTypeProvider, std::optional(QStringLiteral("renewal")));
         app.container.set(adminOrderSearchProvider, QStringLiteral("ORD"));
-        QTRY_VERIFY(app.server.receivedQuery(
-                QStringLiteral("status=paid&type=renewal&search=ORD&page=1")));
+        QTRY_VERIFY(
+            app.server.receivedQuery(QStringLiteral("status=paid&type=renewal&search=ORD&page=1")));
     }
 
     void reportPeriodStartsAgainOnceNothingWatchesIt()
@@ -42,9 +42,10 @@ private Q_SLOTS:
     void aNewSignInFindsNoFiltersOfTheLastOne()
     {
         TestApp app;
-        const Json admin = {{"id", 1}, {"name", "Juma"}, {"email", "a@b.c"}, {"is_admin", true}};
+        const Json admin
+            = { { "id", 1 }, { "name", "Juma" }, { "email", "a@b.c" }, { "is_admin", true } };
         app.server.on(QStringLiteral("POST"), QStringLiteral("/login"),
-                      FakeReply::json({{"token", "t"}, {"user", admin}}));
+            FakeReply::json({ { "token", "t" }, { "user", admin } }));
         auto &auth = app.container.read(authControllerProvider);
         QTRY_VERIFY(auth.state().status == AuthStatus::unauthenticated);
 
@@ -54,7 +55,7 @@ private Q_SLOTS:
         QVERIFY(runTask(auth.login(QStringLiteral("a@b.c"), QStringLiteral("pw"))));
         QCOMPARE(app.container.read(adminUsersSearchProvider), QString());
         QCOMPARE(app.container.read(adminPaymentFilterProvider),
-                 std::optional(QStringLiteral("pending")));
+            std::optional(QStringLiteral("pending")));
         QCOMPARE(app.container.read(adminOrderKindProvider), std::optional<QString>());
     }
 };

@@ -1,4 +1,3 @@
-#include "widgets/navigator.h"
 #include "core/json.h"
 #include "data/admin_team_api.h"
 #include "features/admin/admin_form_fields.h"
@@ -12,6 +11,7 @@
 #include "widgets/bottom_sheet.h"
 #include "widgets/floating_action_button.h"
 #include "widgets/form_field.h"
+#include "widgets/navigator.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QCheckBox>

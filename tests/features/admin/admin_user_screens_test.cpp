@@ -1,4 +1,3 @@
-#include "widgets/navigator.h"
 #include "data/admin_api.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/admin_search_field.h"
@@ -9,6 +8,7 @@
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/navigator.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
@@ -19,21 +19,14 @@
 
 namespace admin_user_screens_test {
 
-const Json kAmina = {{"id", 7},
-                     {"name", "Amina Mushi"},
-                     {"email", "amina@example.com"},
-                     {"status", "active"},
-                     {"orders_count", 2},
-                     {"active_subscriptions_count", 1},
-                     {"subscriptions",
-                      {{{"product", "Code Helper"}, {"status", "active"}, {"ends_at", "2027-11-11"}},
-                       {{"product", "Image Studio"}, {"status", "expired"}}}},
-                     {"orders",
-                      {{{"id", 1002},
-                        {"title", "Image Studio"},
-                        {"order_number", "ORD-1002"},
-                        {"status", "pending"},
-                        {"display_status", "awaiting_review"}}}}};
+const Json kAmina = { { "id", 7 }, { "name", "Amina Mushi" }, { "email", "amina@example.com" },
+    { "status", "active" }, { "orders_count", 2 }, { "active_subscriptions_count", 1 },
+    { "subscriptions",
+        { { { "product", "Code Helper" }, { "status", "active" }, { "ends_at", "2027-11-11" } },
+            { { "product", "Image Studio" }, { "status", "expired" } } } },
+    { "orders",
+        { { { "id", 1002 }, { "title", "Image Studio" }, { "order_number", "ORD-1002" },
+            { "status", "pending" }, { "display_status", "awaiting_review" } } } } };
 
 /// The application's navigator with a first page, for screens that open others.
 struct Shown
@@ -50,8 +43,8 @@ struct Shown
     [[nodiscard]] bool noticeShown(const QString &text) const
     {
         const auto labels = navigator.findChildren<QLabel *>(QStringLiteral("noticeText"));
-        return std::any_of(labels.begin(), labels.end(),
-                           [&](QLabel *label) { return label->text() == text; });
+        return std::any_of(
+            labels.begin(), labels.end(), [&](QLabel *label) { return label->text() == text; });
     }
 
     /// Presses `button` of the confirmation sheet that is open.
@@ -70,8 +63,7 @@ QStringList texts(QWidget *root, const char *cardName)
     QStringList shown;
     for (auto *card : root->findChildren<QuibCard *>(QLatin1String(cardName))) {
         const auto labels = card->findChildren<QLabel *>();
-        shown << labels.first()->text() + u'|'
-                        + card->findChild<QuibStatusBadge *>()->status();
+        shown << labels.first()->text() + u'|' + card->findChild<QuibStatusBadge *>()->status();
     }
     return shown;
 }
@@ -94,7 +86,7 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/users"),
-                      FakeReply::json({{"data", {kAmina}}}));
+            FakeReply::json({ { "data", { kAmina } } }));
         auto *screen = new AdminUsersScreen;
         screen->show();
         QTRY_COMPARE(app.server.requestCount(), 1);
@@ -108,8 +100,8 @@ private Q_SLOTS:
         QCOMPARE(app.server.requestCount(), 1); // nothing while typing
         field->debounceTimer()->start(0);
         QTRY_COMPARE(app.server.requestCount(), 2);
-        QCOMPARE(app.server.lastRequest().queryValue(QStringLiteral("search")),
-                 QStringLiteral("ami"));
+        QCOMPARE(
+            app.server.lastRequest().queryValue(QStringLiteral("search")), QStringLiteral("ami"));
 
         field->selectAll();
         QTest::keyClicks(field, QStringLiteral("   "));
@@ -128,9 +120,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("initial");
-        QTest::newRow("name") << "amina" << "A";
-        QTest::newRow("empty") << "" << "?";
-        QTest::newRow("accented") << "émile" << "É";
+        QTest::newRow("name") << "amina"
+                              << "A";
+        QTest::newRow("empty") << ""
+                               << "?";
+        QTest::newRow("accented") << "émile"
+                                  << "É";
     }
 
     void avatarShowsTheInitial()
@@ -149,12 +144,16 @@ private Q_SLOTS:
         Json suspended = kAmina;
         suspended["status"] = "suspended";
         suspended["role"] = "Tutor";
-        Json admin = {{"id", 7}, {"name", "Juma"}, {"is_admin", true}};
-        Json adminByOne = {{"id", 7}, {"name", "Juma"}, {"is_admin", 1}};
-        QTest::newRow("active member") << kAmina << "Member" << "Suspend user";
-        QTest::newRow("suspended, with a role") << suspended << "Tutor" << "Reactivate user";
-        QTest::newRow("admin") << admin << "Admin" << "";
-        QTest::newRow("1 is no admin flag") << adminByOne << "Member" << "Suspend user";
+        Json admin = { { "id", 7 }, { "name", "Juma" }, { "is_admin", true } };
+        Json adminByOne = { { "id", 7 }, { "name", "Juma" }, { "is_admin", 1 } };
+        QTest::newRow("active member") << kAmina << "Member"
+                                       << "Suspend user";
+        QTest::newRow("suspended, with a role") << suspended << "Tutor"
+                                                << "Reactivate user";
+        QTest::newRow("admin") << admin << "Admin"
+                               << "";
+        QTest::newRow("1 is no admin flag") << adminByOne << "Member"
+                                            << "Suspend user";
     }
 
     void detailShowsTheAccount()
@@ -165,7 +164,7 @@ private Q_SLOTS:
 
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/users/7"),
-                      FakeReply::json({{"data", user}}));
+            FakeReply::json({ { "data", user } }));
         AdminUserDetailScreen screen(7);
         screen.resize(800, 900);
         screen.show();
@@ -175,7 +174,8 @@ private Q_SLOTS:
         for (auto *row : screen.findChildren<AdminRow *>()) {
             rows << row->captionLabel()->text();
         }
-        QCOMPARE(rows, (QStringList{"Name", "Email", "Role", "Status", "Orders", "Active subs"}));
+        QCOMPARE(
+            rows, (QStringList { "Name", "Email", "Role", "Status", "Orders", "Active subs" }));
         QCOMPARE(screen.findChildren<AdminRow *>()[2]->valueLabel()->text(), role);
         QCOMPARE(screen.statusButton() ? screen.statusButton()->text() : QString(), button);
     }
@@ -184,14 +184,14 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/users/7"),
-                      FakeReply::json({{"data", kAmina}}));
+            FakeReply::json({ { "data", kAmina } }));
         AdminUserDetailScreen screen(7);
         screen.show();
         QTRY_COMPARE(screen.view().shown(), AsyncValueViewBase::Shown::data);
         QCOMPARE(texts(&screen, "subscription"),
-                 (QStringList{"Code Helper · ends 2027-11-11|active", "Image Studio|expired"}));
+            (QStringList { "Code Helper · ends 2027-11-11|active", "Image Studio|expired" }));
         // The order's own status, not the one it is displayed with.
-        QCOMPARE(texts(&screen, "order"), QStringList{"Image Studio · ORD-1002|pending"});
+        QCOMPARE(texts(&screen, "order"), QStringList { "Image Studio · ORD-1002|pending" });
     }
 
     void statusChangeAsksThenReloads_data()
@@ -215,12 +215,12 @@ private Q_SLOTS:
         TestApp app;
         Shown shown;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/users"),
-                      FakeReply::json({{"data", {kAmina}}}));
+            FakeReply::json({ { "data", { kAmina } } }));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/users/7"),
-                      FakeReply::json({{"data", kAmina}}));
+            FakeReply::json({ { "data", kAmina } }));
         app.server.on(QStringLiteral("POST"), QStringLiteral("/admin/users/7/status"),
-                      reply == 200 ? FakeReply::json({{"message", "Done"}})
-                                   : FakeReply::json({{"message", notice.toStdString()}}, reply));
+            reply == 200 ? FakeReply::json({ { "message", "Done" } })
+                         : FakeReply::json({ { "message", notice.toStdString() } }, reply));
         auto *list = new AdminUsersScreen;
         shown.navigator.open(list);
         QTRY_VERIFY(list->list());
@@ -237,10 +237,11 @@ private Q_SLOTS:
             return;
         }
         QTRY_COMPARE(count(app, "POST", "/admin/users/7/status"), 1);
-        QCOMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/admin/users/7/status"))
-                         .first()
-                         .json(),
-                 Json({{"status", "suspended"}}));
+        QCOMPARE(
+            app.server.requests(QStringLiteral("POST"), QStringLiteral("/admin/users/7/status"))
+                .first()
+                .json(),
+            Json({ { "status", "suspended" } }));
         QTRY_VERIFY(shown.noticeShown(notice));
         QTRY_VERIFY(screen->statusButton() && !screen->statusButton()->isBusy());
         const int reloads = reply == 200 ? 2 : 1;

@@ -1,4 +1,3 @@
-#include "widgets/navigator.h"
 #include "data/admin_accounts_api.h"
 #include "features/admin/accounts/account_detail_screen.h"
 #include "features/admin/admin_filter_bar.h"
@@ -10,6 +9,7 @@
 #include "support/test_registry.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
+#include "widgets/navigator.h"
 
 #include <QAbstractButton>
 #include <QLabel>

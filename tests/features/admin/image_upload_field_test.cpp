@@ -67,8 +67,8 @@ private Q_SLOTS:
     {
         ImageUploadField none(QStringLiteral("Picture"), std::nullopt, {});
         QCOMPARE(none.button()->text(), QStringLiteral("Upload image"));
-        ImageUploadField stored(QStringLiteral("Picture"),
-                                QStringLiteral("http://127.0.0.1:1/p.png"), {});
+        ImageUploadField stored(
+            QStringLiteral("Picture"), QStringLiteral("http://127.0.0.1:1/p.png"), {});
         QCOMPARE(stored.button()->text(), QStringLiteral("Replace image"));
     }
 
@@ -94,7 +94,7 @@ private Q_SLOTS:
         field.show();
         QTest::mouseClick(field.button(), Qt::LeftButton);
         QTRY_VERIFY(field.isBusy());
-        QCOMPARE(uploads.sizes, QList<QSize>{QSize(1600, 400)});
+        QCOMPARE(uploads.sizes, QList<QSize> { QSize(1600, 400) });
         QCOMPARE(field.chosen().size(), QSize(1600, 400)); // the preview at once
         QCOMPARE(field.button()->text(), QStringLiteral("Replace image"));
         QVERIFY(field.button()->isBusy());
@@ -127,9 +127,8 @@ private Q_SLOTS:
         ImageUploadField field(QStringLiteral("Picture"), std::nullopt, uploads.action());
         field.setChooser(answering(writeImage(dir, QStringLiteral("a.png"), 300, 200)));
         field.show();
-        uploads.failure = fromServer
-                ? std::make_exception_ptr(ApiException(shown, 422))
-                : std::make_exception_ptr(std::runtime_error("disk on fire"));
+        uploads.failure = fromServer ? std::make_exception_ptr(ApiException(shown, 422))
+                                     : std::make_exception_ptr(std::runtime_error("disk on fire"));
         field.pick();
         QTRY_VERIFY(field.isBusy());
         uploads.release();

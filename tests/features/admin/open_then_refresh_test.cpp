@@ -38,12 +38,12 @@ private Q_SLOTS:
         ShownNavigator shown;
         Navigator &navigator = shown.navigator;
         listLoads = 0;
-        itemLoads = {0, 0, 0};
-        const ProviderSubscription list = container.listen(listProvider, [] { });
-        const ProviderSubscription one = container.listen(itemProvider(1), [] { });
-        const ProviderSubscription two = container.listen(itemProvider(2), [] { });
+        itemLoads = { 0, 0, 0 };
+        const ProviderSubscription list = container.listen(listProvider, [] {});
+        const ProviderSubscription one = container.listen(itemProvider(1), [] {});
+        const ProviderSubscription two = container.listen(itemProvider(2), [] {});
         QTRY_COMPARE(listLoads, 1);
-        QTRY_COMPARE(itemLoads, (QList<int>{0, 1, 1}));
+        QTRY_COMPARE(itemLoads, (QList<int> { 0, 1, 1 }));
 
         auto *opener = new QWidget;
         openThenRefresh(new QWidget, listProvider, itemProvider);
@@ -59,21 +59,21 @@ private Q_SLOTS:
             navigator.popToFirst();
         }
         QTRY_COMPARE(listLoads, 2);
-        QTRY_COMPARE(itemLoads, (QList<int>{0, 2, 2})); // every member of the family
+        QTRY_COMPARE(itemLoads, (QList<int> { 0, 2, 2 })); // every member of the family
     }
 
     void oneMemberOfAFamily()
     {
         ProviderContainer container;
         ShownNavigator shown;
-        itemLoads = {0, 0, 0};
-        const ProviderSubscription one = container.listen(itemProvider(1), [] { });
-        const ProviderSubscription two = container.listen(itemProvider(2), [] { });
-        QTRY_COMPARE(itemLoads, (QList<int>{0, 1, 1}));
+        itemLoads = { 0, 0, 0 };
+        const ProviderSubscription one = container.listen(itemProvider(1), [] {});
+        const ProviderSubscription two = container.listen(itemProvider(2), [] {});
+        QTRY_COMPARE(itemLoads, (QList<int> { 0, 1, 1 }));
         openThenRefresh(new QWidget, itemProvider(2));
         QTRY_COMPARE(shown.navigator.depth(), 2);
         shown.navigator.pop();
-        QTRY_COMPARE(itemLoads, (QList<int>{0, 1, 2}));
+        QTRY_COMPARE(itemLoads, (QList<int> { 0, 1, 2 }));
         QCOMPARE(itemLoads[1], 1);
     }
 
@@ -93,9 +93,9 @@ private Q_SLOTS:
         ProviderContainer container;
         ShownNavigator shown;
         listLoads = 0;
-        const ProviderSubscription list = container.listen(listProvider, [] { });
+        const ProviderSubscription list = container.listen(listProvider, [] {});
         QTRY_COMPARE(listLoads, 1);
-        openThenRefreshOnTrue(new QWidget, {listProvider});
+        openThenRefreshOnTrue(new QWidget, { listProvider });
         QTRY_COMPARE(shown.navigator.depth(), 2);
         shown.navigator.pop(result);
         QTRY_COMPARE(shown.navigator.depth(), 1);

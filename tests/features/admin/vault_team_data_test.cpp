@@ -56,10 +56,10 @@ const std::map<QString, VaultReader> &vaultReaders()
                 for (const auto &[code, paid] : p.costByCurrency) {
                     costs << code + u'=' + QString::number(paid, 'f', 1);
                 }
-                return QStringList { QString::number(p.data.size()), QString::number(p.total.value_or(0)),
-                    QString::number(p.active), QString::number(p.expiring),
-                    QString::number(p.expired), QString::number(p.unknown),
-                    QString::number(p.expiringDays), costs.join(u',') }
+                return QStringList { QString::number(p.data.size()),
+                    QString::number(p.total.value_or(0)), QString::number(p.active),
+                    QString::number(p.expiring), QString::number(p.expired),
+                    QString::number(p.unknown), QString::number(p.expiringDays), costs.join(u',') }
                     .join(u'|');
             } },
         { "team",

@@ -19,27 +19,26 @@ private Q_SLOTS:
         QTest::addColumn<bool>("writes");
         QTest::addColumn<QString>("status");
         QTest::newRow("only id") << R"({"id": 7})" << 7LL << false << false << false << "active";
-        QTest::newRow("real id truncated") << R"({"id": 7.9})" << 7LL << false << false << false
-                                           << "active";
-        QTest::newRow("admin true") << R"({"id": 1, "is_admin": true})" << 1LL << true << false
-                                    << false << "active";
+        QTest::newRow("real id truncated")
+            << R"({"id": 7.9})" << 7LL << false << false << false << "active";
+        QTest::newRow("admin true")
+            << R"({"id": 1, "is_admin": true})" << 1LL << true << false << false << "active";
         QTest::newRow("admin 1") << R"({"id": 1, "is_admin": 1})" << 1LL << true << false << false
                                  << "active";
-        QTest::newRow("admin text 1") << R"({"id": 1, "is_admin": "1"})" << 1LL << false << false
-                                      << false << "active";
+        QTest::newRow("admin text 1")
+            << R"({"id": 1, "is_admin": "1"})" << 1LL << false << false << false << "active";
         QTest::newRow("admin 0") << R"({"id": 1, "is_admin": 0})" << 1LL << false << false << false
                                  << "active";
-        QTest::newRow("research 1 is not true")
-                << R"({"id": 1, "can_write_research": 1})" << 1LL << false << false << false
-                << "active";
-        QTest::newRow("research true") << R"({"id": 1, "can_write_research": true})" << 1LL
-                                       << false << false << true << "active";
-        QTest::newRow("verified empty text") << R"({"id": 1, "email_verified_at": ""})" << 1LL
-                                             << false << true << false << "active";
-        QTest::newRow("verified null") << R"({"id": 1, "email_verified_at": null})" << 1LL
-                                       << false << false << false << "active";
-        QTest::newRow("null status") << R"({"id": 1, "status": null})" << 1LL << false << false
-                                     << false << "active";
+        QTest::newRow("research 1 is not true") << R"({"id": 1, "can_write_research": 1})" << 1LL
+                                                << false << false << false << "active";
+        QTest::newRow("research true") << R"({"id": 1, "can_write_research": true})" << 1LL << false
+                                       << false << true << "active";
+        QTest::newRow("verified empty text")
+            << R"({"id": 1, "email_verified_at": ""})" << 1LL << false << true << false << "active";
+        QTest::newRow("verified null") << R"({"id": 1, "email_verified_at": null})" << 1LL << false
+                                       << false << false << "active";
+        QTest::newRow("null status")
+            << R"({"id": 1, "status": null})" << 1LL << false << false << false << "active";
         QTest::newRow("status") << R"({"id": 1, "status": "suspended"})" << 1LL << false << false
                                 << false << "suspended";
     }

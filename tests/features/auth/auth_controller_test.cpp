@@ -16,7 +16,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-const Json kUser = {{"id", 3}, {"name", "Amina"}, {"email", "amina@example.org"}};
+const Json kUser = { { "id", 3 }, { "name", "Amina" }, { "email", "amina@example.org" } };
 
 AuthController &auth(TestApp &app)
 {
@@ -43,7 +43,7 @@ private Q_SLOTS:
             waitForStatus(app, AuthStatus::unauthenticated);
         }
         QCOMPARE(LogCapture::lines().filter(QStringLiteral("restore")),
-                 QStringList{QStringLiteral("[Zelqa] restore: no saved token")});
+            QStringList { QStringLiteral("[Zelqa] restore: no saved token") });
         QVERIFY(!auth(app).state().error);
         QCOMPARE(app.server.requestCount(), 0);
     }
@@ -56,7 +56,7 @@ private Q_SLOTS:
         waitForStatus(app, AuthStatus::authenticated);
         QCOMPARE(auth(app).state().user->name, QStringLiteral("Amina"));
         QCOMPARE(app.server.lastRequest().header(QStringLiteral("Authorization")),
-                 QStringLiteral("Bearer good"));
+            QStringLiteral("Bearer good"));
         QVERIFY(app.container.read(notificationCenterProvider).isRunning());
     }
 
@@ -65,7 +65,7 @@ private Q_SLOTS:
         TestApp app;
         app.saveToken(QStringLiteral("stale"));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/user"),
-                      FakeReply::json({{"message", "Unauthenticated."}}, 401));
+            FakeReply::json({ { "message", "Unauthenticated." } }, 401));
         waitForStatus(app, AuthStatus::unauthenticated);
         QTRY_VERIFY(app.savedToken().isEmpty());
         QVERIFY(!auth(app).state().error); // no expiry message at start
@@ -86,7 +86,7 @@ private Q_SLOTS:
         TestApp app;
         waitForStatus(app, AuthStatus::unauthenticated);
         app.server.on(QStringLiteral("POST"), QStringLiteral("/login"),
-                      FakeReply::json({{"message", "These credentials do not match."}}, 422));
+            FakeReply::json({ { "message", "These credentials do not match." } }, 422));
         QVERIFY(!runTask(auth(app).login(QStringLiteral("a@b.c"), QStringLiteral(" pw "))));
         const AuthState &s = auth(app).state();
         QCOMPARE(s.status, AuthStatus::unauthenticated);
@@ -94,8 +94,8 @@ private Q_SLOTS:
         QVERIFY(!s.busy);
         const Json sent = app.server.lastRequest().json();
         QCOMPARE(sent.dump(),
-                 Json({{"email", "a@b.c"}, {"password", " pw "}, {"device_name", "zelqa-app"}})
-                         .dump());
+            Json({ { "email", "a@b.c" }, { "password", " pw " }, { "device_name", "zelqa-app" } })
+                .dump());
     }
 
     void replyWithoutTokenFailsWithoutStayingBusy()
@@ -103,7 +103,7 @@ private Q_SLOTS:
         TestApp app;
         waitForStatus(app, AuthStatus::unauthenticated);
         app.server.on(QStringLiteral("POST"), QStringLiteral("/login"),
-                      FakeReply::json({{"user", kUser}}));
+            FakeReply::json({ { "user", kUser } }));
         QVERIFY(!runTask(auth(app).login(QStringLiteral("a@b.c"), QStringLiteral("pw"))));
         QVERIFY(!auth(app).state().busy);
         QVERIFY(auth(app).state().error);
@@ -115,7 +115,7 @@ private Q_SLOTS:
         TestApp app;
         waitForStatus(app, AuthStatus::unauthenticated);
         app.server.on(QStringLiteral("POST"), QStringLiteral("/login"),
-                      FakeReply::json({{"token", "fresh"}, {"user", kUser}}));
+            FakeReply::json({ { "token", "fresh" }, { "user", kUser } }));
         QSignalSpy changes(&auth(app), &StateNotifierBase::stateChanged);
         QVERIFY(runTask(auth(app).login(QStringLiteral("a@b.c"), QStringLiteral("pw"))));
         QCOMPARE(auth(app).state().status, AuthStatus::authenticated);
@@ -132,11 +132,11 @@ private Q_SLOTS:
         app.server.on(QStringLiteral("GET"), QStringLiteral("/user"), FakeReply::json(kUser));
         waitForStatus(app, AuthStatus::authenticated);
         app.server.on(QStringLiteral("GET"), QStringLiteral("/orders"),
-                      FakeReply::json({{"message", "Unauthenticated."}}, 401).after(50ms));
+            FakeReply::json({ { "message", "Unauthenticated." } }, 401).after(50ms));
         int signOuts = 0;
         auto sub = app.container.select(
-                authControllerProvider, [](const AuthState &s) { return s.status; },
-                [&](AuthStatus s) { signOuts += s == AuthStatus::unauthenticated; });
+            authControllerProvider, [](const AuthState &s) { return s.status; },
+            [&](AuthStatus s) { signOuts += s == AuthStatus::unauthenticated; });
         auto first = app.api().get(QStringLiteral("/orders"));
         auto second = app.api().get(QStringLiteral("/orders"));
         QVERIFY_THROWS_EXCEPTION(ApiException, runTask(std::move(first)));
@@ -150,14 +150,14 @@ private Q_SLOTS:
 
         // The next sign-in starts the poller again.
         app.server.on(QStringLiteral("POST"), QStringLiteral("/login"),
-                      FakeReply::json({{"token", "again"}, {"user", kUser}}));
+            FakeReply::json({ { "token", "again" }, { "user", kUser } }));
         QVERIFY(runTask(auth(app).login(QStringLiteral("a@b.c"), QStringLiteral("pw"))));
         QTRY_VERIFY(app.container.read(notificationCenterProvider).isRunning());
     }
 
     void signOutWithServerDownStillSignsOut()
     {
-        TestApp app({1s, 1s});
+        TestApp app({ 1s, 1s });
         app.saveToken(QStringLiteral("good"));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/user"), FakeReply::json(kUser));
         waitForStatus(app, AuthStatus::authenticated);
@@ -166,9 +166,10 @@ private Q_SLOTS:
         QCOMPARE(auth(app).state().status, AuthStatus::unauthenticated);
         QVERIFY(!auth(app).state().busy);
         QVERIFY(app.savedToken().isEmpty());
-        QCOMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/logout")).first()
-                         .header(QStringLiteral("Authorization")),
-                 QStringLiteral("Bearer good"));
+        QCOMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/logout"))
+                     .first()
+                     .header(QStringLiteral("Authorization")),
+            QStringLiteral("Bearer good"));
     }
 
     void registrationThenVerificationSignsIn()
@@ -176,19 +177,19 @@ private Q_SLOTS:
         TestApp app;
         waitForStatus(app, AuthStatus::unauthenticated);
         app.server.on(QStringLiteral("POST"), QStringLiteral("/register"),
-                      FakeReply::json({{"message", "Code sent."}}));
+            FakeReply::json({ { "message", "Code sent." } }));
         app.server.on(QStringLiteral("POST"), QStringLiteral("/register/verify"),
-                      FakeReply::json({{"token", "new"}, {"user", kUser}}));
+            FakeReply::json({ { "token", "new" }, { "user", kUser } }));
         QVERIFY(runTask(auth(app).registerAccount(QStringLiteral("a@b.c"), QStringLiteral("A"),
-                                                  QStringLiteral("pw"), QStringLiteral("pw"))));
+            QStringLiteral("pw"), QStringLiteral("pw"))));
         QCOMPARE(auth(app).state().status, AuthStatus::unauthenticated);
         QVERIFY(!auth(app).state().error);
         QCOMPARE(app.server.lastRequest().json().dump(),
-                 Json({{"name", "A"}, {"email", "a@b.c"}, {"password", "pw"},
-                       {"password_confirmation", "pw"}, {"device_name", "zelqa-app"}})
-                         .dump());
-        QVERIFY(runTask(auth(app).verifyRegistration(QStringLiteral("123456"),
-                                                     QStringLiteral("a@b.c"))));
+            Json({ { "name", "A" }, { "email", "a@b.c" }, { "password", "pw" },
+                     { "password_confirmation", "pw" }, { "device_name", "zelqa-app" } })
+                .dump());
+        QVERIFY(runTask(
+            auth(app).verifyRegistration(QStringLiteral("123456"), QStringLiteral("a@b.c"))));
         QCOMPARE(auth(app).state().status, AuthStatus::authenticated);
         QCOMPARE(app.savedToken(), QStringLiteral("new"));
     }
@@ -201,8 +202,8 @@ private Q_SLOTS:
         waitForStatus(app, AuthStatus::authenticated);
         Json renamed = kUser;
         renamed["name"] = "Later";
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/user"),
-                      FakeReply::json(renamed).after(200ms));
+        app.server.on(
+            QStringLiteral("GET"), QStringLiteral("/user"), FakeReply::json(renamed).after(200ms));
         app.server.on(QStringLiteral("POST"), QStringLiteral("/logout"), FakeReply::empty());
         auto reload = auth(app).refreshUser();
         runTask(auth(app).logout());

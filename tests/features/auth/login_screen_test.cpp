@@ -66,10 +66,15 @@ private Q_SLOTS:
 
         const QString badEmail = QStringLiteral("Enter a valid email");
         const QString noPassword = QStringLiteral("Enter your password");
-        QTest::newRow("both wrong") << "amina" << "" << badEmail << noPassword;
-        QTest::newRow("no password") << "amina@example.org" << "" << "" << noPassword;
-        QTest::newRow("no @") << "amina.example.org" << "pw" << badEmail << "";
-        QTest::newRow("empty email") << "" << "pw" << badEmail << "";
+        QTest::newRow("both wrong") << "amina"
+                                    << "" << badEmail << noPassword;
+        QTest::newRow("no password") << "amina@example.org"
+                                     << ""
+                                     << "" << noPassword;
+        QTest::newRow("no @") << "amina.example.org"
+                              << "pw" << badEmail << "";
+        QTest::newRow("empty email") << ""
+                                     << "pw" << badEmail << "";
     }
 
     void validatesOnlyAtSubmission()
@@ -102,16 +107,16 @@ private Q_SLOTS:
     {
         Fixture f;
         f.app.server.on(QStringLiteral("POST"), QStringLiteral("/login"),
-                        FakeReply::json({{"message", "These credentials do not match."}}, 422));
+            FakeReply::json({ { "message", "These credentials do not match." } }, 422));
         f.type(QStringLiteral("  amina@example.org "), QStringLiteral(" secret "));
         QTest::keyClick(f.input("password"), Qt::Key_Return);
 
         QTRY_COMPARE(f.logins().size(), 1);
         const Json sent = f.logins().first().json();
         QCOMPARE(QString::fromStdString(sent.at("email").get<std::string>()),
-                 QStringLiteral("amina@example.org"));
+            QStringLiteral("amina@example.org"));
         QCOMPARE(QString::fromStdString(sent.at("password").get<std::string>()),
-                 QStringLiteral(" secret "));
+            QStringLiteral(" secret "));
 
         // A refused sign-in: the server's words in the red box, the fields as typed.
         QTRY_COMPARE(f.errorBoxText(), QStringLiteral("These credentials do not match."));
@@ -124,7 +129,7 @@ private Q_SLOTS:
     {
         Fixture f;
         f.app.server.on(QStringLiteral("POST"), QStringLiteral("/login"),
-                        FakeReply::json({{"message", "Too many attempts."}}, 429).after(600ms));
+            FakeReply::json({ { "message", "Too many attempts." } }, 429).after(600ms));
         f.type(QStringLiteral("amina@example.org"), QStringLiteral("pw"));
         QTest::mouseClick(f.signIn(), Qt::LeftButton);
         QVERIFY(f.signIn()->isBusy());
@@ -144,13 +149,13 @@ private Q_SLOTS:
     {
         Fixture f;
         f.app.server.on(QStringLiteral("POST"), QStringLiteral("/login"),
-                        FakeReply::json({{"message", "Nope."}}, 422));
+            FakeReply::json({ { "message", "Nope." } }, 422));
         f.type(QStringLiteral("a@b.c"), QStringLiteral("pw"));
         QTest::mouseClick(f.signIn(), Qt::LeftButton);
         QTRY_COMPARE(f.errorBoxText(), QStringLiteral("Nope."));
 
         f.app.server.on(QStringLiteral("POST"), QStringLiteral("/login"),
-                        FakeReply::json({{"message", "Nope."}}, 422).after(400ms));
+            FakeReply::json({ { "message", "Nope." } }, 422).after(400ms));
         QTest::mouseClick(f.signIn(), Qt::LeftButton);
         QTRY_VERIFY(f.signIn()->isBusy());
         QVERIFY(f.errorBoxText().isEmpty());
@@ -175,12 +180,12 @@ private Q_SLOTS:
         TestApp app;
         // The shell that follows the sign-in may load anything; empty lists satisfy it.
         app.server.onPrefix(QStringLiteral("*"), QStringLiteral("/"), [](const RecordedRequest &) {
-            return FakeReply::json({{"data", Json::array()}});
+            return FakeReply::json({ { "data", Json::array() } });
         });
         app.server.on(QStringLiteral("POST"), QStringLiteral("/login"),
-                      FakeReply::json({{"token", "t0k3n"},
-                                       {"user", {{"id", 3}, {"name", "Amina"},
-                                                 {"email", "amina@example.org"}}}}));
+            FakeReply::json({ { "token", "t0k3n" },
+                { "user",
+                    { { "id", 3 }, { "name", "Amina" }, { "email", "amina@example.org" } } } }));
         ZelqaApp window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -190,8 +195,8 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::focusWidget(), email);
 
         // A dialog over the screen gives the keyboard back to the address when it closes.
-        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("forgotPassword")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            screen->findChild<QPushButton *>(QStringLiteral("forgotPassword")), Qt::LeftButton);
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = screen->findChild<QDialog *>()) && dialog->isVisible());
         dialog->reject();
@@ -201,13 +206,13 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("secret"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTRY_COMPARE(app.container.read(authControllerProvider).state().status,
-                     AuthStatus::authenticated);
-        const Json sent =
-                app.server.requests(QStringLiteral("POST"), QStringLiteral("/login")).first().json();
+        QTRY_COMPARE(
+            app.container.read(authControllerProvider).state().status, AuthStatus::authenticated);
+        const Json sent
+            = app.server.requests(QStringLiteral("POST"), QStringLiteral("/login")).first().json();
         QCOMPARE(QString::fromStdString(sent.dump()),
-                 QStringLiteral(R"({"email":"amina@example.org","password":"secret",)"
-                                R"("device_name":"zelqa-app"})"));
+            QStringLiteral(R"({"email":"amina@example.org","password":"secret",)"
+                           R"("device_name":"zelqa-app"})"));
     }
 };
 

@@ -40,17 +40,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fileName"); // "<none>": absent
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("plain") << qint64(3) << "note-1_a.m4a" << "note-1_a.m4a";
-        QTest::newRow("absent") << qint64(12) << "<none>" << "chat-12";
-        QTest::newRow("empty") << qint64(12) << "" << "chat-12";
-        QTest::newRow("dot") << qint64(5) << "." << "chat-5";
-        QTest::newRow("dot dot") << qint64(5) << ".." << "chat-5";
-        QTest::newRow("spaces and brackets") << qint64(1) << "my clip (1).mp4" << "my_clip__1_.mp4";
+        QTest::newRow("plain") << qint64(3) << "note-1_a.m4a"
+                               << "note-1_a.m4a";
+        QTest::newRow("absent") << qint64(12) << "<none>"
+                                << "chat-12";
+        QTest::newRow("empty") << qint64(12) << ""
+                               << "chat-12";
+        QTest::newRow("dot") << qint64(5) << "."
+                             << "chat-5";
+        QTest::newRow("dot dot") << qint64(5) << ".."
+                                 << "chat-5";
+        QTest::newRow("spaces and brackets") << qint64(1) << "my clip (1).mp4"
+                                             << "my_clip__1_.mp4";
         QTest::newRow("non-ASCII letters") << qint64(1) << "Sauti ya Zawadi ñé.ogg"
                                            << "Sauti_ya_Zawadi___.ogg";
-        QTest::newRow("a path") << qint64(1) << "../../.bashrc" << ".._.._.bashrc";
-        QTest::newRow("backslashes") << qint64(1) << "..\\..\\x.wav" << ".._.._x.wav";
-        QTest::newRow("slash only") << qint64(2) << "/" << "_";
+        QTest::newRow("a path") << qint64(1) << "../../.bashrc"
+                                << ".._.._.bashrc";
+        QTest::newRow("backslashes") << qint64(1) << "..\\..\\x.wav"
+                                     << ".._.._x.wav";
+        QTest::newRow("slash only") << qint64(2) << "/"
+                                    << "_";
         QTest::newRow("too long keeps its end")
             << qint64(1) << QString(200, QLatin1Char('a')) + QStringLiteral(".mp3")
             << QString(116, QLatin1Char('a')) + QStringLiteral(".mp3");
@@ -61,8 +70,8 @@ private Q_SLOTS:
         QFETCH(qint64, id);
         QFETCH(QString, fileName);
         QFETCH(QString, expected);
-        const auto name = fileName == QLatin1String("<none>") ? std::nullopt
-                                                               : std::optional<QString>(fileName);
+        const auto name
+            = fileName == QLatin1String("<none>") ? std::nullopt : std::optional<QString>(fileName);
         QCOMPARE(safeChatFileName(id, name), expected);
     }
 
@@ -70,8 +79,8 @@ private Q_SLOTS:
     {
         QTemporaryDir base;
         QDir dir(base.path());
-        const QString own = QStringLiteral("chat-zelqa-%1-aaaaaa")
-                                .arg(QCoreApplication::applicationPid());
+        const QString own
+            = QStringLiteral("chat-zelqa-%1-aaaaaa").arg(QCoreApplication::applicationPid());
         const QString stale = QStringLiteral("chat-zelqa-99999999-bbbbbb");
         const QString foreign = QStringLiteral("chat-something-else");
         for (const QString &name : { own, stale, foreign }) {

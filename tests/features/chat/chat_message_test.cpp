@@ -34,8 +34,9 @@ private Q_SLOTS:
 
         QTest::newRow("full") << QByteArray(R"({"id":7,"from_admin":true,"body":"Hi","time":"10:02",
             "type":"image","has_file":true,"file_name":"a b.png","extra":[1]})")
-                              << qint64(7) << true << "Hi" << "10:02" << "image" << true
-                              << "a b.png";
+                              << qint64(7) << true << "Hi"
+                              << "10:02"
+                              << "image" << true << "a b.png";
         QTest::newRow("only an id") << QByteArray(R"({"id":1})") << qint64(1) << false << kNone
                                     << kNone << "text" << false << kNone;
         QTest::newRow("nulls") << QByteArray(R"({"id":2,"from_admin":null,"body":null,
@@ -46,9 +47,9 @@ private Q_SLOTS:
         QTest::newRow("flags only for true")
             << QByteArray(R"({"id":3,"from_admin":1,"has_file":"true"})") << qint64(3) << false
             << kNone << kNone << "text" << false << kNone;
-        QTest::newRow("empty body kept") << QByteArray(R"({"id":4,"body":"","type":"voice"})")
-                                         << qint64(4) << false << "" << kNone << "voice" << false
-                                         << kNone;
+        QTest::newRow("empty body kept")
+            << QByteArray(R"({"id":4,"body":"","type":"voice"})") << qint64(4) << false << ""
+            << kNone << "voice" << false << kNone;
     }
 
     void parses()
@@ -99,18 +100,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("online");
 
         QTest::newRow("in reply order") << QByteArray(R"({"messages":[{"id":5},{"id":2}],
-            "support_online":true})") << 2 << true;
+            "support_online":true})") << 2
+                                        << true;
         QTest::newRow("empty") << QByteArray(R"({"messages":[]})") << 0 << false;
-        QTest::newRow("online as 1") << QByteArray(R"({"messages":[],"support_online":1})") << 0
-                                     << false;
+        QTest::newRow("online as 1")
+            << QByteArray(R"({"messages":[],"support_online":1})") << 0 << false;
         QTest::newRow("no messages") << QByteArray(R"({"support_online":true})") << -1 << false;
         QTest::newRow("null messages") << QByteArray(R"({"messages":null})") << -1 << false;
-        QTest::newRow("messages an object") << QByteArray(R"({"messages":{"id":1}})") << -1
-                                            << false;
-        QTest::newRow("a message without id") << QByteArray(R"({"messages":[{"id":1},{}]})")
-                                              << -1 << false;
-        QTest::newRow("wrapped in data") << QByteArray(R"({"data":{"messages":[]}})") << -1
-                                         << false;
+        QTest::newRow("messages an object")
+            << QByteArray(R"({"messages":{"id":1}})") << -1 << false;
+        QTest::newRow("a message without id")
+            << QByteArray(R"({"messages":[{"id":1},{}]})") << -1 << false;
+        QTest::newRow("wrapped in data")
+            << QByteArray(R"({"data":{"messages":[]}})") << -1 << false;
     }
 
     void conversation()

@@ -53,10 +53,15 @@ private Q_SLOTS:
 
         const QStringList withCaption { "type", "body", "file" };
         const QStringList without { "type", "file" };
-        QTest::newRow("captioned png") << "receipt.png" << "Receipt" << "image/png" << withCaption;
-        QTest::newRow("no caption") << "clip.mp4" << "" << "video/mp4" << without;
-        QTest::newRow("unknown extension")
-            << "note.zzq" << "" << "application/octet-stream" << without;
+        QTest::newRow("captioned png") << "receipt.png"
+                                       << "Receipt"
+                                       << "image/png" << withCaption;
+        QTest::newRow("no caption") << "clip.mp4"
+                                    << ""
+                                    << "video/mp4" << without;
+        QTest::newRow("unknown extension") << "note.zzq"
+                                           << ""
+                                           << "application/octet-stream" << without;
     }
 
     void sendsFileAsTheServerSeesIt()
@@ -77,12 +82,12 @@ private Q_SLOTS:
         app.server.on(QStringLiteral("POST"), QStringLiteral("/chat"), FakeReply::json(kStored));
         qint64 lastSent = 0;
         qint64 lastTotal = 0;
-        const ChatMessage stored = runTask(app.container.read(chatRepositoryProvider)
-                                               .sendFile(path, QStringLiteral("image"), caption,
-                                                   [&](qint64 sent, qint64 total) {
-                                                       lastSent = sent;
-                                                       lastTotal = total;
-                                                   }));
+        const ChatMessage stored = runTask(
+            app.container.read(chatRepositoryProvider)
+                .sendFile(path, QStringLiteral("image"), caption, [&](qint64 sent, qint64 total) {
+                    lastSent = sent;
+                    lastTotal = total;
+                }));
         QCOMPARE(stored.id, qint64(41));
         QVERIFY(lastTotal > 70000);
         QCOMPARE(lastSent, lastTotal);

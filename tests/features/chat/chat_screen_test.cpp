@@ -5,15 +5,15 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
@@ -113,8 +113,8 @@ private Q_SLOTS:
         QCOMPARE(f.shownBody()->objectName(), QStringLiteral("chatEmpty"));
 
         f.screen->setRefreshInterval(50ms);
-        f.app.server.on(QStringLiteral("GET"), QStringLiteral("/chat"),
-            FakeReply::json(conversation(3)));
+        f.app.server.on(
+            QStringLiteral("GET"), QStringLiteral("/chat"), FakeReply::json(conversation(3)));
         QTRY_COMPARE(f.screen->messages().size(), std::size_t(3));
 
         // A reply without "messages" and a dropped connection leave the list as it was.
@@ -183,8 +183,8 @@ private Q_SLOTS:
 
         const auto pick = [&] {
             // The previous sheet and chooser go away on the next turn of the event loop.
-            QTRY_VERIFY(!f.screen->window()->findChild<QFileDialog *>(
-                QStringLiteral("chatFileChooser")));
+            QTRY_VERIFY(
+                !f.screen->window()->findChild<QFileDialog *>(QStringLiteral("chatFileChooser")));
             QTRY_VERIFY(!f.screen->window()->findChild<QWidget *>(QStringLiteral("attachSheet")));
             QTest::mouseClick(f.screen->composer()->attachButton(), Qt::LeftButton);
             QAbstractButton *photo = nullptr;
@@ -192,10 +192,11 @@ private Q_SLOTS:
                              QStringLiteral("attach:image"))));
             QTest::mouseClick(photo, Qt::LeftButton);
             QFileDialog *chooser = nullptr;
-            QTRY_VERIFY((chooser = f.screen->window()->findChild<QFileDialog *>(
-                             QStringLiteral("chatFileChooser"))));
+            QTRY_VERIFY((chooser
+                = f.screen->window()->findChild<QFileDialog *>(QStringLiteral("chatFileChooser"))));
             // Typed, as a member would: selectFile() leaves a focused name field alone.
-            chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(file.fileName());
+            chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+                ->setText(file.fileName());
             static_cast<QDialog *>(chooser)->accept(); // public on QDialog
         };
 
@@ -210,8 +211,9 @@ private Q_SLOTS:
         QCOMPARE(f.field()->toPlainText(), QStringLiteral(" My receipt "));
 
         f.app.server.on(QStringLiteral("POST"), QStringLiteral("/chat"),
-            FakeReply::json({ { "data", { { "id", 2 }, { "body", "My receipt" },
-                                            { "type", "image" }, { "has_file", true } } } }));
+            FakeReply::json({ { "data",
+                { { "id", 2 }, { "body", "My receipt" }, { "type", "image" },
+                    { "has_file", true } } } }));
         pick();
         QTRY_COMPARE(f.screen->messages().size(), std::size_t(2));
         QCOMPARE(f.field()->toPlainText(), QString());

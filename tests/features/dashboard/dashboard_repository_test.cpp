@@ -55,15 +55,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("hint"); // "-": none
 
-        QTest::newRow("integer value") << QByteArray(R"({"label":"A","value":3})") << "A" << "3"
+        QTest::newRow("integer value") << QByteArray(R"({"label":"A","value":3})") << "A"
+                                       << "3"
                                        << "-";
-        QTest::newRow("whole real value") << QByteArray(R"({"value":5.0})") << "" << "5.0" << "-";
-        QTest::newRow("real value") << QByteArray(R"({"value":2.5})") << "" << "2.5" << "-";
-        QTest::newRow("text value") << QByteArray(R"({"value":"12%"})") << "" << "12%" << "-";
-        QTest::newRow("missing everything") << QByteArray("{}") << "" << "" << "-";
+        QTest::newRow("whole real value") << QByteArray(R"({"value":5.0})") << ""
+                                          << "5.0"
+                                          << "-";
+        QTest::newRow("real value") << QByteArray(R"({"value":2.5})") << ""
+                                    << "2.5"
+                                    << "-";
+        QTest::newRow("text value") << QByteArray(R"({"value":"12%"})") << ""
+                                    << "12%"
+                                    << "-";
+        QTest::newRow("missing everything") << QByteArray("{}") << ""
+                                            << ""
+                                            << "-";
         QTest::newRow("nulls") << QByteArray(R"({"label":null,"value":null,"hint":null})") << ""
-                               << "" << "-";
-        QTest::newRow("empty hint stays") << QByteArray(R"({"hint":""})") << "" << "" << "";
+                               << ""
+                               << "-";
+        QTest::newRow("empty hint stays") << QByteArray(R"({"hint":""})") << ""
+                                          << ""
+                                          << "";
     }
 
     void statCard()
@@ -125,11 +137,12 @@ private Q_SLOTS:
     {
         TestApp app;
         app.saveToken(QStringLiteral("t0k3n"));
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/dashboard"), FakeReply::json(kDashboard));
+        app.server.on(
+            QStringLiteral("GET"), QStringLiteral("/dashboard"), FakeReply::json(kDashboard));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/dashboard"),
             FakeReply::json({ { "stats", { { { "label", "Members" }, { "value", 7 } } } } }));
         // Watched, as the dashboard screen watches it.
-        const auto watching = app.container.listen(userDashboardProvider, [] { });
+        const auto watching = app.container.listen(userDashboardProvider, [] {});
 
         const auto user = runTask(app.container.future(userDashboardProvider));
         QCOMPARE(user.stats.size(), std::size_t(2));
@@ -142,8 +155,10 @@ private Q_SLOTS:
         QCOMPARE(app.server.lastRequest().path, QStringLiteral("/admin/dashboard"));
 
         runTask(app.container.refresh(userDashboardProvider));
-        QCOMPARE(app.server.requests(QStringLiteral("GET"), QStringLiteral("/dashboard")).size(), 2);
-        QCOMPARE(app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/dashboard")).size(),
+        QCOMPARE(
+            app.server.requests(QStringLiteral("GET"), QStringLiteral("/dashboard")).size(), 2);
+        QCOMPARE(
+            app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/dashboard")).size(),
             1);
     }
 
@@ -180,8 +195,7 @@ private Q_SLOTS:
             std::rethrow_exception(error);
         } catch (const ApiException &) {
             wasApi = true;
-        } catch (const JsonParseError &) {
-        }
+        } catch (const JsonParseError &) { }
         QCOMPARE(wasApi, apiError);
     }
 };

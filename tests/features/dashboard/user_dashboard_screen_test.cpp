@@ -31,7 +31,8 @@ struct SignedIn
     {
         app.saveToken(QStringLiteral("t0k3n"));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/user"), FakeReply::json(user(name)));
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/dashboard"), FakeReply::json(dashboard));
+        app.server.on(
+            QStringLiteral("GET"), QStringLiteral("/dashboard"), FakeReply::json(dashboard));
         auto &auth = app.container.read(authControllerProvider);
         QTRY_VERIFY(auth.state().status == AuthStatus::authenticated);
     }
@@ -79,12 +80,14 @@ private Q_SLOTS:
 
     void showsStatsAndRecentItems()
     {
-        SignedIn s(Json { { "stats",
-                         { { { "label", "Orders" }, { "value", 3 } }, { { "label", "Plans" } },
-                             { { "label", "Keys" }, { "value", "2" }, { "hint", "active" } } } },
+        SignedIn s(Json {
+            { "stats",
+                { { { "label", "Orders" }, { "value", 3 } }, { { "label", "Plans" } },
+                    { { "label", "Keys" }, { "value", "2" }, { "hint", "active" } } } },
             { "recent",
                 { { { "title", "Order #41" }, { "subtitle", "2 days ago" }, { "status", "paid" } },
-                    { { "label", "Plan renewed" } }, { { "title", nullptr }, { "amount", 5 } } } } });
+                    { { "label", "Plan renewed" } },
+                    { { "title", nullptr }, { "amount", 5 } } } } });
         UserDashboardScreen screen;
         screen.resize(1000, 800);
         screen.show();
@@ -118,7 +121,8 @@ private Q_SLOTS:
         QTRY_COMPARE(screen.view().shown(), Shown::data);
         QCOMPARE(greeting(screen), QStringLiteral("Welcome back, "));
 
-        s.app.server.on(QStringLiteral("GET"), QStringLiteral("/user"), FakeReply::json(user("Juma")));
+        s.app.server.on(
+            QStringLiteral("GET"), QStringLiteral("/user"), FakeReply::json(user("Juma")));
         runTask(s.app.container.read(authControllerProvider).refreshUser());
         QTRY_COMPARE(greeting(screen), QStringLiteral("Welcome back, Juma"));
     }
@@ -132,9 +136,11 @@ private Q_SLOTS:
         auto *retry = screen.findChild<QWidget *>(QStringLiteral("retry"));
         QVERIFY(retry);
 
-        const auto userRequests = s.app.server.requests(QStringLiteral("GET"), QStringLiteral("/user")).size();
+        const auto userRequests
+            = s.app.server.requests(QStringLiteral("GET"), QStringLiteral("/user")).size();
         s.app.server.on(QStringLiteral("GET"), QStringLiteral("/dashboard"),
-            FakeReply::json({ { "stats", { { { "label", "Orders" }, { "value", 1 } } } } }).after(200ms));
+            FakeReply::json({ { "stats", { { { "label", "Orders" }, { "value", 1 } } } } })
+                .after(200ms));
         QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_VERIFY(screen.view().isRefreshing());
         QCOMPARE(screen.view().shown(), Shown::error); // no spinner page while it reloads

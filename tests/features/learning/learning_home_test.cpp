@@ -1,4 +1,3 @@
-#include "widgets/navigator.h"
 #include "features/learning/courses_screen.h"
 #include "features/learning/learning_home_screen.h"
 #include "features/learning/learning_more_screens.h"
@@ -9,6 +8,7 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
+#include "widgets/navigator.h"
 
 #include <QAbstractButton>
 #include <QTest>

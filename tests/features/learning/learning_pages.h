@@ -2,8 +2,8 @@
 
 // What the learning screen tests read off a page: its section headers and tiles, in order.
 
-#include "widgets/navigator.h"
 #include "features/learning/learning_widgets.h"
+#include "widgets/navigator.h"
 
 #include <QLabel>
 #include <QStringList>

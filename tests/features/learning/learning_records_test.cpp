@@ -32,9 +32,7 @@ const std::map<QString, Reader> &readers()
 {
     static const std::map<QString, Reader> all {
         { "strictBool",
-            [](JsonView o) -> QString {
-                return shown(std::optional(json::strictBool(o, "v")));
-            } },
+            [](JsonView o) -> QString { return shown(std::optional(json::strictBool(o, "v"))); } },
         { "optionalStrictBool",
             [](JsonView o) -> QString { return shown(json::optionalStrictBool(o, "v")); } },
         { "dateTime", [](JsonView o) -> QString { return shown(json::dateTime(o, "v")); } },

@@ -9,10 +9,10 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 
-#include <QPlainTextEdit>
 #include "widgets/async_value_view.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
+#include <QPlainTextEdit>
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -51,7 +51,8 @@ struct Page
     explicit Page(const Json &reply = lesson())
     {
         app.server.on(QStringLiteral("GET"), kPath, FakeReply::json(reply));
-        screen = std::make_unique<LessonPlayerScreen>(QStringLiteral("l1"), QStringLiteral("Your first model"));
+        screen = std::make_unique<LessonPlayerScreen>(
+            QStringLiteral("l1"), QStringLiteral("Your first model"));
         screen->resize(800, 900);
         screen->show();
     }
@@ -114,16 +115,23 @@ private Q_SLOTS:
 
         // The server answers with its list, in its order, which the page shows as it is.
         QTest::newRow("posted, then the server's list")
-            << "  Which dataset?  " << "" << 1 << 201 << 1 << "" << "" << QStringList { "Which dataset?", "First!" };
+            << "  Which dataset?  "
+            << "" << 1 << 201 << 1 << ""
+            << "" << QStringList { "Which dataset?", "First!" };
         QTest::newRow("a second press while posting sends nothing more")
-            << "Which dataset?" << "" << 2 << 201 << 1 << "" << "" << QStringList { "Which dataset?", "First!" };
+            << "Which dataset?"
+            << "" << 2 << 201 << 1 << ""
+            << "" << QStringList { "Which dataset?", "First!" };
         QTest::newRow("posted, and what was typed meanwhile stays")
-            << "Which dataset?" << " And the code?" << 1 << 201 << 1 << "Which dataset? And the code?" << ""
-            << QStringList { "Which dataset?", "First!" };
-        QTest::newRow("only spaces send nothing")
-            << "   " << "" << 1 << 201 << 0 << "   " << "" << QStringList { "First!" };
+            << "Which dataset?"
+            << " And the code?" << 1 << 201 << 1 << "Which dataset? And the code?"
+            << "" << QStringList { "Which dataset?", "First!" };
+        QTest::newRow("only spaces send nothing") << "   "
+                                                  << "" << 1 << 201 << 0 << "   "
+                                                  << "" << QStringList { "First!" };
         QTest::newRow("refused: the message, and the text stays")
-            << "Which dataset?" << "" << 1 << 422 << 1 << "Which dataset?"
+            << "Which dataset?"
+            << "" << 1 << 422 << 1 << "Which dataset?"
             << "Comments are closed." << QStringList { "First!" };
     }
 
@@ -144,7 +152,8 @@ private Q_SLOTS:
             status == 201 ? FakeReply::json({ { "data", comment(2, "Which dataset?") } }, 201)
                           : FakeReply::json({ { "message", "Comments are closed." } }, status));
         page.app.server.on(QStringLiteral("GET"), kPath,
-            FakeReply::json(lesson({ { "comments", { comment(2, "Which dataset?"), comment(1, "First!") } } })));
+            FakeReply::json(lesson(
+                { { "comments", { comment(2, "Which dataset?"), comment(1, "First!") } } })));
         page.composer().setText(typed);
         for (int i = 0; i < presses; ++i) {
             page.composer().sendButton()->click();
@@ -192,33 +201,39 @@ private Q_SLOTS:
         QFETCH(QString, notice);
 
         Page page(lesson({ { "progress", { { "percent", 40 }, { "completed", false } } } }));
-        page.app.server.on(QStringLiteral("GET"), QStringLiteral("/learning"), FakeReply::json(Json::object()));
+        page.app.server.on(
+            QStringLiteral("GET"), QStringLiteral("/learning"), FakeReply::json(Json::object()));
         page.app.server.on(QStringLiteral("POST"), kPath + QStringLiteral("/complete"),
-            FakeReply::json({ { "message", status == 200 ? "Done." : "Enrol to track progress." } }, status));
+            FakeReply::json(
+                { { "message", status == 200 ? "Done." : "Enrol to track progress." } }, status));
         // The learning home, as a screen behind this one would watch it.
-        ProviderSubscription home = page.app.container.listen(learningHomeProvider, [] { });
+        ProviderSubscription home = page.app.container.listen(learningHomeProvider, [] {});
         page.body();
-        QTRY_COMPARE(page.app.server.requests(QStringLiteral("GET"), QStringLiteral("/learning")).size(), 1);
+        QTRY_COMPARE(
+            page.app.server.requests(QStringLiteral("GET"), QStringLiteral("/learning")).size(), 1);
         QCOMPARE(page.completion().text(), QStringLiteral("Mark as completed"));
 
         page.completion().click();
         QTRY_VERIFY(!page.completion().isBusy());
-        QCOMPARE(page.app.server.requests(QStringLiteral("POST"), kPath + QStringLiteral("/complete"))
-                     .front()
-                     .json(),
+        QCOMPARE(
+            page.app.server.requests(QStringLiteral("POST"), kPath + QStringLiteral("/complete"))
+                .front()
+                .json(),
             Json({ { "completed", true } }));
         QCOMPARE(page.completion().text(), label);
         QCOMPARE(page.notice(), notice);
-        QTRY_COMPARE(int(page.app.server.requests(QStringLiteral("GET"), QStringLiteral("/learning")).size()), homeLoads);
+        QTRY_COMPARE(
+            int(page.app.server.requests(QStringLiteral("GET"), QStringLiteral("/learning"))
+                    .size()),
+            homeLoads);
     }
 
     // The server learns of the end from the video's own beacon; the button only follows.
     void watchingToTheEndMarksItWithoutARequest()
     {
         Page page;
-        page.app.server.onPrefix(QStringLiteral("POST"), kPath, [](const RecordedRequest &) {
-            return FakeReply::json(Json::object());
-        });
+        page.app.server.onPrefix(QStringLiteral("POST"), kPath,
+            [](const RecordedRequest &) { return FakeReply::json(Json::object()); });
         page.body();
         ScriptedVideoPlayer &player = *page.players.last();
         player.play();
@@ -232,9 +247,10 @@ private Q_SLOTS:
 
         page.completion().click();
         QTRY_COMPARE(page.posts(kPath + QStringLiteral("/complete")), 1);
-        QCOMPARE(page.app.server.requests(QStringLiteral("POST"), kPath + QStringLiteral("/complete"))
-                     .front()
-                     .json(),
+        QCOMPARE(
+            page.app.server.requests(QStringLiteral("POST"), kPath + QStringLiteral("/complete"))
+                .front()
+                .json(),
             Json({ { "completed", false } }));
         QTRY_COMPARE(page.completion().text(), QStringLiteral("Mark as completed"));
     }
@@ -251,9 +267,11 @@ private Q_SLOTS:
             << Json { { "type", "file" }, { "download_url", "http://127.0.0.1:1/files/a.pdf" } }
             << "http://127.0.0.1:1/files/a.pdf";
         QTest::newRow("no address") << Json { { "type", "file" } } << "";
-        QTest::newRow("script") << Json { { "type", "link" }, { "url", "javascript:alert(1)" } } << "";
+        QTest::newRow("script") << Json { { "type", "link" }, { "url", "javascript:alert(1)" } }
+                                << "";
         QTest::newRow("relative") << Json { { "type", "file" }, { "url", "/files/a.pdf" } } << "";
-        QTest::newRow("local file") << Json { { "type", "file" }, { "url", "file:///etc/passwd" } } << "";
+        QTest::newRow("local file")
+            << Json { { "type", "file" }, { "url", "file:///etc/passwd" } } << "";
     }
 
     void resourceAddresses()
@@ -268,8 +286,10 @@ private Q_SLOTS:
         page.body();
         auto *row = page.named<QuibCard>("lessonResource");
         QVERIFY(row);
-        QCOMPARE(row->findChild<QLabel *>(QStringLiteral("resourceSize"))->text(), QStringLiteral("1.2 MB"));
-        QCOMPARE(row->findChild<QLabel *>(QStringLiteral("resourceOpen")) != nullptr, !opens.isEmpty());
+        QCOMPARE(row->findChild<QLabel *>(QStringLiteral("resourceSize"))->text(),
+            QStringLiteral("1.2 MB"));
+        QCOMPARE(
+            row->findChild<QLabel *>(QStringLiteral("resourceOpen")) != nullptr, !opens.isEmpty());
         QTest::mouseClick(row, Qt::LeftButton);
         QCOMPARE(browser.opened, opens.isEmpty() ? QList<QUrl> {} : QList<QUrl> { QUrl(opens) });
     }
@@ -297,8 +317,10 @@ private Q_SLOTS:
 
     void commentTiles()
     {
-        const Json replies = { comment(11, "Use the notebook.", { { "user", { { "name", "Dr Neema" } } } }),
-            { { "id", 12 }, { "body", "Thanks" } }, comment(13, "Me too", { { "can_delete", true } }) };
+        const Json replies
+            = { comment(11, "Use the notebook.", { { "user", { { "name", "Dr Neema" } } } }),
+                  { { "id", 12 }, { "body", "Thanks" } },
+                  comment(13, "Me too", { { "can_delete", true } }) };
         Page page(lesson({ { "comments",
             { comment(1, "Which library?", { { "replies", replies } }),
                 comment(2, "Mine", { { "can_delete", true } }) } } }));
@@ -311,7 +333,8 @@ private Q_SLOTS:
         for (QLabel *line : tiles[0]->findChildren<QLabel *>(QStringLiteral("commentReply"))) {
             lines << line->text();
         }
-        QCOMPARE(lines, (QStringList { "Dr Neema: Use the notebook.", "User: Thanks", "Halima: Me too" }));
+        QCOMPARE(lines,
+            (QStringList { "Dr Neema: Use the notebook.", "User: Thanks", "Halima: Me too" }));
     }
 
     void deletingTheLastComment()
@@ -320,10 +343,12 @@ private Q_SLOTS:
         page.body();
         page.app.server.on(QStringLiteral("DELETE"), kPath + QStringLiteral("/comments/1"),
             FakeReply::json({ { "message", "Comment deleted." } }));
-        page.app.server.on(QStringLiteral("GET"), kPath, FakeReply::json(lesson({ { "comments", Json::array() } })));
+        page.app.server.on(QStringLiteral("GET"), kPath,
+            FakeReply::json(lesson({ { "comments", Json::array() } })));
         page.named<QToolButton>("commentDelete")->click();
         QTRY_VERIFY(page.shownComments().isEmpty());
-        QTRY_VERIFY(page.named<QLabel>("emptyNoteText") && page.named<QLabel>("emptyNoteText")->isVisible());
+        QTRY_VERIFY(page.named<QLabel>("emptyNoteText")
+            && page.named<QLabel>("emptyNoteText")->isVisible());
         QCOMPARE(page.named<QLabel>("emptyNoteText")->text(), QStringLiteral("No comments yet."));
     }
 
@@ -361,7 +386,8 @@ private Q_SLOTS:
                         { { "label", "360p" }, { "url", "https://cdn.example/l1-360.mp4" } } } },
                 { "comments", { comment(5, "Newer") } } })));
         page.screen->view().refresh();
-        QTRY_COMPARE(page.named<QLabel>("lessonTitle")->text(), QStringLiteral("Your first model, revised"));
+        QTRY_COMPARE(
+            page.named<QLabel>("lessonTitle")->text(), QStringLiteral("Your first model, revised"));
         QCOMPARE(page.screen->body(), body);
         QCOMPARE(page.shownComments(), QStringList { "First!" });
         QCOMPARE(page.completion().text(), QStringLiteral("Completed. Mark as not done"));

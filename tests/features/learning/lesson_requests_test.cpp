@@ -46,19 +46,22 @@ private Q_SLOTS:
                                        << QByteArray(R"({"completed":false})");
         const auto beacon = [](qint64 duration, const char *event, qint64 watched) {
             return Call([=](LearningRepository &r) {
-                return r.reportProgress(QStringLiteral("l1"), duration, QString::fromLatin1(event), 42, watched);
+                return r.reportProgress(
+                    QStringLiteral("l1"), duration, QString::fromLatin1(event), 42, watched);
             });
         };
         const QString progress = QStringLiteral("/api/learning/videos/l1/progress");
-        QTest::newRow("beacon") << beacon(300, "pause", 10) << progress
-                                << QByteArray(R"({"position":42,"duration":300,"event":"pause","watched":10})");
-        QTest::newRow("beacon without a length")
-            << beacon(0, "start", 0) << progress
-            << QByteArray(R"({"position":42,"event":"start","watched":0})");
-        QTest::newRow("watched above 600") << beacon(300, "tick", 601) << progress
-                                           << QByteArray(R"({"position":42,"duration":300,"event":"tick","watched":600})");
-        QTest::newRow("watched below 0") << beacon(300, "seek", -5) << progress
-                                         << QByteArray(R"({"position":42,"duration":300,"event":"seek","watched":0})");
+        QTest::newRow("beacon")
+            << beacon(300, "pause", 10) << progress
+            << QByteArray(R"({"position":42,"duration":300,"event":"pause","watched":10})");
+        QTest::newRow("beacon without a length") << beacon(0, "start",
+            0) << progress << QByteArray(R"({"position":42,"event":"start","watched":0})");
+        QTest::newRow("watched above 600")
+            << beacon(300, "tick", 601) << progress
+            << QByteArray(R"({"position":42,"duration":300,"event":"tick","watched":600})");
+        QTest::newRow("watched below 0")
+            << beacon(300, "seek", -5) << progress
+            << QByteArray(R"({"position":42,"duration":300,"event":"seek","watched":0})");
         QTest::newRow("odd slug") << Call([](LearningRepository &r) {
             return r.setCompleted(QStringLiteral("a/b?c"), true);
         }) << "/api/learning/videos/a%2Fb%3Fc/complete"
@@ -93,15 +96,16 @@ private Q_SLOTS:
                 { { "id", 9 }, { "body", "Hi" }, { "can_delete", true },
                     { "replies", Json::array() } } } }));
         LearningRepository repository(api.client);
-        const LessonComment comment = runTask(repository.comment(QStringLiteral("l1"), QStringLiteral("Hi")));
+        const LessonComment comment
+            = runTask(repository.comment(QStringLiteral("l1"), QStringLiteral("Hi")));
         QCOMPARE(comment.id, 9);
         QVERIFY(comment.canDelete);
         QCOMPARE(comment.user.name, QStringLiteral("User"));
 
         api.server.on(QStringLiteral("POST"), QStringLiteral("/learning/videos/l1/comments"),
             FakeReply::json({ { "message", "Posted." } }));
-        QVERIFY_THROWS_EXCEPTION(
-            JsonParseError, runTask(repository.comment(QStringLiteral("l1"), QStringLiteral("Hi"))));
+        QVERIFY_THROWS_EXCEPTION(JsonParseError,
+            runTask(repository.comment(QStringLiteral("l1"), QStringLiteral("Hi"))));
     }
 };
 

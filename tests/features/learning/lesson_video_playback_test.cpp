@@ -65,8 +65,8 @@ private Q_SLOTS:
         app.server.on(QStringLiteral("POST"), QStringLiteral("/learning/videos/l1/progress"),
             FakeReply::json(Json::object()));
         int ends = 0;
-        LessonVideo video(lessonAt(app.server.url(QStringLiteral("/clips/lesson.mp4")), 1),
-            [&ends] { ++ends; });
+        LessonVideo video(
+            lessonAt(app.server.url(QStringLiteral("/clips/lesson.mp4")), 1), [&ends] { ++ends; });
         video.resize(480, 480);
         video.show();
 
@@ -82,8 +82,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(ends, 1, kPatienceMs);
         // Read after playing, not while paused: the back end drops a frame that the UI thread
         // takes more than 300 ms to accept, and paused there is no next one.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            qAbs(player.value().aspectRatio - 4.0 / 3.0) < 0.01, kPatienceMs);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(player.value().aspectRatio - 4.0 / 3.0) < 0.01, kPatienceMs);
         const auto beacons = [&] {
             return app.server.requests(
                 QStringLiteral("POST"), QStringLiteral("/learning/videos/l1/progress"));

@@ -52,7 +52,8 @@ struct Rig
             return handle;
         };
         driver.send = [this](const Beacon &beacon) { beacons << beacon; };
-        video = std::make_unique<LessonVideo>(std::move(lesson), [this] { ++ends; }, driver);
+        video = std::make_unique<LessonVideo>(
+            std::move(lesson), [this] { ++ends; }, driver);
     }
 
     [[nodiscard]] ScriptedVideoPlayer &player() const { return *players.last(); }
@@ -105,7 +106,8 @@ struct Rig
 
 QString describe(const Beacon &b)
 {
-    QString text = QStringLiteral("%1 at %2 watched %3").arg(b.event).arg(b.position).arg(b.watched);
+    QString text
+        = QStringLiteral("%1 at %2 watched %3").arg(b.event).arg(b.position).arg(b.watched);
     return b.duration >= 1 ? text + QStringLiteral(" of %1").arg(b.duration) : text;
 }
 
@@ -224,8 +226,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("time");
 
         QTest::newRow("from the start, no seek") << qint64(0) << QStringList {} << "00:00 / 01:00";
-        QTest::newRow("from 95 s") << qint64(95) << QStringList { "seek 95000" }
-                                   << "01:35 / 10:00";
+        QTest::newRow("from 95 s") << qint64(95) << QStringList { "seek 95000" } << "01:35 / 10:00";
     }
 
     void startsAtTheServersSecond()
@@ -275,8 +276,8 @@ private Q_SLOTS:
         QCOMPARE(checked(), (QStringList { "720p", "*360p" }));
 
         // A reloaded lesson brings its sources to the menu; the player stays.
-        LessonDetail reloaded = lessonWith({ kHd, kSd, { QStringLiteral("1080p"),
-                                                          QStringLiteral("https://cdn.example/l1-1080.mp4") } });
+        LessonDetail reloaded = lessonWith({ kHd, kSd,
+            { QStringLiteral("1080p"), QStringLiteral("https://cdn.example/l1-1080.mp4") } });
         rig.video->setLesson(reloaded);
         QCOMPARE(checked(), (QStringList { "720p", "*360p", "1080p" }));
         QCOMPARE(rig.players.made.size(), 3);
@@ -286,7 +287,8 @@ private Q_SLOTS:
     {
         Rig rig(lessonWith({ kHd }));
         QVERIFY(!rig.video->qualityButton());
-        QVERIFY(!rig.video->findChild<QToolButton *>(QStringLiteral("videoQuality"))->isVisibleTo(rig.video.get()));
+        QVERIFY(!rig.video->findChild<QToolButton *>(QStringLiteral("videoQuality"))
+                     ->isVisibleTo(rig.video.get()));
     }
 
     void controlsDriveThePlayer()

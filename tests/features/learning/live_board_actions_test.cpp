@@ -162,8 +162,9 @@ private Q_SLOTS:
         settle(*board.screen);
         QCOMPARE(noticeOf(*board.screen), notice);
         if (deleted.isEmpty()) {
-            QCOMPARE(
-                board.live.app.server.requests(QStringLiteral("DELETE"), kStrokes + QStringLiteral("/2")).size(),
+            QCOMPARE(board.live.app.server
+                         .requests(QStringLiteral("DELETE"), kStrokes + QStringLiteral("/2"))
+                         .size(),
                 0);
             return;
         }

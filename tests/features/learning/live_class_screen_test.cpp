@@ -1,4 +1,3 @@
-#include "widgets/navigator.h"
 #include "features/learning/live_class_fixture.h"
 #include "features/learning/live_message_view.h"
 #include "features/learning/live_panel_strip.h"
@@ -7,6 +6,7 @@
 #include "features/learning/room_detail_screen.h"
 #include "support/log_capture.h"
 #include "support/test_registry.h"
+#include "widgets/navigator.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QLabel>
@@ -35,7 +35,8 @@ MediaParticipant person(const QString &identity, bool speaking = false, bool cam
     someone.isSpeaking = speaking;
     if (camera) {
         someone.video << MediaVideoPublication { identity + QStringLiteral("-cam"),
-            MediaSourceKind::Camera, false, ScriptedMediaRoom::track(identity + QStringLiteral(" cam")) };
+            MediaSourceKind::Camera, false,
+            ScriptedMediaRoom::track(identity + QStringLiteral(" cam")) };
     }
     return someone;
 }
@@ -557,8 +558,8 @@ private Q_SLOTS:
         LiveClass live(MediaScript::noMedia());
         auto screen = live.open();
         QTRY_COMPARE(screen->errorText().value_or(QString()),
-            QStringLiteral(
-                "Could not connect to the live class. Check your internet connection and try again."));
+            QStringLiteral("Could not connect to the live class. Check your internet connection "
+                           "and try again."));
         QVERIFY(!screen->isInClass());
         screen.reset();
         QTRY_COMPARE(live.count("POST", kLeave), 1);

@@ -197,8 +197,10 @@ private Q_SLOTS:
         QTRY_VERIFY(personSheet(*screen));
         QWidget *sheet = personSheet(*screen);
         for (const char *right : { "audio", "video", "screen" }) {
-            QVERIFY(!sheet->findChild<QCheckBox *>(QStringLiteral("personRight:") + QLatin1String(right))
-                         ->isChecked());
+            QVERIFY(
+                !sheet
+                     ->findChild<QCheckBox *>(QStringLiteral("personRight:") + QLatin1String(right))
+                     ->isChecked());
         }
         const int reads = live.count("GET", kFeed);
         sheet->findChild<QAbstractButton *>(choice)->click();

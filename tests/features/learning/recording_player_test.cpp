@@ -86,7 +86,8 @@ private Q_SLOTS:
         QTRY_VERIFY(screen.surface()->videoRect().height() > 100);
         const QRect area = screen.surface()->videoRect();
         QVERIFY(qAbs(double(area.width()) / area.height() - shown) < 0.02);
-        QVERIFY(area.width() <= screen.surface()->width() && area.height() <= screen.surface()->height());
+        QVERIFY(area.width() <= screen.surface()->width()
+            && area.height() <= screen.surface()->height());
     }
 
     // Clicks play and pause; the play mark follows, also when playback ends by itself.
@@ -122,7 +123,8 @@ private Q_SLOTS:
         ScriptedPlayerFactory &players = ScriptedPlayerFactory::install(app.container);
         players.prepare = [](ScriptedVideoPlayer &p) { p.load = ScriptedVideoPlayer::Load::wait; };
         auto screen = std::make_unique<RecordingPlayerScreen>(
-            recording(QStringLiteral("https://cdn.example/rec-1.mp4")), QStringLiteral("Live Coding"));
+            recording(QStringLiteral("https://cdn.example/rec-1.mp4")),
+            QStringLiteral("Live Coding"));
         QCOMPARE(screen->shown(), RecordingPlayerScreen::Shown::loading);
         QPointer<ScriptedVideoPlayer> player = players.last();
         QVERIFY(player);

@@ -1,4 +1,3 @@
-#include "widgets/navigator.h"
 #include "features/learning/room_detail_screen.h"
 #include "features/learning/rooms_screen.h"
 #include "features/shell/destinations.h"
@@ -6,6 +5,7 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
+#include "widgets/navigator.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QLabel>

@@ -21,8 +21,7 @@ public:
     explicit ScriptedVideoPlayer(QUrl source)
         : VideoPlayer(std::move(source))
         , m_view(new QWidget)
-    {
-    }
+    { }
     ~ScriptedVideoPlayer() override { delete m_view.data(); }
 
     Load load = Load::succeed;
@@ -119,5 +118,8 @@ public:
         return static_cast<ScriptedPlayerFactory &>(container.read(videoPlayerFactoryProvider));
     }
 
-    [[nodiscard]] ScriptedVideoPlayer *last() const { return made.isEmpty() ? nullptr : made.last().data(); }
+    [[nodiscard]] ScriptedVideoPlayer *last() const
+    {
+        return made.isEmpty() ? nullptr : made.last().data();
+    }
 };

@@ -47,38 +47,38 @@ private Q_SLOTS:
         const Tool tool = Tool::fromJson(parse(R"({"id": 5, "name": "Lab Kit", "slug": "lab-kit",
             "version": "2.1", "short_description": "Short", "description": "Long",
             "price": 12500.5, "price_label": "TZS 12,501", "extra": [1]})"));
-        QCOMPARE(tool, (Tool{5, "Lab Kit", "lab-kit", QStringLiteral("2.1"),
-                             QStringLiteral("Short"), QStringLiteral("Long"), 12500.5,
-                             "TZS 12,501"}));
+        QCOMPARE(tool,
+            (Tool { 5, "Lab Kit", "lab-kit", QStringLiteral("2.1"), QStringLiteral("Short"),
+                QStringLiteral("Long"), 12500.5, "TZS 12,501" }));
 
         const Subscription subscription = Subscription::fromJson(parse(R"({"id": 9,
             "product": "Writer Pro", "plan": "Monthly", "status": "expiring_soon",
             "expiry_date": "12 Jun 2025", "expires_in": "3 days"})"));
-        QCOMPARE(subscription, (Subscription{9, "Writer Pro", QStringLiteral("Monthly"),
-                                             "expiring_soon", QStringLiteral("12 Jun 2025"),
-                                             "3 days"}));
+        QCOMPARE(subscription,
+            (Subscription { 9, "Writer Pro", QStringLiteral("Monthly"), "expiring_soon",
+                QStringLiteral("12 Jun 2025"), "3 days" }));
 
         const Scholarship scholarship = Scholarship::fromJson(parse(R"({"id": 4,
             "title": "STEM Grant", "slug": "stem", "country": "Kenya", "is_featured": true,
             "short_description": "S", "description": "D", "deadline_label": "30 Jun",
             "is_expired": true, "apply_url": "https:\/\/grants.example.org/apply"})"));
-        QCOMPARE(scholarship, (Scholarship{4, "STEM Grant", "stem", QStringLiteral("Kenya"), true,
-                                           QStringLiteral("S"), QStringLiteral("D"),
-                                           QStringLiteral("30 Jun"), true,
-                                           QStringLiteral("https://grants.example.org/apply")}));
+        QCOMPARE(scholarship,
+            (Scholarship { 4, "STEM Grant", "stem", QStringLiteral("Kenya"), true,
+                QStringLiteral("S"), QStringLiteral("D"), QStringLiteral("30 Jun"), true,
+                QStringLiteral("https://grants.example.org/apply") }));
     }
 
     void missingAndNullKeysTakeTheirDefaults()
     {
         // A real id is truncated; null reads as missing; flags are true only for JSON true.
         QCOMPARE(Tool::fromJson(parse(R"({"id": 5.9, "name": null})")),
-                 (Tool{5, "", "", std::nullopt, std::nullopt, std::nullopt, 0, ""}));
+            (Tool { 5, "", "", std::nullopt, std::nullopt, std::nullopt, 0, "" }));
         QCOMPARE(Subscription::fromJson(parse(R"({"id": 9, "plan": null})")),
-                 (Subscription{9, "—", std::nullopt, "active", std::nullopt, ""}));
+            (Subscription { 9, "—", std::nullopt, "active", std::nullopt, "" }));
         QCOMPARE(Scholarship::fromJson(parse(R"({"id": 4, "is_featured": 1,
                                                  "is_expired": "true"})")),
-                 (Scholarship{4, "", "", std::nullopt, false, std::nullopt, std::nullopt,
-                              std::nullopt, false, std::nullopt}));
+            (Scholarship { 4, "", "", std::nullopt, false, std::nullopt, std::nullopt, std::nullopt,
+                false, std::nullopt }));
     }
 
     void wrongKindsFailTheParse_data()
@@ -90,17 +90,17 @@ private Q_SLOTS:
         QTest::newRow("tool id as text") << "tool" << QByteArray(R"({"id": "5"})");
         QTest::newRow("tool name as number") << "tool" << QByteArray(R"({"id": 5, "name": 7})");
         QTest::newRow("tool price as text")
-                << "tool" << QByteArray(R"({"id": 5, "price": "12,500"})");
+            << "tool" << QByteArray(R"({"id": 5, "price": "12,500"})");
         QTest::newRow("tool not an object") << "tool" << QByteArray(R"([5])");
         QTest::newRow("subscription without id")
-                << "subscription" << QByteArray(R"({"product": "A"})");
+            << "subscription" << QByteArray(R"({"product": "A"})");
         QTest::newRow("subscription expiry as number")
-                << "subscription" << QByteArray(R"({"id": 9, "expiry_date": 20250612})");
+            << "subscription" << QByteArray(R"({"id": 9, "expiry_date": 20250612})");
         QTest::newRow("scholarship without id") << "scholarship" << QByteArray(R"({"title": "A"})");
         QTest::newRow("scholarship country as list")
-                << "scholarship" << QByteArray(R"({"id": 4, "country": ["Kenya"]})");
+            << "scholarship" << QByteArray(R"({"id": 4, "country": ["Kenya"]})");
         QTest::newRow("scholarship apply_url as object")
-                << "scholarship" << QByteArray(R"({"id": 4, "apply_url": {}})");
+            << "scholarship" << QByteArray(R"({"id": 4, "apply_url": {}})");
     }
 
     void wrongKindsFailTheParse()
@@ -119,18 +119,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("count"); // -1: the load fails with a parse error
 
         QTest::newRow("tools, two in order")
-                << "/tools" << QByteArray(R"({"data": [{"id": 2}, {"id": 1}], "meta": {}})") << 2;
+            << "/tools" << QByteArray(R"({"data": [{"id": 2}, {"id": 1}], "meta": {}})") << 2;
         QTest::newRow("tools, empty") << "/tools" << QByteArray(R"({"data": []})") << 0;
         QTest::newRow("tools, data null") << "/tools" << QByteArray(R"({"data": null})") << -1;
         QTest::newRow("tools, no data") << "/tools" << QByteArray(R"({})") << -1;
         QTest::newRow("subscriptions, bare list")
-                << "/subscriptions" << QByteArray(R"([{"id": 1}])") << -1;
+            << "/subscriptions" << QByteArray(R"([{"id": 1}])") << -1;
         QTest::newRow("subscriptions, data object")
-                << "/subscriptions" << QByteArray(R"({"data": {"id": 1}})") << -1;
+            << "/subscriptions" << QByteArray(R"({"data": {"id": 1}})") << -1;
         QTest::newRow("scholarships, entry not an object")
-                << "/scholarships" << QByteArray(R"({"data": [{"id": 1}, 5]})") << -1;
-        QTest::newRow("scholarships, one") << "/scholarships" << QByteArray(R"({"data": [{"id": 1}]})")
-                                           << 1;
+            << "/scholarships" << QByteArray(R"({"data": [{"id": 1}, 5]})") << -1;
+        QTest::newRow("scholarships, one")
+            << "/scholarships" << QByteArray(R"({"data": [{"id": 1}]})") << 1;
     }
 
     void listsRequireADataListOfObjects()
@@ -167,7 +167,7 @@ private Q_SLOTS:
         const std::vector<qint64> ids = load();
         QCOMPARE(int(ids.size()), count);
         if (count == 2) {
-            QCOMPARE(ids, (std::vector<qint64>{2, 1}));
+            QCOMPARE(ids, (std::vector<qint64> { 2, 1 }));
         }
     }
 
@@ -175,7 +175,7 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/tools"),
-                      FakeReply::json({{"message", "Not allowed."}}, 403));
+            FakeReply::json({ { "message", "Not allowed." } }, 403));
         try {
             runTask(app.container.read(toolsRepositoryProvider).list());
             QFAIL("expected a failure");
@@ -187,24 +187,25 @@ private Q_SLOTS:
     void detailSlugsStayOnePathSegment()
     {
         TestApp app;
-        app.server.onPrefix(QStringLiteral("GET"), QStringLiteral("/"), [](const RecordedRequest &) {
-            return FakeReply::json({{"data", {{"id", 3}, {"name", "X"}, {"title", "Y"}}}});
-        });
+        app.server.onPrefix(
+            QStringLiteral("GET"), QStringLiteral("/"), [](const RecordedRequest &) {
+                return FakeReply::json(
+                    { { "data", { { "id", 3 }, { "name", "X" }, { "title", "Y" } } } });
+            });
         const QString slug = QStringLiteral("a/../b c?");
         QCOMPARE(runTask(app.container.read(toolsRepositoryProvider).detail(slug)).name,
-                 QStringLiteral("X"));
+            QStringLiteral("X"));
         QCOMPARE(app.server.lastRequest().rawPath, QStringLiteral("/api/tools/a%2F..%2Fb%20c%3F"));
         QCOMPARE(runTask(app.container.read(scholarshipsRepositoryProvider).detail(slug)).title,
-                 QStringLiteral("Y"));
+            QStringLiteral("Y"));
         QCOMPARE(app.server.lastRequest().rawPath,
-                 QStringLiteral("/api/scholarships/a%2F..%2Fb%20c%3F"));
+            QStringLiteral("/api/scholarships/a%2F..%2Fb%20c%3F"));
 
         // A detail reply without its "data" object is a broken reply.
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/tools/lab"),
-                      FakeReply::json({{"id", 3}}));
-        QVERIFY_THROWS_EXCEPTION(
-                JsonParseError,
-                runTask(app.container.read(toolsRepositoryProvider).detail(QStringLiteral("lab"))));
+        app.server.on(
+            QStringLiteral("GET"), QStringLiteral("/tools/lab"), FakeReply::json({ { "id", 3 } }));
+        QVERIFY_THROWS_EXCEPTION(JsonParseError,
+            runTask(app.container.read(toolsRepositoryProvider).detail(QStringLiteral("lab"))));
     }
 };
 

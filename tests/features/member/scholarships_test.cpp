@@ -1,10 +1,10 @@
-#include "widgets/navigator.h"
 #include "features/scholarships/scholarship_deadline_badge.h"
 #include "features/scholarships/scholarship_detail_screen.h"
 #include "features/scholarships/scholarships_screen.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
+#include "widgets/navigator.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QDesktopServices>
@@ -35,14 +35,14 @@ private Q_SLOTS:
     void init()
     {
         m_browser.opened.clear();
-        for (const char *scheme : {"http", "https", "file", "javascript", "ftp"}) {
+        for (const char *scheme : { "http", "https", "file", "javascript", "ftp" }) {
             QDesktopServices::setUrlHandler(QLatin1String(scheme), &m_browser, "open");
         }
     }
 
     void cleanup()
     {
-        for (const char *scheme : {"http", "https", "file", "javascript", "ftp"}) {
+        for (const char *scheme : { "http", "https", "file", "javascript", "ftp" }) {
             QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
         }
     }
@@ -54,9 +54,9 @@ private Q_SLOTS:
         setAppNavigator(&navigator);
         navigator.setRoot(new QWidget);
         app.server.on(QStringLiteral("GET"), QStringLiteral("/scholarships"),
-                      FakeReply::json({{"data", {{{"id", 1}, {"title", "STEM Grant"},
-                                                  {"slug", "stem"}, {"is_featured", true},
-                                                  {"country", "Kenya"}}}}}));
+            FakeReply::json({ { "data",
+                { { { "id", 1 }, { "title", "STEM Grant" }, { "slug", "stem" },
+                    { "is_featured", true }, { "country", "Kenya" } } } } }));
         auto *screen = new ScholarshipsScreen;
         navigator.open(screen);
         navigator.resize(800, 600);
@@ -64,7 +64,7 @@ private Q_SLOTS:
         QTRY_VERIFY(screen->list());
         QListView *list = screen->list();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualRect(list->model()->index(0, 0)).center());
+            list->visualRect(list->model()->index(0, 0)).center());
         auto *detail = qobject_cast<ScholarshipDetailScreen *>(navigator.top());
         QVERIFY(detail);
         QCOMPARE(detail->slug(), QStringLiteral("stem"));
@@ -76,12 +76,12 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/scholarships"),
-                      FakeReply::json({{"data", Json::array()}}));
+            FakeReply::json({ { "data", Json::array() } }));
         ScholarshipsScreen screen;
         screen.show();
         QTRY_COMPARE(screen.view().shown(), AsyncValueViewBase::Shown::data);
         QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("emptyText"))->text(),
-                 QStringLiteral("No open scholarships right now."));
+            QStringLiteral("No open scholarships right now."));
     }
 
     void applyNowOnlyForOpenOffersAndOnlyToTheWeb_data()
@@ -95,21 +95,26 @@ private Q_SLOTS:
         const int info = int(QuibAppearance::info);
         const int danger = int(QuibAppearance::danger);
         QTest::newRow("open, https")
-                << QByteArray(R"({"apply_url": "https:\/\/grants.example.org/a?x=1",
+            << QByteArray(R"({"apply_url": "https:\/\/grants.example.org/a?x=1",
                                   "deadline_label": "30 Jun 2025"})")
-                << true << "https://grants.example.org/a?x=1" << "30 Jun 2025" << info;
+            << true << "https://grants.example.org/a?x=1"
+            << "30 Jun 2025" << info;
         QTest::newRow("open, http") << QByteArray(R"({"apply_url": "http:\/\/example.org"})")
-                                    << true << "http://example.org" << "—" << info;
+                                    << true << "http://example.org"
+                                    << "—" << info;
         QTest::newRow("expired with address")
-                << QByteArray(R"({"apply_url": "https:\/\/example.org", "is_expired": true,
+            << QByteArray(R"({"apply_url": "https:\/\/example.org", "is_expired": true,
                                   "deadline_label": "1 Jan 2024"})")
-                << false << "" << "1 Jan 2024" << danger;
-        QTest::newRow("open, no address") << QByteArray(R"({})") << false << "" << "—" << info;
-        QTest::newRow("file address") << QByteArray(R"({"apply_url": "file:\/\/\/etc/passwd"})")
-                                      << true << "" << "—" << info;
+            << false << ""
+            << "1 Jan 2024" << danger;
+        QTest::newRow("open, no address") << QByteArray(R"({})") << false << ""
+                                          << "—" << info;
+        QTest::newRow("file address")
+            << QByteArray(R"({"apply_url": "file:\/\/\/etc/passwd"})") << true << ""
+            << "—" << info;
         QTest::newRow("script address")
-                << QByteArray(R"j({"apply_url": "javascript:alert(1)"})j") << true << "" << "—"
-                << info;
+            << QByteArray(R"j({"apply_url": "javascript:alert(1)"})j") << true << ""
+            << "—" << info;
     }
 
     void applyNowOnlyForOpenOffersAndOnlyToTheWeb()
@@ -121,10 +126,10 @@ private Q_SLOTS:
         QFETCH(int, appearance);
 
         TestApp app;
-        Json scholarship = {{"id", 4}, {"title", "STEM Grant"}, {"slug", "stem"}};
+        Json scholarship = { { "id", 4 }, { "title", "STEM Grant" }, { "slug", "stem" } };
         scholarship.update(Json::parse(offer.toStdString()));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/scholarships/stem"),
-                      FakeReply::json({{"data", scholarship}}));
+            FakeReply::json({ { "data", scholarship } }));
         ScholarshipDetailScreen screen(QStringLiteral("stem"), QStringLiteral("Grant"));
         screen.show();
         QTRY_COMPARE(screen.view().shown(), AsyncValueViewBase::Shown::data);
@@ -144,7 +149,7 @@ private Q_SLOTS:
         if (opened.isEmpty()) {
             QVERIFY(m_browser.opened.isEmpty());
         } else {
-            QCOMPARE(m_browser.opened, QList<QUrl>{QUrl(opened)});
+            QCOMPARE(m_browser.opened, QList<QUrl> { QUrl(opened) });
         }
     }
 

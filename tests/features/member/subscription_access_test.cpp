@@ -29,10 +29,10 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/subscriptions"),
-                      FakeReply::json({{"data",
-                                        {{{"id", 9}, {"plan", "Monthly"}, {"status", "expired"},
-                                          {"expiry_date", "12 Jun 2025"}, {"expires_in", "Expired"}},
-                                         {{"id", 10}, {"product", "Writer"}}}}}));
+            FakeReply::json({ { "data",
+                { { { "id", 9 }, { "plan", "Monthly" }, { "status", "expired" },
+                      { "expiry_date", "12 Jun 2025" }, { "expires_in", "Expired" } },
+                    { { "id", 10 }, { "product", "Writer" } } } } }));
         SubscriptionsScreen screen;
         screen.show();
         QTRY_VERIFY(screen.list());
@@ -42,8 +42,8 @@ private Q_SLOTS:
         const Subscription second = *recordAt<Subscription>(model->index(1, 0));
         QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("—"));
         QCOMPARE(first.plan.value_or(QString()), QStringLiteral("Monthly"));
-        QCOMPARE(SubscriptionCardDelegate::expiryText(first),
-                 QStringLiteral("Expires 12 Jun 2025"));
+        QCOMPARE(
+            SubscriptionCardDelegate::expiryText(first), QStringLiteral("Expires 12 Jun 2025"));
         QCOMPARE(second.status, QStringLiteral("active"));
         QVERIFY(!second.plan);
         QCOMPARE(SubscriptionCardDelegate::expiryText(second), QString());
@@ -54,12 +54,12 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/subscriptions"),
-                      FakeReply::json({{"data", Json::array()}}));
+            FakeReply::json({ { "data", Json::array() } }));
         SubscriptionsScreen screen;
         screen.show();
         QTRY_COMPARE(screen.view().shown(), AsyncValueViewBase::Shown::data);
         QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("emptyText"))->text(),
-                 QStringLiteral("You have no subscriptions."));
+            QStringLiteral("You have no subscriptions."));
     }
 
     void sheetShowsWhatTheServerGives_data()
@@ -73,8 +73,8 @@ private Q_SLOTS:
         QTest::newRow("null") << QByteArray(R"({"data": {"credentials": null}})") << 200
                               << State::empty;
         QTest::newRow("no key") << QByteArray(R"({"data": {}})") << 200 << State::empty;
-        QTest::newRow("empty text") << QByteArray(R"({"data": {"credentials": ""}})") << 200
-                                    << State::empty;
+        QTest::newRow("empty text")
+            << QByteArray(R"({"data": {"credentials": ""}})") << 200 << State::empty;
         QTest::newRow("not text") << QByteArray(R"({"data": {"credentials": 5}})") << 200
                                   << State::failed;
         QTest::newRow("data a list") << QByteArray(R"({"data": []})") << 200 << State::failed;
@@ -90,35 +90,35 @@ private Q_SLOTS:
 
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/subscriptions/9"),
-                      FakeReply::json(Json::parse(reply.toStdString()), status));
-        SubscriptionAccessSheet sheet(Subscription{9, "Writer Pro"});
+            FakeReply::json(Json::parse(reply.toStdString()), status));
+        SubscriptionAccessSheet sheet(Subscription { 9, "Writer Pro" });
         QCOMPARE(sheet.state(), State::loading);
         QCOMPARE(sheet.heading(), QStringLiteral("Writer Pro login"));
         QTRY_VERIFY(sheet.state() != State::loading);
         QCOMPARE(sheet.state(), state);
 
         const QString expected = state == State::failed
-                ? QStringLiteral("Could not load the login details. Try again.")
-                : state == State::empty
-                ? QStringLiteral("Login details show here while the subscription is active.")
-                : QStringLiteral("u: a\np: b");
+            ? QStringLiteral("Could not load the login details. Try again.")
+            : state == State::empty
+            ? QStringLiteral("Login details show here while the subscription is active.")
+            : QStringLiteral("u: a\np: b");
         const char *name = state == State::failed ? "accessFailed"
-                : state == State::empty           ? "accessEmpty"
+            : state == State::empty               ? "accessEmpty"
                                                   : "credentials";
         auto *label = sheet.findChild<QLabel *>(QLatin1String(name));
         QVERIFY(label);
         QCOMPARE(label->text(), expected);
         QCOMPARE(bool(sheet.findChild<QuibButton *>(QStringLiteral("copyCredentials"))),
-                 state == State::shown);
+            state == State::shown);
     }
 
     void tappingACardOpensTheSheetWhoseCopyTakesTheWholeText()
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/subscriptions"),
-                      FakeReply::json({{"data", {{{"id", 9}}}}}));
+            FakeReply::json({ { "data", { { { "id", 9 } } } } }));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/subscriptions/9"),
-                      FakeReply::json({{"data", {{"credentials", "user: amina\npass: s3cret\n"}}}}));
+            FakeReply::json({ { "data", { { "credentials", "user: amina\npass: s3cret\n" } } } }));
         QWidget window;
         window.resize(800, 600);
         auto *screen = new SubscriptionsScreen(&window);
@@ -128,7 +128,7 @@ private Q_SLOTS:
 
         QListView *list = screen->list();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualRect(list->model()->index(0, 0)).center());
+            list->visualRect(list->model()->index(0, 0)).center());
         SubscriptionAccessSheet *sheet = nullptr;
         QTRY_VERIFY((sheet = window.findChild<SubscriptionAccessSheet *>()));
         QVERIFY(BottomSheet::of(sheet));
@@ -136,9 +136,10 @@ private Q_SLOTS:
         QTRY_COMPARE(sheet->state(), State::shown);
 
         QGuiApplication::clipboard()->clear();
-        QTest::mouseClick(sheet->findChild<QuibButton *>(QStringLiteral("copyCredentials")),
-                          Qt::LeftButton);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("user: amina\npass: s3cret\n"));
+        QTest::mouseClick(
+            sheet->findChild<QuibButton *>(QStringLiteral("copyCredentials")), Qt::LeftButton);
+        QCOMPARE(
+            QGuiApplication::clipboard()->text(), QStringLiteral("user: amina\npass: s3cret\n"));
         auto *notice = window.findChild<QLabel *>(QStringLiteral("noticeText"));
         QVERIFY(notice);
         QCOMPARE(notice->text(), QStringLiteral("Copied."));
@@ -149,9 +150,10 @@ private Q_SLOTS:
         BottomSheet::closeSheetOf(sheet);
         QTRY_VERIFY(!closed);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualRect(list->model()->index(0, 0)).center());
-        QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), QStringLiteral("/subscriptions/9")).size(),
-                     2);
+            list->visualRect(list->model()->index(0, 0)).center());
+        QTRY_COMPARE(
+            app.server.requests(QStringLiteral("GET"), QStringLiteral("/subscriptions/9")).size(),
+            2);
         QGuiApplication::clipboard()->clear();
     }
 };

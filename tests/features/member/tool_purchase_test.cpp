@@ -1,4 +1,3 @@
-#include "widgets/navigator.h"
 #include "data/orders_repository.h"
 #include "data/tools_repository.h"
 #include "features/orders/order_detail_screen.h"
@@ -9,6 +8,7 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
+#include "widgets/navigator.h"
 #include "widgets/price_label.h"
 
 #include <QLabel>
@@ -21,9 +21,9 @@ using Shown = AsyncValueViewBase::Shown;
 
 namespace {
 
-const Json kTool = {{"id", 5},           {"name", "Lab Kit"}, {"slug", "lab-kit"},
-                    {"version", "2.1"},  {"price", 0},        {"price_label", "TZS 0"},
-                    {"description", "All you need."}};
+const Json kTool
+    = { { "id", 5 }, { "name", "Lab Kit" }, { "slug", "lab-kit" }, { "version", "2.1" },
+          { "price", 0 }, { "price_label", "TZS 0" }, { "description", "All you need." } };
 
 /// A navigator window with a root page, as the application frame gives the screens.
 struct Window
@@ -50,8 +50,9 @@ struct Window
 BuyToolButton *openDetail(TestApp &app, Window &window, const Json &tool = kTool)
 {
     app.server.on(QStringLiteral("GET"), QStringLiteral("/tools/lab-kit"),
-                  FakeReply::json({{"data", tool}}));
-    window.navigator.open(new ToolDetailScreen(QStringLiteral("lab-kit"), QStringLiteral("Lab Kit")));
+        FakeReply::json({ { "data", tool } }));
+    window.navigator.open(
+        new ToolDetailScreen(QStringLiteral("lab-kit"), QStringLiteral("Lab Kit")));
     BuyToolButton *button = nullptr;
     [&] { QTRY_VERIFY((button = window.navigator.top()->findChild<BuyToolButton *>())); }();
     return button;
@@ -69,8 +70,8 @@ private Q_SLOTS:
         TestApp app;
         Window window;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/tools"),
-                      FakeReply::json({{"data", {kTool, {{"id", 6}, {"name", "Stats"},
-                                                         {"slug", "stats"}}}}}));
+            FakeReply::json({ { "data",
+                { kTool, { { "id", 6 }, { "name", "Stats" }, { "slug", "stats" } } } } }));
         auto *screen = new ToolsScreen;
         window.navigator.open(screen);
         QTRY_VERIFY(screen->list());
@@ -90,7 +91,7 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/tools"),
-                      FakeReply::json({{"data", Json::array()}}));
+            FakeReply::json({ { "data", Json::array() } }));
         ToolsScreen screen;
         screen.show();
         QTRY_COMPARE(screen.view().shown(), Shown::data);
@@ -107,10 +108,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("price");
 
         QTest::newRow("free with label") << QByteArray("{}") << "Buy now · TZS 0"
-                                         << "Version 2.1" << "Free";
+                                         << "Version 2.1"
+                                         << "Free";
         QTest::newRow("no label, no version")
-                << QByteArray(R"({"price_label": null, "version": null, "price": 25000})")
-                << "Buy now · " << "-" << "TZS 25,000";
+            << QByteArray(R"({"price_label": null, "version": null, "price": 25000})")
+            << "Buy now · "
+            << "-"
+            << "TZS 25,000";
     }
 
     void detailShowsWhatTheToolHas()
@@ -139,7 +143,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("notice");
 
         QTest::newRow("paid by gateway")
-                << QVariant(true) << "Payment received. Your key is on the order.";
+            << QVariant(true) << "Payment received. Your key is on the order.";
         QTest::newRow("left without paying") << QVariant() << "";
     }
 
@@ -151,8 +155,8 @@ private Q_SLOTS:
         TestApp app;
         Window window;
         app.server.on(QStringLiteral("POST"), QStringLiteral("/orders"),
-                      FakeReply::json({{"data", {{"id", 77}, {"title", "Order #77"},
-                                                 {"amount_label", "TZS 5,000"}}}}));
+            FakeReply::json({ { "data",
+                { { "id", 77 }, { "title", "Order #77" }, { "amount_label", "TZS 5,000" } } } }));
         BuyToolButton *buy = openDetail(app, window);
         QVERIFY(buy);
         QWidget *detail = window.navigator.top();
@@ -163,9 +167,9 @@ private Q_SLOTS:
         QCOMPARE(pay->orderId(), qint64(77));
         QCOMPARE(pay->orderTitle(), QStringLiteral("Lab Kit"));
         QCOMPARE(pay->amountLabel(), QStringLiteral("TZS 5,000"));
-        const RecordedRequest order = app.server.requests(QStringLiteral("POST"),
-                                                          QStringLiteral("/orders")).value(0);
-        QCOMPARE(order.json(), (Json{{"tool_id", 5}}));
+        const RecordedRequest order
+            = app.server.requests(QStringLiteral("POST"), QStringLiteral("/orders")).value(0);
+        QCOMPARE(order.json(), (Json { { "tool_id", 5 } }));
         QVERIFY(buy->isBusy()); // until the pay screen closes
 
         // What the pay screen does when it closes: true after a gateway payment went through.
@@ -185,7 +189,7 @@ private Q_SLOTS:
         TestApp app;
         Window window;
         app.server.on(QStringLiteral("POST"), QStringLiteral("/orders"),
-                      FakeReply::json({{"message", "This tool is not for sale."}}, 422));
+            FakeReply::json({ { "message", "This tool is not for sale." } }, 422));
         BuyToolButton *buy = openDetail(app, window);
         QVERIFY(buy);
 
@@ -200,18 +204,20 @@ private Q_SLOTS:
         TestApp app;
         Window window;
         app.server.on(QStringLiteral("POST"), QStringLiteral("/orders"),
-                      FakeReply::json({{"data", {{"id", 77}}}}).after(300ms));
+            FakeReply::json({ { "data", { { "id", 77 } } } }).after(300ms));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/orders"),
-                      FakeReply::json({{"data", Json::array()}}));
+            FakeReply::json({ { "data", Json::array() } }));
         // A watched order list shows when the purchase reaches its invalidation (a reload).
         const ProviderSubscription orders = app.container.listen(ordersProvider, [] {});
-        QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), QStringLiteral("/orders")).size(), 1);
+        QTRY_COMPARE(
+            app.server.requests(QStringLiteral("GET"), QStringLiteral("/orders")).size(), 1);
         BuyToolButton *buy = openDetail(app, window);
         QVERIFY(buy);
 
         QTest::mouseClick(buy, Qt::LeftButton);
         window.navigator.pop();
-        QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), QStringLiteral("/orders")).size(), 2);
+        QTRY_COMPARE(
+            app.server.requests(QStringLiteral("GET"), QStringLiteral("/orders")).size(), 2);
         QCoreApplication::processEvents();
         QCOMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/orders")).size(), 1);
         QCOMPARE(window.navigator.depth(), 1);

@@ -1,9 +1,9 @@
-#include "widgets/navigator.h"
 #include "data/notifications_repository.h"
 #include "features/notifications/notification_bell.h"
 #include "features/notifications/notifications_screen.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
+#include "widgets/navigator.h"
 
 #include <QTest>
 
@@ -15,10 +15,10 @@ void serve(TestApp &app, int unread, int status = 200)
 {
     Json rows = Json::array();
     for (int i = 0; i < 5; ++i) {
-        rows.push_back({{"id", i}, {"message", "m"}, {"read", false}});
+        rows.push_back({ { "id", i }, { "message", "m" }, { "read", false } });
     }
     app.server.on(QStringLiteral("GET"), QStringLiteral("/notifications"),
-        FakeReply::json({{"data", rows}, {"meta", {{"unread", unread}}}}, status));
+        FakeReply::json({ { "data", rows }, { "meta", { { "unread", unread } } } }, status));
 }
 
 } // namespace

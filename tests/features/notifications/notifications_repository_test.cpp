@@ -35,27 +35,36 @@ private Q_SLOTS:
 
         QTest::newRow("all keys") << QByteArray(R"({"id":"n-1","type":"order","message":"Paid",
             "read":true,"created_ago":"2 hours ago","order_id":41})")
-                                  << false << "n-1" << "order" << "Paid" << true << "2 hours ago"
-                                  << qint64(41);
+                                  << false << "n-1"
+                                  << "order"
+                                  << "Paid" << true << "2 hours ago" << qint64(41);
         QTest::newRow("number id, defaults") << QByteArray(R"({"id":17})") << false << "17"
-                                             << "notification" << "" << false << "-" << qint64(-1);
+                                             << "notification"
+                                             << "" << false << "-" << qint64(-1);
         QTest::newRow("nulls are missing")
             << QByteArray(R"({"id":2,"type":null,"message":null,"read":null,
                 "created_ago":null,"order_id":null})")
-            << false << "2" << "notification" << "" << false << "-" << qint64(-1);
+            << false << "2"
+            << "notification"
+            << "" << false << "-" << qint64(-1);
         QTest::newRow("whole real id") << QByteArray(R"({"id":5.0})") << false << "5.0"
-                                       << "notification" << "" << false << "-" << qint64(-1);
-        QTest::newRow("real order id truncated") << QByteArray(R"({"id":1,"order_id":41.9})")
-                                                 << false << "1" << "notification" << ""
-                                                 << false << "-" << qint64(41);
+                                       << "notification"
+                                       << "" << false << "-" << qint64(-1);
+        QTest::newRow("real order id truncated")
+            << QByteArray(R"({"id":1,"order_id":41.9})") << false << "1"
+            << "notification"
+            << "" << false << "-" << qint64(41);
         QTest::newRow("read only for true") << QByteArray(R"({"id":3,"read":1})") << false << "3"
-                                            << "notification" << "" << false << "-" << qint64(-1);
+                                            << "notification"
+                                            << "" << false << "-" << qint64(-1);
         QTest::newRow("read text") << QByteArray(R"({"id":3,"read":"true"})") << false << "3"
-                                   << "notification" << "" << false << "-" << qint64(-1);
+                                   << "notification"
+                                   << "" << false << "-" << qint64(-1);
 
         const auto failing = [](const char *name, const char *json) {
-            QTest::newRow(name) << QByteArray(json) << true << "" << "" << "" << false << ""
-                                << qint64(0);
+            QTest::newRow(name) << QByteArray(json) << true << ""
+                                << ""
+                                << "" << false << "" << qint64(0);
         };
         failing("no id", R"({"message":"x"})");
         failing("null id", R"({"id":null})");
@@ -85,8 +94,8 @@ private Q_SLOTS:
         QCOMPARE(n.type, type);
         QCOMPARE(n.message, message);
         QCOMPARE(n.read, read);
-        QCOMPARE(n.createdAgo,
-            createdAgo == u"-" ? std::nullopt : std::optional<QString>(createdAgo));
+        QCOMPARE(
+            n.createdAgo, createdAgo == u"-" ? std::nullopt : std::optional<QString>(createdAgo));
         QCOMPARE(n.orderId, orderId < 0 ? std::nullopt : std::optional<qint64>(orderId));
     }
 
@@ -99,23 +108,23 @@ private Q_SLOTS:
 
         // The server's count, not a count of the unread rows.
         QTest::newRow("count from meta") << QByteArray(R"({"data":[{"id":1},{"id":2},{"id":3},
-            {"id":4},{"id":5}],"meta":{"unread":3}})") << false << 5 << qint64(3);
+            {"id":4},{"id":5}],"meta":{"unread":3}})")
+                                         << false << 5 << qint64(3);
         QTest::newRow("real count truncated")
             << QByteArray(R"({"data":[],"meta":{"unread":2.7}})") << false << 0 << qint64(2);
-        QTest::newRow("text count") << QByteArray(R"({"data":[],"meta":{"unread":"3"}})")
-                                    << false << 0 << qint64(0);
-        QTest::newRow("meta not an object") << QByteArray(R"({"data":[],"meta":[3]})") << false
-                                            << 0 << qint64(0);
-        QTest::newRow("no meta") << QByteArray(R"({"data":[{"id":1}]})") << false << 1
-                                 << qint64(0);
+        QTest::newRow("text count")
+            << QByteArray(R"({"data":[],"meta":{"unread":"3"}})") << false << 0 << qint64(0);
+        QTest::newRow("meta not an object")
+            << QByteArray(R"({"data":[],"meta":[3]})") << false << 0 << qint64(0);
+        QTest::newRow("no meta") << QByteArray(R"({"data":[{"id":1}]})") << false << 1 << qint64(0);
         QTest::newRow("no data") << QByteArray(R"({"meta":{"unread":1}})") << true << 0
                                  << qint64(0);
-        QTest::newRow("data not a list") << QByteArray(R"({"data":{"id":1}})") << true << 0
-                                         << qint64(0);
-        QTest::newRow("element not an object") << QByteArray(R"({"data":[{"id":1},7]})") << true
-                                               << 0 << qint64(0);
-        QTest::newRow("element without id") << QByteArray(R"({"data":[{"message":"x"}]})")
-                                            << true << 0 << qint64(0);
+        QTest::newRow("data not a list")
+            << QByteArray(R"({"data":{"id":1}})") << true << 0 << qint64(0);
+        QTest::newRow("element not an object")
+            << QByteArray(R"({"data":[{"id":1},7]})") << true << 0 << qint64(0);
+        QTest::newRow("element without id")
+            << QByteArray(R"({"data":[{"message":"x"}]})") << true << 0 << qint64(0);
     }
 
     void list()
@@ -137,9 +146,12 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/notifications"),
-            FakeReply::json({{"data", {{{"id", 2}, {"message", "b"}}, {{"id", 1}}}}}));
-        app.server.onPrefix(QStringLiteral("POST"), QStringLiteral("/notifications/"),
-            [](const RecordedRequest &) { return FakeReply::json({{"message", "ok"}}); });
+            FakeReply::json(
+                { { "data", { { { "id", 2 }, { "message", "b" } }, { { "id", 1 } } } } }));
+        app.server.onPrefix(
+            QStringLiteral("POST"), QStringLiteral("/notifications/"), [](const RecordedRequest &) {
+                return FakeReply::json({ { "message", "ok" } });
+            });
         auto &repository = app.container.read(notificationsRepositoryProvider);
 
         const NotificationList list = runTask(repository.list());
@@ -154,8 +166,8 @@ private Q_SLOTS:
 
         // An id is one path segment, whatever it holds.
         runTask(repository.markRead(QStringLiteral("a/../b")));
-        QCOMPARE(app.server.lastRequest().rawPath,
-            QStringLiteral("/api/notifications/a%2F..%2Fb/read"));
+        QCOMPARE(
+            app.server.lastRequest().rawPath, QStringLiteral("/api/notifications/a%2F..%2Fb/read"));
 
         runTask(repository.markAllRead());
         QCOMPARE(app.server.lastRequest().method, QStringLiteral("POST"));

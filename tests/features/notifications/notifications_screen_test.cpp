@@ -1,4 +1,3 @@
-#include "widgets/navigator.h"
 #include "data/notifications_repository.h"
 #include "features/notifications/notification_row_delegate.h"
 #include "features/notifications/notifications_screen.h"
@@ -6,6 +5,7 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
+#include "widgets/navigator.h"
 #include "widgets/record_list_model.h"
 
 #include <QAbstractItemModelTester>
@@ -19,22 +19,23 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 const Json kList = {
-    {"data",
+    { "data",
         {
-            {{"id", 7}, {"type", "order"}, {"message", "Your order was confirmed."},
-                {"read", false}, {"created_ago", "2 minutes ago"}, {"order_id", 41}},
-            {{"id", 8}, {"type", "payment"}, {"message", "Payment reviewed."}, {"read", true},
-                {"order_id", 42}},
-            {{"id", 9}, {"type", "chat"},
-                {"message", "A support agent answered your question about the invoice for "
-                            "your research tools subscription, which renews next month and "
-                            "now includes two more seats for your team. The new seats are "
-                            "billed from the first of the month, and the agent attached a "
-                            "corrected invoice that lists them separately; open the chat to "
-                            "read the whole answer and to ask anything else about it."},
-                {"read", true}},
-        }},
-    {"meta", {{"unread", 1}}},
+            { { "id", 7 }, { "type", "order" }, { "message", "Your order was confirmed." },
+                { "read", false }, { "created_ago", "2 minutes ago" }, { "order_id", 41 } },
+            { { "id", 8 }, { "type", "payment" }, { "message", "Payment reviewed." },
+                { "read", true }, { "order_id", 42 } },
+            { { "id", 9 }, { "type", "chat" },
+                { "message",
+                    "A support agent answered your question about the invoice for "
+                    "your research tools subscription, which renews next month and "
+                    "now includes two more seats for your team. The new seats are "
+                    "billed from the first of the month, and the agent attached a "
+                    "corrected invoice that lists them separately; open the chat to "
+                    "read the whole answer and to ask anything else about it." },
+                { "read", true } },
+        } },
+    { "meta", { { "unread", 1 } } },
 };
 
 /// The notifications screen as the first page of the application's navigator.
@@ -42,8 +43,8 @@ struct Shown
 {
     explicit Shown(TestApp &app, const Json &list = kList)
     {
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/notifications"),
-            FakeReply::json(list));
+        app.server.on(
+            QStringLiteral("GET"), QStringLiteral("/notifications"), FakeReply::json(list));
         setAppNavigator(&navigator);
         screen = new NotificationsScreen;
         navigator.setRoot(screen);
@@ -85,20 +86,19 @@ private Q_SLOTS:
         QVERIFY(shown.ok);
         QTRY_VERIFY(shown.list());
         QAbstractItemModel *model = shown.list()->model();
-        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(
+            model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model->rowCount(), 3);
-        const auto at = [model](int row) {
-            return *recordAt<AppNotification>(model->index(row, 0));
-        };
+        const auto at
+            = [model](int row) { return *recordAt<AppNotification>(model->index(row, 0)); };
         QCOMPARE(at(0).id, QStringLiteral("7"));
         QCOMPARE(at(0).createdAgo.value_or(QString()), QStringLiteral("2 minutes ago"));
         QVERIFY(!at(1).createdAgo);
         QCOMPARE(at(2).type, QStringLiteral("chat"));
 
         // The long message wraps, so its row is taller than a one-line one.
-        const auto height = [&](int row) {
-            return shown.list()->visualRect(model->index(row, 0)).height();
-        };
+        const auto height
+            = [&](int row) { return shown.list()->visualRect(model->index(row, 0)).height(); };
         QTRY_VERIFY(height(2) > height(1) + 20);
         QCOMPARE(shown.screen->title(), QStringLiteral("Notifications"));
 
@@ -110,15 +110,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("order first") << "order_payment" << "receipt_long_outlined";
-        QTest::newRow("payment") << "payment_reviewed" << "payments_outlined";
-        QTest::newRow("subscription") << "subscription" << "autorenew";
-        QTest::newRow("any case") << "ChatMessage" << "chat_bubble_outline";
-        QTest::newRow("message") << "new_message" << "chat_bubble_outline";
-        QTest::newRow("error") << "PAYMENT_ERROR" << "payments_outlined";
-        QTest::newRow("error alone") << "sync_error" << "error_outline";
-        QTest::newRow("anything else") << "notification" << "notifications_none";
-        QTest::newRow("empty") << "" << "notifications_none";
+        QTest::newRow("order first") << "order_payment"
+                                     << "receipt_long_outlined";
+        QTest::newRow("payment") << "payment_reviewed"
+                                 << "payments_outlined";
+        QTest::newRow("subscription") << "subscription"
+                                      << "autorenew";
+        QTest::newRow("any case") << "ChatMessage"
+                                  << "chat_bubble_outline";
+        QTest::newRow("message") << "new_message"
+                                 << "chat_bubble_outline";
+        QTest::newRow("error") << "PAYMENT_ERROR"
+                               << "payments_outlined";
+        QTest::newRow("error alone") << "sync_error"
+                                     << "error_outline";
+        QTest::newRow("anything else") << "notification"
+                                       << "notifications_none";
+        QTest::newRow("empty") << ""
+                               << "notifications_none";
     }
 
     void iconForType()
@@ -132,7 +141,7 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("POST"), QStringLiteral("/notifications/7/read"),
-            FakeReply::json({{"message", "ok"}}));
+            FakeReply::json({ { "message", "ok" } }));
         Shown shown(app);
         QTRY_VERIFY(shown.list());
 
@@ -159,10 +168,11 @@ private Q_SLOTS:
         shown.navigator.pop();
         shown.click(2);
         QCOMPARE(shown.navigator.depth(), 1);
-        QCOMPARE(count(app, "POST", "/notifications/7/read") + count(app, "GET", "/notifications"),
-            3);
-        QCOMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/notifications/8/read"))
-                     .size(),
+        QCOMPARE(
+            count(app, "POST", "/notifications/7/read") + count(app, "GET", "/notifications"), 3);
+        QCOMPARE(
+            app.server.requests(QStringLiteral("POST"), QStringLiteral("/notifications/8/read"))
+                .size(),
             0);
     }
 
@@ -170,7 +180,7 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("POST"), QStringLiteral("/notifications/7/read"),
-            FakeReply::json({{"message", "Server Error"}}, 500));
+            FakeReply::json({ { "message", "Server Error" } }, 500));
         Shown shown(app);
         QTRY_VERIFY(shown.list());
         shown.click(0);
@@ -194,8 +204,8 @@ private Q_SLOTS:
         QFETCH(int, listLoads);
         TestApp app;
         app.server.on(QStringLiteral("POST"), QStringLiteral("/notifications/read-all"),
-            FakeReply::json({{"message", "done"}}, status));
-        Shown shown(app, {{"data", Json::array()}, {"meta", {{"unread", 0}}}});
+            FakeReply::json({ { "message", "done" } }, status));
+        Shown shown(app, { { "data", Json::array() }, { "meta", { { "unread", 0 } } } });
         QTRY_VERIFY(shown.screen->view().body());
         auto *empty = qobject_cast<QLabel *>(shown.screen->view().body());
         QVERIFY(empty);
@@ -212,7 +222,7 @@ private Q_SLOTS:
     void aFailedListShowsTheErrorWithRetry()
     {
         TestApp app;
-        Shown shown(app, {{"data", {{"id", 1}}}});
+        Shown shown(app, { { "data", { { "id", 1 } } } });
         QTRY_COMPARE(shown.screen->view().shown(), AsyncValueViewBase::Shown::error);
         QVERIFY(shown.screen->findChild<QWidget *>(QStringLiteral("retry")));
     }

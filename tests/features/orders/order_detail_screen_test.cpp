@@ -1,9 +1,9 @@
-#include "widgets/navigator.h"
 #include "data/orders_repository.h"
 #include "features/orders/order_detail_screen.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
+#include "widgets/navigator.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QClipboard>
@@ -64,8 +64,7 @@ struct Shown
     {
         return screen && screen->view().shown() == AsyncValueViewBase::Shown::data;
     }
-    template<typename T>
-    [[nodiscard]] T *find(const char *name) const
+    template <typename T> [[nodiscard]] T *find(const char *name) const
     {
         return screen ? screen->findChild<T *>(QLatin1String(name)) : nullptr;
     }
@@ -167,23 +166,32 @@ private Q_SLOTS:
         QTest::newRow("tool waiting") << QByteArray(R"({"type": "tool"})")
                                       << "Once your payment is approved, your product key "
                                          "appears here."
-                                      << "-" << "";
+                                      << "-"
+                                      << "";
         QTest::newRow("software waiting") << QByteArray(R"({"type": "software"})")
                                           << "Once your payment is approved, your product key "
                                              "and download open here for a short time."
-                                          << "-" << "";
+                                          << "-"
+                                          << "";
         QTest::newRow("expired") << QByteArray(R"({"state": "expired", "key": "K-1"})")
                                  << "The download window has closed. Contact support to re-open it."
-                                 << "-" << "";
+                                 << "-"
+                                 << "";
         QTest::newRow("open, key not released")
-            << QByteArray(R"({"state": "ready", "key": ""})") << "-" << "-" << "";
-        QTest::newRow("open, download without a file name")
-            << QByteArray(R"({"state": "ready", "key": "K-1", "download_url": "https:\/\/f.test/a"})")
-            << "-" << "K-1" << "Download file";
+            << QByteArray(R"({"state": "ready", "key": ""})") << "-"
+            << "-"
+            << "";
+        QTest::newRow("open, download without a file name") << QByteArray(
+            R"({"state": "ready", "key": "K-1", "download_url": "https:\/\/f.test/a"})")
+                                                            << "-"
+                                                            << "K-1"
+                                                            << "Download file";
         QTest::newRow("open, named file")
             << QByteArray(R"({"state": "ready", "file_name": "setup.exe",
                               "download_url": "https:\/\/f.test/a"})")
-            << "-" << "-" << "Download setup.exe";
+            << "-"
+            << "-"
+            << "Download setup.exe";
     }
 
     void deliveryByStateAndType()
@@ -194,7 +202,8 @@ private Q_SLOTS:
         QFETCH(QString, download);
 
         TestApp app;
-        Shown shown(app, { { "status", "confirmed" }, { "delivery", Json::parse(delivery.toStdString()) } });
+        Shown shown(app,
+            { { "status", "confirmed" }, { "delivery", Json::parse(delivery.toStdString()) } });
         QVERIFY(shown.ok);
         QTRY_VERIFY(shown.loaded());
         QCOMPARE(shown.text("deliveryText"), text);
@@ -211,7 +220,8 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("expiry");
         QTest::addColumn<QString>("text");
         const QDate today(2026, 3, 4);
-        QTest::newRow("today") << QDateTime(today, QTime(15, 45)) << "Open until 3:45 PM. Download now.";
+        QTest::newRow("today") << QDateTime(today, QTime(15, 45))
+                               << "Open until 3:45 PM. Download now.";
         QTest::newRow("a later day") << QDateTime(today.addDays(1), QTime(9, 5))
                                      << "Open until 5 Mar 9:05 AM. Download now.";
     }
@@ -231,7 +241,8 @@ private Q_SLOTS:
         Shown shown(app,
             { { "status", "confirmed" },
                 { "delivery",
-                    { { "state", "ready" }, { "key", "AAAA-BBBB" }, { "expires_at", expiry.toStdString() },
+                    { { "state", "ready" }, { "key", "AAAA-BBBB" },
+                        { "expires_at", expiry.toStdString() },
                         { "download_url", "https://files.test/setup.exe" } } } });
         QVERIFY(shown.ok);
         QTRY_VERIFY(shown.loaded());
@@ -242,7 +253,8 @@ private Q_SLOTS:
         QVERIFY(shown.noticeShown(QStringLiteral("Product key copied.")));
 
         shown.find<QuibButton>("downloadFile")->click();
-        QCOMPARE(browser.urls, QList<QUrl> { QUrl(QStringLiteral("https://files.test/setup.exe")) });
+        QCOMPARE(
+            browser.urls, QList<QUrl> { QUrl(QStringLiteral("https://files.test/setup.exe")) });
         QTRY_COMPARE(count(app, "GET", "/orders/7"), 2); // the delivery is read again
     }
 
@@ -252,13 +264,15 @@ private Q_SLOTS:
         UrlCatcher browser;
         Shown shown(app,
             { { "status", "confirmed" },
-                { "delivery", { { "state", "ready" }, { "download_url", "file:///etc/passwd" } } } });
+                { "delivery",
+                    { { "state", "ready" }, { "download_url", "file:///etc/passwd" } } } });
         QVERIFY(shown.ok);
         QTRY_VERIFY(shown.loaded());
         shown.find<QuibButton>("downloadFile")->click();
         QTRY_COMPARE(count(app, "GET", "/orders/7"), 2);
 
-        app.server.on("GET", "/orders/7/receipt-url", FakeReply::json({ { "url", "javascript:alert(1)" } }));
+        app.server.on(
+            "GET", "/orders/7/receipt-url", FakeReply::json({ { "url", "javascript:alert(1)" } }));
         QTRY_VERIFY(shown.find<QuibButton>("downloadReceipt"));
         shown.find<QuibButton>("downloadReceipt")->click();
         QTRY_COMPARE(count(app, "GET", "/orders/7/receipt-url"), 1);
@@ -310,8 +324,8 @@ private Q_SLOTS:
         app.server.on("GET", "/orders", FakeReply::json({ { "data", Json::array() } }));
         app.server.on("POST", "/orders/7/cancel", FakeReply::json({ { "message", "Cancelled" } }));
         // Other screens still watching the list and the order.
-        ProviderSubscription list = app.container.listen(ordersProvider, [] { });
-        ProviderSubscription detail = app.container.listen(orderDetailProvider(7), [] { });
+        ProviderSubscription list = app.container.listen(ordersProvider, [] {});
+        ProviderSubscription detail = app.container.listen(orderDetailProvider(7), [] {});
         Shown shown(app, { { "can_cancel", true } });
         QVERIFY(shown.ok);
         QTRY_VERIFY(shown.loaded());

@@ -119,8 +119,7 @@ private Q_SLOTS:
             parse(R"({"id": 1, "delivery": {"expires_at": "2026-03-04T10:20:00+03:00"}})"))
                                 .delivery;
         QVERIFY(offset && offset->expiresAt);
-        QCOMPARE(offset->expiresAt->toUTC(),
-            QDateTime(QDate(2026, 3, 4), QTime(7, 20), Qt::UTC));
+        QCOMPARE(offset->expiresAt->toUTC(), QDateTime(QDate(2026, 3, 4), QTime(7, 20), Qt::UTC));
         QCOMPARE(offset->expiresAt->timeSpec(), Qt::LocalTime);
 
         const auto garbled = Order::fromJson(
@@ -134,7 +133,8 @@ private Q_SLOTS:
     {
         TestApp app;
         const Json order = { { "id", 5 }, { "title", "Writer Pro" } };
-        app.server.on("GET", "/orders", FakeReply::json({ { "data", { order, { { "id", 6 } } } } }));
+        app.server.on(
+            "GET", "/orders", FakeReply::json({ { "data", { order, { { "id", 6 } } } } }));
         app.server.on("GET", "/orders/5", FakeReply::json({ { "data", order } }));
         app.server.on("POST", "/orders", FakeReply::json({ { "data", order } }, 201));
         app.server.on("POST", "/orders/5/cancel", FakeReply::empty());

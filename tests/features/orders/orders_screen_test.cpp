@@ -1,9 +1,9 @@
-#include "widgets/navigator.h"
 #include "features/orders/order_detail_screen.h"
 #include "features/orders/orders_screen.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
+#include "widgets/navigator.h"
 #include "widgets/record_list_model.h"
 
 #include <QAbstractItemModelTester>
@@ -26,8 +26,8 @@ private Q_SLOTS:
             << QByteArray(R"({"id": 1, "plan": "Monthly", "order_number": "ORD-1",
                               "created_ago": "2 days ago"})")
             << "Monthly · ORD-1 · 2 days ago";
-        QTest::newRow("number alone") << QByteArray(R"({"id": 1, "order_number": "ORD-1"})")
-                                      << "ORD-1";
+        QTest::newRow("number alone")
+            << QByteArray(R"({"id": 1, "order_number": "ORD-1"})") << "ORD-1";
         QTest::newRow("no plan") << QByteArray(R"({"id": 1, "order_number": "ORD-1",
                                                    "created_ago": "now"})")
                                  << "ORD-1 · now";
@@ -60,10 +60,11 @@ private Q_SLOTS:
 
         QTRY_VERIFY(screen->list());
         QListView *list = screen->list();
-        QAbstractItemModelTester tester(list->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(
+            list->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(list->model()->rowCount(), 2);
-        QCOMPARE(recordAt<Order>(list->model()->index(0, 0))->amountLabel,
-            QStringLiteral("TZS 25,000"));
+        QCOMPARE(
+            recordAt<Order>(list->model()->index(0, 0))->amountLabel, QStringLiteral("TZS 25,000"));
         QCOMPARE(recordAt<Order>(list->model()->index(1, 0))->status, QStringLiteral("pending"));
         QVERIFY(list->visualRect(list->model()->index(1, 0)).height() > 40);
 

@@ -51,8 +51,8 @@ class GatewayWaitScreenTest : public QObject
     Q_OBJECT
 
 private:
-    GatewayWaitScreen *open(Host &host, const Json &payment, std::chrono::milliseconds interval,
-                            bool autoOpen = false)
+    GatewayWaitScreen *open(
+        Host &host, const Json &payment, std::chrono::milliseconds interval, bool autoOpen = false)
     {
         auto *screen = new GatewayWaitScreen(paymentOf(payment), autoOpen, interval);
         host.navigator.open(screen);
@@ -96,7 +96,7 @@ private Q_SLOTS:
             while (now > seen && !most->compare_exchange_weak(seen, now)) { }
             std::this_thread::sleep_for(250ms);
             --*running;
-            return FakeReply::json({{"data", gatewayPayment("pending")}});
+            return FakeReply::json({ { "data", gatewayPayment("pending") } });
         });
         open(host, gatewayPayment("pending"), 20ms);
         becomeActive();
@@ -109,15 +109,15 @@ private Q_SLOTS:
         TestApp app;
         Host host;
         app.server.on(QStringLiteral("GET"), kStatus,
-                      inTurn({data(gatewayPayment("expired")), data(gatewayPayment("success"))}));
+            inTurn({ data(gatewayPayment("expired")), data(gatewayPayment("success")) }));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/orders/5"),
-                      data({{"id", 5}, {"status", "pending"}}));
+            data({ { "id", 5 }, { "status", "pending" } }));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/orders"), data(Json::array()));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/payments"), data(Json::array()));
         // Screens under the waiting screen that show the order, the orders and the payments.
-        auto detail = app.container.listen(orderDetailProvider(5), [] { });
-        auto orders = app.container.listen(ordersProvider, [] { });
-        auto payments = app.container.listen(paymentsProvider, [] { });
+        auto detail = app.container.listen(orderDetailProvider(5), [] {});
+        auto orders = app.container.listen(ordersProvider, [] {});
+        auto payments = app.container.listen(paymentsProvider, [] {});
         QTRY_COMPARE(count(app, "GET", "/payments"), 1);
         QTRY_COMPARE(count(app, "GET", "/orders"), 1);
         QTRY_COMPARE(count(app, "GET", "/orders/5"), 1);
@@ -147,7 +147,7 @@ private Q_SLOTS:
         TestApp app;
         Host host;
         app.server.on(QStringLiteral("GET"), kStatus,
-                      data(gatewayPayment("failed", {{"message", "Insufficient balance."}})));
+            data(gatewayPayment("failed", { { "message", "Insufficient balance." } })));
         GatewayWaitScreen *screen = open(host, gatewayPayment("pending"), 1h);
         becomeActive();
         QTRY_VERIFY(screen->payment().isFailed());
@@ -186,59 +186,63 @@ private Q_SLOTS:
         QTest::addColumn<QString>("explanation");
         QTest::addColumn<QString>("button");
 
-        const Json card = {{"gateway", "clickpesa"},
-                           {"uses_redirect", true},
-                           {"redirect_url", "https://pay.example/c/1"}};
+        const Json card = { { "gateway", "clickpesa" }, { "uses_redirect", true },
+            { "redirect_url", "https://pay.example/c/1" } };
         QTest::newRow("push sent")
-                << gatewayPayment("pending", {{"phone", "0712 345 678"}}) << "statusSpinner"
-                << "Check your phone"
-                << "A payment request of TZS 30,000 was sent to 0712 345 678. Enter your mobile "
-                   "money PIN to approve it. This page updates by itself."
-                << "";
+            << gatewayPayment("pending", { { "phone", "0712 345 678" } }) << "statusSpinner"
+            << "Check your phone"
+            << "A payment request of TZS 30,000 was sent to 0712 345 678. Enter your mobile "
+               "money PIN to approve it. This page updates by itself."
+            << "";
         QTest::newRow("push without phone")
-                << gatewayPayment("pending") << "statusSpinner" << "Check your phone"
-                << "A payment request of TZS 30,000 was sent to your phone. Enter your mobile "
-                   "money PIN to approve it. This page updates by itself."
-                << "";
+            << gatewayPayment("pending") << "statusSpinner"
+            << "Check your phone"
+            << "A payment request of TZS 30,000 was sent to your phone. Enter your mobile "
+               "money PIN to approve it. This page updates by itself."
+            << "";
         QTest::newRow("card page, no charged label")
-                << gatewayPayment("pending", card) << "statusSpinner"
-                << "Complete your card payment"
-                << "Pay TZS 30,000 on the secure page that opened in your browser, then come "
-                   "back here. Your order is confirmed automatically."
-                << "openPage";
+            << gatewayPayment("pending", card) << "statusSpinner"
+            << "Complete your card payment"
+            << "Pay TZS 30,000 on the secure page that opened in your browser, then come "
+               "back here. Your order is confirmed automatically."
+            << "openPage";
         Json paypal = card;
         paypal["gateway"] = "paypal";
         paypal["charged_label"] = "USD 12.50";
         QTest::newRow("paypal page")
-                << gatewayPayment("pending", paypal) << "statusSpinner" << "Pay on PayPal"
-                << "Pay USD 12.50 on the secure page that opened in your browser, then come back "
-                   "here. Your order is confirmed automatically."
-                << "openPage";
+            << gatewayPayment("pending", paypal) << "statusSpinner"
+            << "Pay on PayPal"
+            << "Pay USD 12.50 on the secure page that opened in your browser, then come back "
+               "here. Your order is confirmed automatically."
+            << "openPage";
         QTest::newRow("redirect without address: no button")
-                << gatewayPayment("pending", {{"uses_redirect", true}}) << "statusSpinner"
-                << "Complete your card payment"
-                << "Pay TZS 30,000 on the secure page that opened in your browser, then come "
-                   "back here. Your order is confirmed automatically."
-                << "";
+            << gatewayPayment("pending", { { "uses_redirect", true } }) << "statusSpinner"
+            << "Complete your card payment"
+            << "Pay TZS 30,000 on the secure page that opened in your browser, then come "
+               "back here. Your order is confirmed automatically."
+            << "";
         QTest::newRow("unknown word reads as waiting")
-                << gatewayPayment("processing", card) << "statusWaiting"
-                << "Complete your card payment"
-                << "Pay TZS 30,000 on the secure page that opened in your browser, then come "
-                   "back here. Your order is confirmed automatically."
-                << "";
+            << gatewayPayment("processing", card) << "statusWaiting"
+            << "Complete your card payment"
+            << "Pay TZS 30,000 on the secure page that opened in your browser, then come "
+               "back here. Your order is confirmed automatically."
+            << "";
         QTest::newRow("success")
-                << gatewayPayment("success") << "statusSuccess" << "Payment received"
-                << "Thank you! Your order is confirmed and your receipt has been sent to your "
-                   "email."
-                << "viewOrder";
-        QTest::newRow("failed without message")
-                << gatewayPayment("failed") << "statusFailed" << "Payment not completed"
-                << "The payment was cancelled or declined." << "tryAgain";
+            << gatewayPayment("success") << "statusSuccess"
+            << "Payment received"
+            << "Thank you! Your order is confirmed and your receipt has been sent to your "
+               "email."
+            << "viewOrder";
+        QTest::newRow("failed without message") << gatewayPayment("failed") << "statusFailed"
+                                                << "Payment not completed"
+                                                << "The payment was cancelled or declined."
+                                                << "tryAgain";
         QTest::newRow("expired")
-                << gatewayPayment("expired") << "statusWaiting" << "No confirmation yet"
-                << "We did not get a reply in time. If money left your account, stay on this "
-                   "page a moment: it keeps checking. Otherwise, try again."
-                << "tryAgain";
+            << gatewayPayment("expired") << "statusWaiting"
+            << "No confirmation yet"
+            << "We did not get a reply in time. If money left your account, stay on this "
+               "page a moment: it keeps checking. Otherwise, try again."
+            << "tryAgain";
     }
 
     void textsFollowThePayment()
@@ -263,18 +267,19 @@ private Q_SLOTS:
     {
         TestApp app;
         Host host;
-        const Json card = gatewayPayment("pending", {{"uses_redirect", true},
-                                                     {"redirect_url", "https://pay.example/c/1"}});
+        const Json card = gatewayPayment("pending",
+            { { "uses_redirect", true }, { "redirect_url", "https://pay.example/c/1" } });
         GatewayWaitScreen *screen = open(host, card, 1h, true);
-        QTRY_COMPARE(host.browser.opened, QList<QUrl>{QUrl(QStringLiteral("https://pay.example/c/1"))});
+        QTRY_COMPARE(
+            host.browser.opened, QList<QUrl> { QUrl(QStringLiteral("https://pay.example/c/1")) });
         host.navigator.setCurrentIndex(0);
         host.navigator.setCurrentWidget(screen); // shown again: no second opening
         QCoreApplication::processEvents();
         QCOMPARE(host.browser.opened.size(), 1);
 
-        open(host, gatewayPayment("pending", {{"uses_redirect", true}}), 1h, true);
-        open(host, gatewayPayment("pending", {{"redirect_url", "https://pay.example/m"}}), 1h,
-             false);
+        open(host, gatewayPayment("pending", { { "uses_redirect", true } }), 1h, true);
+        open(host, gatewayPayment("pending", { { "redirect_url", "https://pay.example/m" } }), 1h,
+            false);
         QCoreApplication::processEvents();
         QCOMPARE(host.browser.opened.size(), 1);
     }

@@ -24,18 +24,18 @@ const QString kOptions = QStringLiteral("/orders/5/payment-options");
 
 Json optionsWith(Json extra, qint64 orderId = 5)
 {
-    Json options = {{"order_id", orderId}, {"amount_label", "TZS 30,000"}};
+    Json options = { { "order_id", orderId }, { "amount_label", "TZS 30,000" } };
     for (const auto &[key, value] : extra.items()) {
         options[key] = value;
     }
     return options;
 }
 
-const Json kAzam = {{"key", "azampay"}, {"label", "AzamPay"}};
-const Json kSelcom = {{"key", "selcom"},
-                      {"label", "Selcom"},
-                      {"networks", Json::array({{{"value", "TIGO"}, {"label", "Mixx by Yas"}},
-                                                {{"value", "AIRTEL"}, {"label", "Airtel"}}})}};
+const Json kAzam = { { "key", "azampay" }, { "label", "AzamPay" } };
+const Json kSelcom = { { "key", "selcom" }, { "label", "Selcom" },
+    { "networks",
+        Json::array({ { { "value", "TIGO" }, { "label", "Mixx by Yas" } },
+            { { "value", "AIRTEL" }, { "label", "Airtel" } } }) } };
 
 QCoro::Task<> awaitPage(Navigator &navigator, QWidget *page, QVariant &result, bool &closed)
 {
@@ -64,10 +64,10 @@ private:
     PayOrderScreen *open(TestApp &app, Host &host, const Json &extra, qint64 orderId = 5)
     {
         app.server.on(QStringLiteral("GET"),
-                      QStringLiteral("/orders/%1/payment-options").arg(orderId),
-                      data(optionsWith(extra, orderId)));
-        auto *screen = static_cast<PayOrderScreen *>(makePayOrderScreen(
-                orderId, QStringLiteral("Research Pro"), QStringLiteral("TZS 1")));
+            QStringLiteral("/orders/%1/payment-options").arg(orderId),
+            data(optionsWith(extra, orderId)));
+        auto *screen = static_cast<PayOrderScreen *>(
+            makePayOrderScreen(orderId, QStringLiteral("Research Pro"), QStringLiteral("TZS 1")));
         host.navigator.open(screen);
         if (!QTest::qWaitFor([&] { return !screen->tabs().isEmpty(); }, 5000)) {
             return nullptr;
@@ -81,36 +81,35 @@ private Q_SLOTS:
         TestApp app;
         Host host;
         app.server.on(QStringLiteral("GET"), kOptions,
-                      FakeReply::json({{"message", "Server error"}}, 500));
+            FakeReply::json({ { "message", "Server error" } }, 500));
         auto *screen = new PayOrderScreen(5, QStringLiteral("Research Pro"), QString());
         host.navigator.open(screen);
         QTRY_COMPARE(screen->loadView().errorText(), QStringLiteral("Server error (500)."));
         QCOMPARE(screen->title(), QStringLiteral("Pay for order"));
 
-        app.server.on(QStringLiteral("GET"), kOptions, data(optionsWith({{"manual", true}})));
+        app.server.on(QStringLiteral("GET"), kOptions, data(optionsWith({ { "manual", true } })));
         screen->loadView().refresh();
-        QTRY_COMPARE(screen->tabs(), QList<Tab>{Tab::manual});
+        QTRY_COMPARE(screen->tabs(), QList<Tab> { Tab::manual });
     }
 
     void oneWayShowsNoBarSeveralShowOne()
     {
         TestApp app;
         Host host;
-        PayOrderScreen *single = open(app, host, {{"card", {{"amount", 12.5}}}});
+        PayOrderScreen *single = open(app, host, { { "card", { { "amount", 12.5 } } } });
         QVERIFY(single);
-        QCOMPARE(single->tabs(), QList<Tab>{Tab::card});
+        QCOMPARE(single->tabs(), QList<Tab> { Tab::card });
         QVERIFY(!single->tabBar()->isVisible());
         auto *amount = single->findChild<QLabel *>(QStringLiteral("summaryAmount"));
         QCOMPARE(amount->text(), QStringLiteral("TZS 30,000"));
         QCOMPARE(amount->font().weight(), QFont::Bold);
 
         PayOrderScreen *several = open(app, host,
-                                       {{"mobile", Json::array({kAzam})},
-                                        {"paypal", {{"amount", 12.5}}},
-                                        {"manual", true}},
-                                       6);
+            { { "mobile", Json::array({ kAzam }) }, { "paypal", { { "amount", 12.5 } } },
+                { "manual", true } },
+            6);
         QVERIFY(several);
-        QCOMPARE(several->tabs(), (QList<Tab>{Tab::mobileMoney, Tab::payPal, Tab::manual}));
+        QCOMPARE(several->tabs(), (QList<Tab> { Tab::mobileMoney, Tab::payPal, Tab::manual }));
         QVERIFY(several->tabBar()->isVisible());
         QTRY_VERIFY(several->tabBar()->height() >= several->tabBar()->sizeHint().height());
         QVERIFY(several->tabBar()->height() > 20);
@@ -121,7 +120,7 @@ private Q_SLOTS:
     {
         TestApp app;
         Host host;
-        PayOrderScreen *screen = open(app, host, {{"mobile", Json::array({kAzam})}});
+        PayOrderScreen *screen = open(app, host, { { "mobile", Json::array({ kAzam }) } });
         QVERIFY(screen);
         auto *tab = qobject_cast<MobileMoneyTab *>(screen->tabContent(Tab::mobileMoney));
         QVERIFY(tab);
@@ -131,13 +130,13 @@ private Q_SLOTS:
         QCOMPARE(payButton(tab)->text(), QStringLiteral("Pay TZS 30,000"));
 
         app.server.on(QStringLiteral("POST"), QStringLiteral("/orders/5/payments/mobile"),
-                      data(gatewayPayment("pending", {{"phone", "0712345678"}})));
+            data(gatewayPayment("pending", { { "phone", "0712345678" } })));
         QTest::keyClicks(tab->findChild<FormField *>(QStringLiteral("phone"))->input(),
-                         QStringLiteral("  0712 345 678 "));
+            QStringLiteral("  0712 345 678 "));
         QTest::mouseClick(payButton(tab), Qt::LeftButton);
         QTRY_VERIFY(waitScreen(host));
         QCOMPARE(app.server.lastRequest().json().dump(),
-                 Json({{"gateway", "azampay"}, {"phone", "0712 345 678"}}).dump());
+            Json({ { "gateway", "azampay" }, { "phone", "0712 345 678" } }).dump());
         QVERIFY(!waitScreen(host)->autoOpen());
         QCOMPARE(waitScreen(host)->payment().id, 77);
     }
@@ -146,7 +145,7 @@ private Q_SLOTS:
     {
         TestApp app;
         Host host;
-        PayOrderScreen *screen = open(app, host, {{"mobile", Json::array({kAzam, kSelcom})}});
+        PayOrderScreen *screen = open(app, host, { { "mobile", Json::array({ kAzam, kSelcom }) } });
         QVERIFY(screen);
         auto *tab = qobject_cast<MobileMoneyTab *>(screen->tabContent(Tab::mobileMoney));
         QCOMPARE(tab->chosenGateway(), QStringLiteral("azampay"));
@@ -181,12 +180,12 @@ private Q_SLOTS:
 
         network->setCurrentIndex(0);
         app.server.on(QStringLiteral("POST"), QStringLiteral("/orders/5/payments/mobile"),
-                      data(gatewayPayment("pending")));
+            data(gatewayPayment("pending")));
         tab->findChild<FormField *>(QStringLiteral("phone"))->setText(QStringLiteral("0655"));
         QTest::mouseClick(payButton(tab), Qt::LeftButton);
         QTRY_VERIFY(waitScreen(host));
         QCOMPARE(app.server.lastRequest().json().dump(),
-                 Json({{"gateway", "selcom"}, {"phone", "0655"}, {"network", "TIGO"}}).dump());
+            Json({ { "gateway", "selcom" }, { "phone", "0655" }, { "network", "TIGO" } }).dump());
     }
 
     void failedStartShowsErrors_data()
@@ -197,17 +196,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("boxText");
 
         QTest::newRow("field errors go under their fields")
-                << Json{{"message", "The given data was invalid."},
-                        {"errors", {{"phone", {"Enter a valid phone number."}},
-                                    {"network", {"Pick one."}}}}}
-                << "Enter a valid phone number." << "Pick one." << "";
+            << Json { { "message", "The given data was invalid." },
+                   { "errors",
+                       { { "phone", { "Enter a valid phone number." } },
+                           { "network", { "Pick one." } } } } }
+            << "Enter a valid phone number."
+            << "Pick one."
+            << "";
         QTest::newRow("no field errors: the message in the box")
-                << Json{{"message", "The gateway is not answering."}} << "" << ""
-                << "The gateway is not answering.";
+            << Json { { "message", "The gateway is not answering." } } << ""
+            << ""
+            << "The gateway is not answering.";
         // The tab has no field for these: the member still learns why nothing happened.
         QTest::newRow("errors for fields the tab lacks: the message in the box")
-                << Json{{"message", "Order already paid."}, {"errors", {{"order", {"Paid."}}}}}
-                << "" << "" << "Order already paid.";
+            << Json { { "message", "Order already paid." },
+                   { "errors", { { "order", { "Paid." } } } } }
+            << ""
+            << ""
+            << "Order already paid.";
     }
 
     void failedStartShowsErrors()
@@ -218,14 +224,14 @@ private Q_SLOTS:
         QFETCH(QString, boxText);
         TestApp app;
         Host host;
-        PayOrderScreen *screen = open(app, host, {{"mobile", Json::array({kSelcom})}});
+        PayOrderScreen *screen = open(app, host, { { "mobile", Json::array({ kSelcom }) } });
         QVERIFY(screen);
         auto *tab = qobject_cast<MobileMoneyTab *>(screen->tabContent(Tab::mobileMoney));
         tab->findChild<QComboBox *>(QStringLiteral("network"))->setCurrentIndex(0);
         auto *phone = tab->findChild<FormField *>(QStringLiteral("phone"));
         phone->setText(QStringLiteral("07"));
         app.server.on(QStringLiteral("POST"), QStringLiteral("/orders/5/payments/mobile"),
-                      FakeReply::json(reply, 422));
+            FakeReply::json(reply, 422));
         QTest::mouseClick(payButton(tab), Qt::LeftButton);
         QTRY_VERIFY(!tab->isBusy());
         QTRY_VERIFY(payButton(tab)->isEnabled());
@@ -240,59 +246,58 @@ private Q_SLOTS:
     {
         TestApp app;
         Host host;
-        QVERIFY(signIn(app, {{"id", 3}, {"name", "Amina Okafor"}, {"email", "a@b.c"}}));
-        PayOrderScreen *screen = open(app, host, {{"card", {{"amount", 12.5}}}});
+        QVERIFY(signIn(app, { { "id", 3 }, { "name", "Amina Okafor" }, { "email", "a@b.c" } }));
+        PayOrderScreen *screen = open(app, host, { { "card", { { "amount", 12.5 } } } });
         QVERIFY(screen);
         auto *tab = qobject_cast<CardTab *>(screen->tabContent(Tab::card));
         auto *name = tab->findChild<FormField *>(QStringLiteral("cardName"));
         QCOMPARE(name->text(), QStringLiteral("Amina Okafor"));
         QCOMPARE(payButton(tab)->text(), QStringLiteral("Pay USD 12.50 by card"));
         QVERIFY(tab->findChild<QLabel *>(QStringLiteral("charge"))
-                        ->text()
-                        .startsWith(QStringLiteral("You will be charged USD 12.50 (TZS 30,000 at")));
+                    ->text()
+                    .startsWith(QStringLiteral("You will be charged USD 12.50 (TZS 30,000 at")));
 
         app.server.on(QStringLiteral("POST"), QStringLiteral("/orders/5/payments/card"),
-                      FakeReply::json({{"message", "Invalid."},
-                                       {"errors", {{"card_phone", {"Phone is required."}}}}},
-                                      422));
+            FakeReply::json({ { "message", "Invalid." },
+                                { "errors", { { "card_phone", { "Phone is required." } } } } },
+                422));
         name->setText(QStringLiteral(" Amina O. "));
         QTest::mouseClick(payButton(tab), Qt::LeftButton);
         QTRY_COMPARE(tab->findChild<FormField *>(QStringLiteral("cardPhone"))->error(),
-                     QStringLiteral("Phone is required."));
+            QStringLiteral("Phone is required."));
         QCOMPARE(tab->errorText(), QString());
         QCOMPARE(app.server.lastRequest().json().dump(),
-                 Json({{"card_name", "Amina O."}, {"card_phone", ""}}).dump());
+            Json({ { "card_name", "Amina O." }, { "card_phone", "" } }).dump());
     }
 
     void cardNameEmptyWithoutUser()
     {
         TestApp app;
         Host host;
-        PayOrderScreen *screen = open(app, host, {{"card", {{"amount", 1}}}});
+        PayOrderScreen *screen = open(app, host, { { "card", { { "amount", 1 } } } });
         QVERIFY(screen);
         QCOMPARE(screen->tabContent(Tab::card)
-                         ->findChild<FormField *>(QStringLiteral("cardName"))
-                         ->text(),
-                 QString());
+                     ->findChild<FormField *>(QStringLiteral("cardName"))
+                     ->text(),
+            QString());
     }
 
     void payPalOpensItsPageAndReloadsOnReturn()
     {
         TestApp app;
         Host host;
-        PayOrderScreen *screen = open(app, host, {{"paypal", {{"amount", 12.5}}}});
+        PayOrderScreen *screen = open(app, host, { { "paypal", { { "amount", 12.5 } } } });
         QVERIFY(screen);
         const QString page = app.server.url(QStringLiteral("/paypal/checkout"));
         app.server.on(QStringLiteral("POST"), QStringLiteral("/orders/5/payments/paypal"),
-                      data(gatewayPayment("pending", {{"gateway", "paypal"},
-                                                      {"uses_redirect", true},
-                                                      {"redirect_url", page.toStdString()}})));
+            data(gatewayPayment("pending",
+                { { "gateway", "paypal" }, { "uses_redirect", true },
+                    { "redirect_url", page.toStdString() } })));
         auto *tab = screen->tabContent(Tab::payPal);
-        QTest::mouseClick(tab->findChild<QAbstractButton *>(QStringLiteral("pay")),
-                          Qt::LeftButton);
+        QTest::mouseClick(tab->findChild<QAbstractButton *>(QStringLiteral("pay")), Qt::LeftButton);
         QTRY_VERIFY(waitScreen(host));
         QVERIFY(app.server.lastRequest().body.isEmpty());
-        QTRY_COMPARE(host.browser.opened, QList<QUrl>{QUrl(page)});
+        QTRY_COMPARE(host.browser.opened, QList<QUrl> { QUrl(page) });
 
         // Back from the waiting screen: the pay screen stays and reloads its options.
         const int loads = count(app, "GET", "/orders/5/payment-options");
@@ -306,34 +311,32 @@ private Q_SLOTS:
     {
         TestApp app;
         Host host;
-        PayOrderScreen *screen = open(app, host, {{"card", {{"amount", 12.5}}}});
+        PayOrderScreen *screen = open(app, host, { { "card", { { "amount", 12.5 } } } });
         QVERIFY(screen);
         const QString page = app.server.url(QStringLiteral("/card/checkout"));
-        const Json running = gatewayPayment("pending", {{"id", 81},
-                                                        {"uses_redirect", true},
-                                                        {"redirect_url", page.toStdString()}});
+        const Json running = gatewayPayment("pending",
+            { { "id", 81 }, { "uses_redirect", true }, { "redirect_url", page.toStdString() } });
         app.server.on(QStringLiteral("GET"), kOptions,
-                      data(optionsWith({{"card", {{"amount", 12.5}}}, {"active", running}})));
+            data(optionsWith({ { "card", { { "amount", 12.5 } } }, { "active", running } })));
         app.server.on(QStringLiteral("POST"), QStringLiteral("/orders/5/payments/card"),
-                      FakeReply::json({{"message", "A payment is already running."}}, 409));
+            FakeReply::json({ { "message", "A payment is already running." } }, 409));
         QTest::mouseClick(payButton(screen->tabContent(Tab::card)), Qt::LeftButton);
         QTRY_VERIFY(waitScreen(host));
         QCOMPARE(waitScreen(host)->payment().id, 81);
-        QTRY_COMPARE(host.browser.opened, QList<QUrl>{QUrl(page)});
+        QTRY_COMPARE(host.browser.opened, QList<QUrl> { QUrl(page) });
     }
 
     void conflictWithoutRunningPaymentShowsTheMessage()
     {
         TestApp app;
         Host host;
-        PayOrderScreen *screen = open(app, host, {{"paypal", {{"amount", 12.5}}}});
+        PayOrderScreen *screen = open(app, host, { { "paypal", { { "amount", 12.5 } } } });
         QVERIFY(screen);
         app.server.on(QStringLiteral("POST"), QStringLiteral("/orders/5/payments/paypal"),
-                      FakeReply::json({{"message", "A payment is already running."}}, 409));
+            FakeReply::json({ { "message", "A payment is already running." } }, 409));
         auto *tab = qobject_cast<GatewayTab *>(screen->tabContent(Tab::payPal));
         const int loads = count(app, "GET", "/orders/5/payment-options");
-        QTest::mouseClick(tab->findChild<QAbstractButton *>(QStringLiteral("pay")),
-                          Qt::LeftButton);
+        QTest::mouseClick(tab->findChild<QAbstractButton *>(QStringLiteral("pay")), Qt::LeftButton);
         QTRY_COMPARE(tab->errorText(), QStringLiteral("A payment is already running."));
         QVERIFY(!tab->isBusy());
         QCOMPARE(count(app, "GET", "/orders/5/payment-options"), loads + 1);
@@ -346,17 +349,16 @@ private Q_SLOTS:
     {
         TestApp app;
         Host host;
-        PayOrderScreen *screen =
-                open(app, host,
-                     {{"mobile", Json::array({kAzam})},
-                      {"active", gatewayPayment("pending", {{"phone", "0712 000 111"}})}});
+        PayOrderScreen *screen = open(app, host,
+            { { "mobile", Json::array({ kAzam }) },
+                { "active", gatewayPayment("pending", { { "phone", "0712 000 111" } }) } });
         QVERIFY(screen);
         auto *tab = screen->tabContent(Tab::mobileMoney);
         QCOMPARE(tab->findChild<QLabel *>(QStringLiteral("activeNoticeText"))->text(),
-                 QStringLiteral("A payment request is already waiting on 0712 000 111."));
+            QStringLiteral("A payment request is already waiting on 0712 000 111."));
         const int before = app.server.requestCount();
-        QTest::mouseClick(tab->findChild<QuibButton *>(QStringLiteral("openActive")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            tab->findChild<QuibButton *>(QStringLiteral("openActive")), Qt::LeftButton);
         QTRY_VERIFY(waitScreen(host));
         QCOMPARE(waitScreen(host)->payment().id, 77);
         QCOMPARE(app.server.requestCount(), before);
@@ -367,7 +369,7 @@ private Q_SLOTS:
         TestApp app;
         Host host;
         app.server.on(QStringLiteral("GET"), kOptions,
-                      data(optionsWith({{"paypal", {{"amount", 2}}}})));
+            data(optionsWith({ { "paypal", { { "amount", 2 } } } })));
         auto *screen = new PayOrderScreen(5, QStringLiteral("Research Pro"), QString());
         QVariant result;
         bool closed = false;
@@ -375,13 +377,13 @@ private Q_SLOTS:
         QTRY_VERIFY(!screen->tabs().isEmpty());
         // Settled already when it starts: the waiting screen shows it as final.
         app.server.on(QStringLiteral("POST"), QStringLiteral("/orders/5/payments/paypal"),
-                      data(gatewayPayment("success", {{"gateway", "paypal"}})));
-        QTest::mouseClick(screen->tabContent(Tab::payPal)
-                                  ->findChild<QAbstractButton *>(QStringLiteral("pay")),
-                          Qt::LeftButton);
+            data(gatewayPayment("success", { { "gateway", "paypal" } })));
+        QTest::mouseClick(
+            screen->tabContent(Tab::payPal)->findChild<QAbstractButton *>(QStringLiteral("pay")),
+            Qt::LeftButton);
         QTRY_VERIFY(waitScreen(host));
-        QTest::mouseClick(waitScreen(host)->findChild<QuibButton *>(QStringLiteral("viewOrder")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            waitScreen(host)->findChild<QuibButton *>(QStringLiteral("viewOrder")), Qt::LeftButton);
         QTRY_VERIFY(closed);
         QCOMPARE(result, QVariant(true));
         QCOMPARE(host.navigator.depth(), 1);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/navigator.h"
 #include "features/auth/auth_controller.h"
 #include "support/test_app.h"
+#include "widgets/navigator.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -61,19 +61,14 @@ struct Host
 
 inline FakeReply data(const Json &value, int status = 200)
 {
-    return FakeReply::json({{"data", value}}, status);
+    return FakeReply::json({ { "data", value } }, status);
 }
 
 inline Json gatewayPayment(const char *status, Json extra = Json::object())
 {
-    Json payment = {{"id", 77},
-                    {"order_id", 5},
-                    {"gateway", "azampay"},
-                    {"label", "AzamPay"},
-                    {"uses_redirect", false},
-                    {"status", status},
-                    {"amount_label", "TZS 30,000"},
-                    {"reference", "GW-77"}};
+    Json payment = { { "id", 77 }, { "order_id", 5 }, { "gateway", "azampay" },
+        { "label", "AzamPay" }, { "uses_redirect", false }, { "status", status },
+        { "amount_label", "TZS 30,000" }, { "reference", "GW-77" } };
     for (const auto &[key, value] : extra.items()) {
         payment[key] = value;
     }
@@ -100,8 +95,8 @@ inline bool signIn(TestApp &app, const Json &user)
     app.server.on(QStringLiteral("GET"), QStringLiteral("/user"), FakeReply::json(user));
     app.saveToken(QStringLiteral("t0k3n"));
     auth(app);
-    return QTest::qWaitFor([&] { return auth(app).state().status == AuthStatus::authenticated; },
-                           5000);
+    return QTest::qWaitFor(
+        [&] { return auth(app).state().status == AuthStatus::authenticated; }, 5000);
 }
 
 /// The newest notice on `anywhere`'s window; empty when none is shown.

@@ -18,15 +18,11 @@ private Q_SLOTS:
     {
         TestApp app;
         Host host;
-        app.server.on(
-                QStringLiteral("GET"), QStringLiteral("/payments"),
-                data(Json::array({{{"id", 1},
-                                   {"title", "Order ORD-12"},
-                                   {"amount_label", "TZS 30,000"},
-                                   {"method", "M-Pesa"},
-                                   {"status", "approved"},
-                                   {"created_ago", "2 days ago"}},
-                                  {{"id", 2}, {"method", "PayPal"}}})));
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/payments"),
+            data(Json::array({ { { "id", 1 }, { "title", "Order ORD-12" },
+                                   { "amount_label", "TZS 30,000" }, { "method", "M-Pesa" },
+                                   { "status", "approved" }, { "created_ago", "2 days ago" } },
+                { { "id", 2 }, { "method", "PayPal" } } })));
         auto *screen = new PaymentsScreen;
         host.navigator.open(screen);
         QTRY_VERIFY(screen->list());
@@ -47,10 +43,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<Json>("reply");
         QTest::addColumn<bool>("fails");
-        QTest::newRow("empty list") << Json{{"data", Json::array()}} << false;
-        QTest::newRow("null data") << Json{{"data", nullptr}} << true;
-        QTest::newRow("bare list") << Json::array({{{"id", 1}}}) << true;
-        QTest::newRow("entry not an object") << Json{{"data", Json::array({1})}} << true;
+        QTest::newRow("empty list") << Json { { "data", Json::array() } } << false;
+        QTest::newRow("null data") << Json { { "data", nullptr } } << true;
+        QTest::newRow("bare list") << Json::array({ { { "id", 1 } } }) << true;
+        QTest::newRow("entry not an object") << Json { { "data", Json::array({ 1 }) } } << true;
     }
 
     void emptyAndBrokenReplies()

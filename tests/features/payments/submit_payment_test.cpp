@@ -22,12 +22,10 @@ using namespace payment_test;
 namespace {
 
 const Json kMethods = Json::array(
-        {{{"code", "mpesa"},
-          {"name", "M-Pesa"},
-          {"description", "Lipa kwa M-Pesa"},
-          {"account_number", "555 111"},
-          {"qr_image_url", "http://127.0.0.1:1/qr.png"}},
-         {{"code", "bank"}, {"name", "Bank transfer"}, {"instructions", "Use the order number."}}});
+    { { { "code", "mpesa" }, { "name", "M-Pesa" }, { "description", "Lipa kwa M-Pesa" },
+          { "account_number", "555 111" }, { "qr_image_url", "http://127.0.0.1:1/qr.png" } },
+        { { "code", "bank" }, { "name", "Bank transfer" },
+            { "instructions", "Use the order number." } } });
 
 QuibCard *tile(QWidget *screen, const char *code)
 {
@@ -51,24 +49,24 @@ private:
     SubmitPaymentScreen *open(TestApp &app, Host &host, const Json &methods = kMethods)
     {
         app.server.on(QStringLiteral("GET"), QStringLiteral("/orders/5/payment-options"),
-                      data({{"order_id", 5}, {"amount_label", "TZS 30,000"}, {"manual", true}}));
+            data({ { "order_id", 5 }, { "amount_label", "TZS 30,000" }, { "manual", true } }));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/payment-methods"), data(methods));
-        host.navigator.open(new PayOrderScreen(5, QStringLiteral("Research Pro"),
-                                               QStringLiteral("TZS 30,000")));
+        host.navigator.open(
+            new PayOrderScreen(5, QStringLiteral("Research Pro"), QStringLiteral("TZS 30,000")));
         SubmitPaymentScreen *screen = nullptr;
         const bool shown = QTest::qWaitFor(
-                [&] {
-                    screen = host.navigator.findChild<SubmitPaymentScreen *>();
-                    return screen && screen->findChild<QuibButton *>(QStringLiteral("submit"));
-                },
-                5000);
+            [&] {
+                screen = host.navigator.findChild<SubmitPaymentScreen *>();
+                return screen && screen->findChild<QuibButton *>(QStringLiteral("submit"));
+            },
+            5000);
         return shown ? screen : nullptr;
     }
 
     static void pressSubmit(SubmitPaymentScreen *screen)
     {
-        QTest::mouseClick(screen->findChild<QuibButton *>(QStringLiteral("submit")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            screen->findChild<QuibButton *>(QStringLiteral("submit")), Qt::LeftButton);
     }
 
 private Q_SLOTS:
@@ -98,7 +96,7 @@ private Q_SLOTS:
         screen->chooseMethod(QStringLiteral("mpesa"));
         QTRY_VERIFY(tile(screen, "mpesa")->findChild<QLabel *>(QStringLiteral("payTo")));
         QCOMPARE(tile(screen, "mpesa")->findChild<QLabel *>(QStringLiteral("payTo"))->text(),
-                 QStringLiteral("555 111"));
+            QStringLiteral("555 111"));
         QVERIFY(tile(screen, "mpesa")->findChild<NetworkImage *>(QStringLiteral("qrImage")));
         screen->chooseMethod(QStringLiteral("bank"));
         QTRY_VERIFY(!tile(screen, "mpesa")->findChild<QLabel *>(QStringLiteral("payTo")));
@@ -121,18 +119,17 @@ private Q_SLOTS:
         QFETCH(QSize, shown);
         TestApp app;
         Host host;
-        const QString path =
-                QStringLiteral("/qr-%1x%2.png").arg(picture.width()).arg(picture.height());
+        const QString path
+            = QStringLiteral("/qr-%1x%2.png").arg(picture.width()).arg(picture.height());
         app.server.on(QStringLiteral("GET"), path, FakeReply::raw(pngBytes(picture), "image/png"));
-        const Json methods = Json::array({{{"code", "lipa"},
-                                           {"name", "Lipa Namba"},
-                                           {"qr_image_url", app.server.url(path).toStdString()}}});
+        const Json methods = Json::array({ { { "code", "lipa" }, { "name", "Lipa Namba" },
+            { "qr_image_url", app.server.url(path).toStdString() } } });
         SubmitPaymentScreen *screen = open(app, host, methods);
         QVERIFY(screen);
         screen->chooseMethod(QStringLiteral("lipa"));
         NetworkImage *qr = nullptr;
-        QTRY_VERIFY((qr = tile(screen, "lipa")->findChild<NetworkImage *>(
-                             QStringLiteral("qrImage"))));
+        QTRY_VERIFY(
+            (qr = tile(screen, "lipa")->findChild<NetworkImage *>(QStringLiteral("qrImage"))));
         QTRY_VERIFY(qr->state() == NetworkImage::State::ready);
         QTRY_COMPARE(qr->size(), shown);
     }
@@ -142,8 +139,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<Json>("method");
 
-        QTest::newRow("no code") << Json{{"name", "Cash at the office"}};
-        QTest::newRow("empty code") << Json{{"code", ""}, {"name", "Cash at the office"}};
+        QTest::newRow("no code") << Json { { "name", "Cash at the office" } };
+        QTest::newRow("empty code") << Json { { "code", "" }, { "name", "Cash at the office" } };
     }
 
     void methodWithoutCodeIsSentEmpty()
@@ -152,7 +149,7 @@ private Q_SLOTS:
         method["instructions"] = "Bring the order number.";
         TestApp app;
         Host host;
-        SubmitPaymentScreen *screen = open(app, host, Json::array({method, kMethods[1]}));
+        SubmitPaymentScreen *screen = open(app, host, Json::array({ method, kMethods[1] }));
         QVERIFY(screen);
         QTemporaryDir dir;
         QVERIFY(screen->useProofPicture(writeImage(dir, QStringLiteral("shot.png"), 40, 30)));
@@ -169,12 +166,12 @@ private Q_SLOTS:
             });
         }());
         app.server.on(QStringLiteral("POST"), QStringLiteral("/orders/5/payments"),
-                      FakeReply::json({{"data", {{"id", 12}}}}, 201));
+            FakeReply::json({ { "data", { { "id", 12 } } } }, 201));
         pressSubmit(screen);
         QTRY_COMPARE(count(app, "POST", "/orders/5/payments"), 1);
-        const RecordedRequest sent =
-                app.server.requests(QStringLiteral("POST"), QStringLiteral("/orders/5/payments"))
-                        .constFirst();
+        const RecordedRequest sent
+            = app.server.requests(QStringLiteral("POST"), QStringLiteral("/orders/5/payments"))
+                  .constFirst();
         QVERIFY(sent.part(QStringLiteral("payment_method")));
         QCOMPARE(sent.part(QStringLiteral("payment_method"))->content, QByteArray());
     }
@@ -186,7 +183,7 @@ private Q_SLOTS:
         SubmitPaymentScreen *screen = open(app, host, Json::array());
         QVERIFY(screen);
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("noMethods"))->text(),
-                 QStringLiteral("No payment methods are available right now."));
+            QStringLiteral("No payment methods are available right now."));
         pressSubmit(screen);
         QCOMPARE(screen->errorText(), QStringLiteral("Choose the payment method you used."));
     }
@@ -195,12 +192,12 @@ private Q_SLOTS:
     {
         TestApp app;
         Host host;
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/orders/5"), data({{"id", 5}}));
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/orders/5"), data({ { "id", 5 } }));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/orders"), data(Json::array()));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/payments"), data(Json::array()));
-        auto detail = app.container.listen(orderDetailProvider(5), [] { });
-        auto orders = app.container.listen(ordersProvider, [] { });
-        auto payments = app.container.listen(paymentsProvider, [] { });
+        auto detail = app.container.listen(orderDetailProvider(5), [] {});
+        auto orders = app.container.listen(ordersProvider, [] {});
+        auto payments = app.container.listen(paymentsProvider, [] {});
         QTRY_COMPARE(count(app, "GET", "/payments"), 1);
         QTRY_COMPARE(count(app, "GET", "/orders"), 1);
         QTRY_COMPARE(count(app, "GET", "/orders/5"), 1);
@@ -211,15 +208,15 @@ private Q_SLOTS:
         QVERIFY(screen->useProofPicture(writeImage(dir, QStringLiteral("shot.jpeg"), 3200, 1000)));
         QVERIFY(screen->findChild<QWidget *>(QStringLiteral("proofPreview")));
         QCOMPARE(screen->findChild<QuibButton *>(QStringLiteral("chooseImage"))->text(),
-                 QStringLiteral("Replace image"));
+            QStringLiteral("Replace image"));
         const QString copy = screen->proofPath();
         screen->chooseMethod(QStringLiteral("mpesa"));
-        QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("reference")),
-                         QStringLiteral("   "));
+        QTest::keyClicks(
+            screen->findChild<QLineEdit *>(QStringLiteral("reference")), QStringLiteral("   "));
         QTest::keyClicks(screen->findChild<QPlainTextEdit *>(QStringLiteral("note")),
-                         QStringLiteral(" Paid from my sister's phone "));
+            QStringLiteral(" Paid from my sister's phone "));
         app.server.on(QStringLiteral("POST"), QStringLiteral("/orders/5/payments"),
-                      FakeReply::json({{"data", {{"id", 12}}}}, 201).after(300ms));
+            FakeReply::json({ { "data", { { "id", 12 } } } }, 201).after(300ms));
         pressSubmit(screen);
         QVERIFY(screen->isBusy());
         QVERIFY(!screen->findChild<QuibButton *>(QStringLiteral("chooseImage"))->isEnabled());
@@ -227,18 +224,19 @@ private Q_SLOTS:
 
         QTRY_COMPARE(host.navigator.depth(), 1);
         QCOMPARE(notice(&host.navigator), QStringLiteral("Payment submitted. Awaiting review."));
-        const RecordedRequest sent = app.server.requests(QStringLiteral("POST"),
-                                                         QStringLiteral("/orders/5/payments"))
-                                             .constFirst();
+        const RecordedRequest sent
+            = app.server.requests(QStringLiteral("POST"), QStringLiteral("/orders/5/payments"))
+                  .constFirst();
         QStringList names;
         for (const auto &part : sent.parts) {
             names << part.name;
         }
-        QCOMPARE(names, (QStringList{QStringLiteral("payment_method"), QStringLiteral("note"),
-                                     QStringLiteral("payment_proof")}));
+        QCOMPARE(names,
+            (QStringList { QStringLiteral("payment_method"), QStringLiteral("note"),
+                QStringLiteral("payment_proof") }));
         QCOMPARE(sent.part(QStringLiteral("payment_method"))->content, QByteArray("mpesa"));
-        QCOMPARE(sent.part(QStringLiteral("note"))->content,
-                 QByteArray("Paid from my sister's phone"));
+        QCOMPARE(
+            sent.part(QStringLiteral("note"))->content, QByteArray("Paid from my sister's phone"));
         const auto *proof = sent.part(QStringLiteral("payment_proof"));
         QCOMPARE(proof->fileName, QStringLiteral("shot.jpg"));
         QCOMPARE(proof->contentType, QStringLiteral("image/jpeg"));
@@ -262,9 +260,9 @@ private Q_SLOTS:
         auto *reference = screen->findChild<QLineEdit *>(QStringLiteral("reference"));
         QTest::keyClicks(reference, QStringLiteral("QWE123"));
         app.server.on(QStringLiteral("POST"), QStringLiteral("/orders/5/payments"),
-                      FakeReply::json({{"message", "The payment proof is too large."},
-                                       {"errors", {{"payment_proof", {"Too large."}}}}},
-                                      422));
+            FakeReply::json({ { "message", "The payment proof is too large." },
+                                { "errors", { { "payment_proof", { "Too large." } } } } },
+                422));
         pressSubmit(screen);
         QTRY_COMPARE(screen->errorText(), QStringLiteral("The payment proof is too large."));
         QVERIFY(!screen->isBusy());
@@ -276,11 +274,10 @@ private Q_SLOTS:
         const RecordedRequest sent = app.server.lastRequest();
         QCOMPARE(sent.part(QStringLiteral("transaction_reference"))->content, QByteArray("QWE123"));
         QVERIFY(!sent.part(QStringLiteral("note")));
-        QCOMPARE(sent.part(QStringLiteral("payment_proof"))->contentType,
-                 QStringLiteral("image/png"));
+        QCOMPARE(
+            sent.part(QStringLiteral("payment_proof"))->contentType, QStringLiteral("image/png"));
     }
 };
 
 ZELQA_TEST(SubmitPaymentTest);
 #include "submit_payment_test.moc"
-

@@ -24,16 +24,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("main");
         QTest::addColumn<QString>("approximation");
 
-        QTest::newRow("small") << 25000.0 << "" << "TZS 25,000" << "≈ $9.50  ·  ≈ ¥63.75";
-        QTest::newRow("large") << 1000000.0 << "" << "TZS 1,000,000" << "≈ $380  ·  ≈ ¥2,550";
-        QTest::newRow("mixed") << 120000.0 << "" << "TZS 120,000" << "≈ $45.60  ·  ≈ ¥306";
-        QTest::newRow("rounded shillings") << 49.5 << "" << "TZS 50" << "≈ $0.02  ·  ≈ ¥0.13";
-        QTest::newRow("with prefix") << 25000.0 << "From " << "From TZS 25,000"
+        QTest::newRow("small") << 25000.0 << ""
+                               << "TZS 25,000"
+                               << "≈ $9.50  ·  ≈ ¥63.75";
+        QTest::newRow("large") << 1000000.0 << ""
+                               << "TZS 1,000,000"
+                               << "≈ $380  ·  ≈ ¥2,550";
+        QTest::newRow("mixed") << 120000.0 << ""
+                               << "TZS 120,000"
+                               << "≈ $45.60  ·  ≈ ¥306";
+        QTest::newRow("rounded shillings") << 49.5 << ""
+                                           << "TZS 50"
+                                           << "≈ $0.02  ·  ≈ ¥0.13";
+        QTest::newRow("with prefix") << 25000.0 << "From "
+                                     << "From TZS 25,000"
                                      << "≈ $9.50  ·  ≈ ¥63.75";
-        QTest::newRow("zero") << 0.0 << "" << "Free" << "";
-        QTest::newRow("negative") << -10.0 << "" << "Free" << "";
-        QTest::newRow("absent") << qQNaN() << "" << "Free" << "";
-        QTest::newRow("free with prefix") << 0.0 << "From " << "From Free" << "";
+        QTest::newRow("zero") << 0.0 << ""
+                              << "Free"
+                              << "";
+        QTest::newRow("negative") << -10.0 << ""
+                                  << "Free"
+                                  << "";
+        QTest::newRow("absent") << qQNaN() << ""
+                                << "Free"
+                                << "";
+        QTest::newRow("free with prefix") << 0.0 << "From "
+                                          << "From Free"
+                                          << "";
     }
 
     void priceLabel()
@@ -75,7 +92,8 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on("GET", "/currency-rates",
-            FakeReply::json({ { "data", { { "usd", 0.0004 } } } }).after(std::chrono::milliseconds(100)));
+            FakeReply::json({ { "data", { { "usd", 0.0004 } } } })
+                .after(std::chrono::milliseconds(100)));
         auto &value = app.container.read(currencyRatesValueProvider);
         QCOMPARE(value.state(), CurrencyRates::fallback()); // while the request runs
         int changes = 0;
@@ -107,7 +125,7 @@ private Q_SLOTS:
         QFETCH(bool, isError);
         TestApp app;
         app.server.on("GET", "/currency-rates", reply);
-        ProviderSubscription watch = app.container.listen(currencyRatesProvider, [] { });
+        ProviderSubscription watch = app.container.listen(currencyRatesProvider, [] {});
         QTRY_VERIFY(!app.container.read(currencyRatesProvider).isLoading());
 
         const AsyncValue<CurrencyRates> &rates = app.container.read(currencyRatesProvider);

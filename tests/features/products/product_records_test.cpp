@@ -44,8 +44,7 @@ private Q_SLOTS:
                       {"id": 10}]})"));
         QVERIFY(!product.isFeatured); // only JSON true
         QCOMPARE(product.fromPrice, 25000.0);
-        QCOMPARE(product.features,
-            (QStringList { "Unlimited drafts", "5", "2.5", "" }));
+        QCOMPARE(product.features, (QStringList { "Unlimited drafts", "5", "2.5", "" }));
         QCOMPARE(product.plans.size(), std::size_t(2));
         QCOMPARE(product.plans[0].price, 25000.5);
         QCOMPARE(product.plans[0].duration, QStringLiteral("1 month"));
@@ -78,10 +77,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<double>("usd");
         QTest::addColumn<double>("cny");
-        QTest::newRow("inside data") << QByteArray(R"({"data": {"usd": 0.0004}})") << 0.0004
-                                     << 0.00255;
-        QTest::newRow("without data") << QByteArray(R"({"usd": 0.0004, "cny": 0.003})") << 0.0004
-                                      << 0.003;
+        QTest::newRow("inside data")
+            << QByteArray(R"({"data": {"usd": 0.0004}})") << 0.0004 << 0.00255;
+        QTest::newRow("without data")
+            << QByteArray(R"({"usd": 0.0004, "cny": 0.003})") << 0.0004 << 0.003;
         QTest::newRow("integers") << QByteArray(R"({"usd": 1, "cny": null})") << 1.0 << 0.00255;
         QTest::newRow("empty") << QByteArray("{}") << 0.00038 << 0.00255;
     }
@@ -108,7 +107,8 @@ private Q_SLOTS:
     void invalidCurrencyRates()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(JsonParseError, std::ignore = CurrencyRates::fromJson(parse(json)));
+        QVERIFY_THROWS_EXCEPTION(
+            JsonParseError, std::ignore = CurrencyRates::fromJson(parse(json)));
     }
 };
 

@@ -1,4 +1,3 @@
-#include "widgets/navigator.h"
 #include "data/orders_repository.h"
 #include "features/orders/order_detail_screen.h"
 #include "features/products/product_card_delegate.h"
@@ -8,16 +7,17 @@
 #include "support/test_images.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
+#include "widgets/navigator.h"
 #include "widgets/network_image.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/record_list_model.h"
 
-#include <algorithm>
 #include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QTest>
+#include <algorithm>
 
 using Json = nlohmann::ordered_json;
 
@@ -62,7 +62,9 @@ struct Detail
     {
         QList<bool> marks;
         for (QuibCard *card : planCards()) {
-            marks << card->findChild<QLabel *>(QStringLiteral("planRadio"))->property("checked").toBool();
+            marks << card->findChild<QLabel *>(QStringLiteral("planRadio"))
+                         ->property("checked")
+                         .toBool();
         }
         return marks;
     }
@@ -78,7 +80,8 @@ struct Detail
 
 Json createdOrder()
 {
-    return { { "data", { { "id", 77 }, { "title", "Writer Pro — Yearly" }, { "status", "pending" } } } };
+    return { { "data",
+        { { "id", 77 }, { "title", "Writer Pro — Yearly" }, { "status", "pending" } } } };
 }
 
 } // namespace
@@ -121,8 +124,9 @@ private Q_SLOTS:
         const auto image = app.server.requests("GET", "/img/writer.png");
         QCOMPARE(image.size(), qsizetype(1));
         QVERIFY(!image.first().hasHeader(QStringLiteral("Authorization")));
-        QVERIFY(app.server.requests("GET", "/products").first().hasHeader(
-            QStringLiteral("Authorization")));
+        QVERIFY(app.server.requests("GET", "/products")
+                    .first()
+                    .hasHeader(QStringLiteral("Authorization")));
 
         const QRect second = list->visualRect(model->index(1, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
@@ -151,7 +155,8 @@ private Q_SLOTS:
         Detail detail(app, { { "name", "x" } }, QStringLiteral("a/b?c"));
         QVERIFY(detail.ok);
         QTRY_VERIFY(detail.loaded());
-        const auto asked = app.server.requests(QStringLiteral("GET"), QStringLiteral("/products/a/b?c"));
+        const auto asked
+            = app.server.requests(QStringLiteral("GET"), QStringLiteral("/products/a/b?c"));
         QCOMPARE(asked.size(), qsizetype(1));
         QCOMPARE(asked.constFirst().rawPath, QStringLiteral("/api/products/a%2Fb%3Fc"));
         QCOMPARE(detail.screen->title(), QStringLiteral("Writer Pro"));
@@ -168,8 +173,8 @@ private Q_SLOTS:
             auto *line = card->findChild<QLabel *>(QStringLiteral("planDetails"));
             lines << (line ? line->text() : QStringLiteral("-"));
         }
-        QCOMPARE(lines,
-            (QStringList { "1 month · Billed monthly", "12 months", "-", "Five seats" }));
+        QCOMPARE(
+            lines, (QStringList { "1 month · Billed monthly", "12 months", "-", "Five seats" }));
     }
 
     void onlyPlanIsOrderedWithoutATap()
@@ -178,7 +183,7 @@ private Q_SLOTS:
         app.server.on("POST", "/orders", FakeReply::json(createdOrder(), 201));
         app.server.on("GET", "/orders", FakeReply::json({ { "data", Json::array() } }));
         app.server.on("GET", "/orders/77", FakeReply::json(createdOrder()));
-        ProviderSubscription orders = app.container.listen(ordersProvider, [] { });
+        ProviderSubscription orders = app.container.listen(ordersProvider, [] {});
         Detail detail(app, { { "name", "Writer Pro" }, { "plans", { kPlans[1] } } });
         QVERIFY(detail.ok);
         QTRY_VERIFY(detail.loaded());

@@ -212,9 +212,9 @@ private Q_SLOTS:
         e.menuItem(1, QStringLiteral("Move up"))->trigger();
         e.menuItem(1, QStringLiteral("Rename"))->trigger();
         QVERIFY(e.type(QStringLiteral("Method")));
-        QTRY_COMPARE(e.app.server
-                         .requests(QStringLiteral("PUT"), QStringLiteral("/my-research/chapters/12"))
-                         .size(),
+        QTRY_COMPARE(
+            e.app.server.requests(QStringLiteral("PUT"), QStringLiteral("/my-research/chapters/12"))
+                .size(),
             1);
 
         stored.open();
@@ -255,8 +255,7 @@ private Q_SLOTS:
             0);
 
         QTest::mouseClick(e.one(QStringLiteral("submitForReview")), Qt::LeftButton);
-        QCOMPARE(e.prompt()->windowTitle(),
-            QStringLiteral("Submit for review?"));
+        QCOMPARE(e.prompt()->windowTitle(), QStringLiteral("Submit for review?"));
         QVERIFY(e.answer(true));
         QTRY_COMPARE(e.notice(), notice);
         const auto posts = e.app.server.requests(
@@ -290,8 +289,7 @@ private Q_SLOTS:
         Editor e;
         e.app.server.on(QStringLiteral("POST"), QStringLiteral("/my-research/5/chapters"), reply);
         QTest::mouseClick(e.one(QStringLiteral("addChapter")), Qt::LeftButton);
-        QCOMPARE(e.prompt()->windowTitle(),
-            QStringLiteral("New chapter"));
+        QCOMPARE(e.prompt()->windowTitle(), QStringLiteral("New chapter"));
         QVERIFY(e.type(QStringLiteral("  Results ")));
         QTRY_COMPARE(e.notice(), notice);
         QTRY_VERIFY(!e.screen->isBusy());
@@ -300,7 +298,11 @@ private Q_SLOTS:
         // Asked again; cancelled, it is gone.
         QVERIFY(e.answer(false));
         QTRY_VERIFY(e.noDialog());
-        QCOMPARE(int(e.app.server.requests(QStringLiteral("POST"), QStringLiteral("/my-research/5/chapters")).size()), 1);
+        QCOMPARE(
+            int(e.app.server
+                    .requests(QStringLiteral("POST"), QStringLiteral("/my-research/5/chapters"))
+                    .size()),
+            1);
     }
 
     // The prompts close while their text is sent; a refused text comes back in the prompt as
@@ -312,15 +314,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("typed");
 
-        QTest::newRow("new chapter") << "New chapter" << "POST" << "/my-research/5/chapters"
+        QTest::newRow("new chapter") << "New chapter"
+                                     << "POST"
+                                     << "/my-research/5/chapters"
                                      << " Results ";
-        QTest::newRow("rename") << "Rename chapter" << "PUT" << "/my-research/chapters/12"
+        QTest::newRow("rename") << "Rename chapter"
+                                << "PUT"
+                                << "/my-research/chapters/12"
                                 << "Method";
-        QTest::newRow("new section") << "New section" << "POST"
-                                     << "/my-research/chapters/12/sections" << "Ethics ";
-        QTest::newRow("new research") << "New research" << "POST" << "/my-research"
+        QTest::newRow("new section") << "New section"
+                                     << "POST"
+                                     << "/my-research/chapters/12/sections"
+                                     << "Ethics ";
+        QTest::newRow("new research") << "New research"
+                                      << "POST"
+                                      << "/my-research"
                                       << "Maize yields";
-        QTest::newRow("paste") << "Paste text" << "POST" << "/my-research/5/import"
+        QTest::newRow("paste") << "Paste text"
+                               << "POST"
+                               << "/my-research/5/import"
                                << "\n# One\n\n## Two\n";
     }
 
@@ -399,9 +411,7 @@ private Q_SLOTS:
             Json::parse(R"({"title":"Method"})"));
 
         e.menuItem(2, QStringLiteral("Remove"))->trigger();
-        QCOMPARE(e.prompt()
-                     ->findChild<QLabel *>(QStringLiteral("promptMessage"))
-                     ->text(),
+        QCOMPARE(e.prompt()->findChild<QLabel *>(QStringLiteral("promptMessage"))->text(),
             QStringLiteral("Its sections are removed too."));
         QVERIFY(e.answer(true));
         QTRY_COMPARE(e.notice(), QStringLiteral("Chapter removed."));
@@ -477,8 +487,7 @@ private Q_SLOTS:
         e.app.server.on(QStringLiteral("DELETE"), QStringLiteral("/my-research/5"),
             FakeReply::json({ { "message", "Not yours." } }, 403));
         QTest::mouseClick(e.one(QStringLiteral("deleteDraft")), Qt::LeftButton);
-        QCOMPARE(e.prompt()->windowTitle(),
-            QStringLiteral("Delete this research?"));
+        QCOMPARE(e.prompt()->windowTitle(), QStringLiteral("Delete this research?"));
         QVERIFY(e.answer(true));
         QTRY_COMPARE(e.notice(), QStringLiteral("Not yours."));
         QCOMPARE(e.navigator.top(), e.screen);
@@ -592,8 +601,9 @@ private Q_SLOTS:
         // A shortcut would have pressed the row at once (and clicked it soon after).
         QVERIFY(!row->isDown());
         QCOMPARE(e.navigator.top(), e.screen);
-        QCOMPARE(e.app.server.requests(QStringLiteral("GET"), QStringLiteral("/my-research/sections/21"))
-                     .size(),
+        QCOMPARE(
+            e.app.server.requests(QStringLiteral("GET"), QStringLiteral("/my-research/sections/21"))
+                .size(),
             0);
     }
 

@@ -3,11 +3,11 @@
 // What the research screen tests share: a navigator for the pages against the fake server, the
 // prompts the pages ask with, and the author's draft and its editor.
 
-#include "widgets/navigator.h"
 #include "features/research/research_editor_screen.h"
 #include "support/test_app.h"
 #include "widgets/async_value_view.h"
 #include "widgets/form_field.h"
+#include "widgets/navigator.h"
 #include "widgets/prompt_dialog.h"
 
 #include <QAbstractButton>
@@ -78,7 +78,8 @@ inline bool answer(const QWidget &within, bool accept)
     if (!shown) {
         return false;
     }
-    const QString button = accept ? QStringLiteral("promptConfirm") : QStringLiteral("promptCancel");
+    const QString button
+        = accept ? QStringLiteral("promptConfirm") : QStringLiteral("promptCancel");
     QTest::mouseClick(shown->findChild<QWidget *>(button), Qt::LeftButton);
     return true;
 }
@@ -213,8 +214,8 @@ struct Editor : Pages
         QTest::mouseClick(screen->importAction(), Qt::LeftButton);
         QAbstractButton *row = nullptr;
         if (!QTest::qWaitFor([&] {
-                return (row = navigator.findChild<QAbstractButton *>(
-                            QStringLiteral("import:") + choice));
+                return (row
+                    = navigator.findChild<QAbstractButton *>(QStringLiteral("import:") + choice));
             })) {
             return false;
         }

@@ -114,9 +114,7 @@ private Q_SLOTS:
             FakeReply::json({ { "message", "Imported 1 chapter and 1 section." } }));
         const QString text = QStringLiteral("\n\n# One\n\n## Two\n\nText\n\n");
         QVERIFY(e.chooseImport(QStringLiteral("text")));
-        QCOMPARE(e.prompt()
-                     ->findChild<QPlainTextEdit *>()
-                     ->placeholderText(),
+        QCOMPARE(e.prompt()->findChild<QPlainTextEdit *>()->placeholderText(),
             QStringLiteral("# Chapter title\n\n## Section title\n\nYour text..."));
         QVERIFY(paste(e, text));
         QTRY_COMPARE(e.notice(), QStringLiteral("Imported 1 chapter and 1 section."));

@@ -164,11 +164,10 @@ private Q_SLOTS:
 
         QTest::newRow("error reply")
             << FakeReply::json({ { "message", "Marks are paused." } }, 409) << "Marks are paused.";
-        QTest::newRow("field error first")
-            << FakeReply::json({ { "message", "The given data was invalid." },
-                                   { "errors", { { "section_id", { "That section is gone." } } } } },
-                   422)
-            << "That section is gone.";
+        QTest::newRow("field error first") << FakeReply::json(
+            { { "message", "The given data was invalid." },
+                { "errors", { { "section_id", { "That section is gone." } } } } },
+            422) << "That section is gone.";
         QTest::newRow("reply without percent")
             << FakeReply::json({ { "data", { { "done_section_ids", { 3 } } } } })
             << "Something went wrong. Try again.";

@@ -1,4 +1,3 @@
-#include "widgets/navigator.h"
 #include "core/json.h"
 #include "features/research/my_research_screen.h"
 #include "features/research/research_category_screen.h"
@@ -14,6 +13,7 @@
 #include "support/test_registry.h"
 #include "widgets/card_list_view.h"
 #include "widgets/form_field.h"
+#include "widgets/navigator.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_text.h"
 
@@ -327,7 +327,8 @@ private Q_SLOTS:
                      .json(),
             Json::parse(R"({"title":"Maize yields"})"));
         QTRY_COMPARE(
-            s.app.server.requests(QStringLiteral("GET"), QStringLiteral("/research/mine")).size(), 2);
+            s.app.server.requests(QStringLiteral("GET"), QStringLiteral("/research/mine")).size(),
+            2);
     }
 
     void shellDestinations()

@@ -116,8 +116,7 @@ private Q_SLOTS:
             }
         };
         leave();
-        QCOMPARE(s.prompt()->windowTitle(),
-            QStringLiteral("Discard changes?"));
+        QCOMPARE(s.prompt()->windowTitle(), QStringLiteral("Discard changes?"));
         QVERIFY(s.answer(false));
         QTRY_VERIFY(s.noDialog());
         QVERIFY(!s.gone());
@@ -272,7 +271,8 @@ private Q_SLOTS:
         screen->headingInput()->setText(QStringLiteral("x"));
         appNavigator().leave(screen);
         QTRY_VERIFY((ask = asking(QStringLiteral("Discard changes?"))));
-        QTest::mouseClick(ask->findChild<QWidget *>(QStringLiteral("promptConfirm")), Qt::LeftButton);
+        QTest::mouseClick(
+            ask->findChild<QWidget *>(QStringLiteral("promptConfirm")), Qt::LeftButton);
         QTRY_VERIFY(!screen);
         screen = reopen();
         QTRY_VERIFY(screen->isLoaded());
@@ -336,8 +336,7 @@ private Q_SLOTS:
 
         const auto refuse = [&] {
             PromptDialog *ask = nullptr;
-            QTRY_VERIFY((ask = research_fixture::shownPrompt(*screen))
-                && ask->isVisible());
+            QTRY_VERIFY((ask = research_fixture::shownPrompt(*screen)) && ask->isVisible());
             QCOMPARE(ask->windowTitle(), QStringLiteral("Discard changes?"));
             QTest::mouseClick(
                 ask->findChild<QWidget *>(QStringLiteral("promptCancel")), Qt::LeftButton);
@@ -356,8 +355,7 @@ private Q_SLOTS:
 
         ui.window().close();
         PromptDialog *ask = nullptr;
-        QTRY_VERIFY((ask = research_fixture::shownPrompt(*screen))
-            && ask->isVisible());
+        QTRY_VERIFY((ask = research_fixture::shownPrompt(*screen)) && ask->isVisible());
         QTest::mouseClick(
             ask->findChild<QWidget *>(QStringLiteral("promptConfirm")), Qt::LeftButton);
         QTRY_VERIFY(!ui.window().isVisible());

@@ -51,10 +51,10 @@ const QStringList kFullMember = { "Dashboard", "AI Tools", "Research Tools", "Sc
     "Research", "My Research", "Learning", "Teaching Studio", "My Subscriptions", "My Orders",
     "Payments", "Messages", "Notifications", "Profile & settings", "Help & contact" };
 
-const QStringList kAdminDestinations = { "Dashboard", "Team tasks", "Company assets", "Users", "Catalogue",
-    "Research review", "Learning admin", "Teaching Studio", "Learning library", "Orders",
-    "Payments", "Dravik VPN", "Messages", "Team chat", "Reports", "Notifications", "Settings",
-    "Finance", "AI Assistant", "Team notes", "Profile", "Help & contact" };
+const QStringList kAdminDestinations = { "Dashboard", "Team tasks", "Company assets", "Users",
+    "Catalogue", "Research review", "Learning admin", "Teaching Studio", "Learning library",
+    "Orders", "Payments", "Dravik VPN", "Messages", "Team chat", "Reports", "Notifications",
+    "Settings", "Finance", "AI Assistant", "Team notes", "Profile", "Help & contact" };
 
 } // namespace
 

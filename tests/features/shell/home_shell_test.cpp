@@ -1,4 +1,3 @@
-#include "widgets/navigator.h"
 #include "app/zelqa_app.h"
 #include "features/auth/auth_controller.h"
 #include "features/shell/bottom_nav_bar.h"
@@ -12,6 +11,7 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/navigator.h"
 #include "widgets/notice.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,3 @@
-#include "widgets/navigator.h"
 #include "app/zelqa_app.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/admin_paged_list.h"
@@ -16,6 +15,7 @@
 #include "widgets/async_value_view.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/card_list_page.h"
+#include "widgets/navigator.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/spinner.h"
@@ -37,10 +37,11 @@ using Json = nlohmann::ordered_json;
 
 namespace reach_test {
 
-const Json kReachMember = {{"id", 3}, {"name", "Amina Okafor"}, {"email", "amina@example.org"},
-                      {"can_write_research", true}, {"can_access_studio", true}};
+const Json kReachMember
+    = { { "id", 3 }, { "name", "Amina Okafor" }, { "email", "amina@example.org" },
+          { "can_write_research", true }, { "can_access_studio", true } };
 const Json kReachAdmin
-        = {{"id", 1}, {"name", "Root"}, {"email", "root@example.org"}, {"is_admin", true}};
+    = { { "id", 1 }, { "name", "Root" }, { "email", "root@example.org" }, { "is_admin", true } };
 const Json kReachUser = { { "id", 7 }, { "name", "Amina Mushi" }, { "email", "amina@example.com" },
     { "status", "active" } };
 /// Where an accessible object sits, for the failure message.
@@ -49,8 +50,8 @@ QString describe(QAccessibleInterface *iface)
     QStringList path;
     for (QObject *o = iface->object(); o; o = o->parent()) {
         if (!o->objectName().isEmpty() || path.isEmpty()) {
-            path.prepend(QString::fromLatin1(o->metaObject()->className()) + u'#'
-                         + o->objectName());
+            path.prepend(
+                QString::fromLatin1(o->metaObject()->className()) + u'#' + o->objectName());
         }
         if (path.size() >= 4) {
             break;
@@ -84,8 +85,8 @@ void collectUnnamed(QAccessibleInterface *iface, QStringList &unnamed)
     }
     // A control is what Tab reaches; a view that takes focus only on a click (to hear F5) is not.
     const auto *widget = qobject_cast<QWidget *>(iface->object());
-    const bool reachable = widget ? bool(widget->focusPolicy() & Qt::TabFocus)
-                                  : iface->state().focusable;
+    const bool reachable
+        = widget ? bool(widget->focusPolicy() & Qt::TabFocus) : iface->state().focusable;
     const bool control = (reachable && !isContainer(iface)) || isRow(iface);
     if (control && iface->text(QAccessible::Name).trimmed().isEmpty()) {
         unnamed << describe(iface);
@@ -107,8 +108,8 @@ QStringList unnamedIn(QWidget *window)
 bool settled(QWidget *window)
 {
     const auto spinners = window->findChildren<Spinner *>();
-    return std::none_of(spinners.begin(), spinners.end(),
-                        [](Spinner *spinner) { return spinner->isVisible(); });
+    return std::none_of(
+        spinners.begin(), spinners.end(), [](Spinner *spinner) { return spinner->isVisible(); });
 }
 
 /// What in `page` still waits for its rows: a list without any, an empty state, a failed load.
@@ -339,14 +340,14 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.onPrefix(QStringLiteral("*"), QStringLiteral("/"), [](const RecordedRequest &) {
-            return FakeReply::json({{"data", Json::array()}});
+            return FakeReply::json({ { "data", Json::array() } });
         });
         app.server.on(QStringLiteral("POST"), QStringLiteral("/login"),
-                      FakeReply::json({{"token", "t0k3n"}, {"user", kReachAdmin}}));
+            FakeReply::json({ { "token", "t0k3n" }, { "user", kReachAdmin } }));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/users"),
-                      FakeReply::json({{"data", {kReachUser}}}));
+            FakeReply::json({ { "data", { kReachUser } } }));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/users/7"),
-                      FakeReply::json({{"data", kReachUser}}));
+            FakeReply::json({ { "data", kReachUser } }));
         ZelqaApp window;
         window.resize(SignedInWindow::kWide, 760);
         window.show();
@@ -389,13 +390,14 @@ private Q_SLOTS:
         press(Qt::Key_Return);
         QTRY_COMPARE(current(), QStringLiteral("Users"));
         QListView *list = nullptr;
-        QTRY_VERIFY((list = window.findChild<HomeShell *>()->currentScreen()->findChild<QListView *>())
-                    && list->model()->rowCount() == 1);
+        QTRY_VERIFY(
+            (list = window.findChild<HomeShell *>()->currentScreen()->findChild<QListView *>())
+            && list->model()->rowCount() == 1);
         QVERIFY(tabTo(&window, list));
         press(Qt::Key_Return);
         QPointer<QWidget> toggle;
         QTRY_VERIFY((toggle = window.findChild<QWidget *>(QStringLiteral("toggleStatus")))
-                    && toggle->isVisible());
+            && toggle->isVisible());
         QVERIFY(tabTo(&window, toggle));
         press(Qt::Key_Return);
         QPointer<BottomSheet> sheet;

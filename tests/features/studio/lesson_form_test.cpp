@@ -1,4 +1,3 @@
-#include "widgets/navigator.h"
 #include "data/studio_api.h"
 #include "features/studio/lesson_form_screen.h"
 #include "features/studio/studio_fixture.h"
@@ -8,6 +7,7 @@
 #include "widgets/form_choice.h"
 #include "widgets/form_field.h"
 #include "widgets/form_frame.h"
+#include "widgets/navigator.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QComboBox>
@@ -77,8 +77,8 @@ private Q_SLOTS:
             } else {
                 chooser->reject();
             }
-            QTRY_VERIFY(!host.form->window()->findChild<QFileDialog *>(
-                QStringLiteral("videoChooser")));
+            QTRY_VERIFY(
+                !host.form->window()->findChild<QFileDialog *>(QStringLiteral("videoChooser")));
         };
         choose(true);
         QCOMPARE(host.form->file(), std::optional<QString>(path));
@@ -95,12 +95,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("extraKeys");
         QTest::addColumn<QString>("action");
 
-        QTest::newRow("upload & publish") << false << true << "primary"
-                                          << QStringList { "upload_token", "action", "notify" } << "publish";
-        QTest::newRow("upload as draft") << false << true << "uploadDraft"
-                                         << QStringList { "upload_token", "action", "notify" } << "draft";
-        QTest::newRow("new without a file") << false << false << "primary"
-                                            << QStringList { "action", "notify" } << "publish";
+        QTest::newRow("upload & publish")
+            << false << true << "primary" << QStringList { "upload_token", "action", "notify" }
+            << "publish";
+        QTest::newRow("upload as draft")
+            << false << true << "uploadDraft" << QStringList { "upload_token", "action", "notify" }
+            << "draft";
+        QTest::newRow("new without a file")
+            << false << false << "primary" << QStringList { "action", "notify" } << "publish";
         QTest::newRow("save changes") << true << false << "primary" << QStringList {} << "";
     }
 
@@ -115,8 +117,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         TestApp app;
         serveUploads(app.server);
-        const QString path = existing ? QStringLiteral("/studio/videos/9") : QStringLiteral("/studio/videos");
-        app.server.on(QStringLiteral("POST"), path, FakeReply::json({ { "message", "Lesson saved." } }));
+        const QString path
+            = existing ? QStringLiteral("/studio/videos/9") : QStringLiteral("/studio/videos");
+        app.server.on(
+            QStringLiteral("POST"), path, FakeReply::json({ { "message", "Lesson saved." } }));
         LessonFormHost host(app, existing ? std::optional<Json>(video()) : std::nullopt);
         QCOMPARE(static_cast<bool>(host.find<QWidget>("videoFile")), !existing);
         if (withFile) {
@@ -132,15 +136,17 @@ private Q_SLOTS:
         for (const auto &[key, value] : body.items()) {
             keys << QString::fromStdString(key);
         }
-        QCOMPARE(keys, QStringList({ "title", "description", "tags", "learning_category_id",
-                           "learning_course_id", "visibility" })
+        QCOMPARE(keys,
+            QStringList({ "title", "description", "tags", "learning_category_id",
+                "learning_course_id", "visibility" })
                 + extraKeys);
         QCOMPARE(QString::fromStdString(body.at("title")), QStringLiteral("Sampling"));
         if (!action.isEmpty()) {
             QCOMPARE(QString::fromStdString(body.at("action")), action);
             QCOMPARE(body.at("notify").get<bool>(), action == u"publish");
         }
-        QCOMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/studio/uploads")).size(),
+        QCOMPARE(
+            app.server.requests(QStringLiteral("POST"), QStringLiteral("/studio/uploads")).size(),
             withFile ? 1 : 0);
         QTRY_VERIFY(!host.form);
         QCOMPARE(notice(&host.navigator), QStringLiteral("Lesson saved."));
@@ -150,10 +156,12 @@ private Q_SLOTS:
     {
         TestApp app;
         LessonFormHost host(app,
-            video({ { "learning_category_id", 1 }, { "learning_course_id", 10 }, { "visibility", "public" } }));
+            video({ { "learning_category_id", 1 }, { "learning_course_id", 10 },
+                { "visibility", "public" } }));
         auto *course = host.find<FormChoice>("course");
         QCOMPARE(course->box()->currentText(), QStringLiteral("Python"));
-        QCOMPARE(host.find<FormChoice>("visibility")->box()->currentText(), QStringLiteral("Everyone"));
+        QCOMPARE(
+            host.find<FormChoice>("visibility")->box()->currentText(), QStringLiteral("Everyone"));
         auto *category = host.find<FormChoice>("category")->box();
         category->setCurrentIndex(1); // the course's own category
         Q_EMIT category->activated(1);
@@ -186,9 +194,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label"); // empty: no button
         QTest::addColumn<QString>("path");
 
-        QTest::newRow("published") << "published" << true << "Move back to drafts" << "/studio/videos/9/unpublish";
-        QTest::newRow("draft") << "draft" << true << "Publish lesson" << "/studio/videos/9/publish";
-        QTest::newRow("may not publish") << "draft" << false << "" << "";
+        QTest::newRow("published") << "published" << true << "Move back to drafts"
+                                   << "/studio/videos/9/unpublish";
+        QTest::newRow("draft") << "draft" << true << "Publish lesson"
+                               << "/studio/videos/9/publish";
+        QTest::newRow("may not publish") << "draft" << false << ""
+                                         << "";
     }
 
     void publishToggle()
@@ -201,8 +212,8 @@ private Q_SLOTS:
         TestApp app;
         app.server.onPrefix(QStringLiteral("POST"), QStringLiteral("/studio/videos/9/"),
             [](const RecordedRequest &) { return FakeReply::json(Json::object()); });
-        LessonFormHost host(app,
-            video({ { "status", status.toStdString() }, { "can_publish", canPublish } }));
+        LessonFormHost host(
+            app, video({ { "status", status.toStdString() }, { "can_publish", canPublish } }));
         QuibButton *toggle = host.find<QuibButton>("togglePublish");
         QCOMPARE(toggle->isVisible(), !label.isEmpty());
         if (label.isEmpty()) {
@@ -236,15 +247,22 @@ private Q_SLOTS:
         QVERIFY(!host.form->form()->isBusy());
         QCOMPARE(host.find<QLabel>("uploadText")->text(), QStringLiteral("Uploading 44%"));
         QVERIFY(host.find<QProgressBar>("uploadProgress")->isVisible());
-        QCOMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/studio/videos")).size(), 0);
-        QCOMPARE(host.form->file(), std::optional<QString>(dir.filePath(QStringLiteral("lesson.mp4"))));
+        QCOMPARE(
+            app.server.requests(QStringLiteral("POST"), QStringLiteral("/studio/videos")).size(),
+            0);
+        QCOMPARE(
+            host.form->file(), std::optional<QString>(dir.filePath(QStringLiteral("lesson.mp4"))));
 
         app.server.on(QStringLiteral("POST"), QStringLiteral("/studio/uploads/t1/chunk"),
             FakeReply::json(Json::object()));
         host.press("primary");
         QTRY_VERIFY(!host.form);
-        QCOMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/studio/uploads")).size(), 2);
-        QCOMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/studio/videos")).size(), 1);
+        QCOMPARE(
+            app.server.requests(QStringLiteral("POST"), QStringLiteral("/studio/uploads")).size(),
+            2);
+        QCOMPARE(
+            app.server.requests(QStringLiteral("POST"), QStringLiteral("/studio/videos")).size(),
+            1);
     }
 
     void closingTheFormMidUploadStillSavesTheLesson()
@@ -272,15 +290,22 @@ private Q_SLOTS:
         host.form->setFile(videoFile(dir, 100000));
 
         host.press("primary");
-        QTRY_COMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/studio/uploads")).size(), 1);
+        QTRY_COMPARE(
+            app.server.requests(QStringLiteral("POST"), QStringLiteral("/studio/uploads")).size(),
+            1);
         host.navigator.pop();
         QTRY_VERIFY(!host.form);
         released = true;
 
-        QTRY_COMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/studio/videos")).size(), 1);
+        QTRY_COMPARE(
+            app.server.requests(QStringLiteral("POST"), QStringLiteral("/studio/videos")).size(),
+            1);
         QTRY_COMPARE(notice(&host.navigator), QStringLiteral("Lesson published."));
         QVERIFY(reloads > 0);
-        QCOMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/studio/uploads/t1/chunk")).size(), 2);
+        QCOMPARE(
+            app.server.requests(QStringLiteral("POST"), QStringLiteral("/studio/uploads/t1/chunk"))
+                .size(),
+            2);
     }
 };
 

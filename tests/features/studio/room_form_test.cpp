@@ -1,4 +1,3 @@
-#include "widgets/navigator.h"
 #include "data/studio_api.h"
 #include "features/studio/room_form_screen.h"
 #include "features/studio/studio_fixture.h"
@@ -9,6 +8,7 @@
 #include "widgets/form_choice.h"
 #include "widgets/form_field.h"
 #include "widgets/form_frame.h"
+#include "widgets/navigator.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QCalendarWidget>
@@ -62,13 +62,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("action");
 
-        QTest::newRow("new, schedule") << "" << "primary" << "Schedule & notify learners" << "POST" << "schedule";
-        QTest::newRow("new, draft") << "" << "saveDraft" << "Schedule & notify learners" << "POST" << "draft";
-        QTest::newRow("existing draft, draft saves it")
-            << "draft" << "saveDraft" << "Schedule & notify learners" << "PUT" << "save";
-        QTest::newRow("cancelled, schedule")
-            << "cancelled" << "primary" << "Schedule & notify learners" << "PUT" << "schedule";
-        QTest::newRow("scheduled, save changes") << "scheduled" << "primary" << "Save changes" << "PUT" << "save";
+        QTest::newRow("new, schedule") << ""
+                                       << "primary"
+                                       << "Schedule & notify learners"
+                                       << "POST"
+                                       << "schedule";
+        QTest::newRow("new, draft") << ""
+                                    << "saveDraft"
+                                    << "Schedule & notify learners"
+                                    << "POST"
+                                    << "draft";
+        QTest::newRow("existing draft, draft saves it") << "draft"
+                                                        << "saveDraft"
+                                                        << "Schedule & notify learners"
+                                                        << "PUT"
+                                                        << "save";
+        QTest::newRow("cancelled, schedule") << "cancelled"
+                                             << "primary"
+                                             << "Schedule & notify learners"
+                                             << "PUT"
+                                             << "schedule";
+        QTest::newRow("scheduled, save changes") << "scheduled"
+                                                 << "primary"
+                                                 << "Save changes"
+                                                 << "PUT"
+                                                 << "save";
     }
 
     void eachButtonSendsItsAction()
@@ -81,15 +99,18 @@ private Q_SLOTS:
 
         TestApp app;
         const bool existing = !status.isEmpty();
-        const QString path = existing ? QStringLiteral("/studio/rooms/5") : QStringLiteral("/studio/rooms");
+        const QString path
+            = existing ? QStringLiteral("/studio/rooms/5") : QStringLiteral("/studio/rooms");
         app.server.on(method, path, FakeReply::json(Json::object()));
         RoomFormHost host(app,
-            existing ? std::optional<Json>(room({ { "status", status.toStdString() } })) : std::nullopt);
+            existing ? std::optional<Json>(room({ { "status", status.toStdString() } }))
+                     : std::nullopt);
         QCOMPARE(host.primary()->text(), label);
         QCOMPARE(host.find<QuibButton>("saveDraft")->isVisible(), status != u"scheduled");
         host.find<FormField>("title")->setText(QStringLiteral("Abstracts"));
 
-        QTest::mouseClick(button == u"primary" ? host.primary() : host.find<QuibButton>("saveDraft"),
+        QTest::mouseClick(
+            button == u"primary" ? host.primary() : host.find<QuibButton>("saveDraft"),
             Qt::LeftButton);
         QTRY_COMPARE(app.server.requests(method, path).size(), 1);
         const Json body = app.server.requests(method, path).first().json();
@@ -106,9 +127,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("courses");
         QTest::addColumn<qint64>("course"); // -1: none
 
-        QTest::newRow("none keeps it") << 0 << QStringList { "None", "Python", "Thesis", "Open course" } << qint64(10);
-        QTest::newRow("its own category keeps it") << 1 << QStringList { "None", "Python" } << qint64(10);
-        QTest::newRow("another category clears it") << 2 << QStringList { "None", "Thesis" } << qint64(-1);
+        QTest::newRow("none keeps it")
+            << 0 << QStringList { "None", "Python", "Thesis", "Open course" } << qint64(10);
+        QTest::newRow("its own category keeps it")
+            << 1 << QStringList { "None", "Python" } << qint64(10);
+        QTest::newRow("another category clears it")
+            << 2 << QStringList { "None", "Thesis" } << qint64(-1);
     }
 
     void theCategoryKeepsOnlyItsOwnCourse()
@@ -124,7 +148,8 @@ private Q_SLOTS:
         choose(host.find<FormChoice>("category"), category);
         QCOMPARE(entries(courseChoice), courses);
         QCOMPARE(host.form->values().courseId.value_or(-1), course);
-        QCOMPARE(courseChoice->box()->currentText(), course < 0 ? QStringLiteral("None") : QStringLiteral("Python"));
+        QCOMPARE(courseChoice->box()->currentText(),
+            course < 0 ? QStringLiteral("None") : QStringLiteral("Python"));
     }
 
     void loadsTheClass()
@@ -137,8 +162,10 @@ private Q_SLOTS:
                 { "learning_category_id", 2 } }));
         QCOMPARE(host.find<FormField>("title")->text(), QStringLiteral("Abstracts"));
         QCOMPARE(host.find<FormField>("duration")->text(), QStringLiteral("90"));
-        QCOMPARE(host.find<FormChoice>("access")->box()->currentText(), QStringLiteral("Invited only"));
-        QCOMPARE(host.find<FormChoice>("category")->box()->currentText(), QStringLiteral("Writing"));
+        QCOMPARE(
+            host.find<FormChoice>("access")->box()->currentText(), QStringLiteral("Invited only"));
+        QCOMPARE(
+            host.find<FormChoice>("category")->box()->currentText(), QStringLiteral("Writing"));
         QCOMPARE(host.form->dateButton()->text(), QStringLiteral("4 Mar 2026"));
         QCOMPARE(host.form->timeButton()->text(), QStringLiteral("09:05"));
         QVERIFY(!host.find<QCheckBox>("chat")->isChecked());
@@ -152,8 +179,8 @@ private Q_SLOTS:
         TestApp app;
         // Unreadable time: the whole class is refused, its title and switches included.
         RoomFormHost host(app,
-            room({ { "title", "Abstracts" }, { "scheduled_time", "0905" }, { "chat_enabled", false },
-                { "status", "scheduled" } }));
+            room({ { "title", "Abstracts" }, { "scheduled_time", "0905" },
+                { "chat_enabled", false }, { "status", "scheduled" } }));
         QCOMPARE(host.form->form()->error(), QStringLiteral("Something went wrong. Try again."));
         QVERIFY(host.find<FormField>("title")->text().isEmpty());
         QVERIFY(host.find<QCheckBox>("chat")->isChecked());
@@ -172,7 +199,9 @@ private Q_SLOTS:
         QVERIFY(host.primary()->isEnabled());
         QVERIFY(!reload->isVisible());
         QVERIFY(host.form->form()->error().isEmpty());
-        QCOMPARE(app.server.requests(QStringLiteral("PUT"), QStringLiteral("/studio/rooms/5")).size(), 0);
+        QCOMPARE(
+            app.server.requests(QStringLiteral("PUT"), QStringLiteral("/studio/rooms/5")).size(),
+            0);
     }
 
     void aLengthThatIsNotWholeMinutesIsRefused_data()
@@ -229,7 +258,7 @@ private Q_SLOTS:
             ? FakeReply::json({ { "message", "Class scheduled." } }, 201)
             : FakeReply::json({ { "message", "The given data was invalid." },
                                   { "errors", { { "title", { "The title is required." } } } } },
-                  status);
+                status);
         app.server.on(QStringLiteral("POST"), QStringLiteral("/studio/rooms"),
             [&released, reply](const RecordedRequest &) {
                 for (int i = 0; i < 500 && !released; ++i) {
@@ -245,7 +274,8 @@ private Q_SLOTS:
         loads = 0;
         RoomFormHost host(app, std::nullopt);
         host.press("primary");
-        QTRY_COMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/studio/rooms")).size(), 1);
+        QTRY_COMPARE(
+            app.server.requests(QStringLiteral("POST"), QStringLiteral("/studio/rooms")).size(), 1);
         host.navigator.pop();
         QTRY_VERIFY(!host.form);
         released = true;
@@ -259,7 +289,8 @@ private Q_SLOTS:
         TestApp app;
         app.server.on(QStringLiteral("POST"), QStringLiteral("/studio/rooms"),
             invalid(QStringLiteral("The given data was invalid."),
-                { { "duration_minutes", Json::array({ "The duration must be between 5 and 1440 minutes." }) } }));
+                { { "duration_minutes",
+                    Json::array({ "The duration must be between 5 and 1440 minutes." }) } }));
         RoomFormHost host(app, std::nullopt);
         host.find<FormField>("duration")->setText(QStringLiteral("5000"));
         QTest::mouseClick(host.primary(), Qt::LeftButton);
@@ -312,8 +343,9 @@ private Q_SLOTS:
         const QDateTime now(QDate(2026, 3, 4), QTime(0, 30));
         QTest::newRow("nothing held") << now << std::optional<QDate>() << QDate(2026, 3, 3)
                                       << QDate(2027, 3, 4) << QDate(2026, 3, 4);
-        QTest::newRow("held in range") << now << std::optional<QDate>(QDate(2026, 5, 1))
-                                       << QDate(2026, 3, 3) << QDate(2027, 3, 4) << QDate(2026, 5, 1);
+        QTest::newRow("held in range")
+            << now << std::optional<QDate>(QDate(2026, 5, 1)) << QDate(2026, 3, 3)
+            << QDate(2027, 3, 4) << QDate(2026, 5, 1);
         QTest::newRow("held before") << now << std::optional<QDate>(QDate(2025, 1, 1))
                                      << QDate(2026, 3, 3) << QDate(2027, 3, 4) << QDate(2026, 3, 3);
     }

@@ -19,11 +19,10 @@ class StudioExtrasRecordsTest : public QObject
 private Q_SLOTS:
     void extrasDefaults()
     {
-        const StudioRoomExtras extras = StudioRoomExtras::fromJson(
-            Json { { "can_manage", 1 }, { "is_private", true },
-                { "recordings", { { { "id", 3.0 }, { "created_at", 17 } } } },
-                { "materials", { { { "id", 4 }, { "title", "Slides" } } } },
-                { "sessions", { { { "id", 5 }, { "started_at", "not a date" } } } } });
+        const StudioRoomExtras extras = StudioRoomExtras::fromJson(Json { { "can_manage", 1 },
+            { "is_private", true }, { "recordings", { { { "id", 3.0 }, { "created_at", 17 } } } },
+            { "materials", { { { "id", 4 }, { "title", "Slides" } } } },
+            { "sessions", { { { "id", 5 }, { "started_at", "not a date" } } } } });
         QVERIFY(!extras.canManage); // only JSON true
         QVERIFY(extras.isPrivate);
         QVERIFY(extras.members.empty());
@@ -189,7 +188,8 @@ private Q_SLOTS:
         QCOMPARE(extras_cards::recordingLine(recording), QString());
         recording.size = QStringLiteral("12 MB");
         recording.createdAt = QDateTime(QDate(2026, 3, 4), QTime(9, 5));
-        QCOMPARE(extras_cards::recordingLine(recording), QStringLiteral("12 MB · 4 Mar 2026, 09:05"));
+        QCOMPARE(
+            extras_cards::recordingLine(recording), QStringLiteral("12 MB · 4 Mar 2026, 09:05"));
         QCOMPARE(extras_cards::sessionLabel({ 41, std::nullopt }), QStringLiteral("Session 41"));
     }
 };

@@ -1,4 +1,3 @@
-#include "widgets/navigator.h"
 #include "data/studio_extras_api.h"
 #include "features/studio/attendance_tab.h"
 #include "features/studio/extras_tabs.h"
@@ -10,6 +9,7 @@
 #include "widgets/bottom_sheet.h"
 #include "widgets/busy_line.h"
 #include "widgets/form_field.h"
+#include "widgets/navigator.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QComboBox>
@@ -45,7 +45,9 @@ Json extras(const Json &extra = Json::object())
 Json report(qint64 session, qint64 removed)
 {
     return { { "session", { { "id", session }, { "duration_seconds", 3600 } } },
-        { "totals", { { "attendees", 3 }, { "removed", removed }, { "average_seconds", 5430 }, { "peak", 2 } } },
+        { "totals",
+            { { "attendees", 3 }, { "removed", removed }, { "average_seconds", 5430 },
+                { "peak", 2 } } },
         { "rows", { { { "name", "Ana" }, { "role", "host" } } } } };
 }
 
@@ -120,7 +122,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("tabs");
 
         QTest::newRow("private") << true
-                                 << QStringList { "Recordings", "Materials", "Members", "Attendance" };
+                                 << QStringList { "Recordings", "Materials", "Members",
+                                        "Attendance" };
         QTest::newRow("public") << false << QStringList { "Recordings", "Materials", "Attendance" };
     }
 
@@ -165,13 +168,12 @@ private Q_SLOTS:
         QTest::newRow("the server's word")
             << FakeReply::json({ { "message", "Sent." } }) << "Sent." << true;
         QTest::newRow("an empty body") << FakeReply::empty(200) << "Invited." << true;
-        QTest::newRow("the first of two for a field")
-            << invalid(QStringLiteral("Invalid."),
-                   { { "user_ids", { "Already invited.", "Not a member." } } })
-            << "Already invited." << false;
-        QTest::newRow("the first field without a message")
-            << invalid(QStringLiteral("Invalid."), { { "user_ids", Json::array() }, { "other", { "Later." } } })
-            << "Invalid." << false;
+        QTest::newRow("the first of two for a field") << invalid(
+            QStringLiteral("Invalid."), { { "user_ids", { "Already invited.", "Not a member." } } })
+                                                      << "Already invited." << false;
+        QTest::newRow("the first field without a message") << invalid(QStringLiteral("Invalid."),
+            { { "user_ids", Json::array() }, { "other", { "Later." } } })
+                                                           << "Invalid." << false;
         QTest::newRow("a message that is no text")
             << FakeReply::json({ { "message", 5 } }) << "Something went wrong. Try again." << false;
     }
@@ -193,9 +195,10 @@ private Q_SLOTS:
         QCOMPARE(studio_test::notice(p.page), notice);
         QVERIFY(!p.page->progress());
         QVERIFY(!p.page->busyBar()->isVisible());
-        QCOMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/studio/rooms/5/members"))
-                     .constFirst()
-                     .json(),
+        QCOMPARE(
+            app.server.requests(QStringLiteral("POST"), QStringLiteral("/studio/rooms/5/members"))
+                .constFirst()
+                .json(),
             Json({ { "user_ids", { 7, 8 } } }));
         QTRY_COMPARE(p.requests("GET", kExtras), loads + (reloaded ? 1 : 0));
     }
@@ -247,7 +250,8 @@ private Q_SLOTS:
         QTest::mouseClick(question->findChild<QuibButton *>(answer), Qt::LeftButton);
         QTRY_COMPARE(p.requests("POST", QStringLiteral("/studio/rooms/5/recordings")), 1);
         QTRY_VERIFY(!p.page->isBusy());
-        QCOMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/studio/rooms/5/recordings"))
+        QCOMPARE(app.server
+                     .requests(QStringLiteral("POST"), QStringLiteral("/studio/rooms/5/recordings"))
                      .constFirst()
                      .json(),
             Json({ { "upload_token", "tk" }, { "is_shared", shared.toBool() } }));
@@ -272,7 +276,8 @@ private Q_SLOTS:
         StudioExtrasRepository *repo = &p.page->repo();
         QList<double> fractions;
         p.page->run([&, repo] {
-            return repo->uploadRecording(5, video.fileName(), [&](double f) { fractions << f; }, true);
+            return repo->uploadRecording(
+                5, video.fileName(), [&](double f) { fractions << f; }, true);
         });
         QTRY_VERIFY(!p.page->isBusy());
         QCOMPARE(studio_test::notice(p.page), QStringLiteral("Gone."));
@@ -313,9 +318,11 @@ private Q_SLOTS:
         QTest::mouseClick(
             question->findChild<QuibButton *>(QStringLiteral("promptConfirm")), Qt::LeftButton);
         QTRY_COMPARE(p.requests("DELETE", QStringLiteral("/studio/rooms/5/recordings/1")), 1);
-        QCOMPARE(app.server.requests(QStringLiteral("DELETE"), QStringLiteral("/studio/rooms/5/recordings/1"))
-                     .constFirst()
-                     .json(),
+        QCOMPARE(
+            app.server
+                .requests(QStringLiteral("DELETE"), QStringLiteral("/studio/rooms/5/recordings/1"))
+                .constFirst()
+                .json(),
             Json({ { "reason", "" } }));
     }
 
@@ -326,7 +333,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("dropdown");
         QTest::addColumn<int>("tiles");
 
-        QTest::newRow("one session, none removed") << Json { { { "id", 41 } } } << qint64(0) << false << 4;
+        QTest::newRow("one session, none removed")
+            << Json { { { "id", 41 } } } << qint64(0) << false << 4;
         QTest::newRow("two sessions, one removed")
             << Json { { { "id", 41 } }, { { "id", 42 }, { "started_at", "2026-03-04T09:05:00" } } }
             << qint64(1) << true << 5;
@@ -351,7 +359,8 @@ private Q_SLOTS:
         AttendanceTab *tab = nullptr;
         QTRY_VERIFY((tab = p.page->attendanceTab()) && tab->list());
         QTRY_COMPARE(int(tab->figures().size()), tiles);
-        QCOMPARE(tab->figures().value(2), std::pair(QStringLiteral("Average"), QStringLiteral("1h 30m")));
+        QCOMPARE(tab->figures().value(2),
+            std::pair(QStringLiteral("Average"), QStringLiteral("1h 30m")));
         QCOMPARE(tab->sessionBox()->isVisibleTo(tab), dropdown);
         QCOMPARE(tab->sessionBox()->currentIndex(), -1);
         QCOMPARE(app.server.lastRequest().rawQuery, QString());
@@ -361,7 +370,8 @@ private Q_SLOTS:
         QCOMPARE(tab->sessionBox()->itemText(0), QStringLiteral("Session 41"));
         tab->sessionBox()->setCurrentIndex(1);
         Q_EMIT tab->sessionBox()->activated(1);
-        QTRY_COMPARE(app.server.lastRequest().queryValue(QStringLiteral("session")), QStringLiteral("42"));
+        QTRY_COMPARE(
+            app.server.lastRequest().queryValue(QStringLiteral("session")), QStringLiteral("42"));
         QTRY_COMPARE(tab->sessionBox()->currentIndex(), 1);
     }
 
@@ -403,9 +413,10 @@ private Q_SLOTS:
                     waitFor([&] {
                         const auto asked = server->requests(
                             QStringLiteral("GET"), QStringLiteral("/studio/users/search"));
-                        return std::any_of(asked.cbegin(), asked.cend(), [](const RecordedRequest &r) {
-                            return r.queryValue(QStringLiteral("q")) == u"zz";
-                        });
+                        return std::any_of(
+                            asked.cbegin(), asked.cend(), [](const RecordedRequest &r) {
+                                return r.queryValue(QStringLiteral("q")) == u"zz";
+                            });
                     });
                     *olderAnswered = true;
                 }
@@ -417,7 +428,9 @@ private Q_SLOTS:
         QTRY_VERIFY((picker = p.page->window()->findChild<MemberPickerSheet *>()));
         QLineEdit *field = picker->searchField();
         auto searches = [&] {
-            return int(app.server.requests(QStringLiteral("GET"), QStringLiteral("/studio/users/search")).size());
+            return int(
+                app.server.requests(QStringLiteral("GET"), QStringLiteral("/studio/users/search"))
+                    .size());
         };
         auto shown = [&] {
             const auto *model = picker->hitList()->model();

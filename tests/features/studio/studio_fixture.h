@@ -2,11 +2,11 @@
 
 // Replies shaped like the platform's studio answers, and what the studio tests look at.
 
-#include "widgets/navigator.h"
 #include "models/studio.h"
 #include "support/fake_server.h"
 #include "support/test_app.h"
 #include "widgets/form_frame.h"
+#include "widgets/navigator.h"
 #include "widgets/prompt_dialog.h"
 #include "widgets/quib/quib_button.h"
 
@@ -33,8 +33,8 @@ inline Json with(Json base, const Json &extra)
 
 inline Json room(const Json &extra = Json::object())
 {
-    return with({ { "id", 5 }, { "slug", "abstracts" }, { "title", "Writing a Strong Abstract" } },
-        extra);
+    return with(
+        { { "id", 5 }, { "slug", "abstracts" }, { "title", "Writing a Strong Abstract" } }, extra);
 }
 
 inline Json video(const Json &extra = Json::object())
@@ -45,7 +45,8 @@ inline Json video(const Json &extra = Json::object())
 /// The choices the forms offer: two categories, a course in each and one in neither.
 inline Json options()
 {
-    return { { "categories", { { { "id", 1 }, { "name", "Data" } }, { { "id", 2 }, { "name", "Writing" } } } },
+    return { { "categories",
+                 { { { "id", 1 }, { "name", "Data" } }, { { "id", 2 }, { "name", "Writing" } } } },
         { "courses",
             { { { "id", 10 }, { "title", "Python" }, { "learning_category_id", 1 } },
                 { { "id", 20 }, { "title", "Thesis" }, { "learning_category_id", 2 } },
@@ -58,8 +59,8 @@ inline Json options()
                 { { "value", "public" }, { "label", "Everyone" } } } } };
 }
 
-inline Json home(const Json &rooms = Json::array(), const Json &videos = Json::array(),
-    bool rights = true)
+inline Json home(
+    const Json &rooms = Json::array(), const Json &videos = Json::array(), bool rights = true)
 {
     return { { "can_host_rooms", rights }, { "can_upload_lessons", rights }, { "rooms", rooms },
         { "videos", videos }, { "options", options() } };
@@ -94,7 +95,8 @@ template <typename Form> struct FormHost
         }
         setAppNavigator(&navigator);
         navigator.setRoot(new QWidget);
-        form = new Form(StudioHome::fromJson(home()), loaded ? std::optional<qint64>(id) : std::nullopt);
+        form = new Form(
+            StudioHome::fromJson(home()), loaded ? std::optional<qint64>(id) : std::nullopt);
         navigator.open(form);
         navigator.resize(800, 900);
         navigator.show();
@@ -114,7 +116,8 @@ template <typename Form> struct FormHost
     /// Clicks "primary" (the submit button) or the button of that name.
     void press(const char *button) const
     {
-        QTest::mouseClick(button == QByteArrayView("primary") ? primary() : find<QuibButton>(button),
+        QTest::mouseClick(
+            button == QByteArrayView("primary") ? primary() : find<QuibButton>(button),
             Qt::LeftButton);
     }
 

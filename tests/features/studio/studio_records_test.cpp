@@ -119,7 +119,8 @@ private Q_SLOTS:
         QTest::newRow("home, right as 1")
             << "home" << Json { { "can_host_rooms", 1 }, { "options", Json::object() } } << kFails;
 
-        QTest::newRow("room defaults") << "room" << Json { { "id", 5 } } << "60 draft \"\" absent off";
+        QTest::newRow("room defaults")
+            << "room" << Json { { "id", 5 } } << "60 draft \"\" absent off";
         QTest::newRow("room without id") << "room" << Json { { "title", "T" } } << kFails;
         QTest::newRow("room time unreadable")
             << "room" << room({ { "scheduled_at", "soon" }, { "can_edit", true } })
@@ -131,10 +132,12 @@ private Q_SLOTS:
         QTest::newRow("room length real")
             << "room" << room({ { "duration_minutes", 90.9 } }) << "90 draft \"\" absent off";
 
-        QTest::newRow("video defaults") << "video" << Json { { "id", 9 } } << "draft course off absent";
+        QTest::newRow("video defaults")
+            << "video" << Json { { "id", 9 } } << "draft course off absent";
         QTest::newRow("video slug not a text") << "video" << video({ { "slug", 9 } }) << kFails;
 
-        QTest::newRow("form defaults") << "roomForm" << room() << "60 public draft absent absent on on on";
+        QTest::newRow("form defaults")
+            << "roomForm" << room() << "60 public draft absent absent on on on";
         QTest::newRow("form, whole real length and seconds")
             << "roomForm"
             << room({ { "duration_minutes", 90.0 }, { "scheduled_date", "2026-03-04" },
@@ -255,9 +258,10 @@ private Q_SLOTS:
         const Json base = { { "title", "Sampling" }, { "description", "" }, { "tags", "r" },
             { "learning_category_id", nullptr }, { "learning_course_id", 30 },
             { "visibility", "course" } };
-        QTest::newRow("new, published") << std::optional<QString>("tok") << std::optional<bool>(true)
-                                        << with(base, { { "upload_token", "tok" }, { "action", "publish" },
-                                                          { "notify", true } });
+        QTest::newRow("new, published")
+            << std::optional<QString>("tok") << std::optional<bool>(true)
+            << with(base,
+                   { { "upload_token", "tok" }, { "action", "publish" }, { "notify", true } });
         QTest::newRow("new, draft without a file")
             << std::optional<QString>() << std::optional<bool>(false)
             << with(base, { { "action", "draft" }, { "notify", false } });

@@ -9,11 +9,11 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
-#include <thread>
 #include <map>
+#include <thread>
 
 namespace studio_repository_test {
 
@@ -35,13 +35,21 @@ const std::map<QString, Call> &calls()
         { "endRoom", [](StudioRepository &r) { return r.endRoom(QStringLiteral("abs")); } },
         { "cancelRoom", [](StudioRepository &r) { return dropResult(r.cancelRoom(5)); } },
         { "saveRoom new",
-            [](StudioRepository &r) { return dropResult(r.saveRoom({}, Json { { "a", 1 } })); } },
+            [](StudioRepository &r) {
+                return dropResult(r.saveRoom({}, Json { { "a", 1 } }));
+            } },
         { "saveRoom",
-            [](StudioRepository &r) { return dropResult(r.saveRoom(5, Json { { "a", 1 } })); } },
+            [](StudioRepository &r) {
+                return dropResult(r.saveRoom(5, Json { { "a", 1 } }));
+            } },
         { "saveVideo new",
-            [](StudioRepository &r) { return dropResult(r.saveVideo({}, Json { { "a", 1 } })); } },
+            [](StudioRepository &r) {
+                return dropResult(r.saveVideo({}, Json { { "a", 1 } }));
+            } },
         { "saveVideo",
-            [](StudioRepository &r) { return dropResult(r.saveVideo(9, Json { { "a", 1 } })); } },
+            [](StudioRepository &r) {
+                return dropResult(r.saveVideo(9, Json { { "a", 1 } }));
+            } },
         { "publish", [](StudioRepository &r) { return dropResult(r.setPublished(9, true)); } },
         { "unpublish", [](StudioRepository &r) { return dropResult(r.setPublished(9, false)); } },
     };
@@ -81,7 +89,8 @@ void serveUploads(FakeServer &server, const Json &opened)
 
 QList<RecordedRequest> pieces(const FakeServer &server, const QString &token = QStringLiteral("t1"))
 {
-    return server.requests(QStringLiteral("POST"), QStringLiteral("/studio/uploads/%1/chunk").arg(token));
+    return server.requests(
+        QStringLiteral("POST"), QStringLiteral("/studio/uploads/%1/chunk").arg(token));
 }
 
 class StudioRepositoryTest : public QObject
@@ -96,11 +105,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rawPath");
         QTest::addColumn<QByteArray>("body");
 
-        const auto row = [](const char *call, const char *method, const char *path,
-                             const char *body = "") {
-            QTest::newRow(call) << QString::fromLatin1(call) << QString::fromLatin1(method)
-                                << QString::fromLatin1(path) << QByteArray(body);
-        };
+        const auto row
+            = [](const char *call, const char *method, const char *path, const char *body = "") {
+                  QTest::newRow(call) << QString::fromLatin1(call) << QString::fromLatin1(method)
+                                      << QString::fromLatin1(path) << QByteArray(body);
+              };
         row("home", "GET", "/api/studio");
         row("room", "GET", "/api/studio/rooms/5");
         row("video", "GET", "/api/studio/videos/9");
@@ -151,7 +160,8 @@ private Q_SLOTS:
             << "publish" << FakeReply::json({ { "message", "Lesson published." } })
             << "Lesson published.";
         QTest::newRow("save, a list") << "save" << FakeReply::json(Json::array()) << kFails;
-        QTest::newRow("save, plain text") << "save" << FakeReply::text(QStringLiteral("ok")) << kFails;
+        QTest::newRow("save, plain text")
+            << "save" << FakeReply::text(QStringLiteral("ok")) << kFails;
         QTest::newRow("save, empty body") << "save" << FakeReply::empty(204) << kFails;
         QTest::newRow("publish, message a number")
             << "publish" << FakeReply::json({ { "message", 5 } }) << kFails;
@@ -187,7 +197,8 @@ private Q_SLOTS:
 
         const QList<qint64> least { 65536, 65536, 18928 };
         const QStringList thirds { "0.4369", "0.8738", "1.0000" };
-        QTest::newRow("empty file") << qint64(0) << Json(65536) << QList<qint64> {} << QStringList {};
+        QTest::newRow("empty file")
+            << qint64(0) << Json(65536) << QList<qint64> {} << QStringList {};
         QTest::newRow("one piece exactly")
             << qint64(65536) << Json(65536) << QList<qint64> { 65536 } << QStringList { "1.0000" };
         QTest::newRow("150,000 bytes") << qint64(150000) << Json(65536) << least << thirds;
@@ -199,8 +210,8 @@ private Q_SLOTS:
             << QStringList { "1.0000" };
         // A server value never makes a whole video one piece in memory.
         QTest::newRow("server asks for 64 MiB: pieces of 16 MiB")
-            << qint64(16'777'216 + 1000) << Json(67'108'864)
-            << QList<qint64> { 16'777'216, 1000 } << QStringList { "0.9999", "1.0000" };
+            << qint64(16'777'216 + 1000) << Json(67'108'864) << QList<qint64> { 16'777'216, 1000 }
+            << QStringList { "0.9999", "1.0000" };
     }
 
     void uploadSendsThePiecesInOrder()
@@ -216,9 +227,8 @@ private Q_SLOTS:
         serveUploads(api.server, { { "token", "t1" }, { "chunk_bytes", chunkBytes } });
         StudioRepository repository(api.client);
         QStringList reported;
-        const QString token = runTask(repository.uploadVideo(path, [&](double fraction) {
-            reported << QString::number(fraction, 'f', 4);
-        }));
+        const QString token = runTask(repository.uploadVideo(
+            path, [&](double fraction) { reported << QString::number(fraction, 'f', 4); }));
 
         QCOMPARE(token, QStringLiteral("t1"));
         QCOMPARE(reported, progress);
@@ -288,7 +298,8 @@ private Q_SLOTS:
             QFAIL("the upload succeeded");
         } catch (const ApiException &error) {
             QCOMPARE(error.message(),
-                failing == u"complete" ? QStringLiteral("Pieces missing.") : QStringLiteral("Disk full."));
+                failing == u"complete" ? QStringLiteral("Pieces missing.")
+                                       : QStringLiteral("Disk full."));
         } catch (const JsonParseError &) {
             QVERIFY(failing.startsWith(u"no token") || failing == u"text size");
         }
@@ -297,7 +308,8 @@ private Q_SLOTS:
             QTRY_COMPARE(api.server.requests(QStringLiteral("DELETE"), discard).size(), 1);
         }
         QCOMPARE(studio_repository_test::pieces(api.server).size(), pieces);
-        QCOMPARE(api.server.requests(QStringLiteral("POST"), discard + QStringLiteral("/complete")).size(),
+        QCOMPARE(api.server.requests(QStringLiteral("POST"), discard + QStringLiteral("/complete"))
+                     .size(),
             completed ? 1 : 0);
         if (!discarded) {
             QCOMPARE(api.server.requests(QStringLiteral("DELETE"), discard).size(), 0);
@@ -319,7 +331,10 @@ private Q_SLOTS:
         } catch (const ApiException &error) {
             QCOMPARE(error.message(), QStringLiteral("The file \"clip.mp4\" could not be read."));
         }
-        QTRY_COMPARE(api.server.requests(QStringLiteral("DELETE"), QStringLiteral("/studio/uploads/t1")).size(), 1);
+        QTRY_COMPARE(
+            api.server.requests(QStringLiteral("DELETE"), QStringLiteral("/studio/uploads/t1"))
+                .size(),
+            1);
         QCOMPARE(pieces(api.server).size(), 1);
     }
 
@@ -332,8 +347,10 @@ private Q_SLOTS:
         TestApi api;
         api.server.on(QStringLiteral("POST"), QStringLiteral("/studio/uploads"),
             FakeReply::json({ { "token", token.toStdString() }, { "chunk_bytes", 65536 } }));
-        api.server.onMatch(QStringLiteral("*"), QStringLiteral("/studio/uploads/.+"),
-            [](const RecordedRequest &) { return FakeReply::json({ { "message", "Broken." } }, 500); });
+        api.server.onMatch(
+            QStringLiteral("*"), QStringLiteral("/studio/uploads/.+"), [](const RecordedRequest &) {
+                return FakeReply::json({ { "message", "Broken." } }, 500);
+            });
         StudioRepository repository(api.client);
         LogCapture log;
         QVERIFY_THROWS_EXCEPTION(ApiException, runTask(repository.uploadVideo(path, {})));
@@ -352,8 +369,8 @@ private Q_SLOTS:
         TestApi api;
         serveUploads(api.server, { { "token", "t1" }, { "chunk_bytes", 65536 } });
         StudioRepository repository(api.client);
-        QVERIFY_THROWS_EXCEPTION(
-            ApiException, runTask(repository.uploadVideo(dir.filePath(QStringLiteral("gone.mp4")), {})));
+        QVERIFY_THROWS_EXCEPTION(ApiException,
+            runTask(repository.uploadVideo(dir.filePath(QStringLiteral("gone.mp4")), {})));
         QCOMPARE(api.server.requestCount(), 0);
     }
 
@@ -407,7 +424,8 @@ private Q_SLOTS:
             QStringLiteral("t1"));
 
         api.server.on(QStringLiteral("POST"), QStringLiteral("/studio/videos"),
-            invalid(QStringLiteral("The title field is required."), { { "title", { "Required." } } }));
+            invalid(
+                QStringLiteral("The title field is required."), { { "title", { "Required." } } }));
         QVERIFY_THROWS_EXCEPTION(
             ApiException, runTask(repository.submitLesson({}, form, std::nullopt, false, {})));
         QCOMPARE(told, 1);

@@ -1,6 +1,5 @@
-#include "widgets/navigator.h"
-#include "data/studio_api.h"
 #include "core/api_exception.h"
+#include "data/studio_api.h"
 #include "features/learning/live_class_screen.h"
 #include "features/studio/lesson_form_screen.h"
 #include "features/studio/room_form_screen.h"
@@ -12,6 +11,7 @@
 #include "features/studio/studio_screen.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
+#include "widgets/navigator.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QListView>
@@ -137,10 +137,9 @@ private Q_SLOTS:
             << room({ { "status", "completed" }, { "status_label", "Done" } })
             << "60 min | Done | success";
         QTest::newRow("video with nothing") << video() << "no video yet | Draft | neutral";
-        QTest::newRow("video of a category")
-            << video({ { "duration_label", "12 min" }, { "category", "Data" }, { "has_file", true },
-                   { "status", "published" } })
-            << "12 min · Data | Published | success";
+        QTest::newRow("video of a category") << video({ { "duration_label", "12 min" },
+            { "category", "Data" }, { "has_file", true }, { "status", "published" } })
+                                             << "12 min · Data | Published | success";
         QTest::newRow("video of a course")
             << video({ { "course", "Python" }, { "category", "Data" }, { "has_file", true } })
             << "Python | Draft | neutral";
@@ -172,11 +171,13 @@ private Q_SLOTS:
         QTest::newRow("first field with a message")
             << true
             << std::optional<FieldErrors>(FieldErrors { { "title", {} },
-                   { "duration_minutes", { "Too long.", "Whole minutes." } }, { "access", { "No." } } })
+                   { "duration_minutes", { "Too long.", "Whole minutes." } },
+                   { "access", { "No." } } })
             << "Too long.";
-        QTest::newRow("empty map") << true << std::optional<FieldErrors>(FieldErrors {})
-                                   << "The given data was invalid.";
-        QTest::newRow("no map") << true << std::optional<FieldErrors>() << "The given data was invalid.";
+        QTest::newRow("empty map")
+            << true << std::optional<FieldErrors>(FieldErrors {}) << "The given data was invalid.";
+        QTest::newRow("no map") << true << std::optional<FieldErrors>()
+                                << "The given data was invalid.";
         QTest::newRow("not an API failure")
             << false << std::optional<FieldErrors>() << "Something went wrong. Try again.";
     }
@@ -228,17 +229,17 @@ private Q_SLOTS:
                              << "Class ended." << true;
         QTest::newRow("cancel refused with a field error")
             << "scheduled" << int(RoomAction::cancel) << "/studio/rooms/5/cancel"
-            << invalid(QStringLiteral("Invalid."), { { "room", Json::array() }, { "reason", { "Too late to cancel." } } })
+            << invalid(QStringLiteral("Invalid."),
+                   { { "room", Json::array() }, { "reason", { "Too late to cancel." } } })
             << "Too late to cancel." << false;
         QTest::newRow("go live refused")
             << "scheduled" << int(RoomAction::goLive) << "/learning/rooms/abstracts/start"
             << FakeReply::json({ { "message", "The host is not ready." } }, 409)
             << "The host is not ready." << false;
-        QTest::newRow("end, unreadable reply") << "live" << int(RoomAction::endClass)
-                                              << "/learning/rooms/abstracts/end"
-                                              << FakeReply::raw("{", "application/json")
-                                              << "The server sent a reply the app could not read."
-                                              << false;
+        QTest::newRow("end, unreadable reply")
+            << "live" << int(RoomAction::endClass) << "/learning/rooms/abstracts/end"
+            << FakeReply::raw("{", "application/json")
+            << "The server sent a reply the app could not read." << false;
     }
 
     void classActionsShowTheirFixedNotice()
@@ -252,8 +253,8 @@ private Q_SLOTS:
 
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/studio"),
-            data(home(Json::array({ room({ { "status", status.toStdString() }, { "can_start", true },
-                { "can_cancel", true } }) }))));
+            data(home(Json::array({ room({ { "status", status.toStdString() },
+                { "can_start", true }, { "can_cancel", true } }) }))));
         app.server.on(QStringLiteral("POST"), path, reply);
         Studio studio(app);
         studio.click(0, RoomAction(action));
@@ -279,12 +280,13 @@ private Q_SLOTS:
                 }
                 return FakeReply::json(Json::object());
             });
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/studio/rooms/5/extras"),
-            data(Json::object()));
+        app.server.on(
+            QStringLiteral("GET"), QStringLiteral("/studio/rooms/5/extras"), data(Json::object()));
         Studio studio(app);
         studio.click(0, RoomAction::endClass);
         QTRY_COMPARE(
-            app.server.requests(QStringLiteral("POST"), QStringLiteral("/learning/rooms/abstracts/end"))
+            app.server
+                .requests(QStringLiteral("POST"), QStringLiteral("/learning/rooms/abstracts/end"))
                 .size(),
             1);
         QVERIFY(studio.classes()->isBusy());
@@ -294,7 +296,8 @@ private Q_SLOTS:
         released = true;
         QTRY_VERIFY(!studio.classes()->isBusy());
         QCOMPARE(
-            app.server.requests(QStringLiteral("POST"), QStringLiteral("/learning/rooms/abstracts/end"))
+            app.server
+                .requests(QStringLiteral("POST"), QStringLiteral("/learning/rooms/abstracts/end"))
                 .size(),
             1);
     }
@@ -303,7 +306,8 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/studio"),
-            data(home(Json::array({ room({ { "status", "scheduled" }, { "can_cancel", true } }) }))));
+            data(home(
+                Json::array({ room({ { "status", "scheduled" }, { "can_cancel", true } }) }))));
         app.server.on(QStringLiteral("POST"), QStringLiteral("/studio/rooms/5/cancel"),
             FakeReply::json(Json::object()));
         Studio studio(app);
@@ -326,7 +330,8 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/studio"),
-            data(home(Json::array({ room({ { "status", "scheduled" }, { "can_start", true } }) }))));
+            data(
+                home(Json::array({ room({ { "status", "scheduled" }, { "can_start", true } }) }))));
         app.server.on(QStringLiteral("POST"), QStringLiteral("/learning/rooms/abstracts/start"),
             FakeReply::json({ { "message", "Live." } }));
         Studio studio(app);
@@ -355,8 +360,11 @@ private Q_SLOTS:
 
         studio.click(0, RoomAction::edit);
         QTRY_VERIFY(qobject_cast<RoomFormScreen *>(studio.navigator.top()));
-        QCOMPARE(static_cast<PageScaffold *>(studio.navigator.top())->title(), QStringLiteral("Edit class"));
-        QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), QStringLiteral("/studio/rooms/5")).size(), 1);
+        QCOMPARE(static_cast<PageScaffold *>(studio.navigator.top())->title(),
+            QStringLiteral("Edit class"));
+        QTRY_COMPARE(
+            app.server.requests(QStringLiteral("GET"), QStringLiteral("/studio/rooms/5")).size(),
+            1);
         QCOMPARE(studio.reloads, 0);
         studio.navigator.pop();
         QTRY_VERIFY(studio.reloads > 0);
@@ -364,7 +372,8 @@ private Q_SLOTS:
         studio.reloads = 0;
         QTest::mouseClick(studio.classes()->newButton(), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<RoomFormScreen *>(studio.navigator.top()));
-        QCOMPARE(static_cast<PageScaffold *>(studio.navigator.top())->title(), QStringLiteral("New class"));
+        QCOMPARE(static_cast<PageScaffold *>(studio.navigator.top())->title(),
+            QStringLiteral("New class"));
         studio.navigator.pop();
         QTRY_VERIFY(studio.reloads > 0);
 
@@ -374,7 +383,9 @@ private Q_SLOTS:
         QTest::mouseClick(lessons->viewport(), Qt::LeftButton, {},
             lessons->visualRect(lessons->model()->index(0, 0)).center());
         QTRY_VERIFY(qobject_cast<LessonFormScreen *>(studio.navigator.top()));
-        QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), QStringLiteral("/studio/videos/9")).size(), 1);
+        QTRY_COMPARE(
+            app.server.requests(QStringLiteral("GET"), QStringLiteral("/studio/videos/9")).size(),
+            1);
         studio.reloads = 0;
         studio.navigator.pop();
         QTRY_VERIFY(studio.reloads > 0);

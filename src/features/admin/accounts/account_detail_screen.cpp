@@ -31,8 +31,8 @@ bool canArchive(const VaultAccount &account)
 AccountDetailScreen::AccountDetailScreen(qint64 id, QWidget *parent)
     : AdminDetailPage(QStringLiteral("Account"), parent)
     , m_id(id)
-    , m_edit(addTitleAction(QStringLiteral("edit_outlined"), QStringLiteral("Edit"),
-          [this] { edit(); }))
+    , m_edit(addTitleAction(
+          QStringLiteral("edit_outlined"), QStringLiteral("Edit"), [this] { edit(); }))
 {
     m_edit->setObjectName(QStringLiteral("editAccount"));
     watch(vaultAccountProvider(id),
@@ -55,11 +55,12 @@ void AccountDetailScreen::fill(const VaultAccount &account, AdminDetailColumn &c
 {
     using namespace account_detail_screen;
     column.addTitle(account.name, new QuibStatusBadge(account.status));
-    column.addFacts({ { QStringLiteral("Product"), account.product },
-                        { QStringLiteral("Notes"), account.description },
-                        { QStringLiteral("Credentials"),
-                            account.hasCredentials ? QStringLiteral("Stored (encrypted)")
-                                                   : QStringLiteral("None") } })
+    column
+        .addFacts({ { QStringLiteral("Product"), account.product },
+            { QStringLiteral("Notes"), account.description },
+            { QStringLiteral("Credentials"),
+                account.hasCredentials ? QStringLiteral("Stored (encrypted)")
+                                       : QStringLiteral("None") } })
         ->setObjectName(QStringLiteral("accountFacts"));
 
     m_credentialsSlot = nullptr;

@@ -86,9 +86,8 @@ void AccountFormScreen::addDates()
     m_boughtOn = new AdminDateButton(bounds);
     m_boughtOn->setObjectName(QStringLiteral("boughtOn"));
     // The plan's end opens a plan's length after the day it was bought.
-    m_endsOn = new AdminDateButton(bounds, [this](QDate today) {
-        return account_form::endsOnStart(m_boughtOn->day(), today);
-    });
+    m_endsOn = new AdminDateButton(bounds,
+        [this](QDate today) { return account_form::endsOnStart(m_boughtOn->day(), today); });
     m_endsOn->setObjectName(QStringLiteral("endsOn"));
     addPair(new LabeledInput(QStringLiteral("Bought on"), m_boughtOn),
         new LabeledInput(QStringLiteral("Ends on"), m_endsOn));
@@ -168,8 +167,8 @@ QCoro::Task<> AccountFormScreen::save()
     AdminAccountsRepository &repository = container->read(adminAccountsRepositoryProvider);
     if (editing) {
         co_await repository.update(*editing, std::move(body));
-        finish(self, QStringLiteral("Saved."), vaultAccountProvider(*editing),
-            vaultAccountsProvider);
+        finish(
+            self, QStringLiteral("Saved."), vaultAccountProvider(*editing), vaultAccountsProvider);
     } else {
         co_await repository.create(std::move(body));
         finish(self, QStringLiteral("Account created."), vaultAccountsProvider);

@@ -13,7 +13,9 @@ constexpr int kLines = 3;
 } // namespace credentials_input
 
 CredentialsInput::CredentialsInput(QWidget *parent)
-    : QWidget(parent), m_editor(new MaskedTextEdit), m_toggle(new QPushButton)
+    : QWidget(parent)
+    , m_editor(new MaskedTextEdit)
+    , m_toggle(new QPushButton)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -26,8 +28,7 @@ CredentialsInput::CredentialsInput(QWidget *parent)
     const QFontMetrics metrics(m_editor->font());
     const QMargins frame = m_editor->contentsMargins();
     m_editor->setFixedHeight(metrics.lineSpacing() * credentials_input::kLines
-                             + int(m_editor->document()->documentMargin() * 2) + frame.top()
-                             + frame.bottom() + 2);
+        + int(m_editor->document()->documentMargin() * 2) + frame.top() + frame.bottom() + 2);
     m_toggle->setObjectName(QStringLiteral("credentialsToggle"));
     m_toggle->setProperty("variant", QStringLiteral("outlined"));
     m_toggle->setCheckable(true);

@@ -2,12 +2,13 @@
 
 #include <QFontDatabase>
 #include <QMimeData>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextLayout>
 
-MaskedTextEdit::MaskedTextEdit(QWidget *parent) : QPlainTextEdit(parent)
+MaskedTextEdit::MaskedTextEdit(QWidget *parent)
+    : QPlainTextEdit(parent)
 {
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_textColor = palette().color(QPalette::Text);
@@ -21,7 +22,7 @@ void MaskedTextEdit::setMasked(bool masked)
     QPalette colours = palette();
     colours.setColor(QPalette::Text, masked ? QColor(Qt::transparent) : m_textColor);
     colours.setColor(QPalette::HighlightedText,
-                     masked ? QColor(Qt::transparent) : colours.color(QPalette::HighlightedText));
+        masked ? QColor(Qt::transparent) : colours.color(QPalette::HighlightedText));
     setPalette(colours);
     setAttribute(Qt::WA_InputMethodEnabled, !masked);
     viewport()->update();
@@ -50,9 +51,9 @@ void MaskedTextEdit::paintEvent(QPaintEvent *event)
                 continue;
             }
             const qreal middle = (line.cursorToX(at) + line.cursorToX(at + 1)) / 2;
-            painter.drawEllipse(QPointF(area.left() + middle,
-                                        area.top() + line.y() + line.height() / 2),
-                                radius, radius);
+            painter.drawEllipse(
+                QPointF(area.left() + middle, area.top() + line.y() + line.height() / 2), radius,
+                radius);
         }
     }
 }

@@ -4,16 +4,15 @@
 
 VaultAccountCardDelegate::VaultAccountCardDelegate(QObject *parent)
     : AdminCardDelegate<VaultAccount>(
-              {.title = [](const VaultAccount &account) { return account.name; },
-               .subtitle = [](const VaultAccount &account) -> QList<Line> {
-                   return {{productLine(account), ThemeColors::secondary}};
-               },
-               .endBadge = [](const VaultAccount &account) -> std::optional<Badge> {
-                   return Badge::status(account.status);
-               }},
-              Frame{.gap = 8, .padX = 16, .padY = 14}, parent)
-{
-}
+        { .title = [](const VaultAccount &account) { return account.name; },
+            .subtitle = [](const VaultAccount &account) -> QList<Line> {
+                return { { productLine(account), ThemeColors::secondary } };
+            },
+            .endBadge = [](const VaultAccount &account) -> std::optional<Badge> {
+                return Badge::status(account.status);
+            } },
+        Frame { .gap = 8, .padX = 16, .padY = 14 }, parent)
+{ }
 
 QString VaultAccountCardDelegate::productLine(const VaultAccount &account)
 {

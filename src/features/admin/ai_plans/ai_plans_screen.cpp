@@ -9,8 +9,8 @@
 #include "features/admin/ai_plans/plan_texts.h"
 #include "features/admin/open_then_refresh.h"
 #include "theme/theme_colors.h"
-#include "widgets/quib/quib_button.h"
 #include "widgets/labels.h"
+#include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 
 #include <QLabel>
@@ -95,9 +95,8 @@ AiPlansScreen::AiPlansScreen(QWidget *parent)
                 [](const VaultAccount &account) {
                     openThenRefresh(new AccountDetailScreen(account.id), aiPlansProvider);
                 } });
-    m_add = setPrimaryAction(QStringLiteral("Add a plan"), QStringLiteral("add"), [] {
-        openThenRefresh(new AccountFormScreen(std::nullopt), aiPlansProvider);
-    });
+    m_add = setPrimaryAction(QStringLiteral("Add a plan"), QStringLiteral("add"),
+        [] { openThenRefresh(new AccountFormScreen(std::nullopt), aiPlansProvider); });
     m_add->setObjectName(QStringLiteral("addPlan"));
     m_watch = providers().listen(aiPlansProvider, [this] { sync(); });
     sync();

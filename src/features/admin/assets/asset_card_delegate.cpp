@@ -37,5 +37,6 @@ QString AssetCardDelegate::factsLine(const AdminAsset &asset)
 
 QString AssetCardDelegate::keeperLine(const AdminAsset &asset)
 {
-    return asset.responsibleName ? QStringLiteral("Looked after by ") + *asset.responsibleName : QString();
+    return asset.responsibleName ? QStringLiteral("Looked after by ") + *asset.responsibleName
+                                 : QString();
 }

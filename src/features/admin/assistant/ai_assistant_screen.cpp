@@ -28,8 +28,8 @@
 namespace ai_assistant_screen {
 
 const QString kIntroduction = QStringLiteral(
-        "Ask about orders, payments, users, accounts, subscriptions, errors or the database. "
-        "Swahili or English both work.");
+    "Ask about orders, payments, users, accounts, subscriptions, errors or the database. "
+    "Swahili or English both work.");
 
 QCoro::Task<> nothing()
 {
@@ -39,17 +39,17 @@ QCoro::Task<> nothing()
 } // namespace ai_assistant_screen
 
 AiAssistantScreen::AiAssistantScreen(QWidget *parent)
-    : PageScaffold(QStringLiteral("AI Assistant"), parent),
-      m_chat(new QWidget),
-      m_scroll(new QScrollArea),
-      m_list(new QWidget),
-      m_column(new QVBoxLayout(m_list)),
-      m_intro(labels::styled(ai_assistant_screen::kIntroduction,
-                             {14, QFont::Normal, ThemeColors::secondary})),
-      m_replySpinner(new Spinner(22)),
-      m_chatLayout(new QVBoxLayout(m_chat)),
-      m_composer(new ChatComposer),
-      m_scrollAnimation(new QVariantAnimation(this))
+    : PageScaffold(QStringLiteral("AI Assistant"), parent)
+    , m_chat(new QWidget)
+    , m_scroll(new QScrollArea)
+    , m_list(new QWidget)
+    , m_column(new QVBoxLayout(m_list))
+    , m_intro(labels::styled(
+          ai_assistant_screen::kIntroduction, { 14, QFont::Normal, ThemeColors::secondary }))
+    , m_replySpinner(new Spinner(22))
+    , m_chatLayout(new QVBoxLayout(m_chat))
+    , m_composer(new ChatComposer)
+    , m_scrollAnimation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("aiAssistant"));
     QToolButton *history = addIconAction(QStringLiteral("history"), QStringLiteral("History"));
@@ -60,9 +60,8 @@ AiAssistantScreen::AiAssistantScreen(QWidget *parent)
     connect(fresh, &QToolButton::clicked, this, &AiAssistantScreen::newConversation);
 
     // "Retry" starts over; there is nothing else to refresh.
-    m_view = new AsyncValueViewBase([this] {
-        return m_failed ? boot() : ai_assistant_screen::nothing();
-    });
+    m_view = new AsyncValueViewBase(
+        [this] { return m_failed ? boot() : ai_assistant_screen::nothing(); });
     setBody(new SurfacePage(m_view));
 
     m_column->setContentsMargins(0, 12, 0, 12);
@@ -178,8 +177,8 @@ QCoro::Task<> AiAssistantScreen::start()
     }
 }
 
-void AiAssistantScreen::showConversation(qint64 id, const QString &title,
-                                         std::vector<AiMessage> messages)
+void AiAssistantScreen::showConversation(
+    qint64 id, const QString &title, std::vector<AiMessage> messages)
 {
     m_openId = id;
     setTitle(title);
@@ -217,7 +216,7 @@ void AiAssistantScreen::showQuickQuestions()
     delete m_chips;
     AdminFilterOptions options;
     for (const AiQuickQuestion &question : m_quick) {
-        options.append({question.id, question.label});
+        options.append({ question.id, question.label });
     }
     // No chip is ever chosen: a tap sends its question.
     m_chips = new AdminFilterBar(options, std::nullopt, [this](const AdminFilterKey &key) {
@@ -253,37 +252,36 @@ void AiAssistantScreen::send(const QString &text, const std::optional<QString> &
     }
     const qint64 id = *m_openId;
     setSending(true);
-    appendBubble({.role = QStringLiteral("user"), .content = trimmed});
+    appendBubble({ .role = QStringLiteral("user"), .content = trimmed });
     toBottom();
     QPointer<AiAssistantScreen> self(this);
     AiAssistantApi *api = &providers().read(aiAssistantApiProvider);
     // A reply for a conversation no longer open belongs to that one, not to the one shown.
-    actions::run(
-            this,
-            [self, api, id, trimmed, questionId]() -> QCoro::Task<> {
-                const AiReply reply = co_await api->ask(id, trimmed, questionId);
-                if (!self || self->m_openId != id) {
-                    co_return;
-                }
-                self->appendBubble({.role = QStringLiteral("assistant"), .content = reply.content});
-                if (reply.conversationTitle) {
-                    self->setTitle(*reply.conversationTitle);
-                }
-            },
-            {.setBusy =
-                     [self](bool busy) {
-                         if (!busy && self) {
-                             self->setSending(false);
-                             self->toBottom();
-                         }
-                     },
-             .onError =
-                     [self, id](const QString &message, const ApiException *) {
-                         if (self && self->m_openId == id) {
-                             self->appendBubble({.role = QStringLiteral("assistant"),
-                                                 .content = QStringLiteral("Error: ") + message});
-                         }
-                     }});
+    actions::run(this,
+        [self, api, id, trimmed, questionId]() -> QCoro::Task<> {
+            const AiReply reply = co_await api->ask(id, trimmed, questionId);
+            if (!self || self->m_openId != id) {
+                co_return;
+            }
+            self->appendBubble({ .role = QStringLiteral("assistant"), .content = reply.content });
+            if (reply.conversationTitle) {
+                self->setTitle(*reply.conversationTitle);
+            }
+        },
+        { .setBusy =
+                [self](bool busy) {
+                    if (!busy && self) {
+                        self->setSending(false);
+                        self->toBottom();
+                    }
+                },
+            .onError =
+                [self, id](const QString &message, const ApiException *) {
+                    if (self && self->m_openId == id) {
+                        self->appendBubble({ .role = QStringLiteral("assistant"),
+                            .content = QStringLiteral("Error: ") + message });
+                    }
+                } });
 }
 
 void AiAssistantScreen::newConversation()
@@ -318,7 +316,7 @@ void AiAssistantScreen::showHistory()
             co_return;
         }
         const QVariant picked = co_await BottomSheet::open(
-                self, new AiHistorySheet(self->m_conversations, self->m_openId));
+            self, new AiHistorySheet(self->m_conversations, self->m_openId));
         const std::optional<AiHistorySheet::Answer> answer = AiHistorySheet::answerOf(picked);
         if (!self || !answer) {
             co_return;

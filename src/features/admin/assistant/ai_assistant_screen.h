@@ -26,7 +26,7 @@ class AiAssistantScreen : public PageScaffold
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds kScrollDuration{250};
+    static constexpr std::chrono::milliseconds kScrollDuration { 250 };
 
     explicit AiAssistantScreen(QWidget *parent = nullptr);
     ~AiAssistantScreen() override;

@@ -14,7 +14,10 @@
 class AiBubble::Frame : public QWidget
 {
 public:
-    Frame(bool user, QWidget *parent) : QWidget(parent), m_user(user) { }
+    Frame(bool user, QWidget *parent)
+        : QWidget(parent)
+        , m_user(user)
+    { }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -33,7 +36,9 @@ private:
 };
 
 AiBubble::AiBubble(const AiMessage &message, QWidget *parent)
-    : QWidget(parent), m_message(message), m_frame(new Frame(message.isUser(), this))
+    : QWidget(parent)
+    , m_message(message)
+    , m_frame(new Frame(message.isUser(), this))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 4, 12, 4);
@@ -53,8 +58,8 @@ AiBubble::AiBubble(const AiMessage &message, QWidget *parent)
         row->addStretch(1);
         row->addWidget(m_frame);
     } else {
-        m_markdown = new MarkdownView(message.content, {.selectable = true, .inertLinks = true},
-                                      m_frame);
+        m_markdown = new MarkdownView(
+            message.content, { .selectable = true, .inertLinks = true }, m_frame);
         inside->addWidget(m_markdown);
         row->addWidget(m_frame, 1);
         row->addStretch(0);

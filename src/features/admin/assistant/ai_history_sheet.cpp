@@ -16,7 +16,7 @@ namespace ai_history_sheet {
 
 QVariant encode(qint64 id, bool remove)
 {
-    return QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("remove"), remove}};
+    return QVariantMap { { QStringLiteral("id"), id }, { QStringLiteral("remove"), remove } };
 }
 
 /// A conversation: title over when it changed, tinted when open, a delete button at its end.
@@ -26,7 +26,10 @@ public:
     static constexpr int kPadding = 16;
 
     Row(const AiConversationEntry &entry, bool open, QWidget *parent)
-        : QAbstractButton(parent), m_entry(entry), m_open(open), m_remove(new QToolButton(this))
+        : QAbstractButton(parent)
+        , m_entry(entry)
+        , m_open(open)
+        , m_remove(new QToolButton(this))
     {
         setObjectName(QStringLiteral("conversation:") + QString::number(entry.id));
         setText(entry.title);
@@ -41,7 +44,7 @@ public:
 
         m_remove->setObjectName(QStringLiteral("deleteConversation"));
         m_remove->setIcon(Icons::icon(u"delete_outline", ThemeColors::secondary, 20));
-        m_remove->setIconSize({20, 20});
+        m_remove->setIconSize({ 20, 20 });
         m_remove->setFixedSize(36, 36);
         m_remove->setAutoRaise(true);
         m_remove->setCursor(Qt::PointingHandCursor);
@@ -49,12 +52,12 @@ public:
         m_remove->setAccessibleName(QStringLiteral("Delete ") + entry.title);
         const qint64 id = entry.id;
         connect(m_remove, &QToolButton::clicked, this,
-                [this, id] { BottomSheet::closeSheetOf(this, encode(id, true)); });
+            [this, id] { BottomSheet::closeSheetOf(this, encode(id, true)); });
         connect(this, &QAbstractButton::clicked, this,
-                [this, id] { BottomSheet::closeSheetOf(this, encode(id, false)); });
+            [this, id] { BottomSheet::closeSheetOf(this, encode(id, false)); });
     }
 
-    [[nodiscard]] QSize sizeHint() const override { return {320, height()}; }
+    [[nodiscard]] QSize sizeHint() const override { return { 320, height() }; }
 
 protected:
     void resizeEvent(QResizeEvent *) override
@@ -81,20 +84,21 @@ protected:
         const QFontMetrics titleMetrics(titleFont);
         const QFontMetrics agoMetrics(agoFont);
         const int room = std::max(0, m_remove->x() - 8 - kPadding);
-        const int total = titleMetrics.height() + (m_entry.updatedAgo ? 2 + agoMetrics.height() : 0);
+        const int total
+            = titleMetrics.height() + (m_entry.updatedAgo ? 2 + agoMetrics.height() : 0);
         const int top = (height() - total) / 2;
         painter.setFont(titleFont);
         painter.setPen(m_open ? C::navSelected : C::onSurface);
         painter.drawText(QRect(kPadding, top, room, titleMetrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         titleMetrics.elidedText(m_entry.title, Qt::ElideRight, room));
+            Qt::AlignLeft | Qt::AlignVCenter,
+            titleMetrics.elidedText(m_entry.title, Qt::ElideRight, room));
         if (m_entry.updatedAgo) {
             painter.setFont(agoFont);
             painter.setPen(C::secondary);
-            painter.drawText(QRect(kPadding, top + titleMetrics.height() + 2, room,
-                                   agoMetrics.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter,
-                             agoMetrics.elidedText(*m_entry.updatedAgo, Qt::ElideRight, room));
+            painter.drawText(
+                QRect(kPadding, top + titleMetrics.height() + 2, room, agoMetrics.height()),
+                Qt::AlignLeft | Qt::AlignVCenter,
+                agoMetrics.elidedText(*m_entry.updatedAgo, Qt::ElideRight, room));
         }
     }
 
@@ -107,7 +111,7 @@ private:
 } // namespace ai_history_sheet
 
 AiHistorySheet::AiHistorySheet(const std::vector<AiConversationEntry> &conversations,
-                               std::optional<qint64> openId, QWidget *parent)
+    std::optional<qint64> openId, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("historySheet"));
@@ -116,7 +120,7 @@ AiHistorySheet::AiHistorySheet(const std::vector<AiConversationEntry> &conversat
     column->setSpacing(0);
     if (conversations.empty()) {
         QLabel *none = labels::styled(QStringLiteral("No saved conversations."),
-                                      {14, QFont::Normal, ThemeColors::secondary});
+            { 14, QFont::Normal, ThemeColors::secondary });
         none->setContentsMargins(16, 8, 16, 8);
         column->addWidget(none);
     }
@@ -131,6 +135,6 @@ std::optional<AiHistorySheet::Answer> AiHistorySheet::answerOf(const QVariant &r
         return std::nullopt;
     }
     const QVariantMap map = result.toMap();
-    return Answer{map.value(QStringLiteral("id")).toLongLong(),
-                  map.value(QStringLiteral("remove")).toBool()};
+    return Answer { map.value(QStringLiteral("id")).toLongLong(),
+        map.value(QStringLiteral("remove")).toBool() };
 }

@@ -21,7 +21,7 @@ public:
     };
 
     AiHistorySheet(const std::vector<AiConversationEntry> &conversations,
-                   std::optional<qint64> openId, QWidget *parent = nullptr);
+        std::optional<qint64> openId, QWidget *parent = nullptr);
 
     /// What the sheet was closed with; nothing for a dismissed sheet.
     [[nodiscard]] static std::optional<Answer> answerOf(const QVariant &result);

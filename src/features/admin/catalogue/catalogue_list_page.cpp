@@ -6,8 +6,8 @@ CatalogueListPage::~CatalogueListPage() = default;
 
 void CatalogueListPage::addNewButton(const OpenForm &open)
 {
-    m_new = setPrimaryAction(QStringLiteral("New"), QStringLiteral("add"),
-                             [open] { open(std::nullopt); });
+    m_new = setPrimaryAction(
+        QStringLiteral("New"), QStringLiteral("add"), [open] { open(std::nullopt); });
     m_new->setObjectName(QStringLiteral("newItem"));
 }
 

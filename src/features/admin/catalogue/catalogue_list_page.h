@@ -20,8 +20,7 @@ public:
     /// Opens the form of the item with an id, or a blank one without.
     using OpenForm = std::function<void(std::optional<qint64> id)>;
 
-    template <typename T>
-    struct Tab
+    template <typename T> struct Tab
     {
         AsyncProvider<std::vector<T>> list;
         /// The list's object name.
@@ -38,12 +37,12 @@ public:
         const std::function<CatalogueCard(const T &)> card = tab.card;
         const OpenForm open = tab.open;
         watchList(tab.list,
-                  Cards<T>{.name = tab.name,
-                           .emptyText = tab.emptyText,
-                           .delegate = new AdminCardDelegate<T>(catalogue_card::shape<T>(card),
-                                                                catalogue_card::kFrame),
-                           .text = [card](const T &item) { return spoken(card(item)); },
-                           .open = [open](const T &item) { open(item.id); }});
+            Cards<T> { .name = tab.name,
+                .emptyText = tab.emptyText,
+                .delegate
+                = new AdminCardDelegate<T>(catalogue_card::shape<T>(card), catalogue_card::kFrame),
+                .text = [card](const T &item) { return spoken(card(item)); },
+                .open = [open](const T &item) { open(item.id); } });
         addNewButton(open);
     }
     ~CatalogueListPage() override;

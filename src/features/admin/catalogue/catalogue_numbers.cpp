@@ -40,19 +40,18 @@ QString num(double value)
 
 FieldRule priceRule()
 {
-    return {[](const QString &text) {
+    return { [](const QString &text) {
                 return text.trimmed().isEmpty() || catalogue_numbers::number(text).has_value();
             },
-            QStringLiteral("Enter the price as a number, such as 1500 or 99.5.")};
+        QStringLiteral("Enter the price as a number, such as 1500 or 99.5.") };
 }
 
 FieldRule daysRule()
 {
-    return {[](const QString &text) {
-                return text.trimmed().isEmpty()
-                        || catalogue_numbers::wholeNumber(text).has_value();
+    return { [](const QString &text) {
+                return text.trimmed().isEmpty() || catalogue_numbers::wholeNumber(text).has_value();
             },
-            QStringLiteral("Enter a whole number of days, such as 30.")};
+        QStringLiteral("Enter a whole number of days, such as 30.") };
 }
 
 double readPrice(const QString &typed)

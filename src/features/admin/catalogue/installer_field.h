@@ -27,7 +27,7 @@ public:
     using Chooser = FileChooser;
 
     InstallerField(CatalogueKind kind, qint64 id, std::optional<QString> installerName,
-                   std::function<void()> onChanged, QWidget *parent = nullptr);
+        std::function<void()> onChanged, QWidget *parent = nullptr);
     ~InstallerField() override;
 
     void setInstallerName(const std::optional<QString> &name);

@@ -16,37 +16,36 @@
 #include <QVBoxLayout>
 
 PlanEditor::PlanEditor(qint64 productId, std::optional<CatPlan> plan, QWidget *parent)
-    : QWidget(parent),
-      m_productId(productId),
-      m_planId(plan ? std::optional(plan->id) : std::nullopt),
-      m_durationType(plan ? plan->durationType : QStringLiteral("days")),
-      m_status(plan ? plan->status : QStringLiteral("active")),
-      m_form(new FormFrame({.submitLabel = plan ? QStringLiteral("Save plan")
-                                                : QStringLiteral("Add plan")}))
+    : QWidget(parent)
+    , m_productId(productId)
+    , m_planId(plan ? std::optional(plan->id) : std::nullopt)
+    , m_durationType(plan ? plan->durationType : QStringLiteral("days"))
+    , m_status(plan ? plan->status : QStringLiteral("active"))
+    , m_form(new FormFrame(
+          { .submitLabel = plan ? QStringLiteral("Save plan") : QStringLiteral("Add plan") }))
 {
     form_sheet::layOut(this, plan ? QStringLiteral("Edit plan") : QStringLiteral("New plan"),
         QStringLiteral("planHeading"), m_form);
 
     m_name = m_form->addField(QStringLiteral("name"), QStringLiteral("Name"));
-    m_desc = m_form->addTextArea(QStringLiteral("description"), QStringLiteral("Description"), 2, 2);
-    m_durationBox = new StatusDropdown(
-            m_durationType,
-            [this](const QString &type) {
-                m_durationType = type;
-                showDuration();
-            },
-            {QStringLiteral("days"), QStringLiteral("lifetime")});
+    m_desc
+        = m_form->addTextArea(QStringLiteral("description"), QStringLiteral("Description"), 2, 2);
+    m_durationBox = new StatusDropdown(m_durationType,
+        [this](const QString &type) {
+            m_durationType = type;
+            showDuration();
+        },
+        { QStringLiteral("days"), QStringLiteral("lifetime") });
     m_durationBox->setObjectName(QStringLiteral("planDuration"));
     m_form->addWidget(new LabeledInput(QStringLiteral("Duration"), m_durationBox));
-    m_days = m_form->addField(QStringLiteral("days"), QStringLiteral("Duration (days)"),
-                              {catalogue::daysRule()});
+    m_days = m_form->addField(
+        QStringLiteral("days"), QStringLiteral("Duration (days)"), { catalogue::daysRule() });
     m_days->input()->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_price = m_form->addField(QStringLiteral("price"), QStringLiteral("Price (TZS)"),
-                               {catalogue::priceRule()});
+    m_price = m_form->addField(
+        QStringLiteral("price"), QStringLiteral("Price (TZS)"), { catalogue::priceRule() });
     m_price->input()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    auto *status = new StatusDropdown(
-            m_status, [this](const QString &word) { m_status = word; },
-            {QStringLiteral("active"), QStringLiteral("inactive")});
+    auto *status = new StatusDropdown(m_status, [this](const QString &word) { m_status = word; },
+        { QStringLiteral("active"), QStringLiteral("inactive") });
     status->setObjectName(QStringLiteral("planStatus"));
     m_form->addWidget(new LabeledInput(QStringLiteral("Status"), status));
 
@@ -55,12 +54,12 @@ PlanEditor::PlanEditor(qint64 productId, std::optional<CatPlan> plan, QWidget *p
         m_desc->setText(plan->description.value_or(QString()));
         m_price->setText(catalogue::num(plan->price));
     }
-    m_days->setText(QString::number(plan && plan->durationDays ? *plan->durationDays
-                                                               : catalogue::kDefaultDays));
+    m_days->setText(QString::number(
+        plan && plan->durationDays ? *plan->durationDays : catalogue::kDefaultDays));
     m_form->setOnSubmit([this] { save(); });
     if (m_planId) {
-        m_delete = m_form->addButton(QStringLiteral("Delete plan"), QuibVariant::danger, {},
-                                     [this] { deletePlan(); });
+        m_delete = m_form->addButton(
+            QStringLiteral("Delete plan"), QuibVariant::danger, {}, [this] { deletePlan(); });
         m_delete->setObjectName(QStringLiteral("deletePlan"));
     }
     showDuration();
@@ -70,12 +69,12 @@ PlanEditor::~PlanEditor() = default;
 
 PlanDraft PlanEditor::draft() const
 {
-    return {.name = m_name->text().trimmed(),
-            .description = m_desc->text().trimmed(),
-            .durationType = m_durationType,
-            .durationDays = catalogue::readDays(m_days->text()),
-            .price = catalogue::readPrice(m_price->text()),
-            .status = m_status};
+    return { .name = m_name->text().trimmed(),
+        .description = m_desc->text().trimmed(),
+        .durationType = m_durationType,
+        .durationDays = catalogue::readDays(m_days->text()),
+        .price = catalogue::readPrice(m_price->text()),
+        .status = m_status };
 }
 
 void PlanEditor::save()
@@ -110,9 +109,8 @@ void PlanEditor::deletePlan()
     }
     QPointer<PlanEditor> self(this);
     const qint64 planId = *m_planId;
-    prompts::TextQuestion question = admin_common::sheetQuestion(
-            QStringLiteral("Delete plan"), QStringLiteral("Reason"), 5, QStringLiteral("Delete"),
-            QuibVariant::danger, true);
+    prompts::TextQuestion question = admin_common::sheetQuestion(QStringLiteral("Delete plan"),
+        QStringLiteral("Reason"), 5, QStringLiteral("Delete"), QuibVariant::danger, true);
     // Not an admin action: a delete that went through closes the sheet without a word.
     actions::run(this, [self, planId, question]() -> QCoro::Task<> {
         const auto busy = [self](bool on) {
@@ -122,7 +120,7 @@ void PlanEditor::deletePlan()
         };
         // Named, never made inside a co_await: g++ 12 destroys such a temporary twice.
         const std::function<QCoro::Task<>(QString)> send
-                = [planId, busy](QString reason) -> QCoro::Task<> {
+            = [planId, busy](QString reason) -> QCoro::Task<> {
             busy(true);
             try {
                 co_await catalogue::repository().deletePlan(planId, reason);

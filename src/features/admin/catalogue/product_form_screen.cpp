@@ -32,10 +32,8 @@ QStringList featureLines(const QString &text)
 
 ProductFormScreen::ProductFormScreen(std::optional<qint64> productId, QWidget *parent)
     : AdminFormScaffold(productId ? QStringLiteral("Edit product") : QStringLiteral("New product"),
-                        productId ? QStringLiteral("Save changes")
-                                  : QStringLiteral("Create product"),
-                        {}, parent),
-      m_id(productId)
+        productId ? QStringLiteral("Save changes") : QStringLiteral("Create product"), {}, parent)
+    , m_id(productId)
 {
     buildFields();
     placeSubmitInline();
@@ -45,21 +43,21 @@ ProductFormScreen::ProductFormScreen(std::optional<qint64> productId, QWidget *p
     }
     const qint64 id = *m_id;
     addStoredRows(id);
-    setOnDelete({.title = QStringLiteral("Delete product"),
-                 .askReason = true,
-                 .send = [id](QString reason) -> QCoro::Task<QString> {
-                     co_await catalogue::repository().deleteProduct(id, std::move(reason));
-                     co_return QString();
-                 },
-                 .notice = QStringLiteral("Product deleted."),
-                 .refresh = {adminCatProductsProvider}});
-    waitForRecord<CatProductDetail>(adminCatProductProvider(id),
-                                    [this](const CatProductDetail &product, bool first) {
-                                        if (first) {
-                                            fill(product);
-                                        }
-                                        showRecord(product);
-                                    });
+    setOnDelete({ .title = QStringLiteral("Delete product"),
+        .askReason = true,
+        .send = [id](QString reason) -> QCoro::Task<QString> {
+            co_await catalogue::repository().deleteProduct(id, std::move(reason));
+            co_return QString();
+        },
+        .notice = QStringLiteral("Product deleted."),
+        .refresh = { adminCatProductsProvider } });
+    waitForRecord<CatProductDetail>(
+        adminCatProductProvider(id), [this](const CatProductDetail &product, bool first) {
+            if (first) {
+                fill(product);
+            }
+            showRecord(product);
+        });
 }
 
 ProductFormScreen::~ProductFormScreen() = default;
@@ -69,25 +67,23 @@ void ProductFormScreen::buildFields()
     m_name = addField(QStringLiteral("name"), QStringLiteral("Name"));
     m_desc = addTextArea(QStringLiteral("description"), QStringLiteral("Description"), 4, 4);
     m_price = addField(QStringLiteral("price"), QStringLiteral("Base price (TZS)"),
-                       {catalogue::priceRule()},
-                       QStringLiteral("Plans can override this with their own price."));
+        { catalogue::priceRule() },
+        QStringLiteral("Plans can override this with their own price."));
     m_price->input()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_typeBox = new StatusDropdown(
-            m_type,
-            [this](const QString &type) {
-                m_type = type;
-                showType();
-            },
-            {QStringLiteral("subscription"), product_form_screen::kSoftware});
+    m_typeBox = new StatusDropdown(m_type,
+        [this](const QString &type) {
+            m_type = type;
+            showType();
+        },
+        { QStringLiteral("subscription"), product_form_screen::kSoftware });
     m_typeBox->setObjectName(QStringLiteral("productType"));
     addInput(QStringLiteral("Type"), m_typeBox);
-    m_statusBox = new StatusDropdown(
-            m_status, [this](const QString &status) { m_status = status; },
-            {QStringLiteral("draft"), QStringLiteral("published"), QStringLiteral("archived")});
+    m_statusBox = new StatusDropdown(m_status, [this](const QString &status) { m_status = status; },
+        { QStringLiteral("draft"), QStringLiteral("published"), QStringLiteral("archived") });
     m_statusBox->setObjectName(QStringLiteral("productStatus"));
     addInput(QStringLiteral("Status"), m_statusBox);
-    m_features = addTextArea(QStringLiteral("features"), QStringLiteral("Features (one per line)"),
-                             5, 5);
+    m_features
+        = addTextArea(QStringLiteral("features"), QStringLiteral("Features (one per line)"), 5, 5);
     m_swVersion = addField(QStringLiteral("softwareVersion"), QStringLiteral("Software version"));
     m_swKey = addField(QStringLiteral("softwareKey"), QStringLiteral("Software key"));
     m_featuredSwitch = new FeaturedSwitch(m_featured, [this](bool on) { m_featured = on; });
@@ -98,14 +94,14 @@ void ProductFormScreen::buildFields()
 void ProductFormScreen::addStoredRows(qint64 id)
 {
     ProviderContainer *container = &providers();
-    m_installer = new InstallerField(CatalogueKind::Products, id, std::nullopt, [container, id] {
-        container->invalidate(adminCatProductProvider(id));
-    });
+    m_installer = new InstallerField(CatalogueKind::Products, id, std::nullopt,
+        [container, id] { container->invalidate(adminCatProductProvider(id)); });
     m_installer->hide(); // until the product shows it is stored as software
     addWidget(m_installer);
-    m_image = new ImageUploadField(QStringLiteral("Product image"), std::nullopt, [id](QString path) {
-        return catalogue_uploads::image(CatalogueKind::Products, id, std::move(path));
-    });
+    m_image
+        = new ImageUploadField(QStringLiteral("Product image"), std::nullopt, [id](QString path) {
+              return catalogue_uploads::image(CatalogueKind::Products, id, std::move(path));
+          });
     addWidget(m_image);
     m_plans = new ProductPlansSection([this](std::optional<CatPlan> plan) { openPlan(plan); });
     addBelow(m_plans);
@@ -143,22 +139,22 @@ void ProductFormScreen::showType()
     m_swKey->setVisible(software);
     // A file belongs to a product the server holds as software.
     if (m_installer) {
-        m_installer->setVisible(software && m_record
-                                && m_record->type == product_form_screen::kSoftware);
+        m_installer->setVisible(
+            software && m_record && m_record->type == product_form_screen::kSoftware);
     }
 }
 
 ProductDraft ProductFormScreen::draft() const
 {
-    return {.name = m_name->text().trimmed(),
-            .description = m_desc->text().trimmed(),
-            .price = catalogue::readPrice(m_price->text()),
-            .type = m_type,
-            .status = m_status,
-            .isFeatured = m_featured,
-            .features = product_form_screen::featureLines(m_features->text()),
-            .softwareVersion = m_swVersion->text().trimmed(),
-            .softwareKey = m_swKey->text().trimmed()};
+    return { .name = m_name->text().trimmed(),
+        .description = m_desc->text().trimmed(),
+        .price = catalogue::readPrice(m_price->text()),
+        .type = m_type,
+        .status = m_status,
+        .isFeatured = m_featured,
+        .features = product_form_screen::featureLines(m_features->text()),
+        .softwareVersion = m_swVersion->text().trimmed(),
+        .softwareKey = m_swKey->text().trimmed() };
 }
 
 void ProductFormScreen::openPlan(std::optional<CatPlan> plan)
@@ -195,7 +191,7 @@ QCoro::Task<> ProductFormScreen::save()
     if (id) {
         co_await repository.updateProduct(*id, std::move(body));
         finish(self, QStringLiteral("Product saved."), adminCatProductProvider(*id),
-               adminCatProductsProvider);
+            adminCatProductsProvider);
     } else {
         co_await repository.createProduct(std::move(body));
         finish(self, QStringLiteral("Product created."), adminCatProductsProvider);

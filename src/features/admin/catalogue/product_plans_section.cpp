@@ -21,11 +21,11 @@ QWidget *planRow(const CatPlan &plan)
     layout->setSpacing(12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel *name = labels::styled(plan.name, {14, QFont::DemiBold, ThemeColors::onSurface});
+    QLabel *name = labels::styled(plan.name, { 14, QFont::DemiBold, ThemeColors::onSurface });
     name->setObjectName(QStringLiteral("planName"));
     texts->addWidget(name);
     QLabel *terms = labels::styled(plan.priceLabel + QStringLiteral(" · ") + plan.durationLabel,
-                                   {12, QFont::Normal, ThemeColors::secondary});
+        { 12, QFont::Normal, ThemeColors::secondary });
     terms->setObjectName(QStringLiteral("planTerms"));
     texts->addWidget(terms);
     layout->addLayout(texts, 1);
@@ -36,7 +36,8 @@ QWidget *planRow(const CatPlan &plan)
 } // namespace product_plans_section
 
 ProductPlansSection::ProductPlansSection(Open open, QWidget *parent)
-    : QWidget(parent), m_open(std::move(open))
+    : QWidget(parent)
+    , m_open(std::move(open))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -47,8 +48,9 @@ ProductPlansSection::ProductPlansSection(Open open, QWidget *parent)
     m_list->setContentsMargins(0, 0, 0, 0);
     m_list->setSpacing(10);
     column->addWidget(list);
-    auto *add = new QuibButton(QStringLiteral("Add plan"), [this] { m_open(std::nullopt); },
-                               QuibVariant::secondary, QStringLiteral("add"));
+    auto *add = new QuibButton(
+        QStringLiteral("Add plan"), [this] { m_open(std::nullopt); }, QuibVariant::secondary,
+        QStringLiteral("add"));
     add->setObjectName(QStringLiteral("addPlan"));
     column->addWidget(add, 0, Qt::AlignLeft);
 }
@@ -61,8 +63,8 @@ void ProductPlansSection::setPlans(const std::vector<CatPlan> &plans)
     }
     m_cards.clear();
     for (const CatPlan &plan : plans) {
-        auto *card = new QuibCard(product_plans_section::planRow(plan), 14,
-                                  [this, plan] { m_open(plan); });
+        auto *card = new QuibCard(
+            product_plans_section::planRow(plan), 14, [this, plan] { m_open(plan); });
         card->setObjectName(QStringLiteral("planCard"));
         m_list->addWidget(card);
         m_cards.append(card);

@@ -31,7 +31,8 @@ QString counterText(qsizetype length)
 } // namespace admin_auto_reply_screen
 
 AdminAutoReplyScreen::AdminAutoReplyScreen(QWidget *parent)
-    : PageScaffold(QStringLiteral("Auto-reply"), parent), m_view(new AsyncValueViewBase)
+    : PageScaffold(QStringLiteral("Auto-reply"), parent)
+    , m_view(new AsyncValueViewBase)
 {
     setObjectName(QStringLiteral("adminAutoReply"));
     setBody(new SurfacePage(m_view));
@@ -39,21 +40,21 @@ AdminAutoReplyScreen::AdminAutoReplyScreen(QWidget *parent)
 
     QPointer<AdminAutoReplyScreen> self(this);
     AdminRepository *repository = &providers().read(adminRepositoryProvider);
-    actions::runInBackground(QStringLiteral("auto-reply settings"),
-                             [self, repository]() -> QCoro::Task<> {
-                                 std::optional<AutoReplySettings> settings;
-                                 try {
-                                     settings = co_await repository->autoReply();
-                                 } catch (...) {
-                                     if (self) {
-                                         self->m_view->showError(std::current_exception());
-                                     }
-                                     co_return;
-                                 }
-                                 if (self) {
-                                     self->m_view->showData(self->buildForm(*settings));
-                                 }
-                             });
+    actions::runInBackground(
+        QStringLiteral("auto-reply settings"), [self, repository]() -> QCoro::Task<> {
+            std::optional<AutoReplySettings> settings;
+            try {
+                settings = co_await repository->autoReply();
+            } catch (...) {
+                if (self) {
+                    self->m_view->showError(std::current_exception());
+                }
+                co_return;
+            }
+            if (self) {
+                self->m_view->showData(self->buildForm(*settings));
+            }
+        });
 }
 
 AdminAutoReplyScreen::~AdminAutoReplyScreen() = default;
@@ -77,41 +78,40 @@ QWidget *AdminAutoReplyScreen::buildForm(const AutoReplySettings &settings)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     column->addWidget(labels::styled(
-            QStringLiteral("When a customer writes and nobody answers within the set time, the "
-                           "system sends them this message once. It is sent only once until "
-                           "someone replies."),
-            {14, QFont::Normal, C::secondary}));
+        QStringLiteral("When a customer writes and nobody answers within the set time, the "
+                       "system sends them this message once. It is sent only once until "
+                       "someone replies."),
+        { 14, QFont::Normal, C::secondary }));
 
     // One thing to mend at a time: the waiting time first, then the message.
-    m_form = new FormFrame({.submitLabel = QStringLiteral("Save"),
-                            .fieldsInCard = true,
-                            .cardPadding = 16,
-                            .errorStyle = FormFrame::ErrorStyle::box,
-                            .ruleFailures = FormFrame::RuleFailures::firstField});
-    auto *switchRow = new FeaturedSwitch(QStringLiteral("Auto-reply is on"), {}, settings.enabled,
-                                         {});
+    m_form = new FormFrame({ .submitLabel = QStringLiteral("Save"),
+        .fieldsInCard = true,
+        .cardPadding = 16,
+        .errorStyle = FormFrame::ErrorStyle::box,
+        .ruleFailures = FormFrame::RuleFailures::firstField });
+    auto *switchRow
+        = new FeaturedSwitch(QStringLiteral("Auto-reply is on"), {}, settings.enabled, {});
     m_toggle = switchRow->toggle();
     m_toggle->setObjectName(QStringLiteral("enabled"));
     m_form->addWidget(switchRow);
 
-    m_minutes = m_form->addField(
-            QStringLiteral("minutes"), QStringLiteral("Wait this many minutes first"),
-            {{[](const QString &text) { return minutesFrom(text).has_value(); },
-              QStringLiteral("Waiting time must be 1 to 1440 minutes.")}});
+    m_minutes = m_form->addField(QStringLiteral("minutes"),
+        QStringLiteral("Wait this many minutes first"),
+        { { [](const QString &text) { return minutesFrom(text).has_value(); },
+            QStringLiteral("Waiting time must be 1 to 1440 minutes.") } });
     m_minutes->setHelp(QStringLiteral("1 to 1440 (24 hours)"));
     m_minutes->input()->setInputMethodHints(Qt::ImhDigitsOnly);
     m_minutes->setText(settings.minutes);
     m_form->submitOnEnter(m_minutes);
 
-    m_message = m_form->addTextArea(
-            QStringLiteral("message"), QStringLiteral("Message"), 4, 8,
-            {form_rules::filled(QStringLiteral("Write the auto-reply message."))});
+    m_message = m_form->addTextArea(QStringLiteral("message"), QStringLiteral("Message"), 4, 8,
+        { form_rules::filled(QStringLiteral("Write the auto-reply message.")) });
     m_message->setHelp(QStringLiteral("Sent in English. Write {name} where the customer's name "
                                       "should go."));
     m_message->helpLabel()->setWordWrap(true);
     m_message->setText(settings.message.left(kMaxMessage));
-    m_counter = labels::styled(counterText(m_message->text().size()),
-                               {12, QFont::Normal, C::hint});
+    m_counter
+        = labels::styled(counterText(m_message->text().size()), { 12, QFont::Normal, C::hint });
     m_counter->setObjectName(QStringLiteral("messageCounter"));
     m_counter->setAlignment(Qt::AlignRight);
     m_form->addWidget(m_counter);
@@ -141,11 +141,11 @@ void AdminAutoReplyScreen::save()
     const QString message = m_message->text().trimmed();
     const qint64 minutes = minutesFrom(m_minutes->text()).value_or(0);
     AdminAction(this)
-            .busy(m_form->actionOptions().setBusy)
-            .notice(QStringLiteral("Auto-reply settings saved."))
-            .send([repository = &providers().read(adminRepositoryProvider), enabled, message,
-                   minutes]() -> QCoro::Task<QString> {
-                co_await repository->saveAutoReply(enabled, message, minutes);
-                co_return QString();
-            });
+        .busy(m_form->actionOptions().setBusy)
+        .notice(QStringLiteral("Auto-reply settings saved."))
+        .send([repository = &providers().read(adminRepositoryProvider), enabled, message,
+                  minutes]() -> QCoro::Task<QString> {
+            co_await repository->saveAutoReply(enabled, message, minutes);
+            co_return QString();
+        });
 }

@@ -17,10 +17,10 @@ namespace admin_chat_screen {
 const AdminFilterOptions &periods()
 {
     static const AdminFilterOptions list = {
-            {std::nullopt, QStringLiteral("Any time")},
-            {QStringLiteral("today"), QStringLiteral("Active today")},
-            {QStringLiteral("7d"), QStringLiteral("Last 7 days")},
-            {QStringLiteral("30d"), QStringLiteral("Last 30 days")},
+        { std::nullopt, QStringLiteral("Any time") },
+        { QStringLiteral("today"), QStringLiteral("Active today") },
+        { QStringLiteral("7d"), QStringLiteral("Last 7 days") },
+        { QStringLiteral("30d"), QStringLiteral("Last 30 days") },
     };
     return list;
 }
@@ -28,11 +28,11 @@ const AdminFilterOptions &periods()
 const AdminFilterOptions &statuses()
 {
     static const AdminFilterOptions options = {
-            {QStringLiteral("all"), QStringLiteral("All")},
-            {QStringLiteral("unread"), QStringLiteral("Unread")},
-            {QStringLiteral("awaiting"), QStringLiteral("Awaiting reply")},
-            {QStringLiteral("replied"), QStringLiteral("Replied")},
-            {QStringLiteral("online"), QStringLiteral("Online now")},
+        { QStringLiteral("all"), QStringLiteral("All") },
+        { QStringLiteral("unread"), QStringLiteral("Unread") },
+        { QStringLiteral("awaiting"), QStringLiteral("Awaiting reply") },
+        { QStringLiteral("replied"), QStringLiteral("Replied") },
+        { QStringLiteral("online"), QStringLiteral("Online now") },
     };
     return options;
 }
@@ -40,27 +40,26 @@ const AdminFilterOptions &statuses()
 } // namespace admin_chat_screen
 
 AdminChatScreen::AdminChatScreen(QWidget *parent)
-    : AdminListPage(QStringLiteral("Messages"), parent), m_empty(new QLabel)
+    : AdminListPage(QStringLiteral("Messages"), parent)
+    , m_empty(new QLabel)
 {
     using namespace admin_chat_screen;
     setObjectName(QStringLiteral("adminChatScreen"));
     ProviderContainer *container = &providers();
 
-    QToolButton *autoReply = addIconAction(QStringLiteral("schedule_send"),
-                                           QStringLiteral("Auto-reply settings"));
+    QToolButton *autoReply
+        = addIconAction(QStringLiteral("schedule_send"), QStringLiteral("Auto-reply settings"));
     autoReply->setObjectName(QStringLiteral("autoReplySettings"));
-    connect(autoReply, &QToolButton::clicked, this, [] {
-        openThenRefresh(new AdminAutoReplyScreen, std::vector<Invalidation>{});
-    });
+    connect(autoReply, &QToolButton::clicked, this,
+        [] { openThenRefresh(new AdminAutoReplyScreen, std::vector<Invalidation> {}); });
 
-    m_search = addSearchField(adminChatSearchProvider,
-                              QStringLiteral("Name, email or message text"));
+    m_search
+        = addSearchField(adminChatSearchProvider, QStringLiteral("Name, email or message text"));
     m_period = new AdminChipButton(
-            {.icon = QStringLiteral("schedule"),
-             .sheet = {.name = QStringLiteral("period"), .options = periods()}},
-            [container](const AdminFilterKey &period) {
-                container->set(adminChatPeriodProvider, period);
-            });
+        { .icon = QStringLiteral("schedule"),
+            .sheet = { .name = QStringLiteral("period"), .options = periods() } },
+        [container](
+            const AdminFilterKey &period) { container->set(adminChatPeriodProvider, period); });
     // Beside the search box, in its row.
     if (auto *row = qobject_cast<QHBoxLayout *>(m_search->parentWidget()->layout())) {
         row->addWidget(m_period);
@@ -69,10 +68,10 @@ AdminChatScreen::AdminChatScreen(QWidget *parent)
     m_status = addFilterBar(adminChatStatusProvider, statuses());
     m_status->setObjectName(QStringLiteral("statusChips"));
     m_status->followPage(adminConversationsProvider,
-                         AdminFilterPageRules<AdminInbox>{
-                                 .count = [](const AdminInbox &inbox, const AdminFilterKey &key) {
-                                     return inbox.countOf(key.value_or(QString()));
-                                 }});
+        AdminFilterPageRules<AdminInbox> {
+            .count = [](const AdminInbox &inbox, const AdminFilterKey &key) {
+                return inbox.countOf(key.value_or(QString()));
+            } });
 
     m_empty->setObjectName(QStringLiteral("emptyText"));
     m_empty->setAlignment(Qt::AlignCenter);
@@ -80,32 +79,27 @@ AdminChatScreen::AdminChatScreen(QWidget *parent)
     m_empty->setTextFormat(Qt::PlainText);
     AppTheme::setTextRole(m_empty, AppTheme::TextRole::bodyMedium);
 
-    watchPages<AdminConversation>(
-            adminConversationsProvider,
-            [](ProviderContainer &c, qint64 page) {
-                return c.read(adminRepositoryProvider)
-                        .conversations(
-                                c.read(adminChatStatusProvider).value_or(QStringLiteral("all")),
-                                c.read(adminChatPeriodProvider), c.read(adminChatSearchProvider),
-                                page);
+    watchPages<AdminConversation>(adminConversationsProvider,
+        [](ProviderContainer &c, qint64 page) {
+            return c.read(adminRepositoryProvider)
+                .conversations(c.read(adminChatStatusProvider).value_or(QStringLiteral("all")),
+                    c.read(adminChatPeriodProvider), c.read(adminChatSearchProvider), page);
+        },
+        { .name = QStringLiteral("conversationList"),
+            .emptyState = m_empty,
+            .delegate = new AdminCardDelegate<AdminConversation>(conversation_card::shape()),
+            .text = [](const AdminConversation &row) -> QString {
+                return row.userName + QStringLiteral(", ") + conversation_card::previewOf(row);
             },
-            {.name = QStringLiteral("conversationList"),
-             .emptyState = m_empty,
-             .delegate = new AdminCardDelegate<AdminConversation>(conversation_card::shape()),
-             .text =
-                     [](const AdminConversation &row) -> QString {
-                         return row.userName + QStringLiteral(", ")
-                                 + conversation_card::previewOf(row);
-                     },
-             // The thread reloads the inbox itself once it has loaded.
-             .open =
-                     [](const AdminConversation &row) {
-                         openThenRefresh(new AdminChatThreadScreen(row.id, row.userName),
-                                         std::vector<Invalidation>{});
-                     }});
+            // The thread reloads the inbox itself once it has loaded.
+            .open =
+                [](const AdminConversation &row) {
+                    openThenRefresh(new AdminChatThreadScreen(row.id, row.userName),
+                        std::vector<Invalidation> {});
+                } });
 
     for (const StateProvider<std::optional<QString>> *cell :
-         {&adminChatStatusProvider, &adminChatPeriodProvider}) {
+        { &adminChatStatusProvider, &adminChatPeriodProvider }) {
         m_watches.push_back(container->listen(*cell, [this] { showFilters(); }));
     }
     m_watches.push_back(container->listen(adminChatSearchProvider, [this] { showFilters(); }));
@@ -132,7 +126,7 @@ void AdminChatScreen::showFilters()
     const QString search = container.read(adminChatSearchProvider);
     m_period->setCurrent(period);
     const bool filtered = status.value_or(QStringLiteral("all")) != QLatin1String("all")
-            || period.has_value() || !search.isEmpty();
+        || period.has_value() || !search.isEmpty();
     m_empty->setText(filtered ? QStringLiteral("No conversations match.\nTry another tab, period "
                                                "or search.")
                               : QStringLiteral("No conversations yet."));

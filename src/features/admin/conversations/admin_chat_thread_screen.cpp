@@ -23,12 +23,12 @@
 #include <QVBoxLayout>
 
 AdminChatThreadScreen::AdminChatThreadScreen(qint64 conversationId, const QString &title,
-                                             std::chrono::milliseconds refreshInterval,
-                                             QWidget *parent)
-    : PageScaffold(title, parent),
-      m_conversationId(conversationId),
-      m_model(new ChatMessageModel(this)),
-      m_poller(new Poller(refreshInterval, [this] { return load(); }, this))
+    std::chrono::milliseconds refreshInterval, QWidget *parent)
+    : PageScaffold(title, parent)
+    , m_conversationId(conversationId)
+    , m_model(new ChatMessageModel(this))
+    , m_poller(new Poller(
+          refreshInterval, [this] { return load(); }, this))
 {
     setObjectName(QStringLiteral("adminChatThread"));
     auto *page = new QWidget(this);
@@ -58,7 +58,7 @@ AdminChatThreadScreen::AdminChatThreadScreen(qint64 conversationId, const QStrin
     auto *delegate = new ChatBubbleDelegate(m_list);
     m_list->setItemDelegate(delegate);
     connect(m_model, &QAbstractItemModel::dataChanged, delegate,
-            [delegate](const QModelIndex &first) { Q_EMIT delegate->sizeHintChanged(first); });
+        [delegate](const QModelIndex &first) { Q_EMIT delegate->sizeHintChanged(first); });
     m_body->addWidget(m_list);
     column->addWidget(m_body, 1);
 
@@ -125,7 +125,7 @@ void AdminChatThreadScreen::apply(std::vector<ChatMessage> messages, quint64 tic
         shown.insert(message.id);
     }
     const bool arrived = std::any_of(messages.begin(), messages.end(),
-                                     [&](const ChatMessage &m) { return !shown.contains(m.id); });
+        [&](const ChatMessage &m) { return !shown.contains(m.id); });
     // Older messages stay readable: only news, or a list already at its end, moves it.
     const bool follow = arrived || chat_list::isAtEnd(m_list);
     m_model->setMessages(std::move(messages));
@@ -146,31 +146,30 @@ void AdminChatThreadScreen::send()
     QPointer<AdminChatThreadScreen> self(this);
     AdminRepository *repository = &providers().read(adminRepositoryProvider);
     const qint64 id = m_conversationId;
-    actions::run(
-            this,
-            [self, repository, id, text]() -> QCoro::Task<> {
-                ChatMessage reply = co_await repository->replyToConversation(id, text);
-                if (self) {
-                    self->appendReply(std::move(reply));
-                }
-            },
-            {.setBusy =
-                     [self](bool busy) {
-                         if (!busy && self) {
-                             self->setSending(false);
-                         }
-                     },
-             .onError =
-                     [self, text](const QString &message, const ApiException *) {
-                         if (!self) {
-                             return;
-                         }
-                         // What was typed meanwhile stays after the reply that failed.
-                         const QString typed = self->m_composer->text();
-                         self->m_composer->setText(
-                                 typed.isEmpty() ? text : text + QLatin1Char('\n') + typed);
-                         showNotice(self, message);
-                     }});
+    actions::run(this,
+        [self, repository, id, text]() -> QCoro::Task<> {
+            ChatMessage reply = co_await repository->replyToConversation(id, text);
+            if (self) {
+                self->appendReply(std::move(reply));
+            }
+        },
+        { .setBusy =
+                [self](bool busy) {
+                    if (!busy && self) {
+                        self->setSending(false);
+                    }
+                },
+            .onError =
+                [self, text](const QString &message, const ApiException *) {
+                    if (!self) {
+                        return;
+                    }
+                    // What was typed meanwhile stays after the reply that failed.
+                    const QString typed = self->m_composer->text();
+                    self->m_composer->setText(
+                        typed.isEmpty() ? text : text + QLatin1Char('\n') + typed);
+                    showNotice(self, message);
+                } });
 }
 
 void AdminChatThreadScreen::appendReply(ChatMessage reply)

@@ -23,11 +23,10 @@ class AdminChatThreadScreen : public PageScaffold
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds kRefreshInterval{std::chrono::seconds(8)};
+    static constexpr std::chrono::milliseconds kRefreshInterval { std::chrono::seconds(8) };
 
     AdminChatThreadScreen(qint64 conversationId, const QString &title,
-                          std::chrono::milliseconds refreshInterval = kRefreshInterval,
-                          QWidget *parent = nullptr);
+        std::chrono::milliseconds refreshInterval = kRefreshInterval, QWidget *parent = nullptr);
     ~AdminChatThreadScreen() override;
 
     /// Sends the composer's text (trimmed) as the team's reply; nothing when it is blank or a

@@ -26,13 +26,13 @@ constexpr int kBadge = 36;
 /// The small round receipt badge at a row's start.
 QWidget *receiptBadge(QWidget *parent)
 {
-    QLabel *badge = labels::icon(QStringLiteral("receipt_long"), ThemeColors::navSelected, 18,
-                                 parent);
+    QLabel *badge
+        = labels::icon(QStringLiteral("receipt_long"), ThemeColors::navSelected, 18, parent);
     badge->setFixedSize(kBadge, kBadge);
     badge->setAlignment(Qt::AlignCenter);
     badge->setStyleSheet(QStringLiteral("background-color: %1; border-radius: %2px;")
-                                 .arg(ThemeColors::navIndicator.name())
-                                 .arg(kBadge / 2));
+                             .arg(ThemeColors::navIndicator.name())
+                             .arg(kBadge / 2));
     return badge;
 }
 
@@ -44,11 +44,9 @@ AdminDashboardScreen::AdminDashboardScreen(QWidget *parent)
     addAction(new NotificationBell);
     // Only the figures reload: the bell keeps its own count.
     m_view = watchAsync(
-            this, adminDashboardProvider,
-            [this](const DashboardData &data, AsyncValueViewBase &view) {
-                return build(data, view);
-            },
-            refreshOf(adminDashboardProvider));
+        this, adminDashboardProvider,
+        [this](const DashboardData &data, AsyncValueViewBase &view) { return build(data, view); },
+        refreshOf(adminDashboardProvider));
     setBody(new SurfacePage(m_view));
 }
 
@@ -60,9 +58,8 @@ QWidget *AdminDashboardScreen::build(const DashboardData &data, AsyncValueViewBa
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *header = new QuibPageHeader(QStringLiteral("Overview"),
-                                      QStringLiteral("Platform activity and key numbers."),
-                                      content);
+    auto *header = new QuibPageHeader(
+        QStringLiteral("Overview"), QStringLiteral("Platform activity and key numbers."), content);
     header->setObjectName(QStringLiteral("adminOverviewHeader"));
     header->setRefreshButton(view.makeRefreshButton());
     column->addWidget(header);
@@ -95,8 +92,8 @@ QWidget *AdminDashboardScreen::makeRecentRow(const RecentItem &item)
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel *title = labels::text(item.text("title").value_or(QStringLiteral("—")),
-                                 AppTheme::TextRole::tileTitle, row);
+    QLabel *title = labels::text(
+        item.text("title").value_or(QStringLiteral("—")), AppTheme::TextRole::tileTitle, row);
     title->setObjectName(QStringLiteral("title"));
     texts->addWidget(title);
     QStringList heard { title->text() };

@@ -17,7 +17,8 @@ CategorySheet::CategorySheet(bool isNew, const CategoryText &text, QWidget *pare
     : QWidget(parent)
     , m_form(new FormFrame({ .submitLabel = QStringLiteral("Save") }))
 {
-    form_sheet::layOut(this, isNew ? QStringLiteral("New category") : QStringLiteral("Edit category"),
+    form_sheet::layOut(this,
+        isNew ? QStringLiteral("New category") : QStringLiteral("Edit category"),
         QStringLiteral("categoryHeading"), m_form);
     m_name = m_form->addField(QStringLiteral("name"), QStringLiteral("Name"));
     m_description

@@ -104,10 +104,11 @@ public:
         const LiveChatLine *line = recordAt<LiveChatLine>(index);
         QRect content = contentRect(rowRect, index);
         if (line && line->removable) {
-            content.setRight(content.right() - live_chat_list::kButton - live_chat_list::kButtonGap);
+            content.setRight(
+                content.right() - live_chat_list::kButton - live_chat_list::kButtonGap);
         }
-        content.setTop(
-            content.top() + QFontMetrics(live_chat_list::headingFont()).height() + live_chat_list::kHeadingGap);
+        content.setTop(content.top() + QFontMetrics(live_chat_list::headingFont()).height()
+            + live_chat_list::kHeadingGap);
         return content;
     }
 
@@ -128,8 +129,8 @@ public:
     void setEditorData(QWidget *, const QModelIndex &) const override { }
     void setModelData(QWidget *, QAbstractItemModel *, const QModelIndex &) const override { }
 
-    void updateEditorGeometry(
-        QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override
     {
         editor->setGeometry(bodyRect(option.rect, index));
     }
@@ -144,7 +145,8 @@ public:
                 || event->type() == QEvent::MouseButtonDblClick;
             const auto *press = mouse ? static_cast<QMouseEvent *>(event) : nullptr;
             if (press && button.contains(press->position().toPoint())) {
-                if (event->type() == QEvent::MouseButtonRelease && press->button() == Qt::LeftButton) {
+                if (event->type() == QEvent::MouseButtonRelease
+                    && press->button() == Qt::LeftButton) {
                     const LiveChatLine *line = recordAt<LiveChatLine>(index);
                     if (line && line->id && m_onRemove) {
                         m_onRemove(*line->id);
@@ -171,23 +173,28 @@ protected:
     [[nodiscard]] int recordHeight(const LiveChatLine &line, int width) const override
     {
         namespace l = live_chat_list;
-        const int textWidth = std::max(1, line.removable ? width - l::kButton - l::kButtonGap : width);
+        const int textWidth
+            = std::max(1, line.removable ? width - l::kButton - l::kButtonGap : width);
         int height = QFontMetrics(l::headingFont()).height() + l::kHeadingGap;
         if (line.deleted) {
             height += QFontMetrics(l::removedFont()).height();
         } else {
-            const int lines = int(wrappedLines(line.body, l::bodyFont(), textWidth, l::kMaxBodyLines).size());
+            const int lines
+                = int(wrappedLines(line.body, l::bodyFont(), textWidth, l::kMaxBodyLines).size());
             height += std::max(1, lines) * QFontMetrics(l::bodyFont()).lineSpacing();
         }
         return std::max(height, line.removable ? l::kButton - 5 : 0);
     }
 
-    void paintRecord(QPainter &painter, const QRect &content, const LiveChatLine &line) const override
+    void paintRecord(
+        QPainter &painter, const QRect &content, const LiveChatLine &line) const override
     {
         namespace l = live_chat_list;
-        const int textRight = line.removable ? content.right() - l::kButton - l::kButtonGap : content.right();
+        const int textRight
+            = line.removable ? content.right() - l::kButton - l::kButtonGap : content.right();
         const QFontMetrics heading(l::headingFont());
-        drawElided(painter, QRect(content.left(), content.top(), textRight - content.left() + 1, heading.height()),
+        drawElided(painter,
+            QRect(content.left(), content.top(), textRight - content.left() + 1, heading.height()),
             l::headingFont(), ThemeColors::secondary, line.heading);
         const QPoint below(content.left(), content.top() + heading.height() + l::kHeadingGap);
         if (line.deleted) {
@@ -195,13 +202,15 @@ protected:
                 ThemeColors::hint);
         } else {
             drawLines(painter, below,
-                wrappedLines(line.body, l::bodyFont(), textRight - content.left() + 1, l::kMaxBodyLines),
+                wrappedLines(
+                    line.body, l::bodyFont(), textRight - content.left() + 1, l::kMaxBodyLines),
                 l::bodyFont(), ThemeColors::onSurface);
         }
         if (line.removable) {
-            const QRect button(content.right() + 1 - l::kButton, content.top() - 5, l::kButton, l::kButton);
-            const QRect icon(button.center().x() - l::kIcon / 2 + 1, button.center().y() - l::kIcon / 2 + 1,
-                l::kIcon, l::kIcon);
+            const QRect button(
+                content.right() + 1 - l::kButton, content.top() - 5, l::kButton, l::kButton);
+            const QRect icon(button.center().x() - l::kIcon / 2 + 1,
+                button.center().y() - l::kIcon / 2 + 1, l::kIcon, l::kIcon);
             Icons::icon(u"delete_outline", ThemeColors::secondary, l::kIcon).paint(&painter, icon);
         }
     }

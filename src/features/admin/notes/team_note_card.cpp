@@ -22,11 +22,11 @@
 namespace team_note_card {
 
 constexpr int kRadius = 12;
-constexpr QMargins kPadding{14, 12, 10, 6};
+constexpr QMargins kPadding { 14, 12, 10, 6 };
 
 QString footerOf(const TeamNote &note)
 {
-    QStringList parts{note.creatorName.value_or(QStringLiteral("Someone"))};
+    QStringList parts { note.creatorName.value_or(QStringLiteral("Someone")) };
     if (note.edited && note.editorName) {
         parts << QStringLiteral("edited by ") + *note.editorName;
     }
@@ -39,8 +39,10 @@ QString footerOf(const TeamNote &note)
 } // namespace team_note_card
 
 TeamNoteCard::TeamNoteCard(TeamNote note, bool expanded, Actions actions, QWidget *parent)
-    : QWidget(parent), m_note(std::move(note)), m_actions(std::move(actions)),
-      m_expanded(expanded)
+    : QWidget(parent)
+    , m_note(std::move(note))
+    , m_actions(std::move(actions))
+    , m_expanded(expanded)
 {
     using namespace team_note_card;
     setObjectName(QStringLiteral("teamNote"));
@@ -48,7 +50,7 @@ TeamNoteCard::TeamNoteCard(TeamNote note, bool expanded, Actions actions, QWidge
     column->setContentsMargins(kPadding);
     column->setSpacing(6);
 
-    m_body = labels::styled(m_note.body, {14, QFont::Normal, ThemeColors::onSurface}, this);
+    m_body = labels::styled(m_note.body, { 14, QFont::Normal, ThemeColors::onSurface }, this);
     m_body->setObjectName(QStringLiteral("noteBody"));
     m_body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_body->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -72,8 +74,8 @@ TeamNoteCard::TeamNoteCard(TeamNote note, bool expanded, Actions actions, QWidge
 
     auto *footer = new QHBoxLayout;
     footer->setSpacing(2);
-    m_footer = labels::styled(footerOf(m_note), {12, QFont::Normal, ThemeColors::secondary},
-                              this);
+    m_footer
+        = labels::styled(footerOf(m_note), { 12, QFont::Normal, ThemeColors::secondary }, this);
     m_footer->setObjectName(QStringLiteral("noteFooter"));
     footer->addWidget(m_footer, 1, Qt::AlignVCenter);
     m_buttons = new QWidget(this);
@@ -87,11 +89,10 @@ TeamNoteCard::TeamNoteCard(TeamNote note, bool expanded, Actions actions, QWidge
     connect(m_copy, &QToolButton::clicked, this, &TeamNoteCard::copy);
     if (m_note.canChange) {
         m_pin = addButton(QStringLiteral("push_pin"),
-                          m_note.pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin to the top"),
-                          "pinNote");
+            m_note.pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin to the top"), "pinNote");
         // The icon font has one pin: a pinned note's is coloured.
-        m_pin->setIcon(Icons::icon(u"push_pin",
-                                   m_note.pinned ? ThemeColors::primary : ThemeColors::hint, 18));
+        m_pin->setIcon(
+            Icons::icon(u"push_pin", m_note.pinned ? ThemeColors::primary : ThemeColors::hint, 18));
         connect(m_pin, &QToolButton::clicked, this, &TeamNoteCard::togglePin);
         m_edit = addButton(QStringLiteral("edit"), QStringLiteral("Edit note"), "editNote");
         connect(m_edit, &QToolButton::clicked, this, [this] {
@@ -99,8 +100,8 @@ TeamNoteCard::TeamNoteCard(TeamNote note, bool expanded, Actions actions, QWidge
                 m_actions.edit(m_note);
             }
         });
-        m_remove = addButton(QStringLiteral("delete_outline"), QStringLiteral("Remove note"),
-                             "removeNote");
+        m_remove = addButton(
+            QStringLiteral("delete_outline"), QStringLiteral("Remove note"), "removeNote");
         connect(m_remove, &QToolButton::clicked, this, &TeamNoteCard::remove);
     }
     fold();
@@ -181,7 +182,7 @@ QToolButton *TeamNoteCard::addButton(const QString &icon, const QString &tip, co
     auto *button = new QToolButton(m_buttons);
     button->setObjectName(QLatin1String(name));
     button->setIcon(Icons::icon(icon, ThemeColors::secondary, 18));
-    button->setIconSize({18, 18});
+    button->setIconSize({ 18, 18 });
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setToolTip(tip);
@@ -196,8 +197,8 @@ void TeamNoteCard::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(m_note.border, 1));
     painter.setBrush(m_note.background);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
-                            team_note_card::kRadius, team_note_card::kRadius);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), team_note_card::kRadius,
+        team_note_card::kRadius);
 }
 
 void TeamNoteCard::resizeEvent(QResizeEvent *event)

@@ -39,8 +39,8 @@ public:
     [[nodiscard]] static bool isLong(const QString &body);
     /// The height of the first `lines` lines of `text` laid out as `label` lays it out at
     /// `width`.
-    [[nodiscard]] static int linesHeight(const QLabel &label, const QString &text, int width,
-                                         int lines);
+    [[nodiscard]] static int linesHeight(
+        const QLabel &label, const QString &text, int width, int lines);
 
     [[nodiscard]] const TeamNote &note() const { return m_note; }
     [[nodiscard]] bool isExpanded() const { return m_expanded; }

@@ -15,7 +15,9 @@
 #include <QVBoxLayout>
 
 NoteSwatch::NoteSwatch(const QString &name, const QColor &color, QWidget *parent)
-    : QAbstractButton(parent), m_name(name), m_color(color)
+    : QAbstractButton(parent)
+    , m_name(name)
+    , m_color(color)
 {
     setObjectName(QStringLiteral("swatch_") + name);
     setCheckable(true);
@@ -36,17 +38,18 @@ void NoteSwatch::paintEvent(QPaintEvent *)
     painter.drawEllipse(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
 }
 
-TeamNoteEditor::TeamNoteEditor(bool editing, const QString &body, const QString &color,
-                               QWidget *parent)
-    : QWidget(parent), m_color(color)
+TeamNoteEditor::TeamNoteEditor(
+    bool editing, const QString &body, const QString &color, QWidget *parent)
+    : QWidget(parent)
+    , m_color(color)
 {
     setObjectName(QStringLiteral("teamNoteEditor"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 4, 20, 20);
     column->setSpacing(14);
-    column->addWidget(labels::styled(editing ? QStringLiteral("Edit note")
-                                             : QStringLiteral("New note"),
-                                     {18, QFont::Bold, ThemeColors::onSurface}, this));
+    column->addWidget(
+        labels::styled(editing ? QStringLiteral("Edit note") : QStringLiteral("New note"),
+            { 18, QFont::Bold, ThemeColors::onSurface }, this));
 
     m_body = new FormField(QString(), 4, 12, this);
     m_body->captionLabel()->hide();
@@ -66,8 +69,9 @@ TeamNoteEditor::TeamNoteEditor(bool editing, const QString &body, const QString 
     swatches->addStretch(1);
     column->addLayout(swatches);
 
-    m_submit = new QuibButton(editing ? QStringLiteral("Save note") : QStringLiteral("Add note"),
-                              [this] { submit(); }, QuibVariant::primary, {}, false, true, this);
+    m_submit = new QuibButton(
+        editing ? QStringLiteral("Save note") : QStringLiteral("Add note"), [this] { submit(); },
+        QuibVariant::primary, {}, false, true, this);
     m_submit->setObjectName(QStringLiteral("submitNote"));
     column->addWidget(m_submit);
     setColor(color);
@@ -81,9 +85,9 @@ void TeamNoteEditor::setColor(const QString &color)
     }
     // A colour the palette lacks leaves the field as it is.
     const std::optional<QColor> fill = TeamNote::paletteColor(color);
-    m_body->textArea()->setStyleSheet(
-            fill ? QStringLiteral("QPlainTextEdit { background-color: %1; }").arg(fill->name())
-                 : QString());
+    m_body->textArea()->setStyleSheet(fill
+            ? QStringLiteral("QPlainTextEdit { background-color: %1; }").arg(fill->name())
+            : QString());
 }
 
 void TeamNoteEditor::submit()
@@ -92,14 +96,13 @@ void TeamNoteEditor::submit()
     if (body.isEmpty()) {
         return;
     }
-    BottomSheet::closeSheetOf(this, QStringList{body, m_color});
+    BottomSheet::closeSheetOf(this, QStringList { body, m_color });
 }
 
 void TeamNoteEditor::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // Once the sheet has placed its content, so the focus is not taken back.
-    QTimer::singleShot(0, m_body->textArea(), [field = m_body->textArea()] {
-        field->setFocus(Qt::OtherFocusReason);
-    });
+    QTimer::singleShot(0, m_body->textArea(),
+        [field = m_body->textArea()] { field->setFocus(Qt::OtherFocusReason); });
 }

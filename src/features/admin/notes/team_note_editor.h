@@ -20,7 +20,7 @@ public:
     NoteSwatch(const QString &name, const QColor &color, QWidget *parent = nullptr);
 
     [[nodiscard]] const QString &name() const { return m_name; }
-    [[nodiscard]] QSize sizeHint() const override { return {kSize, kSize}; }
+    [[nodiscard]] QSize sizeHint() const override { return { kSize, kSize }; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -39,8 +39,8 @@ class TeamNoteEditor : public QWidget
 
 public:
     /// `editing` for a note that exists; `body` and `color` are what the sheet starts with.
-    TeamNoteEditor(bool editing, const QString &body, const QString &color,
-                   QWidget *parent = nullptr);
+    TeamNoteEditor(
+        bool editing, const QString &body, const QString &color, QWidget *parent = nullptr);
 
     [[nodiscard]] const QString &color() const { return m_color; }
     void setColor(const QString &color);

@@ -38,10 +38,10 @@ QWidget *paymentText(const AdminOrderPayment &payment)
     QVBoxLayout *column = nullptr;
     QWidget *text = lines(&column, 2);
     column->addWidget(labels::styled(payment.amountLabel + QStringLiteral(" · ") + payment.method,
-                                     {14, QFont::DemiBold, ThemeColors::onSurface}));
+        { 14, QFont::DemiBold, ThemeColors::onSurface }));
     if (payment.reference) {
         QLabel *reference = labels::styled(QStringLiteral("Ref: ") + *payment.reference,
-                                           {12, QFont::Normal, ThemeColors::secondary});
+            { 12, QFont::Normal, ThemeColors::secondary });
         reference->setObjectName(QStringLiteral("paymentReference"));
         column->addWidget(reference);
     }
@@ -54,21 +54,22 @@ QWidget *rejection(const QString &reason)
     QVBoxLayout *column = nullptr;
     QWidget *box = lines(&column, 8);
     column->addWidget(new QuibSectionLabel(QStringLiteral("Rejection reason")));
-    column->addWidget(labels::styled(reason, {14, QFont::Normal, ThemeColors::error}));
+    column->addWidget(labels::styled(reason, { 14, QFont::Normal, ThemeColors::error }));
     return box;
 }
 
 } // namespace admin_order_detail_screen
 
 AdminOrderDetailScreen::AdminOrderDetailScreen(qint64 orderId, QWidget *parent)
-    : AdminDetailPage(QStringLiteral("Order"), parent), m_orderId(orderId)
+    : AdminDetailPage(QStringLiteral("Order"), parent)
+    , m_orderId(orderId)
 {
     setObjectName(QStringLiteral("adminOrderDetailScreen"));
     m_edit = addTitleAction(QStringLiteral("edit"), QStringLiteral("Edit payment instructions"),
-                            [this] { editInstructions(); });
+        [this] { editInstructions(); });
     m_edit->setObjectName(QStringLiteral("editInstructions"));
     watch(adminOrderProvider(orderId),
-          [this](const AdminOrder &order, AdminDetailColumn &column) { fill(order, column); });
+        [this](const AdminOrder &order, AdminDetailColumn &column) { fill(order, column); });
 }
 
 AdminOrderDetailScreen::~AdminOrderDetailScreen() = default;
@@ -77,10 +78,10 @@ QString AdminOrderDetailScreen::renewalNote(const AdminOrder &order)
 {
     if (order.isRenewal) {
         return QStringLiteral("Renewal of order ") + order.renewsOrderNumber.value_or(QString())
-                + QStringLiteral(". Approving its payment extends the customer's existing ")
-                + (order.kind == QLatin1String("vpn") ? QStringLiteral("VPN")
-                                                      : QStringLiteral("subscription"))
-                + QStringLiteral(".");
+            + QStringLiteral(". Approving its payment extends the customer's existing ")
+            + (order.kind == QLatin1String("vpn") ? QStringLiteral("VPN")
+                                                  : QStringLiteral("subscription"))
+            + QStringLiteral(".");
     }
     if (order.wasRenewed) {
         return QStringLiteral("This order was renewed by a newer paid order.");
@@ -91,7 +92,7 @@ QString AdminOrderDetailScreen::renewalNote(const AdminOrder &order)
 bool AdminOrderDetailScreen::isOpen(const AdminOrder &order)
 {
     return !order.isConfirmed() && order.status != QLatin1String("rejected")
-            && order.status != QLatin1String("cancelled");
+        && order.status != QLatin1String("cancelled");
 }
 
 void AdminOrderDetailScreen::fill(const AdminOrder &order, AdminDetailColumn &column)
@@ -106,49 +107,51 @@ void AdminOrderDetailScreen::fill(const AdminOrder &order, AdminDetailColumn &co
         column.addWidget(banner);
     }
 
-    column.addFacts({{QStringLiteral("Order number"), order.orderNumber},
-                     {QStringLiteral("Type"), order.typeLabel},
-                     {QStringLiteral("Customer"), order.customerName},
-                     {QStringLiteral("Email"), order.email},
-                     {QStringLiteral("Plan"), order.plan},
-                     {QStringLiteral("Amount"), order.amountLabel},
-                     {QStringLiteral("Placed"), order.createdAgo}})
-            ->setObjectName(QStringLiteral("orderFacts"));
+    column
+        .addFacts({ { QStringLiteral("Order number"), order.orderNumber },
+            { QStringLiteral("Type"), order.typeLabel },
+            { QStringLiteral("Customer"), order.customerName },
+            { QStringLiteral("Email"), order.email }, { QStringLiteral("Plan"), order.plan },
+            { QStringLiteral("Amount"), order.amountLabel },
+            { QStringLiteral("Placed"), order.createdAgo } })
+        ->setObjectName(QStringLiteral("orderFacts"));
 
     if (order.rejectionReason) {
         column.addCard(rejection(*order.rejectionReason))
-                ->setObjectName(QStringLiteral("rejectionReason"));
+            ->setObjectName(QStringLiteral("rejectionReason"));
     }
 
     if (!order.payments.empty()) {
         column.addSection(QStringLiteral("Payments"));
         for (const AdminOrderPayment &payment : order.payments) {
             column.addStatusLine(paymentText(payment), new QuibStatusBadge(payment.status))
-                    ->setObjectName(QStringLiteral("orderPayment"));
+                ->setObjectName(QStringLiteral("orderPayment"));
         }
     }
 
     if (order.isConfirmed()) {
-        column.addFootButton(QStringLiteral("Download receipt"), QStringLiteral("receipt"),
-                             [this] { downloadReceipt(); }, QuibVariant::secondary)
-                ->setObjectName(QStringLiteral("downloadReceipt"));
+        column
+            .addFootButton(
+                QStringLiteral("Download receipt"), QStringLiteral("receipt"),
+                [this] { downloadReceipt(); }, QuibVariant::secondary)
+            ->setObjectName(QStringLiteral("downloadReceipt"));
     }
     m_rejectButton = nullptr;
     if (isOpen(order)) {
-        m_rejectButton = column.addFootButton(QStringLiteral("Disapprove order"),
-                                              QStringLiteral("cancel"), [this] { disapprove(); },
-                                              QuibVariant::danger, m_rejecting);
+        m_rejectButton = column.addFootButton(
+            QStringLiteral("Disapprove order"), QStringLiteral("cancel"), [this] { disapprove(); },
+            QuibVariant::danger, m_rejecting);
         m_rejectButton->setObjectName(QStringLiteral("disapproveOrder"));
         QLabel *hint = labels::styled(
-                QStringLiteral("Approving happens by approving the customer's payment on the "
-                               "Payments screen. Use this only to disapprove the order."),
-                {12, QFont::Normal, ThemeColors::secondary});
+            QStringLiteral("Approving happens by approving the customer's payment on the "
+                           "Payments screen. Use this only to disapprove the order."),
+            { 12, QFont::Normal, ThemeColors::secondary });
         hint->setObjectName(QStringLiteral("disapproveNote"));
         column.addWidget(hint);
     }
-    m_deleteButton = column.addFootButton(QStringLiteral("Delete order"), QStringLiteral("delete"),
-                                          [this] { deleteOrder(); }, QuibVariant::danger,
-                                          m_deleting);
+    m_deleteButton = column.addFootButton(
+        QStringLiteral("Delete order"), QStringLiteral("delete"), [this] { deleteOrder(); },
+        QuibVariant::danger, m_deleting);
     m_deleteButton->setObjectName(QStringLiteral("deleteOrder"));
 }
 
@@ -158,14 +161,15 @@ void AdminOrderDetailScreen::downloadReceipt()
     QPointer<AdminOrderDetailScreen> self(this);
     actions::run(this, [self, id = m_orderId]() -> QCoro::Task<> {
         const QString address
-                = co_await admin_order_detail_screen::repository().orderReceiptUrl(id);
+            = co_await admin_order_detail_screen::repository().orderReceiptUrl(id);
         const QUrl url(address);
         // Only a web address goes to the browser.
         if (isOpenable(url, LinkPolicy::web)) {
             openExternal(url, LinkPolicy::web);
         } else if (self) {
-            showNotice(self, QStringLiteral("This receipt cannot be opened: its address is "
-                                            "invalid."));
+            showNotice(self,
+                QStringLiteral("This receipt cannot be opened: its address is "
+                               "invalid."));
         }
     });
 }
@@ -177,15 +181,14 @@ void AdminOrderDetailScreen::editInstructions()
         return;
     }
     AdminAction(this)
-            .text(paymentInstructionsQuestion(
-                    value.value().paymentInstructions.value_or(QString())))
-            .busy([this](bool busy) { setSaving(busy); })
-            .notice(QStringLiteral("Order updated."))
-            .refresh({adminOrderProvider(m_orderId), adminOrdersProvider})
-            .sendText([id = m_orderId](QString text) -> QCoro::Task<QString> {
-                co_await admin_order_detail_screen::repository().updateOrder(id, text);
-                co_return QString();
-            });
+        .text(paymentInstructionsQuestion(value.value().paymentInstructions.value_or(QString())))
+        .busy([this](bool busy) { setSaving(busy); })
+        .notice(QStringLiteral("Order updated."))
+        .refresh({ adminOrderProvider(m_orderId), adminOrdersProvider })
+        .sendText([id = m_orderId](QString text) -> QCoro::Task<QString> {
+            co_await admin_order_detail_screen::repository().updateOrder(id, text);
+            co_return QString();
+        });
 }
 
 void AdminOrderDetailScreen::disapprove()
@@ -194,15 +197,15 @@ void AdminOrderDetailScreen::disapprove()
         return;
     }
     AdminAction(this)
-            .reason(QStringLiteral("Disapprove"), QStringLiteral("Disapprove order"),
-                    {.hint = QStringLiteral("Explain why (the customer sees this)")})
-            .busy([this](bool busy) { setRejecting(busy); })
-            .notice(QStringLiteral("Order disapproved."))
-            .refresh({adminOrderProvider(m_orderId), adminOrdersProvider})
-            .sendText([id = m_orderId](QString reason) -> QCoro::Task<QString> {
-                co_await admin_order_detail_screen::repository().rejectOrder(id, reason);
-                co_return QString();
-            });
+        .reason(QStringLiteral("Disapprove"), QStringLiteral("Disapprove order"),
+            { .hint = QStringLiteral("Explain why (the customer sees this)") })
+        .busy([this](bool busy) { setRejecting(busy); })
+        .notice(QStringLiteral("Order disapproved."))
+        .refresh({ adminOrderProvider(m_orderId), adminOrdersProvider })
+        .sendText([id = m_orderId](QString reason) -> QCoro::Task<QString> {
+            co_await admin_order_detail_screen::repository().rejectOrder(id, reason);
+            co_return QString();
+        });
 }
 
 void AdminOrderDetailScreen::deleteOrder()
@@ -211,17 +214,16 @@ void AdminOrderDetailScreen::deleteOrder()
         return;
     }
     AdminAction(this)
-            .reason(QStringLiteral("Delete"), QStringLiteral("Delete order"),
-                    {.hint = QStringLiteral(
-                             "Why are you deleting this order? This cannot be undone.")})
-            .busy([this](bool busy) { setDeleting(busy); })
-            .notice(QStringLiteral("Order deleted."))
-            .refresh({adminOrdersProvider})
-            .closePage()
-            .sendText([id = m_orderId](QString reason) -> QCoro::Task<QString> {
-                co_await admin_order_detail_screen::repository().deleteOrder(id, reason);
-                co_return QString();
-            });
+        .reason(QStringLiteral("Delete"), QStringLiteral("Delete order"),
+            { .hint = QStringLiteral("Why are you deleting this order? This cannot be undone.") })
+        .busy([this](bool busy) { setDeleting(busy); })
+        .notice(QStringLiteral("Order deleted."))
+        .refresh({ adminOrdersProvider })
+        .closePage()
+        .sendText([id = m_orderId](QString reason) -> QCoro::Task<QString> {
+            co_await admin_order_detail_screen::repository().deleteOrder(id, reason);
+            co_return QString();
+        });
 }
 
 void AdminOrderDetailScreen::setSaving(bool busy)

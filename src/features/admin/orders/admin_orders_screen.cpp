@@ -17,11 +17,11 @@ namespace admin_orders_screen {
 const AdminFilterOptions &types()
 {
     static const AdminFilterOptions options = {
-            {std::nullopt, QStringLiteral("All types")},
-            {QStringLiteral("subscription"), QStringLiteral("Subscription")},
-            {QStringLiteral("software"), QStringLiteral("Software")},
-            {QStringLiteral("vpn"), QStringLiteral("Dravik VPN")},
-            {QStringLiteral("tool"), QStringLiteral("Tool")},
+        { std::nullopt, QStringLiteral("All types") },
+        { QStringLiteral("subscription"), QStringLiteral("Subscription") },
+        { QStringLiteral("software"), QStringLiteral("Software") },
+        { QStringLiteral("vpn"), QStringLiteral("Dravik VPN") },
+        { QStringLiteral("tool"), QStringLiteral("Tool") },
     };
     return options;
 }
@@ -29,9 +29,9 @@ const AdminFilterOptions &types()
 const AdminFilterOptions &renewals()
 {
     static const AdminFilterOptions options = {
-            {std::nullopt, QStringLiteral("New and renewals")},
-            {QStringLiteral("new"), QStringLiteral("New orders")},
-            {QStringLiteral("renewal"), QStringLiteral("Renewals")},
+        { std::nullopt, QStringLiteral("New and renewals") },
+        { QStringLiteral("new"), QStringLiteral("New orders") },
+        { QStringLiteral("renewal"), QStringLiteral("Renewals") },
     };
     return options;
 }
@@ -39,15 +39,15 @@ const AdminFilterOptions &renewals()
 const AdminFilterOptions &statuses()
 {
     static const AdminFilterOptions options = {
-            {std::nullopt, QStringLiteral("All")},
-            {QStringLiteral("pending"), QStringLiteral("Pending")},
-            {QStringLiteral("paid"), QStringLiteral("Paid")},
-            {QStringLiteral("active"), QStringLiteral("Active")},
-            {QStringLiteral("expired"), QStringLiteral("Expired")},
-            {QStringLiteral("renewed"), QStringLiteral("Renewed")},
-            {QStringLiteral("confirmed"), QStringLiteral("Confirmed")},
-            {QStringLiteral("rejected"), QStringLiteral("Rejected")},
-            {QStringLiteral("cancelled"), QStringLiteral("Cancelled")},
+        { std::nullopt, QStringLiteral("All") },
+        { QStringLiteral("pending"), QStringLiteral("Pending") },
+        { QStringLiteral("paid"), QStringLiteral("Paid") },
+        { QStringLiteral("active"), QStringLiteral("Active") },
+        { QStringLiteral("expired"), QStringLiteral("Expired") },
+        { QStringLiteral("renewed"), QStringLiteral("Renewed") },
+        { QStringLiteral("confirmed"), QStringLiteral("Confirmed") },
+        { QStringLiteral("rejected"), QStringLiteral("Rejected") },
+        { QStringLiteral("cancelled"), QStringLiteral("Cancelled") },
     };
     return options;
 }
@@ -61,11 +61,10 @@ AdminFilterKey stored(const AdminFilterKey &key)
 bool filtered(ProviderContainer &c)
 {
     return c.read(adminOrderFilterProvider) || c.read(adminOrderKindProvider)
-            || c.read(adminOrderTypeProvider) || !c.read(adminOrderSearchProvider).isEmpty();
+        || c.read(adminOrderTypeProvider) || !c.read(adminOrderSearchProvider).isEmpty();
 }
 
-template<typename T>
-void reset(ProviderContainer &c, const StateProvider<T> &cell, T value)
+template <typename T> void reset(ProviderContainer &c, const StateProvider<T> &cell, T value)
 {
     if (c.read(cell) != value) {
         c.set(cell, std::move(value));
@@ -75,35 +74,34 @@ void reset(ProviderContainer &c, const StateProvider<T> &cell, T value)
 } // namespace admin_orders_screen
 
 AdminOrdersScreen::AdminOrdersScreen(QWidget *parent)
-    : AdminListPage(QStringLiteral("Orders"), parent), m_empty(new QLabel)
+    : AdminListPage(QStringLiteral("Orders"), parent)
+    , m_empty(new QLabel)
 {
     using namespace admin_orders_screen;
     setObjectName(QStringLiteral("adminOrdersScreen"));
     ProviderContainer *container = &providers();
 
-    m_search = addSearchField(adminOrderSearchProvider,
-                              QStringLiteral("Order number, customer name or email"));
+    m_search = addSearchField(
+        adminOrderSearchProvider, QStringLiteral("Order number, customer name or email"));
 
     auto *chips = new QWidget;
     auto *row = new QHBoxLayout(chips);
     row->setContentsMargins(16, 4, 16, 0);
     row->setSpacing(8);
-    m_type = new AdminChipButton(
-            {.icon = QStringLiteral("category"),
-             .sheet = {.name = QStringLiteral("type"), .title = QStringLiteral("Type"),
-                       .options = types()},
-             .marksChoice = true},
-            [container](const AdminFilterKey &key) {
-                container->set(adminOrderKindProvider, stored(key));
-            });
-    m_renewal = new AdminChipButton(
-            {.icon = QStringLiteral("autorenew"),
-             .sheet = {.name = QStringLiteral("renewal"), .title = QStringLiteral("Orders"),
-                       .options = renewals()},
-             .marksChoice = true},
-            [container](const AdminFilterKey &key) {
-                container->set(adminOrderTypeProvider, stored(key));
-            });
+    m_type = new AdminChipButton({ .icon = QStringLiteral("category"),
+                                     .sheet = { .name = QStringLiteral("type"),
+                                         .title = QStringLiteral("Type"),
+                                         .options = types() },
+                                     .marksChoice = true },
+        [container](
+            const AdminFilterKey &key) { container->set(adminOrderKindProvider, stored(key)); });
+    m_renewal = new AdminChipButton({ .icon = QStringLiteral("autorenew"),
+                                        .sheet = { .name = QStringLiteral("renewal"),
+                                            .title = QStringLiteral("Orders"),
+                                            .options = renewals() },
+                                        .marksChoice = true },
+        [container](
+            const AdminFilterKey &key) { container->set(adminOrderTypeProvider, stored(key)); });
     m_clear = new QPushButton(QStringLiteral("Clear"));
     m_clear->setObjectName(QStringLiteral("clearFilters"));
     m_clear->setProperty("role", QStringLiteral("chip"));
@@ -119,7 +117,7 @@ AdminOrdersScreen::AdminOrdersScreen(QWidget *parent)
     m_status = addFilterBar(adminOrderFilterProvider, statuses());
     m_status->setObjectName(QStringLiteral("statusChips"));
 
-    m_count = labels::styled(QString(), {12, QFont::Normal, ThemeColors::secondary});
+    m_count = labels::styled(QString(), { 12, QFont::Normal, ThemeColors::secondary });
     m_count->setObjectName(QStringLiteral("orderCount"));
     m_count->setContentsMargins(16, 0, 16, 4);
     m_count->hide();
@@ -133,30 +131,28 @@ AdminOrdersScreen::AdminOrdersScreen(QWidget *parent)
     AppTheme::setTextRole(m_empty, AppTheme::TextRole::bodyMedium);
     m_empty->setStyleSheet(QStringLiteral("color: %1;").arg(ThemeColors::secondary.name()));
 
-    watchPages<AdminOrder>(
-            adminOrdersProvider,
-            [](ProviderContainer &c, qint64 page) {
-                // The filters as they are at the tap.
-                return c.read(adminRepositoryProvider)
-                        .orders(c.read(adminOrderFilterProvider), c.read(adminOrderKindProvider),
-                                c.read(adminOrderTypeProvider), c.read(adminOrderSearchProvider),
-                                page);
+    watchPages<AdminOrder>(adminOrdersProvider,
+        [](ProviderContainer &c, qint64 page) {
+            // The filters as they are at the tap.
+            return c.read(adminRepositoryProvider)
+                .orders(c.read(adminOrderFilterProvider), c.read(adminOrderKindProvider),
+                    c.read(adminOrderTypeProvider), c.read(adminOrderSearchProvider), page);
+        },
+        { .name = QStringLiteral("orderList"),
+            .emptyState = m_empty,
+            .delegate = new AdminCardDelegate<AdminOrder>(order_card::shape()),
+            .text = [](const AdminOrder &order) -> QString {
+                return order.title + QStringLiteral(", ") + order.orderNumber + QStringLiteral(", ")
+                    + order.customerName;
             },
-            {.name = QStringLiteral("orderList"),
-             .emptyState = m_empty,
-             .delegate = new AdminCardDelegate<AdminOrder>(order_card::shape()),
-             .text =
-                     [](const AdminOrder &order) -> QString {
-                         return order.title + QStringLiteral(", ") + order.orderNumber
-                                 + QStringLiteral(", ") + order.customerName;
-                     },
-             // The order's page refreshes this list itself after what it changes.
-             .open = [](const AdminOrder &order) {
-                 openThenRefresh(new AdminOrderDetailScreen(order.id), {});
-             }});
+            // The order's page refreshes this list itself after what it changes.
+            .open =
+                [](const AdminOrder &order) {
+                    openThenRefresh(new AdminOrderDetailScreen(order.id), {});
+                } });
 
     for (const StateProvider<std::optional<QString>> *cell :
-         {&adminOrderFilterProvider, &adminOrderKindProvider, &adminOrderTypeProvider}) {
+        { &adminOrderFilterProvider, &adminOrderKindProvider, &adminOrderTypeProvider }) {
         m_watches.push_back(container->listen(*cell, [this] { showFilters(); }));
     }
     m_watches.push_back(container->listen(adminOrderSearchProvider, [this] { showFilters(); }));
@@ -173,7 +169,7 @@ std::optional<QString> AdminOrdersScreen::countText(std::optional<qint64> total)
         return std::nullopt;
     }
     return QString::number(*total)
-            + (*total == 1 ? QStringLiteral(" order") : QStringLiteral(" orders"));
+        + (*total == 1 ? QStringLiteral(" order") : QStringLiteral(" orders"));
 }
 
 void AdminOrdersScreen::clearAll()
@@ -202,8 +198,8 @@ void AdminOrdersScreen::showFilters()
 void AdminOrdersScreen::showCount()
 {
     const AsyncValue<AdminList<AdminOrder>> &page = providers().read(adminOrdersProvider);
-    const std::optional<QString> text =
-            countText(page.hasValue() ? page.value().total : std::nullopt);
+    const std::optional<QString> text
+        = countText(page.hasValue() ? page.value().total : std::nullopt);
     m_count->setText(text.value_or(QString()));
     m_count->setVisible(text.has_value());
 }

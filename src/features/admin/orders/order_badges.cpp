@@ -8,7 +8,7 @@ namespace order_badges {
 StatusLook statusLookOf(const AdminOrder &order)
 {
     const QString word = order.displayStatus.value_or(order.status);
-    return {word, order.displayStatusLabel, appearanceOfWord(word)};
+    return { word, order.displayStatusLabel, appearanceOfWord(word) };
 }
 
 QuibAppearance appearanceOfWord(const QString &word)
@@ -47,8 +47,9 @@ QuibAppearance typeAppearance(const std::optional<QString> &kind)
 QWidget *orderStatusBadge(const AdminOrder &order, QWidget *parent)
 {
     const StatusLook look = statusLookOf(order);
-    QWidget *badge = look.label ? static_cast<QWidget *>(new QuibBadge(*look.label, look.appearance, parent))
-                                : new QuibStatusBadge(look.word, parent);
+    QWidget *badge = look.label
+        ? static_cast<QWidget *>(new QuibBadge(*look.label, look.appearance, parent))
+        : new QuibStatusBadge(look.word, parent);
     badge->setObjectName(QStringLiteral("orderStatus"));
     return badge;
 }

@@ -41,7 +41,7 @@ public:
     void save();
     void test();
 
-    static constexpr QChar kMask{0x2022};
+    static constexpr QChar kMask { 0x2022 };
 
 private:
     void addField(const GatewayField &field);

@@ -30,24 +30,24 @@ QuibAppearance appearanceOf(GatewayReadiness readiness)
 CardDelegate *gatewayCards()
 {
     return new AdminCardDelegate<GatewaySetting>(
-            {.title = [](const GatewaySetting &gateway) { return gateway.label; },
-             .subtitle = [](const GatewaySetting &gateway) -> QList<Line> {
-                 const QString description = GatewaySetting::description(gateway.key);
-                 if (description.isEmpty()) {
-                     return {};
-                 }
-                 return {{description, ThemeColors::secondary}};
-             },
-             .endBadge = [](const GatewaySetting &gateway) -> std::optional<Badge> {
-                 const GatewayReadiness readiness = gateway.readiness();
-                 return Badge::of(readinessLabel(readiness), appearanceOf(readiness));
-             }});
+        { .title = [](const GatewaySetting &gateway) { return gateway.label; },
+            .subtitle = [](const GatewaySetting &gateway) -> QList<Line> {
+                const QString description = GatewaySetting::description(gateway.key);
+                if (description.isEmpty()) {
+                    return {};
+                }
+                return { { description, ThemeColors::secondary } };
+            },
+            .endBadge = [](const GatewaySetting &gateway) -> std::optional<Badge> {
+                const GatewayReadiness readiness = gateway.readiness();
+                return Badge::of(readinessLabel(readiness), appearanceOf(readiness));
+            } });
 }
 
 QWidget *explanation()
 {
-    QLabel *text = labels::styled(PaymentGatewaysTab::kExplanation,
-                                  {13, QFont::Normal, ThemeColors::secondary});
+    QLabel *text = labels::styled(
+        PaymentGatewaysTab::kExplanation, { 13, QFont::Normal, ThemeColors::secondary });
     text->setObjectName(QStringLiteral("gatewayExplanation"));
     text->setContentsMargins(16, 12, 16, 4);
     return text;
@@ -56,22 +56,22 @@ QWidget *explanation()
 } // namespace payment_gateways_tab
 
 const QString PaymentGatewaysTab::kExplanation = QStringLiteral(
-        "The customer pays online; the order is verified, marked paid and receipted by email "
-        "automatically.");
+    "The customer pays online; the order is verified, marked paid and receipted by email "
+    "automatically.");
 
-PaymentGatewaysTab::PaymentGatewaysTab(QWidget *parent) : CardListPage(QString(), parent)
+PaymentGatewaysTab::PaymentGatewaysTab(QWidget *parent)
+    : CardListPage(QString(), parent)
 {
     using namespace payment_gateways_tab;
     addHeader(explanation());
     watchList(paymentGatewaysProvider,
-              Cards<GatewaySetting>{
-                      .name = QStringLiteral("gatewayList"),
-                      .delegate = gatewayCards(),
-                      .text = [](const GatewaySetting &gateway) -> QString {
-                          return gateway.label + QStringLiteral(", ")
-                                 + readinessLabel(gateway.readiness());
-                      },
-                      .open = [](const GatewaySetting &gateway) {
-                          openThenRefresh(new GatewayScreen(gateway), paymentGatewaysProvider);
-                      }});
+        Cards<GatewaySetting> { .name = QStringLiteral("gatewayList"),
+            .delegate = gatewayCards(),
+            .text = [](const GatewaySetting &gateway) -> QString {
+                return gateway.label + QStringLiteral(", ") + readinessLabel(gateway.readiness());
+            },
+            .open =
+                [](const GatewaySetting &gateway) {
+                    openThenRefresh(new GatewayScreen(gateway), paymentGatewaysProvider);
+                } });
 }

@@ -19,8 +19,8 @@ const QString kSort = QStringLiteral("sort_order");
 // A number the client cannot read is refused here: sent as 0 it would silently move the method.
 FieldRule wholeNumber()
 {
-    return {[](const QString &text) { return paymentMethodSortOrder(text).has_value(); },
-            QStringLiteral("Enter a whole number, such as 0, 7 or -3.")};
+    return { [](const QString &text) { return paymentMethodSortOrder(text).has_value(); },
+        QStringLiteral("Enter a whole number, such as 0, 7 or -3.") };
 }
 
 QCoro::Task<> uploadQr(qint64 id, QString path)
@@ -31,25 +31,24 @@ QCoro::Task<> uploadQr(qint64 id, QString path)
 
 } // namespace payment_method_form_screen
 
-PaymentMethodFormScreen::PaymentMethodFormScreen(std::optional<AdminPaymentMethod> method,
-                                                 QWidget *parent)
+PaymentMethodFormScreen::PaymentMethodFormScreen(
+    std::optional<AdminPaymentMethod> method, QWidget *parent)
     : AdminFormScaffold(method ? method->name : QStringLiteral("New payment method"),
-                        method ? QStringLiteral("Save changes") : QStringLiteral("Add method"),
-                        {}, parent),
-      m_enabled(method ? method->enabled : true)
+        method ? QStringLiteral("Save changes") : QStringLiteral("Add method"), {}, parent)
+    , m_enabled(method ? method->enabled : true)
 {
     using namespace payment_method_form_screen;
     if (method) {
         m_id = method->id;
     } else {
-        addField(kCode, QStringLiteral("Code"), {},
-                 QStringLiteral("Short unique id, e.g. voda, crdb"));
+        addField(
+            kCode, QStringLiteral("Code"), {}, QStringLiteral("Short unique id, e.g. voda, crdb"));
     }
     FormField *name = addField(kName, QStringLiteral("Name"));
     FormField *description = addTextArea(kDescription, QStringLiteral("Description"), 2, 2);
     FormField *account = addField(kAccount, QStringLiteral("Account number"));
     FormField *instructions = addTextArea(kInstructions, QStringLiteral("Instructions"), 3, 3);
-    FormField *sort = addField(kSort, QStringLiteral("Sort order"), {wholeNumber()});
+    FormField *sort = addField(kSort, QStringLiteral("Sort order"), { wholeNumber() });
     sort->input()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     sort->setText(QStringLiteral("0"));
     if (method) {
@@ -62,7 +61,7 @@ PaymentMethodFormScreen::PaymentMethodFormScreen(std::optional<AdminPaymentMetho
     addSwitch(QStringLiteral("Enabled"), {}, m_enabled, [this](bool on) { m_enabled = on; });
     if (method) {
         m_qr = new ImageUploadField(QStringLiteral("QR code"), method->qrUrl,
-                                    [id = method->id](QString path) { return uploadQr(id, path); });
+            [id = method->id](QString path) { return uploadQr(id, path); });
         m_qr->setObjectName(QStringLiteral("qrCode"));
         addWidget(m_qr);
     }
@@ -90,11 +89,11 @@ PaymentMethodDraft PaymentMethodFormScreen::draft() const
         const FormField *field = form().field(key);
         return field ? field->text() : QString();
     };
-    return {.code = text(kCode),
-            .name = text(kName),
-            .description = text(kDescription),
-            .accountNumber = text(kAccount),
-            .instructions = text(kInstructions),
-            .enabled = m_enabled,
-            .sortOrder = paymentMethodSortOrder(text(kSort)).value_or(0)};
+    return { .code = text(kCode),
+        .name = text(kName),
+        .description = text(kDescription),
+        .accountNumber = text(kAccount),
+        .instructions = text(kInstructions),
+        .enabled = m_enabled,
+        .sortOrder = paymentMethodSortOrder(text(kSort)).value_or(0) };
 }

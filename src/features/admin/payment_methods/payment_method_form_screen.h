@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/admin/admin_form_scaffold.h"
 #include "data/admin_system_api.h"
+#include "features/admin/admin_form_scaffold.h"
 
 #include <optional>
 
@@ -15,8 +15,8 @@ class PaymentMethodFormScreen : public AdminFormScaffold
     Q_OBJECT
 
 public:
-    explicit PaymentMethodFormScreen(std::optional<AdminPaymentMethod> method,
-                                     QWidget *parent = nullptr);
+    explicit PaymentMethodFormScreen(
+        std::optional<AdminPaymentMethod> method, QWidget *parent = nullptr);
     ~PaymentMethodFormScreen() override;
 
     [[nodiscard]] bool isEnabledOn() const { return m_enabled; }

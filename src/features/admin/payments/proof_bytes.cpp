@@ -7,16 +7,16 @@
 
 ProofBytes::ProofBytes(QObject *parent)
     : ProofBytes(
-              [](QString path) {
-                  return providers().read(adminRepositoryProvider).proofBytes(std::move(path));
-              },
-              parent)
-{
-}
+        [](QString path) {
+            return providers().read(adminRepositoryProvider).proofBytes(std::move(path));
+        },
+        parent)
+{ }
 
-ProofBytes::ProofBytes(Fetch fetch, QObject *parent) : QObject(parent), m_fetch(std::move(fetch))
-{
-}
+ProofBytes::ProofBytes(Fetch fetch, QObject *parent)
+    : QObject(parent)
+    , m_fetch(std::move(fetch))
+{ }
 
 QCoro::Task<QByteArray> ProofBytes::bytes(QString path)
 {

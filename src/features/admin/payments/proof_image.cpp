@@ -18,8 +18,8 @@ constexpr int kMaxPictureHeight = 320;
 
 } // namespace proof_image
 
-ProofImage::ProofImage(QString path, std::optional<QString> caption, ProofBytes &bytes,
-                       QWidget *parent)
+ProofImage::ProofImage(
+    QString path, std::optional<QString> caption, ProofBytes &bytes, QWidget *parent)
     : QWidget(parent)
 {
     using namespace proof_image;

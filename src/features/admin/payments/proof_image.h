@@ -17,8 +17,8 @@ class ProofImage : public QWidget
 
 public:
     /// `bytes` outlives the card (the page holds both).
-    ProofImage(QString path, std::optional<QString> caption, ProofBytes &bytes,
-               QWidget *parent = nullptr);
+    ProofImage(
+        QString path, std::optional<QString> caption, ProofBytes &bytes, QWidget *parent = nullptr);
 
     /// Null until the picture has loaded.
     [[nodiscard]] const QImage &image() const { return m_image; }

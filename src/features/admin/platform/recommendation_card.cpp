@@ -15,8 +15,8 @@ namespace recommendation_card {
 
 namespace {
 
-QPushButton *textButton(const QString &label, const char *name, std::function<void()> onPressed,
-                        bool danger)
+QPushButton *textButton(
+    const QString &label, const char *name, std::function<void()> onPressed, bool danger)
 {
     auto *button = new QPushButton(label);
     button->setObjectName(QLatin1String(name));
@@ -24,10 +24,10 @@ QPushButton *textButton(const QString &label, const char *name, std::function<vo
     button->setCursor(Qt::PointingHandCursor);
     if (danger) {
         button->setStyleSheet(
-                QStringLiteral("QPushButton { color: %1; }").arg(ThemeColors::danger.name()));
+            QStringLiteral("QPushButton { color: %1; }").arg(ThemeColors::danger.name()));
     }
-    QObject::connect(button, &QPushButton::clicked, button,
-                     [onPressed = std::move(onPressed)] { onPressed(); });
+    QObject::connect(
+        button, &QPushButton::clicked, button, [onPressed = std::move(onPressed)] { onPressed(); });
     return button;
 }
 
@@ -68,11 +68,11 @@ QString title(const OptimizationRecommendation &recommendation)
 
 QString countsLine(const OptimizationRecommendation &recommendation)
 {
-    QString line = recommendation.affectedCount + QStringLiteral(" rows · risk ")
-                   + recommendation.riskLevel;
+    QString line
+        = recommendation.affectedCount + QStringLiteral(" rows · risk ") + recommendation.riskLevel;
     if (recommendation.executedCount) {
         line += QStringLiteral(" · done: ") + *recommendation.executedCount
-                + QStringLiteral(" rows");
+            + QStringLiteral(" rows");
     }
     return line;
 }
@@ -80,12 +80,12 @@ QString countsLine(const OptimizationRecommendation &recommendation)
 QString runQuestion(const OptimizationRecommendation &recommendation)
 {
     return recommendation.action + QStringLiteral("\n\n")
-           + QStringLiteral("A backup of the affected rows is saved first.")
-           + QStringLiteral("\n\n") + recommendation.sqlPreview.value_or(QString());
+        + QStringLiteral("A backup of the affected rows is saved first.") + QStringLiteral("\n\n")
+        + recommendation.sqlPreview.value_or(QString());
 }
 
 QWidget *make(const OptimizationRecommendation &recommendation, const Actions &actions,
-              QList<QAbstractButton *> &buttons)
+    QList<QAbstractButton *> &buttons)
 {
     using C = ThemeColors;
     auto *inner = new QWidget;
@@ -94,7 +94,7 @@ QWidget *make(const OptimizationRecommendation &recommendation, const Actions &a
     column->setSpacing(6);
 
     auto *head = new QHBoxLayout;
-    QLabel *heading = labels::styled(title(recommendation), {15, QFont::Bold, C::onSurface});
+    QLabel *heading = labels::styled(title(recommendation), { 15, QFont::Bold, C::onSurface });
     heading->setObjectName(QStringLiteral("recommendationTitle"));
     head->addWidget(heading, 1);
     auto *badge = new QuibBadge(recommendation.status, appearanceFor(recommendation.status));
@@ -102,30 +102,30 @@ QWidget *make(const OptimizationRecommendation &recommendation, const Actions &a
     head->addWidget(badge, 0, Qt::AlignTop);
     column->addLayout(head);
 
-    QLabel *action = labels::styled(recommendation.action, {13, QFont::Normal, C::body});
+    QLabel *action = labels::styled(recommendation.action, { 13, QFont::Normal, C::body });
     action->setObjectName(QStringLiteral("recommendationAction"));
     column->addWidget(action);
-    QLabel *counts = labels::styled(countsLine(recommendation), {12, QFont::Normal, C::secondary});
+    QLabel *counts
+        = labels::styled(countsLine(recommendation), { 12, QFont::Normal, C::secondary });
     counts->setObjectName(QStringLiteral("recommendationCounts"));
     column->addWidget(counts);
 
     const Offer offer = offerFor(recommendation);
     if (offer == Offer::byHand) {
-        QLabel *byHand = labels::styled(
-                QStringLiteral("Look into this one by hand (detection only)."),
-                {12, QFont::Normal, C::secondary});
+        QLabel *byHand
+            = labels::styled(QStringLiteral("Look into this one by hand (detection only)."),
+                { 12, QFont::Normal, C::secondary });
         byHand->setObjectName(QStringLiteral("byHand"));
         column->addWidget(byHand);
     } else if (offer != Offer::nothing) {
         auto *row = new QWidget;
         auto *flow = new FlowLayout(8, row);
         flow->setContentsMargins(0, 0, 0, 0);
-        QPushButton *forward
-                = offer == Offer::approveOrReject
-                          ? textButton(QStringLiteral("Approve"), "approve", actions.approve, false)
-                          : textButton(QStringLiteral("Run now"), "runNow", actions.run, false);
+        QPushButton *forward = offer == Offer::approveOrReject
+            ? textButton(QStringLiteral("Approve"), "approve", actions.approve, false)
+            : textButton(QStringLiteral("Run now"), "runNow", actions.run, false);
         QPushButton *reject = textButton(QStringLiteral("Reject"), "reject", actions.reject, true);
-        for (QPushButton *button : {forward, reject}) {
+        for (QPushButton *button : { forward, reject }) {
             flow->addWidget(button);
             buttons.append(button);
         }

@@ -36,6 +36,6 @@ struct Actions
 
 /// The card; the buttons it made are appended to `buttons` (none for nothing to offer).
 [[nodiscard]] QWidget *make(const OptimizationRecommendation &recommendation,
-                            const Actions &actions, QList<QAbstractButton *> &buttons);
+    const Actions &actions, QList<QAbstractButton *> &buttons);
 
 } // namespace recommendation_card

@@ -24,10 +24,11 @@
 namespace admin_reports_screen {
 
 constexpr int kMaxWidth = 1100;
-const qint64 kPeriods[] = {3, 6, 12, 24};
+const qint64 kPeriods[] = { 3, 6, 12, 24 };
 
-const StatGridGeometry kMetricGrid{
-        .columnWidth = 200, .maxColumns = 4, .rowHeight = 104, .columnGap = 10, .rowGap = 10};
+const StatGridGeometry kMetricGrid {
+    .columnWidth = 200, .maxColumns = 4, .rowHeight = 104, .columnGap = 10, .rowGap = 10
+};
 
 QWidget *total(const QString &caption, const QString &value, const QString &name)
 {
@@ -36,10 +37,10 @@ QWidget *total(const QString &caption, const QString &value, const QString &name
     auto *lines = new QVBoxLayout(box);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(4);
-    QLabel *captionLabel = labels::styled(caption, {12, QFont::Normal, ThemeColors::secondary});
+    QLabel *captionLabel = labels::styled(caption, { 12, QFont::Normal, ThemeColors::secondary });
     captionLabel->setObjectName(QStringLiteral("totalCaption"));
     lines->addWidget(captionLabel);
-    QLabel *valueLabel = labels::styled(value, {24, QFont::ExtraBold, ThemeColors::onSurface});
+    QLabel *valueLabel = labels::styled(value, { 24, QFont::ExtraBold, ThemeColors::onSurface });
     valueLabel->setObjectName(QStringLiteral("totalValue"));
     lines->addWidget(valueLabel);
     return box;
@@ -53,7 +54,8 @@ void addSection(QVBoxLayout *column, const QString &label)
 
 QuibCard *textCard(const QString &text, const QString &name)
 {
-    auto *card = new QuibCard(labels::styled(text, {14, QFont::Normal, ThemeColors::secondary}), 16);
+    auto *card
+        = new QuibCard(labels::styled(text, { 14, QFont::Normal, ThemeColors::secondary }), 16);
     card->setObjectName(name);
     return card;
 }
@@ -77,14 +79,14 @@ QWidget *monthCard(const AdminOrdersPoint &point)
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(8);
     auto *top = new QHBoxLayout;
-    top->addWidget(labels::styled(point.label, {14, QFont::Bold, ThemeColors::onSurface}), 1);
+    top->addWidget(labels::styled(point.label, { 14, QFont::Bold, ThemeColors::onSurface }), 1);
     top->addWidget(labels::styled(QString::number(point.total) + QStringLiteral(" total"),
-                                  {13, QFont::Normal, ThemeColors::secondary}));
+        { 13, QFont::Normal, ThemeColors::secondary }));
     lines->addLayout(top);
     QList<QuibBadge *> badges;
     for (const auto &[status, count] : point.byStatus) {
-        badges << new QuibBadge(status + QStringLiteral(": ") + QString::number(count),
-                                QuibAppearance::neutral);
+        badges << new QuibBadge(
+            status + QStringLiteral(": ") + QString::number(count), QuibAppearance::neutral);
     }
     if (!badges.isEmpty()) {
         lines->addWidget(badgeFlow(badges));
@@ -95,8 +97,7 @@ QWidget *monthCard(const AdminOrdersPoint &point)
 }
 
 QuibCard *itemsCard(const std::vector<AdminProductStat> &items,
-                    const std::function<QString(const AdminProductStat &)> &summary,
-                    const QString &name)
+    const std::function<QString(const AdminProductStat &)> &summary, const QString &name)
 {
     auto *list = new QWidget;
     auto *rows = new QVBoxLayout(list);
@@ -120,9 +121,8 @@ AdminReportsScreen::AdminReportsScreen(QWidget *parent)
 {
     setObjectName(QStringLiteral("adminReportsScreen"));
     m_view = watchAsync(
-            this, adminReportsProvider,
-            [this](const AdminReports &report) { return build(report); },
-            refreshOf(adminReportsProvider));
+        this, adminReportsProvider, [this](const AdminReports &report) { return build(report); },
+        refreshOf(adminReportsProvider));
     showRecordView(*this, m_view);
 }
 
@@ -146,17 +146,17 @@ QWidget *AdminReportsScreen::build(const AdminReports &report)
 
     AdminFilterOptions periods;
     for (const qint64 period : kPeriods) {
-        periods.append({QString::number(period), QString::number(period) + QStringLiteral(" months")});
+        periods.append(
+            { QString::number(period), QString::number(period) + QStringLiteral(" months") });
     }
     ProviderContainer *container = &providers();
-    auto *chips = new AdminFilterBar(periods, periodKeyOf(report.months),
-                                     [container](const AdminFilterKey &key) {
-                                         const qint64 months = key.value_or(QString()).toLongLong();
-                                         if (months > 0
-                                             && container->read(adminReportsMonthsProvider) != months) {
-                                             container->set(adminReportsMonthsProvider, months);
-                                         }
-                                     });
+    auto *chips = new AdminFilterBar(
+        periods, periodKeyOf(report.months), [container](const AdminFilterKey &key) {
+            const qint64 months = key.value_or(QString()).toLongLong();
+            if (months > 0 && container->read(adminReportsMonthsProvider) != months) {
+                container->set(adminReportsMonthsProvider, months);
+            }
+        });
     chips->setObjectName(QStringLiteral("periodChips"));
     column->addWidget(chips);
 
@@ -165,19 +165,19 @@ QWidget *AdminReportsScreen::build(const AdminReports &report)
     auto *totalsRow = new QHBoxLayout(totals);
     totalsRow->setContentsMargins(0, 0, 0, 0);
     totalsRow->setSpacing(16);
-    totalsRow->addWidget(total(QStringLiteral("Revenue · ") + period,
-                               format::tzsRounded(report.totalRevenue),
-                               QStringLiteral("revenueTotal")),
-                         1);
+    totalsRow->addWidget(
+        total(QStringLiteral("Revenue · ") + period, format::tzsRounded(report.totalRevenue),
+            QStringLiteral("revenueTotal")),
+        1);
     totalsRow->addWidget(total(QStringLiteral("Orders · ") + period,
-                               QString::number(report.totalOrders), QStringLiteral("ordersTotal")),
-                         1);
+                             QString::number(report.totalOrders), QStringLiteral("ordersTotal")),
+        1);
     column->addWidget(new QuibCard(totals, 16));
 
     addSection(column, QStringLiteral("Overview"));
     std::vector<StatTile> metrics;
     for (const AdminStat &stat : report.metrics) {
-        metrics.push_back({stat.label, stat.value, std::nullopt});
+        metrics.push_back({ stat.label, stat.value, std::nullopt });
     }
     auto *grid = new StatGrid(std::move(metrics), kMetricGrid);
     grid->setObjectName(QStringLiteral("metricGrid"));
@@ -185,12 +185,12 @@ QWidget *AdminReportsScreen::build(const AdminReports &report)
 
     addSection(column, QStringLiteral("Revenue"));
     if (report.revenue.empty()) {
-        column->addWidget(textCard(QStringLiteral("No approved payments in this period."),
-                                   QStringLiteral("noRevenue")));
+        column->addWidget(textCard(
+            QStringLiteral("No approved payments in this period."), QStringLiteral("noRevenue")));
     } else {
         QList<BarChart::Bar> bars;
         for (auto point = report.revenue.rbegin(); point != report.revenue.rend(); ++point) {
-            bars.append({point->label, point->value, point->valueLabel});
+            bars.append({ point->label, point->value, point->valueLabel });
         }
         column->addWidget(new QuibCard(new BarChart(std::move(bars)), 16));
     }
@@ -205,35 +205,35 @@ QWidget *AdminReportsScreen::build(const AdminReports &report)
 
     addSection(column, QStringLiteral("Top products"));
     column->addWidget(itemsCard(
-            report.products,
-            [](const AdminProductStat &item) -> QString {
-                return QString::number(item.orders) + QStringLiteral(" orders · ")
-                        + QString::number(item.subscriptions) + QStringLiteral(" subs");
-            },
-            QStringLiteral("topProducts")));
+        report.products,
+        [](const AdminProductStat &item) -> QString {
+            return QString::number(item.orders) + QStringLiteral(" orders · ")
+                + QString::number(item.subscriptions) + QStringLiteral(" subs");
+        },
+        QStringLiteral("topProducts")));
 
     if (!report.tools.empty()) {
         addSection(column, QStringLiteral("Research tools"));
         column->addWidget(itemsCard(
-                report.tools,
-                [](const AdminProductStat &item) -> QString {
-                    return QString::number(item.orders) + QStringLiteral(" orders");
-                },
-                QStringLiteral("researchTools")));
+            report.tools,
+            [](const AdminProductStat &item) -> QString {
+                return QString::number(item.orders) + QStringLiteral(" orders");
+            },
+            QStringLiteral("researchTools")));
     }
 
     if (!report.subscriptions.isEmpty() || !report.accounts.isEmpty()) {
         addSection(column, QStringLiteral("Subscriptions & accounts"));
         QList<QuibBadge *> badges;
         for (const auto &[state, count] : report.subscriptions) {
-            badges << new QuibBadge(QStringLiteral("sub ") + state + QStringLiteral(": ")
-                                            + QString::number(count),
-                                    QuibAppearance::info);
+            badges << new QuibBadge(
+                QStringLiteral("sub ") + state + QStringLiteral(": ") + QString::number(count),
+                QuibAppearance::info);
         }
         for (const auto &[state, count] : report.accounts) {
-            badges << new QuibBadge(QStringLiteral("acct ") + state + QStringLiteral(": ")
-                                            + QString::number(count),
-                                    QuibAppearance::neutral);
+            badges << new QuibBadge(
+                QStringLiteral("acct ") + state + QStringLiteral(": ") + QString::number(count),
+                QuibAppearance::neutral);
         }
         auto *card = new QuibCard(badgeFlow(badges), 16);
         card->setObjectName(QStringLiteral("subscriptionsAndAccounts"));

@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <algorithm>
 
-BarChart::BarChart(QList<Bar> bars, QWidget *parent) : QWidget(parent), m_bars(std::move(bars))
+BarChart::BarChart(QList<Bar> bars, QWidget *parent)
+    : QWidget(parent)
+    , m_bars(std::move(bars))
 {
     setObjectName(QStringLiteral("revenueBars"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -33,13 +35,13 @@ int BarChart::rowHeight() const
 QSize BarChart::sizeHint() const
 {
     const int rows = int(m_bars.size());
-    return {kLabelWidth + kGap + kValueWidth + 120,
-            rows == 0 ? 0 : rows * rowHeight() + (rows - 1) * kRowGap};
+    return { kLabelWidth + kGap + kValueWidth + 120,
+        rows == 0 ? 0 : rows * rowHeight() + (rows - 1) * kRowGap };
 }
 
 QSize BarChart::minimumSizeHint() const
 {
-    return {kLabelWidth + kGap + kValueWidth + 40, sizeHint().height()};
+    return { kLabelWidth + kGap + kValueWidth + 40, sizeHint().height() };
 }
 
 void BarChart::paintEvent(QPaintEvent *)
@@ -55,7 +57,7 @@ void BarChart::paintEvent(QPaintEvent *)
         const QRect label(0, top, kLabelWidth, row);
         painter.setPen(C::secondary);
         painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(bar.label, Qt::ElideRight, kLabelWidth - 4));
+            fontMetrics().elidedText(bar.label, Qt::ElideRight, kLabelWidth - 4));
         const QRectF track(kLabelWidth, top + (row - kBarHeight) / 2.0, room, kBarHeight);
         painter.setPen(Qt::NoPen);
         painter.setBrush(C::chip);
@@ -67,8 +69,8 @@ void BarChart::paintEvent(QPaintEvent *)
         }
         painter.setPen(C::onSurface);
         painter.drawText(QRect(width() - kValueWidth, top, kValueWidth, row),
-                         Qt::AlignRight | Qt::AlignVCenter,
-                         fontMetrics().elidedText(bar.valueLabel, Qt::ElideLeft, kValueWidth));
+            Qt::AlignRight | Qt::AlignVCenter,
+            fontMetrics().elidedText(bar.valueLabel, Qt::ElideLeft, kValueWidth));
         top += row + kRowGap;
     }
 }

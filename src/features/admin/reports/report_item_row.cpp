@@ -18,14 +18,14 @@ ReportItemRow::ReportItemRow(const AdminProductStat &item, const QString &summar
     row->setSpacing(12);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
-    lines->addWidget(labels::styled(item.name, {14, QFont::Medium, ThemeColors::onSurface}));
-    QLabel *subtitle = labels::styled(subtitleOf(item, summary),
-                                      {12, QFont::Normal, ThemeColors::secondary});
+    lines->addWidget(labels::styled(item.name, { 14, QFont::Medium, ThemeColors::onSurface }));
+    QLabel *subtitle
+        = labels::styled(subtitleOf(item, summary), { 12, QFont::Normal, ThemeColors::secondary });
     subtitle->setObjectName(QStringLiteral("itemSubtitle"));
     lines->addWidget(subtitle);
     row->addLayout(lines, 1);
-    QLabel *revenue = labels::styled(format::tzsRounded(item.revenue),
-                                     {14, QFont::Bold, ThemeColors::onSurface});
+    QLabel *revenue = labels::styled(
+        format::tzsRounded(item.revenue), { 14, QFont::Bold, ThemeColors::onSurface });
     revenue->setWordWrap(false);
     row->addWidget(revenue, 0, Qt::AlignVCenter);
 }

@@ -1,12 +1,12 @@
 #include "features/admin/research_review/admin_research_screen.h"
 
-#include "widgets/navigator.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/admin_search_field.h"
 #include "features/admin/open_then_refresh.h"
 #include "features/admin/research_review/admin_research_categories_screen.h"
 #include "features/admin/research_review/admin_research_detail_screen.h"
 #include "features/admin/research_review/research_tile_delegate.h"
+#include "widgets/navigator.h"
 
 #include <QToolButton>
 

@@ -35,7 +35,8 @@ ResearchCategorySheet::ResearchCategorySheet(
     : QWidget(parent)
     , m_form(new FormFrame({ .submitLabel = QStringLiteral("Save") }))
 {
-    form_sheet::layOut(this, editing ? QStringLiteral("Edit category") : QStringLiteral("New category"),
+    form_sheet::layOut(this,
+        editing ? QStringLiteral("Edit category") : QStringLiteral("New category"),
         QStringLiteral("categoryHeading"), m_form);
 
     m_name = m_form->addField(QStringLiteral("name"), QStringLiteral("Name"));

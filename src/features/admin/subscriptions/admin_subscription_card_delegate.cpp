@@ -25,40 +25,40 @@ QString idText(std::optional<qint64> id)
 
 } // namespace admin_subscription_card
 
-std::optional<SubscriptionFieldFilter> filterOf(const AdminSubscription &subscription,
-                                                SubscriptionField field)
+std::optional<SubscriptionFieldFilter> filterOf(
+    const AdminSubscription &subscription, SubscriptionField field)
 {
     using admin_subscription_card::idText;
     switch (field) {
     case SubscriptionField::product:
         if (subscription.productId) {
-            return SubscriptionFieldFilter{QStringLiteral("product"),
-                                           idText(subscription.productId), subscription.product};
+            return SubscriptionFieldFilter { QStringLiteral("product"),
+                idText(subscription.productId), subscription.product };
         }
         break;
     case SubscriptionField::customer:
         if (subscription.userId) {
-            return SubscriptionFieldFilter{QStringLiteral("user"), idText(subscription.userId),
-                                           subscription.customerName};
+            return SubscriptionFieldFilter { QStringLiteral("user"), idText(subscription.userId),
+                subscription.customerName };
         }
         break;
     case SubscriptionField::plan:
         // A plan id means something only within its product.
         if (subscription.plan && subscription.planId && subscription.productId) {
-            return SubscriptionFieldFilter{QStringLiteral("plan"), idText(subscription.planId),
-                                           *subscription.plan};
+            return SubscriptionFieldFilter { QStringLiteral("plan"), idText(subscription.planId),
+                *subscription.plan };
         }
         break;
     case SubscriptionField::ends:
         if (subscription.expiryDate) {
-            return SubscriptionFieldFilter{QStringLiteral("expires"), *subscription.expiryDate,
-                                           QStringLiteral("Ends ") + *subscription.expiryDate};
+            return SubscriptionFieldFilter { QStringLiteral("expires"), *subscription.expiryDate,
+                QStringLiteral("Ends ") + *subscription.expiryDate };
         }
         break;
     case SubscriptionField::device:
         if (subscription.device) {
-            return SubscriptionFieldFilter{QStringLiteral("device"), *subscription.device,
-                                           *subscription.device};
+            return SubscriptionFieldFilter { QStringLiteral("device"), *subscription.device,
+                *subscription.device };
         }
         break;
     }
@@ -84,13 +84,12 @@ struct AdminSubscriptionCardDelegate::Layout
 };
 
 AdminSubscriptionCardDelegate::AdminSubscriptionCardDelegate(OnField onField, QObject *parent)
-    : RecordCardDelegate<AdminSubscription>(Frame{.gap = 8, .padX = 16, .padY = 14}, parent),
-      m_onField(std::move(onField))
-{
-}
+    : RecordCardDelegate<AdminSubscription>(Frame { .gap = 8, .padX = 16, .padY = 14 }, parent)
+    , m_onField(std::move(onField))
+{ }
 
 AdminSubscriptionCardDelegate::Layout AdminSubscriptionCardDelegate::layoutFor(
-        const AdminSubscription &subscription, const QRect &content, qreal dpr) const
+    const AdminSubscription &subscription, const QRect &content, qreal dpr) const
 {
     using namespace admin_subscription_card;
     Layout l;
@@ -126,40 +125,41 @@ AdminSubscriptionCardDelegate::Layout AdminSubscriptionCardDelegate::layoutFor(
         }
     }
     const int textTop = y + (titleHeight - boldMetrics.height()) / 2;
-    const auto titlePiece = [&](const QString &text, int x, int width,
-                                std::optional<SubscriptionField> field) {
-        l.pieces.append({text, bold, ThemeColors::onSurface,
-                         QRect(x, textTop, std::max(1, width), boldMetrics.height()), field});
-    };
+    const auto titlePiece
+        = [&](const QString &text, int x, int width, std::optional<SubscriptionField> field) {
+              l.pieces.append({ text, bold, ThemeColors::onSurface,
+                  QRect(x, textTop, std::max(1, width), boldMetrics.height()), field });
+          };
     titlePiece(subscription.product, left, productWidth, SubscriptionField::product);
     titlePiece(dot, left + productWidth, dotWidth, std::nullopt);
     titlePiece(subscription.customerName, left + productWidth + dotWidth, customerWidth,
-               SubscriptionField::customer);
+        SubscriptionField::customer);
     y += titleHeight;
 
     // The second line wraps piece by piece; a piece wider than the card is cut.
     const QFont small = smallFont();
     const QFontMetrics smallMetrics(small);
-    const auto addSmall = [&](std::optional<QString> text, QColor color,
-                              std::optional<SubscriptionField> field) {
-        if (text) {
-            l.pieces.append({*text, small, color, QRect(), field});
-        }
-    };
+    const auto addSmall
+        = [&](std::optional<QString> text, QColor color, std::optional<SubscriptionField> field) {
+              if (text) {
+                  l.pieces.append({ *text, small, color, QRect(), field });
+              }
+          };
     const qsizetype firstSmall = l.pieces.size();
     addSmall(subscription.plan, ThemeColors::primary, SubscriptionField::plan);
-    addSmall(subscription.expiryDate ? std::optional(QStringLiteral("ends ") + *subscription.expiryDate)
-                                     : std::nullopt,
-             ThemeColors::primary, SubscriptionField::ends);
+    addSmall(subscription.expiryDate
+            ? std::optional(QStringLiteral("ends ") + *subscription.expiryDate)
+            : std::nullopt,
+        ThemeColors::primary, SubscriptionField::ends);
     addSmall(subscription.daysRemaining
-                     ? std::optional(QString::number(*subscription.daysRemaining)
-                                     + QStringLiteral("d left"))
-                     : std::nullopt,
-             smallColor(), std::nullopt);
+            ? std::optional(QString::number(*subscription.daysRemaining) + QStringLiteral("d left"))
+            : std::nullopt,
+        smallColor(), std::nullopt);
     addSmall(subscription.device, ThemeColors::primary, SubscriptionField::device);
-    addSmall(subscription.account ? std::optional(QStringLiteral("Account: ") + *subscription.account)
-                                  : std::nullopt,
-             smallColor(), std::nullopt);
+    addSmall(subscription.account
+            ? std::optional(QStringLiteral("Account: ") + *subscription.account)
+            : std::nullopt,
+        smallColor(), std::nullopt);
     if (l.pieces.size() > firstSmall) {
         y += kLineGap;
         const int lineHeight = smallMetrics.height();
@@ -190,13 +190,14 @@ AdminSubscriptionCardDelegate::Layout AdminSubscriptionCardDelegate::layoutFor(
     return l;
 }
 
-int AdminSubscriptionCardDelegate::recordHeight(const AdminSubscription &subscription, int width) const
+int AdminSubscriptionCardDelegate::recordHeight(
+    const AdminSubscription &subscription, int width) const
 {
     return layoutFor(subscription, QRect(0, 0, width, 0), 1.0).height;
 }
 
-void AdminSubscriptionCardDelegate::paintRecord(QPainter &painter, const QRect &content,
-                                           const AdminSubscription &subscription) const
+void AdminSubscriptionCardDelegate::paintRecord(
+    QPainter &painter, const QRect &content, const AdminSubscription &subscription) const
 {
     const Layout l = layoutFor(subscription, content, pixelRatio(painter));
     for (const Piece &piece : l.pieces) {
@@ -208,25 +209,24 @@ void AdminSubscriptionCardDelegate::paintRecord(QPainter &painter, const QRect &
 }
 
 QList<std::pair<SubscriptionField, QRect>> AdminSubscriptionCardDelegate::fieldRects(
-        const AdminSubscription &subscription, const QRect &rowRect, const QModelIndex &index) const
+    const AdminSubscription &subscription, const QRect &rowRect, const QModelIndex &index) const
 {
     QList<std::pair<SubscriptionField, QRect>> rects;
     for (const Piece &piece : layoutFor(subscription, contentRect(rowRect, index), 1.0).pieces) {
         if (piece.field) {
-            rects.append({*piece.field, piece.box});
+            rects.append({ *piece.field, piece.box });
         }
     }
     return rects;
 }
 
 bool AdminSubscriptionCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
-                                           const QStyleOptionViewItem &option,
-                                           const QModelIndex &index)
+    const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     const AdminSubscription *subscription = recordAt<AdminSubscription>(index);
     if (subscription && m_onField) {
-        const std::optional<SubscriptionField> field =
-                card_buttons::clicked(event, fieldRects(*subscription, option.rect, index));
+        const std::optional<SubscriptionField> field
+            = card_buttons::clicked(event, fieldRects(*subscription, option.rect, index));
         if (field) {
             const AdminSubscription clicked = *subscription; // the filter reloads the rows
             m_onField(clicked, *field);

@@ -17,13 +17,14 @@ struct SubscriptionFieldFilter
     QString value;
     QString label;
 
-    friend bool operator==(const SubscriptionFieldFilter &, const SubscriptionFieldFilter &) = default;
+    friend bool operator==(const SubscriptionFieldFilter &, const SubscriptionFieldFilter &)
+        = default;
 };
 
 /// The filter a click on `field` of `subscription` sets; nothing where the field cannot filter
 /// (no id behind the name, a plan of no known product, a field not shown).
 [[nodiscard]] std::optional<SubscriptionFieldFilter> filterOf(
-        const AdminSubscription &subscription, SubscriptionField field);
+    const AdminSubscription &subscription, SubscriptionField field);
 
 /// Paints a subscription of the admin list: the product and the customer in bold with the
 /// status badge at the line's end, then a wrapping line of the plan, the end date, the days
@@ -40,22 +41,22 @@ public:
 
     /// Where each clickable field of `subscription` is, in a row at `rowRect` of the list.
     [[nodiscard]] QList<std::pair<SubscriptionField, QRect>> fieldRects(
-            const AdminSubscription &subscription, const QRect &rowRect,
-            const QModelIndex &index) const;
+        const AdminSubscription &subscription, const QRect &rowRect,
+        const QModelIndex &index) const;
 
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
+        const QModelIndex &index) override;
 
 protected:
     [[nodiscard]] int recordHeight(const AdminSubscription &subscription, int width) const override;
     void paintRecord(QPainter &painter, const QRect &content,
-                     const AdminSubscription &subscription) const override;
+        const AdminSubscription &subscription) const override;
 
 private:
     struct Piece;
     struct Layout;
-    [[nodiscard]] Layout layoutFor(const AdminSubscription &subscription, const QRect &content,
-                                   qreal dpr) const;
+    [[nodiscard]] Layout layoutFor(
+        const AdminSubscription &subscription, const QRect &content, qreal dpr) const;
 
     OnField m_onField;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "features/admin/admin_detail_page.h"
 #include "features/admin/admin_filter_bar.h"
 #include "models/admin_task.h"
-#include "features/admin/admin_detail_page.h"
 
 #include <QPointer>
 #include <optional>

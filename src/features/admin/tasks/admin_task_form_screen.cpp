@@ -25,7 +25,7 @@
 namespace admin_task_form_screen {
 
 QCoro::Task<> save(QPointer<AdminTaskFormScreen> self, ProviderContainer *container,
-                   std::optional<qint64> id, AdminTaskDraft draft)
+    std::optional<qint64> id, AdminTaskDraft draft)
 {
     AdminTasksRepository &repository = container->read(adminTasksRepositoryProvider);
     if (id) {
@@ -42,7 +42,7 @@ QCoro::Task<> save(QPointer<AdminTaskFormScreen> self, ProviderContainer *contai
     // Without an id it was made all the same: closing, rather than a retry that would make
     // it twice.
     if (created) {
-        openThenRefresh(new AdminTaskDetailScreen(*created), std::vector<Invalidation>{});
+        openThenRefresh(new AdminTaskDetailScreen(*created), std::vector<Invalidation> {});
     }
 }
 
@@ -50,28 +50,27 @@ QCoro::Task<> save(QPointer<AdminTaskFormScreen> self, ProviderContainer *contai
 
 AdminTaskFormScreen::AdminTaskFormScreen(std::optional<AdminTaskRow> task, QWidget *parent)
     : AdminFormScaffold(task ? QStringLiteral("Edit task") : QStringLiteral("Give a task"),
-                        task ? QStringLiteral("Save changes") : QStringLiteral("Give task"), {},
-                        parent),
-      m_task(std::move(task)),
-      m_priority(m_task ? m_task->priority : QStringLiteral("normal")),
-      m_assignee(m_task ? m_task->assignedTo : std::nullopt)
+        task ? QStringLiteral("Save changes") : QStringLiteral("Give task"), {}, parent)
+    , m_task(std::move(task))
+    , m_priority(m_task ? m_task->priority : QStringLiteral("normal"))
+    , m_assignee(m_task ? m_task->assignedTo : std::nullopt)
 {
     // The page tells every failure in a notice, a missing title too.
     form().setRuleFailures(FormFrame::RuleFailures::notice);
     m_title = addField(QStringLiteral("title"), QStringLiteral("What needs doing?"),
-                       {form_rules::filled(QStringLiteral("Give the task a title."))});
+        { form_rules::filled(QStringLiteral("Give the task a title.")) });
     m_title->input()->setMaxLength(kTitleLimit);
     auto countTitle = [this] {
-        m_title->setHelp(QString::number(m_title->text().size()) + u'/'
-                         + QString::number(kTitleLimit));
+        m_title->setHelp(
+            QString::number(m_title->text().size()) + u'/' + QString::number(kTitleLimit));
     };
     connect(m_title->input(), &QLineEdit::textChanged, this, countTitle);
     m_title->setText(m_task ? m_task->title : QString());
     countTitle();
     form().submitOnEnter(m_title);
 
-    m_details = addTextArea(QStringLiteral("description"), QStringLiteral("Details (optional)"),
-                            3, 8);
+    m_details
+        = addTextArea(QStringLiteral("description"), QStringLiteral("Details (optional)"), 3, 8);
     m_details->setText(m_task ? m_task->description.value_or(QString()) : QString());
 
     m_people = new QStackedWidget;
@@ -85,29 +84,28 @@ AdminTaskFormScreen::AdminTaskFormScreen(std::optional<AdminTaskRow> task, QWidg
     m_assigneeChoice->setOnChosen([this](const QVariant &id) {
         m_assignee = id.isValid() ? std::optional(id.toLongLong()) : std::nullopt;
     });
-    m_peopleError = labels::styled({}, {13, QFont::Normal, ThemeColors::error});
+    m_peopleError = labels::styled({}, { 13, QFont::Normal, ThemeColors::error });
     m_peopleError->setObjectName(QStringLiteral("peopleError"));
     m_people->addWidget(loading);
     m_people->addWidget(m_assigneeChoice);
     m_people->addWidget(m_peopleError);
     addInput(QStringLiteral("Give it to"), m_people);
 
-    m_priorityBox = new StatusDropdown(
-            m_priority,
-            [this](const QString &priority) {
-                m_priority = priority.isEmpty() ? QStringLiteral("normal") : priority;
-            },
-            {QStringLiteral("low"), QStringLiteral("normal"), QStringLiteral("high"),
-             QStringLiteral("urgent")});
+    m_priorityBox = new StatusDropdown(m_priority,
+        [this](const QString &priority) {
+            m_priority = priority.isEmpty() ? QStringLiteral("normal") : priority;
+        },
+        { QStringLiteral("low"), QStringLiteral("normal"), QStringLiteral("high"),
+            QStringLiteral("urgent") });
     m_priorityBox->setObjectName(QStringLiteral("priority"));
     addInput(QStringLiteral("Priority"), m_priorityBox);
 
     const QDate today = QDate::currentDate();
-    m_due = addDateButton({}, {QDate(today.year() - 1, 1, 1), QDate(today.year() + 5, 1, 1)}, {},
-                          {.none = QStringLiteral("No due date"),
-                           .prefix = QStringLiteral("Due "),
-                           .pattern = QStringLiteral("d MMM y"),
-                           .clearTip = QStringLiteral("Remove due date")});
+    m_due = addDateButton({}, { QDate(today.year() - 1, 1, 1), QDate(today.year() + 5, 1, 1) }, {},
+        { .none = QStringLiteral("No due date"),
+            .prefix = QStringLiteral("Due "),
+            .pattern = QStringLiteral("d MMM y"),
+            .clearTip = QStringLiteral("Remove due date") });
     m_due->setObjectName(QStringLiteral("due"));
     m_due->setStored(m_task ? m_task->dueAt : std::nullopt);
 
@@ -116,8 +114,7 @@ AdminTaskFormScreen::AdminTaskFormScreen(std::optional<AdminTaskRow> task, QWidg
 
     setOnSave([this] {
         return admin_task_form_screen::save(QPointer(this), &providers(),
-                                            m_task ? std::optional(m_task->id) : std::nullopt,
-                                            draft());
+            m_task ? std::optional(m_task->id) : std::nullopt, draft());
     });
 }
 
@@ -162,14 +159,14 @@ QComboBox *AdminTaskFormScreen::assigneeBox() const
 
 void AdminTaskFormScreen::showPeople()
 {
-    const AsyncValue<std::vector<AdminTaskPerson>> &people =
-            providers().read(adminTaskPeopleProvider);
+    const AsyncValue<std::vector<AdminTaskPerson>> &people
+        = providers().read(adminTaskPeopleProvider);
     if (people.hasValue()) {
         listPeople(people.value());
         m_people->setCurrentWidget(m_assigneeChoice);
     } else if (people.hasError()) {
-        m_peopleError->setText(QStringLiteral("Could not load the team: ")
-                               + describeError(people.error()));
+        m_peopleError->setText(
+            QStringLiteral("Could not load the team: ") + describeError(people.error()));
         m_people->setCurrentWidget(m_peopleError);
     }
 }
@@ -182,11 +179,11 @@ void AdminTaskFormScreen::listPeople(const std::vector<AdminTaskPerson> &people)
     m_listed = people;
     FormChoice::Entries entries;
     for (const AdminTaskPerson &person : people) {
-        entries.append({task_text::person(person), QVariant::fromValue(person.id)});
+        entries.append({ task_text::person(person), QVariant::fromValue(person.id) });
     }
     m_assigneeChoice->setEntries(QStringLiteral("Nobody yet"), entries);
     // Someone the list no longer offers stays shown, so the form says whom it will send.
-    const QString name = m_task && m_task->assigneeName ? *m_task->assigneeName
-                                                        : QStringLiteral("—");
+    const QString name
+        = m_task && m_task->assigneeName ? *m_task->assigneeName : QStringLiteral("—");
     m_assigneeChoice->hold(m_assignee ? QVariant::fromValue(*m_assignee) : QVariant(), name);
 }

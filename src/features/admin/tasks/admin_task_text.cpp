@@ -48,8 +48,7 @@ QString dueBadge(const AdminTaskRow &task)
     if (!task.dueAt) {
         return {};
     }
-    return (task.overdue ? QStringLiteral("Overdue · ") : QStringLiteral("Due "))
-            + due(task.dueAt);
+    return (task.overdue ? QStringLiteral("Overdue · ") : QStringLiteral("Due ")) + due(task.dueAt);
 }
 
 QString people(const AdminTaskRow &task, const QString &view)

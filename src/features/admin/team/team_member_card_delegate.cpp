@@ -5,26 +5,24 @@
 
 TeamMemberCardDelegate::TeamMemberCardDelegate(QObject *parent)
     : AdminCardDelegate<TeamMember>(
-              {.title = [](const TeamMember &member) { return member.name; },
-               .titleBadge = [](const TeamMember &member) -> std::optional<Badge> {
-                   if (!member.isSelf) {
-                       return std::nullopt;
-                   }
-                   return Badge::of(QStringLiteral("You"), QuibAppearance::neutral);
-               },
-               .subtitle = [](const TeamMember &member) -> QList<Line> {
-                   return {{member.email, ThemeColors::secondary},
-                           {accessLine(member), ThemeColors::hint}};
-               },
-               .endBadge = [](const TeamMember &member) -> std::optional<Badge> {
-                   return Badge::of(member.roleLabel, member.isSuperAdmin
-                                                              ? QuibAppearance::info
-                                                              : QuibAppearance::neutral);
-               },
-               .avatar = [](const TeamMember &member) { return member.name; }},
-              kFrame, parent)
-{
-}
+        { .title = [](const TeamMember &member) { return member.name; },
+            .titleBadge = [](const TeamMember &member) -> std::optional<Badge> {
+                if (!member.isSelf) {
+                    return std::nullopt;
+                }
+                return Badge::of(QStringLiteral("You"), QuibAppearance::neutral);
+            },
+            .subtitle = [](const TeamMember &member) -> QList<Line> {
+                return { { member.email, ThemeColors::secondary },
+                    { accessLine(member), ThemeColors::hint } };
+            },
+            .endBadge = [](const TeamMember &member) -> std::optional<Badge> {
+                return Badge::of(member.roleLabel,
+                    member.isSuperAdmin ? QuibAppearance::info : QuibAppearance::neutral);
+            },
+            .avatar = [](const TeamMember &member) { return member.name; } },
+        kFrame, parent)
+{ }
 
 QString TeamMemberCardDelegate::accessLine(const TeamMember &member)
 {

@@ -33,12 +33,12 @@ QSize wrapped(const QFont &font, const QString &text, int width)
 } // namespace team_bubble_delegate
 
 TeamBubbleDelegate::TeamBubbleDelegate(QListView *view, TeamImages &images)
-    : QStyledItemDelegate(view),
-      m_view(view),
-      m_images(images),
-      m_senderFont(AppTheme::textFont(AppTheme::TextRole::labelMedium)),
-      m_bodyFont(AppTheme::textFont(AppTheme::TextRole::bodyMedium)),
-      m_smallFont(m_bodyFont)
+    : QStyledItemDelegate(view)
+    , m_view(view)
+    , m_images(images)
+    , m_senderFont(AppTheme::textFont(AppTheme::TextRole::labelMedium))
+    , m_bodyFont(AppTheme::textFont(AppTheme::TextRole::bodyMedium))
+    , m_smallFont(m_bodyFont)
 {
     m_senderFont.setWeight(QFont::Bold);
     m_smallFont.setPixelSize(10);
@@ -79,10 +79,10 @@ QSize TeamBubbleDelegate::imageSize(const TeamMessage &message, int maxWidth) co
     const int width = std::min(kImageWidth, maxWidth);
     const QImage image = m_images.image(message.id);
     if (image.isNull()) {
-        return {width, kImageBoxHeight};
+        return { width, kImageBoxHeight };
     }
     const int height = int(qreal(width) * image.height() / std::max(1, image.width()));
-    return {width, std::clamp(height, kImageBoxHeight / 2, kImageMaxHeight)};
+    return { width, std::clamp(height, kImageBoxHeight / 2, kImageMaxHeight) };
 }
 
 TeamBubbleDelegate::Layout TeamBubbleDelegate::layoutOf(const TeamMessage &message) const
@@ -109,7 +109,7 @@ TeamBubbleDelegate::Layout TeamBubbleDelegate::layoutOf(const TeamMessage &messa
         place(layout.image, imageSize(message, contentMax));
     } else if (message.hasFile) {
         const QSize label = wrapped(m_bodyFont, fileLabelOf(message), contentMax - kFileIcon - 6);
-        place(layout.file, {kFileIcon + 6 + label.width(), std::max(kFileIcon, label.height())});
+        place(layout.file, { kFileIcon + 6 + label.width(), std::max(kFileIcon, label.height()) });
     }
     if (!message.body.value_or(QString()).isEmpty()) {
         place(layout.body, wrapped(bodyFont(message), *message.body, contentMax));
@@ -118,8 +118,8 @@ TeamBubbleDelegate::Layout TeamBubbleDelegate::layoutOf(const TeamMessage &messa
 
     const int bubbleWidth = contentWidth + 2 * kPadH;
     const int left = message.mine ? width - kSideMargin - bubbleWidth : kSideMargin;
-    for (QRect *slot : {&layout.sender, &layout.image, &layout.file, &layout.body,
-                        &layout.footer}) {
+    for (QRect *slot :
+        { &layout.sender, &layout.image, &layout.file, &layout.body, &layout.footer }) {
         if (!slot->isNull()) {
             slot->translate(left + kPadH, 0);
         }
@@ -134,8 +134,8 @@ QSize TeamBubbleDelegate::sizeHint(const QStyleOptionViewItem &, const QModelInd
     if (!message) {
         return {};
     }
-    return {m_view->viewport()->width(),
-            layoutOf(*message).bubble.bottom() + 1 + team_bubble_delegate::kRowGap};
+    return { m_view->viewport()->width(),
+        layoutOf(*message).bubble.bottom() + 1 + team_bubble_delegate::kRowGap };
 }
 
 QRect TeamBubbleDelegate::bubbleRect(const QModelIndex &index) const
@@ -144,8 +144,8 @@ QRect TeamBubbleDelegate::bubbleRect(const QModelIndex &index) const
     return message ? layoutOf(*message).bubble : QRect();
 }
 
-void TeamBubbleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                               const QModelIndex &index) const
+void TeamBubbleDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     using namespace team_bubble_delegate;
     using C = ThemeColors;
@@ -172,12 +172,12 @@ void TeamBubbleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->drawRoundedRect(bubble.adjusted(-2, -2, 2, 2), kRadius + 2, kRadius + 2);
     }
 
-    auto draw = [&](const QRect &slot, const QFont &font, const QColor &color,
-                    const QString &words) {
-        painter->setFont(font);
-        painter->setPen(color);
-        painter->drawText(slot.translated(origin), kWrap, words);
-    };
+    auto draw
+        = [&](const QRect &slot, const QFont &font, const QColor &color, const QString &words) {
+              painter->setFont(font);
+              painter->setPen(color);
+              painter->drawText(slot.translated(origin), kWrap, words);
+          };
     if (message.sender) {
         draw(layout.sender, m_senderFont, mine ? C::focusOnPrimary : C::primary, *message.sender);
     }
@@ -191,7 +191,7 @@ void TeamBubbleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
             painter->setBrush(mine ? C::withOpacity(C::onPrimary, 0.2) : C::chip);
             painter->drawRoundedRect(QRectF(box), 8, 8);
             Spinner::paint(*painter, QRectF(box).center(), kSpinnerDiameter, 2.5,
-                           mine ? C::onPrimary : C::primary, Spinner::angleNow());
+                mine ? C::onPrimary : C::primary, Spinner::angleNow());
         } else {
             const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
             QPixmap &cover = m_covers[message.id];
@@ -204,7 +204,7 @@ void TeamBubbleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     if (!layout.file.isNull()) {
         const QRect box = layout.file.translated(origin);
         Icons::icon(u"attach_file", text, kFileIcon)
-                .paint(painter, QRect(box.left(), box.top(), kFileIcon, kFileIcon));
+            .paint(painter, QRect(box.left(), box.top(), kFileIcon, kFileIcon));
         draw(layout.file.adjusted(kFileIcon + 6, 0, 0, 0), m_bodyFont, text, fileLabelOf(message));
     }
     if (!layout.body.isNull()) {

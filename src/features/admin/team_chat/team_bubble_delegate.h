@@ -27,10 +27,10 @@ public:
 
     TeamBubbleDelegate(QListView *view, TeamImages &images);
 
-    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option,
-                                 const QModelIndex &index) const override;
+    [[nodiscard]] QSize sizeHint(
+        const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
+        const QModelIndex &index) const override;
 
     /// The bubble of a row, in the row's coordinates.
     [[nodiscard]] QRect bubbleRect(const QModelIndex &index) const;

@@ -27,7 +27,9 @@ QFont lineFont()
 
 } // namespace team_chat_row
 
-TeamChatRow::TeamChatRow(TeamChat chat, QWidget *parent) : QWidget(parent), m_chat(std::move(chat))
+TeamChatRow::TeamChatRow(TeamChat chat, QWidget *parent)
+    : QWidget(parent)
+    , m_chat(std::move(chat))
 {
     setAccessibleName(m_chat.name);
     setAccessibleDescription(preview());
@@ -48,14 +50,14 @@ QString TeamChatRow::unreadText() const
 QSize TeamChatRow::sizeHint() const
 {
     using namespace team_chat_row;
-    const int lines = QFontMetrics(nameFont()).height() + kLineGap
-            + QFontMetrics(lineFont()).height();
-    return {320, std::max(kAvatar, lines)};
+    const int lines
+        = QFontMetrics(nameFont()).height() + kLineGap + QFontMetrics(lineFont()).height();
+    return { 320, std::max(kAvatar, lines) };
 }
 
 QSize TeamChatRow::minimumSizeHint() const
 {
-    return {kAvatar * 3, sizeHint().height()};
+    return { kAvatar * 3, sizeHint().height() };
 }
 
 void TeamChatRow::paintEvent(QPaintEvent *)
@@ -70,7 +72,7 @@ void TeamChatRow::paintEvent(QPaintEvent *)
     painter.setBrush(C::chipSelected);
     painter.drawEllipse(avatar);
     Icons::icon(m_chat.isDirect ? u"person" : u"groups", C::navSelected, 22)
-            .paint(&painter, avatar.adjusted(9, 9, -9, -9));
+        .paint(&painter, avatar.adjusted(9, 9, -9, -9));
 
     const QFontMetrics nameMetrics(nameFont());
     const QFontMetrics lineMetrics(lineFont());
@@ -85,7 +87,7 @@ void TeamChatRow::paintEvent(QPaintEvent *)
         painter.setFont(lineFont());
         painter.setPen(C::secondary);
         painter.drawText(QRect(right - end + 1, first.top(), end, first.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, *m_chat.lastAt);
+            Qt::AlignRight | Qt::AlignVCenter, *m_chat.lastAt);
     }
     if (const QString pill = unreadText(); !pill.isEmpty()) {
         end = std::max(end, count_pill::paint(painter, right, second.center().y(), pill).width());
@@ -99,11 +101,10 @@ void TeamChatRow::paintEvent(QPaintEvent *)
     painter.setFont(nameFont());
     painter.setPen(C::onSurface);
     painter.drawText(QRect(left, first.top(), room, first.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     nameMetrics.elidedText(m_chat.name, Qt::ElideRight, room));
+        Qt::AlignLeft | Qt::AlignVCenter,
+        nameMetrics.elidedText(m_chat.name, Qt::ElideRight, room));
     painter.setFont(lineFont());
     painter.setPen(C::secondary);
     painter.drawText(QRect(left, second.top(), room, second.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     lineMetrics.elidedText(preview(), Qt::ElideRight, room));
+        Qt::AlignLeft | Qt::AlignVCenter, lineMetrics.elidedText(preview(), Qt::ElideRight, room));
 }

@@ -3,14 +3,14 @@
 #include "core/action_runner.h"
 #include "core/api_exception.h"
 #include "data/team_chat_api.h"
+#include "features/admin/open_then_refresh.h"
 #include "features/admin/team_chat/team_chat_row.h"
 #include "features/admin/team_chat/team_conversation_screen.h"
 #include "features/admin/team_chat/team_group_dialog.h"
-#include "features/admin/open_then_refresh.h"
 #include "features/profile/action_row.h"
 #include "theme/theme_colors.h"
-#include "widgets/await_dialog.h"
 #include "widgets/async_value_view.h"
+#include "widgets/await_dialog.h"
 #include "widgets/labels.h"
 #include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
@@ -32,17 +32,16 @@ constexpr int kButtonRoom = QuibButton::kMinHeight + 2 * kButtonMargin;
 } // namespace team_chat_screen
 
 TeamChatScreen::TeamChatScreen(QWidget *parent)
-    : PageScaffold(QStringLiteral("Team chat"), parent),
-      m_group(new QuibButton(QStringLiteral("Group"), [this] { newGroup(); }, QuibVariant::primary,
-                             QStringLiteral("group_add"), false, false, this))
+    : PageScaffold(QStringLiteral("Team chat"), parent)
+    , m_group(new QuibButton(
+          QStringLiteral("Group"), [this] { newGroup(); }, QuibVariant::primary,
+          QStringLiteral("group_add"), false, false, this))
 {
     setObjectName(QStringLiteral("teamChat"));
     ProviderContainer *container = &providers();
     m_view = watchAsync(
-            this, teamChatListProvider, [this](const TeamChatList &list) { return build(list); },
-            [container]() -> QCoro::Task<> {
-                co_await container->refresh(teamChatListProvider);
-            });
+        this, teamChatListProvider, [this](const TeamChatList &list) { return build(list); },
+        [container]() -> QCoro::Task<> { co_await container->refresh(teamChatListProvider); });
     showRecordView(*this, m_view);
     m_group->setObjectName(QStringLiteral("newGroupButton"));
     m_watch = container->listen(teamChatListProvider, [this] { showGroupButton(); });
@@ -62,9 +61,9 @@ QWidget *TeamChatScreen::build(const TeamChatList &list)
     column->setSpacing(8);
     if (list.chats.empty()) {
         column->addWidget(new QuibCard(
-                labels::styled(QStringLiteral("No chats yet. Start one with a colleague below."),
-                               {14, QFont::Normal, C::secondary}),
-                16));
+            labels::styled(QStringLiteral("No chats yet. Start one with a colleague below."),
+                { 14, QFont::Normal, C::secondary }),
+            16));
     }
     for (const TeamChat &chat : list.chats) {
         const qint64 id = chat.id;
@@ -81,10 +80,10 @@ QWidget *TeamChatScreen::build(const TeamChatList &list)
         rowsColumn->setSpacing(0);
         for (const TeamColleague &colleague : list.others) {
             auto *row = new ActionRow(colleague.name,
-                                      {.icon = QStringLiteral("chat_bubble_outline"),
-                                       .iconColor = C::primary,
-                                       .textColor = C::onSurface},
-                                      rows);
+                { .icon = QStringLiteral("chat_bubble_outline"),
+                    .iconColor = C::primary,
+                    .textColor = C::onSurface },
+                rows);
             row->setObjectName(QStringLiteral("colleague:") + QString::number(colleague.id));
             const qint64 userId = colleague.id;
             connect(row, &QAbstractButton::clicked, this, [this, userId] { startChat(userId); });
@@ -190,6 +189,6 @@ void TeamChatScreen::placeGroupButton()
     using team_chat_screen::kButtonMargin;
     const QSize size = m_group->sizeHint();
     m_group->setGeometry(width() - kButtonMargin - size.width(),
-                         height() - kButtonMargin - size.height(), size.width(), size.height());
+        height() - kButtonMargin - size.height(), size.width(), size.height());
     m_group->raise();
 }

@@ -45,13 +45,13 @@ QWidget *actionSheet(const QStringList &actions)
     for (const QString &action : actions) {
         const bool edit = action == kEdit;
         auto *row = new ActionRow(action,
-                                  {.icon = edit ? QStringLiteral("edit") : QStringLiteral("delete_outline"),
-                                   .iconColor = edit ? ThemeColors::tileIcon : ThemeColors::danger,
-                                   .textColor = edit ? ThemeColors::onSurface : ThemeColors::danger},
-                                  sheet);
+            { .icon = edit ? QStringLiteral("edit") : QStringLiteral("delete_outline"),
+                .iconColor = edit ? ThemeColors::tileIcon : ThemeColors::danger,
+                .textColor = edit ? ThemeColors::onSurface : ThemeColors::danger },
+            sheet);
         row->setObjectName(QStringLiteral("action:") + action);
         QObject::connect(row, &QAbstractButton::clicked, row,
-                         [row, action] { BottomSheet::closeSheetOf(row, action); });
+            [row, action] { BottomSheet::closeSheetOf(row, action); });
         column->addWidget(row);
     }
     return sheet;
@@ -59,25 +59,25 @@ QWidget *actionSheet(const QStringList &actions)
 
 } // namespace team_conversation_screen
 
-TeamConversationScreen::TeamConversationScreen(qint64 chatId,
-                                               std::chrono::milliseconds pollInterval,
-                                               QWidget *parent)
-    : PageScaffold(QStringLiteral("Chat"), parent),
-      m_chatId(chatId),
-      m_model(new RecordListModel<TeamMessage>(
-              [](const TeamMessage &message) -> QString {
-                  return message.sender.value_or(QString()) + QStringLiteral(": ")
-                          + message.body.value_or(QString());
-              },
-              this)),
-      m_spin(new QTimer(this)),
-      m_poller(new Poller(pollInterval, [this] { return fetch(); }, this)),
-      m_pick(new FilePick(this, &choosePictureFile))
+TeamConversationScreen::TeamConversationScreen(
+    qint64 chatId, std::chrono::milliseconds pollInterval, QWidget *parent)
+    : PageScaffold(QStringLiteral("Chat"), parent)
+    , m_chatId(chatId)
+    , m_model(new RecordListModel<TeamMessage>(
+          [](const TeamMessage &message) -> QString {
+              return message.sender.value_or(QString()) + QStringLiteral(": ")
+                  + message.body.value_or(QString());
+          },
+          this))
+    , m_spin(new QTimer(this))
+    , m_poller(new Poller(
+          pollInterval, [this] { return fetch(); }, this))
+    , m_pick(new FilePick(this, &choosePictureFile))
 {
     setObjectName(QStringLiteral("teamConversation"));
     TeamChatApi *api = &providers().read(teamChatApiProvider);
-    m_images = new TeamImages([api, chatId](qint64 id) { return api->imageBytes(chatId, id); },
-                              this);
+    m_images
+        = new TeamImages([api, chatId](qint64 id) { return api->imageBytes(chatId, id); }, this);
 
     auto *page = new QWidget(this);
     page->setAutoFillBackground(true);
@@ -94,7 +94,7 @@ TeamConversationScreen::TeamConversationScreen(qint64 chatId,
     auto *delegate = new TeamBubbleDelegate(m_list, *m_images);
     m_list->setItemDelegate(delegate);
     connect(m_model, &QAbstractItemModel::dataChanged, delegate,
-            [delegate](const QModelIndex &first) { Q_EMIT delegate->sizeHintChanged(first); });
+        [delegate](const QModelIndex &first) { Q_EMIT delegate->sizeHintChanged(first); });
     // A long press on a touch screen; a right click or the menu key here.
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
@@ -148,7 +148,7 @@ QStringList TeamConversationScreen::actionsFor(const TeamMessage &message)
     if (!message.mine || message.deleted) {
         return {};
     }
-    return message.editable ? QStringList{kEdit, kDelete} : QStringList{kDelete};
+    return message.editable ? QStringList { kEdit, kDelete } : QStringList { kDelete };
 }
 
 const std::vector<TeamMessage> &TeamConversationScreen::messages() const
@@ -166,8 +166,8 @@ QCoro::Task<> TeamConversationScreen::fetch()
     QPointer<TeamConversationScreen> self(this);
     TeamChatApi &api = providers().read(teamChatApiProvider);
     // The first fetch takes the whole chat; the others what follows the newest fetched.
-    const std::optional<qint64> after = m_fetchedOnce ? std::optional(m_after.value_or(0))
-                                                      : std::nullopt;
+    const std::optional<qint64> after
+        = m_fetchedOnce ? std::optional(m_after.value_or(0)) : std::nullopt;
     m_fetchedOnce = true;
     m_images->retryFailed();
     TeamConversation fetched;
@@ -200,12 +200,11 @@ QCoro::Task<> TeamConversationScreen::fetch()
     }
 }
 
-void TeamConversationScreen::place(const TeamMessage &message, bool replace,
-                                   std::vector<TeamMessage> &into) const
+void TeamConversationScreen::place(
+    const TeamMessage &message, bool replace, std::vector<TeamMessage> &into) const
 {
-    const auto at = std::lower_bound(
-            into.begin(), into.end(), message.id,
-            [](const TeamMessage &held, qint64 id) { return held.id < id; });
+    const auto at = std::lower_bound(into.begin(), into.end(), message.id,
+        [](const TeamMessage &held, qint64 id) { return held.id < id; });
     if (at != into.end() && at->id == message.id) {
         if (replace) {
             *at = message;
@@ -235,16 +234,16 @@ void TeamConversationScreen::sendText()
     }
     TeamChatApi *api = &providers().read(teamChatApiProvider);
     runOnMessage(
-            [api, chatId = m_chatId, text,
-             composer = QPointer<ChatComposer>(m_composer)]() -> QCoro::Task<TeamMessage> {
-                TeamMessage sent = co_await api->sendText(chatId, text);
-                // What was typed since stays.
-                if (composer && composer->text().trimmed() == text) {
-                    composer->clear();
-                }
-                co_return sent;
-            },
-            true);
+        [api, chatId = m_chatId, text,
+            composer = QPointer<ChatComposer>(m_composer)]() -> QCoro::Task<TeamMessage> {
+            TeamMessage sent = co_await api->sendText(chatId, text);
+            // What was typed since stays.
+            if (composer && composer->text().trimmed() == text) {
+                composer->clear();
+            }
+            co_return sent;
+        },
+        true);
 }
 
 void TeamConversationScreen::sendImage()
@@ -268,16 +267,16 @@ void TeamConversationScreen::sendPicture(const QString &path)
     }
     TeamChatApi *api = &providers().read(teamChatApiProvider);
     // The copy stays on disk until the upload is over.
-    runOnMessage([api, chatId = m_chatId,
-                  picture]() { return api->sendImage(chatId, picture->path()); },
-                 true);
+    runOnMessage(
+        [api, chatId = m_chatId, picture]() { return api->sendImage(chatId, picture->path()); },
+        true);
 }
 
 void TeamConversationScreen::showActions(qint64 messageId)
 {
     using namespace team_conversation_screen;
     const auto found = std::find_if(messages().begin(), messages().end(),
-                                    [messageId](const TeamMessage &m) { return m.id == messageId; });
+        [messageId](const TeamMessage &m) { return m.id == messageId; });
     if (found == messages().end()) {
         return;
     }
@@ -304,11 +303,11 @@ QCoro::Task<> TeamConversationScreen::askEdit(qint64 messageId, QString body)
 {
     QPointer<TeamConversationScreen> self(this);
     // A refused save opens the dialog again, holding the edited text.
-    prompts::TextQuestion question{.title = QStringLiteral("Edit message"),
-                                   .initial = body,
-                                   .multiLine = true,
-                                   .minLines = 1,
-                                   .maxLines = 5};
+    prompts::TextQuestion question { .title = QStringLiteral("Edit message"),
+        .initial = body,
+        .multiLine = true,
+        .minLines = 1,
+        .maxLines = 5 };
     auto save = [self, messageId](QString text) -> QCoro::Task<> {
         if (self) {
             co_await self->saveEdit(messageId, text);
@@ -344,13 +343,12 @@ void TeamConversationScreen::editMessage(qint64 messageId, const QString &text)
 void TeamConversationScreen::deleteMessage(qint64 messageId)
 {
     TeamChatApi *api = &providers().read(teamChatApiProvider);
-    runOnMessage([api, chatId = m_chatId, messageId] {
-        return api->deleteMessage(chatId, messageId);
-    });
+    runOnMessage(
+        [api, chatId = m_chatId, messageId] { return api->deleteMessage(chatId, messageId); });
 }
 
-void TeamConversationScreen::runOnMessage(std::function<QCoro::Task<TeamMessage>()> call,
-                                          bool sends)
+void TeamConversationScreen::runOnMessage(
+    std::function<QCoro::Task<TeamMessage>()> call, bool sends)
 {
     QPointer<TeamConversationScreen> self(this);
     actions::Options options;
@@ -363,18 +361,18 @@ void TeamConversationScreen::runOnMessage(std::function<QCoro::Task<TeamMessage>
         };
     }
     actions::run(
-            this,
-            [self, call = std::move(call), sends]() -> QCoro::Task<> {
-                TeamMessage changed = co_await call();
-                if (!self) {
-                    co_return;
-                }
-                self->replace(changed);
-                if (sends) {
-                    chat_list::jumpToEnd(self->m_list);
-                }
-            },
-            std::move(options));
+        this,
+        [self, call = std::move(call), sends]() -> QCoro::Task<> {
+            TeamMessage changed = co_await call();
+            if (!self) {
+                co_return;
+            }
+            self->replace(changed);
+            if (sends) {
+                chat_list::jumpToEnd(self->m_list);
+            }
+        },
+        std::move(options));
 }
 
 void TeamConversationScreen::setSending(bool sending)

@@ -29,15 +29,14 @@ class TeamConversationScreen : public PageScaffold
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds kPollInterval{std::chrono::seconds(5)};
+    static constexpr std::chrono::milliseconds kPollInterval { std::chrono::seconds(5) };
     /// Pictures are sent scaled down to this width.
     static constexpr int kPictureWidth = 1800;
     /// Asks for a picture file; empty when the user cancels.
     using PictureChooser = FileChooser;
 
     explicit TeamConversationScreen(qint64 chatId,
-                                    std::chrono::milliseconds pollInterval = kPollInterval,
-                                    QWidget *parent = nullptr);
+        std::chrono::milliseconds pollInterval = kPollInterval, QWidget *parent = nullptr);
     ~TeamConversationScreen() override;
 
     /// What the own-message sheet offers: nothing for a colleague's or a deleted message,

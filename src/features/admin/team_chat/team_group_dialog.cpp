@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 TeamGroupDialog::TeamGroupDialog(const std::vector<TeamColleague> &admins, QWidget *parent)
-    : QDialog(parent),
-      m_nameBlock(new FormField(QStringLiteral("Group name"))),
-      m_name(m_nameBlock->input())
+    : QDialog(parent)
+    , m_nameBlock(new FormField(QStringLiteral("Group name")))
+    , m_name(m_nameBlock->input())
 {
     setObjectName(QStringLiteral("newGroup"));
     setWindowTitle(QStringLiteral("New group"));
@@ -53,7 +53,8 @@ TeamGroupDialog::TeamGroupDialog(const std::vector<TeamColleague> &admins, QWidg
 
     auto *buttons = new QDialogButtonBox;
     buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    QPushButton *create = buttons->addButton(QStringLiteral("Create"), QDialogButtonBox::AcceptRole);
+    QPushButton *create
+        = buttons->addButton(QStringLiteral("Create"), QDialogButtonBox::AcceptRole);
     create->setObjectName(QStringLiteral("createGroup"));
     create->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -10,8 +10,8 @@ class FormField;
 class QCheckBox;
 class QLineEdit;
 
-/// "New group": the field "Group name" and a tick box per colleague. The members come in the order they were
-/// ticked (one ticked again after unticking goes last).
+/// "New group": the field "Group name" and a tick box per colleague. The members come in the order
+/// they were ticked (one ticked again after unticking goes last).
 class TeamGroupDialog : public QDialog
 {
     Q_OBJECT

@@ -5,9 +5,10 @@
 
 #include <QTimer>
 
-TeamImages::TeamImages(Fetch fetch, QObject *parent) : QObject(parent), m_fetch(std::move(fetch))
-{
-}
+TeamImages::TeamImages(Fetch fetch, QObject *parent)
+    : QObject(parent)
+    , m_fetch(std::move(fetch))
+{ }
 
 TeamImages::State TeamImages::state(qint64 messageId) const
 {
@@ -20,7 +21,7 @@ TeamImages::State TeamImages::state(qint64 messageId) const
     return m_failed.contains(messageId) ? State::failed : State::unknown;
 }
 
-template<typename F> void TeamImages::tracked(F change)
+template <typename F> void TeamImages::tracked(F change)
 {
     const bool before = isWaiting();
     change();

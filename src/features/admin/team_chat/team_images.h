@@ -20,7 +20,7 @@ public:
     enum class State { unknown, loading, ready, failed };
 
     /// Decoded no larger than needed to cover this (two pixels per logical one).
-    static constexpr QSize kCover{440, 600};
+    static constexpr QSize kCover { 440, 600 };
 
     explicit TeamImages(Fetch fetch, QObject *parent = nullptr);
 
@@ -43,7 +43,7 @@ private:
     static QCoro::Task<> load(QPointer<TeamImages> self, Fetch fetch, qint64 messageId);
     void settle(qint64 messageId, const QImage &image);
     /// Runs `change` and tells whether that started or ended the waiting.
-    template<typename F> void tracked(F change);
+    template <typename F> void tracked(F change);
 
     Fetch m_fetch;
     QHash<qint64, QImage> m_images;

@@ -5,26 +5,25 @@
 
 AdminUserCardDelegate::AdminUserCardDelegate(QObject *parent)
     : AdminCardDelegate<AdminUser>(
-              {.title = [](const AdminUser &user) { return user.name; },
-               .titleBadge = [](const AdminUser &user) -> std::optional<Badge> {
-                   if (!user.isAdmin) {
-                       return std::nullopt;
-                   }
-                   return Badge::of(QStringLiteral("Admin"), QuibAppearance::info);
-               },
-               .subtitle = [](const AdminUser &user) -> QList<Line> {
-                   return {{user.email, ThemeColors::secondary}};
-               },
-               .endBadge = [](const AdminUser &user) -> std::optional<Badge> {
-                   if (!user.isSuspended()) {
-                       return std::nullopt;
-                   }
-                   return Badge::status(user.status);
-               },
-               .avatar = [](const AdminUser &user) { return user.name; }},
-              kFrame, parent)
-{
-}
+        { .title = [](const AdminUser &user) { return user.name; },
+            .titleBadge = [](const AdminUser &user) -> std::optional<Badge> {
+                if (!user.isAdmin) {
+                    return std::nullopt;
+                }
+                return Badge::of(QStringLiteral("Admin"), QuibAppearance::info);
+            },
+            .subtitle = [](const AdminUser &user) -> QList<Line> {
+                return { { user.email, ThemeColors::secondary } };
+            },
+            .endBadge = [](const AdminUser &user) -> std::optional<Badge> {
+                if (!user.isSuspended()) {
+                    return std::nullopt;
+                }
+                return Badge::status(user.status);
+            },
+            .avatar = [](const AdminUser &user) { return user.name; } },
+        kFrame, parent)
+{ }
 
 QString AdminUserCardDelegate::initialOf(const QString &name)
 {

@@ -6,19 +6,20 @@
 #include "features/admin/users/admin_user_detail_screen.h"
 
 AdminUsersScreen::AdminUsersScreen(QWidget *parent)
-    : AdminListPage(QStringLiteral("Users"), parent),
-      m_search(addSearchField(adminUsersSearchProvider, QStringLiteral("Search name or email"),
-                              kSearchPause))
+    : AdminListPage(QStringLiteral("Users"), parent)
+    , m_search(addSearchField(
+          adminUsersSearchProvider, QStringLiteral("Search name or email"), kSearchPause))
 {
     watchList(adminUsersProvider,
-              Cards<AdminUser>{.name = QStringLiteral("userList"),
-                               .emptyText = QStringLiteral("No users found."),
-                               .delegate = new AdminUserCardDelegate,
-                               .text = [](const AdminUser &user) -> QString {
-                                   return user.name + QStringLiteral(", ") + user.email;
-                               },
-                               .open = [](const AdminUser &user) {
-                                   openThenRefresh(new AdminUserDetailScreen(user.id),
-                                                   std::vector<Invalidation>{});
-                               }});
+        Cards<AdminUser> { .name = QStringLiteral("userList"),
+            .emptyText = QStringLiteral("No users found."),
+            .delegate = new AdminUserCardDelegate,
+            .text = [](const AdminUser &user) -> QString {
+                return user.name + QStringLiteral(", ") + user.email;
+            },
+            .open =
+                [](const AdminUser &user) {
+                    openThenRefresh(
+                        new AdminUserDetailScreen(user.id), std::vector<Invalidation> {});
+                } });
 }

@@ -11,7 +11,7 @@ class AdminUsersScreen : public AdminListPage
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds kSearchPause{350};
+    static constexpr std::chrono::milliseconds kSearchPause { 350 };
 
     explicit AdminUsersScreen(QWidget *parent = nullptr);
 

@@ -1,11 +1,11 @@
 #include "features/learning/live/live_person_sheet.h"
 
-#include "widgets/prompt_dialog.h"
 #include "models/live_class.h"
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/labels.h"
+#include "widgets/prompt_dialog.h"
 #include "widgets/sheet_row.h"
 
 #include <QCheckBox>
@@ -134,10 +134,10 @@ QCoro::Task<bool> confirmRemoval(QWidget *anywhere, const QString &name)
     if (!anywhere) {
         co_return false;
     }
-    const prompts::Question question{.title = QStringLiteral("Remove ") + name + u'?',
+    const prompts::Question question { .title = QStringLiteral("Remove ") + name + u'?',
         .message = QStringLiteral("They will be disconnected and cannot rejoin this session."),
         .confirmLabel = QStringLiteral("Remove"),
-        .variant = QuibVariant::danger};
+        .variant = QuibVariant::danger };
     const bool sure = co_await prompts::confirm(anywhere, question);
     co_return sure;
 }

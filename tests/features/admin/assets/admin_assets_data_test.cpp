@@ -64,8 +64,8 @@ QString optionsSummary(const Json &json)
         for (const auto &[id, label] : options.admins) {
             admins << QString::number(id) + u'=' + label;
         }
-        return labels(options.categories) + QStringLiteral(" | ") + labels(options.cycles) + QStringLiteral(" | ")
-            + admins.join(u',');
+        return labels(options.categories) + QStringLiteral(" | ") + labels(options.cycles)
+            + QStringLiteral(" | ") + admins.join(u',');
     } catch (const JsonParseError &) {
         return kFails;
     }

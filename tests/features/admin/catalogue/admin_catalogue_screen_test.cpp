@@ -11,7 +11,6 @@
 
 namespace admin_catalogue_screen_test {
 
-
 CatalogueListPage *productsTab(AdminCatalogueScreen *screen)
 {
     return qobject_cast<CatalogueListPage *>(screen->tabPage(0));
@@ -31,12 +30,12 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         app.server.on(QStringLiteral("GET"), kProducts,
-                      FakeReply::json({{"data",
-                                        {{{"id", 7}, {"name", "Writer Pro"}, {"type", "software"},
-                                          {"is_featured", true}},
-                                         {{"id", 8}, {"name", "Notes"}}}}}));
+            FakeReply::json({ { "data",
+                { { { "id", 7 }, { "name", "Writer Pro" }, { "type", "software" },
+                      { "is_featured", true } },
+                    { { "id", 8 }, { "name", "Notes" } } } } }));
         app.server.on(QStringLiteral("GET"), kProducts + QStringLiteral("/7"),
-                      FakeReply::json({{"data", storedProduct()}}));
+            FakeReply::json({ { "data", storedProduct() } }));
         auto *screen = new AdminCatalogueScreen;
         shown.navigator.open(screen);
         QCOMPARE(screen->tabs()->tabText(0), QStringLiteral("Products"));
@@ -45,10 +44,10 @@ private Q_SLOTS:
         QTRY_VERIFY(tab->list());
         QCOMPARE(tab->model()->rowCount(), 2);
         QCOMPARE(tab->model()->index(0, 0).data().toString(),
-                 QStringLiteral("Writer Pro, featured, software ·  · 0 plans · 0 orders"));
+            QStringLiteral("Writer Pro, featured, software ·  · 0 plans · 0 orders"));
 
         QTest::mouseClick(tab->list()->viewport(), Qt::LeftButton, {},
-                          tab->list()->visualRect(tab->model()->index(0, 0)).center());
+            tab->list()->visualRect(tab->model()->index(0, 0)).center());
         QTRY_COMPARE(shown.navigator.depth(), 3);
         auto *form = qobject_cast<ProductFormScreen *>(shown.navigator.top());
         QVERIFY(form);
@@ -67,7 +66,8 @@ private Q_SLOTS:
     {
         TestApp app;
         ShownNavigator shown;
-        app.server.on(QStringLiteral("GET"), kProducts, FakeReply::json({{"data", Json::array()}}));
+        app.server.on(
+            QStringLiteral("GET"), kProducts, FakeReply::json({ { "data", Json::array() } }));
         auto *screen = new AdminCatalogueScreen;
         shown.navigator.open(screen);
         CatalogueListPage *tab = productsTab(screen);
@@ -75,7 +75,7 @@ private Q_SLOTS:
         bool shownText = false;
         for (QLabel *label : tab->findChildren<QLabel *>()) {
             shownText = shownText
-                    || (label->text() == QStringLiteral("No products yet.") && label->isVisible());
+                || (label->text() == QStringLiteral("No products yet.") && label->isVisible());
         }
         QVERIFY(shownText);
         QVERIFY(tab->newButton()->isVisible());

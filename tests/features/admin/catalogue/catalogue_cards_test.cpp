@@ -38,13 +38,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("daysHold");
         QTest::addColumn<qint64>("days");
         QTest::newRow("empty") << QString() << true << 0.0 << true << qint64(30);
-        QTest::newRow("blanks around") << QStringLiteral(" 45 ") << true << 45.0 << true
-                                       << qint64(45);
+        QTest::newRow("blanks around")
+            << QStringLiteral(" 45 ") << true << 45.0 << true << qint64(45);
         QTest::newRow("fraction") << QStringLiteral("4.5") << true << 4.5 << false << qint64(30);
         QTest::newRow("grouped") << QStringLiteral("1,000") << false << 0.0 << false << qint64(30);
         QTest::newRow("letters") << QStringLiteral("ten") << false << 0.0 << false << qint64(30);
-        QTest::newRow("not finite") << QStringLiteral("inf") << false << 0.0 << false
-                                    << qint64(30);
+        QTest::newRow("not finite") << QStringLiteral("inf") << false << 0.0 << false << qint64(30);
     }
     void typedNumbers()
     {
@@ -65,12 +64,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<Json>("product");
         QTest::addColumn<QString>("subtitle");
-        QTest::newRow("software") << Json{{"id", 1}, {"type", "software"},
-                                          {"price_label", "TZS 15,000"}, {"plans_count", 2},
-                                          {"orders_count", 7}}
+        QTest::newRow("software") << Json { { "id", 1 }, { "type", "software" },
+            { "price_label", "TZS 15,000" }, { "plans_count", 2 }, { "orders_count", 7 } }
                                   << QStringLiteral("software · TZS 15,000 · 2 plans · 7 orders");
-        QTest::newRow("empty price label") << Json{{"id", 2}}
-                                           << QStringLiteral("subscription ·  · 0 plans · 0 orders");
+        QTest::newRow("empty price label")
+            << Json { { "id", 2 } } << QStringLiteral("subscription ·  · 0 plans · 0 orders");
     }
     void productCard()
     {
@@ -80,7 +78,8 @@ private Q_SLOTS:
 
     void starOnlyWhenFeatured()
     {
-        const CatalogueCard plain{.title = QStringLiteral("A"), .status = QStringLiteral("draft")};
+        const CatalogueCard plain { .title = QStringLiteral("A"),
+            .status = QStringLiteral("draft") };
         CatalogueCard featured = plain;
         featured.featured = true;
         QVERIFY(!catalogue_card::starOf(plain));

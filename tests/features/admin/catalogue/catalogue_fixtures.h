@@ -23,26 +23,15 @@ using namespace catalogue_paths;
 /// A stored software product with a file, one plan and no picture.
 inline Json storedProduct()
 {
-    return {{"id", 7},
-            {"name", "Writer Pro"},
-            {"description", "Drafts"},
-            {"features", {"Fast", "Private"}},
-            {"price", 15000},
-            {"type", "software"},
-            {"status", "published"},
-            {"is_featured", true},
-            {"software_version", "2.1"},
-            {"software_key", "KEY-1"},
-            {"software_file", {{"has_file", true}, {"name", "writer.zip"}}},
-            {"plans",
-             {{{"id", 31},
-               {"name", "Monthly"},
-               {"duration_type", "days"},
-               {"duration_days", 30},
-               {"duration_label", "30 days"},
-               {"price", 5000},
-               {"price_label", "TZS 5,000"},
-               {"status", "active"}}}}};
+    return { { "id", 7 }, { "name", "Writer Pro" }, { "description", "Drafts" },
+        { "features", { "Fast", "Private" } }, { "price", 15000 }, { "type", "software" },
+        { "status", "published" }, { "is_featured", true }, { "software_version", "2.1" },
+        { "software_key", "KEY-1" },
+        { "software_file", { { "has_file", true }, { "name", "writer.zip" } } },
+        { "plans",
+            { { { "id", 31 }, { "name", "Monthly" }, { "duration_type", "days" },
+                { "duration_days", 30 }, { "duration_label", "30 days" }, { "price", 5000 },
+                { "price_label", "TZS 5,000" }, { "status", "active" } } } } };
 }
 
 /// Picks `word` in `box` as a click would.
@@ -56,5 +45,5 @@ inline void choose(StatusDropdown *box, const QString &word)
 
 inline FakeReply written()
 {
-    return FakeReply::json({{"message", "Saved."}});
+    return FakeReply::json({ { "message", "Saved." } });
 }

@@ -15,7 +15,6 @@
 
 namespace installer_field_test {
 
-
 /// The field on a page of the shown navigator, counting its owner's refetches.
 struct Shown
 {
@@ -23,8 +22,8 @@ struct Shown
     {
         auto *page = new QWidget;
         auto *column = new QVBoxLayout(page);
-        field = new InstallerField(CatalogueKind::Products, 7, std::move(name),
-                                   [this] { ++changes; });
+        field = new InstallerField(
+            CatalogueKind::Products, 7, std::move(name), [this] { ++changes; });
         column->addWidget(field);
         column->addStretch();
         shown.navigator.open(page);
@@ -74,7 +73,8 @@ private Q_SLOTS:
                               << QStringLiteral("No file yet. Buyers get it after paying.")
                               << QStringLiteral("Upload") << false;
         QTest::newRow("stored") << std::optional(QStringLiteral("writer.zip"))
-                                << QStringLiteral("writer.zip") << QStringLiteral("Replace") << true;
+                                << QStringLiteral("writer.zip") << QStringLiteral("Replace")
+                                << true;
     }
     void showsWhetherAFileIsStored()
     {
@@ -94,8 +94,8 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         QTemporaryDir dir;
-        app.server.on(QStringLiteral("POST"), kFilePath,
-                      written().after(std::chrono::milliseconds(300)));
+        app.server.on(
+            QStringLiteral("POST"), kFilePath, written().after(std::chrono::milliseconds(300)));
         Shown row(shown, QStringLiteral("old.zip"));
         row.answer(writeFile(dir, QStringLiteral("writer.zip")));
         QTest::mouseClick(row.field->uploadButton(), Qt::LeftButton);
@@ -106,7 +106,8 @@ private Q_SLOTS:
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Installer uploaded.")));
         QVERIFY(!row.field->isBusy());
         QCOMPARE(row.changes, 1);
-        const RecordedRequest request = app.server.requests(QStringLiteral("POST"), kFilePath).first();
+        const RecordedRequest request
+            = app.server.requests(QStringLiteral("POST"), kFilePath).first();
         QCOMPARE(request.parts.size(), 1);
         QCOMPARE(request.part(QStringLiteral("file"))->fileName, QStringLiteral("writer.zip"));
         QCOMPARE(request.part(QStringLiteral("file"))->content.size(), 4096);
@@ -118,13 +119,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<Json>("reply");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("file error") << Json{{"message", "The given data was invalid."},
-                                           {"errors",
-                                            {{"name", {"Name first."}},
-                                             {"file", {"The file is too large.", "Second."}}}}}
+        QTest::newRow("file error") << Json { { "message", "The given data was invalid." },
+            { "errors",
+                { { "name", { "Name first." } },
+                    { "file", { "The file is too large.", "Second." } } } } }
                                     << QStringLiteral("The file is too large.");
-        QTest::newRow("message only") << Json{{"message", "Storage is full."}}
-                                      << QStringLiteral("Storage is full.");
+        QTest::newRow("message only")
+            << Json { { "message", "Storage is full." } } << QStringLiteral("Storage is full.");
     }
     void refusalShowsTheFileFieldFirst()
     {

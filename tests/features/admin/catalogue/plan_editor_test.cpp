@@ -10,19 +10,18 @@
 
 namespace plan_editor_test {
 
-
 /// The product form with `plans`, and the sheet of its plan `index` (-1: "Add plan").
 PlanEditor *openEditor(TestApp &app, ShownNavigator &shown, const Json &plans, int index)
 {
     Json product = storedProduct();
     product["plans"] = plans;
-    app.server.on(QStringLiteral("GET"), kProductPath, FakeReply::json({{"data", product}}));
+    app.server.on(QStringLiteral("GET"), kProductPath, FakeReply::json({ { "data", product } }));
     auto *form = new ProductFormScreen(7);
     shown.navigator.open(form);
     [&] { QTRY_VERIFY(!form->isWaiting()); }();
     if (index < 0) {
         QTest::mouseClick(form->plansSection()->findChild<QuibButton *>(QStringLiteral("addPlan")),
-                          Qt::LeftButton);
+            Qt::LeftButton);
     } else {
         QTest::mouseClick(form->plansSection()->cards().at(index), Qt::LeftButton);
     }
@@ -47,31 +46,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("duration"); // empty: as it opened
         QTest::addColumn<Json>("sent"); // null: refused before sending
 
-        const Json untouched = {{"name", ""},          {"description", ""},
-                                {"duration_type", "days"}, {"duration_days", 30},
-                                {"price", 0.0},        {"status", "active"}};
+        const Json untouched = { { "name", "" }, { "description", "" }, { "duration_type", "days" },
+            { "duration_days", 30 }, { "price", 0.0 }, { "status", "active" } };
         QTest::newRow("untouched") << Json() << QString() << QString() << untouched;
         Json days45 = untouched;
         days45["duration_days"] = 45;
         QTest::newRow("45 days") << Json() << QStringLiteral(" 45 ") << QString() << days45;
         QTest::newRow("empty days") << Json() << QStringLiteral("") << QString() << untouched;
         QTest::newRow("fraction of days refused")
-                << Json() << QStringLiteral("4.5") << QString() << Json();
-        const Json lifetime = {{"id", 31},      {"name", "Forever"},
-                               {"duration_type", "lifetime"}, {"price", 99.5},
-                               {"status", "inactive"}};
+            << Json() << QStringLiteral("4.5") << QString() << Json();
+        const Json lifetime = { { "id", 31 }, { "name", "Forever" },
+            { "duration_type", "lifetime" }, { "price", 99.5 }, { "status", "inactive" } };
         QTest::newRow("lifetime plan")
-                << lifetime << QString() << QString()
-                << Json{{"name", "Forever"}, {"description", ""}, {"duration_type", "lifetime"},
-                        {"price", 99.5},     {"status", "inactive"}};
-        Json toDays = {{"name", "Forever"},   {"description", ""}, {"duration_type", "days"},
-                       {"duration_days", 30}, {"price", 99.5},     {"status", "inactive"}};
+            << lifetime << QString() << QString()
+            << Json { { "name", "Forever" }, { "description", "" }, { "duration_type", "lifetime" },
+                   { "price", 99.5 }, { "status", "inactive" } };
+        Json toDays = { { "name", "Forever" }, { "description", "" }, { "duration_type", "days" },
+            { "duration_days", 30 }, { "price", 99.5 }, { "status", "inactive" } };
         QTest::newRow("lifetime switched to days")
-                << lifetime << QString() << QStringLiteral("days") << toDays;
+            << lifetime << QString() << QStringLiteral("days") << toDays;
         QTest::newRow("hidden days are not checked")
-                << lifetime << QStringLiteral("4.5") << QString()
-                << Json{{"name", "Forever"}, {"description", ""}, {"duration_type", "lifetime"},
-                        {"price", 99.5},     {"status", "inactive"}};
+            << lifetime << QStringLiteral("4.5") << QString()
+            << Json { { "name", "Forever" }, { "description", "" }, { "duration_type", "lifetime" },
+                   { "price", 99.5 }, { "status", "inactive" } };
     }
     void sendsWhatTheSheetHolds()
     {
@@ -83,8 +80,8 @@ private Q_SLOTS:
         ShownNavigator shown;
         app.server.on(QStringLiteral("POST"), kNewPlanPath, written());
         app.server.on(QStringLiteral("PUT"), kPlanPath, written());
-        PlanEditor *editor = openEditor(app, shown, plan.is_null() ? Json::array() : Json::array({plan}),
-                                        plan.is_null() ? -1 : 0);
+        PlanEditor *editor = openEditor(app, shown,
+            plan.is_null() ? Json::array() : Json::array({ plan }), plan.is_null() ? -1 : 0);
         QVERIFY(editor);
         QCOMPARE(editor->daysField()->text(), QStringLiteral("30"));
         if (!duration.isEmpty()) {
@@ -116,7 +113,7 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         app.server.on(QStringLiteral("PUT"), kPlanPath,
-                      FakeReply::json({{"message", "The name field is required."}}, 422));
+            FakeReply::json({ { "message", "The name field is required." } }, 422));
         PlanEditor *editor = openEditor(app, shown, storedProduct()["plans"], 0);
         QVERIFY(editor);
         editor->form().field(QStringLiteral("name"))->setText(QString());
@@ -143,8 +140,8 @@ private Q_SLOTS:
             }
         }
         QVERIFY(prompt);
-        QTest::mouseClick(prompt->findChild<QuibButton *>(QStringLiteral("promptCancel")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            prompt->findChild<QuibButton *>(QStringLiteral("promptCancel")), Qt::LeftButton);
         QTRY_COMPARE(shown.navigator.findChildren<BottomSheet *>().size(), 1);
         QTest::qWait(0);
         QCOMPARE(app.server.requests(QStringLiteral("DELETE"), kPlanPath).size(), 0);

@@ -19,7 +19,6 @@
 
 namespace product_form_test {
 
-
 int count(TestApp &app, const char *method, const QString &path)
 {
     return int(app.server.requests(QLatin1String(method), path).size());
@@ -38,7 +37,7 @@ ProductFormScreen *openForm(TestApp &app, ShownNavigator &shown, const Json &pro
         shown.navigator.open(form);
         return form;
     }
-    app.server.on(QStringLiteral("GET"), kProductPath, FakeReply::json({{"data", product}}));
+    app.server.on(QStringLiteral("GET"), kProductPath, FakeReply::json({ { "data", product } }));
     auto *form = new ProductFormScreen(product["id"].get<qint64>());
     shown.navigator.open(form);
     [&] { QTRY_VERIFY(!form->isWaiting()); }();
@@ -74,42 +73,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type"); // empty: as it opened
         QTest::addColumn<Json>("sent"); // null: refused before sending
 
-        const Json untouched = {{"name", ""},         {"description", ""}, {"price", 0.0},
-                                {"type", "subscription"}, {"status", "draft"},
-                                {"is_featured", false}, {"features", Json::array()}};
+        const Json untouched
+            = { { "name", "" }, { "description", "" }, { "price", 0.0 }, { "type", "subscription" },
+                  { "status", "draft" }, { "is_featured", false }, { "features", Json::array() } };
         QTest::newRow("untouched new product")
-                << Json() << QString() << QString() << QString() << untouched;
+            << Json() << QString() << QString() << QString() << untouched;
         Json spaced = untouched;
         spaced["price"] = 1500.0;
         QTest::newRow("price with blanks")
-                << Json() << QStringLiteral(" 1500 ") << QString() << QString() << spaced;
+            << Json() << QStringLiteral(" 1500 ") << QString() << QString() << spaced;
         QTest::newRow("grouped price refused")
-                << Json() << QStringLiteral("1,000") << QString() << QString() << Json();
+            << Json() << QStringLiteral("1,000") << QString() << QString() << Json();
         QTest::newRow("letters refused")
-                << Json() << QStringLiteral("free") << QString() << QString() << Json();
+            << Json() << QStringLiteral("free") << QString() << QString() << Json();
         Json lines = untouched;
-        lines["features"] = {"Fast", "Private"};
+        lines["features"] = { "Fast", "Private" };
         QTest::newRow("feature lines trimmed")
-                << Json() << QString() << QStringLiteral("Fast\n\n  Private  ") << QString()
-                << lines;
+            << Json() << QString() << QStringLiteral("Fast\n\n  Private  ") << QString() << lines;
         const Json stored = storedProduct();
-        const Json asStored = {{"name", "Writer Pro"},
-                               {"description", "Drafts"},
-                               {"price", 15000.0},
-                               {"type", "software"},
-                               {"status", "published"},
-                               {"is_featured", true},
-                               {"features", {"Fast", "Private"}},
-                               {"software_version", "2.1"},
-                               {"software_key", "KEY-1"}};
+        const Json asStored = { { "name", "Writer Pro" }, { "description", "Drafts" },
+            { "price", 15000.0 }, { "type", "software" }, { "status", "published" },
+            { "is_featured", true }, { "features", { "Fast", "Private" } },
+            { "software_version", "2.1" }, { "software_key", "KEY-1" } };
         QTest::newRow("stored, untouched")
-                << stored << QString() << QString() << QString() << asStored;
+            << stored << QString() << QString() << QString() << asStored;
         Json switched = asStored;
         switched["type"] = "subscription";
         switched.erase("software_version");
         switched.erase("software_key");
         QTest::newRow("switched away from software")
-                << stored << QString() << QString() << QStringLiteral("subscription") << switched;
+            << stored << QString() << QString() << QStringLiteral("subscription") << switched;
         Json odd = stored;
         odd["type"] = "bundle";
         odd["status"] = "paused";
@@ -117,7 +110,7 @@ private Q_SLOTS:
         oddSent["type"] = "bundle";
         oddSent["status"] = "paused";
         QTest::newRow("unknown type and status sent back")
-                << odd << QString() << QString() << QString() << oddSent;
+            << odd << QString() << QString() << QString() << oddSent;
     }
     void sendsWhatTheFormHolds()
     {
@@ -128,7 +121,8 @@ private Q_SLOTS:
         QFETCH(Json, sent);
         TestApp app;
         ShownNavigator shown;
-        app.server.on(QStringLiteral("POST"), kProducts, FakeReply::json({{"data", {{"id", 41}}}}));
+        app.server.on(
+            QStringLiteral("POST"), kProducts, FakeReply::json({ { "data", { { "id", 41 } } } }));
         app.server.on(QStringLiteral("PUT"), kProductPath, written());
         ProductFormScreen *form = openForm(app, shown, stored);
         if (!price.isNull()) {
@@ -178,9 +172,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("storedType");
         QTest::addColumn<QString>("chosenType");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("both software") << "software" << "software" << true;
-        QTest::newRow("chosen subscription") << "software" << "subscription" << false;
-        QTest::newRow("stored subscription") << "subscription" << "software" << false;
+        QTest::newRow("both software") << "software"
+                                       << "software" << true;
+        QTest::newRow("chosen subscription") << "software"
+                                             << "subscription" << false;
+        QTest::newRow("stored subscription") << "subscription"
+                                             << "software" << false;
     }
     void installerRowNeedsBothTypesSoftware()
     {
@@ -194,7 +191,8 @@ private Q_SLOTS:
         ProductFormScreen *form = openForm(app, navigator, product);
         choose(form->typeBox(), chosenType);
         QCOMPARE(!form->installerField()->isHidden(), shown);
-        QCOMPARE(form->installerField()->installerName(), std::optional(QStringLiteral("writer.zip")));
+        QCOMPARE(
+            form->installerField()->installerName(), std::optional(QStringLiteral("writer.zip")));
     }
 
     void waitsForTheProductBeforeItCanBeSaved()
@@ -202,7 +200,7 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         app.server.on(QStringLiteral("GET"), kProductPath,
-                      FakeReply::json({{"message", "Server error"}}, 500));
+            FakeReply::json({ { "message", "Server error" } }, 500));
         auto *form = new ProductFormScreen(7);
         shown.navigator.open(form);
         QTRY_COMPARE(form->recordView()->shown(), AsyncValueViewBase::Shown::error);
@@ -214,8 +212,8 @@ private Q_SLOTS:
         QVERIFY(!shown.sheet());
         QCOMPARE(count(app, "PUT", kProductPath), 0);
 
-        app.server.on(QStringLiteral("GET"), kProductPath,
-                      FakeReply::json({{"data", storedProduct()}}));
+        app.server.on(
+            QStringLiteral("GET"), kProductPath, FakeReply::json({ { "data", storedProduct() } }));
         form->recordView()->refresh();
         QTRY_VERIFY(!form->isWaiting());
         QVERIFY(!form->form().isLocked() && form->deleteButton()->isEnabled());
@@ -248,7 +246,8 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         QTemporaryDir dir;
-        app.server.on(QStringLiteral("PUT"), QStringLiteral("/admin/catalogue/plans/31"), written());
+        app.server.on(
+            QStringLiteral("PUT"), QStringLiteral("/admin/catalogue/plans/31"), written());
         app.server.on(QStringLiteral("POST"), kProductPath + QStringLiteral("/image"), written());
         ProductFormScreen *form = openForm(app, shown, storedProduct());
         field(form, "name")->setText(QStringLiteral("Typed name"));
@@ -257,12 +256,13 @@ private Q_SLOTS:
         Json reloaded = storedProduct();
         reloaded["name"] = "Server name";
         reloaded["image_url"] = app.server.url(QStringLiteral("/media/writer.png")).toStdString();
-        reloaded["plans"].push_back({{"id", 32}, {"name", "Yearly"}});
-        app.server.on(QStringLiteral("GET"), kProductPath, FakeReply::json({{"data", reloaded}}));
+        reloaded["plans"].push_back({ { "id", 32 }, { "name", "Yearly" } });
+        app.server.on(
+            QStringLiteral("GET"), kProductPath, FakeReply::json({ { "data", reloaded } }));
 
         if (how == QStringLiteral("image uploaded")) {
-            form->imageField()->setChooser([path = writeImage(dir, QStringLiteral("p.png"), 60, 40)](
-                                                   QWidget *) { return pictureAt(path); });
+            form->imageField()->setChooser([path = writeImage(dir, QStringLiteral("p.png"), 60,
+                                                40)](QWidget *) { return pictureAt(path); });
             form->imageField()->pick();
         } else {
             QTest::mouseClick(form->plansSection()->cards().first(), Qt::LeftButton);
@@ -280,13 +280,13 @@ private Q_SLOTS:
         QCOMPARE(field(form, "name")->text(), QStringLiteral("Typed name"));
         QCOMPARE(form->typeBox()->value(), QStringLiteral("subscription"));
         QCOMPARE(form->findChild<NetworkImage *>(QStringLiteral("currentImage"))->url(),
-                 QString::fromStdString(reloaded["image_url"].get<std::string>()));
+            QString::fromStdString(reloaded["image_url"].get<std::string>()));
         QCOMPARE(count(app, "PUT", kProductPath), 0); // nothing of the form was saved
 
         form->form().submit();
         QTRY_COMPARE(count(app, "PUT", kProductPath), 1);
         QCOMPARE(app.server.requests(QStringLiteral("PUT"), kProductPath).first().json()["name"],
-                 Json("Typed name"));
+            Json("Typed name"));
     }
 
     void deleteAsksForAReason()
@@ -308,7 +308,7 @@ private Q_SLOTS:
         shown.answer("promptConfirm");
         QTRY_COMPARE(count(app, "DELETE", kProductPath), 1);
         QCOMPARE(app.server.requests(QStringLiteral("DELETE"), kProductPath).first().json(),
-                 Json({{"reason", "duplicate"}}));
+            Json({ { "reason", "duplicate" } }));
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Product deleted.")));
         QTRY_COMPARE(shown.navigator.depth(), 1);
     }

@@ -13,7 +13,7 @@
 
 namespace admin_auto_reply_test {
 
-const Json kSettings = {{"enabled", true}, {"minutes", 30}, {"message", "Hello {name}"}};
+const Json kSettings = { { "enabled", true }, { "minutes", 30 }, { "message", "Hello {name}" } };
 
 /// A server that answers the load with `reply`. A base, so its answers are in place before
 /// the screen's first request can reach it.
@@ -22,9 +22,9 @@ struct Served
     explicit Served(const Json &reply)
     {
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/chat/auto-reply"),
-                      FakeReply::json(reply));
+            FakeReply::json(reply));
         app.server.on(QStringLiteral("PUT"), QStringLiteral("/admin/chat/auto-reply"),
-                      FakeReply::json({{"message", "Saved."}}));
+            FakeReply::json({ { "message", "Saved." } }));
     }
 
     TestApp app;
@@ -41,13 +41,13 @@ struct Loaded : Served
 
     [[nodiscard]] int saves() const
     {
-        return int(app.server.requests(QStringLiteral("PUT"), QStringLiteral("/admin/chat/auto-reply"))
-                           .size());
+        return int(
+            app.server.requests(QStringLiteral("PUT"), QStringLiteral("/admin/chat/auto-reply"))
+                .size());
     }
 
     AdminAutoReplyScreen screen;
 };
-
 
 class AdminAutoReplyTest : public QObject
 {
@@ -61,11 +61,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("minutes");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("defaults") << Json::object() << false << "10" << "";
-        QTest::newRow("null minutes") << Json{{"minutes", nullptr}} << false << "10" << "";
-        QTest::newRow("set") << kSettings << true << "30" << "Hello {name}";
-        QTest::newRow("minutes sent as text") << Json{{"minutes", "45"}} << false << "45" << "";
-        QTest::newRow("minutes sent as a real") << Json{{"minutes", 12.0}} << false << "12.0"
+        QTest::newRow("defaults") << Json::object() << false << "10"
+                                  << "";
+        QTest::newRow("null minutes") << Json { { "minutes", nullptr } } << false << "10"
+                                      << "";
+        QTest::newRow("set") << kSettings << true << "30"
+                             << "Hello {name}";
+        QTest::newRow("minutes sent as text") << Json { { "minutes", "45" } } << false << "45"
+                                              << "";
+        QTest::newRow("minutes sent as a real") << Json { { "minutes", 12.0 } } << false << "12.0"
                                                 << "";
     }
 
@@ -89,9 +93,9 @@ private Q_SLOTS:
         QTest::addColumn<Json>("reply");
         QTest::addColumn<QString>("error");
 
-        QTest::newRow("refused") << 403 << Json{{"message", "Not allowed."}} << "Not allowed.";
-        QTest::newRow("malformed") << 200 << Json{{"message", 5}}
-                                   << "Something went wrong. Please try again.";
+        QTest::newRow("refused") << 403 << Json { { "message", "Not allowed." } } << "Not allowed.";
+        QTest::newRow("malformed")
+            << 200 << Json { { "message", 5 } } << "Something went wrong. Please try again.";
     }
 
     void aLoadThatFailsShowsWhyWithoutAForm()
@@ -102,7 +106,7 @@ private Q_SLOTS:
 
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/chat/auto-reply"),
-                      FakeReply::json(reply, status));
+            FakeReply::json(reply, status));
         AdminAutoReplyScreen screen;
         QTRY_COMPARE(screen.view().shown(), AsyncValueViewBase::Shown::error);
         QCOMPARE(screen.view().errorText(), error);
@@ -119,15 +123,26 @@ private Q_SLOTS:
 
         const QString wait = QStringLiteral("Waiting time must be 1 to 1440 minutes.");
         const QString write = QStringLiteral("Write the auto-reply message.");
-        QTest::newRow("0") << "0" << "Hi" << -1 << wait << "";
-        QTest::newRow("1") << "1" << "Hi" << 1 << "" << "";
-        QTest::newRow("1440") << "1440" << "Hi" << 1440 << "" << "";
-        QTest::newRow("1441") << "1441" << "Hi" << -1 << wait << "";
-        QTest::newRow("spaces around") << " 15 " << "Hi" << 15 << "" << "";
-        QTest::newRow("letters") << "ten" << "Hi" << -1 << wait << "";
+        QTest::newRow("0") << "0"
+                           << "Hi" << -1 << wait << "";
+        QTest::newRow("1") << "1"
+                           << "Hi" << 1 << ""
+                           << "";
+        QTest::newRow("1440") << "1440"
+                              << "Hi" << 1440 << ""
+                              << "";
+        QTest::newRow("1441") << "1441"
+                              << "Hi" << -1 << wait << "";
+        QTest::newRow("spaces around") << " 15 "
+                                       << "Hi" << 15 << ""
+                                       << "";
+        QTest::newRow("letters") << "ten"
+                                 << "Hi" << -1 << wait << "";
         QTest::newRow("empty, with an empty message: the first failure only")
-                << "" << "" << -1 << wait << "";
-        QTest::newRow("blank message") << "15" << "   \n " << -1 << "" << write;
+            << ""
+            << "" << -1 << wait << "";
+        QTest::newRow("blank message") << "15"
+                                       << "   \n " << -1 << "" << write;
     }
 
     void saveChecksItsFields()
@@ -152,10 +167,11 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(loaded.saves(), 1);
         QCOMPARE(loaded.app.server.lastRequest().json(),
-                 (Json{{"enabled", false}, {"minutes", sent}, {"message", message.trimmed().toStdString()}}));
+            (Json { { "enabled", false }, { "minutes", sent },
+                { "message", message.trimmed().toStdString() } }));
         QTRY_VERIFY(!loaded.screen.form()->isBusy());
         QCOMPARE(conversation_fixtures::notices(&loaded.screen),
-                 QStringList{QStringLiteral("Auto-reply settings saved.")});
+            QStringList { QStringLiteral("Auto-reply settings saved.") });
     }
 
     void theMessageStopsAtItsLimit()
@@ -166,7 +182,7 @@ private Q_SLOTS:
         area->setPlainText(QString(AdminAutoReplyScreen::kMaxMessage + 20, u'a'));
         QCOMPARE(area->toPlainText().size(), AdminAutoReplyScreen::kMaxMessage);
         QVERIFY(loaded.screen.findChild<QLabel *>(QStringLiteral("messageCounter"))->text()
-                == QStringLiteral("1000/1000"));
+            == QStringLiteral("1000/1000"));
     }
 };
 

@@ -21,12 +21,12 @@ FakeReply inboxPage(const RecordedRequest &request)
     const QString status = request.queryValue(QStringLiteral("status"));
     const int page = request.queryValue(QStringLiteral("page")).toInt();
     const qint64 base = (status == QLatin1String("all") ? 100 : 200) + (page - 1) * 2;
-    return FakeReply::json(
-            {{"data", {{{"id", base}, {"user_name", "A"}}, {{"id", base + 1}, {"user_name", "B"}}}},
-             {"meta",
-              {{"counts", {{"all", 4}, {"unread", 2}, {"online", 0}}},
-               {"current_page", page},
-               {"last_page", 2}}}});
+    return FakeReply::json({ { "data",
+                                 { { { "id", base }, { "user_name", "A" } },
+                                     { { "id", base + 1 }, { "user_name", "B" } } } },
+        { "meta",
+            { { "counts", { { "all", 4 }, { "unread", 2 }, { "online", 0 } } },
+                { "current_page", page }, { "last_page", 2 } } } });
 }
 
 QList<qint64> idsOf(const AdminChatScreen &screen)
@@ -47,7 +47,6 @@ QStringList chipTexts(const AdminChatScreen &screen)
     return texts;
 }
 
-
 class AdminChatScreenTest : public QObject
 {
     Q_OBJECT
@@ -59,17 +58,18 @@ private Q_SLOTS:
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/chat"), &inboxPage);
         AdminChatScreen screen;
         screen.show();
-        QTRY_COMPARE(idsOf(screen), (QList<qint64>{100, 101}));
-        QCOMPARE(chipTexts(screen), (QStringList{"All 4", "Unread 2", "Awaiting reply", "Replied",
-                                                 "Online now 0"}));
+        QTRY_COMPARE(idsOf(screen), (QList<qint64> { 100, 101 }));
+        QCOMPARE(chipTexts(screen),
+            (QStringList { "All 4", "Unread 2", "Awaiting reply", "Replied", "Online now 0" }));
 
         QTest::mouseClick(screen.loadMoreButton(), Qt::LeftButton);
-        QTRY_COMPARE(idsOf(screen), (QList<qint64>{100, 101, 102, 103}));
+        QTRY_COMPARE(idsOf(screen), (QList<qint64> { 100, 101, 102, 103 }));
         QVERIFY(!screen.loadMoreButton()->isVisibleTo(&screen));
 
         QTest::mouseClick(screen.statusBar()->chips().at(1), Qt::LeftButton);
-        QCOMPARE(app.container.read(adminChatStatusProvider), std::optional(QStringLiteral("unread")));
-        QTRY_COMPARE(idsOf(screen), (QList<qint64>{200, 201}));
+        QCOMPARE(
+            app.container.read(adminChatStatusProvider), std::optional(QStringLiteral("unread")));
+        QTRY_COMPARE(idsOf(screen), (QList<qint64> { 200, 201 }));
         QVERIFY(screen.loadMoreButton()->isVisibleTo(&screen));
         QCOMPARE(app.server.lastRequest().queryValue(QStringLiteral("page")), QStringLiteral("1"));
     }
@@ -78,7 +78,7 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/chat"),
-                      FakeReply::json({{"data", Json::array()}}));
+            FakeReply::json({ { "data", Json::array() } }));
         AdminChatScreen screen;
         screen.show();
         QTRY_COMPARE(app.server.requestCount(), 1);
@@ -92,10 +92,10 @@ private Q_SLOTS:
         QCOMPARE(app.container.read(adminChatSearchProvider), QStringLiteral("amina"));
         QVERIFY(screen.clearSearchAction()->isVisible());
         QTRY_COMPARE(app.server.requestCount(), 2);
-        QCOMPARE(app.server.lastRequest().queryValue(QStringLiteral("search")),
-                 QStringLiteral("amina"));
+        QCOMPARE(
+            app.server.lastRequest().queryValue(QStringLiteral("search")), QStringLiteral("amina"));
         QTRY_COMPARE(screen.emptyLabel()->text(),
-                     QStringLiteral("No conversations match.\nTry another tab, period or search."));
+            QStringLiteral("No conversations match.\nTry another tab, period or search."));
 
         screen.clearSearchAction()->trigger();
         QCOMPARE(field->text(), QString());
@@ -113,15 +113,15 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/chat"),
-                      FakeReply::json({{"data", Json::array()}}));
+            FakeReply::json({ { "data", Json::array() } }));
         AdminChatScreen screen;
         screen.resize(700, 700);
         screen.show();
         QCOMPARE(screen.periodChip()->text(), QStringLiteral("Any time"));
 
         for (const auto &[row, stored, label] :
-             {std::tuple{"period:7d", std::optional(QStringLiteral("7d")), "Last 7 days"},
-              std::tuple{"period:any", std::optional<QString>(), "Any time"}}) {
+            { std::tuple { "period:7d", std::optional(QStringLiteral("7d")), "Last 7 days" },
+                std::tuple { "period:any", std::optional<QString>(), "Any time" } }) {
             screen.pickPeriod();
             BottomSheet *sheet = nullptr;
             QTRY_VERIFY((sheet = screen.window()->findChild<BottomSheet *>()));
@@ -132,8 +132,8 @@ private Q_SLOTS:
             QCOMPARE(screen.periodChip()->text(), QLatin1String(label));
             QTRY_VERIFY(!screen.window()->findChild<BottomSheet *>());
         }
-        QTRY_VERIFY(app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/chat")).size()
-                    >= 3);
+        QTRY_VERIFY(
+            app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/chat")).size() >= 3);
         QCOMPARE(app.server.lastRequest().queryValue(QStringLiteral("period")), QString());
     }
 
@@ -145,10 +145,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pill");
         QTest::addColumn<QString>("preview");
 
-        QTest::newRow("none unread, no message") << 0 << "-" << false << "" << "a@x.tz";
-        QTest::newRow("99") << 99 << "Hi" << false << "99" << "Hi";
-        QTest::newRow("100") << 100 << "Hi" << false << "99+" << "Hi";
-        QTest::newRow("the team's own") << 0 << "Done" << true << "" << "You: Done";
+        QTest::newRow("none unread, no message") << 0 << "-" << false << ""
+                                                 << "a@x.tz";
+        QTest::newRow("99") << 99 << "Hi" << false << "99"
+                            << "Hi";
+        QTest::newRow("100") << 100 << "Hi" << false << "99+"
+                             << "Hi";
+        QTest::newRow("the team's own") << 0 << "Done" << true << ""
+                                        << "You: Done";
     }
 
     void tileTexts()
@@ -159,12 +163,11 @@ private Q_SLOTS:
         QFETCH(QString, pill);
         QFETCH(QString, preview);
 
-        AdminConversation row{.id = 1,
-                              .userEmail = QStringLiteral("a@x.tz"),
-                              .unread = unread,
-                              .lastMessage = last == QLatin1String("-") ? std::nullopt
-                                                                        : std::optional(last),
-                              .lastFromAdmin = fromTeam};
+        AdminConversation row { .id = 1,
+            .userEmail = QStringLiteral("a@x.tz"),
+            .unread = unread,
+            .lastMessage = last == QLatin1String("-") ? std::nullopt : std::optional(last),
+            .lastFromAdmin = fromTeam };
         QCOMPARE(conversation_card::unreadText(row.unread), pill);
         QCOMPARE(conversation_card::previewOf(row), preview);
     }

@@ -1,7 +1,7 @@
 #include "core/poller.h"
 #include "features/admin/conversations/admin_chat_thread_screen.h"
-#include "features/chat/chat_composer.h"
 #include "features/admin/conversations/conversation_fixtures.h"
+#include "features/chat/chat_composer.h"
 #include "support/run_task.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
@@ -21,9 +21,9 @@ Json messages(qint64 first, qint64 last)
 {
     Json list = Json::array();
     for (qint64 id = first; id <= last; ++id) {
-        list.push_back({{"id", id}, {"body", "Message " + std::to_string(id)}});
+        list.push_back({ { "id", id }, { "body", "Message " + std::to_string(id) } });
     }
-    return {{"messages", list}};
+    return { { "messages", list } };
 }
 
 QList<qint64> idsOf(const AdminChatThreadScreen &screen)
@@ -35,7 +35,6 @@ QList<qint64> idsOf(const AdminChatThreadScreen &screen)
     return ids;
 }
 
-
 class AdminChatThreadTest : public QObject
 {
     Q_OBJECT
@@ -45,11 +44,11 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/chat/7"),
-                      FakeReply::json(messages(1, 2)));
+            FakeReply::json(messages(1, 2)));
         AdminChatThreadScreen screen(7, QStringLiteral("Amina"), hours(1));
         QVERIFY(screen.poller()->isRunning());
         screen.poller()->runNow();
-        QTRY_COMPARE(idsOf(screen), (QList<qint64>{1, 2}));
+        QTRY_COMPARE(idsOf(screen), (QList<qint64> { 1, 2 }));
         QCOMPARE(app.server.requestCount(), 1);
         screen.poller()->runNow();
         QTRY_COMPARE(app.server.requestCount(), 2);
@@ -58,46 +57,47 @@ private Q_SLOTS:
     void aLoadAskedBeforeAReplyIsDropped()
     {
         TestApp app;
-        std::atomic<int> gets{0};
+        std::atomic<int> gets { 0 };
         FakeServer &server = app.server;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/chat/7"),
-                      [&gets, &server](const RecordedRequest &) {
-                          // The second load answers only once the reply has been taken in.
-                          if (++gets == 2) {
-                              server.waitForRequests(4, std::chrono::seconds(10));
-                          }
-                          return FakeReply::json(messages(1, 1));
-                      });
+            [&gets, &server](const RecordedRequest &) {
+                // The second load answers only once the reply has been taken in.
+                if (++gets == 2) {
+                    server.waitForRequests(4, std::chrono::seconds(10));
+                }
+                return FakeReply::json(messages(1, 1));
+            });
         app.server.on(QStringLiteral("POST"), QStringLiteral("/admin/chat/7"),
-                      FakeReply::json({{"data", {{"id", 2}, {"from_admin", true}, {"body", "Hi"}}}}));
+            FakeReply::json(
+                { { "data", { { "id", 2 }, { "from_admin", true }, { "body", "Hi" } } } }));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/ping"), FakeReply::json({}));
         AdminChatThreadScreen screen(7, QStringLiteral("Amina"), hours(1));
-        QTRY_COMPARE(idsOf(screen), (QList<qint64>{1}));
+        QTRY_COMPARE(idsOf(screen), (QList<qint64> { 1 }));
 
         screen.poller()->runNow(); // asks before the reply is stored
         screen.composer()->setText(QStringLiteral("Hi"));
         screen.send();
-        QTRY_COMPARE(idsOf(screen), (QList<qint64>{1, 2}));
+        QTRY_COMPARE(idsOf(screen), (QList<qint64> { 1, 2 }));
         runTask(app.api().get(QStringLiteral("/ping"))); // lets the older load answer
         QTRY_VERIFY(!screen.poller()->isRunning());
-        QCOMPARE(idsOf(screen), (QList<qint64>{1, 2}));
+        QCOMPARE(idsOf(screen), (QList<qint64> { 1, 2 }));
 
         screen.poller()->runNow(); // a load asked afterwards is the server's word again
         QTRY_VERIFY(!screen.poller()->isRunning());
-        QCOMPARE(idsOf(screen), (QList<qint64>{1}));
+        QCOMPARE(idsOf(screen), (QList<qint64> { 1 }));
     }
 
     void aFailedFirstLoadSaysWhyUntilOneWorks()
     {
         TestApp app;
-        std::atomic<int> gets{0};
+        std::atomic<int> gets { 0 };
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/chat/7"),
-                      [&gets](const RecordedRequest &) {
-                          return ++gets == 1 ? FakeReply::json({{"message", "Chat is resting."}}, 404)
-                                             : FakeReply::json(messages(1, 1));
-                      });
+            [&gets](const RecordedRequest &) {
+                return ++gets == 1 ? FakeReply::json({ { "message", "Chat is resting." } }, 404)
+                                   : FakeReply::json(messages(1, 1));
+            });
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/chat"),
-                      FakeReply::json({{"data", Json::array()}}));
+            FakeReply::json({ { "data", Json::array() } }));
         AdminChatThreadScreen screen(7, QStringLiteral("Amina"), hours(1));
         screen.show();
         QTRY_VERIFY(!screen.isLoading());
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QVERIFY(screen.poller()->isTimerActive());
 
         screen.poller()->runNow();
-        QTRY_COMPARE(idsOf(screen), (QList<qint64>{1}));
+        QTRY_COMPARE(idsOf(screen), (QList<qint64> { 1 }));
         QVERIFY(screen.list()->isVisible());
     }
 
@@ -116,10 +116,10 @@ private Q_SLOTS:
         QTest::addColumn<Json>("reply");
         QTest::addColumn<QString>("notice");
 
-        QTest::newRow("refused") << 422 << Json{{"message", "The body is too long."}}
+        QTest::newRow("refused") << 422 << Json { { "message", "The body is too long." } }
                                  << "The body is too long.";
         QTest::newRow("a reply of the wrong shape")
-                << 200 << Json{{"data", "stored"}} << "Something went wrong. Please try again.";
+            << 200 << Json { { "data", "stored" } } << "Something went wrong. Please try again.";
     }
 
     void aFailedReplyGoesBackIntoTheComposer()
@@ -130,12 +130,12 @@ private Q_SLOTS:
 
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/chat/7"),
-                      FakeReply::json(messages(1, 1)));
+            FakeReply::json(messages(1, 1)));
         app.server.on(QStringLiteral("POST"), QStringLiteral("/admin/chat/7"),
-                      FakeReply::json(reply, status));
+            FakeReply::json(reply, status));
         AdminChatThreadScreen screen(7, QStringLiteral("Amina"), hours(1));
         screen.show();
-        QTRY_COMPARE(idsOf(screen), (QList<qint64>{1}));
+        QTRY_COMPARE(idsOf(screen), (QList<qint64> { 1 }));
 
         screen.composer()->setText(QStringLiteral("  Your order is on its way  "));
         screen.send();
@@ -144,18 +144,18 @@ private Q_SLOTS:
         screen.send(); // nothing while one is on its way
         QTRY_VERIFY(!screen.isSending());
         QCOMPARE(screen.composer()->text(), QStringLiteral("Your order is on its way"));
-        QCOMPARE(conversation_fixtures::notices(&screen), QStringList{notice});
-        QCOMPARE(idsOf(screen), (QList<qint64>{1}));
-        QCOMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/admin/chat/7")).size(),
-                 1);
+        QCOMPARE(conversation_fixtures::notices(&screen), QStringList { notice });
+        QCOMPARE(idsOf(screen), (QList<qint64> { 1 }));
+        QCOMPARE(
+            app.server.requests(QStringLiteral("POST"), QStringLiteral("/admin/chat/7")).size(), 1);
     }
 
     void followsTheEndOnlyWhenNewsCameOrItWasThere()
     {
         TestApp app;
-        std::atomic<int> last{30};
+        std::atomic<int> last { 30 };
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/chat/7"),
-                      [&last](const RecordedRequest &) { return FakeReply::json(messages(1, last)); });
+            [&last](const RecordedRequest &) { return FakeReply::json(messages(1, last)); });
         AdminChatThreadScreen screen(7, QStringLiteral("Amina"), hours(1));
         screen.resize(420, 500);
         screen.show();

@@ -28,13 +28,12 @@ QString countsOf(const AdminInbox &inbox)
 
 QString rowOf(const AdminConversation &row)
 {
-    return QStringList{QString::number(row.id), row.userName, row.userEmail,
-                       QString::number(row.unread), row.online ? "online" : "away",
-                       row.lastMessage.value_or("absent"), row.lastFromAdmin ? "team" : "member",
-                       row.updatedAgo.value_or("absent")}
-            .join(u'|');
+    return QStringList { QString::number(row.id), row.userName, row.userEmail,
+        QString::number(row.unread), row.online ? "online" : "away",
+        row.lastMessage.value_or("absent"), row.lastFromAdmin ? "team" : "member",
+        row.updatedAgo.value_or("absent") }
+        .join(u'|');
 }
-
 
 class AdminInboxDataTest : public QObject
 {
@@ -49,11 +48,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("query");
 
-        QTest::newRow("status and page always") << "all" << "" << "" << 1 << "status=all&page=1";
-        QTest::newRow("every filter") << "unread" << "7d" << "amina" << 3
-                                      << "status=unread&period=7d&search=amina&page=3";
-        QTest::newRow("a period alone") << "online" << "today" << "" << 1
-                                        << "status=online&period=today&page=1";
+        QTest::newRow("status and page always") << "all"
+                                                << ""
+                                                << "" << 1 << "status=all&page=1";
+        QTest::newRow("every filter")
+            << "unread"
+            << "7d"
+            << "amina" << 3 << "status=unread&period=7d&search=amina&page=3";
+        QTest::newRow("a period alone") << "online"
+                                        << "today"
+                                        << "" << 1 << "status=online&period=today&page=1";
     }
 
     void inboxQuery()
@@ -66,11 +70,10 @@ private Q_SLOTS:
 
         TestApi api;
         api.server.on(QStringLiteral("GET"), QStringLiteral("/admin/chat"),
-                      FakeReply::json({{"data", Json::array()}}));
+            FakeReply::json({ { "data", Json::array() } }));
         AdminRepository repository(api.client);
-        runTask(repository.conversations(status,
-                                         period.isEmpty() ? std::nullopt : std::optional(period),
-                                         search, page));
+        runTask(repository.conversations(
+            status, period.isEmpty() ? std::nullopt : std::optional(period), search, page));
         QCOMPARE(queryOf(api.server.lastRequest()), query);
     }
 
@@ -82,27 +85,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pages"); // "current/last" for page 2 asked
 
         QTest::newRow("defaults, no meta")
-                << Json{{"data", {{{"id", 4}}}}} << "4|—||0|away|absent|member|absent" << ""
-                << "2/2";
+            << Json { { "data", { { { "id", 4 } } } } } << "4|—||0|away|absent|member|absent"
+            << ""
+            << "2/2";
         QTest::newRow("every key")
-                << Json{{"data",
-                         {{{"id", 5},
-                           {"user_name", "Amina"},
-                           {"user_email", "a@x.tz"},
-                           {"unread", 3.9},
-                           {"online", true},
-                           {"last_message", "Hi"},
-                           {"last_from_admin", true},
-                           {"updated_ago", "5 min ago"}}}},
-                        {"meta",
-                         {{"counts", {{"all", 9}, {"unread", nullptr}, {"online", 2.7}}},
-                          {"current_page", 2},
-                          {"last_page", 4}}}}
-                << "5|Amina|a@x.tz|3|online|Hi|team|5 min ago" << "all=9 unread=0 online=2"
-                << "2/4";
-        QTest::newRow("only JSON true is true")
-                << Json{{"data", {{{"id", 6}, {"online", 1}, {"last_from_admin", "yes"}}}}}
-                << "6|—||0|away|absent|member|absent" << "" << "2/2";
+            << Json { { "data",
+                          { { { "id", 5 }, { "user_name", "Amina" }, { "user_email", "a@x.tz" },
+                              { "unread", 3.9 }, { "online", true }, { "last_message", "Hi" },
+                              { "last_from_admin", true }, { "updated_ago", "5 min ago" } } } },
+                   { "meta",
+                       { { "counts", { { "all", 9 }, { "unread", nullptr }, { "online", 2.7 } } },
+                           { "current_page", 2 }, { "last_page", 4 } } } }
+            << "5|Amina|a@x.tz|3|online|Hi|team|5 min ago"
+            << "all=9 unread=0 online=2"
+            << "2/4";
+        QTest::newRow("only JSON true is true") << Json { { "data",
+            { { { "id", 6 }, { "online", 1 }, { "last_from_admin", "yes" } } } } }
+                                                << "6|—||0|away|absent|member|absent"
+                                                << ""
+                                                << "2/2";
     }
 
     void inboxPage()
@@ -115,8 +116,8 @@ private Q_SLOTS:
         TestApi api;
         api.server.on(QStringLiteral("GET"), QStringLiteral("/admin/chat"), FakeReply::json(reply));
         AdminRepository repository(api.client);
-        const AdminInbox inbox =
-                runTask(repository.conversations(QStringLiteral("all"), std::nullopt, {}, 2));
+        const AdminInbox inbox
+            = runTask(repository.conversations(QStringLiteral("all"), std::nullopt, {}, 2));
         QStringList shown;
         for (const AdminConversation &row : inbox.data) {
             shown << rowOf(row);
@@ -131,10 +132,12 @@ private Q_SLOTS:
         QTest::addColumn<Json>("reply");
         QTest::addColumn<int>("messages"); // -1: the parse fails
 
-        QTest::newRow("messages") << Json{{"messages", {{{"id", 1}, {"from_admin", true}}}}} << 1;
-        QTest::newRow("empty list") << Json{{"messages", Json::array()}} << 0;
-        QTest::newRow("missing") << Json{{"data", Json::array()}} << -1;
-        QTest::newRow("not a list") << Json{{"messages", "none"}} << -1;
+        QTest::newRow("messages") << Json {
+            { "messages", { { { "id", 1 }, { "from_admin", true } } } }
+        } << 1;
+        QTest::newRow("empty list") << Json { { "messages", Json::array() } } << 0;
+        QTest::newRow("missing") << Json { { "data", Json::array() } } << -1;
+        QTest::newRow("not a list") << Json { { "messages", "none" } } << -1;
     }
 
     void conversationNeedsItsMessages()
@@ -143,8 +146,8 @@ private Q_SLOTS:
         QFETCH(int, messages);
 
         TestApi api;
-        api.server.on(QStringLiteral("GET"), QStringLiteral("/admin/chat/12"),
-                      FakeReply::json(reply));
+        api.server.on(
+            QStringLiteral("GET"), QStringLiteral("/admin/chat/12"), FakeReply::json(reply));
         AdminRepository repository(api.client);
         if (messages < 0) {
             QVERIFY_THROWS_EXCEPTION(JsonParseError, runTask(repository.conversation(12)));
@@ -159,10 +162,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("settings");
 
         QTest::newRow("defaults") << Json::object() << "off|10|";
-        QTest::newRow("set") << Json{{"enabled", true}, {"minutes", 30}, {"message", "Hi {name}"}}
+        QTest::newRow("set") << Json { { "enabled", true }, { "minutes", 30 },
+            { "message", "Hi {name}" } }
                              << "on|30|Hi {name}";
         QTest::newRow("wrapped in data: not read")
-                << Json{{"data", {{"enabled", true}, {"minutes", 5}}}} << "off|10|";
+            << Json { { "data", { { "enabled", true }, { "minutes", 5 } } } } << "off|10|";
     }
 
     void autoReplyReadsTheTopLevel()
@@ -172,29 +176,29 @@ private Q_SLOTS:
 
         TestApi api;
         api.server.on(QStringLiteral("GET"), QStringLiteral("/admin/chat/auto-reply"),
-                      FakeReply::json(reply));
+            FakeReply::json(reply));
         AdminRepository repository(api.client);
         const AutoReplySettings read = runTask(repository.autoReply());
         QCOMPARE(QStringLiteral("%1|%2|%3")
-                         .arg(read.enabled ? "on" : "off")
-                         .arg(read.minutes)
-                         .arg(read.message),
-                 settings);
+                     .arg(read.enabled ? "on" : "off")
+                     .arg(read.minutes)
+                     .arg(read.message),
+            settings);
     }
 
     void writesSendTheirBodies()
     {
         TestApi api;
         api.server.on(QStringLiteral("POST"), QStringLiteral("/admin/chat/12"),
-                      FakeReply::json({{"data", {{"id", 40}, {"from_admin", true}}}}));
+            FakeReply::json({ { "data", { { "id", 40 }, { "from_admin", true } } } }));
         api.server.on(QStringLiteral("PUT"), QStringLiteral("/admin/chat/auto-reply"),
-                      FakeReply::json({{"message", "Saved."}}));
+            FakeReply::json({ { "message", "Saved." } }));
         AdminRepository repository(api.client);
         QCOMPARE(runTask(repository.replyToConversation(12, QStringLiteral("On its way"))).id, 40);
-        QCOMPARE(api.server.lastRequest().json(), (Json{{"body", "On its way"}}));
+        QCOMPARE(api.server.lastRequest().json(), (Json { { "body", "On its way" } }));
         runTask(repository.saveAutoReply(true, QStringLiteral("Hello {name}"), 15));
         QCOMPARE(api.server.lastRequest().json(),
-                 (Json{{"enabled", true}, {"minutes", 15}, {"message", "Hello {name}"}}));
+            (Json { { "enabled", true }, { "minutes", 15 }, { "message", "Hello {name}" } }));
     }
 };
 

@@ -21,15 +21,14 @@ const QString kBase = QStringLiteral("/admin/ai-assistant");
 
 Json entry(qint64 id)
 {
-    return {{"id", id}, {"title", "Chat " + std::to_string(id)}};
+    return { { "id", id }, { "title", "Chat " + std::to_string(id) } };
 }
 
 FakeReply index(Json conversations)
 {
-    return FakeReply::json(
-            {{"data",
-              {{"quick_questions", {{{"id", "q1"}, {"label", "Orders today?"}}}},
-               {"conversations", std::move(conversations)}}}});
+    return FakeReply::json({ { "data",
+        { { "quick_questions", { { { "id", "q1" }, { "label", "Orders today?" } } } },
+            { "conversations", std::move(conversations) } } } });
 }
 
 /// A server whose conversation 4 holds a question and its Markdown answer.
@@ -37,15 +36,15 @@ void serve(TestApp &app, Json conversations)
 {
     app.server.on(QStringLiteral("GET"), kBase, index(std::move(conversations)));
     app.server.on(QStringLiteral("GET"), kBase + QStringLiteral("/4"),
-                  FakeReply::json({{"data",
-                                    {{"title", "Orders"},
-                                     {"messages",
-                                      {{{"role", "user"}, {"content", "Orders?"}},
-                                       {{"role", "assistant"},
-                                        {"content", "**12** [list](https://x.tz)"}}}}}}}));
-    app.server.on(QStringLiteral("POST"), kBase, FakeReply::json({{"data", {{"id", 9}}}}));
+        FakeReply::json({ { "data",
+            { { "title", "Orders" },
+                { "messages",
+                    { { { "role", "user" }, { "content", "Orders?" } },
+                        { { "role", "assistant" },
+                            { "content", "**12** [list](https://x.tz)" } } } } } } }));
+    app.server.on(QStringLiteral("POST"), kBase, FakeReply::json({ { "data", { { "id", 9 } } } }));
     app.server.on(QStringLiteral("POST"), kBase + QStringLiteral("/4"),
-                  FakeReply::json({{"data", {{"content", "Fine."}}}}));
+        FakeReply::json({ { "data", { { "content", "Fine." } } } }));
 }
 
 QStringList shown(const AiAssistantScreen &screen)
@@ -62,7 +61,6 @@ int count(const TestApp &app, const char *method, const QString &path)
     return int(app.server.requests(QLatin1String(method), path).size());
 }
 
-
 class AiAssistantTest : public QObject
 {
     Q_OBJECT
@@ -75,7 +73,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("messages");
 
-        QTest::newRow("stored ones") << Json{entry(4), entry(2)} << qint64(4) << "Orders" << 2;
+        QTest::newRow("stored ones") << Json { entry(4), entry(2) } << qint64(4) << "Orders" << 2;
         QTest::newRow("none yet") << Json::array() << qint64(9) << "New chat" << 0;
     }
 
@@ -108,11 +106,11 @@ private Q_SLOTS:
     void aFailedStartOffersRetry()
     {
         TestApp app;
-        std::atomic<bool> down{true};
-        serve(app, Json{entry(4)});
+        std::atomic<bool> down { true };
+        serve(app, Json { entry(4) });
         app.server.on(QStringLiteral("GET"), kBase, [&down](const RecordedRequest &) {
-            return down ? FakeReply::json({{"message", "Assistant is asleep."}}, 404)
-                        : index(Json{entry(4)});
+            return down ? FakeReply::json({ { "message", "Assistant is asleep." } }, 404)
+                        : index(Json { entry(4) });
         });
         AiAssistantScreen screen;
         screen.show();
@@ -132,7 +130,7 @@ private Q_SLOTS:
         TestApp app;
         serve(app, Json::array());
         app.server.on(QStringLiteral("GET"), kBase,
-                      FakeReply::json({{"message", "Assistant is asleep."}}, 404));
+            FakeReply::json({ { "message", "Assistant is asleep." } }, 404));
         AiAssistantScreen screen;
         QTRY_COMPARE(screen.view().shown(), AsyncValueViewBase::Shown::error);
         screen.newConversation();
@@ -147,15 +145,19 @@ private Q_SLOTS:
         QTest::addColumn<Json>("body"); // null: nothing sent
         QTest::addColumn<QString>("kept");
 
-        QTest::newRow("a chip") << "chip" << "draft"
-                                << Json{{"message", "Orders today?"}, {"question_id", "q1"}}
+        QTest::newRow("a chip") << "chip"
+                                << "draft"
+                                << Json { { "message", "Orders today?" }, { "question_id", "q1" } }
                                 << "draft";
-        QTest::newRow("Enter") << "enter" << "  How many users? \n"
-                               << Json{{"message", "How many users?"}} << "";
-        QTest::newRow("the send button") << "button" << "Hi" << Json{{"message", "Hi"}} << "";
-        QTest::newRow("Shift+Enter breaks the line")
-                << "shift+enter" << "Line one" << Json() << "Line one\n";
-        QTest::newRow("blank") << "enter" << "  \n  " << Json() << "  \n  ";
+        QTest::newRow("Enter") << "enter"
+                               << "  How many users? \n"
+                               << Json { { "message", "How many users?" } } << "";
+        QTest::newRow("the send button") << "button"
+                                         << "Hi" << Json { { "message", "Hi" } } << "";
+        QTest::newRow("Shift+Enter breaks the line") << "shift+enter"
+                                                     << "Line one" << Json() << "Line one\n";
+        QTest::newRow("blank") << "enter"
+                               << "  \n  " << Json() << "  \n  ";
     }
 
     void whatIsSent()
@@ -166,7 +168,7 @@ private Q_SLOTS:
         QFETCH(QString, kept);
 
         TestApp app;
-        serve(app, Json{entry(4)});
+        serve(app, Json { entry(4) });
         AiAssistantScreen screen;
         screen.show();
         QTRY_COMPARE(screen.view().shown(), AsyncValueViewBase::Shown::data);
@@ -180,7 +182,7 @@ private Q_SLOTS:
             QTest::mouseClick(screen.composer()->sendButton(), Qt::LeftButton);
         } else {
             QTest::keyClick(field, Qt::Key_Return,
-                            how == QLatin1String("enter") ? Qt::NoModifier : Qt::ShiftModifier);
+                how == QLatin1String("enter") ? Qt::NoModifier : Qt::ShiftModifier);
         }
         QCOMPARE(field->toPlainText(), kept);
         if (body.is_null()) {
@@ -192,8 +194,9 @@ private Q_SLOTS:
         QVERIFY(!screen.chips()->isEnabled());
         QTRY_VERIFY(!screen.isSending());
         QCOMPARE(app.server.lastRequest().json(), body);
-        QCOMPARE(shown(screen).mid(2), (QStringList{"user:" + QString::fromStdString(body["message"].get<std::string>()),
-                                                   "assistant:Fine."}));
+        QCOMPARE(shown(screen).mid(2),
+            (QStringList { "user:" + QString::fromStdString(body["message"].get<std::string>()),
+                "assistant:Fine." }));
     }
 
     void aFailedSendBecomesAnErrorBubble_data()
@@ -202,11 +205,11 @@ private Q_SLOTS:
         QTest::addColumn<Json>("reply");
         QTest::addColumn<QString>("bubble");
 
-        QTest::newRow("refused") << 429 << Json{{"message", "Too many questions."}}
+        QTest::newRow("refused") << 429 << Json { { "message", "Too many questions." } }
                                  << "assistant:Error: Too many questions.";
-        QTest::newRow("no message") << 418 << Json::object()
-                                    << "assistant:Error: Request failed (418).";
-        QTest::newRow("malformed") << 200 << Json{{"data", "Fine."}}
+        QTest::newRow("no message")
+            << 418 << Json::object() << "assistant:Error: Request failed (418).";
+        QTest::newRow("malformed") << 200 << Json { { "data", "Fine." } }
                                    << "assistant:Error: Something went wrong. Please try again.";
     }
 
@@ -217,14 +220,14 @@ private Q_SLOTS:
         QFETCH(QString, bubble);
 
         TestApp app;
-        serve(app, Json{entry(4)});
-        app.server.on(QStringLiteral("POST"), kBase + QStringLiteral("/4"),
-                      FakeReply::json(reply, status));
+        serve(app, Json { entry(4) });
+        app.server.on(
+            QStringLiteral("POST"), kBase + QStringLiteral("/4"), FakeReply::json(reply, status));
         AiAssistantScreen screen;
         QTRY_COMPARE(screen.view().shown(), AsyncValueViewBase::Shown::data);
         screen.send(QStringLiteral("Orders?"));
         QTRY_VERIFY(!screen.isSending());
-        QCOMPARE(shown(screen).mid(2), (QStringList{"user:Orders?", bubble}));
+        QCOMPARE(shown(screen).mid(2), (QStringList { "user:Orders?", bubble }));
         QVERIFY(screen.chips()->isEnabled());
     }
 
@@ -239,16 +242,16 @@ private Q_SLOTS:
     {
         QFETCH(QString, held);
         TestApp app;
-        serve(app, Json{entry(4)});
+        serve(app, Json { entry(4) });
         std::promise<void> release;
         app.server.on(QStringLiteral("GET"), held,
-                      [released = release.get_future().share(),
-                       reply = held == kBase ? index(Json{entry(4)})
-                                             : FakeReply::json({{"data", {{"title", "Orders"}}}})](
-                              const RecordedRequest &) {
-                          released.wait_for(std::chrono::seconds(10));
-                          return reply;
-                      });
+            [released = release.get_future().share(),
+                reply = held == kBase ? index(Json { entry(4) })
+                                      : FakeReply::json({ { "data", { { "title", "Orders" } } } })](
+                const RecordedRequest &) {
+                released.wait_for(std::chrono::seconds(10));
+                return reply;
+            });
         AiAssistantScreen screen;
         QTRY_COMPARE(count(app, "GET", held), 1);
         screen.newConversation();
@@ -263,20 +266,20 @@ private Q_SLOTS:
     void deletingTheOpenConversationStartsOver()
     {
         TestApp app;
-        std::atomic<bool> deleted{false};
-        serve(app, Json{entry(4), entry(2)});
+        std::atomic<bool> deleted { false };
+        serve(app, Json { entry(4), entry(2) });
         app.server.on(QStringLiteral("GET"), kBase, [&deleted](const RecordedRequest &) {
-            return deleted ? index(Json{entry(2)}) : index(Json{entry(4), entry(2)});
+            return deleted ? index(Json { entry(2) }) : index(Json { entry(4), entry(2) });
         });
         app.server.on(QStringLiteral("GET"), kBase + QStringLiteral("/2"),
-                      FakeReply::json({{"data", {{"title", "Payments"}}}}));
+            FakeReply::json({ { "data", { { "title", "Payments" } } } }));
         app.server.on(QStringLiteral("DELETE"), kBase + QStringLiteral("/2"),
-                      FakeReply::json({{"message", "Deleted."}}));
+            FakeReply::json({ { "message", "Deleted." } }));
         app.server.on(QStringLiteral("DELETE"), kBase + QStringLiteral("/4"),
-                      [&deleted](const RecordedRequest &) {
-                          deleted = true;
-                          return FakeReply::json({{"message", "Deleted."}});
-                      });
+            [&deleted](const RecordedRequest &) {
+                deleted = true;
+                return FakeReply::json({ { "message", "Deleted." } });
+            });
         AiAssistantScreen screen;
         QTRY_COMPARE(screen.openId(), std::optional<qint64>(4));
 

@@ -12,7 +12,7 @@ inline QStringList notices(const QWidget *widget)
 {
     QStringList texts;
     for (const QLabel *label :
-         widget->window()->findChildren<QLabel *>(QStringLiteral("noticeText"))) {
+        widget->window()->findChildren<QLabel *>(QStringLiteral("noticeText"))) {
         texts << label->text();
     }
     return texts;

@@ -1,4 +1,3 @@
-#include "widgets/navigator.h"
 #include "core/poller.h"
 #include "features/admin/team_chat/team_chat_row.h"
 #include "features/admin/team_chat/team_chat_screen.h"
@@ -11,6 +10,7 @@
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
 #include "widgets/form_field.h"
+#include "widgets/navigator.h"
 #include "widgets/prompt_dialog.h"
 #include "widgets/quib/quib_button.h"
 
@@ -18,8 +18,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
-#include <QTemporaryDir>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
 
@@ -31,12 +31,12 @@ const QString kMessages = QStringLiteral("/admin/team-chat/3/messages");
 
 Json message(qint64 id, bool mine = false)
 {
-    return {{"id", id}, {"mine", mine}, {"body", "Note " + std::to_string(id)}};
+    return { { "id", id }, { "mine", mine }, { "body", "Note " + std::to_string(id) } };
 }
 
 FakeReply fetched(Json list, const char *name = "Rehema")
 {
-    return FakeReply::json({{"data", {{"name", name}, {"messages", std::move(list)}}}});
+    return FakeReply::json({ { "data", { { "name", name }, { "messages", std::move(list) } } } });
 }
 
 QList<qint64> idsOf(const TeamConversationScreen &screen)
@@ -58,7 +58,6 @@ QStringList afters(const TestApp &app)
     return sent;
 }
 
-
 class TeamChatTest : public QObject
 {
     Q_OBJECT
@@ -67,30 +66,31 @@ private Q_SLOTS:
     void aColleaguesEarlierMessageLandsBeforeOnesOwn()
     {
         TestApp app;
-        std::atomic<int> fetches{0};
+        std::atomic<int> fetches { 0 };
         app.server.on(QStringLiteral("GET"), kMessages, [&fetches](const RecordedRequest &) {
             // The second fetch brings a colleague's message written before one's own, and
             // one's own again.
-            return ++fetches == 1 ? fetched({message(1), message(2)})
-                                  : fetched({message(3), message(4, true)});
+            return ++fetches == 1 ? fetched({ message(1), message(2) })
+                                  : fetched({ message(3), message(4, true) });
         });
-        app.server.on(QStringLiteral("POST"), kMessages,
-                      FakeReply::json({{"data", message(4, true)}}));
+        app.server.on(
+            QStringLiteral("POST"), kMessages, FakeReply::json({ { "data", message(4, true) } }));
         TeamConversationScreen screen(3, hours(1));
         QCOMPARE(screen.title(), QStringLiteral("Chat"));
-        QTRY_COMPARE(idsOf(screen), (QList<qint64>{1, 2}));
+        QTRY_COMPARE(idsOf(screen), (QList<qint64> { 1, 2 }));
         QCOMPARE(screen.title(), QStringLiteral("Rehema"));
 
         screen.composer()->setText(QStringLiteral("Note 4"));
         screen.sendText();
-        QTRY_COMPARE(idsOf(screen), (QList<qint64>{1, 2, 4}));
+        QTRY_COMPARE(idsOf(screen), (QList<qint64> { 1, 2, 4 }));
         QCOMPARE(screen.composer()->text(), QString());
-        QCOMPARE(app.server.lastRequest().json(), (Json{{"type", "text"}, {"body", "Note 4"}}));
+        QCOMPARE(
+            app.server.lastRequest().json(), (Json { { "type", "text" }, { "body", "Note 4" } }));
         QCOMPARE(screen.fetchedUpTo(), std::optional<qint64>(2)); // one's own does not count
 
         screen.poller()->runNow();
-        QTRY_COMPARE(idsOf(screen), (QList<qint64>{1, 2, 3, 4}));
-        QCOMPARE(afters(app), (QStringList{"-", "2"}));
+        QTRY_COMPARE(idsOf(screen), (QList<qint64> { 1, 2, 3, 4 }));
+        QCOMPARE(afters(app), (QStringList { "-", "2" }));
         QCOMPARE(screen.fetchedUpTo(), std::optional<qint64>(4));
     }
 
@@ -98,9 +98,9 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), kMessages,
-                      fetched({{{"id", 5}, {"type", "image"}, {"has_file", true}}}));
+            fetched({ { { "id", 5 }, { "type", "image" }, { "has_file", true } } }));
         app.server.on(QStringLiteral("GET"), kMessages + QStringLiteral("/5/file"),
-                      FakeReply::raw(pngBytes({40, 30}), "image/png"));
+            FakeReply::raw(pngBytes({ 40, 30 }), "image/png"));
         TeamConversationScreen screen(3, hours(1));
         screen.resize(500, 500);
         screen.show();
@@ -113,22 +113,22 @@ private Q_SLOTS:
         screen.images()->request(5);
         QTest::qWait(0);
         QCOMPARE(app.server.requests(QStringLiteral("GET"), kMessages + QStringLiteral("/5/file"))
-                         .size(),
-                 1);
+                     .size(),
+            1);
     }
 
     void aFailedPictureIsAskedForAgainOnTheNextPoll()
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), kMessages,
-                      fetched({{{"id", 5}, {"type", "image"}, {"has_file", true}}}));
-        std::atomic<int> asked{0};
-        const QByteArray picture = pngBytes({40, 30});
+            fetched({ { { "id", 5 }, { "type", "image" }, { "has_file", true } } }));
+        std::atomic<int> asked { 0 };
+        const QByteArray picture = pngBytes({ 40, 30 });
         app.server.on(QStringLiteral("GET"), kMessages + QStringLiteral("/5/file"),
-                      [&asked, picture](const RecordedRequest &) {
-                          return ++asked == 1 ? FakeReply::json({{"message", "Busy"}}, 503)
-                                              : FakeReply::raw(picture, "image/png");
-                      });
+            [&asked, picture](const RecordedRequest &) {
+                return ++asked == 1 ? FakeReply::json({ { "message", "Busy" } }, 503)
+                                    : FakeReply::raw(picture, "image/png");
+            });
         TeamConversationScreen screen(3, hours(1));
         screen.resize(500, 500);
         screen.show();
@@ -148,20 +148,21 @@ private Q_SLOTS:
     void aFailedFirstFetchShowsItsMessageUntilAFetchSucceeds()
     {
         TestApp app;
-        std::atomic<int> fetches{0};
+        std::atomic<int> fetches { 0 };
         app.server.on(QStringLiteral("GET"), kMessages, [&fetches](const RecordedRequest &) {
             const int now = ++fetches;
             if (now == 2) {
-                return fetched({message(1)});
+                return fetched({ message(1) });
             }
-            return FakeReply::json({{"message", now == 1 ? "Chat is resting." : "Later."}}, 403);
+            return FakeReply::json(
+                { { "message", now == 1 ? "Chat is resting." : "Later." } }, 403);
         });
         TeamConversationScreen screen(3, hours(1));
         QTRY_COMPARE(screen.status()->shown(), AsyncValueViewBase::Shown::error);
         QCOMPARE(screen.status()->errorText(), QStringLiteral("Chat is resting."));
 
         screen.poller()->runNow();
-        QTRY_COMPARE(idsOf(screen), (QList<qint64>{1}));
+        QTRY_COMPARE(idsOf(screen), (QList<qint64> { 1 }));
         QCOMPARE(screen.status()->shown(), AsyncValueViewBase::Shown::data);
         QCOMPARE(screen.status()->body(), screen.list());
 
@@ -180,14 +181,12 @@ private Q_SLOTS:
         TestApp app;
         app.server.on(QStringLiteral("GET"), kMessages, fetched(Json::array()));
         app.server.on(QStringLiteral("POST"), kMessages,
-                      FakeReply::json({{"data", {{"id", 9}, {"mine", true}, {"type", "image"},
-                                                 {"has_file", true}}}}));
+            FakeReply::json({ { "data",
+                { { "id", 9 }, { "mine", true }, { "type", "image" }, { "has_file", true } } } }));
         TeamConversationScreen screen(3, hours(1));
-        screen.setPictureChooser([path](QWidget *) -> QCoro::Task<QString> {
-            co_return path;
-        });
+        screen.setPictureChooser([path](QWidget *) -> QCoro::Task<QString> { co_return path; });
         screen.sendImage();
-        QTRY_COMPARE(idsOf(screen), (QList<qint64>{9}));
+        QTRY_COMPARE(idsOf(screen), (QList<qint64> { 9 }));
         const RecordedRequest sent = app.server.lastRequest();
         QCOMPARE(sent.part(QStringLiteral("type"))->content, QByteArray("image"));
         const RecordedRequest::Part *file = sent.part(QStringLiteral("file"));
@@ -204,10 +203,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("deleted");
         QTest::addColumn<QStringList>("actions");
 
-        QTest::newRow("own, editable") << true << true << false << QStringList{"Edit", "Delete"};
-        QTest::newRow("own, too old to edit") << true << false << false << QStringList{"Delete"};
-        QTest::newRow("own, deleted") << true << true << true << QStringList{};
-        QTest::newRow("a colleague's") << false << true << false << QStringList{};
+        QTest::newRow("own, editable") << true << true << false << QStringList { "Edit", "Delete" };
+        QTest::newRow("own, too old to edit") << true << false << false << QStringList { "Delete" };
+        QTest::newRow("own, deleted") << true << true << true << QStringList {};
+        QTest::newRow("a colleague's") << false << true << false << QStringList {};
     }
 
     void ownMessagesOfferTheirActions()
@@ -216,32 +215,34 @@ private Q_SLOTS:
         QFETCH(bool, editable);
         QFETCH(bool, deleted);
         QFETCH(QStringList, actions);
-        const TeamMessage message{.id = 1, .mine = mine, .editable = editable, .deleted = deleted};
+        const TeamMessage message {
+            .id = 1, .mine = mine, .editable = editable, .deleted = deleted
+        };
         QCOMPARE(TeamConversationScreen::actionsFor(message), actions);
     }
 
     void editAndDeletePutTheServersVersionInPlace()
     {
         TestApp app;
-        app.server.on(QStringLiteral("GET"), kMessages,
-                      fetched({message(1, true), message(2)}));
+        app.server.on(QStringLiteral("GET"), kMessages, fetched({ message(1, true), message(2) }));
         app.server.on(QStringLiteral("PUT"), kMessages + QStringLiteral("/1"),
-                      FakeReply::json({{"data", {{"id", 1}, {"mine", true}, {"body", "Fixed"},
-                                                 {"edited", true}}}}));
+            FakeReply::json({ { "data",
+                { { "id", 1 }, { "mine", true }, { "body", "Fixed" }, { "edited", true } } } }));
         app.server.on(QStringLiteral("DELETE"), kMessages + QStringLiteral("/1"),
-                      FakeReply::json({{"data", {{"id", 1}, {"mine", true}, {"deleted", true}}}}));
+            FakeReply::json(
+                { { "data", { { "id", 1 }, { "mine", true }, { "deleted", true } } } }));
         TeamConversationScreen screen(3, hours(1));
-        QTRY_COMPARE(idsOf(screen), (QList<qint64>{1, 2}));
+        QTRY_COMPARE(idsOf(screen), (QList<qint64> { 1, 2 }));
 
         screen.editMessage(1, QStringLiteral("   "));
         screen.editMessage(1, QStringLiteral(" Fixed "));
         QTRY_VERIFY(screen.messages().front().edited);
-        QCOMPARE(app.server.lastRequest().json(), (Json{{"body", "Fixed"}}));
+        QCOMPARE(app.server.lastRequest().json(), (Json { { "body", "Fixed" } }));
         screen.deleteMessage(1);
         QTRY_VERIFY(screen.messages().front().deleted);
-        QCOMPARE(idsOf(screen), (QList<qint64>{1, 2}));
-        QCOMPARE(app.server.requests(QStringLiteral("PUT"), kMessages + QStringLiteral("/1")).size(),
-                 1);
+        QCOMPARE(idsOf(screen), (QList<qint64> { 1, 2 }));
+        QCOMPARE(
+            app.server.requests(QStringLiteral("PUT"), kMessages + QStringLiteral("/1")).size(), 1);
     }
 
     void editRefusedOpensAgainWithTheEditedText_data()
@@ -257,21 +258,21 @@ private Q_SLOTS:
         QFETCH(bool, savedAfter);
 
         TestApp app;
-        app.server.on(QStringLiteral("GET"), kMessages, fetched({message(1, true)}));
+        app.server.on(QStringLiteral("GET"), kMessages, fetched({ message(1, true) }));
         std::atomic<int> puts = 0;
         app.server.on(QStringLiteral("PUT"), kMessages + QStringLiteral("/1"),
-                      [&puts](const RecordedRequest &) {
-                          if (++puts == 1) {
-                              return FakeReply::json({{"message", "Try again later."}}, 503);
-                          }
-                          return FakeReply::json({{"data", {{"id", 1}, {"mine", true},
-                                                            {"body", "Fixed\nnow"},
-                                                            {"edited", true}}}});
-                      });
+            [&puts](const RecordedRequest &) {
+                if (++puts == 1) {
+                    return FakeReply::json({ { "message", "Try again later." } }, 503);
+                }
+                return FakeReply::json({ { "data",
+                    { { "id", 1 }, { "mine", true }, { "body", "Fixed\nnow" },
+                        { "edited", true } } } });
+            });
         TeamConversationScreen screen(3, hours(1));
         screen.resize(600, 600);
         screen.show();
-        QTRY_COMPARE(idsOf(screen), (QList<qint64>{1}));
+        QTRY_COMPARE(idsOf(screen), (QList<qint64> { 1 }));
         auto editing = screen.askEdit(1, QStringLiteral("Note 1"));
 
         const auto field = [&screen]() -> FormField * {
@@ -288,20 +289,19 @@ private Q_SLOTS:
         QCOMPARE(first->text(), QStringLiteral("Note 1"));
         QVERIFY(first->textArea()); // one to five lines
         first->setText(QStringLiteral(" Fixed\nnow "));
-        QTest::mouseClick(first->window()->findChild<QuibButton *>(
-                                  QStringLiteral("promptConfirm")),
-                          Qt::LeftButton);
+        QTest::mouseClick(first->window()->findChild<QuibButton *>(QStringLiteral("promptConfirm")),
+            Qt::LeftButton);
 
         QTRY_VERIFY(field() && field() != first.data());
         QCOMPARE(field()->text(), QStringLiteral(" Fixed\nnow "));
         QCOMPARE(puts.load(), 1);
-        QCOMPARE(app.server.lastRequest().json(), (Json{{"body", "Fixed\nnow"}}));
+        QCOMPARE(app.server.lastRequest().json(), (Json { { "body", "Fixed\nnow" } }));
         QVERIFY(!screen.messages().front().edited);
 
-        QTest::mouseClick(field()->window()->findChild<QuibButton *>(
-                                  savedAfter ? QStringLiteral("promptConfirm")
-                                             : QStringLiteral("promptCancel")),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            field()->window()->findChild<QuibButton *>(
+                savedAfter ? QStringLiteral("promptConfirm") : QStringLiteral("promptCancel")),
+            Qt::LeftButton);
         QTRY_VERIFY(editing.isReady());
         if (savedAfter) {
             QCOMPARE(puts.load(), 2);
@@ -314,40 +314,40 @@ private Q_SLOTS:
 
     void groupMembersComeInTickOrder()
     {
-        const std::vector<TeamColleague> admins{{1, QStringLiteral("Ann")},
-                                                {2, QStringLiteral("Ben")},
-                                                {3, QStringLiteral("Cat")}};
+        const std::vector<TeamColleague> admins { { 1, QStringLiteral("Ann") },
+            { 2, QStringLiteral("Ben") }, { 3, QStringLiteral("Cat") } };
         TeamGroupDialog dialog(admins);
-        for (const int box : {2, 0, 1, 2, 1, 2}) {
+        for (const int box : { 2, 0, 1, 2, 1, 2 }) {
             dialog.boxes().at(box)->click();
         }
-        QCOMPARE(dialog.members(), (QList<qint64>{1, 3}));
+        QCOMPARE(dialog.members(), (QList<qint64> { 1, 3 }));
 
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/team-chat"),
-                      FakeReply::json({{"data", Json::object()}}));
+            FakeReply::json({ { "data", Json::object() } }));
         app.server.on(QStringLiteral("POST"), QStringLiteral("/admin/team-chat/groups"),
-                      FakeReply::json({{"data", {{"id", 12}}}}));
+            FakeReply::json({ { "data", { { "id", 12 } } } }));
         TeamChatScreen screen;
-        screen.createGroup(QStringLiteral("   "), {1});
+        screen.createGroup(QStringLiteral("   "), { 1 });
         screen.createGroup(QStringLiteral("Support"), {});
-        screen.createGroup(QStringLiteral(" Support "), {3, 1});
+        screen.createGroup(QStringLiteral(" Support "), { 3, 1 });
         const auto posted = [&app] {
-            return app.server.requests(QStringLiteral("POST"),
-                                       QStringLiteral("/admin/team-chat/groups"));
+            return app.server.requests(
+                QStringLiteral("POST"), QStringLiteral("/admin/team-chat/groups"));
         };
         QTRY_COMPARE(posted().size(), 1);
         // Not the last request: the list's own load may reach the server after the group.
-        QCOMPARE(posted().front().json(), (Json{{"name", "Support"}, {"members", {3, 1}}}));
+        QCOMPARE(
+            posted().front().json(), (Json { { "name", "Support" }, { "members", { 3, 1 } } }));
     }
 
     void closingAChatLoadsTheListAgain()
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/team-chat"),
-                      FakeReply::json({{"data",
-                                        {{"chats", {{{"id", 3}, {"is_direct", true}, {"name", "Rehema"}}}},
-                                         {"can_manage_groups", false}}}}));
+            FakeReply::json({ { "data",
+                { { "chats", { { { "id", 3 }, { "is_direct", true }, { "name", "Rehema" } } } },
+                    { "can_manage_groups", false } } } }));
         app.server.on(QStringLiteral("GET"), kMessages, fetched(Json::array()));
         Navigator navigator;
         setAppNavigator(&navigator);
@@ -355,7 +355,8 @@ private Q_SLOTS:
         navigator.setRoot(screen);
         navigator.show();
         const auto lists = [&app] {
-            return app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/team-chat")).size();
+            return app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/team-chat"))
+                .size();
         };
         QTRY_COMPARE(lists(), 1);
         QTRY_VERIFY(screen->findChild<TeamChatRow *>());
@@ -374,10 +375,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("preview");
         QTest::addColumn<QString>("pill");
 
-        QTest::newRow("no message, no unread") << Json{{"id", 1}} << "No messages yet" << "";
-        QTest::newRow("read") << Json{{"id", 1}, {"last_message", "Hi"}, {"unread", 0}} << "Hi"
+        QTest::newRow("no message, no unread") << Json { { "id", 1 } } << "No messages yet"
+                                               << "";
+        QTest::newRow("read") << Json { { "id", 1 }, { "last_message", "Hi" }, { "unread", 0 } }
+                              << "Hi"
                               << "";
-        QTest::newRow("no cap") << Json{{"id", 1}, {"unread", 120}} << "No messages yet" << "120";
+        QTest::newRow("no cap") << Json { { "id", 1 }, { "unread", 120 } } << "No messages yet"
+                                << "120";
     }
 
     void chatRowTexts()

@@ -137,8 +137,8 @@ private Q_SLOTS:
             if (!request.queryValue(QStringLiteral("room")).isEmpty()) {
                 listed.erase(0);
             }
-            return FakeReply::json({ { "data", Json::array({ session() }) },
-                { "meta", { { "rooms", listed } } } });
+            return FakeReply::json(
+                { { "data", Json::array({ session() }) }, { "meta", { { "rooms", listed } } } });
         });
         auto *tab = openTab<LearningAttendanceTab>(shown);
         QCOMPARE(lastQuery(app.server, kAttendance), QStringLiteral("page=1"));
@@ -242,7 +242,8 @@ private Q_SLOTS:
                                   << "5 sessions · 36 attendees · 7.2 per session";
         QTest::newRow("no per session") << R"({"sessions": 2, "attendees": 3})"
                                         << "2 sessions · 3 attendees · 0 per session";
-        QTest::newRow("none") << "null" << "0 sessions · 0 attendees · 0 per session";
+        QTest::newRow("none") << "null"
+                              << "0 sessions · 0 attendees · 0 per session";
     }
     void theSummaryLine()
     {
@@ -266,10 +267,12 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         serveAttendance(app.server,
-            Json::array({ session(), session({ { "ended_at", nullptr }, { "average_seconds", 59 } }),
-                session({ { "room_deleted", true } }), session({ { "room_id", "4" } }) }));
+            Json::array(
+                { session(), session({ { "ended_at", nullptr }, { "average_seconds", 59 } }),
+                    session({ { "room_deleted", true } }), session({ { "room_id", "4" } }) }));
         auto *tab = openTab<LearningAttendanceTab>(shown);
-        QVERIFY(hasLabel(tab, kStart + QStringLiteral(" → ") + at("2026-03-05T15:22:00Z", "HH:mm")));
+        QVERIFY(
+            hasLabel(tab, kStart + QStringLiteral(" → ") + at("2026-03-05T15:22:00Z", "HH:mm")));
         QVERIFY(hasLabel(tab, QStringLiteral("14 attended · peak 12 · about 1h 5m each")));
         QVERIFY(hasLabel(tab, kStart + QStringLiteral(" · live")));
         QVERIFY(hasLabel(tab, QStringLiteral("14 attended · peak 12 · about 59s each")));
@@ -327,8 +330,8 @@ void serveProgress(FakeServer &server, Json learners = Json::array({ learner() }
 {
     server.on(kGet, kProgress, [learners](const RecordedRequest &request) {
         const bool courses = request.queryValue(QStringLiteral("tab")) == u"courses";
-        return FakeReply::json(
-            { { "data", courses ? Json::array({ course() }) : learners }, { "meta", Json::object() } });
+        return FakeReply::json({ { "data", courses ? Json::array({ course() }) : learners },
+            { "meta", Json::object() } });
     });
 }
 
@@ -443,7 +446,8 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         serveProgress(app.server);
-        app.server.on(kGet, kProgress + QStringLiteral("/7"), FakeReply::json({ { "stats", Json::object() } }));
+        app.server.on(kGet, kProgress + QStringLiteral("/7"),
+            FakeReply::json({ { "stats", Json::object() } }));
         auto *tab = openTab<LearningProgressTab>(shown);
         QTest::mouseClick(tab->list()->findChild<QuibCard *>(), Qt::LeftButton, {}, QPoint(4, 4));
         LearnerProgressScreen *screen = nullptr;
@@ -484,11 +488,13 @@ private Q_SLOTS:
     {
         TestApp app;
         ShownNavigator shown;
-        app.server.on(kGet, kProgress + QStringLiteral("/7"), FakeReply::json({ { "stats", Json::object() } }));
+        app.server.on(kGet, kProgress + QStringLiteral("/7"),
+            FakeReply::json({ { "stats", Json::object() } }));
         LearnerProgressScreen *screen = openLearner(shown);
         QCOMPARE(screen->view()->shown(), AsyncValueViewBase::Shown::data);
         QCOMPARE(rowTexts(screen),
-            (QStringList { QStringLiteral("Email=—"), QStringLiteral("Courses=0 enrolled · 0 finished"),
+            (QStringList { QStringLiteral("Email=—"),
+                QStringLiteral("Courses=0 enrolled · 0 finished"),
                 QStringLiteral("Lessons=0 started · 0 done"), QStringLiteral("Watched=0s") }));
         QVERIFY(hasLabel(screen, QStringLiteral("No courses yet.")));
         QVERIFY(hasLabel(screen, QStringLiteral("No lessons watched yet.")));
@@ -506,14 +512,15 @@ private Q_SLOTS:
         QTest::newRow("done") << R"({"title": "A", "percent": 100, "completed": 4, "total": 4,
                                     "enrolled": true, "enrolled_at": "2026-03-05T10:00:00Z"})"
                               << "100%" << int(QuibAppearance::success) << qint64(100)
-                              << "4 of 4 lessons · enrolled " + at("2026-03-05T10:00:00Z", "d MMM yyyy");
+                              << "4 of 4 lessons · enrolled "
+                + at("2026-03-05T10:00:00Z", "d MMM yyyy");
         QTest::newRow("almost") << R"({"title": "A", "percent": 99.5, "completed": 3, "total": 4})"
                                 << "99.5%" << int(QuibAppearance::info) << qint64(99)
                                 << "3 of 4 lessons · not enrolled";
-        QTest::newRow("enrolled, no date") << R"({"title": "A", "percent": 0, "completed": 0,
+        QTest::newRow("enrolled, no date")
+            << R"({"title": "A", "percent": 0, "completed": 0,
                                                  "total": 4, "enrolled": true, "enrolled_at": "soon"})"
-                                           << "0%" << int(QuibAppearance::info) << qint64(0)
-                                           << "0 of 4 lessons · enrolled —";
+            << "0%" << int(QuibAppearance::info) << qint64(0) << "0 of 4 lessons · enrolled —";
     }
     void courseCards()
     {
@@ -539,9 +546,9 @@ private Q_SLOTS:
     {
         TestApp app;
         ShownNavigator shown;
-        const Json lessons = Json::array({ { { "title", "Basics" }, { "completed", true },
-            { "watched_seconds", 720 }, { "duration_seconds", 3600 },
-            { "last_watched_at", "2026-03-05T14:07:00Z" } } });
+        const Json lessons = Json::array(
+            { { { "title", "Basics" }, { "completed", true }, { "watched_seconds", 720 },
+                { "duration_seconds", 3600 }, { "last_watched_at", "2026-03-05T14:07:00Z" } } });
         const Json classes = Json::array(
             { { { "room_title", "Office Hours" }, { "joined_at", "2026-03-05T14:07:00Z" },
                   { "total_seconds", 4080 }, { "join_count", 1 }, { "role", "participant" } },

@@ -171,7 +171,8 @@ private Q_SLOTS:
     {
         TestApp app;
         serveLearning(app.server, {});
-        app.container.set(adminCourseQueryProvider, LearningListQuery { .search = QStringLiteral("left over") });
+        app.container.set(
+            adminCourseQueryProvider, LearningListQuery { .search = QStringLiteral("left over") });
         auto *tab = new LearningCoursesTab;
         tab->show();
         QCOMPARE(tab->searchField()->text(), QString()); // a new tab starts empty

@@ -190,7 +190,8 @@ private Q_SLOTS:
         QCOMPARE(extrasWholeNumber(row, "id"), number);
         QCOMPARE(LearningTopic::fromJson(row).id, number);
         QCOMPARE(AttendanceSession::fromJson(row).openableRoom(), number);
-        QCOMPARE(learning_extras::duration(extrasWholeNumber(row, "seconds").value_or(0)), duration);
+        QCOMPARE(
+            learning_extras::duration(extrasWholeNumber(row, "seconds").value_or(0)), duration);
         const InstructorsPage page = InstructorsPage::fromJson(
             Json { { "data", Json::array() }, { "meta", { { "last_page", value } } } });
         QCOMPARE(page.lastPage, number.value_or(1));

@@ -103,8 +103,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("absentLines");
         QTest::addColumn<QString>("badge");
         QTest::newRow("no provider")
-            << Json::object()
-            << QStringList { "Video server", "Recording: no · TURN: no" }
+            << Json::object() << QStringList { "Video server", "Recording: no · TURN: no" }
             << QStringList { "• ", "The video server" } << "Not configured";
         QTest::newRow("configured, issues and warnings")
             << Json { { "provider",
@@ -113,10 +112,9 @@ private Q_SLOTS:
                        { "warnings", { "Old" } } } } }
             << QStringList { "Media", "wss://m", "Recording: yes · TURN: no", "• No key", "• Old" }
             << QStringList { "The video server" } << "Configured";
-        QTest::newRow("answered")
-            << Json { { "check", { { "reachable", true } } } }
-            << QStringList { "The video server answered." } << QStringList {}
-            << "Not configured";
+        QTest::newRow("answered") << Json { { "check", { { "reachable", true } } } }
+                                  << QStringList { "The video server answered." } << QStringList {}
+                                  << "Not configured";
         QTest::newRow("did not answer")
             << Json { { "check", { { "reachable", false }, { "error", "refused" } } } }
             << QStringList { "The video server did not answer: refused" } << QStringList {}
@@ -162,7 +160,8 @@ private Q_SLOTS:
         QTRY_COMPARE(count(app.server, kGet, kLive), 2);
         QCOMPARE(app.server.requests(kGet, kLive).last().rawQuery, QString());
         QTRY_VERIFY(tab->body());
-        QTest::mouseClick(tab->findChild<QuibButton *>(QStringLiteral("checkServer")), Qt::LeftButton);
+        QTest::mouseClick(
+            tab->findChild<QuibButton *>(QStringLiteral("checkServer")), Qt::LeftButton);
         QTRY_COMPARE(count(app.server, kGet, kLive), 3);
         QCOMPARE(app.server.requests(kGet, kLive).last().rawQuery, QStringLiteral("check=1"));
         QTRY_COMPARE(tab->shown(), AsyncValueViewBase::Shown::data);
@@ -192,8 +191,8 @@ private Q_SLOTS:
         QVERIFY(texts.contains(QStringLiteral("Host: — ·  attended · peak ")));
         QList<QuibCard *> cards = tab->findChildren<QuibCard *>(QStringLiteral("liveRoomCard"));
         QCOMPARE(cards.size(), 4);
-        QCOMPARE(std::count_if(cards.begin(), cards.end(),
-                     [](QuibCard *card) { return card->isTappable(); }),
+        QCOMPARE(std::count_if(
+                     cards.begin(), cards.end(), [](QuibCard *card) { return card->isTappable(); }),
             1);
         QTest::mouseClick(cards.first(), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<LiveRoomAdminScreen *>(shown.navigator.top()));
@@ -205,7 +204,8 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         app.server.on(kGet, kLive,
-            FakeReply::json({ { "message", "Down" }, { "errors", { { "live", { "Try later" } } } } }, 422));
+            FakeReply::json(
+                { { "message", "Down" }, { "errors", { { "live", { "Try later" } } } } }, 422));
         auto *tab = new LearningLiveTab;
         shown.navigator.open(tab);
         QTRY_COMPARE(tab->shown(), AsyncValueViewBase::Shown::error);
@@ -278,16 +278,17 @@ private Q_SLOTS:
         QTest::newRow("a participant here")
             << Json { { "name", "Amina" }, { "role", "participant" }, { "total_seconds", 3660 },
                    { "join_count", 2 }, { "present", true }, { "hand_raised", true } }
-            << "Amina" << QStringList { "1h 1m in the class · joined 2x · first —" }
-            << "Here" << true;
+            << "Amina" << QStringList { "1h 1m in the class · joined 2x · first —" } << "Here"
+            << true;
         QTest::newRow("a removed host")
             << Json { { "name", "Neema" }, { "role", "host" }, { "removed", true },
                    { "removed_by", "Baraka" } }
-            << "Neema (host)" << QStringList { "0s in the class · joined x · first —", "Removed by Baraka" }
-            << "Left" << false;
+            << "Neema (host)"
+            << QStringList { "0s in the class · joined x · first —", "Removed by Baraka" } << "Left"
+            << false;
         QTest::newRow("removed by nobody named")
-            << Json { { "name", "Juma" }, { "role", "participant" }, { "removed", true } }
-            << "Juma" << QStringList { "Removed" } << "Left" << false;
+            << Json { { "name", "Juma" }, { "role", "participant" }, { "removed", true } } << "Juma"
+            << QStringList { "Removed" } << "Left" << false;
     }
     void whoCame()
     {
@@ -342,7 +343,9 @@ private Q_SLOTS:
         }
         QCOMPARE(chat->lines()[0].heading,
             QStringLiteral("Amina · ")
-                + QDateTime(QDate(2026, 3, 5), QTime(14, 7), Qt::UTC).toLocalTime().toString(u"HH:mm"));
+                + QDateTime(QDate(2026, 3, 5), QTime(14, 7), Qt::UTC)
+                      .toLocalTime()
+                      .toString(u"HH:mm"));
         QVERIFY(chat->lines()[1].deleted);
     }
 
@@ -388,8 +391,9 @@ private Q_SLOTS:
         LiveChatList *chat = screen->chat();
         QTest::mouseClick(chat->viewport(), Qt::LeftButton, {}, chat->removeRect(0).center());
         QTRY_VERIFY(shown.prompt());
-        QVERIFY(liveTexts(shown.prompt()).contains(
-            QStringLiteral("Hide this message from the class chat for everyone?")));
+        QVERIFY(
+            liveTexts(shown.prompt())
+                .contains(QStringLiteral("Hide this message from the class chat for everyone?")));
         shown.answer(confirm ? "promptConfirm" : "promptCancel");
         if (!notice.isEmpty()) {
             QTRY_VERIFY(shown.noticeShown(notice));

@@ -27,7 +27,7 @@ const QString kNotes = QStringLiteral("/admin/sticky-notes");
 
 Json note(qint64 id, Json more = Json::object())
 {
-    Json row = {{"id", id}, {"body", "Note " + std::to_string(id)}, {"can_change", true}};
+    Json row = { { "id", id }, { "body", "Note " + std::to_string(id) }, { "can_change", true } };
     row.update(more);
     return row;
 }
@@ -47,7 +47,7 @@ QList<TeamNoteCard *> cards(const AdminNotesScreen &board)
 /// The board shown with `notes`, loaded.
 AdminNotesScreen *openBoard(TestApp &app, AppWindow &window, const Json &notes)
 {
-    app.server.on(QStringLiteral("GET"), kNotes, FakeReply::json({{"data", notes}}));
+    app.server.on(QStringLiteral("GET"), kNotes, FakeReply::json({ { "data", notes } }));
     auto *board = new AdminNotesScreen;
     window.navigator.open(board);
     return board;
@@ -99,13 +99,14 @@ private Q_SLOTS:
 
     void noteRecord()
     {
-        const TeamNote plain = TeamNote::fromJson(Json {{"id", 4.0}, {"border", nullptr}});
+        const TeamNote plain = TeamNote::fromJson(Json { { "id", 4.0 }, { "border", nullptr } });
         QCOMPARE(plain.color, QStringLiteral("yellow"));
         QCOMPARE(plain.background, QColor(0xFE, 0xF9, 0xC3));
         QCOMPARE(plain.border, QColor(0xFD, 0xE0, 0x47));
         QVERIFY(!plain.canChange && !plain.pinned);
-        QVERIFY_THROWS_EXCEPTION(JsonParseError, TeamNote::fromJson(Json {{"id", 4}, {"background", 5}}));
-        QVERIFY_THROWS_EXCEPTION(JsonParseError, TeamNote::fromJson(Json {{"body", "x"}}));
+        QVERIFY_THROWS_EXCEPTION(
+            JsonParseError, TeamNote::fromJson(Json { { "id", 4 }, { "background", 5 } }));
+        QVERIFY_THROWS_EXCEPTION(JsonParseError, TeamNote::fromJson(Json { { "body", "x" } }));
     }
 
     void longNotes_data()
@@ -113,7 +114,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("body");
         QTest::addColumn<bool>("isLong");
         QTest::newRow("400 characters, 8 line breaks")
-                << QString(392, u'a') + QString(8, u'\n') << false;
+            << QString(392, u'a') + QString(8, u'\n') << false;
         QTest::newRow("401 characters") << QString(401, u'a') << true;
         QTest::newRow("9 line breaks") << QStringLiteral("a\n").repeated(9) << true;
     }
@@ -123,7 +124,7 @@ private Q_SLOTS:
         QFETCH(QString, body);
         QFETCH(bool, isLong);
         QCOMPARE(TeamNoteCard::isLong(body), isLong);
-        TeamNoteCard card(TeamNote{.id = 1, .body = body}, false, {});
+        TeamNoteCard card(TeamNote { .id = 1, .body = body }, false, {});
         QCOMPARE(card.foldButton() != nullptr, isLong);
     }
 
@@ -134,13 +135,13 @@ private Q_SLOTS:
             lines << QStringLiteral("Line %1").arg(i);
         }
         bool told = false;
-        TeamNoteCard card(TeamNote{.id = 1, .body = lines.join(u'\n')}, false,
-                          {.expanded = [&told](qint64, bool expanded) { told = expanded; }});
+        TeamNoteCard card(TeamNote { .id = 1, .body = lines.join(u'\n') }, false,
+            { .expanded = [&told](qint64, bool expanded) { told = expanded; } });
         card.resize(420, 800);
         card.show();
         // The same text cut to its first eight lines, as a label of the same look shows it.
-        QLabel *eight = labels::styled(lines.mid(0, 8).join(u'\n'),
-                                       {14, QFont::Normal, ThemeColors::onSurface}, &card);
+        QLabel *eight = labels::styled(
+            lines.mid(0, 8).join(u'\n'), { 14, QFont::Normal, ThemeColors::onSurface }, &card);
         eight->hide();
         QLabel *body = card.bodyLabel();
         QTRY_COMPARE(body->height(), eight->heightForWidth(body->width()));
@@ -158,15 +159,15 @@ private Q_SLOTS:
         QTest::addColumn<Json>("notes");
         QTest::addColumn<QStringList>("sections");
         QTest::addColumn<QList<qint64>>("order");
-        const Json pinned = {{"pinned", true}};
+        const Json pinned = { { "pinned", true } };
         QTest::newRow("none") << Json::array() << QStringList() << QList<qint64>();
-        QTest::newRow("pinned first") << Json{note(1), note(2, pinned), note(3)}
-                                      << QStringList{"PINNED", "OTHER NOTES"}
-                                      << QList<qint64>{2, 1, 3};
-        QTest::newRow("pinned only") << Json{note(2, pinned)} << QStringList{"PINNED"}
-                                     << QList<qint64>{2};
-        QTest::newRow("unpinned only") << Json{note(1), note(3)} << QStringList()
-                                       << QList<qint64>{1, 3};
+        QTest::newRow("pinned first")
+            << Json { note(1), note(2, pinned), note(3) } << QStringList { "PINNED", "OTHER NOTES" }
+            << QList<qint64> { 2, 1, 3 };
+        QTest::newRow("pinned only")
+            << Json { note(2, pinned) } << QStringList { "PINNED" } << QList<qint64> { 2 };
+        QTest::newRow("unpinned only")
+            << Json { note(1), note(3) } << QStringList() << QList<qint64> { 1, 3 };
     }
 
     void boardSections()
@@ -194,17 +195,21 @@ private Q_SLOTS:
 
     void onlyCopyForNotesThatCannotChange()
     {
-        TeamNoteCard fixed(TeamNote{.id = 1, .creatorName = QStringLiteral("Rehema"),
-                                    .editorName = QStringLiteral("Juma"),
-                                    .updatedAgo = QStringLiteral("yesterday")},
-                           false, {});
+        TeamNoteCard fixed(TeamNote { .id = 1,
+                               .creatorName = QStringLiteral("Rehema"),
+                               .editorName = QStringLiteral("Juma"),
+                               .updatedAgo = QStringLiteral("yesterday") },
+            false, {});
         QVERIFY(fixed.copyButton() && !fixed.pinButton() && !fixed.editButton()
-                && !fixed.removeButton());
+            && !fixed.removeButton());
         QCOMPARE(fixed.footerLabel()->text(), QStringLiteral("Rehema · yesterday"));
 
-        TeamNoteCard mine(TeamNote{.id = 1, .pinned = true, .editorName = QStringLiteral("Juma"),
-                                   .edited = true, .canChange = true},
-                          false, {});
+        TeamNoteCard mine(TeamNote { .id = 1,
+                              .pinned = true,
+                              .editorName = QStringLiteral("Juma"),
+                              .edited = true,
+                              .canChange = true },
+            false, {});
         QCOMPARE(mine.pinButton()->toolTip(), QStringLiteral("Unpin"));
         QVERIFY(mine.editButton() && mine.removeButton());
         QCOMPARE(mine.footerLabel()->text(), QStringLiteral("Someone · edited by Juma"));
@@ -230,10 +235,10 @@ private Q_SLOTS:
     {
         TestApp app;
         AppWindow window;
-        AdminNotesScreen *board =
-                openBoard(app, window, Json{note(6, {{"color", "orange"}, {"body", "Old"}})});
+        AdminNotesScreen *board = openBoard(
+            app, window, Json { note(6, { { "color", "orange" }, { "body", "Old" } }) });
         app.server.on(QStringLiteral("PUT"), kNotes + QStringLiteral("/6"),
-                      FakeReply::json({{"message", "Saved"}}));
+            FakeReply::json({ { "message", "Saved" } }));
         QTRY_COMPARE(cards(*board).size(), 1);
         QTest::mouseClick(cards(*board)[0]->editButton(), Qt::LeftButton);
         QTRY_VERIFY(openEditor(window));
@@ -247,9 +252,9 @@ private Q_SLOTS:
         QTRY_VERIFY(window.noticeShown(QStringLiteral("Note saved.")));
         QTRY_COMPARE(app.server.lastRequest().method, QStringLiteral("GET")); // reloaded
         QCOMPARE(app.server.requests(QStringLiteral("PUT"), kNotes + QStringLiteral("/6"))
-                         .first()
-                         .json(),
-                 Json({{"body", "New text"}, {"color", "orange"}}));
+                     .first()
+                     .json(),
+            Json({ { "body", "New text" }, { "color", "orange" } }));
     }
 
     void failedAddReopensTheEditor()
@@ -258,7 +263,7 @@ private Q_SLOTS:
         AppWindow window;
         AdminNotesScreen *board = openBoard(app, window, Json::array());
         app.server.on(QStringLiteral("POST"), kNotes,
-                      FakeReply::json({{"message", "Notes are full."}}, 422));
+            FakeReply::json({ { "message", "Notes are full." } }, 422));
         QTest::mouseClick(board->newNoteButton(), Qt::LeftButton);
         QTRY_VERIFY(openEditor(window));
         // Guarded: the reopened editor may take the address of the first.
@@ -273,11 +278,12 @@ private Q_SLOTS:
         QCOMPARE(again->bodyField()->text(), QStringLiteral("Rota"));
         QCOMPARE(again->color(), QStringLiteral("green"));
 
-        app.server.on(QStringLiteral("POST"), kNotes, FakeReply::json({{"message", "Ok"}}, 201));
+        app.server.on(
+            QStringLiteral("POST"), kNotes, FakeReply::json({ { "message", "Ok" } }, 201));
         QTest::mouseClick(again->submitButton(), Qt::LeftButton);
         QTRY_VERIFY(window.noticeShown(QStringLiteral("Note added.")));
         QCOMPARE(app.server.requests(QStringLiteral("POST"), kNotes).last().json(),
-                 Json({{"body", "Rota"}, {"color", "green"}}));
+            Json({ { "body", "Rota" }, { "color", "green" } }));
         QTRY_COMPARE(count(app, "GET", kNotes), 2);
         QVERIFY(!window.sheet());
     }
@@ -285,8 +291,8 @@ private Q_SLOTS:
     void copyPutsTheNoteOnTheClipboard()
     {
         AppWindow window;
-        auto *card = new TeamNoteCard(TeamNote{.id = 1, .body = QStringLiteral("Line\nTwo")},
-                                      false, {});
+        auto *card = new TeamNoteCard(
+            TeamNote { .id = 1, .body = QStringLiteral("Line\nTwo") }, false, {});
         window.navigator.open(card);
         QGuiApplication::clipboard()->clear();
         QTest::mouseClick(card->copyButton(), Qt::LeftButton);
@@ -305,7 +311,8 @@ private Q_SLOTS:
         QTest::newRow("remove declined") << "removeNote" << QByteArray("promptCancel") << ""
                                          << "";
         QTest::newRow("remove") << "removeNote" << QByteArray("promptConfirm")
-                                << "DELETE /admin/sticky-notes/6" << "Note removed.";
+                                << "DELETE /admin/sticky-notes/6"
+                                << "Note removed.";
     }
 
     void pinAndRemove()
@@ -316,9 +323,11 @@ private Q_SLOTS:
         QFETCH(QString, notice);
         TestApp app;
         AppWindow window;
-        AdminNotesScreen *board = openBoard(app, window, Json{note(6)});
-        app.server.onPrefix(QStringLiteral("*"), kNotes + QStringLiteral("/6"),
-                            [](const RecordedRequest &) { return FakeReply::json({{"message", "Ok"}}); });
+        AdminNotesScreen *board = openBoard(app, window, Json { note(6) });
+        app.server.onPrefix(
+            QStringLiteral("*"), kNotes + QStringLiteral("/6"), [](const RecordedRequest &) {
+                return FakeReply::json({ { "message", "Ok" } });
+            });
         QTRY_COMPARE(cards(*board).size(), 1);
         QTest::mouseClick(cards(*board)[0]->findChild<QToolButton *>(button), Qt::LeftButton);
         if (!answer.isEmpty()) {

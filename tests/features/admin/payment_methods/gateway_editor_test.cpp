@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 
 Json field(const char *key, const char *type, Json extra = Json::object())
 {
-    Json json = {{"key", key}, {"label", std::string("L-") + key}, {"type", type}};
+    Json json = { { "key", key }, { "label", std::string("L-") + key }, { "type", type } };
     json.update(extra);
     return json;
 }
@@ -36,18 +36,14 @@ Json field(const char *key, const char *type, Json extra = Json::object())
 /// a mode the client does not offer.
 Json gatewayJson(Json callback = "https://pay.example.org/hook")
 {
-    Json gateway = {{"key", "azampay"},
-                    {"label", "AzamPay"},
-                    {"enabled", true},
-                    {"fields",
-                     {field("app_name", "text", {{"value", "Orlavane"}}),
-                      field("client_secret", "secret", {{"is_set", true}}),
-                      field("api_key", "secret"),
-                      field("pin", "pin", {{"is_set", true}}),
-                      field("mode", "mode", {{"value", "production"}}),
-                      field("enabled", "toggle", {{"value", false}}),
-                      field("checkout", "toggle"),
-                      field("env", "mode", {{"value", "live"}})}}};
+    Json gateway = { { "key", "azampay" }, { "label", "AzamPay" }, { "enabled", true },
+        { "fields",
+            { field("app_name", "text", { { "value", "Orlavane" } }),
+                field("client_secret", "secret", { { "is_set", true } }),
+                field("api_key", "secret"), field("pin", "pin", { { "is_set", true } }),
+                field("mode", "mode", { { "value", "production" } }),
+                field("enabled", "toggle", { { "value", false } }), field("checkout", "toggle"),
+                field("env", "mode", { { "value", "live" } }) } } };
     if (!callback.is_discarded()) {
         gateway["callback_url"] = std::move(callback);
     }
@@ -106,11 +102,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QString>("text");
 
-        QTest::newRow("text") << "app_name" << false << "" << "Orlavane";
+        QTest::newRow("text") << "app_name" << false << ""
+                              << "Orlavane";
         QTest::newRow("secret set") << "client_secret" << true << "Saved. Leave blank to keep"
                                     << "";
-        QTest::newRow("secret not set") << "api_key" << true << "Paste here" << "";
-        QTest::newRow("unknown kind") << "pin" << true << "Saved. Leave blank to keep" << "";
+        QTest::newRow("secret not set") << "api_key" << true << "Paste here"
+                                        << "";
+        QTest::newRow("unknown kind") << "pin" << true << "Saved. Leave blank to keep"
+                                      << "";
     }
 
     void fieldsShowWhatIsStoredButNoSecret()
@@ -130,9 +129,9 @@ private Q_SLOTS:
         QCOMPARE(input->input()->placeholderText(), hint);
         QCOMPARE(input->text(), text);
         if (masked) {
-            QCOMPARE(input->input()->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter,
-                                                        nullptr, input->input()),
-                     0x2022);
+            QCOMPARE(input->input()->style()->styleHint(
+                         QStyle::SH_LineEdit_PasswordCharacter, nullptr, input->input()),
+                0x2022);
         }
     }
 
@@ -148,7 +147,7 @@ private Q_SLOTS:
         }
         // The first mode field's stored word, kept as an extra first item.
         QCOMPARE(itemTexts(editor.modes().at(0)),
-                 (QStringList{"Production", "Sandbox (testing)", "Live (real money)"}));
+            (QStringList { "Production", "Sandbox (testing)", "Live (real money)" }));
         QCOMPARE(editor.modes().at(1)->value(), QStringLiteral("production"));
         QCOMPARE(editor.draft().mode, QStringLiteral("production"));
 
@@ -182,12 +181,12 @@ private Q_SLOTS:
         QCOMPARE(editor.copyButton() != nullptr, card);
         if (card) {
             QCOMPARE(editor.callbackAddress()->text(),
-                     QString::fromStdString(callback.get<std::string>()));
-            QVERIFY(editor.callbackAddress()->textInteractionFlags()
-                    & Qt::TextSelectableByMouse);
+                QString::fromStdString(callback.get<std::string>()));
+            QVERIFY(editor.callbackAddress()->textInteractionFlags() & Qt::TextSelectableByMouse);
             const auto captions = editor.findChildren<QLabel *>();
             QVERIFY(std::any_of(captions.begin(), captions.end(), [](QLabel *label) {
-                return label->text() == QLatin1String("Callback URL (paste on the AzamPay dashboard)");
+                return label->text()
+                    == QLatin1String("Callback URL (paste on the AzamPay dashboard)");
             }));
         }
     }
@@ -200,8 +199,8 @@ private Q_SLOTS:
         auto *editor = new GatewayScreen(gateway());
         shown.navigator.open(editor);
         QTest::mouseClick(editor->copyButton(), Qt::LeftButton);
-        QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QStringLiteral("https://pay.example.org/hook"));
+        QCOMPARE(
+            QGuiApplication::clipboard()->text(), QStringLiteral("https://pay.example.org/hook"));
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Callback URL copied.")));
     }
 
@@ -210,8 +209,9 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         HeldReply held;
-        app.server.on(QStringLiteral("POST"), QStringLiteral("/admin/payment-gateways/azampay/test"),
-                      held.answering(FakeReply::json(Json::object())));
+        app.server.on(QStringLiteral("POST"),
+            QStringLiteral("/admin/payment-gateways/azampay/test"),
+            held.answering(FakeReply::json(Json::object())));
         auto *editor = new GatewayScreen(gateway());
         shown.navigator.open(editor);
         editor->textField(QStringLiteral("api_key"))->setText(QStringLiteral("typed-key"));
@@ -229,8 +229,7 @@ private Q_SLOTS:
         QCOMPARE(app.server.requestCount(), 1);
         QVERIFY(app.server.lastRequest().body.isEmpty());
         QCOMPARE(shown.navigator.top(), editor); // a test never closes the editor
-        QCOMPARE(editor->textField(QStringLiteral("api_key"))->text(),
-                 QStringLiteral("typed-key"));
+        QCOMPARE(editor->textField(QStringLiteral("api_key"))->text(), QStringLiteral("typed-key"));
     }
 
     void theTestShowsTheServersWords_data()
@@ -249,8 +248,9 @@ private Q_SLOTS:
 
         TestApp app;
         ShownNavigator shown;
-        app.server.on(QStringLiteral("POST"), QStringLiteral("/admin/payment-gateways/azampay/test"),
-                      FakeReply::json({{"message", notice.toStdString()}}, status));
+        app.server.on(QStringLiteral("POST"),
+            QStringLiteral("/admin/payment-gateways/azampay/test"),
+            FakeReply::json({ { "message", notice.toStdString() } }, status));
         auto *editor = new GatewayScreen(gateway());
         shown.navigator.open(editor);
         QTest::mouseClick(editor->testButton(), Qt::LeftButton);
@@ -280,10 +280,10 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         const Json reply = notice == QLatin1String("Saved.")
-                                   ? Json::object()
-                                   : Json{{"message", notice.toStdString()}};
+            ? Json::object()
+            : Json { { "message", notice.toStdString() } };
         app.server.on(QStringLiteral("PUT"), QStringLiteral("/admin/payment-gateways/azampay"),
-                      FakeReply::json(reply, status));
+            FakeReply::json(reply, status));
         auto *editor = new GatewayScreen(gateway());
         QPointer<GatewayScreen> alive(editor);
         shown.navigator.open(editor);
@@ -295,19 +295,15 @@ private Q_SLOTS:
         QTRY_VERIFY(shown.noticeShown(notice));
         QCOMPARE(app.server.requestCount(), 1);
         QCOMPARE(app.server.lastRequest().json(),
-                 Json({{"app_name", ""},
-                       {"api_key", "sk-4242-secret"},
-                       {"mode", "production"},
-                       {"enabled", true},
-                       {"checkout", true},
-                       {"env", "production"}}));
+            Json({ { "app_name", "" }, { "api_key", "sk-4242-secret" }, { "mode", "production" },
+                { "enabled", true }, { "checkout", true }, { "env", "production" } }));
         if (closes) {
             QTRY_VERIFY(!alive);
         } else {
             QTRY_VERIFY(!editor->form().isBusy());
             QCOMPARE(shown.navigator.top(), editor);
             QCOMPARE(editor->textField(QStringLiteral("api_key"))->text(),
-                     QStringLiteral("  sk-4242-secret "));
+                QStringLiteral("  sk-4242-secret "));
         }
         for (const QString &line : LogCapture::lines()) {
             QVERIFY2(!line.contains(QLatin1String("sk-4242")), qPrintable(line));
@@ -319,7 +315,7 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/payment-gateways"),
-                      FakeReply::json({{"data", {gatewayJson()}}}));
+            FakeReply::json({ { "data", { gatewayJson() } } }));
         auto *screen = new AdminPaymentMethodsScreen;
         shown.navigator.open(screen);
         QCOMPARE(screen->tabs()->tabText(0), QStringLiteral("Automatic"));
@@ -327,18 +323,19 @@ private Q_SLOTS:
         auto *tab = qobject_cast<PaymentGatewaysTab *>(screen->tabPage(0));
         QVERIFY(tab);
         QTRY_VERIFY(tab->list());
-        QCOMPARE(app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/payment-gateways"))
-                         .size(),
-                 1);
+        QCOMPARE(
+            app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/payment-gateways"))
+                .size(),
+            1);
 
         tab->list()->setCurrentIndex(tab->model()->index(0, 0));
         QTest::keyClick(tab->list(), Qt::Key_Return);
         QTRY_VERIFY(qobject_cast<GatewayScreen *>(shown.navigator.top()));
         shown.navigator.popPage(shown.navigator.top()); // back, without saving
-        QTRY_COMPARE(app.server.requests(QStringLiteral("GET"),
-                                         QStringLiteral("/admin/payment-gateways"))
-                             .size(),
-                     2);
+        QTRY_COMPARE(
+            app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/payment-gateways"))
+                .size(),
+            2);
     }
 };
 

@@ -21,14 +21,9 @@
 
 namespace payment_method_form_test {
 
-const Json kVoda = {{"id", 4},
-                    {"code", "voda"},
-                    {"name", "M-Pesa"},
-                    {"description", "Vodacom"},
-                    {"account_number", "555 111"},
-                    {"enabled", true},
-                    {"sort_order", 2},
-                    {"qr_url", nullptr}};
+const Json kVoda = { { "id", 4 }, { "code", "voda" }, { "name", "M-Pesa" },
+    { "description", "Vodacom" }, { "account_number", "555 111" }, { "enabled", true },
+    { "sort_order", 2 }, { "qr_url", nullptr } };
 
 AdminPaymentMethod method(Json changes = Json::object())
 {
@@ -71,7 +66,7 @@ private Q_SLOTS:
         QVERIFY(!added.deleteButton());
 
         // "enabled" that is not JSON true reads off; no "sort_order" opens at 0.
-        PaymentMethodFormScreen edited(method({{"enabled", 1}, {"sort_order", nullptr}}));
+        PaymentMethodFormScreen edited(method({ { "enabled", 1 }, { "sort_order", nullptr } }));
         QCOMPARE(edited.title(), QStringLiteral("M-Pesa"));
         QCOMPARE(edited.form().submitButton()->text(), QStringLiteral("Save changes"));
         QVERIFY(!edited.form().field(QStringLiteral("code")));
@@ -90,9 +85,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sort");
         QTest::addColumn<Json>("sent"); // null: nothing is sent
 
-        const Json added = {{"name", "Airtel"},     {"description", ""}, {"account_number", "9"},
-                            {"instructions", "Dial"}, {"enabled", true}, {"sort_order", 7},
-                            {"code", "airtel"}};
+        const Json added = { { "name", "Airtel" }, { "description", "" }, { "account_number", "9" },
+            { "instructions", "Dial" }, { "enabled", true }, { "sort_order", 7 },
+            { "code", "airtel" } };
         Json edited = added;
         edited.erase("code");
 
@@ -116,11 +111,10 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         app.server.on(QStringLiteral("POST"), QStringLiteral("/admin/payment-methods"),
-                      FakeReply::json({{"message", "Payment method added."}}, 201));
+            FakeReply::json({ { "message", "Payment method added." } }, 201));
         app.server.on(QStringLiteral("PUT"), QStringLiteral("/admin/payment-methods/4"),
-                      FakeReply::json({{"message", "Payment method saved."}}));
-        auto *form = new PaymentMethodFormScreen(isNew ? std::nullopt
-                                                       : std::optional(method()));
+            FakeReply::json({ { "message", "Payment method saved." } }));
+        auto *form = new PaymentMethodFormScreen(isNew ? std::nullopt : std::optional(method()));
         QPointer<PaymentMethodFormScreen> alive(form);
         shown.navigator.open(form);
         if (isNew) {
@@ -141,7 +135,7 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(app.server.requestCount(), 1);
         QCOMPARE(app.server.lastRequest().method,
-                 isNew ? QStringLiteral("POST") : QStringLiteral("PUT"));
+            isNew ? QStringLiteral("POST") : QStringLiteral("PUT"));
         QCOMPARE(app.server.lastRequest().json(), sent);
         QTRY_VERIFY(shown.noticeShown(isNew ? QStringLiteral("Added.") : QStringLiteral("Saved.")));
         QTRY_VERIFY(!alive);
@@ -152,9 +146,10 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         app.server.on(QStringLiteral("POST"), QStringLiteral("/admin/payment-methods"),
-                      FakeReply::json({{"message", "The code has already been taken."},
-                                       {"errors", {{"code", {"The code has already been taken."}}}}},
-                                      422));
+            FakeReply::json(
+                { { "message", "The code has already been taken." },
+                    { "errors", { { "code", { "The code has already been taken." } } } } },
+                422));
         auto *form = new PaymentMethodFormScreen(std::nullopt);
         shown.navigator.open(form);
         type(*form, "code", QStringLiteral("voda"));
@@ -179,9 +174,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString picture = writeImage(dir, QStringLiteral("qr.png"), 40, 40);
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/payment-methods"),
-                      FakeReply::json({{"data", {kVoda}}}));
+            FakeReply::json({ { "data", { kVoda } } }));
         app.server.on(QStringLiteral("POST"), QStringLiteral("/admin/payment-methods/4/qr"),
-                      FakeReply::json({{"message", "QR code uploaded."}}));
+            FakeReply::json({ { "message", "QR code uploaded." } }));
         auto *screen = new AdminPaymentMethodsScreen;
         shown.navigator.open(screen);
         screen->showTab(1);
@@ -195,22 +190,23 @@ private Q_SLOTS:
         auto *form = qobject_cast<PaymentMethodFormScreen *>(shown.navigator.top());
         QVERIFY(form);
         form->qrField()->setChooser(
-                [picture](QWidget *) -> QCoro::Task<QString> { co_return picture; });
+            [picture](QWidget *) -> QCoro::Task<QString> { co_return picture; });
         app.server.clearRequests();
         form->qrField()->pick();
 
-        QTRY_COMPARE(app.server.requests(QStringLiteral("GET"),
-                                         QStringLiteral("/admin/payment-methods"))
-                             .size(),
-                     1);
-        const QList<RecordedRequest> uploads =
-                app.server.requests(QStringLiteral("POST"), QStringLiteral("/admin/payment-methods/4/qr"));
+        QTRY_COMPARE(
+            app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/payment-methods"))
+                .size(),
+            1);
+        const QList<RecordedRequest> uploads = app.server.requests(
+            QStringLiteral("POST"), QStringLiteral("/admin/payment-methods/4/qr"));
         QCOMPARE(uploads.size(), 1);
         QCOMPARE(uploads.first().parts.size(), 1);
         QVERIFY(uploads.first().part(QStringLiteral("qr_image")));
-        QCOMPARE(app.server.requests(QStringLiteral("PUT"), QStringLiteral("/admin/payment-methods/4"))
-                         .size(),
-                 0);
+        QCOMPARE(
+            app.server.requests(QStringLiteral("PUT"), QStringLiteral("/admin/payment-methods/4"))
+                .size(),
+            0);
         QTRY_VERIFY(!form->qrField()->isBusy());
         QCOMPARE(form->qrField()->error(), QString());
         QCOMPARE(shown.navigator.top(), form); // the form stays open
@@ -226,8 +222,9 @@ private Q_SLOTS:
         for (QuibCard *tile : hub->tiles()) {
             order << tile->accessibleName();
         }
-        QCOMPARE(order.mid(2, 4), (QStringList{"Shared accounts", "AI plans we bought",
-                                               "Payment methods", "Contact messages"}));
+        QCOMPARE(order.mid(2, 4),
+            (QStringList {
+                "Shared accounts", "AI plans we bought", "Payment methods", "Contact messages" }));
         QTest::mouseClick(hub->tiles().at(4), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<AdminPaymentMethodsScreen *>(shown.navigator.top()));
     }

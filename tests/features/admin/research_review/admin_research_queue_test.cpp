@@ -124,7 +124,8 @@ private Q_SLOTS:
         AppWindow window;
         app.server.on(QStringLiteral("GET"), kQueue, queueReply(1));
         // A search stored before, so that blanks are a change too.
-        app.container.set(adminResearchQueryProvider, ResearchQueueKey { .search = QStringLiteral("old") });
+        app.container.set(
+            adminResearchQueryProvider, ResearchQueueKey { .search = QStringLiteral("old") });
         AdminResearchScreen *screen = openQueue(window);
         QTRY_COMPARE(screen->model()->rowCount(), 1);
         QCOMPARE(screen->searchField()->text(), QStringLiteral("old"));

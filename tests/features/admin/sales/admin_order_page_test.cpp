@@ -14,8 +14,9 @@ namespace admin_order_page_test {
 
 Json order(const char *status)
 {
-    return {{"data",
-             {{"id", 7}, {"order_number", "ORD-7"}, {"title", "Code Helper"}, {"status", status}}}};
+    return { { "data",
+        { { "id", 7 }, { "order_number", "ORD-7" }, { "title", "Code Helper" },
+            { "status", status } } } };
 }
 
 bool has(const QWidget &screen, const char *name)
@@ -55,7 +56,7 @@ private Q_SLOTS:
         QFETCH(bool, disapprove);
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/orders/7"),
-                      FakeReply::json(order(status.toUtf8().constData())));
+            FakeReply::json(order(status.toUtf8().constData())));
         AdminOrderDetailScreen screen(7);
         screen.show();
         QVERIFY(!screen.editButton()->isVisibleTo(&screen));
@@ -74,16 +75,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("note");
-        const QString extends = QStringLiteral(". Approving its payment extends the customer's existing ");
-        QTest::newRow("no number") << true << false << "" << "software"
+        const QString extends
+            = QStringLiteral(". Approving its payment extends the customer's existing ");
+        QTest::newRow("no number") << true << false << ""
+                                   << "software"
                                    << "Renewal of order " + extends + "subscription.";
-        QTest::newRow("vpn") << true << false << "ORD-1" << "vpn"
+        QTest::newRow("vpn") << true << false << "ORD-1"
+                             << "vpn"
                              << "Renewal of order ORD-1" + extends + "VPN.";
-        QTest::newRow("both flags") << true << true << "ORD-1" << "tool"
+        QTest::newRow("both flags") << true << true << "ORD-1"
+                                    << "tool"
                                     << "Renewal of order ORD-1" + extends + "subscription.";
-        QTest::newRow("renewed") << false << true << "" << ""
+        QTest::newRow("renewed") << false << true << ""
+                                 << ""
                                  << "This order was renewed by a newer paid order.";
-        QTest::newRow("neither") << false << false << "" << "" << "";
+        QTest::newRow("neither") << false << false << ""
+                                 << ""
+                                 << "";
     }
 
     void renewalNote()
@@ -93,10 +101,11 @@ private Q_SLOTS:
         QFETCH(QString, number);
         QFETCH(QString, kind);
         QFETCH(QString, note);
-        AdminOrder order{.id = 1, .kind = kind.isEmpty() ? std::nullopt : std::optional(kind),
-                         .isRenewal = renewal,
-                         .renewsOrderNumber = number.isEmpty() ? std::nullopt : std::optional(number),
-                         .wasRenewed = renewed};
+        AdminOrder order { .id = 1,
+            .kind = kind.isEmpty() ? std::nullopt : std::optional(kind),
+            .isRenewal = renewal,
+            .renewsOrderNumber = number.isEmpty() ? std::nullopt : std::optional(number),
+            .wasRenewed = renewed };
         QCOMPARE(AdminOrderDetailScreen::renewalNote(order), note);
     }
 
@@ -106,8 +115,10 @@ private Q_SLOTS:
         ShownNavigator shown;
         Json loaded = order("pending");
         loaded["data"]["payment_instructions"] = "Pay to 555.";
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/orders/7"), FakeReply::json(loaded));
-        app.server.on(QStringLiteral("PUT"), QStringLiteral("/admin/orders/7"), FakeReply::json({}));
+        app.server.on(
+            QStringLiteral("GET"), QStringLiteral("/admin/orders/7"), FakeReply::json(loaded));
+        app.server.on(
+            QStringLiteral("PUT"), QStringLiteral("/admin/orders/7"), FakeReply::json({}));
         AdminOrderDetailScreen *screen = openOrder(shown);
         QTRY_VERIFY(screen->editButton()->isVisible());
 
@@ -117,17 +128,25 @@ private Q_SLOTS:
         QCOMPARE(field->toPlainText(), QStringLiteral("Pay to 555."));
         field->setPlainText(QStringLiteral("   "));
         shown.answer("promptConfirm");
-        QTRY_COMPARE(app.server.requests(QStringLiteral("PUT"), QStringLiteral("/admin/orders/7")).size(), 1);
-        QCOMPARE(app.server.requests(QStringLiteral("PUT"), QStringLiteral("/admin/orders/7")).first().json(),
-                 Json({{"payment_instructions", ""}}));
+        QTRY_COMPARE(
+            app.server.requests(QStringLiteral("PUT"), QStringLiteral("/admin/orders/7")).size(),
+            1);
+        QCOMPARE(app.server.requests(QStringLiteral("PUT"), QStringLiteral("/admin/orders/7"))
+                     .first()
+                     .json(),
+            Json({ { "payment_instructions", "" } }));
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Order updated.")));
 
         screen->editButton()->click();
         shown.answer("promptCancel");
         screen->disapprove();
         shown.answer("promptCancel");
-        QCOMPARE(app.server.requests(QStringLiteral("PUT"), QStringLiteral("/admin/orders/7")).size(), 1);
-        QVERIFY(app.server.requests(QStringLiteral("POST"), QStringLiteral("/admin/orders/7/reject")).isEmpty());
+        QCOMPARE(
+            app.server.requests(QStringLiteral("PUT"), QStringLiteral("/admin/orders/7")).size(),
+            1);
+        QVERIFY(
+            app.server.requests(QStringLiteral("POST"), QStringLiteral("/admin/orders/7/reject"))
+                .isEmpty());
     }
 
     void confirmedDisapprovalPostsTheReasonAndReloads()
@@ -139,9 +158,10 @@ private Q_SLOTS:
         const QString one = QStringLiteral("/admin/orders/7");
         const QString reject = QStringLiteral("/admin/orders/7/reject");
         app.server.on(get, one, FakeReply::json(order("pending")));
-        app.server.on(get, list, FakeReply::json({{"data", Json::array()}}));
+        app.server.on(get, list, FakeReply::json({ { "data", Json::array() } }));
         // The server's own words are not what the page says.
-        app.server.on(QStringLiteral("POST"), reject, FakeReply::json({{"message", "Rejected."}}));
+        app.server.on(
+            QStringLiteral("POST"), reject, FakeReply::json({ { "message", "Rejected." } }));
         const ProviderSubscription watched = app.container.listen(adminOrdersProvider, [] {});
         AdminOrderDetailScreen *screen = openOrder(shown);
         QTRY_VERIFY(screen->view().shown() == AsyncValueViewBase::Shown::data);
@@ -150,12 +170,12 @@ private Q_SLOTS:
         screen->disapprove();
         QTRY_VERIFY(shown.sheet());
         shown.sheet()->findChild<QPlainTextEdit *>()->setPlainText(
-                QStringLiteral(" Paid twice \n"));
+            QStringLiteral(" Paid twice \n"));
         shown.answer("promptConfirm");
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Order disapproved.")));
         const auto posts = app.server.requests(QStringLiteral("POST"), reject);
         QCOMPARE(posts.size(), 1);
-        QCOMPARE(posts.first().json(), Json({{"reason", "Paid twice"}}));
+        QCOMPARE(posts.first().json(), Json({ { "reason", "Paid twice" } }));
         QTRY_COMPARE(app.server.requests(get, one).size(), 2);
         QTRY_COMPARE(app.server.requests(get, list).size(), 2);
         QCOMPARE(shown.navigator.top(), screen);
@@ -165,25 +185,29 @@ private Q_SLOTS:
     {
         TestApp app;
         ShownNavigator shown;
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/orders/7"), FakeReply::json(order("pending")));
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/orders/7"),
+            FakeReply::json(order("pending")));
         AdminOrderDetailScreen *screen = openOrder(shown);
         QTRY_VERIFY(screen->view().shown() == AsyncValueViewBase::Shown::data);
         screen->deleteOrder();
         QTRY_VERIFY(shown.sheet());
         shown.sheet()->findChild<QPlainTextEdit *>()->setPlainText(QStringLiteral("   "));
         QTest::mouseClick(shown.sheet()->findChild<QuibButton *>(QStringLiteral("promptConfirm")),
-                          Qt::LeftButton);
+            Qt::LeftButton);
         QVERIFY(shown.sheet());
         shown.answer("promptCancel");
-        QVERIFY(app.server.requests(QStringLiteral("DELETE"), QStringLiteral("/admin/orders/7")).isEmpty());
+        QVERIFY(app.server.requests(QStringLiteral("DELETE"), QStringLiteral("/admin/orders/7"))
+                    .isEmpty());
     }
 
     void deleteReturnsToTheListWithANotice()
     {
         TestApp app;
         ShownNavigator shown;
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/orders/7"), FakeReply::json(order("pending")));
-        app.server.on(QStringLiteral("DELETE"), QStringLiteral("/admin/orders/7"), FakeReply::json({}));
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/orders/7"),
+            FakeReply::json(order("pending")));
+        app.server.on(
+            QStringLiteral("DELETE"), QStringLiteral("/admin/orders/7"), FakeReply::json({}));
         QPointer<AdminOrderDetailScreen> screen = openOrder(shown);
         QTRY_VERIFY(screen->view().shown() == AsyncValueViewBase::Shown::data);
         screen->deleteOrder();
@@ -191,8 +215,10 @@ private Q_SLOTS:
         shown.sheet()->findChild<QPlainTextEdit *>()->setPlainText(QStringLiteral(" Duplicate "));
         shown.answer("promptConfirm");
         QTRY_VERIFY(!screen);
-        QCOMPARE(app.server.requests(QStringLiteral("DELETE"), QStringLiteral("/admin/orders/7")).first().json(),
-                 Json({{"reason", "Duplicate"}}));
+        QCOMPARE(app.server.requests(QStringLiteral("DELETE"), QStringLiteral("/admin/orders/7"))
+                     .first()
+                     .json(),
+            Json({ { "reason", "Duplicate" } }));
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Order deleted.")));
     }
 
@@ -212,17 +238,18 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         LinkRecorder links;
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/orders/7"), FakeReply::json(order("confirmed")));
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/orders/7"),
+            FakeReply::json(order("confirmed")));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/orders/7/receipt-url"),
-                      FakeReply::json({{"url", url.toStdString()}}));
+            FakeReply::json({ { "url", url.toStdString() } }));
         AdminOrderDetailScreen *screen = openOrder(shown);
         QTRY_VERIFY(screen->view().shown() == AsyncValueViewBase::Shown::data);
         screen->downloadReceipt();
         if (opened) {
-            QTRY_COMPARE(links.opened, QList<QUrl>{QUrl(url)});
+            QTRY_COMPARE(links.opened, QList<QUrl> { QUrl(url) });
         } else {
             QTRY_VERIFY(shown.noticeShown(
-                    QStringLiteral("This receipt cannot be opened: its address is invalid.")));
+                QStringLiteral("This receipt cannot be opened: its address is invalid.")));
             QVERIFY(links.opened.isEmpty());
         }
     }

@@ -23,16 +23,16 @@ namespace admin_orders_test {
 
 Json orderJson(qint64 id, const char *status = "pending")
 {
-    return {{"id", id}, {"order_number", "ORD-" + std::to_string(id)}, {"title", "Code Helper"},
-            {"status", status}, {"amount_label", "TZS 1,000"}};
+    return { { "id", id }, { "order_number", "ORD-" + std::to_string(id) },
+        { "title", "Code Helper" }, { "status", status }, { "amount_label", "TZS 1,000" } };
 }
 
 /// Two pages of two orders; ids count from 10 per page.
 FakeReply ordersPage(const RecordedRequest &request)
 {
     const int page = request.queryValue(QStringLiteral("page")).toInt();
-    return FakeReply::json({{"data", {orderJson(page * 10), orderJson(page * 10 + 1)}},
-                            {"meta", {{"current_page", page}, {"last_page", 2}, {"total", 4}}}});
+    return FakeReply::json({ { "data", { orderJson(page * 10), orderJson(page * 10 + 1) } },
+        { "meta", { { "current_page", page }, { "last_page", 2 }, { "total", 4 } } } });
 }
 
 QList<qint64> idsOf(const AdminOrdersScreen &screen)
@@ -65,18 +65,18 @@ private Q_SLOTS:
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/orders"), &ordersPage);
         AdminOrdersScreen screen;
         screen.show();
-        QTRY_COMPARE(idsOf(screen), (QList<qint64>{10, 11}));
+        QTRY_COMPARE(idsOf(screen), (QList<qint64> { 10, 11 }));
         RecordedRequest first = app.server.lastRequest();
-        for (const char *key : {"status", "kind", "type", "search"}) {
+        for (const char *key : { "status", "kind", "type", "search" }) {
             QVERIFY2(first.queryValues(QLatin1String(key)).isEmpty(), key);
         }
 
         QTest::keyClicks(screen.searchField(), QStringLiteral("  amina  "));
         QTest::keyClick(screen.searchField(), Qt::Key_Return);
         QCOMPARE(app.container.read(adminOrderSearchProvider), QStringLiteral("amina"));
-        QTRY_COMPARE(app.server.lastRequest().queryValue(QStringLiteral("search")),
-                     QStringLiteral("amina"));
-        QTRY_COMPARE(idsOf(screen), (QList<qint64>{10, 11}));
+        QTRY_COMPARE(
+            app.server.lastRequest().queryValue(QStringLiteral("search")), QStringLiteral("amina"));
+        QTRY_COMPARE(idsOf(screen), (QList<qint64> { 10, 11 }));
 
         app.container.set(adminOrderKindProvider, std::optional(QStringLiteral("tool")));
         app.container.set(adminOrderTypeProvider, std::optional(QStringLiteral("renewal")));
@@ -91,9 +91,10 @@ private Q_SLOTS:
 
         QTRY_VERIFY(screen.loadMoreButton()->isVisibleTo(&screen));
         QTest::mouseClick(screen.loadMoreButton(), Qt::LeftButton);
-        QTRY_COMPARE(idsOf(screen), (QList<qint64>{10, 11, 20, 21}));
-        const RecordedRequest more =
-                app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/orders")).constLast();
+        QTRY_COMPARE(idsOf(screen), (QList<qint64> { 10, 11, 20, 21 }));
+        const RecordedRequest more
+            = app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/orders"))
+                  .constLast();
         QCOMPARE(more.queryValue(QStringLiteral("page")), QStringLiteral("2"));
         QCOMPARE(more.queryValue(QStringLiteral("kind")), QStringLiteral("tool"));
         QCOMPARE(more.queryValue(QStringLiteral("type")), QStringLiteral("renewal"));
@@ -104,7 +105,8 @@ private Q_SLOTS:
         QTest::keyClick(screen.searchField(), Qt::Key_Return);
         QCOMPARE(app.container.read(adminOrderSearchProvider), QString());
         QVERIFY(!screen.searchField()->clearAction()->isVisible());
-        QTRY_VERIFY(app.server.requests().constLast().queryValues(QStringLiteral("search")).isEmpty());
+        QTRY_VERIFY(
+            app.server.requests().constLast().queryValues(QStringLiteral("search")).isEmpty());
     }
 
     void clearShowsWhileAFilterIsInForceAndResetsAll_data()
@@ -112,9 +114,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("search");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("status only") << "paid" << "" << true;
-        QTest::newRow("search only") << "" << "amina" << true;
-        QTest::newRow("none") << "" << "" << false;
+        QTest::newRow("status only") << "paid"
+                                     << "" << true;
+        QTest::newRow("search only") << ""
+                                     << "amina" << true;
+        QTest::newRow("none") << ""
+                              << "" << false;
     }
 
     void clearShowsWhileAFilterIsInForceAndResetsAll()
@@ -124,17 +129,17 @@ private Q_SLOTS:
         QFETCH(bool, shown);
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/orders"),
-                      FakeReply::json({{"data", Json::array()}}));
-        app.container.set(adminOrderFilterProvider,
-                          status.isEmpty() ? std::nullopt : std::optional(status));
+            FakeReply::json({ { "data", Json::array() } }));
+        app.container.set(
+            adminOrderFilterProvider, status.isEmpty() ? std::nullopt : std::optional(status));
         app.container.set(adminOrderSearchProvider, search);
         AdminOrdersScreen screen;
         screen.show();
         QCOMPARE(screen.clearChip()->isVisibleTo(&screen), shown);
         QCOMPARE(screen.searchField()->text(), search);
         QTRY_COMPARE(screen.emptyLabel()->text(),
-                     shown ? QStringLiteral("No orders match these filters.")
-                           : QStringLiteral("No orders here."));
+            shown ? QStringLiteral("No orders match these filters.")
+                  : QStringLiteral("No orders here."));
         if (!shown) {
             return;
         }
@@ -152,7 +157,7 @@ private Q_SLOTS:
         const auto unfiltered = [&app, before] {
             const auto all = app.server.requests();
             return std::any_of(all.begin() + before, all.end(), [](const RecordedRequest &r) {
-                for (const char *key : {"status", "kind", "type", "search"}) {
+                for (const char *key : { "status", "kind", "type", "search" }) {
                     if (!r.queryValues(QLatin1String(key)).isEmpty()) {
                         return false;
                     }
@@ -168,7 +173,7 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/orders"),
-                      FakeReply::json({{"data", Json::array()}}));
+            FakeReply::json({ { "data", Json::array() } }));
         app.container.set(adminOrderFilterProvider, std::optional(QStringLiteral("paid")));
         app.container.set(adminOrderKindProvider, std::optional(QStringLiteral("vpn")));
         app.container.set(adminOrderTypeProvider, std::optional(QStringLiteral("renewal")));
@@ -183,7 +188,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!app.container.read(adminOrdersProvider).isLoading());
         QCOMPARE(app.server.requestCount(), before + 1);
         const RecordedRequest sent = app.server.lastRequest();
-        for (const char *key : {"status", "kind", "type", "search"}) {
+        for (const char *key : { "status", "kind", "type", "search" }) {
             QVERIFY2(sent.queryValues(QLatin1String(key)).isEmpty(), key);
         }
     }
@@ -202,13 +207,13 @@ private Q_SLOTS:
         QFETCH(int, total);
         QFETCH(QString, line);
         TestApp app;
-        Json meta = {{"current_page", 1}, {"last_page", 1}};
+        Json meta = { { "current_page", 1 }, { "last_page", 1 } };
         if (total >= 0) {
             meta["total"] = total;
         }
-        Json rows = total == 1 ? Json::array({orderJson(1)}) : Json::array();
+        Json rows = total == 1 ? Json::array({ orderJson(1) }) : Json::array();
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/orders"),
-                      FakeReply::json({{"data", rows}, {"meta", meta}}));
+            FakeReply::json({ { "data", rows }, { "meta", meta } }));
         AdminOrdersScreen screen;
         screen.show();
         QTRY_VERIFY(screen.view().shown() == AsyncValueViewBase::Shown::data);
@@ -220,14 +225,15 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/orders"),
-                      FakeReply::json({{"data", Json::array()}}));
+            FakeReply::json({ { "data", Json::array() } }));
         AdminOrdersScreen screen;
         screen.resize(700, 700);
         screen.show();
 
         screen.typeChip()->pick();
         pickRow(&screen, "type:vpn");
-        QTRY_COMPARE(app.container.read(adminOrderKindProvider), std::optional(QStringLiteral("vpn")));
+        QTRY_COMPARE(
+            app.container.read(adminOrderKindProvider), std::optional(QStringLiteral("vpn")));
         QVERIFY(screen.typeChip()->isChecked());
         QCOMPARE(screen.typeChip()->text(), QStringLiteral("Dravik VPN"));
 
@@ -248,8 +254,8 @@ private Q_SLOTS:
     void endTextShowsWhole_data()
     {
         QTest::addColumn<QString>("text");
-        for (const char *text : {"2 hours ago", "5 hours ago", "yesterday", "3 days ago",
-                                 "12 Dec 2026", "just now"}) {
+        for (const char *text : { "2 hours ago", "5 hours ago", "yesterday", "3 days ago",
+                 "12 Dec 2026", "just now" }) {
             QTest::newRow(text) << QString::fromLatin1(text);
         }
     }
@@ -259,9 +265,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         const QFont font = CardDelegate::smallFont();
-        QCOMPARE(QFontMetrics(font).elidedText(text, Qt::ElideRight,
-                                               CardDelegate::textWidth(font, text)),
-                 text);
+        QCOMPARE(QFontMetrics(font).elidedText(
+                     text, Qt::ElideRight, CardDelegate::textWidth(font, text)),
+            text);
     }
 
     void tileBadges_data()
@@ -272,18 +278,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("renewal");
         QTest::addColumn<QString>("plan");
         QTest::addColumn<QList<B>>("badges");
-        QTest::newRow("software") << "software" << "Software" << false << ""
-                                  << QList<B>{{"Software", QuibAppearance::info}};
-        QTest::newRow("vpn, no label") << "vpn" << "" << false << "" << QList<B>{};
+        QTest::newRow("software") << "software"
+                                  << "Software" << false << ""
+                                  << QList<B> { { "Software", QuibAppearance::info } };
+        QTest::newRow("vpn, no label") << "vpn"
+                                       << "" << false << "" << QList<B> {};
         QTest::newRow("vpn renewal with plan")
-                << "vpn" << "Dravik VPN" << true << "Yearly"
-                << QList<B>{{"Dravik VPN", QuibAppearance::success},
-                            {"Renewal", QuibAppearance::info},
-                            {"Yearly", QuibAppearance::neutral}};
-        QTest::newRow("tool") << "tool" << "Tool" << false << ""
-                              << QList<B>{{"Tool", QuibAppearance::warning}};
-        QTest::newRow("no kind") << "" << "Other" << false << ""
-                                 << QList<B>{{"Other", QuibAppearance::neutral}};
+            << "vpn"
+            << "Dravik VPN" << true << "Yearly"
+            << QList<B> { { "Dravik VPN", QuibAppearance::success },
+                   { "Renewal", QuibAppearance::info }, { "Yearly", QuibAppearance::neutral } };
+        QTest::newRow("tool") << "tool"
+                              << "Tool" << false << ""
+                              << QList<B> { { "Tool", QuibAppearance::warning } };
+        QTest::newRow("no kind") << ""
+                                 << "Other" << false << ""
+                                 << QList<B> { { "Other", QuibAppearance::neutral } };
     }
 
     void tileBadges()
@@ -296,8 +306,11 @@ private Q_SLOTS:
         const auto given = [](const QString &text) {
             return text.isEmpty() ? std::nullopt : std::optional(text);
         };
-        AdminOrder order{.id = 1, .plan = given(plan), .kind = given(kind),
-                         .typeLabel = given(typeLabel), .isRenewal = renewal};
+        AdminOrder order { .id = 1,
+            .plan = given(plan),
+            .kind = given(kind),
+            .typeLabel = given(typeLabel),
+            .isRenewal = renewal };
         QCOMPARE(order_card::badgesOf(order), badges);
     }
 
@@ -308,16 +321,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("plain"); // a QuibStatusBadge of the word
         QTest::addColumn<int>("appearance");
-        QTest::newRow("expired with label") << "confirmed" << "expired" << "Expired 2d ago" << false
-                                            << int(QuibAppearance::danger);
-        QTest::newRow("expired without label") << "confirmed" << "expired" << "" << true
-                                               << int(QuibAppearance::danger);
-        QTest::newRow("renewed") << "confirmed" << "renewed" << "Renewed" << false
-                                 << int(QuibAppearance::info);
-        QTest::newRow("case counts") << "paid" << "Paid" << "Paid" << false
-                                     << int(QuibAppearance::neutral);
-        QTest::newRow("status alone") << "pending" << "" << "" << true
-                                      << int(QuibAppearance::warning);
+        QTest::newRow("expired with label")
+            << "confirmed"
+            << "expired"
+            << "Expired 2d ago" << false << int(QuibAppearance::danger);
+        QTest::newRow("expired without label") << "confirmed"
+                                               << "expired"
+                                               << "" << true << int(QuibAppearance::danger);
+        QTest::newRow("renewed") << "confirmed"
+                                 << "renewed"
+                                 << "Renewed" << false << int(QuibAppearance::info);
+        QTest::newRow("case counts") << "paid"
+                                     << "Paid"
+                                     << "Paid" << false << int(QuibAppearance::neutral);
+        QTest::newRow("status alone") << "pending"
+                                      << ""
+                                      << "" << true << int(QuibAppearance::warning);
     }
 
     void statusBadge()
@@ -327,7 +346,7 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(bool, plain);
         QFETCH(int, appearance);
-        AdminOrder order{.id = 1, .status = status};
+        AdminOrder order { .id = 1, .status = status };
         if (!display.isEmpty()) {
             order.displayStatus = display;
         }

@@ -15,17 +15,18 @@
 #include "widgets/stat_grid.h"
 
 #include <QAbstractButton>
-#include <QPointer>
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 namespace admin_payments_reports_test {
 
 Json payment(const char *status, Json proofs = Json::array())
 {
-    return {{"data", {{"id", 5}, {"title", "Code Helper"}, {"status", status}, {"proofs", proofs}}}};
+    return { { "data",
+        { { "id", 5 }, { "title", "Code Helper" }, { "status", status }, { "proofs", proofs } } } };
 }
 
 bool shownIn(const QWidget &screen, const char *name)
@@ -43,11 +44,12 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/payments"),
-                      FakeReply::json({{"data", Json::array()}}));
+            FakeReply::json({ { "data", Json::array() } }));
         AdminPaymentsScreen screen;
         screen.show();
         QTRY_COMPARE(app.server.requestCount(), 1);
-        QCOMPARE(app.server.lastRequest().queryValue(QStringLiteral("status")), QStringLiteral("pending"));
+        QCOMPARE(app.server.lastRequest().queryValue(QStringLiteral("status")),
+            QStringLiteral("pending"));
         QVERIFY(screen.statusBar()->chips().at(1)->isChecked());
         QTest::mouseClick(screen.statusBar()->chips().at(0), Qt::LeftButton);
         QCOMPARE(app.container.read(adminPaymentFilterProvider), std::nullopt);
@@ -70,7 +72,7 @@ private Q_SLOTS:
         QFETCH(bool, shown);
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/payments/5"),
-                      FakeReply::json(payment(status.toUtf8().constData())));
+            FakeReply::json(payment(status.toUtf8().constData())));
         AdminPaymentDetailScreen screen(5);
         screen.show();
         QTRY_VERIFY(screen.view().shown() == AsyncValueViewBase::Shown::data);
@@ -93,8 +95,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         TestApp app;
         ShownNavigator shown;
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/payments/5"), FakeReply::json(payment("pending")));
-        app.server.on(QStringLiteral("POST"), QStringLiteral("/admin/payments/5/reject"), FakeReply::json({}));
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/payments/5"),
+            FakeReply::json(payment("pending")));
+        app.server.on(QStringLiteral("POST"), QStringLiteral("/admin/payments/5/reject"),
+            FakeReply::json({}));
         auto *screen = new AdminPaymentDetailScreen(5);
         shown.navigator.open(screen);
         QTRY_VERIFY(screen->view().shown() == AsyncValueViewBase::Shown::data);
@@ -103,7 +107,8 @@ private Q_SLOTS:
         shown.sheet()->findChild<QPlainTextEdit *>()->setPlainText(typed);
         shown.answer("promptConfirm");
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Payment rejected.")));
-        const auto posts = app.server.requests(QStringLiteral("POST"), QStringLiteral("/admin/payments/5/reject"));
+        const auto posts = app.server.requests(
+            QStringLiteral("POST"), QStringLiteral("/admin/payments/5/reject"));
         QCOMPARE(posts.size(), 1);
         QCOMPARE(posts.first().json(), Json::parse(body.toStdString()));
     }
@@ -112,24 +117,36 @@ private Q_SLOTS:
     {
         TestApp app;
         ShownNavigator shown;
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/payments/5"), FakeReply::json(payment("pending")));
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/payments"), FakeReply::json({{"data", Json::array()}}));
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/orders"), FakeReply::json({{"data", Json::array()}}));
-        app.server.on(QStringLiteral("POST"), QStringLiteral("/admin/payments/5/approve"), FakeReply::json({}));
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/payments/5"),
+            FakeReply::json(payment("pending")));
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/payments"),
+            FakeReply::json({ { "data", Json::array() } }));
+        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/orders"),
+            FakeReply::json({ { "data", Json::array() } }));
+        app.server.on(QStringLiteral("POST"), QStringLiteral("/admin/payments/5/approve"),
+            FakeReply::json({}));
         // The lists are watched, as the shell's kept screens watch them.
         const ProviderSubscription list = app.container.listen(adminPaymentsProvider, [] {});
         const ProviderSubscription orders = app.container.listen(adminOrdersProvider, [] {});
         auto *screen = new AdminPaymentDetailScreen(5);
         shown.navigator.open(screen);
         QTRY_VERIFY(screen->view().shown() == AsyncValueViewBase::Shown::data);
-        QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/orders")).size(), 1);
-        QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/payments")).size(), 1);
+        QTRY_COMPARE(
+            app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/orders")).size(), 1);
+        QTRY_COMPARE(
+            app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/payments")).size(),
+            1);
         screen->approve();
         shown.answer("promptConfirm");
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Payment approved.")));
-        QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/payments/5")).size(), 2);
-        QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/payments")).size(), 2);
-        QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/orders")).size(), 2);
+        QTRY_COMPARE(
+            app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/payments/5")).size(),
+            2);
+        QTRY_COMPARE(
+            app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/payments")).size(),
+            2);
+        QTRY_COMPARE(
+            app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/orders")).size(), 2);
     }
 
     void dismissingTheApprovalSendsNothing()
@@ -149,7 +166,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!shown.prompt());
         QTest::qWait(0);
         QVERIFY(app.server.requests(QStringLiteral("POST"), review + QStringLiteral("/approve"))
-                        .isEmpty());
+                    .isEmpty());
         QCOMPARE(app.server.requests(QStringLiteral("GET"), review).size(), 1);
         auto *approve = screen->findChild<QuibButton *>(QStringLiteral("approvePayment"));
         QVERIFY(approve && !approve->isBusy());
@@ -170,9 +187,9 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         const QString review = QStringLiteral("/admin/payments/5");
-        const Json proof = {{"id", 1}, {"path", "/proofs/1"}};
+        const Json proof = { { "id", 1 }, { "path", "/proofs/1" } };
         app.server.on(QStringLiteral("GET"), review,
-                      FakeReply::json(payment("pending", Json::array({proof}))));
+            FakeReply::json(payment("pending", Json::array({ proof }))));
         FakeReply picture = FakeReply::raw(pngBytes(QSize(40, 20)), "image/png");
         if (whileLoading) {
             picture.after(std::chrono::milliseconds(300));
@@ -206,12 +223,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("404") << "/proofs/404" << "Could not load proof: Request failed (404).";
+        QTest::newRow("404") << "/proofs/404"
+                             << "Could not load proof: Request failed (404).";
         QTest::newRow("not a picture") << "/proofs/text"
                                        << "Could not load proof: The file is not a picture.";
         QTest::newRow("refused address") << "ftp://example.com/p.png"
-                                      << "Could not load proof: This proof cannot be shown: its "
-                                         "address is invalid.";
+                                         << "Could not load proof: This proof cannot be shown: its "
+                                            "address is invalid.";
     }
 
     void proofFailuresStayInTheirCard()
@@ -221,7 +239,7 @@ private Q_SLOTS:
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/proofs/404"), FakeReply::empty(404));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/proofs/text"),
-                      FakeReply::raw("not a picture", "image/png"));
+            FakeReply::raw("not a picture", "image/png"));
         ProofBytes bytes;
         ProofImage proof(path, QString(), bytes);
         proof.show();
@@ -237,7 +255,7 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/proofs/1"),
-                      FakeReply::raw(pngBytes(QSize(40, 20)), "image/png"));
+            FakeReply::raw(pngBytes(QSize(40, 20)), "image/png"));
         ProofBytes bytes;
         ProofImage proof(QStringLiteral("/proofs/1"), QStringLiteral("Receipt"), bytes);
         proof.show();
@@ -251,7 +269,7 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/proofs/1"),
-                      FakeReply::raw(pngBytes(QSize(40, 20)), "image/png"));
+            FakeReply::raw(pngBytes(QSize(40, 20)), "image/png"));
         QWidget window;
         window.setGeometry(100, 100, 1000, 700);
         ProofBytes bytes;
@@ -261,10 +279,11 @@ private Q_SLOTS:
         proof->openViewer();
         QDialog *viewer = nullptr;
         QTRY_VERIFY((viewer = window.findChild<QDialog *>(QStringLiteral("proofViewer")))
-                    && viewer->isVisible());
+            && viewer->isVisible());
         QVERIFY(window.geometry().contains(viewer->geometry()));
         const QPoint off = viewer->geometry().center() - window.geometry().center();
-        QVERIFY2(off.manhattanLength() <= 4, qPrintable(QStringLiteral("%1, %2").arg(off.x()).arg(off.y())));
+        QVERIFY2(off.manhattanLength() <= 4,
+            qPrintable(QStringLiteral("%1, %2").arg(off.x()).arg(off.y())));
         viewer->close();
     }
 };
@@ -278,10 +297,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<double>>("values");
         QTest::addColumn<QList<double>>("shares");
-        QTest::newRow("all zero") << QList<double>{0, 0, 0} << QList<double>{0, 0, 0};
-        QTest::newRow("below one") << QList<double>{0.5, 0} << QList<double>{0.5, 0};
-        QTest::newRow("200 and 50") << QList<double>{200, 50} << QList<double>{1, 0.25};
-        QTest::newRow("negative") << QList<double>{-10, 10} << QList<double>{0, 1};
+        QTest::newRow("all zero") << QList<double> { 0, 0, 0 } << QList<double> { 0, 0, 0 };
+        QTest::newRow("below one") << QList<double> { 0.5, 0 } << QList<double> { 0.5, 0 };
+        QTest::newRow("200 and 50") << QList<double> { 200, 50 } << QList<double> { 1, 0.25 };
+        QTest::newRow("negative") << QList<double> { -10, 10 } << QList<double> { 0, 1 };
     }
 
     void barShares()
@@ -290,7 +309,7 @@ private Q_SLOTS:
         QFETCH(QList<double>, shares);
         QList<BarChart::Bar> bars;
         for (double value : values) {
-            bars.append({QStringLiteral("m"), value, QString()});
+            bars.append({ QStringLiteral("m"), value, QString() });
         }
         const double scale = BarChart::scaleOf(bars);
         QList<double> got;
@@ -316,7 +335,7 @@ private Q_SLOTS:
         QFETCH(int, columns);
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/reports"),
-                      FakeReply::json({{"metrics", {{{"label", "Orders"}, {"value", 3}}}}}));
+            FakeReply::json({ { "metrics", { { { "label", "Orders" }, { "value", 3 } } } } }));
         AdminReportsScreen screen;
         screen.show();
         StatGrid *grid = nullptr;
@@ -330,9 +349,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("months"); // -1: none in the reply
         QTest::addColumn<QString>("chip");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("absent") << -1 << "6" << "Revenue · 6 months";
-        QTest::newRow("12") << 12 << "12" << "Revenue · 12 months";
-        QTest::newRow("5") << 5 << "" << "Revenue · 5 months";
+        QTest::newRow("absent") << -1 << "6"
+                                << "Revenue · 6 months";
+        QTest::newRow("12") << 12 << "12"
+                            << "Revenue · 12 months";
+        QTest::newRow("5") << 5 << ""
+                           << "Revenue · 5 months";
     }
 
     void periodChipFollowsTheReply()
@@ -345,31 +367,37 @@ private Q_SLOTS:
         if (months >= 0) {
             reply["months"] = months;
         }
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/reports"), FakeReply::json(reply));
+        app.server.on(
+            QStringLiteral("GET"), QStringLiteral("/admin/reports"), FakeReply::json(reply));
         AdminReportsScreen screen;
         screen.show();
         AdminFilterBar *chips = nullptr;
         QTRY_VERIFY((chips = screen.findChild<AdminFilterBar *>(QStringLiteral("periodChips"))));
         QCOMPARE(chips->selected().value_or(QString()), chip);
         QCOMPARE(screen.findChild<QWidget *>(QStringLiteral("revenueTotal"))
-                         ->findChild<QLabel *>(QStringLiteral("totalCaption"))->text(),
-                 caption);
+                     ->findChild<QLabel *>(QStringLiteral("totalCaption"))
+                     ->text(),
+            caption);
         QVERIFY(!screen.findChild<QWidget *>(QStringLiteral("researchTools")));
         QVERIFY(!screen.findChild<QWidget *>(QStringLiteral("subscriptionsAndAccounts")));
         QVERIFY(screen.findChild<QWidget *>(QStringLiteral("topProducts")));
 
         QTest::mouseClick(chips->chips().at(3), Qt::LeftButton);
         QCOMPARE(app.container.read(adminReportsMonthsProvider), 24);
-        QTRY_COMPARE(app.server.lastRequest().queryValue(QStringLiteral("months")), QStringLiteral("24"));
+        QTRY_COMPARE(
+            app.server.lastRequest().queryValue(QStringLiteral("months")), QStringLiteral("24"));
     }
 
     void itemSubtitle_data()
     {
         QTest::addColumn<QString>("status"); // "-" for none
         QTest::addColumn<QString>("subtitle");
-        QTest::newRow("published") << "published" << "4 orders · 1 subs";
-        QTest::newRow("archived") << "archived" << "4 orders · 1 subs · archived";
-        QTest::newRow("none") << "-" << "4 orders · 1 subs";
+        QTest::newRow("published") << "published"
+                                   << "4 orders · 1 subs";
+        QTest::newRow("archived") << "archived"
+                                  << "4 orders · 1 subs · archived";
+        QTest::newRow("none") << "-"
+                              << "4 orders · 1 subs";
     }
 
     void itemSubtitle()
@@ -387,7 +415,7 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/reports"),
-                      FakeReply::json(Json::parse(R"({"tools": [{"name": "Citer", "orders": 2}],
+            FakeReply::json(Json::parse(R"({"tools": [{"name": "Citer", "orders": 2}],
                                                        "subscriptions": {"active": 3}})")));
         AdminReportsScreen screen;
         screen.show();

@@ -54,9 +54,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("path");
         for (const auto &[action, method, path] :
-             {std::tuple{"reject payment", "POST", "/admin/payments/5/reject"},
-              std::tuple{"disapprove order", "POST", "/admin/orders/7/reject"},
-              std::tuple{"delete order", "DELETE", "/admin/orders/7"}}) {
+            { std::tuple { "reject payment", "POST", "/admin/payments/5/reject" },
+                std::tuple { "disapprove order", "POST", "/admin/orders/7/reject" },
+                std::tuple { "delete order", "DELETE", "/admin/orders/7" } }) {
             QTest::newRow(action) << action << method << path;
         }
     }
@@ -69,10 +69,10 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/payments/5"),
-                      FakeReply::json({{"data", {{"id", 5}, {"status", "pending"}}}}));
+            FakeReply::json({ { "data", { { "id", 5 }, { "status", "pending" } } } }));
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/orders/7"),
-                      FakeReply::json({{"data", {{"id", 7}, {"status", "pending"}}}}));
-        app.server.on(method, path, FakeReply::json({{"message", "Try again later."}}, 422));
+            FakeReply::json({ { "data", { { "id", 7 }, { "status", "pending" } } } }));
+        app.server.on(method, path, FakeReply::json({ { "message", "Try again later." } }, 422));
         AdminDetailPage *page = pageFor(action);
         shown.navigator.open(page);
         QTRY_VERIFY(page->view().shown() == AsyncValueViewBase::Shown::data);
@@ -87,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(field(shown)->toPlainText(), QStringLiteral("  The transfer bounced  "));
         QCOMPARE(app.server.requests(method, path).size(), 1);
         QCOMPARE(app.server.requests(method, path).first().json(),
-                 Json({{"reason", "The transfer bounced"}}));
+            Json({ { "reason", "The transfer bounced" } }));
         QCOMPARE(shown.navigator.top(), page);
 
         shown.answer("promptCancel");

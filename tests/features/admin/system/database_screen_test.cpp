@@ -1,4 +1,3 @@
-#include "widgets/navigator.h"
 #include "data/admin_database_api.h"
 #include "features/admin/database/admin_database_screen.h"
 #include "features/admin/database/database_texts.h"
@@ -7,6 +6,7 @@
 #include "support/test_registry.h"
 #include "system_fixtures.h"
 #include "widgets/async_value_view.h"
+#include "widgets/navigator.h"
 #include "widgets/quib/quib_badge.h"
 
 #include <QTest>

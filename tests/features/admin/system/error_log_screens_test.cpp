@@ -34,9 +34,8 @@ QStringList logRows(const ErrorLogDetailScreen &screen)
         return rows;
     }
     for (const AdminRow *row : card->findChildren<AdminRow *>()) {
-        const QString value = row->valueLabel()
-                ? row->valueLabel()->text()
-                : row->findChild<QuibStatusBadge *>()->status();
+        const QString value = row->valueLabel() ? row->valueLabel()->text()
+                                                : row->findChild<QuibStatusBadge *>()->status();
         rows << row->captionLabel()->text() + u'=' + value;
     }
     return rows;
@@ -87,9 +86,10 @@ private Q_SLOTS:
         TestApp app;
         app.server.on(QStringLiteral("GET"), kLogs, [](const RecordedRequest &request) {
             if (request.queryValue(QStringLiteral("status")) == QLatin1String("resolved")) {
-                return FakeReply::json({{"data", Json::array()}});
+                return FakeReply::json({ { "data", Json::array() } });
             }
-            return FakeReply::json({{"data", {{{"id", 4}, {"exception", "QueryException"}}}}});
+            return FakeReply::json(
+                { { "data", { { { "id", 4 }, { "exception", "QueryException" } } } } });
         });
         ErrorLogsScreen screen;
         screen.show();
@@ -115,35 +115,30 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<bool>("trace");
         QTest::newRow("nothing but an id")
-                << Json{{"id", 4}}
-                << QStringList{"Message=", "Occurrences=1", "Status=pending"} << false;
+            << Json { { "id", 4 } } << QStringList { "Message=", "Occurrences=1", "Status=pending" }
+            << false;
         QTest::newRow("a URL alone is the request")
-                << Json{{"id", 4}, {"url", "https://x.test/api/a"}}
-                << QStringList{"Message=", "Request=https://x.test/api/a", "Occurrences=1",
-                               "Status=pending"}
-                << false;
-        QTest::newRow("in full")
-                << Json{{"id", 4},
-                        {"exception", "QueryException"},
-                        {"message", "Deadlock"},
-                        {"file", "app/Order.php"},
-                        {"line", 12},
-                        {"method", "POST"},
-                        {"url", "https://x.test/api/orders"},
-                        {"occurrences", 3},
-                        {"trace", "#0 app/Order.php(12)\n#1 {main}"},
-                        {"resolved", true},
-                        {"resolved_by", "Juma"},
-                        {"user", {{"name", "Amina"}, {"email", "amina@x.test"}}}}
-                << QStringList{"Message=Deadlock", "Location=app/Order.php:12",
-                               "Request=POST https://x.test/api/orders", "Occurrences=3",
-                               "User=Amina (amina@x.test)", "Status=approved", "Resolved by=Juma"}
-                << true;
+            << Json { { "id", 4 }, { "url", "https://x.test/api/a" } }
+            << QStringList { "Message=", "Request=https://x.test/api/a", "Occurrences=1",
+                   "Status=pending" }
+            << false;
+        QTest::newRow("in full") << Json { { "id", 4 }, { "exception", "QueryException" },
+            { "message", "Deadlock" }, { "file", "app/Order.php" }, { "line", 12 },
+            { "method", "POST" }, { "url", "https://x.test/api/orders" }, { "occurrences", 3 },
+            { "trace", "#0 app/Order.php(12)\n#1 {main}" }, { "resolved", true },
+            { "resolved_by", "Juma" },
+            { "user", { { "name", "Amina" }, { "email", "amina@x.test" } } } }
+                                 << QStringList { "Message=Deadlock", "Location=app/Order.php:12",
+                                        "Request=POST https://x.test/api/orders", "Occurrences=3",
+                                        "User=Amina (amina@x.test)", "Status=approved",
+                                        "Resolved by=Juma" }
+                                 << true;
         QTest::newRow("a file without a line, a user without e-mail")
-                << Json{{"id", 4}, {"file", "app/Order.php"}, {"user", {{"name", "Amina"}}}}
-                << QStringList{"Message=", "Location=app/Order.php", "Occurrences=1",
-                               "User=Amina ()", "Status=pending"}
-                << false;
+            << Json { { "id", 4 }, { "file", "app/Order.php" },
+                   { "user", { { "name", "Amina" } } } }
+            << QStringList { "Message=", "Location=app/Order.php", "Occurrences=1", "User=Amina ()",
+                   "Status=pending" }
+            << false;
     }
 
     void theCardShowsOnlyWhatTheLogHas()
@@ -152,7 +147,7 @@ private Q_SLOTS:
         QFETCH(QStringList, rows);
         QFETCH(bool, trace);
         TestApp app;
-        app.server.on(QStringLiteral("GET"), kLog, FakeReply::json({{"data", log}}));
+        app.server.on(QStringLiteral("GET"), kLog, FakeReply::json({ { "data", log } }));
         ErrorLogDetailScreen screen(4);
         screen.show();
         QTRY_COMPARE(screen.view().shown(), AsyncValueViewBase::Shown::data);
@@ -173,22 +168,24 @@ private Q_SLOTS:
         // Read by the server's thread, which may outlive the test's frame.
         auto resolved = std::make_shared<std::atomic<bool>>(false);
         app.server.on(QStringLiteral("GET"), kLogs, [resolved](const RecordedRequest &) {
-            return FakeReply::json({{"data", {{{"id", 4}, {"resolved", resolved->load()}}}}});
+            return FakeReply::json(
+                { { "data", { { { "id", 4 }, { "resolved", resolved->load() } } } } });
         });
         app.server.on(QStringLiteral("GET"), kLog, [resolved](const RecordedRequest &) {
-            return FakeReply::json({{"data", {{"id", 4}, {"resolved", resolved->load()}}}});
+            return FakeReply::json(
+                { { "data", { { "id", 4 }, { "resolved", resolved->load() } } } });
         });
         app.server.on(QStringLiteral("POST"), kLog + QStringLiteral("/resolve"),
-                      [resolved](const RecordedRequest &) {
-                          *resolved = true;
-                          return FakeReply::json({{"message", "Not shown."}});
-                      });
+            [resolved](const RecordedRequest &) {
+                *resolved = true;
+                return FakeReply::json({ { "message", "Not shown." } });
+            });
         auto *list = new ErrorLogsScreen;
         shown.navigator.open(list);
         QTRY_COMPARE(list->model()->rowCount(), 1);
         CardListView *cards = list->list();
         QTest::mouseClick(cards->viewport(), Qt::LeftButton, {},
-                          cards->visualRect(list->model()->index(0, 0)).center());
+            cards->visualRect(list->model()->index(0, 0)).center());
         auto *detail = qobject_cast<ErrorLogDetailScreen *>(shown.navigator.top());
         QVERIFY(detail);
         QTRY_VERIFY(detail->stateButton());
@@ -210,11 +207,12 @@ private Q_SLOTS:
     {
         TestApp app;
         ShownNavigator shown;
-        app.server.on(QStringLiteral("GET"), kLogs,
-                      FakeReply::json({{"data", {{{"id", 4}}}}}));
-        app.server.on(QStringLiteral("GET"), kLog, FakeReply::json({{"data", {{"id", 4}}}}));
+        app.server.on(
+            QStringLiteral("GET"), kLogs, FakeReply::json({ { "data", { { { "id", 4 } } } } }));
+        app.server.on(
+            QStringLiteral("GET"), kLog, FakeReply::json({ { "data", { { "id", 4 } } } }));
         app.server.on(QStringLiteral("DELETE"), kLog,
-                      FakeReply::json({{"message", "Log is locked."}}, 409));
+            FakeReply::json({ { "message", "Log is locked." } }, 409));
         auto *list = new ErrorLogsScreen;
         shown.navigator.open(list);
         QTRY_COMPARE(list->model()->rowCount(), 1);

@@ -1,4 +1,3 @@
-#include "widgets/navigator.h"
 #include "data/admin_system_api.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/records/activity_log_screen.h"
@@ -13,6 +12,7 @@
 #include "system_fixtures.h"
 #include "widgets/async_value_view.h"
 #include "widgets/form_field.h"
+#include "widgets/navigator.h"
 #include "widgets/plain_text_view.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"

@@ -43,10 +43,9 @@ struct ShownDetail
     explicit ShownDetail(TestApp &app, ShownNavigator &shown)
     {
         app.server.on(QStringLiteral("GET"), kOne, [status = status](const RecordedRequest &) {
-            return FakeReply::json({{"data",
-                                     {{"id", 7},
-                                      {"product", "Code Helper"},
-                                      {"status", status->load() == 0 ? "active" : "suspended"}}}});
+            return FakeReply::json({ { "data",
+                { { "id", 7 }, { "product", "Code Helper" },
+                    { "status", status->load() == 0 ? "active" : "suspended" } } } });
         });
         screen = new AdminSubscriptionDetailScreen(7);
         shown.navigator.open(screen);
@@ -71,20 +70,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<Json>("subscription");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("nothing but an id") << Json{{"id", 7}} << QStringList{"Customer=—"};
-        QTest::newRow("in full")
-                << Json{{"id", 7},
-                        {"customer_name", "Amina"},
-                        {"customer_email", "amina@x.test"},
-                        {"plan", "Gold"},
-                        {"order_number", "ORD-9"},
-                        {"start_date", "2025-01-01"},
-                        {"expiry_date", "2025-03-01"},
-                        {"days_remaining", 0}}
-                << QStringList{"Customer=Amina",      "Email=amina@x.test",
-                               "Plan=Gold",           "Order=ORD-9",
-                               "Started=2025-01-01",  "Expires=2025-03-01",
-                               "Days left=0"};
+        QTest::newRow("nothing but an id") << Json { { "id", 7 } } << QStringList { "Customer=—" };
+        QTest::newRow("in full") << Json { { "id", 7 }, { "customer_name", "Amina" },
+            { "customer_email", "amina@x.test" }, { "plan", "Gold" }, { "order_number", "ORD-9" },
+            { "start_date", "2025-01-01" }, { "expiry_date", "2025-03-01" },
+            { "days_remaining", 0 } }
+                                 << QStringList { "Customer=Amina", "Email=amina@x.test",
+                                        "Plan=Gold", "Order=ORD-9", "Started=2025-01-01",
+                                        "Expires=2025-03-01", "Days left=0" };
     }
 
     void rowsShowOnlyWhatIsThere()
@@ -92,7 +85,7 @@ private Q_SLOTS:
         QFETCH(Json, subscription);
         QFETCH(QStringList, rows);
         TestApp app;
-        app.server.on(QStringLiteral("GET"), kOne, FakeReply::json({{"data", subscription}}));
+        app.server.on(QStringLiteral("GET"), kOne, FakeReply::json({ { "data", subscription } }));
         AdminSubscriptionDetailScreen screen(7);
         screen.show();
         QTRY_COMPARE(screen.view().shown(), AsyncValueViewBase::Shown::data);
@@ -102,15 +95,23 @@ private Q_SLOTS:
     void extendSendsOnlyAWholeNumberAboveZero_data()
     {
         QTest::addColumn<QString>("typed"); // "-": the field as it opens
-        QTest::addColumn<QString>("sent");  // "-": nothing
-        QTest::newRow("as it opens") << "-" << "30";
-        QTest::newRow("blanks around") << " 12 " << "12";
-        QTest::newRow("zero") << "0" << "-";
-        QTest::newRow("negative") << "-2" << "-";
-        QTest::newRow("letters") << "abc" << "-";
-        QTest::newRow("empty") << "" << "-";
-        QTest::newRow("2^63") << "9223372036854775808" << "-";
-        QTest::newRow("the largest whole number") << "9223372036854775807" << "9223372036854775807";
+        QTest::addColumn<QString>("sent"); // "-": nothing
+        QTest::newRow("as it opens") << "-"
+                                     << "30";
+        QTest::newRow("blanks around") << " 12 "
+                                       << "12";
+        QTest::newRow("zero") << "0"
+                              << "-";
+        QTest::newRow("negative") << "-2"
+                                  << "-";
+        QTest::newRow("letters") << "abc"
+                                 << "-";
+        QTest::newRow("empty") << ""
+                               << "-";
+        QTest::newRow("2^63") << "9223372036854775808"
+                              << "-";
+        QTest::newRow("the largest whole number") << "9223372036854775807"
+                                                  << "9223372036854775807";
     }
 
     void extendSendsOnlyAWholeNumberAboveZero()
@@ -120,7 +121,7 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         app.server.on(QStringLiteral("POST"), kOne + QStringLiteral("/extend"),
-                      FakeReply::json({{"message", "Not shown."}}));
+            FakeReply::json({ { "message", "Not shown." } }));
         ShownDetail detail(app, shown);
         QTest::mouseClick(detail.screen->extendButton(), Qt::LeftButton);
         QTRY_VERIFY(shown.prompt());
@@ -128,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QStringLiteral("30"));
         QCOMPARE(field->captionLabel()->text(), QStringLiteral("Days"));
         QCOMPARE(shown.prompt()->findChild<QLabel *>(QStringLiteral("promptTitle"))->text(),
-                 QStringLiteral("Extend subscription"));
+            QStringLiteral("Extend subscription"));
         if (typed != QLatin1String("-")) {
             field->setText(typed);
         }
@@ -136,16 +137,17 @@ private Q_SLOTS:
         const int loads = int(app.server.requests(QStringLiteral("GET"), kOne).size());
         if (sent == QLatin1String("-")) {
             QCOMPARE(app.server.requests(QStringLiteral("POST"), kOne + QStringLiteral("/extend"))
-                             .size(),
-                     0);
+                         .size(),
+                0);
             QVERIFY(!detail.screen->extendButton()->isBusy());
             return;
         }
         const QString notice = QStringLiteral("Extended by ") + sent + QStringLiteral(" days.");
         QTRY_VERIFY(shown.noticeShown(notice));
-        const auto posts = app.server.requests(QStringLiteral("POST"), kOne + QStringLiteral("/extend"));
+        const auto posts
+            = app.server.requests(QStringLiteral("POST"), kOne + QStringLiteral("/extend"));
         QCOMPARE(posts.size(), 1);
-        QCOMPARE(posts.constFirst().json(), Json({{"days", sent.toLongLong()}}));
+        QCOMPARE(posts.constFirst().json(), Json({ { "days", sent.toLongLong() } }));
         QTRY_COMPARE(int(app.server.requests(QStringLiteral("GET"), kOne).size()), loads + 1);
         QTRY_VERIFY(!detail.screen->extendButton()->isBusy());
     }
@@ -155,7 +157,7 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         app.server.on(QStringLiteral("POST"), kOne + QStringLiteral("/extend"),
-                      FakeReply::json({{"message", "Too many days."}}, 422));
+            FakeReply::json({ { "message", "Too many days." } }, 422));
         ShownDetail detail(app, shown);
         QTest::mouseClick(detail.screen->extendButton(), Qt::LeftButton);
         QTRY_VERIFY(shown.prompt());
@@ -164,7 +166,7 @@ private Q_SLOTS:
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Too many days.")));
         QTRY_VERIFY(shown.prompt());
         QCOMPARE(shown.prompt()->findChild<FormField *>(QStringLiteral("promptField"))->text(),
-                 QStringLiteral("400"));
+            QStringLiteral("400"));
         QVERIFY(!detail.screen->extendButton()->isBusy());
         shown.answer("promptCancel");
     }
@@ -174,9 +176,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("message");
-        QTest::newRow("suspend") << "suspend" << "suspended"
+        QTest::newRow("suspend") << "suspend"
+                                 << "suspended"
                                  << "This changes the subscription status.";
-        QTest::newRow("revoke") << "revoke" << "revoked"
+        QTest::newRow("revoke") << "revoke"
+                                << "revoked"
                                 << "The customer loses access and the account is released.";
     }
 
@@ -189,24 +193,25 @@ private Q_SLOTS:
         ShownNavigator shown;
         ShownDetail detail(app, shown);
         app.server.on(QStringLiteral("POST"), kOne + QStringLiteral("/state"),
-                      [status = detail.status](const RecordedRequest &) {
-                          *status = 1;
-                          return FakeReply::json({{"message", "Not shown."}});
-                      });
+            [status = detail.status](const RecordedRequest &) {
+                *status = 1;
+                return FakeReply::json({ { "message", "Not shown." } });
+            });
         auto *press = detail.screen->findChild<QuibButton *>(button);
         QTest::mouseClick(press, Qt::LeftButton);
         QTRY_VERIFY(shown.prompt());
         QCOMPARE(shown.prompt()->findChild<QLabel *>(QStringLiteral("promptTitle"))->text(),
-                 QStringLiteral("Set to \"") + state + QStringLiteral("\"?"));
-        QCOMPARE(shown.prompt()->findChild<QLabel *>(QStringLiteral("promptMessage"))->text(),
-                 message);
+            QStringLiteral("Set to \"") + state + QStringLiteral("\"?"));
+        QCOMPARE(
+            shown.prompt()->findChild<QLabel *>(QStringLiteral("promptMessage"))->text(), message);
         QCOMPARE(shown.prompt()->findChild<QuibButton *>(QStringLiteral("promptConfirm"))->text(),
-                 QStringLiteral("Confirm"));
+            QStringLiteral("Confirm"));
         shown.answer("promptConfirm");
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Subscription ") + state + u'.'));
-        const auto posts = app.server.requests(QStringLiteral("POST"), kOne + QStringLiteral("/state"));
+        const auto posts
+            = app.server.requests(QStringLiteral("POST"), kOne + QStringLiteral("/state"));
         QCOMPARE(posts.size(), 1);
-        QCOMPARE(posts.constFirst().json(), Json({{"state", state.toStdString()}}));
+        QCOMPARE(posts.constFirst().json(), Json({ { "state", state.toStdString() } }));
         QTRY_COMPARE(statusOf(*detail.screen), QStringLiteral("suspended"));
     }
 
@@ -217,8 +222,8 @@ private Q_SLOTS:
         ShownDetail detail(app, shown);
         QTest::mouseClick(detail.screen->revokeButton(), Qt::LeftButton);
         shown.answer("promptCancel");
-        QCOMPARE(app.server.requests(QStringLiteral("POST"), kOne + QStringLiteral("/state")).size(),
-                 0);
+        QCOMPARE(
+            app.server.requests(QStringLiteral("POST"), kOne + QStringLiteral("/state")).size(), 0);
         QVERIFY(detail.screen->revokeButton()->isEnabled());
     }
 
@@ -227,7 +232,7 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         app.server.on(QStringLiteral("POST"), kOne + QStringLiteral("/state"),
-                      FakeReply::json({{"message", "Already revoked."}}, 422));
+            FakeReply::json({ { "message", "Already revoked." } }, 422));
         ShownDetail detail(app, shown);
         const int loads = int(app.server.requests(QStringLiteral("GET"), kOne).size());
         QTest::mouseClick(detail.screen->suspendButton(), Qt::LeftButton);

@@ -2,9 +2,9 @@
 #include "features/admin/admin_chip_button.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/admin_search_field.h"
+#include "features/admin/subscriptions/admin_subscription_card_delegate.h"
 #include "features/admin/subscriptions/admin_subscription_detail_screen.h"
 #include "features/admin/subscriptions/admin_subscriptions_screen.h"
-#include "features/admin/subscriptions/admin_subscription_card_delegate.h"
 #include "features/admin/subscriptions/subscription_filter_chips.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
@@ -25,25 +25,24 @@ const QString kSubs = QStringLiteral("/admin/subscriptions");
 
 Json subscription(qint64 id)
 {
-    return {{"id", id},          {"user_id", 30},         {"product_id", 1},
-            {"plan_id", 5},      {"customer_name", "Amina"}, {"product", "Code Helper"},
-            {"plan", "Gold"},    {"status", "active"},    {"expiry_date", "2025-03-01"},
-            {"device", "Laptop"}, {"days_remaining", 12}, {"account", "team@x.test"}};
+    return { { "id", id }, { "user_id", 30 }, { "product_id", 1 }, { "plan_id", 5 },
+        { "customer_name", "Amina" }, { "product", "Code Helper" }, { "plan", "Gold" },
+        { "status", "active" }, { "expiry_date", "2025-03-01" }, { "device", "Laptop" },
+        { "days_remaining", 12 }, { "account", "team@x.test" } };
 }
 
 /// Three pages of two rows; ids count from 10 per page.
 FakeReply listPage(const RecordedRequest &request)
 {
     const int page = request.queryValue(QStringLiteral("page")).toInt();
-    return FakeReply::json(
-            {{"data", {subscription(page * 10), subscription(page * 10 + 1)}},
-             {"meta",
-              {{"current_page", page},
-               {"last_page", 3},
-               {"total", 6},
-               {"products", {{{"id", 1}, {"name", "Code Helper"}}, {{"id", 2}, {"name", "Writer"}}}},
-               {"plans", {{{"id", 5}, {"name", "Gold"}}}},
-               {"devices", {"Laptop", "Phone"}}}}});
+    return FakeReply::json({ { "data", { subscription(page * 10), subscription(page * 10 + 1) } },
+        { "meta",
+            { { "current_page", page }, { "last_page", 3 }, { "total", 6 },
+                { "products",
+                    { { { "id", 1 }, { "name", "Code Helper" } },
+                        { { "id", 2 }, { "name", "Writer" } } } },
+                { "plans", { { { "id", 5 }, { "name", "Gold" } } } },
+                { "devices", { "Laptop", "Phone" } } } } });
 }
 
 QList<qint64> idsOf(const AdminSubscriptionsScreen &screen)
@@ -81,14 +80,14 @@ AdminChipButton *chip(const AdminSubscriptionsScreen &screen, const char *key)
 }
 
 /// Where `field` of the card in `row` is; a point on the card away from every field for none.
-QPoint pointOf(const AdminSubscriptionsScreen &screen, int row,
-               std::optional<SubscriptionField> field)
+QPoint pointOf(
+    const AdminSubscriptionsScreen &screen, int row, std::optional<SubscriptionField> field)
 {
     CardListView *list = screen.list();
     const QModelIndex index = screen.model()->index(row, 0);
     auto *delegate = qobject_cast<AdminSubscriptionCardDelegate *>(list->itemDelegate());
-    const auto rects = delegate->fieldRects(*recordAt<AdminSubscription>(index),
-                                            list->visualRect(index), index);
+    const auto rects
+        = delegate->fieldRects(*recordAt<AdminSubscription>(index), list->visualRect(index), index);
     int lowest = 0;
     for (const auto &[at, rect] : rects) {
         if (field == at) {
@@ -96,11 +95,11 @@ QPoint pointOf(const AdminSubscriptionsScreen &screen, int row,
         }
         lowest = std::max(lowest, rect.center().y());
     }
-    return {list->visualRect(index).right() - 60, lowest};
+    return { list->visualRect(index).right() - 60, lowest };
 }
 
-void clickCard(const AdminSubscriptionsScreen &screen, int row,
-               std::optional<SubscriptionField> field)
+void clickCard(
+    const AdminSubscriptionsScreen &screen, int row, std::optional<SubscriptionField> field)
 {
     QTest::mouseClick(screen.list()->viewport(), Qt::LeftButton, {}, pointOf(screen, row, field));
 }
@@ -108,7 +107,8 @@ void clickCard(const AdminSubscriptionsScreen &screen, int row,
 BottomSheet *openSheet(QWidget *on)
 {
     BottomSheet *sheet = nullptr;
-    (void)QTest::qWaitFor([&] { return (sheet = on->window()->findChild<BottomSheet *>()) != nullptr; });
+    (void)QTest::qWaitFor(
+        [&] { return (sheet = on->window()->findChild<BottomSheet *>()) != nullptr; });
     return sheet;
 }
 
@@ -127,7 +127,7 @@ std::pair<QStringList, QString> sheetRows(QWidget *on)
             }
         }
     }
-    return {names, current};
+    return { names, current };
 }
 
 void pickRow(QWidget *on, const QString &row)
@@ -167,11 +167,11 @@ private Q_SLOTS:
         // Before any page: the device sheet still offers "No device set".
         QTest::mouseClick(chip(*screen, "device"), Qt::LeftButton);
         const auto [rows, current] = sheetRows(screen);
-        QCOMPARE(rows, (QStringList{"device:any", "device:none"}));
+        QCOMPARE(rows, (QStringList { "device:any", "device:none" }));
         QCOMPARE(current, QStringLiteral("device:any"));
         closeSheet(screen);
 
-        QTRY_COMPARE(idsOf(*screen), (QList<qint64>{10, 11}));
+        QTRY_COMPARE(idsOf(*screen), (QList<qint64> { 10, 11 }));
         QCOMPARE(app.server.lastRequest().rawQuery, QStringLiteral("page=1"));
         QVERIFY(!chip(*screen, "user")->isVisibleTo(screen));
         QVERIFY(!chip(*screen, "plan")->isVisibleTo(screen)); // plans, but no product chosen
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(chip(*screen, "sort")->text(), QStringLiteral("Newest first"));
         QVERIFY(!chip(*screen, "product")->deleteMark()->isVisibleTo(screen));
         QCOMPARE(screen->countLine()->text(),
-                 QStringLiteral("6 subscriptions · tap a product, customer or date to filter by it"));
+            QStringLiteral("6 subscriptions · tap a product, customer or date to filter by it"));
     }
 
     void eachChangeOfAFilterKeepsItsCompanions_data()
@@ -187,19 +187,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("filters");
-        const QString productAndPlan =
-                QStringLiteral("plan=5;plan_label=Gold;product=1;product_label=Code Helper");
-        QTest::newRow("a product choice drops the plan")
-                << productAndPlan << "pick product:2" << "product=2;product_label=Writer";
-        QTest::newRow("Any for product drops the plan") << productAndPlan << "pick product:any" << "";
+        const QString productAndPlan
+            = QStringLiteral("plan=5;plan_label=Gold;product=1;product_label=Code Helper");
+        QTest::newRow("a product choice drops the plan") << productAndPlan << "pick product:2"
+                                                         << "product=2;product_label=Writer";
+        QTest::newRow("Any for product drops the plan") << productAndPlan << "pick product:any"
+                                                        << "";
         QTest::newRow("the product's delete mark drops the plan")
-                << productAndPlan << "delete product" << "";
-        QTest::newRow("a plan click keeps the product")
-                << "product=1;product_label=Code Helper" << "click plan" << productAndPlan;
-        QTest::newRow("the customer's delete mark drops both keys")
-                << "user=30;user_label=Amina" << "delete user" << "";
-        QTest::newRow("a device picked from the page")
-                << "" << "pick device:Phone" << "device=Phone;device_label=Phone";
+            << productAndPlan << "delete product"
+            << "";
+        QTest::newRow("a plan click keeps the product") << "product=1;product_label=Code Helper"
+                                                        << "click plan" << productAndPlan;
+        QTest::newRow("the customer's delete mark drops both keys") << "user=30;user_label=Amina"
+                                                                    << "delete user"
+                                                                    << "";
+        QTest::newRow("a device picked from the page") << ""
+                                                       << "pick device:Phone"
+                                                       << "device=Phone;device_label=Phone";
         QTest::newRow("an order") << ""
                                   << "pick sort:expires_desc"
                                   << "sort=expires_desc;sort_label=Ends latest first";
@@ -216,7 +220,7 @@ private Q_SLOTS:
         app.container.set(adminSubFiltersProvider, parsed(start));
         auto *screen = new AdminSubscriptionsScreen;
         shown.navigator.open(screen);
-        QTRY_COMPARE(idsOf(*screen), (QList<qint64>{10, 11}));
+        QTRY_COMPARE(idsOf(*screen), (QList<qint64> { 10, 11 }));
 
         const QString verb = action.section(u' ', 0, 0);
         const QString what = action.section(u' ', 1);
@@ -244,17 +248,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("chipText");
         QTest::newRow("product") << int(SubscriptionField::product)
                                  << "product=1;product_label=Code Helper"
-                                 << "product" << "Code Helper";
+                                 << "product"
+                                 << "Code Helper";
         QTest::newRow("customer") << int(SubscriptionField::customer) << "user=30;user_label=Amina"
-                                  << "user" << "Amina";
+                                  << "user"
+                                  << "Amina";
         QTest::newRow("plan, shown without its product")
-                << int(SubscriptionField::plan) << "plan=5;plan_label=Gold" << "plan" << "Gold";
+            << int(SubscriptionField::plan) << "plan=5;plan_label=Gold"
+            << "plan"
+            << "Gold";
         QTest::newRow("end date") << int(SubscriptionField::ends)
                                   << "expires=2025-03-01;expires_label=Ends 2025-03-01"
-                                  << "expires" << "Ends 2025-03-01";
+                                  << "expires"
+                                  << "Ends 2025-03-01";
         QTest::newRow("device") << int(SubscriptionField::device)
-                                << "device=Laptop;device_label=Laptop" << "device" << "Laptop";
-        QTest::newRow("elsewhere opens") << -1 << "" << "" << "";
+                                << "device=Laptop;device_label=Laptop"
+                                << "device"
+                                << "Laptop";
+        QTest::newRow("elsewhere opens") << -1 << ""
+                                         << ""
+                                         << "";
     }
 
     void aCardsFieldFiltersAndTheRestOpens()
@@ -267,15 +280,14 @@ private Q_SLOTS:
         ShownNavigator shown;
         app.server.on(QStringLiteral("GET"), kSubs, &listPage);
         app.server.onMatch(QStringLiteral("GET"), QStringLiteral("/admin/subscriptions/\\d+"),
-                           [](const RecordedRequest &) {
-                               return FakeReply::json({{"data", subscription(11)}});
-                           });
+            [](const RecordedRequest &) {
+                return FakeReply::json({ { "data", subscription(11) } });
+            });
         auto *screen = new AdminSubscriptionsScreen;
         shown.navigator.open(screen);
-        QTRY_COMPARE(idsOf(*screen), (QList<qint64>{10, 11}));
+        QTRY_COMPARE(idsOf(*screen), (QList<qint64> { 10, 11 }));
 
-        clickCard(*screen, 1, field < 0 ? std::nullopt
-                                        : std::optional(SubscriptionField(field)));
+        clickCard(*screen, 1, field < 0 ? std::nullopt : std::optional(SubscriptionField(field)));
         QCOMPARE(filtersOf(app), filters);
         if (field < 0) {
             auto *detail = qobject_cast<AdminSubscriptionDetailScreen *>(shown.navigator.top());
@@ -304,21 +316,21 @@ private Q_SLOTS:
         app.server.on(QStringLiteral("GET"), kSubs, &listPage);
         AdminSubscriptionsScreen screen;
         screen.show();
-        QTRY_COMPARE(idsOf(screen), (QList<qint64>{10, 11}));
+        QTRY_COMPARE(idsOf(screen), (QList<qint64> { 10, 11 }));
         app.container.set(adminSubStatusProvider, std::optional(QStringLiteral("expired")));
         QTRY_COMPARE(app.server.lastRequest().rawQuery, QStringLiteral("status=expired&page=1"));
         QTRY_VERIFY(screen.loadMoreButton()->isVisibleTo(&screen));
-        for (const qint64 page : {2, 3}) {
+        for (const qint64 page : { 2, 3 }) {
             QTest::mouseClick(screen.loadMoreButton(), Qt::LeftButton);
             QTRY_COMPARE(idsOf(screen).size(), page * 2);
             QCOMPARE(app.server.lastRequest().rawQuery,
-                     QStringLiteral("status=expired&page=") + QString::number(page));
+                QStringLiteral("status=expired&page=") + QString::number(page));
         }
-        QCOMPARE(idsOf(screen), (QList<qint64>{10, 11, 20, 21, 30, 31}));
+        QCOMPARE(idsOf(screen), (QList<qint64> { 10, 11, 20, 21, 30, 31 }));
         QVERIFY(!screen.loadMoreButton()->isVisibleTo(&screen));
 
         QTest::mouseClick(screen.statusBar()->chips()[1], Qt::LeftButton); // "Active"
-        QTRY_COMPARE(idsOf(screen), (QList<qint64>{10, 11}));
+        QTRY_COMPARE(idsOf(screen), (QList<qint64> { 10, 11 }));
         QCOMPARE(app.server.lastRequest().rawQuery, QStringLiteral("status=active&page=1"));
         QVERIFY(screen.loadMoreButton()->isVisibleTo(&screen));
     }
@@ -326,13 +338,13 @@ private Q_SLOTS:
     void aPageWithoutMetaCountsNoneAndOffersNoMore()
     {
         TestApp app;
-        app.server.on(QStringLiteral("GET"), kSubs,
-                      FakeReply::json({{"data", {subscription(10)}}}));
+        app.server.on(
+            QStringLiteral("GET"), kSubs, FakeReply::json({ { "data", { subscription(10) } } }));
         AdminSubscriptionsScreen screen;
         screen.show();
-        QTRY_COMPARE(idsOf(screen), QList<qint64>{10});
+        QTRY_COMPARE(idsOf(screen), QList<qint64> { 10 });
         QCOMPARE(screen.countLine()->text(),
-                 QStringLiteral("0 subscriptions · tap a product, customer or date to filter by it"));
+            QStringLiteral("0 subscriptions · tap a product, customer or date to filter by it"));
         QVERIFY(!screen.loadMoreButton()->isVisibleTo(&screen));
     }
 
@@ -340,14 +352,14 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), kSubs, &listPage);
-        app.container.set(adminSubFiltersProvider,
-                          parsed(QStringLiteral("search=amina;plan=5;plan_label=Gold")));
+        app.container.set(
+            adminSubFiltersProvider, parsed(QStringLiteral("search=amina;plan=5;plan_label=Gold")));
         app.container.set(adminSubStatusProvider, std::optional(QStringLiteral("revoked")));
         AdminSubscriptionsScreen screen;
         screen.show();
         QCOMPARE(screen.searchField()->text(), QStringLiteral("amina"));
         QVERIFY(screen.searchField()->clearAction()->isVisible());
-        QTRY_COMPARE(idsOf(screen), (QList<qint64>{10, 11}));
+        QTRY_COMPARE(idsOf(screen), (QList<qint64> { 10, 11 }));
         screen.searchField()->setText(QStringLiteral("typed, not sent"));
 
         QTest::mouseClick(screen.chips()->clearAllChip(), Qt::LeftButton);
@@ -370,13 +382,13 @@ private Q_SLOTS:
             QTest::keyClicks(screen.searchField(), QStringLiteral("  amina "));
             QTest::keyClick(screen.searchField(), Qt::Key_Return);
             QTRY_VERIFY(app.server.receivedQuery(
-                    QStringLiteral("search=amina&status=expiring_soon&page=1")));
+                QStringLiteral("search=amina&status=expiring_soon&page=1")));
         }
         AdminSubscriptionsScreen again;
         again.show();
         QCOMPARE(again.searchField()->text(), QStringLiteral("amina"));
         QVERIFY(again.statusBar()->chips()[2]->isChecked());
-        QTRY_COMPARE(idsOf(again), (QList<qint64>{10, 11}));
+        QTRY_COMPARE(idsOf(again), (QList<qint64> { 10, 11 }));
     }
 };
 

@@ -22,10 +22,9 @@ QString summary(const Json &json)
         for (const AdminTaskComment &comment : task.comments) {
             comments << comment.userName;
         }
-        return QStringList{task.status, task.statusLabel, task.priority,
-                           task.overdue ? "overdue" : "not overdue", shown(task.assignedTo),
-                           comments.join(u',')}
-                .join(u'|');
+        return QStringList { task.status, task.statusLabel, task.priority,
+            task.overdue ? "overdue" : "not overdue", shown(task.assignedTo), comments.join(u',') }
+            .join(u'|');
     } catch (const JsonParseError &) {
         return kFails;
     }
@@ -43,7 +42,7 @@ QString query(const RecordedRequest &request)
 QString counts(const AdminTaskPage &page)
 {
     QStringList shownCounts;
-    for (const QString view : {"mine", "given", "all"}) {
+    for (const QString view : { "mine", "given", "all" }) {
         shownCounts << view + u'=' + shown(page.countOf(view));
     }
     return shownCounts.join(u',');
@@ -62,25 +61,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<Json>("json");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("defaults") << Json{{"id", 1}} << "todo||normal|not overdue|absent|";
-        QTest::newRow("sent") << Json{{"id", 1.9},
-                                      {"status", "done"},
-                                      {"status_label", "Done"},
-                                      {"priority", "urgent"},
-                                      {"overdue", true},
-                                      {"assigned_to", 4.7},
-                                      {"comments", {{{"id", 3}, {"user_name", "Rehema"}}}}}
+        QTest::newRow("defaults") << Json { { "id", 1 } } << "todo||normal|not overdue|absent|";
+        QTest::newRow("sent") << Json { { "id", 1.9 }, { "status", "done" },
+            { "status_label", "Done" }, { "priority", "urgent" }, { "overdue", true },
+            { "assigned_to", 4.7 }, { "comments", { { { "id", 3 }, { "user_name", "Rehema" } } } } }
                               << "done|Done|urgent|overdue|4|Rehema";
-        QTest::newRow("nulls") << Json{{"id", 1}, {"status", nullptr}, {"comments", nullptr}}
+        QTest::newRow("nulls") << Json { { "id", 1 }, { "status", nullptr },
+            { "comments", nullptr } }
                                << "todo||normal|not overdue|absent|";
         QTest::newRow("comment without writer")
-                << Json{{"id", 1}, {"comments", {{{"id", 3}}}}} << "todo||normal|not overdue|absent|Someone";
-        QTest::newRow("overdue only for true") << Json{{"id", 1}, {"overdue", 1}}
-                                               << "todo||normal|not overdue|absent|";
-        QTest::newRow("comment without id") << Json{{"id", 1}, {"comments", {{{"body", "x"}}}}}
-                                            << kFails;
-        QTest::newRow("no id") << Json{{"title", "x"}} << kFails;
-        QTest::newRow("title of another type") << Json{{"id", 1}, {"title", 5}} << kFails;
+            << Json { { "id", 1 }, { "comments", { { { "id", 3 } } } } }
+            << "todo||normal|not overdue|absent|Someone";
+        QTest::newRow("overdue only for true")
+            << Json { { "id", 1 }, { "overdue", 1 } } << "todo||normal|not overdue|absent|";
+        QTest::newRow("comment without id")
+            << Json { { "id", 1 }, { "comments", { { { "body", "x" } } } } } << kFails;
+        QTest::newRow("no id") << Json { { "title", "x" } } << kFails;
+        QTest::newRow("title of another type") << Json { { "id", 1 }, { "title", 5 } } << kFails;
     }
 
     void taskRecord()
@@ -107,7 +104,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         TestApi api;
         api.server.on(QStringLiteral("GET"), QStringLiteral("/admin/tasks"),
-                      FakeReply::json({{"data", Json::array()}}));
+            FakeReply::json({ { "data", Json::array() } }));
         AdminTasksRepository repository(api.client);
         runTask(repository.tasks(q, QStringLiteral("any"), QStringLiteral("given"), page));
         QCOMPARE(query(api.server.lastRequest()), expected);
@@ -117,25 +114,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<Json>("reply");
         QTest::addColumn<QString>("expected"); // current/last, counts, can_see_all
-        const Json rows = {{{"id", 1}}, {{"id", 2}}};
-        QTest::newRow("no meta") << Json{{"data", rows}}
+        const Json rows = { { { "id", 1 } }, { { "id", 2 } } };
+        QTest::newRow("no meta") << Json { { "data", rows } }
                                  << "2/2 mine=absent,given=absent,all=absent false";
-        QTest::newRow("null meta") << Json{{"data", rows}, {"meta", nullptr}}
+        QTest::newRow("null meta") << Json { { "data", rows }, { "meta", nullptr } }
                                    << "2/2 mine=absent,given=absent,all=absent false";
-        QTest::newRow("counts, one null")
-                << Json{{"data", rows},
-                        {"meta",
-                         {{"current_page", 1},
-                          {"last_page", 4},
-                          {"total", 31},
-                          {"counts", {{"mine", 3}, {"given", nullptr}, {"all", 31.0}}},
-                          {"can_see_all", true}}}}
-                << "1/4 mine=3,given=absent,all=31 true";
-        QTest::newRow("a count of text") << Json{{"data", rows}, {"meta", {{"counts", {{"mine", "3"}}}}}}
-                                         << kFails;
-        QTest::newRow("a total of text") << Json{{"data", rows}, {"meta", {{"total", "31"}}}}
-                                         << kFails;
-        QTest::newRow("no rows") << Json{{"meta", Json::object()}} << kFails;
+        QTest::newRow("counts, one null") << Json { { "data", rows },
+            { "meta",
+                { { "current_page", 1 }, { "last_page", 4 }, { "total", 31 },
+                    { "counts", { { "mine", 3 }, { "given", nullptr }, { "all", 31.0 } } },
+                    { "can_see_all", true } } } }
+                                          << "1/4 mine=3,given=absent,all=31 true";
+        QTest::newRow("a count of text")
+            << Json { { "data", rows }, { "meta", { { "counts", { { "mine", "3" } } } } } }
+            << kFails;
+        QTest::newRow("a total of text")
+            << Json { { "data", rows }, { "meta", { { "total", "31" } } } } << kFails;
+        QTest::newRow("no rows") << Json { { "meta", Json::object() } } << kFails;
     }
 
     void listPage()
@@ -143,17 +138,18 @@ private Q_SLOTS:
         QFETCH(Json, reply);
         QFETCH(QString, expected);
         TestApi api;
-        api.server.on(QStringLiteral("GET"), QStringLiteral("/admin/tasks"), FakeReply::json(reply));
+        api.server.on(
+            QStringLiteral("GET"), QStringLiteral("/admin/tasks"), FakeReply::json(reply));
         AdminTasksRepository repository(api.client);
         QString got;
         try {
-            const AdminTaskPage page = runTask(repository.tasks(
-                    QString(), QStringLiteral("open"), QStringLiteral("mine"), 2));
+            const AdminTaskPage page = runTask(
+                repository.tasks(QString(), QStringLiteral("open"), QStringLiteral("mine"), 2));
             QCOMPARE(page.data.size(), 2u);
             got = QStringLiteral("%1/%2 %3 %4")
-                          .arg(page.currentPage)
-                          .arg(page.lastPage)
-                          .arg(counts(page), page.canSeeAll ? "true" : "false");
+                      .arg(page.currentPage)
+                      .arg(page.lastPage)
+                      .arg(counts(page), page.canSeeAll ? "true" : "false");
         } catch (const JsonParseError &) {
             got = kFails;
         }
@@ -164,10 +160,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<Json>("reply");
         QTest::addColumn<QString>("id");
-        QTest::newRow("id") << Json{{"data", {{"id", 41}}}} << "41";
-        QTest::newRow("no id") << Json{{"data", {{"title", "x"}}}} << "absent";
-        QTest::newRow("id of text") << Json{{"data", {{"id", "41"}}}} << "absent";
-        QTest::newRow("no data") << Json{{"message", "Task created."}} << "absent";
+        QTest::newRow("id") << Json { { "data", { { "id", 41 } } } } << "41";
+        QTest::newRow("no id") << Json { { "data", { { "title", "x" } } } } << "absent";
+        QTest::newRow("id of text") << Json { { "data", { { "id", "41" } } } } << "absent";
+        QTest::newRow("no data") << Json { { "message", "Task created." } } << "absent";
     }
 
     void createReadsTheNewId()
@@ -175,19 +171,16 @@ private Q_SLOTS:
         QFETCH(Json, reply);
         QFETCH(QString, id);
         TestApi api;
-        api.server.on(QStringLiteral("POST"), QStringLiteral("/admin/tasks"),
-                      FakeReply::json(reply, 201));
+        api.server.on(
+            QStringLiteral("POST"), QStringLiteral("/admin/tasks"), FakeReply::json(reply, 201));
         AdminTasksRepository repository(api.client);
-        const std::optional<qint64> created =
-                runTask(repository.create({.title = QStringLiteral("Call the bank")}));
+        const std::optional<qint64> created
+            = runTask(repository.create({ .title = QStringLiteral("Call the bank") }));
         QCOMPARE(shown(created), id);
         // Every key goes out, the absent ones as null.
         QCOMPARE(api.server.lastRequest().json(),
-                 Json({{"title", "Call the bank"},
-                       {"description", nullptr},
-                       {"priority", "normal"},
-                       {"due_at", nullptr},
-                       {"assigned_to", nullptr}}));
+            Json({ { "title", "Call the bank" }, { "description", nullptr },
+                { "priority", "normal" }, { "due_at", nullptr }, { "assigned_to", nullptr } }));
     }
 
     void due_data()
@@ -196,10 +189,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("date") << std::optional<QString>("2026-03-04") << "4 Mar 2026";
         // The date as written, whatever the zone: no day earlier or later.
-        QTest::newRow("late UTC") << std::optional<QString>("2026-03-04T23:30:00Z")
-                                  << "4 Mar 2026";
+        QTest::newRow("late UTC") << std::optional<QString>("2026-03-04T23:30:00Z") << "4 Mar 2026";
         QTest::newRow("early, ahead of UTC")
-                << std::optional<QString>("2026-03-04 00:30:00+05:00") << "4 Mar 2026";
+            << std::optional<QString>("2026-03-04 00:30:00+05:00") << "4 Mar 2026";
         QTest::newRow("not a date") << std::optional<QString>("next Friday") << "next Friday";
         QTest::newRow("absent") << std::optional<QString>() << "";
     }

@@ -25,13 +25,13 @@
 
 namespace admin_task_screens_test {
 
-const Json kPeople = {{"data",
-                       {{{"id", 8}, {"name", "Juma"}, {"job_title", "Operations"}},
-                        {{"id", 13}, {"name", "Rehema"}, {"job_title", ""}}}}};
+const Json kPeople = { { "data",
+    { { { "id", 8 }, { "name", "Juma" }, { "job_title", "Operations" } },
+        { { "id", 13 }, { "name", "Rehema" }, { "job_title", "" } } } } };
 
 Json task(qint64 id, Json more = Json::object())
 {
-    Json row = {{"id", id}, {"title", "Task " + std::to_string(id)}};
+    Json row = { { "id", id }, { "title", "Task " + std::to_string(id) } };
     row.update(more);
     return row;
 }
@@ -40,16 +40,15 @@ Json task(qint64 id, Json more = Json::object())
 FakeReply listReply(const RecordedRequest &request)
 {
     if (request.queryValue(QStringLiteral("status")) == QLatin1String("done")) {
-        return FakeReply::json({{"data", {task(9)}}, {"meta", {{"counts", {{"mine", 1}}}}}});
+        return FakeReply::json(
+            { { "data", { task(9) } }, { "meta", { { "counts", { { "mine", 1 } } } } } });
     }
     const bool second = request.queryValue(QStringLiteral("page")) == QLatin1String("2");
-    return FakeReply::json(
-            {{"data", second ? Json{task(3)} : Json{task(1), task(2)}},
-             {"meta",
-              {{"current_page", second ? 2 : 1},
-               {"last_page", 2},
-               {"counts", {{"mine", 3}, {"given", nullptr}, {"all", 9}}},
-               {"can_see_all", true}}}});
+    return FakeReply::json({ { "data", second ? Json { task(3) } : Json { task(1), task(2) } },
+        { "meta",
+            { { "current_page", second ? 2 : 1 }, { "last_page", 2 },
+                { "counts", { { "mine", 3 }, { "given", nullptr }, { "all", 9 } } },
+                { "can_see_all", true } } } });
 }
 
 QList<qint64> ids(const AdminTasksScreen &screen)
@@ -102,32 +101,34 @@ private Q_SLOTS:
         app.server.on(QStringLiteral("GET"), kList, listReply);
         auto *screen = new AdminTasksScreen;
         window.navigator.open(screen);
-        QTRY_COMPARE(ids(*screen), (QList<qint64>{1, 2}));
-        QCOMPARE(labels(screen->viewBar()), (QStringList{"Given to me 3", "I gave", "Everyone 9"}));
+        QTRY_COMPARE(ids(*screen), (QList<qint64> { 1, 2 }));
+        QCOMPARE(
+            labels(screen->viewBar()), (QStringList { "Given to me 3", "I gave", "Everyone 9" }));
         QVERIFY(screen->viewBar()->chips()[0]->isChecked());
 
         screen->loadMore();
-        QTRY_COMPARE(ids(*screen), (QList<qint64>{1, 2, 3}));
+        QTRY_COMPARE(ids(*screen), (QList<qint64> { 1, 2, 3 }));
         QVERIFY(!screen->loadMoreButton()->isVisibleTo(screen));
 
         QTest::mouseClick(screen->statusBar()->chips()[1], Qt::LeftButton); // "Done"
-        QTRY_COMPARE(ids(*screen), QList<qint64>{9}); // the appended rows went too
+        QTRY_COMPARE(ids(*screen), QList<qint64> { 9 }); // the appended rows went too
         QCOMPARE(app.server.lastRequest().rawQuery, QStringLiteral("view=mine&status=done&page=1"));
-        QCOMPARE(labels(screen->viewBar()), (QStringList{"Given to me 1", "I gave"}));
+        QCOMPARE(labels(screen->viewBar()), (QStringList { "Given to me 1", "I gave" }));
 
         QTest::mouseClick(screen->viewBar()->chips()[1], Qt::LeftButton); // "I gave"
         QTRY_COMPARE(app.container.read(adminTaskViewProvider), QStringLiteral("given"));
         screen->searchField()->setText(QStringLiteral("  bank "));
         QTest::keyClick(screen->searchField(), Qt::Key_Return);
-        QTRY_VERIFY(app.server.receivedQuery(QStringLiteral("view=given&status=done&q=bank&page=1")));
+        QTRY_VERIFY(
+            app.server.receivedQuery(QStringLiteral("view=given&status=done&q=bank&page=1")));
     }
 
     void emptyListOffersNoMore()
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), kList,
-                      FakeReply::json({{"data", Json::array()},
-                                       {"meta", {{"current_page", 1}, {"last_page", 3}}}}));
+            FakeReply::json({ { "data", Json::array() },
+                { "meta", { { "current_page", 1 }, { "last_page", 3 } } } }));
         AdminTasksScreen screen;
         screen.show();
         auto emptyShown = [&screen] {
@@ -154,18 +155,20 @@ private Q_SLOTS:
         TestApp app;
         AppWindow window;
         app.server.on(QStringLiteral("GET"), kList, listReply);
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/tasks/people"),
-                      FakeReply::json(kPeople));
+        app.server.on(
+            QStringLiteral("GET"), QStringLiteral("/admin/tasks/people"), FakeReply::json(kPeople));
         app.server.onMatch(QStringLiteral("GET"), QStringLiteral("/admin/tasks/\\d+"),
-                           [](const RecordedRequest &) { return FakeReply::json({{"data", task(5)}}); });
+            [](const RecordedRequest &) {
+                return FakeReply::json({ { "data", task(5) } });
+            });
         app.server.on(QStringLiteral("POST"), kList,
-                      FakeReply::json(route == QLatin1String("created")
-                                              ? Json{{"data", task(5)}}
-                                              : Json{{"message", "Task created."}},
-                                      201));
+            FakeReply::json(route == QLatin1String("created")
+                    ? Json { { "data", task(5) } }
+                    : Json { { "message", "Task created." } },
+                201));
         auto *screen = new AdminTasksScreen;
         window.navigator.open(screen);
-        QTRY_COMPARE(ids(*screen), (QList<qint64>{1, 2}));
+        QTRY_COMPARE(ids(*screen), (QList<qint64> { 1, 2 }));
         screen->loadMore();
         QTRY_COMPARE(ids(*screen).size(), 3);
         waitForList(app, 2);
@@ -173,7 +176,7 @@ private Q_SLOTS:
         if (route == QLatin1String("detail")) {
             CardListView *list = screen->list();
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              list->visualRect(screen->model()->index(1, 0)).center());
+                list->visualRect(screen->model()->index(1, 0)).center());
             auto *detail = qobject_cast<AdminTaskDetailScreen *>(window.navigator.top());
             QVERIFY(detail);
             QCOMPARE(detail->taskId(), 2);
@@ -197,7 +200,7 @@ private Q_SLOTS:
         }
         QCOMPARE(window.navigator.top(), screen);
         waitForList(app, 3);
-        QCOMPARE(ids(*screen), (QList<qint64>{1, 2})); // from page 1 again
+        QCOMPARE(ids(*screen), (QList<qint64> { 1, 2 })); // from page 1 again
         QCOMPARE(app.server.lastRequest().method, QStringLiteral("GET"));
         QCOMPARE(count(app, "GET", kList), 3);
     }
@@ -210,47 +213,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dueButton");
         QTest::addColumn<Json>("sent");
 
-        const Json given = task(7, {{"description", "Two pages"},
-                                    {"priority", "high"},
-                                    {"due_at", "2026-05-01T22:00:00Z"},
-                                    {"assigned_to", 13}});
+        const Json given = task(7,
+            { { "description", "Two pages" }, { "priority", "high" },
+                { "due_at", "2026-05-01T22:00:00Z" }, { "assigned_to", 13 } });
         Json unreadable = given;
         unreadable["due_at"] = "next Friday";
         Json gone = given;
         gone["assigned_to"] = 99;
         gone["assignee_name"] = "Baraka";
-        QTest::newRow("new task") << Json() << false << "Nobody yet" << "No due date"
-                                  << Json{{"title", "Call the bank"},
-                                          {"description", nullptr},
-                                          {"priority", "normal"},
-                                          {"due_at", nullptr},
-                                          {"assigned_to", nullptr}};
-        QTest::newRow("edit unchanged") << given << false << "Rehema" << "Due 1 May 2026"
-                                        << Json{{"title", "Task 7"},
-                                                {"description", "Two pages"},
-                                                {"priority", "high"},
-                                                {"due_at", "2026-05-01"},
-                                                {"assigned_to", 13}};
+        QTest::newRow("new task") << Json() << false << "Nobody yet"
+                                  << "No due date"
+                                  << Json { { "title", "Call the bank" },
+                                         { "description", nullptr }, { "priority", "normal" },
+                                         { "due_at", nullptr }, { "assigned_to", nullptr } };
+        QTest::newRow("edit unchanged")
+            << given << false << "Rehema"
+            << "Due 1 May 2026"
+            << Json { { "title", "Task 7" }, { "description", "Two pages" }, { "priority", "high" },
+                   { "due_at", "2026-05-01" }, { "assigned_to", 13 } };
         QTest::newRow("unreadable due date sent back")
-                << unreadable << false << "Rehema" << "Due next Friday"
-                << Json{{"title", "Task 7"},
-                        {"description", "Two pages"},
-                        {"priority", "high"},
-                        {"due_at", "next Friday"},
-                        {"assigned_to", 13}};
-        QTest::newRow("cleared") << unreadable << true << "Rehema" << "No due date"
-                                 << Json{{"title", "Task 7"},
-                                         {"description", nullptr},
-                                         {"priority", "high"},
-                                         {"due_at", nullptr},
-                                         {"assigned_to", 13}};
+            << unreadable << false << "Rehema"
+            << "Due next Friday"
+            << Json { { "title", "Task 7" }, { "description", "Two pages" }, { "priority", "high" },
+                   { "due_at", "next Friday" }, { "assigned_to", 13 } };
+        QTest::newRow("cleared") << unreadable << true << "Rehema"
+                                 << "No due date"
+                                 << Json { { "title", "Task 7" }, { "description", nullptr },
+                                        { "priority", "high" }, { "due_at", nullptr },
+                                        { "assigned_to", 13 } };
         QTest::newRow("assignee no longer offered")
-                << gone << false << "Baraka" << "Due 1 May 2026"
-                << Json{{"title", "Task 7"},
-                        {"description", "Two pages"},
-                        {"priority", "high"},
-                        {"due_at", "2026-05-01"},
-                        {"assigned_to", 99}};
+            << gone << false << "Baraka"
+            << "Due 1 May 2026"
+            << Json { { "title", "Task 7" }, { "description", "Two pages" }, { "priority", "high" },
+                   { "due_at", "2026-05-01" }, { "assigned_to", 99 } };
     }
 
     void formSendsEveryKey()
@@ -263,17 +258,18 @@ private Q_SLOTS:
 
         TestApp app;
         AppWindow window;
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/tasks/people"),
-                      FakeReply::json(kPeople));
+        app.server.on(
+            QStringLiteral("GET"), QStringLiteral("/admin/tasks/people"), FakeReply::json(kPeople));
         app.server.on(QStringLiteral("PUT"), QStringLiteral("/admin/tasks/7"),
-                      FakeReply::json({{"message", "Task updated."}}));
+            FakeReply::json({ { "message", "Task updated." } }));
         const bool editing = !task.is_null();
-        auto *form = new AdminTaskFormScreen(editing ? std::optional(AdminTaskRow::fromJson(task))
-                                                     : std::nullopt);
+        auto *form = new AdminTaskFormScreen(
+            editing ? std::optional(AdminTaskRow::fromJson(task)) : std::nullopt);
         window.navigator.open(form);
-        QCOMPARE(form->title(), editing ? QStringLiteral("Edit task") : QStringLiteral("Give a task"));
+        QCOMPARE(
+            form->title(), editing ? QStringLiteral("Edit task") : QStringLiteral("Give a task"));
         QCOMPARE(form->form().submitButton()->text(),
-                 editing ? QStringLiteral("Save changes") : QStringLiteral("Give task"));
+            editing ? QStringLiteral("Save changes") : QStringLiteral("Give task"));
         QTRY_VERIFY(form->assigneeBox()->isVisible());
         QCOMPARE(form->assigneeBox()->currentText(), assignee);
         if (!editing) {
@@ -281,7 +277,7 @@ private Q_SLOTS:
             for (int i = 0; i < form->assigneeBox()->count(); ++i) {
                 items << form->assigneeBox()->itemText(i);
             }
-            QCOMPARE(items, (QStringList{"Nobody yet", "Juma (Operations)", "Rehema"}));
+            QCOMPARE(items, (QStringList { "Nobody yet", "Juma (Operations)", "Rehema" }));
             QTest::keyClicks(form->titleField()->input(), QStringLiteral("  Call the bank "));
         }
         if (clear) {
@@ -292,8 +288,8 @@ private Q_SLOTS:
         }
         QCOMPARE(form->dueButton()->text(), dueButton);
 
-        app.server.on(QStringLiteral("POST"), kList,
-                      FakeReply::json({{"data", {{"id", 41}}}}, 201));
+        app.server.on(
+            QStringLiteral("POST"), kList, FakeReply::json({ { "data", { { "id", 41 } } } }, 201));
         QTest::mouseClick(form->form().submitButton(), Qt::LeftButton);
         const QString method = editing ? QStringLiteral("PUT") : QStringLiteral("POST");
         const QString path = editing ? QStringLiteral("/admin/tasks/7") : kList;
@@ -309,8 +305,8 @@ private Q_SLOTS:
     {
         TestApp app;
         AppWindow window;
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/tasks/people"),
-                      FakeReply::json(kPeople));
+        app.server.on(
+            QStringLiteral("GET"), QStringLiteral("/admin/tasks/people"), FakeReply::json(kPeople));
         auto *form = new AdminTaskFormScreen(std::nullopt);
         window.navigator.open(form);
         form->titleField()->setText(QStringLiteral("   "));
@@ -326,20 +322,20 @@ private Q_SLOTS:
     {
         TestApp app;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/tasks/people"),
-                      FakeReply::json({{"message", "The team is not set up."}}, 422));
+            FakeReply::json({ { "message", "The team is not set up." } }, 422));
         AdminTaskFormScreen form(std::nullopt);
         form.show();
         QTRY_VERIFY(form.peopleError()->isVisible());
         QCOMPARE(form.peopleError()->text(),
-                 QStringLiteral("Could not load the team: The team is not set up."));
+            QStringLiteral("Could not load the team: The team is not set up."));
     }
 
     void formPicksTheDueDateInRange()
     {
         TestApp app;
         AppWindow window;
-        app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/tasks/people"),
-                      FakeReply::json(kPeople));
+        app.server.on(
+            QStringLiteral("GET"), QStringLiteral("/admin/tasks/people"), FakeReply::json(kPeople));
         auto *form = new AdminTaskFormScreen(std::nullopt);
         window.navigator.open(form);
         QTest::mouseClick(form->dueButton(), Qt::LeftButton);
@@ -359,9 +355,10 @@ private Q_SLOTS:
         TestApp app;
         AppWindow window;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/tasks/5"),
-                      FakeReply::json({{"data", task(5, {{"status", "todo"}, {"can_move", true}})}}));
+            FakeReply::json(
+                { { "data", task(5, { { "status", "todo" }, { "can_move", true } }) } }));
         app.server.on(QStringLiteral("POST"), QStringLiteral("/admin/tasks/5/status"),
-                      FakeReply::json({{"message", "Task updated."}}));
+            FakeReply::json({ { "message", "Task updated." } }));
         auto *detail = new AdminTaskDetailScreen(5);
         window.navigator.open(detail);
         QTRY_VERIFY(detail->statusChips());
@@ -369,10 +366,11 @@ private Q_SLOTS:
         QVERIFY(detail->statusChips()->chips()[0]->isChecked());
         QTest::mouseClick(detail->statusChips()->chips()[1], Qt::LeftButton);
         QTRY_VERIFY(window.noticeShown(QStringLiteral("Task marked as in progress.")));
-        QCOMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/admin/tasks/5/status"))
-                         .first()
-                         .json(),
-                 Json({{"status", "in_progress"}}));
+        QCOMPARE(
+            app.server.requests(QStringLiteral("POST"), QStringLiteral("/admin/tasks/5/status"))
+                .first()
+                .json(),
+            Json({ { "status", "in_progress" } }));
         QTRY_COMPARE(count(app, "GET", QStringLiteral("/admin/tasks/5")), 2);
     }
 
@@ -382,10 +380,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("more"); // typed while the comment is on its way
         QTest::addColumn<QString>("left"); // in the field afterwards
         QTest::addColumn<int>("loads");
-        QTest::newRow("sent") << 201 << "" << "" << 2;
-        QTest::newRow("sent, more typed meanwhile") << 201 << "and tested" << " Done today and tested"
-                                                    << 2;
-        QTest::newRow("refused") << 422 << "" << " Done today " << 1;
+        QTest::newRow("sent") << 201 << ""
+                              << "" << 2;
+        QTest::newRow("sent, more typed meanwhile") << 201 << "and tested"
+                                                    << " Done today and tested" << 2;
+        QTest::newRow("refused") << 422 << ""
+                                 << " Done today " << 1;
     }
 
     void commentsSendAndKeepTheTextOnFailure()
@@ -397,9 +397,9 @@ private Q_SLOTS:
         TestApp app;
         AppWindow window;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/tasks/5"),
-                      FakeReply::json({{"data", task(5)}}));
+            FakeReply::json({ { "data", task(5) } }));
         app.server.on(QStringLiteral("POST"), QStringLiteral("/admin/tasks/5/comments"),
-                      FakeReply::json({{"message", "Comments are closed."}}, status));
+            FakeReply::json({ { "message", "Comments are closed." } }, status));
         auto *detail = new AdminTaskDetailScreen(5);
         window.navigator.open(detail);
         QTRY_VERIFY(detail->composer()->isVisible());
@@ -408,10 +408,11 @@ private Q_SLOTS:
         QVERIFY(detail->composer()->isSending());
         detail->composer()->field()->insertPlainText(more);
         QTRY_VERIFY(!detail->composer()->isSending());
-        QCOMPARE(app.server.requests(QStringLiteral("POST"), QStringLiteral("/admin/tasks/5/comments"))
-                         .first()
-                         .json(),
-                 Json({{"body", "Done today"}}));
+        QCOMPARE(
+            app.server.requests(QStringLiteral("POST"), QStringLiteral("/admin/tasks/5/comments"))
+                .first()
+                .json(),
+            Json({ { "body", "Done today" } }));
         QCOMPARE(detail->composer()->text(), left);
         if (status != 201) {
             QVERIFY(window.noticeShown(QStringLiteral("Comments are closed.")));
@@ -432,9 +433,9 @@ private Q_SLOTS:
         TestApp app;
         AppWindow window;
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/tasks/5"),
-                      FakeReply::json({{"data", task(5, {{"can_edit", true}})}}));
+            FakeReply::json({ { "data", task(5, { { "can_edit", true } }) } }));
         app.server.on(QStringLiteral("DELETE"), QStringLiteral("/admin/tasks/5"),
-                      FakeReply::json({{"message", "Deleted."}}));
+            FakeReply::json({ { "message", "Deleted." } }));
         auto *detail = new AdminTaskDetailScreen(5);
         window.navigator.open(detail);
         QTRY_VERIFY(detail->deleteButton()->isVisible());
