@@ -1,10 +1,15 @@
 #include "features/admin/admin_list_page.h"
 
 #include "core/action_runner.h"
+#include "core/api_exception.h"
 #include "features/admin/admin_search_field.h"
+#include "theme/theme_colors.h"
+#include "widgets/labels.h"
+#include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 
 AdminListPage::AdminListPage(const QString &title, QWidget *parent)
     : CardListPage(title, parent)
@@ -26,7 +31,8 @@ AdminFilterBar *AdminListPage::addFilterBar(
 {
     ProviderContainer *container = &providers();
     auto *bar = new AdminFilterBar(std::move(options), container->read(cell),
-        [container, &cell](const AdminFilterKey &key) { container->set(cell, key); });
+        [this, container, &cell](
+            const AdminFilterKey &key) { storeOrReload(*container, cell, AdminFilterKey(key)); });
     m_cells.push_back(container->listen(
         cell, [bar, container, &cell] { bar->setSelected(container->read(cell)); }));
     addHeader(bar);
@@ -37,9 +43,9 @@ AdminFilterBar *AdminListPage::addFilterBar(
     const StateProvider<QString> &cell, AdminFilterOptions options)
 {
     ProviderContainer *container = &providers();
-    auto *bar = new AdminFilterBar(
-        std::move(options), container->read(cell), [container, &cell](const AdminFilterKey &key) {
-            container->set(cell, key.value_or(QString()));
+    auto *bar = new AdminFilterBar(std::move(options), container->read(cell),
+        [this, container, &cell](const AdminFilterKey &key) {
+            storeOrReload(*container, cell, key.value_or(QString()));
         });
     m_cells.push_back(container->listen(
         cell, [bar, container, &cell] { bar->setSelected(container->read(cell)); }));
@@ -67,6 +73,29 @@ AdminSearchField *AdminListPage::placeSearchField(const QString &hint,
     return field;
 }
 
+QLabel *AdminListPage::addTotalLine(bool overEmpty)
+{
+    m_totalOverEmpty = overEmpty;
+    m_totalLine = labels::styled({}, { 12, QFont::Normal, ThemeColors::secondary });
+    m_totalLine->setObjectName(QStringLiteral("listTotal"));
+    m_totalLine->setContentsMargins(16, 8, 16, 4);
+    m_totalLine->hide();
+    addHeader(m_totalLine);
+    return m_totalLine;
+}
+
+void AdminListPage::reloadFirstPage()
+{
+    if (m_readFirst) {
+        view().refresh();
+    }
+}
+
+void AdminListPage::watchShown()
+{
+    connect(&view(), &AsyncValueViewBase::shownChanged, this, [this] { showTotal(); });
+}
+
 void AdminListPage::loadMore()
 {
     const std::optional<AdminPaging::Ticket> ticket = m_paging.startMore();
@@ -75,7 +104,19 @@ void AdminListPage::loadMore()
     }
     showLoadMore();
     QPointer<AdminListPage> self(this);
-    actions::run(this,
+    actions::Options options { .setBusy = [this, ticket = *ticket](bool busy) {
+        if (!busy) {
+            m_paging.endMore(ticket);
+        }
+        showLoadMore();
+    } };
+    if (m_loadMoreFailureText) {
+        options.onError = [this](const QString &message, const ApiException *api) {
+            showNotice(this, api ? m_loadMoreFailureText(*api) : message);
+        };
+    }
+    actions::run(
+        this,
         [self, fetch = m_fetch, ticket = *ticket]() -> QCoro::Task<> {
             FetchedPage fetched = co_await fetch(ticket.page);
             // A page fetched for the list before a new first page is stale.
@@ -83,12 +124,7 @@ void AdminListPage::loadMore()
                 fetched.append();
             }
         },
-        { .setBusy = [this, ticket = *ticket](bool busy) {
-            if (!busy) {
-                m_paging.endMore(ticket);
-            }
-            showLoadMore();
-        } });
+        std::move(options));
 }
 
 void AdminListPage::syncPages()
@@ -101,9 +137,22 @@ void AdminListPage::syncPages()
         m_firstShown = nullptr;
     } else if (first->identity != m_firstShown) {
         m_firstShown = first->identity;
+        m_firstEmpty = first->empty;
         m_paging.showFirst(first->counts, first->total, first->empty);
     }
     showLoadMore();
+    showTotal();
+}
+
+void AdminListPage::showTotal()
+{
+    if (!m_totalLine) {
+        return;
+    }
+    const std::optional<qint64> total = m_paging.total();
+    m_totalLine->setText(QString::number(total.value_or(0)) + QStringLiteral(" total"));
+    m_totalLine->setVisible(total && view().shown() == AsyncValueViewBase::Shown::data
+        && (!m_firstEmpty || m_totalOverEmpty));
 }
 
 void AdminListPage::showLoadMore()

@@ -15,6 +15,8 @@
 #include <optional>
 #include <type_traits>
 
+class ApiException;
+class QLabel;
 class QuibButton;
 
 /// A list screen of the admin console: filter chips and a search box bound to state cells
@@ -49,6 +51,8 @@ public:
     [[nodiscard]] QuibButton *loadMoreButton() const { return m_loadMore; }
     /// Loads the page after the last one shown, unless one is on its way or none is left.
     void loadMore();
+    /// The "N total" line; null unless addTotalLine() made one.
+    [[nodiscard]] QLabel *totalLine() const { return m_totalLine; }
 
 protected:
     explicit AdminListPage(const QString &title, QWidget *parent = nullptr);
@@ -69,10 +73,10 @@ protected:
     {
         ProviderContainer *container = &providers();
         auto *bar = new AdminFilterBar(std::move(options), read(container->read(cell)),
-            [container, &cell, store = std::move(store)](const AdminFilterKey &key) {
+            [this, container, &cell, store = std::move(store)](const AdminFilterKey &key) {
                 S value = container->read(cell);
                 store(value, key);
-                container->set(cell, std::move(value));
+                storeOrReload(*container, cell, std::move(value));
             });
         m_cells.push_back(container->listen(cell, [bar, container, &cell, read = std::move(read)] {
             bar->setSelected(read(container->read(cell)));
@@ -93,11 +97,11 @@ protected:
         std::optional<std::chrono::milliseconds> debounce = {})
     {
         ProviderContainer *container = &providers();
-        AdminSearchField *field = placeSearchField(
-            hint, debounce, [container, &cell, store = std::move(store)](const QString &text) {
+        AdminSearchField *field = placeSearchField(hint, debounce,
+            [this, container, &cell, store = std::move(store)](const QString &text) {
                 S value = container->read(cell);
                 store(value, text.trimmed());
-                container->set(cell, std::move(value));
+                storeOrReload(*container, cell, std::move(value));
             });
         auto show = [container, &cell, field, read = std::move(read)] {
             field->showStored(read(container->read(cell)));
@@ -105,6 +109,19 @@ protected:
         show();
         m_cells.push_back(container->listen(cell, std::move(show)));
         return field;
+    }
+
+    /// From now on a search submitted unchanged, or a tap on the chip already chosen, loads
+    /// page 1 again instead of doing nothing.
+    void setReloadOnRepeat(bool reload) { m_reloadOnRepeat = reload; }
+    /// A grey "N total" line under the headers added so far: the first page's total (its row
+    /// count when it sends none), kept while further pages come. It shows while rows are
+    /// shown, and over an empty list too when `overEmpty`; never while loading or failed.
+    QLabel *addTotalLine(bool overEmpty);
+    /// Words a failed "Load more" that was refused; the refusal's own message by default.
+    void setLoadMoreFailureText(std::function<QString(const ApiException &)> text)
+    {
+        m_loadMoreFailureText = std::move(text);
     }
 
     /// Loads page `page` (2 and on) of the list, with the filters the first page was asked with.
@@ -132,12 +149,14 @@ protected:
                 return std::nullopt;
             }
             const Page &page = value.value();
-            return FirstPage { { page.currentPage, page.lastPage }, page.total, page.data.empty(),
+            return FirstPage { { page.currentPage, page.lastPage },
+                page.total.value_or(qint64(page.data.size())), page.data.empty(),
                 value.valueOrNull() };
         };
         m_fetch = [next = std::move(nextPage), model](
                       qint64 page) { return fetchPage<T, Page>(next, model, page); };
         m_pageWatch = providers().listen(provider, [this] { syncPages(); });
+        watchShown();
         syncPages();
     }
 
@@ -168,8 +187,22 @@ private:
             [model, rows] { model->append(*rows); } };
     }
 
+    template <typename S>
+    void storeOrReload(ProviderContainer &container, const StateProvider<S> &cell, S value)
+    {
+        if constexpr (std::equality_comparable<S>) {
+            if (m_reloadOnRepeat && value == container.read(cell)) {
+                reloadFirstPage();
+                return;
+            }
+        }
+        container.set(cell, std::move(value));
+    }
+    void reloadFirstPage();
+    void watchShown();
     void syncPages();
     void showLoadMore();
+    void showTotal();
     /// A search box in its row over the list, searching through `search`.
     AdminSearchField *placeSearchField(const QString &hint,
         std::optional<std::chrono::milliseconds> debounce,
@@ -179,6 +212,11 @@ private:
     std::function<QCoro::Task<FetchedPage>(qint64 page)> m_fetch;
     ProviderSubscription m_pageWatch;
     const void *m_firstShown = nullptr;
+    bool m_firstEmpty = false;
+    bool m_reloadOnRepeat = false;
+    bool m_totalOverEmpty = false;
+    QLabel *m_totalLine = nullptr;
+    std::function<QString(const ApiException &)> m_loadMoreFailureText;
     AdminPaging m_paging;
     QWidget *m_footer;
     QuibButton *m_loadMore;

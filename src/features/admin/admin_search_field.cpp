@@ -43,7 +43,15 @@ void AdminSearchField::showStored(const QString &stored)
     if (text().trimmed() != stored) {
         setText(stored);
     }
-    m_clear->setVisible(!stored.isEmpty());
+    m_clear->setVisible(m_clearable && !stored.isEmpty());
+}
+
+void AdminSearchField::setClearable(bool clearable)
+{
+    m_clearable = clearable;
+    if (!clearable) {
+        m_clear->setVisible(false);
+    }
 }
 
 void AdminSearchField::search(const QString &text)

@@ -28,6 +28,8 @@ public:
     /// so unsent typing stays while the stored text has not changed.
     void showStored(const QString &stored);
 
+    /// Whether the "Clear search" icon is offered at all (it is by default).
+    void setClearable(bool clearable);
     [[nodiscard]] QAction *clearAction() const { return m_clear; }
     /// The pending search's timer; null for a box that searches on Enter. It goes with the
     /// box, so a page closed while it waits stores nothing.
@@ -39,4 +41,5 @@ private:
     OnSearch m_onSearch;
     QAction *m_clear;
     QTimer *m_timer = nullptr;
+    bool m_clearable = true;
 };

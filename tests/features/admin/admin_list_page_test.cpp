@@ -1,3 +1,4 @@
+#include "core/api_exception.h"
 #include "core/await_signal.h"
 #include "features/admin/admin_list_page.h"
 #include "features/admin/admin_search_field.h"
@@ -5,6 +6,8 @@
 #include "widgets/amount_card_delegate.h"
 #include "widgets/quib/quib_button.h"
 
+#include <QAction>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 
@@ -102,6 +105,78 @@ public:
     AdminSearchField *search = nullptr;
 };
 
+/// What the next first page of a RuledList is: rows with a total, rows without one, none.
+enum class Reply { rows, rowsWithoutTotal, empty, failure };
+const StateProvider<int> ruledReply(int(Reply::rows));
+const StateProvider<QString> ruledSearch { QString() };
+const StateProvider<AdminFilterKey> ruledFilter { AdminFilterKey() };
+/// First pages computed so far.
+int ruledLoads = 0;
+
+const FutureProvider<AdminList<Thing>> ruledFirstPages(
+    [](Ref ref) -> QCoro::Task<AdminList<Thing>> {
+        ref.watch(ruledSearch);
+        ref.watch(ruledFilter);
+        const auto reply = Reply(ref.watch(ruledReply));
+        ++ruledLoads;
+        if (reply == Reply::failure) {
+            throw ApiException(QStringLiteral("Down."), 500);
+        }
+        AdminList<Thing> list = reply == Reply::empty ? AdminList<Thing>() : pageOf(0, 1);
+        list.total = reply == Reply::rows ? std::optional<qint64>(41) : std::nullopt;
+        co_return list;
+    });
+
+/// A list with the rules a screen opts into: a total line, reloading on a repeated search or
+/// chip, a search box without "Clear search", a worded "Load more" failure.
+class RuledList : public AdminListPage
+{
+    Q_OBJECT
+
+public:
+    struct Rules
+    {
+        bool totalOverEmpty = false;
+        bool reloadOnRepeat = false;
+        bool clearable = true;
+    };
+
+    explicit RuledList(Rules rules)
+        : AdminListPage(QStringLiteral("Things"))
+    {
+        bar = addFilterBar(ruledFilter,
+            { { std::nullopt, QStringLiteral("All") },
+                { QStringLiteral("new"), QStringLiteral("New") } });
+        search = addSearchField(ruledSearch, QStringLiteral("Search things"));
+        search->setClearable(rules.clearable);
+        total = addTotalLine(rules.totalOverEmpty);
+        setReloadOnRepeat(rules.reloadOnRepeat);
+        setLoadMoreFailureText(
+            [](const ApiException &error) { return QStringLiteral("Said: ") + error.message(); });
+        watchPages<Thing>(ruledFirstPages,
+            [](ProviderContainer &, qint64) -> QCoro::Task<AdminList<Thing>> {
+                throw ApiException(QStringLiteral("No page."), 500);
+                co_return AdminList<Thing>();
+            },
+            { .name = QStringLiteral("things"),
+                .emptyText = QStringLiteral("No things."),
+                .delegate = AmountCardDelegate::of<Thing>(8,
+                    [](const Thing &thing) -> AmountCardDelegate::Lines {
+                        return { thing.name, {}, {}, {} };
+                    }),
+                .text = [](const Thing &thing) { return thing.name; } });
+    }
+
+    [[nodiscard]] bool settled() const
+    {
+        return view().shown() != AsyncValueViewBase::Shown::loading && !view().isRefreshing();
+    }
+
+    AdminFilterBar *bar = nullptr;
+    AdminSearchField *search = nullptr;
+    QLabel *total = nullptr;
+};
+
 } // namespace admin_list_page_test
 
 using namespace admin_list_page_test;
@@ -189,6 +264,126 @@ private Q_SLOTS:
         delete list; // closed while the timer waits: nothing is stored
         QTest::qWait(0);
         QCOMPARE(container.read(listSearch), QStringLiteral("kept more"));
+    }
+
+    void totalLineFollowsTheFirstPage_data()
+    {
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<bool>("overEmpty");
+        QTest::addColumn<QString>("shown"); // empty: hidden
+
+        QTest::newRow("rows") << int(Reply::rows) << false << QStringLiteral("41 total");
+        QTest::newRow("no total sent: the rows counted")
+            << int(Reply::rowsWithoutTotal) << false << QStringLiteral("3 total");
+        QTest::newRow("empty, shown over it")
+            << int(Reply::empty) << true << QStringLiteral("0 total");
+        QTest::newRow("empty, hidden over it") << int(Reply::empty) << false << QString();
+        QTest::newRow("failed") << int(Reply::failure) << true << QString();
+    }
+
+    void totalLineFollowsTheFirstPage()
+    {
+        QFETCH(int, reply);
+        QFETCH(bool, overEmpty);
+        QFETCH(QString, shown);
+        ProviderContainer container;
+        container.set(ruledReply, reply);
+        RuledList list({ .totalOverEmpty = overEmpty });
+        list.show();
+        QTRY_VERIFY(list.settled());
+        QCOMPARE(list.total->isVisible(), !shown.isEmpty());
+        if (!shown.isEmpty()) {
+            QCOMPARE(list.total->text(), shown);
+            QVERIFY(list.total->y() < list.view().y()); // over the rows or the empty text
+        }
+    }
+
+    void totalLineHidesWhileAFailureShows()
+    {
+        ProviderContainer container;
+        RuledList list({ .totalOverEmpty = true });
+        list.show();
+        QTRY_VERIFY(list.total->isVisible());
+        container.set(ruledReply, int(Reply::failure));
+        QTRY_VERIFY(list.view().shown() == AsyncValueViewBase::Shown::error);
+        QVERIFY(!list.total->isVisible());
+        container.set(ruledReply, int(Reply::empty));
+        QTRY_VERIFY(list.total->isVisible());
+        QCOMPARE(list.total->text(), QStringLiteral("0 total"));
+    }
+
+    void repeatedSearchOrChipReloadsWhenAsked_data()
+    {
+        QTest::addColumn<bool>("reloadOnRepeat");
+        QTest::addColumn<bool>("byChip");
+        QTest::newRow("chip, reloads") << true << true;
+        QTest::newRow("search, reloads") << true << false;
+        QTest::newRow("chip, by default nothing") << false << true;
+        QTest::newRow("search, by default nothing") << false << false;
+    }
+
+    void repeatedSearchOrChipReloadsWhenAsked()
+    {
+        QFETCH(bool, reloadOnRepeat);
+        QFETCH(bool, byChip);
+        ProviderContainer container;
+        RuledList list({ .reloadOnRepeat = reloadOnRepeat });
+        list.show();
+        QTRY_VERIFY(list.settled());
+        const int before = ruledLoads;
+        if (byChip) {
+            QTest::mouseClick(list.bar->chips()[0], Qt::LeftButton); // the chosen one
+        } else {
+            QTest::keyClicks(list.search, QStringLiteral("  ")); // blank, as stored
+            QTest::keyClick(list.search, Qt::Key_Return);
+        }
+        QTRY_VERIFY(list.settled());
+        QCOMPARE(ruledLoads, before + (reloadOnRepeat ? 1 : 0));
+        QVERIFY(container.read(ruledSearch).isEmpty());
+        QCOMPARE(container.read(ruledFilter), AdminFilterKey());
+    }
+
+    void clearSearchOnlyWhereOffered_data()
+    {
+        QTest::addColumn<bool>("clearable");
+        QTest::newRow("offered") << true;
+        QTest::newRow("not offered") << false;
+    }
+
+    void clearSearchOnlyWhereOffered()
+    {
+        QFETCH(bool, clearable);
+        ProviderContainer container;
+        RuledList list({ .clearable = clearable });
+        list.show();
+        QAction *clear = list.search->clearAction();
+        QCOMPARE(clear->text(), QStringLiteral("Clear search"));
+        QTest::keyClicks(list.search, QStringLiteral("vpn"));
+        QVERIFY(!clear->isVisible()); // typing alone stores nothing
+        QTest::keyClick(list.search, Qt::Key_Return);
+        QCOMPARE(container.read(ruledSearch), QStringLiteral("vpn"));
+        QCOMPARE(clear->isVisible(), clearable);
+        if (clearable) {
+            clear->trigger();
+            QVERIFY(container.read(ruledSearch).isEmpty());
+            QVERIFY(list.search->text().isEmpty());
+            QVERIFY(!clear->isVisible());
+        }
+    }
+
+    void failedLoadMoreIsWordedByThePage()
+    {
+        ProviderContainer container;
+        RuledList list({});
+        list.show();
+        QTRY_VERIFY(list.settled() && list.loadMoreButton()->isVisibleTo(&list));
+        list.loadMore();
+        QTRY_VERIFY(!list.loadMoreButton()->isBusy());
+        QCOMPARE(list.model()->rowCount(), 3);
+        QVERIFY(list.loadMoreButton()->isVisibleTo(&list)); // to try again
+        auto *notice = list.findChild<QLabel *>(QStringLiteral("noticeText"));
+        QVERIFY(notice);
+        QCOMPARE(notice->text(), QStringLiteral("Said: No page."));
     }
 
     void chipsFollowTheirCell()
