@@ -56,6 +56,8 @@ struct LearningTopic
     QStringList deleteImpact;
 
     [[nodiscard]] static LearningTopic fromJson(JsonView obj);
+
+    friend bool operator==(const LearningTopic &, const LearningTopic &) = default;
 };
 
 struct LearningTopicsPage : AdminList<LearningTopic>
@@ -82,6 +84,8 @@ struct AttendanceSession
     /// The room a tap opens: none when it was deleted or has no id.
     [[nodiscard]] std::optional<qint64> openableRoom() const;
     [[nodiscard]] static AttendanceSession fromJson(JsonView obj);
+
+    friend bool operator==(const AttendanceSession &, const AttendanceSession &) = default;
 };
 
 struct AttendanceSummary
@@ -114,6 +118,8 @@ struct LearnerRow
     std::optional<QDateTime> lastActivityAt;
 
     [[nodiscard]] static LearnerRow fromJson(JsonView obj);
+
+    friend bool operator==(const LearnerRow &, const LearnerRow &) = default;
 };
 
 /// A row of the progress list by course.
@@ -129,6 +135,8 @@ struct CourseProgressRow
     QString completed;
 
     [[nodiscard]] static CourseProgressRow fromJson(JsonView obj);
+
+    friend bool operator==(const CourseProgressRow &, const CourseProgressRow &) = default;
 };
 
 using LearnersPage = AdminList<LearnerRow>;
@@ -147,6 +155,8 @@ struct InstructorRow
     QString courses;
 
     [[nodiscard]] static InstructorRow fromJson(JsonView obj);
+
+    friend bool operator==(const InstructorRow &, const InstructorRow &) = default;
 };
 
 struct InstructorsPage : AdminList<InstructorRow>

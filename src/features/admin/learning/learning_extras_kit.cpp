@@ -4,7 +4,6 @@
 #include "core/api_exception.h"
 #include "core/format.h"
 #include "features/admin/admin_common.h"
-#include "features/admin/admin_paged_list.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
 #include "widgets/quib/quib_button.h"
@@ -76,13 +75,6 @@ QWidget *titleLine(const QString &title, QWidget *badge)
 
 namespace learning_extras {
 
-QuibButton *textButton(const QString &label, std::function<void()> onPressed, const QColor &tint)
-{
-    auto *button = new QuibButton(label, std::move(onPressed), QuibVariant::ghost);
-    button->setTint(tint.isValid() ? tint : ThemeColors::primary);
-    return button;
-}
-
 prompts::TextQuestion reasonQuestion(
     const QString &title, const QString &hint, const QString &confirmLabel)
 {
@@ -93,14 +85,6 @@ prompts::TextQuestion reasonQuestion(
 }
 
 } // namespace learning_extras
-
-void learning_extras::extrasLook(std::function<QString(const ApiException &)> &errorText,
-    bool &otherFailuresInPlace, bool &refreshKey)
-{
-    errorText = [](const ApiException &error) { return learning_extras::errorText(error); };
-    otherFailuresInPlace = true;
-    refreshKey = false; // the tab's own
-}
 
 namespace learning_extras_kit {
 
@@ -128,19 +112,6 @@ AsyncValueViewBase::ErrorLook readLook()
         .color = ThemeColors::dangerText,
         .retryLabel = QStringLiteral("Retry") };
 }
-
-ExtrasListTab::ExtrasListTab(QWidget *parent)
-    : AsyncValueViewBase({}, parent)
-{
-    QPointer<ExtrasListTab> self(this);
-    setRefresh([self]() -> QCoro::Task<> {
-        if (self) {
-            co_await AdminPagedListBase::reloadAndWait(self->pagedList());
-        }
-    });
-}
-
-ExtrasListTab::~ExtrasListTab() = default;
 
 ExtrasReadView::ExtrasReadView(Read read, Rereads rereads, QWidget *parent)
     : AsyncValueViewBase({}, parent)

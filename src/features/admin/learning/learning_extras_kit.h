@@ -1,10 +1,9 @@
 #pragma once
 
-// What the learning extras' tabs share: date and duration texts, a refusal's text, the looks
-// of their cards and lines, the list a tab shows and the view of one read.
+// What the learning extras share: date and duration texts, a refusal's text, the looks of
+// their cards and lines, and the view of one read.
 
 #include "data/admin_learning_extras_api.h"
-#include "features/admin/admin_paged_list.h"
 #include "widgets/async_value_view.h"
 #include "widgets/prompt_dialog.h"
 
@@ -18,7 +17,6 @@
 class ApiException;
 class QLabel;
 class QWidget;
-class QuibButton;
 
 namespace learning_extras {
 
@@ -45,80 +43,10 @@ namespace learning_extras {
 /// A card's first line: `title` taking the free width, `badge` (may be null) at its end.
 [[nodiscard]] QWidget *titleLine(const QString &title, QWidget *badge);
 
-/// A list of the extras: rows, and the first page (without its rows) for the header.
-template <typename Row, typename Page> using ExtrasList = AdminPagedList<Row, Page>;
-
-/// The list's page of a reply page; the page itself rides along as the extra.
-template <typename Row, typename Page>
-[[nodiscard]] QCoro::Task<AdminRowPage<Row, Page>> listPage(QCoro::Task<Page> request)
-{
-    Page page = co_await std::move(request);
-    AdminRowPage<Row, Page> listed;
-    listed.page = page.currentPage;
-    listed.lastPage = page.lastPage;
-    listed.rows = std::move(page.data);
-    listed.total = page.total.value_or(qint64(listed.rows.size()));
-    page.data.clear();
-    listed.extra = std::move(page);
-    co_return listed;
-}
-
-/// Tunes `setup` as the extras show a list: a failed load in red in place of the rows, worded
-/// as errorText() says; F5 is left to the tab holding it.
-void extrasLook(std::function<QString(const ApiException &)> &errorText, bool &otherFailuresInPlace,
-    bool &refreshKey);
-
-template <typename Row, typename Page>
-[[nodiscard]] ExtrasList<Row, Page> *newList(typename ExtrasList<Row, Page>::Setup setup)
-{
-    extrasLook(setup.errorText, setup.otherFailuresInPlace, setup.refreshKey);
-    return new ExtrasList<Row, Page>(std::move(setup));
-}
-
 /// The reason sheet of a removal in the extras: `confirmLabel` in red; a reason shorter than
 /// three characters keeps the sheet open, holding it.
 [[nodiscard]] prompts::TextQuestion reasonQuestion(
     const QString &title, const QString &hint, const QString &confirmLabel);
-
-/// A row's action as a text button, in the primary colour unless `tint` is given (red for
-/// one that removes).
-[[nodiscard]] QuibButton *textButton(
-    const QString &label, std::function<void()> onPressed, const QColor &tint = {});
-/// Whether the list's first page says this admin may manage.
-template <typename Row, typename Page>
-[[nodiscard]] bool canManage(const ExtrasList<Row, Page> *list)
-{
-    const auto *first = list ? list->firstPage() : nullptr;
-    return first && first->extra.canManage;
-}
-
-/// A tab of the extras holding a paged list: F5 and the screen's refresh button load page 1
-/// afresh with the search and filters in force.
-class ExtrasListTab : public AsyncValueViewBase
-{
-    Q_OBJECT
-
-public:
-    explicit ExtrasListTab(QWidget *parent = nullptr);
-    ~ExtrasListTab() override;
-
-    [[nodiscard]] AdminPagedListBase *pagedList() const { return m_list; }
-    /// The list's first page has come.
-    [[nodiscard]] bool hasFirstPage() const { return m_hasFirstPage && m_hasFirstPage(); }
-
-protected:
-    /// Makes `list` the one the refresh reloads; show it with showData(), alone or in a
-    /// column.
-    template <typename Row, typename Page> void setList(ExtrasList<Row, Page> *list)
-    {
-        m_list = list;
-        m_hasFirstPage = [list] { return list->firstPage() != nullptr; };
-    }
-
-private:
-    AdminPagedListBase *m_list = nullptr;
-    std::function<bool()> m_hasFirstPage;
-};
 
 /// One read of the extras shown whole: a spinner while it runs, then what `build` makes of
 /// the reply, or the failure's text in red. A read begun later drops the reply of an earlier

@@ -2,18 +2,25 @@
 
 #include "core/providers/provider_container.h"
 #include "features/admin/admin_action.h"
+#include "features/admin/learning/learning_extras_kit.h"
 #include "features/admin/learning/learning_feedback.h"
 #include "features/studio/person_search_sheet.h"
+#include "widgets/card_list_view.h"
 #include "widgets/quib/quib_button.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
+const StateProvider<QString> adminInstructorSearchProvider { QString() };
+
+const FutureProvider<InstructorsList> adminInstructorsProvider([](Ref ref) {
+    return learning_extras::listed(ref.read(learningExtrasRepositoryProvider)
+                                       .instructors(ref.watch(adminInstructorSearchProvider), 1));
+});
+
 namespace learning_instructors_tab {
 
-const QColor kRevokeRed = QColor(0xDC, 0x26, 0x26);
+const QString kRemove = QStringLiteral("Remove");
 
 /// The candidates a search finds; a row without a numeric "id" cannot be chosen.
 QCoro::Task<std::vector<MemberHit>> findCandidates(QString text)
@@ -48,29 +55,65 @@ QCoro::Task<std::optional<MemberHit>> chooseCandidate(QWidget *page, std::option
     co_return chosen;
 }
 
+QString countsOf(const InstructorRow &instructor)
+{
+    return instructor.rooms + QStringLiteral(" rooms · ") + instructor.lessons
+        + QStringLiteral(" lessons · ") + instructor.courses + QStringLiteral(" courses");
+}
+
 } // namespace learning_instructors_tab
 
-using namespace learning_extras;
+using namespace learning_instructors_tab;
 
 LearningInstructorsTab::LearningInstructorsTab(QWidget *parent)
-    : ExtrasListTab(parent)
+    : ExtrasListPage(QStringLiteral("Instructors"), parent)
+    , m_search((providers().set(adminInstructorSearchProvider, QString()),
+          addSearchField(
+              adminInstructorSearchProvider, QStringLiteral("Instructor name or email"))))
+    , m_grant(new QuibButton(
+          QStringLiteral("Give instructor access"), [this] { grant(); }, QuibVariant::secondary,
+          QStringLiteral("person_add"), false, true))
+    , m_delegate(nullptr)
 {
-    m_list = newList<InstructorRow, InstructorsPage>(
-        { .load =
-                [](const AdminPageQuery &query) {
-                    return listPage<InstructorRow>(providers()
-                                                       .read(learningExtrasRepositoryProvider)
-                                                       .instructors(query.search, query.page));
-                },
-            .row = [this](const InstructorRow &instructor,
-                       const AdminPagedReload &reload) { return row(instructor, reload); },
-            .searchHint = QStringLiteral("Instructor name or email"),
-            .header
-            = [this](const List::Page *first, const AdminPagedReload &) { return header(first); },
-            .emptyText = QStringLiteral("No instructors yet.") });
-    m_list->setObjectName(QStringLiteral("instructorsList"));
-    setList(m_list);
-    showData(m_list);
+    m_search->setClearable(false);
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(16, 4, 16, 8);
+    m_grant->setObjectName(QStringLiteral("grantInstructor"));
+    column->addWidget(m_grant);
+    box->hide();
+    addHeader(box);
+
+    using Delegate = AdminCardDelegate<Row>;
+    m_delegate = new Delegate({ .title = [](const Row &r) { return r.row.name; },
+        .subtitle = [](const Row &r) -> QList<Delegate::Line> {
+            return { { r.row.email, CardDelegate::smallColor() },
+                { countsOf(r.row), CardDelegate::smallColor() } };
+        },
+        .buttons = [this](const Row &r) -> QList<Delegate::Button> {
+            if (!canManage() || !r.row.id) {
+                return {};
+            }
+            return { { kRemove, { kRemove, {}, card_buttons::Style::dangerText } } };
+        },
+        .onButton = [this](const Row &r, const QString &) { remove(*r.row.id); } });
+    watchExtras<InstructorsPage>(
+        adminInstructorsProvider,
+        [](ProviderContainer &c, qint64 page) {
+            return c.read(learningExtrasRepositoryProvider)
+                .instructors(c.read(adminInstructorSearchProvider), page);
+        },
+        { .name = QStringLiteral("instructorsList"),
+            .emptyText = QStringLiteral("No instructors yet."),
+            .delegate = m_delegate,
+            .text = [](const Row &r) -> QString {
+                return r.row.name + QStringLiteral(", ") + r.row.email + QStringLiteral(", ")
+                    + countsOf(r.row);
+            } },
+        [this, box](const InstructorsPage &first) {
+            box->setVisible(first.canManage);
+            repaintRows();
+        });
 }
 
 LearningInstructorsTab::~LearningInstructorsTab() = default;
@@ -87,63 +130,40 @@ PersonSearchSheet *LearningInstructorsTab::candidatePicker()
     return sheet;
 }
 
-QWidget *LearningInstructorsTab::header(const List::Page *first)
+const InstructorsPage *LearningInstructorsTab::firstPage() const
 {
-    if (!first || !first->extra.canManage) {
-        return nullptr;
-    }
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 8);
-    auto *give = new QuibButton(
-        QStringLiteral("Give instructor access"), [this] { grant(); }, QuibVariant::secondary,
-        QStringLiteral("person_add"), false, true);
-    give->setObjectName(QStringLiteral("grantInstructor"));
-    column->addWidget(give);
-    return box;
+    const AsyncValue<InstructorsList> &value = providers().read(adminInstructorsProvider);
+    return value.hasValue() ? &value.value().meta : nullptr;
 }
 
-QWidget *LearningInstructorsTab::row(
-    const InstructorRow &instructor, const AdminPagedReload &reload)
+bool LearningInstructorsTab::canManage() const
 {
-    auto *content = new QWidget;
-    auto *line = new QHBoxLayout(content);
-    line->setContentsMargins(0, 0, 0, 0);
-    auto *column = new QVBoxLayout;
-    column->setSpacing(2);
-    column->addWidget(bold(instructor.name));
-    column->addWidget(sub(instructor.email));
-    column->addWidget(sub(instructor.rooms + QStringLiteral(" rooms · ") + instructor.lessons
-        + QStringLiteral(" lessons · ") + instructor.courses + QStringLiteral(" courses")));
-    line->addLayout(column, 1);
-    const std::optional<qint64> id = instructor.id;
-    if (canManage(m_list) && id) {
-        QuibButton *revoke = textButton(
-            QStringLiteral("Remove"), [this, id = *id, reload] { remove(id, reload); },
-            learning_instructors_tab::kRevokeRed);
-        revoke->setObjectName(QStringLiteral("removeInstructor"));
-        line->addWidget(revoke, 0, Qt::AlignVCenter);
-    }
-    return card(content);
+    const InstructorsPage *first = firstPage();
+    return first && first->canManage;
+}
+
+admin_person_card::Layout LearningInstructorsTab::rowLayout(int row) const
+{
+    return layoutOf(m_delegate, row);
 }
 
 void LearningInstructorsTab::grant()
 {
     AdminAction(this)
-        .reload([this] { m_list->reload(); })
+        .refresh({ adminInstructorsProvider })
         .sendAnswer<MemberHit>(&learning_instructors_tab::chooseCandidate, [](MemberHit chosen) {
             return learning_feedback::worded(
                 providers().read(learningExtrasRepositoryProvider).grantInstructor(chosen.id));
         });
 }
 
-void LearningInstructorsTab::remove(qint64 id, const AdminPagedReload &reload)
+void LearningInstructorsTab::remove(qint64 id)
 {
     AdminAction(this)
-        .text(reasonQuestion(QStringLiteral("Remove instructor access"),
+        .text(learning_extras::reasonQuestion(QStringLiteral("Remove instructor access"),
             QStringLiteral("Why? Their rooms, lessons and courses stay in place."),
             QStringLiteral("Remove")))
-        .reload(reload)
+        .refresh({ adminInstructorsProvider })
         .sendText([id](QString reason) {
             return learning_feedback::worded(
                 providers().read(learningExtrasRepositoryProvider).revokeInstructor(id, reason));

@@ -2,137 +2,175 @@
 
 #include "core/providers/provider_container.h"
 #include "features/admin/admin_action.h"
+#include "features/admin/learning/learning_extras_kit.h"
 #include "features/admin/learning/learning_feedback.h"
 #include "features/admin/learning/topic_sheet.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
+#include "widgets/card_list_view.h"
 #include "widgets/form_choice.h"
-#include "widgets/quib/quib_button.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPointer>
 #include <QToolButton>
-#include <QVBoxLayout>
+
+const StateProvider<std::optional<qint64>> adminTopicsCourseProvider { std::nullopt };
+
+const FutureProvider<LearningTopicsList> adminTopicsProvider([](Ref ref) {
+    const std::optional<qint64> course = ref.watch(adminTopicsCourseProvider);
+    return learning_extras::listed(ref.read(learningExtrasRepositoryProvider).topics(course, 1));
+});
 
 namespace learning_topics_tab {
 
-const QColor kRemoveRed = QColor(0xDC, 0x26, 0x26);
+const QString kEdit = QStringLiteral("Edit");
+const QString kDelete = QStringLiteral("Delete");
+
+QString titleOf(const LearningTopic &topic)
+{
+    return topic.position + QStringLiteral(". ") + topic.title;
+}
+
+QString courseLine(const LearningTopic &topic)
+{
+    const QString &course = topic.courseTitle;
+    return (course.isEmpty() ? QStringLiteral("—") : course) + QStringLiteral(" · ") + topic.lessons
+        + QStringLiteral(" lessons");
+}
 
 } // namespace learning_topics_tab
 
-using namespace learning_extras;
+using namespace learning_topics_tab;
 
 LearningTopicsTab::LearningTopicsTab(QWidget *parent)
-    : ExtrasListTab(parent)
+    : ExtrasListPage(QStringLiteral("Topics"), parent)
+    , m_choice(new FormChoice(QStringLiteral("Course")))
+    , m_add(new QToolButton)
+    , m_delegate(nullptr)
 {
-    QPointer<LearningTopicsTab> self(this);
-    m_list = newList<LearningTopic, LearningTopicsPage>({ .load
-        =
-            [self](const AdminPageQuery &query) {
-                const std::optional<qint64> course = self ? self->m_course : std::nullopt;
-                return listPage<LearningTopic>(
-                    providers().read(learningExtrasRepositoryProvider).topics(course, query.page));
-            },
-        .row = [this](const LearningTopic &topic,
-                   const AdminPagedReload &reload) { return row(topic, reload); },
-        .header = [this](const List::Page *first,
-                      const AdminPagedReload &reload) { return header(first, reload); },
-        .emptyText = QStringLiteral("No topics yet.") });
-    m_list->setObjectName(QStringLiteral("topicsList"));
-    setList(m_list);
-    showData(m_list);
+    providers().set(adminTopicsCourseProvider, std::optional<qint64>());
+
+    auto *box = new QWidget;
+    auto *line = new QHBoxLayout(box);
+    line->setContentsMargins(16, 12, 16, 8);
+    line->setSpacing(8);
+    m_choice->setObjectName(QStringLiteral("topicsCourse"));
+    m_choice->setAccessibleName(QStringLiteral("Course"));
+    m_choice->setEntries(QStringLiteral("All courses"), {});
+    m_choice->setOnChosen([](const QVariant &value) {
+        const std::optional<qint64> course
+            = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
+        if (course == providers().read(adminTopicsCourseProvider)) {
+            reloadList(adminTopicsProvider);
+        } else {
+            providers().set(adminTopicsCourseProvider, course);
+        }
+    });
+    line->addWidget(m_choice, 1);
+    m_add->setObjectName(QStringLiteral("addTopic"));
+    m_add->setToolTip(QStringLiteral("Add topic"));
+    m_add->setAccessibleName(QStringLiteral("Add topic"));
+    m_add->setIcon(Icons::icon(u"add", ThemeColors::onPrimary));
+    m_add->setIconSize(QSize(20, 20));
+    m_add->setFixedSize(40, 40);
+    m_add->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 10px; }")
+                             .arg(ThemeColors::primary.name()));
+    m_add->hide();
+    connect(m_add, &QToolButton::clicked, this, [this] { edit(std::nullopt); });
+    line->addWidget(m_add, 0, Qt::AlignBottom);
+    addHeader(box);
+
+    using Delegate = AdminCardDelegate<Row>;
+    m_delegate = new Delegate({ .title = [](const Row &r) { return titleOf(r.row); },
+        .subtitle = [](const Row &r) -> QList<Delegate::Line> {
+            QList<Delegate::Line> lines { { courseLine(r.row), CardDelegate::smallColor() } };
+            if (!r.row.description.isEmpty()) {
+                lines.append({ r.row.description, CardDelegate::smallColor() });
+            }
+            return lines;
+        },
+        .buttons = [this](const Row &r) -> QList<Delegate::Button> {
+            if (!canManage() || !r.row.id) {
+                return {};
+            }
+            return { { kEdit, { kEdit, {}, card_buttons::Style::text } },
+                { kDelete, { kDelete, {}, card_buttons::Style::dangerText } } };
+        },
+        .onButton =
+            [this](const Row &r, const QString &name) {
+                if (name == kEdit) {
+                    edit(r.row);
+                } else {
+                    remove(r.row);
+                }
+            } });
+    watchExtras<LearningTopicsPage>(
+        adminTopicsProvider,
+        [](ProviderContainer &c, qint64 page) {
+            return c.read(learningExtrasRepositoryProvider)
+                .topics(c.read(adminTopicsCourseProvider), page);
+        },
+        { .name = QStringLiteral("topicsList"),
+            .emptyText = QStringLiteral("No topics yet."),
+            .delegate = m_delegate,
+            .text = [](const Row &r) -> QString {
+                return titleOf(r.row) + QStringLiteral(", ") + courseLine(r.row);
+            } },
+        [this](const LearningTopicsPage &first) { showFirst(first); });
 }
 
 LearningTopicsTab::~LearningTopicsTab() = default;
 
-std::vector<LearningPick> LearningTopicsTab::courses() const
+std::optional<qint64> LearningTopicsTab::course() const
 {
-    const List::Page *first = m_list ? m_list->firstPage() : nullptr;
-    return first ? first->extra.courses : std::vector<LearningPick> {};
+    return providers().read(adminTopicsCourseProvider);
 }
 
-QWidget *LearningTopicsTab::header(const List::Page *first, const AdminPagedReload &reload)
+const LearningTopicsPage *LearningTopicsTab::firstPage() const
 {
-    auto *box = new QWidget;
-    auto *line = new QHBoxLayout(box);
-    line->setContentsMargins(0, 0, 0, 8);
-    line->setSpacing(8);
-    auto *choice = new FormChoice(QStringLiteral("Course"));
-    choice->setObjectName(QStringLiteral("topicsCourse"));
-    choice->setAccessibleName(QStringLiteral("Course"));
+    const AsyncValue<LearningTopicsList> &value = providers().read(adminTopicsProvider);
+    return value.hasValue() ? &value.value().meta : nullptr;
+}
+
+bool LearningTopicsTab::canManage() const
+{
+    const LearningTopicsPage *first = firstPage();
+    return first && first->canManage;
+}
+
+admin_person_card::Layout LearningTopicsTab::rowLayout(int row) const
+{
+    return layoutOf(m_delegate, row);
+}
+
+void LearningTopicsTab::showFirst(const LearningTopicsPage &first)
+{
     FormChoice::Entries entries;
-    if (first) {
-        for (const LearningPick &course : first->extra.courses) {
-            entries.append({ course.title, course.id });
-        }
+    for (const LearningPick &course : first.courses) {
+        entries.append({ course.title, course.id });
     }
-    choice->setEntries(QStringLiteral("All courses"), entries);
-    choice->hold(m_course ? QVariant(*m_course) : QVariant(), QStringLiteral("Course"));
-    choice->setOnChosen([this, reload](const QVariant &value) {
-        m_course = value.isValid() ? std::optional<qint64>(value.toLongLong()) : std::nullopt;
-        reload();
-    });
-    line->addWidget(choice, 1);
-    if (first && first->extra.canManage) {
-        auto *add = new QToolButton;
-        add->setObjectName(QStringLiteral("addTopic"));
-        add->setToolTip(QStringLiteral("Add topic"));
-        add->setAccessibleName(QStringLiteral("Add topic"));
-        add->setIcon(Icons::icon(u"add", ThemeColors::onPrimary));
-        add->setIconSize(QSize(20, 20));
-        add->setFixedSize(40, 40);
-        add->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 10px; }")
-                               .arg(ThemeColors::primary.name()));
-        connect(add, &QToolButton::clicked, this, [this] { edit(std::nullopt); });
-        line->addWidget(add, 0, Qt::AlignBottom);
-    }
-    return box;
-}
-
-QWidget *LearningTopicsTab::row(const LearningTopic &topic, const AdminPagedReload &reload)
-{
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(bold(topic.position + QStringLiteral(". ") + topic.title));
-    const QString &course = topic.courseTitle;
-    column->addWidget(sub((course.isEmpty() ? QStringLiteral("—") : course) + QStringLiteral(" · ")
-        + topic.lessons + QStringLiteral(" lessons")));
-    if (!topic.description.isEmpty()) {
-        column->addWidget(sub(topic.description));
-    }
-    if (canManage(m_list) && topic.id) {
-        auto *actions = new QHBoxLayout;
-        actions->addStretch(1);
-        QuibButton *editButton = textButton(QStringLiteral("Edit"), [this, topic] { edit(topic); });
-        editButton->setObjectName(QStringLiteral("editTopic"));
-        actions->addWidget(editButton);
-        QuibButton *deleteButton = textButton(
-            QStringLiteral("Delete"), [this, topic, reload] { remove(topic, reload); },
-            learning_topics_tab::kRemoveRed);
-        deleteButton->setObjectName(QStringLiteral("deleteTopic"));
-        actions->addWidget(deleteButton);
-        column->addLayout(actions);
-    }
-    return card(content);
+    m_choice->setEntries(QStringLiteral("All courses"), entries);
+    const std::optional<qint64> chosen = course();
+    m_choice->hold(chosen ? QVariant(*chosen) : QVariant(), QStringLiteral("Course"));
+    m_add->setVisible(first.canManage);
+    repaintRows();
 }
 
 void LearningTopicsTab::edit(std::optional<LearningTopic> topic)
 {
+    const LearningTopicsPage *first = firstPage();
     // The sheet saves itself and stays open over a refusal; what the server said then shows
     // here, and the list loads again.
     AdminAction(this)
-        .reload([this] { m_list->reload(); })
+        .refresh({ adminTopicsProvider })
         .sendAnswer<QString>(
-            [choices = courses(), course = m_course, topic](QWidget *page, std::optional<QString>) {
+            [choices = first ? first->courses : std::vector<LearningPick> {}, course = course(),
+                topic](QWidget *page, std::optional<QString>) {
                 return TopicSheet::edit(page, choices, course, topic);
             },
             [](QString said) -> QCoro::Task<QString> { co_return said; });
 }
 
-void LearningTopicsTab::remove(const LearningTopic &topic, const AdminPagedReload &reload)
+void LearningTopicsTab::remove(const LearningTopic &topic)
 {
     const std::optional<qint64> id = topic.id;
     if (!id) {
@@ -145,7 +183,7 @@ void LearningTopicsTab::remove(const LearningTopic &topic, const AdminPagedReloa
     AdminAction(this)
         .text(learning_extras::reasonQuestion(
             QStringLiteral("Delete topic"), hint, QStringLiteral("Delete")))
-        .reload(reload)
+        .refresh({ adminTopicsProvider })
         .sendText([topicId = *id](QString reason) {
             return learning_feedback::worded(
                 providers().read(learningExtrasRepositoryProvider).deleteTopic(topicId, reason));

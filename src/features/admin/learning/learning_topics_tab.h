@@ -1,14 +1,25 @@
 #pragma once
 
-#include "features/admin/learning/learning_extras_kit.h"
+#include "features/admin/admin_person_card.h"
+#include "features/admin/learning/learning_extras_list.h"
 
 #include <optional>
 #include <vector>
 
+class FormChoice;
+class QToolButton;
+
+using LearningTopicsList = learning_extras::ListedPage<LearningTopicsPage>;
+
+/// The topics tab's course; none: all courses. Each new tab starts without one.
+extern const StateProvider<std::optional<qint64>> adminTopicsCourseProvider;
+/// Page 1 of the topics of the course in adminTopicsCourseProvider.
+extern const FutureProvider<LearningTopicsList> adminTopicsProvider;
+
 /// "Topics": the topics of all courses or of one, with "Load more"; admins the server lets
 /// manage add, edit and delete them. The course, the pages and the scroll stay while another
 /// tab is shown.
-class LearningTopicsTab : public learning_extras::ExtrasListTab
+class LearningTopicsTab : public learning_extras::ExtrasListPage
 {
     Q_OBJECT
 
@@ -16,18 +27,23 @@ public:
     explicit LearningTopicsTab(QWidget *parent = nullptr);
     ~LearningTopicsTab() override;
 
-    using List = learning_extras::ExtrasList<LearningTopic, LearningTopicsPage>;
+    using Row = learning_extras::Listed<LearningTopic>;
 
-    [[nodiscard]] std::optional<qint64> course() const { return m_course; }
-    [[nodiscard]] List *list() const { return m_list; }
+    [[nodiscard]] std::optional<qint64> course() const;
+    /// The meta of the first page shown; null before one came.
+    [[nodiscard]] const LearningTopicsPage *firstPage() const;
+    [[nodiscard]] FormChoice *courseChoice() const { return m_choice; }
+    [[nodiscard]] QToolButton *addButton() const { return m_add; }
+    /// Where `row`'s card puts its parts in the list (its "Edit" and "Delete" buttons).
+    [[nodiscard]] admin_person_card::Layout rowLayout(int row) const;
 
 private:
-    QWidget *header(const List::Page *first, const AdminPagedReload &reload);
-    QWidget *row(const LearningTopic &topic, const AdminPagedReload &reload);
     void edit(std::optional<LearningTopic> topic);
-    void remove(const LearningTopic &topic, const AdminPagedReload &reload);
-    [[nodiscard]] std::vector<LearningPick> courses() const;
+    void remove(const LearningTopic &topic);
+    void showFirst(const LearningTopicsPage &first);
+    [[nodiscard]] bool canManage() const;
 
-    std::optional<qint64> m_course;
-    List *m_list;
+    FormChoice *m_choice;
+    QToolButton *m_add;
+    AdminCardDelegate<Row> *m_delegate;
 };

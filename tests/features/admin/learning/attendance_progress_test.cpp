@@ -94,20 +94,8 @@ template <typename Tab> Tab *openTab(ShownNavigator &shown)
 {
     auto *tab = new Tab;
     shown.navigator.open(tab);
-    [&] { QTRY_VERIFY(tab->hasFirstPage() && !tab->list()->isLoading()); }();
+    [&] { QTRY_VERIFY(listSettled(tab)); }();
     return tab;
-}
-
-/// The tappable state of each row card, in order.
-QList<bool> rowTaps(QWidget *list)
-{
-    QList<bool> taps;
-    for (QuibCard *card : list->findChildren<QuibCard *>()) {
-        if (card->isVisibleTo(list->window())) {
-            taps << card->isTappable();
-        }
-    }
-    return taps;
 }
 
 void chooseRoom(QWidget *tab, int index)
@@ -149,7 +137,7 @@ private Q_SLOTS:
         chooseRoom(tab, 1);
         QTRY_COMPARE(count(app.server, kGet, kAttendance), 2);
         QCOMPARE(lastQuery(app.server, kAttendance), QStringLiteral("room=4&page=1"));
-        QTRY_VERIFY(!tab->list()->isLoading());
+        QTRY_VERIFY(listSettled(tab));
         choice = shownChild<FormChoice>(tab, QStringLiteral("attendanceRoom"));
         QCOMPARE(choice->box()->currentText(), QStringLiteral("All rooms"));
         QCOMPARE(tab->room(), std::optional<qint64>(4));
@@ -159,7 +147,7 @@ private Q_SLOTS:
         QTRY_COMPARE(count(app.server, kGet, kAttendance), 3);
         QCOMPARE(lastQuery(app.server, kAttendance),
             QStringLiteral("room=4&from=2026-03-03&to=2026-03-09&page=1"));
-        QTRY_VERIFY(!tab->list()->isLoading());
+        QTRY_VERIFY(listSettled(tab));
 
         chooseRoom(tab, 0);
         QTRY_COMPARE(count(app.server, kGet, kAttendance), 4);
@@ -191,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(lastQuery(app.server, kAttendance),
             QStringLiteral("from=%1&to=%2&page=1")
                 .arg(start.toString(Qt::ISODate), today.toString(Qt::ISODate)));
-        QTRY_VERIFY(!tab->list()->isLoading());
+        QTRY_VERIFY(listSettled(tab));
 
         // The picker opens again on the range in force.
         button = shownChild<QuibButton>(tab, QStringLiteral("attendanceRange"));
@@ -220,7 +208,7 @@ private Q_SLOTS:
         auto *tab = openTab<LearningAttendanceTab>(shown);
         app.server.on(kGet, kAttendance, FakeReply::json({ { "message", "Try later." } }, 422));
         tab->setRange(AdminDateSpan { QDate(2026, 3, 3), QDate(2026, 3, 9) });
-        QTRY_COMPARE(tab->list()->errorText(), QStringLiteral("Try later."));
+        QTRY_COMPARE(tab->view().errorText(), QStringLiteral("Try later."));
         QCOMPARE(shownChild<QuibButton>(tab, QStringLiteral("attendanceRange"))->text(),
             QStringLiteral("3 Mar - 9 Mar 2026"));
         QVERIFY(shownChild<QToolButton>(tab, QStringLiteral("attendanceAnyDates")));
@@ -253,9 +241,9 @@ private Q_SLOTS:
         ShownNavigator shown;
         serveAttendance(app.server, Json::array(), Json::parse(summary.toStdString()));
         auto *tab = new LearningAttendanceTab;
-        QVERIFY(!tab->findChild<QLabel *>(QStringLiteral("attendanceSummary")));
+        QVERIFY(!tab->summaryLine()->isVisibleTo(tab));
         shown.navigator.open(tab);
-        QTRY_VERIFY(tab->hasFirstPage() && !tab->list()->isLoading());
+        QTRY_VERIFY(listSettled(tab));
         auto *label = shownChild<QLabel>(tab, QStringLiteral("attendanceSummary"));
         QVERIFY(label);
         QCOMPARE(label->text(), line);
@@ -271,19 +259,40 @@ private Q_SLOTS:
                 { session(), session({ { "ended_at", nullptr }, { "average_seconds", 59 } }),
                     session({ { "room_deleted", true } }), session({ { "room_id", "4" } }) }));
         auto *tab = openTab<LearningAttendanceTab>(shown);
-        QVERIFY(
-            hasLabel(tab, kStart + QStringLiteral(" → ") + at("2026-03-05T15:22:00Z", "HH:mm")));
-        QVERIFY(hasLabel(tab, QStringLiteral("14 attended · peak 12 · about 1h 5m each")));
-        QVERIFY(hasLabel(tab, kStart + QStringLiteral(" · live")));
-        QVERIFY(hasLabel(tab, QStringLiteral("14 attended · peak 12 · about 59s each")));
-        QCOMPARE(rowTaps(tab->list()), (QList<bool> { true, true, false, false }));
+        const QString ended = QStringLiteral("Live Coding, ") + kStart + QStringLiteral(" → ")
+            + at("2026-03-05T15:22:00Z", "HH:mm")
+            + QStringLiteral(", 14 attended · peak 12 · about 1h 5m each");
+        QCOMPARE(rowTexts(tab->list()),
+            (QStringList { ended,
+                QStringLiteral("Live Coding, ") + kStart
+                    + QStringLiteral(" · live, 14 attended · peak 12 · about 59s each"),
+                ended, ended }));
+        QCOMPARE(rowOpens(tab->list()), (QList<bool> { true, true, false, false }));
 
         app.server.on(kGet, QStringLiteral("/admin/learning/live/4"),
             FakeReply::json({ { "room", { { "title", "Live Coding" } } } }));
-        QuibCard *first = tab->list()->findChildren<QuibCard *>().first();
-        QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(4, 4));
+        clickRow(tab->list(), 0);
         QTRY_VERIFY(qobject_cast<LiveRoomAdminScreen *>(shown.navigator.top()));
         QTRY_COMPARE(count(app.server, kGet, QStringLiteral("/admin/learning/live/4")), 1);
+    }
+
+    // Sessions carry no id of their own: a further page of the same sessions adds its rows.
+    void aFurtherPageOfAlikeRowsIsAdded()
+    {
+        TestApp app;
+        ShownNavigator shown;
+        app.server.on(kGet, kAttendance, [](const RecordedRequest &request) {
+            const int page = request.queryValue(QStringLiteral("page")).toInt();
+            return FakeReply::json({ { "data", Json::array({ session() }) },
+                { "meta", { { "current_page", page }, { "last_page", 2 }, { "total", 2 } } } });
+        });
+        auto *tab = openTab<LearningAttendanceTab>(shown);
+        QTRY_VERIFY(tab->loadMoreButton()->isVisibleTo(tab));
+        tab->loadMore();
+        QTRY_COMPARE(tab->model()->rowCount(), 2);
+        QCOMPARE(rowTexts(tab->list()).at(0), rowTexts(tab->list()).at(1));
+        QTRY_VERIFY(!tab->loadMoreButton()->isVisibleTo(tab));
+        QCOMPARE(tab->totalLine()->text(), QStringLiteral("2 total"));
     }
 
     void theTabIsKeptWithItsFilters()
@@ -296,10 +305,10 @@ private Q_SLOTS:
         screen.showTab(4);
         LearningAttendanceTab *tab = nullptr;
         QTRY_VERIFY((tab = qobject_cast<LearningAttendanceTab *>(screen.tabPage(4))));
-        QTRY_VERIFY(tab->hasFirstPage() && !tab->list()->isLoading());
+        QTRY_VERIFY(listSettled(tab));
         chooseRoom(tab, 2);
         QTRY_COMPARE(count(app.server, kGet, kAttendance), 2);
-        QTRY_VERIFY(!tab->list()->isLoading());
+        QTRY_VERIFY(listSettled(tab));
         screen.showTab(0);
         screen.showTab(4);
         QCOMPARE(screen.tabPage(4), tab);
@@ -337,7 +346,7 @@ void serveProgress(FakeServer &server, Json learners = Json::array({ learner() }
 
 void submitSearch(LearningProgressTab *tab, const QString &text)
 {
-    QLineEdit *edit = tab->list()->searchField();
+    QLineEdit *edit = tab->searchField();
     QVERIFY(edit);
     edit->setText(text);
     QTest::keyClick(edit, Qt::Key_Return);
@@ -345,7 +354,7 @@ void submitSearch(LearningProgressTab *tab, const QString &text)
 
 QLineEdit *searchEdit(LearningProgressTab *tab)
 {
-    return tab->list()->searchField();
+    return tab->searchField();
 }
 
 void pickView(LearningProgressTab *tab, const QString &view)
@@ -377,10 +386,10 @@ private Q_SLOTS:
         pickView(tab, QStringLiteral("courses"));
         QTRY_COMPARE(count(app.server, kGet, kProgress), 3);
         QCOMPARE(lastQuery(app.server, kProgress), QStringLiteral("tab=courses&page=1"));
-        QCOMPARE(tab->view(), QStringLiteral("courses"));
+        QCOMPARE(tab->progressView(), QStringLiteral("courses"));
         QCOMPARE(searchEdit(tab)->text(), QString());
         QCOMPARE(searchEdit(tab)->placeholderText(), QStringLiteral("Course title"));
-        QTRY_VERIFY(tab->hasFirstPage() && !tab->list()->isLoading());
+        QTRY_VERIFY(listSettled(tab));
         QVERIFY(!tab->viewSwitch()->segment(QStringLiteral("learners"))->isChecked());
 
         // Back on learners, the earlier search is gone.
@@ -388,7 +397,6 @@ private Q_SLOTS:
         QTRY_COMPARE(count(app.server, kGet, kProgress), 4);
         QCOMPARE(lastQuery(app.server, kProgress), QStringLiteral("tab=learners&page=1"));
         QCOMPARE(searchEdit(tab)->text(), QString());
-        QTRY_COMPARE(tab->findChildren<QWidget *>(QStringLiteral("progressList")).size(), 1);
     }
 
     void learnerLines_data()
@@ -408,19 +416,13 @@ private Q_SLOTS:
         }
         serveProgress(app.server, Json::array({ row }));
         auto *tab = openTab<LearningProgressTab>(shown);
-        QuibCard *card = nullptr;
-        QTRY_VERIFY((card = tab->list()->findChild<QuibCard *>()));
-        QStringList lines;
-        for (QLabel *label : card->findChildren<QLabel *>()) {
-            lines << label->text();
-        }
         QStringList expected { QStringLiteral("Amina Mushi"), QStringLiteral("amina@example.com"),
             QStringLiteral("2 courses · 4 lessons started · 2 done · 49m watched") };
         if (lastActive) {
             expected << QStringLiteral("Last active ") + kStart;
         }
-        QCOMPARE(lines, expected);
-        QVERIFY(card->isTappable());
+        QCOMPARE(rowTexts(tab->list()), QStringList { expected.join(QStringLiteral(", ")) });
+        QCOMPARE(rowOpens(tab->list()), QList<bool> { true });
     }
 
     void aCourseRowDoesNotOpen()
@@ -430,15 +432,12 @@ private Q_SLOTS:
         serveProgress(app.server);
         auto *tab = openTab<LearningProgressTab>(shown);
         tab->showView(QStringLiteral("courses"));
-        QTRY_VERIFY(tab->hasFirstPage() && !tab->list()->isLoading());
+        QTRY_VERIFY(listSettled(tab));
         QVERIFY(tab->viewSwitch()->segment(QStringLiteral("courses"))->isChecked());
-        auto *badge = tab->list()->findChild<QuibBadge *>();
-        QVERIFY(badge);
-        QCOMPARE(badge->text(), QStringLiteral("50.0% done"));
-        QCOMPARE(badge->appearance(), QuibAppearance::neutral);
-        QVERIFY(hasLabel(tab, QStringLiteral("— · 4 lessons")));
-        QVERIFY(hasLabel(tab, QStringLiteral("3 enrolled · 2 started · 1 finished")));
-        QCOMPARE(rowTaps(tab->list()), QList<bool> { false });
+        QCOMPARE(rowTexts(tab->list()),
+            QStringList { QStringLiteral("AI Foundations, 50.0% done, — · 4 lessons, "
+                                         "3 enrolled · 2 started · 1 finished") });
+        QCOMPARE(rowOpens(tab->list()), QList<bool> { false });
     }
 
     void aLearnerOpensTheirProgress()
@@ -449,7 +448,7 @@ private Q_SLOTS:
         app.server.on(kGet, kProgress + QStringLiteral("/7"),
             FakeReply::json({ { "stats", Json::object() } }));
         auto *tab = openTab<LearningProgressTab>(shown);
-        QTest::mouseClick(tab->list()->findChild<QuibCard *>(), Qt::LeftButton, {}, QPoint(4, 4));
+        clickRow(tab->list(), 0);
         LearnerProgressScreen *screen = nullptr;
         QTRY_VERIFY((screen = qobject_cast<LearnerProgressScreen *>(shown.navigator.top())));
         QCOMPARE(screen->title(), QStringLiteral("Amina Mushi"));

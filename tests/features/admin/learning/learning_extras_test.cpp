@@ -94,9 +94,15 @@ template <typename Tab> Tab *extrasOpenTab(ShownNavigator &shown)
 {
     auto *tab = new Tab;
     shown.navigator.open(tab);
-    [&] { QTRY_VERIFY(tab->list()->firstPage()); }();
-    [&] { QTRY_VERIFY(!tab->list()->isLoading()); }();
+    [&] { QTRY_VERIFY(listSettled(tab)); }();
     return tab;
+}
+
+/// Clicks button `button` ("Edit", "Delete") on the first topic, once it is painted.
+void clickTopicButton(LearningTopicsTab *tab, int button)
+{
+    QTRY_VERIFY(tab->rowLayout(0).buttons.size() > button);
+    clickRow(tab->list(), 0, tab->rowLayout(0).buttons.at(button).center());
 }
 
 void extrasTypeReason(ShownNavigator &shown, const QString &reason)
@@ -243,31 +249,18 @@ private Q_SLOTS:
         QVERIFY(before);
         QCOMPARE(before->box()->count(), 1);
         QCOMPARE(before->box()->itemText(0), QStringLiteral("All courses"));
-        QVERIFY(!tab->findChild<QToolButton *>(QStringLiteral("addTopic")));
+        QVERIFY(!tab->addButton()->isVisibleTo(tab));
         shown.navigator.open(tab);
-        QTRY_VERIFY(tab->list()->firstPage() && !tab->list()->isLoading());
+        QTRY_VERIFY(listSettled(tab));
 
         auto *choice = extrasShown<FormChoice>(tab, QStringLiteral("topicsCourse"));
         QVERIFY(choice);
         QCOMPARE(choice->box()->count(), 3);
         QCOMPARE(bool(extrasShown<QToolButton>(tab, QStringLiteral("addTopic"))), manage);
-        QCOMPARE(bool(extrasShown<QAbstractButton>(tab, QStringLiteral("editTopic"))), manage);
-        QCOMPARE(bool(extrasShown<QAbstractButton>(tab, QStringLiteral("deleteTopic"))), manage);
-        if (manage) {
-            // Text buttons: no fill, "Edit" in the primary colour, "Delete" in red.
-            auto *edit = extrasShown<QuibButton>(tab, QStringLiteral("editTopic"));
-            auto *remove = extrasShown<QuibButton>(tab, QStringLiteral("deleteTopic"));
-            QCOMPARE(edit->colors().background.alpha(), 0);
-            QCOMPARE(edit->colors().foreground, ThemeColors::primary);
-            QCOMPARE(remove->colors().background.alpha(), 0);
-            QCOMPARE(remove->colors().foreground, QColor(0xDC, 0x26, 0x26));
-        }
-        QVERIFY(extrasShown<QLabel>(tab, QString()));
-        const auto labels = tab->findChildren<QLabel *>();
-        QVERIFY(std::any_of(labels.begin(), labels.end(),
-            [](QLabel *l) { return l->text() == QStringLiteral("2. Basics"); }));
-        QVERIFY(std::any_of(labels.begin(), labels.end(),
-            [](QLabel *l) { return l->text() == QStringLiteral("AI Basics · 4 lessons"); }));
+        // "Edit" and "Delete" on the row.
+        QCOMPARE(tab->rowLayout(0).buttons.size(), manage ? 2 : 0);
+        QCOMPARE(rowTexts(tab->list()),
+            QStringList { QStringLiteral("2. Basics, AI Basics · 4 lessons") });
     }
 
     void aCourseIsAskedForFromPageOne()
@@ -283,10 +276,8 @@ private Q_SLOTS:
         QCOMPARE(
             app.server.requests(kGet, kTopics).last().rawQuery, QStringLiteral("course=4&page=1"));
         QCOMPARE(tab->course(), std::optional<qint64>(4));
-        QTRY_VERIFY(!tab->list()->isLoading());
-        // The new header holds the course chosen; "All courses" asks without one.
-        choice = extrasShown<FormChoice>(tab, QStringLiteral("topicsCourse"));
-        QTRY_VERIFY((choice = extrasShown<FormChoice>(tab, QStringLiteral("topicsCourse"))));
+        QTRY_VERIFY(listSettled(tab));
+        // The header holds the course chosen; "All courses" asks without one.
         QCOMPARE(choice->value(), QVariant(qint64(4)));
         choice->box()->setCurrentIndex(0);
         Q_EMIT choice->box()->activated(0);
@@ -344,7 +335,7 @@ private Q_SLOTS:
         serveTopics(app.server, true);
         auto *tab = extrasOpenTab<LearningTopicsTab>(shown);
         if (editing) {
-            extrasShown<QAbstractButton>(tab, QStringLiteral("editTopic"))->click();
+            clickTopicButton(tab, 0);
         } else {
             extrasShown<QToolButton>(tab, QStringLiteral("addTopic"))->click();
         }
@@ -428,7 +419,7 @@ private Q_SLOTS:
         ShownNavigator shown;
         serveTopics(app.server, true, topicRow(impact));
         auto *tab = extrasOpenTab<LearningTopicsTab>(shown);
-        extrasShown<QAbstractButton>(tab, QStringLiteral("deleteTopic"))->click();
+        clickTopicButton(tab, 1);
         extrasTypeReason(shown, reason);
         QCOMPARE(extrasPromptHint(shown), hint);
         const QString path = kTopics + QStringLiteral("/5");
@@ -464,20 +455,20 @@ private Q_SLOTS:
         screen.showTab(2);
         LearningTopicsTab *tab = nullptr;
         QTRY_VERIFY((tab = qobject_cast<LearningTopicsTab *>(screen.tabPage(2))));
-        QTRY_VERIFY(tab->list()->firstPage() && !tab->list()->isLoading());
+        QTRY_VERIFY(listSettled(tab));
         for (int more = 2; more <= 3; ++more) {
-            QTRY_VERIFY(tab->list()->loadMoreButton()->isVisibleTo(tab));
-            tab->list()->loadMore();
-            QTRY_COMPARE(int(tab->list()->rows().size()), more);
+            QTRY_VERIFY(tab->loadMoreButton()->isVisibleTo(tab));
+            tab->loadMore();
+            QTRY_COMPARE(tab->model()->rowCount(), more);
         }
-        QTRY_VERIFY(!tab->list()->loadMoreButton()->isVisibleTo(tab));
-        QCOMPARE(tab->list()->totalLabel()->text(), QStringLiteral("41 total"));
+        QTRY_VERIFY(!tab->loadMoreButton()->isVisibleTo(tab));
+        QCOMPARE(tab->totalLine()->text(), QStringLiteral("41 total"));
 
         screen.showTab(0);
         screen.showTab(2);
         QCOMPARE(screen.tabPage(2), tab);
-        QCOMPARE(int(tab->list()->rows().size()), 3);
-        QCOMPARE(tab->list()->totalLabel()->text(), QStringLiteral("41 total"));
+        QCOMPARE(tab->model()->rowCount(), 3);
+        QCOMPARE(tab->totalLine()->text(), QStringLiteral("41 total"));
         QCOMPARE(count(app.server, kGet, kTopics), 3);
     }
 
@@ -490,8 +481,7 @@ private Q_SLOTS:
         serveTopics(app.server, true, row);
         auto *tab = extrasOpenTab<LearningTopicsTab>(shown);
         QVERIFY(extrasShown<QToolButton>(tab, QStringLiteral("addTopic")));
-        QVERIFY(!extrasShown<QAbstractButton>(tab, QStringLiteral("editTopic")));
-        QVERIFY(!extrasShown<QAbstractButton>(tab, QStringLiteral("deleteTopic")));
+        QVERIFY(tab->rowLayout(0).buttons.isEmpty());
     }
 };
 
@@ -507,11 +497,10 @@ private Q_SLOTS:
         serveInstructors(app.server, false);
         auto *tab = extrasOpenTab<LearningInstructorsTab>(shown);
         QVERIFY(!extrasShown<QuibButton>(tab, QStringLiteral("grantInstructor")));
-        QVERIFY(!extrasShown<QAbstractButton>(tab, QStringLiteral("removeInstructor")));
-        const auto labels = tab->findChildren<QLabel *>();
-        QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel *l) {
-            return l->text() == QStringLiteral("1 rooms · 12 lessons · 2 courses");
-        }));
+        QVERIFY(tab->rowLayout(0).buttons.isEmpty());
+        QCOMPARE(rowTexts(tab->list()),
+            QStringList {
+                QStringLiteral("Neema, neema@example.com, 1 rooms · 12 lessons · 2 courses") });
     }
 
     void thePickerSearchesOnlyWithTwoLetters()
@@ -577,10 +566,10 @@ private Q_SLOTS:
                 Json::array({ { { "id", 12 }, { "name", "Amina" },
                     { "email", "amina@example.com" } } }) } }));
         auto *tab = extrasOpenTab<LearningInstructorsTab>(shown);
-        tab->list()->searchField()->setText(QStringLiteral(" nee "));
-        QTest::keyClick(tab->list()->searchField(), Qt::Key_Return);
+        tab->searchField()->setText(QStringLiteral(" nee "));
+        QTest::keyClick(tab->searchField(), Qt::Key_Return);
         QTRY_COMPARE(count(app.server, kGet, kInstructors), 2);
-        QTRY_VERIFY(!tab->list()->isLoading());
+        QTRY_VERIFY(listSettled(tab));
         extrasShown<QuibButton>(tab, QStringLiteral("grantInstructor"))->click();
         PersonSearchSheet *picker = nullptr;
         QTRY_VERIFY((picker = extrasLiveSheet<PersonSearchSheet>(shown)));
@@ -630,7 +619,8 @@ private Q_SLOTS:
         ShownNavigator shown;
         serveInstructors(app.server);
         auto *tab = extrasOpenTab<LearningInstructorsTab>(shown);
-        extrasShown<QAbstractButton>(tab, QStringLiteral("removeInstructor"))->click();
+        QTRY_COMPARE(tab->rowLayout(0).buttons.size(), 1);
+        clickRow(tab->list(), 0, tab->rowLayout(0).buttons.constFirst().center());
         extrasTypeReason(shown, reason);
         QCOMPARE(extrasPromptHint(shown),
             QStringLiteral("Why? Their rooms, lessons and courses stay in place."));

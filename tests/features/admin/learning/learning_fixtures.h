@@ -2,6 +2,8 @@
 
 #include "core/json.h"
 #include "support/fake_server.h"
+#include "widgets/async_value_view.h"
+#include "widgets/card_list_view.h"
 
 #include <QAbstractItemView>
 #include <QTest>
@@ -118,6 +120,32 @@ inline void clickRow(QAbstractItemView *view, int row, std::optional<QPoint> at 
 {
     const QRect rect = view->visualRect(view->model()->index(row, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at.value_or(rect.center()));
+}
+
+/// The rows of `view` as screen readers read them, in order.
+inline QStringList rowTexts(const QAbstractItemView *view)
+{
+    QStringList texts;
+    for (int row = 0; view && row < view->model()->rowCount(); ++row) {
+        texts << view->model()->index(row, 0).data().toString();
+    }
+    return texts;
+}
+
+/// Whether each row of `view` opens, in order.
+inline QList<bool> rowOpens(const CardListView *view)
+{
+    QList<bool> opens;
+    for (int row = 0; view && row < view->model()->rowCount(); ++row) {
+        opens << view->opensRow(view->model()->index(row, 0));
+    }
+    return opens;
+}
+
+/// Whether the first page of `page`'s list came and nothing loads in its place.
+template <typename Page> bool listSettled(const Page *page)
+{
+    return page->firstPage() && page->view().shown() != AsyncValueViewBase::Shown::loading;
 }
 
 } // namespace learning_fixtures

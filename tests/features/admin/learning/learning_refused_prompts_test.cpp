@@ -72,12 +72,8 @@ QWidget *startAsking(Asked asked, TestApp &app, ShownNavigator &shown)
         app.server.on(kDelete, topics + QStringLiteral("/5"), FakeReply::json(refusal, 422));
         auto *tab = new LearningTopicsTab;
         shown.navigator.open(tab);
-        QAbstractButton *remove = nullptr;
-        [&] {
-            QTRY_VERIFY(
-                (remove = tab->findChild<QAbstractButton *>(QStringLiteral("deleteTopic"))));
-        }();
-        remove->click();
+        [&] { QTRY_COMPARE(tab->rowLayout(0).buttons.size(), 2); }();
+        clickRow(tab->list(), 0, tab->rowLayout(0).buttons[1].center());
         page = tab;
         break;
     }
