@@ -3,6 +3,7 @@
 #include "core/providers/provider_container.h"
 #include "features/admin/learning/learning_extras_kit.h"
 #include "widgets/async_value_view.h"
+#include "widgets/labels.h"
 #include "widgets/progress_line.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
@@ -42,8 +43,9 @@ QWidget *courseCard(const LearnerCourse &course)
     const QString enrolled = course.enrolled
         ? QStringLiteral(" · enrolled ") + when(course.enrolledAt, QStringLiteral("d MMM y"))
         : QStringLiteral(" · not enrolled");
-    column->addWidget(sub(course.completed + QStringLiteral(" of ") + course.total
-        + QStringLiteral(" lessons") + enrolled));
+    column->addWidget(labels::text(course.completed + QStringLiteral(" of ") + course.total
+            + QStringLiteral(" lessons") + enrolled,
+        AppTheme::TextRole::bodySmall));
     return content;
 }
 
@@ -57,9 +59,10 @@ QWidget *lessonCard(const LearnerLesson &lesson)
         ? new QuibBadge(QStringLiteral("Done"), QuibAppearance::success)
         : nullptr;
     column->addWidget(titleLine(lesson.title, done));
-    column->addWidget(sub(lesson.course + QStringLiteral(" · ") + duration(lesson.watchedSeconds)
-        + QStringLiteral(" of ") + duration(lesson.durationSeconds) + QStringLiteral(" · ")
-        + when(lesson.lastWatchedAt)));
+    column->addWidget(labels::text(lesson.course + QStringLiteral(" · ")
+            + duration(lesson.watchedSeconds) + QStringLiteral(" of ")
+            + duration(lesson.durationSeconds) + QStringLiteral(" · ") + when(lesson.lastWatchedAt),
+        AppTheme::TextRole::bodySmall));
     return content;
 }
 
@@ -69,11 +72,12 @@ QWidget *classCard(const LearnerLiveClass &entry)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(bold(entry.roomTitle));
+    column->addWidget(labels::bold(entry.roomTitle, AppTheme::TextRole::titleSmall));
     const bool participant = entry.role.kind == LiveRoleKind::participant;
-    column->addWidget(sub(when(entry.joinedAt) + QStringLiteral(" · ")
-        + duration(entry.totalSeconds) + QStringLiteral(" · joined ") + entry.joinCount + u'x'
-        + (participant ? QString() : QStringLiteral(" · ") + entry.role.text)));
+    column->addWidget(labels::text(when(entry.joinedAt) + QStringLiteral(" · ")
+            + duration(entry.totalSeconds) + QStringLiteral(" · joined ") + entry.joinCount + u'x'
+            + (participant ? QString() : QStringLiteral(" · ") + entry.role.text),
+        AppTheme::TextRole::bodySmall));
     return content;
 }
 
@@ -84,7 +88,7 @@ void addSection(AdminDetailColumn &column, const QString &label, const std::vect
 {
     column.addSection(label);
     if (rows.empty()) {
-        column.addWidget(sub(none));
+        column.addWidget(labels::text(none, AppTheme::TextRole::bodySmall));
     }
     for (const Row &row : rows) {
         column.addCard(contentOf(row));

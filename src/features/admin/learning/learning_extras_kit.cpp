@@ -6,8 +6,6 @@
 #include "features/admin/admin_common.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
-#include "widgets/quib/quib_button.h"
-#include "widgets/quib/quib_card.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,33 +36,13 @@ QString capital(const QString &text)
     return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
 }
 
-QWidget *card(QWidget *child, std::function<void()> onTap)
-{
-    return new QuibCard(child, 14, std::move(onTap));
-}
-
-QLabel *bold(const QString &text)
-{
-    QLabel *label = labels::styled(text, { 14, QFont::Bold, ThemeColors::onSurface });
-    label->setWordWrap(true);
-    return label;
-}
-
-QLabel *sub(const QString &text, const QColor &color)
-{
-    QLabel *label = labels::styled(
-        text, { 12, QFont::Normal, color.isValid() ? color : ThemeColors::secondary });
-    label->setWordWrap(true);
-    return label;
-}
-
 QWidget *titleLine(const QString &title, QWidget *badge)
 {
     auto *line = new QWidget;
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(bold(title), 1);
+    row->addWidget(labels::bold(title, AppTheme::TextRole::titleSmall), 1);
     if (badge) {
         row->addWidget(badge, 0, Qt::AlignTop);
     }

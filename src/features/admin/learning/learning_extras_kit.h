@@ -1,13 +1,12 @@
 #pragma once
 
-// What the learning extras share: date and duration texts, a refusal's text, the looks of
-// their cards and lines, and the view of one read.
+// What the learning extras share: date and duration texts, a refusal's text, a card's title
+// line, the reason sheet of a removal and the view of one read.
 
 #include "data/admin_learning_extras_api.h"
 #include "widgets/async_value_view.h"
 #include "widgets/prompt_dialog.h"
 
-#include <QColor>
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -15,7 +14,6 @@
 #include <optional>
 
 class ApiException;
-class QLabel;
 class QWidget;
 
 namespace learning_extras {
@@ -34,12 +32,6 @@ namespace learning_extras {
 /// the failure's own text, in red, with "Retry" where the view can read again.
 [[nodiscard]] AsyncValueViewBase::ErrorLook readLook();
 
-/// A row's card: padding 14, `onTap` when given.
-[[nodiscard]] QWidget *card(QWidget *child, std::function<void()> onTap = {});
-/// A row's title: 14 px bold.
-[[nodiscard]] QLabel *bold(const QString &text);
-/// A secondary line: 12 px, grey unless another colour is given.
-[[nodiscard]] QLabel *sub(const QString &text, const QColor &color = {});
 /// A card's first line: `title` taking the free width, `badge` (may be null) at its end.
 [[nodiscard]] QWidget *titleLine(const QString &title, QWidget *badge);
 

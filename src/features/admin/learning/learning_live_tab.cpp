@@ -3,6 +3,7 @@
 #include "features/admin/learning/learning_extras_kit.h"
 #include "features/admin/learning/live_room_admin_screen.h"
 #include "theme/theme_colors.h"
+#include "widgets/labels.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
@@ -43,21 +44,25 @@ QWidget *serverCard(const LiveOverview &reply, const std::function<void()> &chec
     state->setObjectName(QStringLiteral("serverState"));
     column->addWidget(titleLine(provider.label, state));
     if (provider.serverUrl) {
-        column->addWidget(sub(*provider.serverUrl));
+        column->addWidget(labels::text(*provider.serverUrl, AppTheme::TextRole::bodySmall));
     }
-    column->addWidget(sub(QStringLiteral("Recording: ") + yesNo(provider.recording)
-        + QStringLiteral(" · TURN: ") + yesNo(provider.turn)));
+    column->addWidget(labels::text(QStringLiteral("Recording: ") + yesNo(provider.recording)
+            + QStringLiteral(" · TURN: ") + yesNo(provider.turn),
+        AppTheme::TextRole::bodySmall));
     for (const QString &issue : provider.issues) {
-        column->addWidget(sub(QStringLiteral("• ") + issue, ThemeColors::dangerText));
+        column->addWidget(labels::styled(
+            QStringLiteral("• ") + issue, { 12, QFont::Normal, ThemeColors::dangerText }));
     }
     for (const QString &warning : provider.warnings) {
-        column->addWidget(sub(QStringLiteral("• ") + warning, ThemeColors::warningText));
+        column->addWidget(labels::styled(
+            QStringLiteral("• ") + warning, { 12, QFont::Normal, ThemeColors::warningText }));
     }
     if (const std::optional<LiveServerCheck> &checked = reply.check) {
         QLabel *line = checked->reachable
-            ? sub(QStringLiteral("The video server answered."), ThemeColors::successText)
-            : sub(QStringLiteral("The video server did not answer: ") + checked->error,
-                ThemeColors::dangerText);
+            ? labels::styled(QStringLiteral("The video server answered."),
+                { 12, QFont::Normal, ThemeColors::successText })
+            : labels::styled(QStringLiteral("The video server did not answer: ") + checked->error,
+                { 12, QFont::Normal, ThemeColors::dangerText });
         line->setObjectName(QStringLiteral("checkLine"));
         column->addWidget(line);
     }
@@ -76,7 +81,7 @@ QWidget *roomCard(QWidget *content, std::optional<qint64> roomId)
     if (roomId) {
         open = [id = *roomId] { LiveRoomAdminScreen::open(id); };
     }
-    QWidget *made = card(content, std::move(open));
+    QWidget *made = new QuibCard(content, 14, std::move(open));
     made->setObjectName(QStringLiteral("liveRoomCard"));
     return made;
 }
@@ -96,9 +101,10 @@ QWidget *liveRow(const LiveNowRow &row)
     if (row.category) {
         host += QStringLiteral(" · ") + *row.category;
     }
-    column->addWidget(sub(host));
-    column->addWidget(sub(row.present + QStringLiteral(" in the room now · peak ") + row.peak
-        + QStringLiteral(" · since ") + when(row.startedAt, QStringLiteral("HH:mm"))));
+    column->addWidget(labels::text(host, AppTheme::TextRole::bodySmall));
+    column->addWidget(labels::text(row.present + QStringLiteral(" in the room now · peak ")
+            + row.peak + QStringLiteral(" · since ") + when(row.startedAt, QStringLiteral("HH:mm")),
+        AppTheme::TextRole::bodySmall));
     return roomCard(box, row.id);
 }
 
@@ -106,11 +112,13 @@ QWidget *recentRow(const LiveRecentRow &row)
 {
     auto *box = new QWidget;
     QVBoxLayout *column = newColumn(box, 2);
-    column->addWidget(bold(row.roomTitle));
-    column->addWidget(sub(hostLine(row.hostName) + QStringLiteral(" · ") + row.attendees
-        + QStringLiteral(" attended · peak ") + row.peak));
-    column->addWidget(sub(
-        when(row.startedAt) + QStringLiteral(" → ") + when(row.endedAt, QStringLiteral("HH:mm"))));
+    column->addWidget(labels::bold(row.roomTitle, AppTheme::TextRole::titleSmall));
+    column->addWidget(labels::text(hostLine(row.hostName) + QStringLiteral(" · ") + row.attendees
+            + QStringLiteral(" attended · peak ") + row.peak,
+        AppTheme::TextRole::bodySmall));
+    column->addWidget(labels::text(
+        when(row.startedAt) + QStringLiteral(" → ") + when(row.endedAt, QStringLiteral("HH:mm")),
+        AppTheme::TextRole::bodySmall));
     return roomCard(box, row.openableRoom());
 }
 
@@ -122,7 +130,7 @@ void addSection(QVBoxLayout *column, const QString &label, const std::vector<Row
     column->addWidget(new QuibSectionLabel(label));
     column->addSpacing(8);
     if (rows.empty()) {
-        column->addWidget(sub(none));
+        column->addWidget(labels::text(none, AppTheme::TextRole::bodySmall));
     }
     for (const Row &row : rows) {
         column->addWidget(make(row));

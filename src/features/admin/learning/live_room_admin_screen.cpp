@@ -61,15 +61,16 @@ QWidget *attendance(const LiveAttendee &row)
     QLabel *who = labels::styled(name, { 14, QFont::DemiBold, ThemeColors::onSurface });
     who->setObjectName(QStringLiteral("attendeeName"));
     column->addWidget(who);
-    column->addWidget(
-        sub(duration(row.totalSeconds) + QStringLiteral(" in the class · joined ") + row.joinCount
-            + QStringLiteral("x · first ") + when(row.firstJoinedAt, QStringLiteral("HH:mm"))));
+    column->addWidget(labels::text(duration(row.totalSeconds)
+            + QStringLiteral(" in the class · joined ") + row.joinCount
+            + QStringLiteral("x · first ") + when(row.firstJoinedAt, QStringLiteral("HH:mm")),
+        AppTheme::TextRole::bodySmall));
     if (row.removed) {
         QString removed = kRemoved;
         if (row.removedBy) {
             removed += QStringLiteral(" by ") + *row.removedBy;
         }
-        column->addWidget(sub(removed, ThemeColors::dangerText));
+        column->addWidget(labels::styled(removed, { 12, QFont::Normal, ThemeColors::dangerText }));
     }
     line->addLayout(column, 1);
     if (row.handRaised) {
@@ -147,7 +148,8 @@ QWidget *LiveRoomAdminScreen::build(const LiveRoomReport &reply)
 
     column->addSection(QStringLiteral("Who came"));
     if (reply.attendances.empty()) {
-        column->addWidget(sub(QStringLiteral("Nobody yet.")));
+        column->addWidget(
+            labels::text(QStringLiteral("Nobody yet."), AppTheme::TextRole::bodySmall));
     }
     for (const LiveAttendee &row : reply.attendances) {
         column->addCard(attendance(row));
@@ -156,7 +158,8 @@ QWidget *LiveRoomAdminScreen::build(const LiveRoomReport &reply)
     const std::vector<LiveChatLine> lines = chatLines(reply);
     column->addSection(QStringLiteral("Class chat (") + QString::number(lines.size()) + u')');
     if (lines.empty()) {
-        column->addWidget(sub(QStringLiteral("No messages.")));
+        column->addWidget(
+            labels::text(QStringLiteral("No messages."), AppTheme::TextRole::bodySmall));
     } else {
         auto *chat = new LiveChatList([this](qint64 id) { remove(id); });
         chat->setLines(lines);
