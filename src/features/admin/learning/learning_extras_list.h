@@ -4,7 +4,6 @@
 #include "features/admin/admin_list_page.h"
 #include "features/admin/admin_person_card.h"
 #include "features/admin/learning/learning_extras_kit.h"
-
 #include "widgets/card_list_view.h"
 
 #include <QCoro/QCoroTask>
