@@ -189,7 +189,7 @@ void AdminFormScaffold::placeSubmitInline()
     const int card = m_column->indexOf(m_form);
     m_column->insertWidget(card + 1, m_form->submitButton());
     for (int i = 0; i < m_buttons.size(); ++i) {
-        m_column->insertWidget(card + 2 + int(i), m_buttons.at(i));
+        m_column->insertWidget(card + 2 + i, m_buttons.at(i));
     }
     m_bar->hide();
     m_inline = true;
