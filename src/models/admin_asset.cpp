@@ -69,6 +69,11 @@ AdminAsset AdminAsset::fromJson(JsonView json)
     return asset;
 }
 
+QString AdminAsset::costText() const
+{
+    return cost ? json::textForm(Json(*cost)) : QString();
+}
+
 std::optional<qint64> AdminAssetPage::countOf(const QString &state) const
 {
     for (const auto &[key, count] : counts) {

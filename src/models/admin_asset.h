@@ -49,6 +49,8 @@ struct AdminAsset
     bool canRenew = false;
 
     [[nodiscard]] static AdminAsset fromJson(JsonView json);
+    /// The cost as it is written to be edited ("12000.0"); empty without one.
+    [[nodiscard]] QString costText() const;
 
     friend bool operator==(const AdminAsset &, const AdminAsset &) = default;
 };

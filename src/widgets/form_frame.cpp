@@ -115,8 +115,10 @@ QuibButton *FormFrame::addButton(
     auto *button = new QuibButton(
         label, m_locked ? std::function<void()>() : action, variant, icon, false, true, this);
     m_buttons.append({ button, std::move(action) });
-    m_buttonLayout->addSpacing(12);
-    m_buttonLayout->addWidget(button);
+    if (!m_options.buttonApart) {
+        m_buttonLayout->addSpacing(12);
+        m_buttonLayout->addWidget(button);
+    }
     return button;
 }
 

@@ -73,8 +73,8 @@ public:
     /// Any other control (a drop-down, a switch, a picture) below the earlier fields; it has
     /// no rules of its own.
     void addWidget(QWidget *widget);
-    /// A further full-width button under the submit button; it is disabled while the form is
-    /// busy.
+    /// A further full-width button under the submit button (placed by the owner, as the submit
+    /// button is, with buttonApart); it is disabled while the form is busy.
     QuibButton *addButton(const QString &label, QuibVariant variant, const QString &icon,
         std::function<void()> onPressed);
     /// Null for a key the form does not have.

@@ -3,15 +3,19 @@
 #include "core/action_runner.h"
 #include "core/date_time.h"
 #include "core/format.h"
+#include "data/admin_platform_api.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/form_choice.h"
+#include "widgets/form_field.h"
+#include "widgets/form_rules.h"
 #include "widgets/labels.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QToolButton>
@@ -246,3 +250,35 @@ void AdminDateButton::showDay()
         m_clear->setVisible(m_day || m_unread);
     }
 }
+
+namespace admin_fields {
+
+void markSecret(FormField *field, bool withEye)
+{
+    field->setSecret(withEye);
+    field->input()->setInputMethodHints(
+        Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+}
+
+void markNumeric(FormField *field)
+{
+    field->input()->setInputMethodHints(field->input()->inputMethodHints() | Qt::ImhPreferNumbers);
+}
+
+FieldRule wholeNumberRule()
+{
+    return { &admin_platform::blankOrWhole, QStringLiteral("Enter a whole number.") };
+}
+
+void secretKept(FormField *field, const QString &sent, bool sentOne)
+{
+    if (!sentOne) {
+        return;
+    }
+    field->setHelp(kKeepSecret);
+    if (field->text() == sent) {
+        field->setText(QString());
+    }
+}
+
+} // namespace admin_fields

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class FormField;
+struct FieldRule;
 class QCheckBox;
 class QLabel;
 class QToolButton;
@@ -161,3 +163,22 @@ private:
     QuibButton *m_button;
     QToolButton *m_clear = nullptr;
 };
+
+namespace admin_fields {
+
+/// The line under a write-only field while the server holds a value for it.
+inline const QString kKeepSecret = QStringLiteral("Saved. Leave blank to keep it.");
+
+/// Hides the typed characters (with an eye to show them when `withEye`); no text help that
+/// would change what is typed.
+void markSecret(FormField *field, bool withEye = false);
+/// Offers a numeric keyboard; typed characters are not filtered.
+void markNumeric(FormField *field);
+/// A number field may be blank or hold a whole number.
+[[nodiscard]] FieldRule wholeNumberRule();
+/// After a save the server took: a write-only value sent (`sentOne`) is kept there now, so the
+/// line under `field` says so, and the field, while it still holds `sent`, is emptied (showing
+/// it would only invite a second send).
+void secretKept(FormField *field, const QString &sent, bool sentOne);
+
+} // namespace admin_fields

@@ -57,11 +57,12 @@ AdminFormScaffold::AdminFormScaffold(
     m_bar->setStyleSheet(
         QStringLiteral("#adminFormBar { background-color: %1; border-top: 1px solid %2; }")
             .arg(ThemeColors::background.name(), ThemeColors::outlineVariant.name()));
-    auto *barRow = new QHBoxLayout(m_bar);
-    barRow->setContentsMargins(16, 12, 16, 12);
+    m_barRow = new QHBoxLayout(m_bar);
+    m_barRow->setContentsMargins(16, 12, 16, 12);
+    m_barRow->setSpacing(12);
     QuibButton *submit = m_form->submitButton();
     submit->setMaximumWidth(kMaxWidth);
-    barRow->addWidget(submit);
+    m_barRow->addWidget(submit);
     column->addWidget(m_bar);
     setBody(new SurfacePage(m_page));
     m_form->setLocked(true); // nothing to submit until a save is given
@@ -185,7 +186,11 @@ void AdminFormScaffold::showRefusal(const QStringList &fields)
 
 void AdminFormScaffold::placeSubmitInline()
 {
-    m_column->insertWidget(1, m_form->submitButton());
+    const int card = m_column->indexOf(m_form);
+    m_column->insertWidget(card + 1, m_form->submitButton());
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        m_column->insertWidget(card + 2 + i, m_buttons.at(i));
+    }
     m_bar->hide();
     m_inline = true;
     m_form->submitButton()->setVisible(!m_readOnly);
@@ -203,12 +208,65 @@ void AdminFormScaffold::setReadOnly(bool readOnly)
     if (m_delete) {
         m_delete->setVisible(!readOnly);
     }
+    for (QuibButton *button : std::as_const(m_buttons)) {
+        button->setVisible(!readOnly);
+    }
     updateLock();
+}
+
+void AdminFormScaffold::addAbove(QWidget *widget)
+{
+    m_column->insertWidget(m_column->indexOf(m_form), widget);
 }
 
 void AdminFormScaffold::addBelow(QWidget *widget)
 {
     m_column->addWidget(widget);
+}
+
+QuibButton *AdminFormScaffold::addButton(
+    const QString &label, QuibVariant variant, std::function<void()> onPressed)
+{
+    // The frame's own extra button: it withholds its press while the form is busy or locked.
+    QuibButton *button = m_form->addButton(label, variant, {}, std::move(onPressed));
+    connect(m_form, &FormFrame::busyChanged, button,
+        [button](bool busy) { button->setEnabled(!busy); });
+    if (m_inline) {
+        // After the card, the submit button and the buttons before it.
+        m_column->insertWidget(m_column->indexOf(m_form) + 2 + int(m_buttons.size()), button);
+    } else {
+        button->setMaximumWidth(admin_form_scaffold::kMaxWidth);
+        m_barRow->addWidget(button);
+    }
+    button->setVisible(!m_readOnly);
+    m_buttons.append(button);
+    return button;
+}
+
+void AdminFormScaffold::loadOnce(
+    const QString &what, std::function<QCoro::Task<std::function<void()>>()> load)
+{
+    detachPage();
+    auto *view = new AsyncValueViewBase;
+    view->showLoading();
+    installRecordView(view);
+    QPointer<AdminFormScaffold> self(this);
+    actions::runInBackground(what, [self, load = std::move(load)]() -> QCoro::Task<> {
+        std::function<void()> build;
+        try {
+            build = co_await load();
+        } catch (...) {
+            if (self) {
+                self->m_recordView->showError(std::current_exception());
+            }
+            co_return;
+        }
+        if (self) {
+            build();
+            self->m_recordView->showData(self->m_page);
+            self->setWaiting(false);
+        }
+    });
 }
 
 void AdminFormScaffold::detachPage()

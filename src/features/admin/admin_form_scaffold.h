@@ -16,6 +16,7 @@
 #include <vector>
 
 class FormField;
+class QHBoxLayout;
 class QToolButton;
 class ScrollColumn;
 class QVBoxLayout;
@@ -113,8 +114,15 @@ public:
     /// Puts the submit button in the scrolling column right under the card, instead of the
     /// bar fixed under the page, so what addBelow() adds follows it.
     void placeSubmitInline();
+    /// A block over the card (an introduction, a state badge), outside the form.
+    void addAbove(QWidget *widget);
     /// A block under the card (and the submit button when it is inline), outside the form.
     void addBelow(QWidget *widget);
+    /// A further button beside the submit button ("Test connection"), or under it when that is
+    /// inline. Like it, it does nothing (disabled) while the form is busy, and nothing while it
+    /// waits for its record or has no save; it hides on a form only to look at.
+    QuibButton *addButton(
+        const QString &label, QuibVariant variant, std::function<void()> onPressed);
 
     /// Edits the record `provider` loads: until its first value the page shows the provider's
     /// spinner, or its failure with "Retry" (none when `retry` is false: the page is opened
@@ -140,6 +148,37 @@ public:
             retry ? refreshOf(provider) : AsyncValueViewBase::Refresh());
         installRecordView(view);
     }
+    /// Builds the fields from the options `provider` loads (the choices of a drop-down), once,
+    /// with their first value: until then the page shows the provider's spinner, or its
+    /// failure (with "Retry" unless `retry` is false), and nothing can be saved. Options read
+    /// again later leave the fields, and what was typed in them, as they are.
+    template <typename T>
+    void waitForOptions(const AsyncProvider<T> &provider,
+        std::function<void(const T &options)> build, bool retry = true)
+    {
+        waitForRecord<T>(
+            provider,
+            [build = std::move(build)](const T &options, bool first) {
+                if (first) {
+                    build(options);
+                }
+            },
+            retry);
+    }
+    /// waitForOptions() over one request made now (`what` names it in the log): the spinner,
+    /// then the fields `build` adds from its answer; a failure shows without "Retry" (the page
+    /// is opened again for that).
+    template <typename T>
+    void waitForLoad(const QString &what, std::function<QCoro::Task<T>()> load,
+        std::function<void(const T &loaded)> build)
+    {
+        loadOnce(what,
+            [load = std::move(load),
+                build = std::move(build)]() -> QCoro::Task<std::function<void()>> {
+                T loaded = co_await load();
+                co_return [build, loaded = std::move(loaded)] { build(loaded); };
+            });
+    }
     [[nodiscard]] bool isWaiting() const { return m_waiting; }
     /// Null unless the form waits for a record.
     [[nodiscard]] AsyncValueViewBase *recordView() const { return m_recordView; }
@@ -151,6 +190,7 @@ public:
     [[nodiscard]] QToolButton *deleteButton() const { return m_delete; }
 
 private:
+    void loadOnce(const QString &what, std::function<QCoro::Task<std::function<void()>>()> load);
     void detachPage();
     void installRecordView(AsyncValueViewBase *view);
     void setWaiting(bool waiting);
@@ -165,6 +205,8 @@ private:
     ScrollColumn *m_scroll;
     QVBoxLayout *m_column;
     QWidget *m_bar;
+    QHBoxLayout *m_barRow;
+    QList<QuibButton *> m_buttons;
     AsyncValueViewBase *m_recordView = nullptr;
     bool m_waiting = false;
     bool m_readOnly = false;

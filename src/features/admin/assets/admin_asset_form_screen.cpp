@@ -1,19 +1,12 @@
 #include "features/admin/assets/admin_asset_form_screen.h"
 
-#include "core/api_exception.h"
-#include "core/json.h"
 #include "data/admin_assets_api.h"
-#include "features/admin/admin_action.h"
 #include "features/admin/admin_form_fields.h"
-#include "widgets/async_value_view.h"
 #include "widgets/form_choice.h"
 #include "widgets/form_field.h"
-#include "widgets/form_frame.h"
 #include "widgets/notice.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
 
-#include <nlohmann/json.hpp>
+#include <QPointer>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,8 +16,6 @@
 #include <algorithm>
 
 namespace admin_asset_form_screen {
-
-constexpr int kMaxWidth = 720;
 
 /// The trimmed text; nothing when that is empty.
 std::optional<QString> optionalText(const FormField *field)
@@ -90,16 +81,21 @@ QWidget *sideBySide(QWidget *left, int leftStretch, QWidget *right, int rightStr
 } // namespace admin_asset_form_screen
 
 AdminAssetFormScreen::AdminAssetFormScreen(std::optional<AdminAsset> asset, QWidget *parent)
-    : PageScaffold(asset ? QStringLiteral("Edit asset") : QStringLiteral("Add asset"), parent)
+    : AdminFormScaffold(asset ? QStringLiteral("Edit asset") : QStringLiteral("Add asset"),
+        asset ? QStringLiteral("Save changes") : QStringLiteral("Add asset"),
+        { .where = FormFrame::Failures::Where::fieldNotice }, parent)
     , m_asset(std::move(asset))
     , m_category(m_asset ? m_asset->category : QStringLiteral("domain"))
     , m_cycle(m_asset ? m_asset->billingCycle : QStringLiteral("yearly"))
     , m_keeper(m_asset ? m_asset->responsibleId : std::nullopt)
     , m_autoRenew(m_asset && m_asset->autoRenew)
 {
-    m_view = watchAsync(this, adminAssetOptionsProvider,
-        [this](const AdminAssetOptions &options) { return build(options); });
-    showRecordView(*this, m_view);
+    form().setObjectName(QStringLiteral("assetForm"));
+    // Without Retry: the page is opened again for that.
+    waitForOptions<AdminAssetOptions>(
+        adminAssetOptionsProvider, [this](const AdminAssetOptions &options) { build(options); },
+        false);
+    setOnSave([this] { return save(); });
 }
 
 AdminAssetFormScreen::~AdminAssetFormScreen() = default;
@@ -114,62 +110,49 @@ QDate AdminAssetFormScreen::lastDay(QDate today)
     return { today.year() + 15, 1, 1 };
 }
 
-QWidget *AdminAssetFormScreen::build(const AdminAssetOptions &options)
+void AdminAssetFormScreen::build(const AdminAssetOptions &options)
 {
     using namespace admin_asset_form_screen;
-    // Built once: options read again must not wipe what was typed.
-    if (m_body) {
-        return m_body;
-    }
     const AdminAsset *stored = m_asset ? &*m_asset : nullptr;
-    m_form = new FormFrame(
-        { .submitLabel = stored ? QStringLiteral("Save changes") : QStringLiteral("Add asset") });
-    m_form->setObjectName(QStringLiteral("assetForm"));
-
-    m_name = m_form->addField(QStringLiteral("name"), QStringLiteral("Name"));
+    m_name = addField(QStringLiteral("name"), QStringLiteral("Name"));
     m_name->input()->setPlaceholderText(QStringLiteral("e.g. vantiro.co.tz domain"));
     m_categoryChoice = keyChoice(QStringLiteral("Category"), options.categories, m_category,
         [this](const QString &key) { m_category = key; });
     m_categoryChoice->setObjectName(QStringLiteral("category"));
-    m_form->addWidget(m_categoryChoice);
-    m_vendor = m_form->addField(QStringLiteral("vendor"), QStringLiteral("Bought from (optional)"));
+    addWidget(m_categoryChoice);
+    m_vendor = addField(QStringLiteral("vendor"), QStringLiteral("Bought from (optional)"));
     m_vendor->input()->setPlaceholderText(QStringLiteral("e.g. Kilima Hosting"));
-    m_link = m_form->addField(
+    m_link = addField(
         QStringLiteral("purchase_url"), QStringLiteral("Link to where it is bought (optional)"));
     m_link->input()->setPlaceholderText(QStringLiteral("https://..."));
     m_link->input()->setInputMethodHints(Qt::ImhUrlCharactersOnly);
-    m_account
-        = m_form->addField(QStringLiteral("account"), QStringLiteral("Account used (optional)"));
+    m_account = addField(QStringLiteral("account"), QStringLiteral("Account used (optional)"));
     m_account->input()->setPlaceholderText(
         QStringLiteral("Login email or account name, never a password"));
     addDates();
     m_cycleChoice = keyChoice(QStringLiteral("Billing"), options.cycles, m_cycle,
         [this](const QString &key) { m_cycle = key; });
     m_cycleChoice->setObjectName(QStringLiteral("cycle"));
-    m_form->addWidget(m_cycleChoice);
+    addWidget(m_cycleChoice);
     addCost();
     m_autoRenewSwitch = new FeaturedSwitch(QStringLiteral("Renews by itself"), QString(),
         m_autoRenew, [this](bool on) { m_autoRenew = on; });
     m_autoRenewSwitch->toggle()->setObjectName(QStringLiteral("autoRenew"));
-    m_form->addWidget(m_autoRenewSwitch);
+    addWidget(m_autoRenewSwitch);
     addKeeper(options);
-    m_notes
-        = m_form->addTextArea(QStringLiteral("notes"), QStringLiteral("Notes (optional)"), 3, 6);
+    m_notes = addTextArea(QStringLiteral("notes"), QStringLiteral("Notes (optional)"), 3, 6);
 
     if (stored) {
         m_name->setText(stored->name);
         m_vendor->setText(stored->vendor.value_or(QString()));
         m_link->setText(stored->purchaseUrl.value_or(QString()));
         m_account->setText(stored->account.value_or(QString()));
-        m_cost->setText(stored->cost ? json::textForm(Json(*stored->cost)) : QString());
+        m_cost->setText(stored->costText());
         m_currency->setText(stored->currency);
         m_notes->setText(stored->notes.value_or(QString()));
     } else {
         m_currency->setText(QStringLiteral("TZS"));
     }
-    m_form->setOnSubmit([this] { save(); });
-    m_body = new ScrollColumn(m_form, kMaxWidth);
-    return m_body;
 }
 
 void AdminAssetFormScreen::addDates()
@@ -186,7 +169,7 @@ void AdminAssetFormScreen::addDates()
             .prefix = QStringLiteral("Ends "),
             .pattern = QStringLiteral("d MMM y") });
     m_endsOn->setObjectName(QStringLiteral("endsOn"));
-    m_form->addWidget(admin_asset_form_screen::sideBySide(m_boughtOn, 1, m_endsOn, 1));
+    addPair(m_boughtOn, m_endsOn);
 
     m_neverEnds = new QuibButton(
         QStringLiteral("It never ends"), [this] { m_endsOn->clear(); }, QuibVariant::ghost);
@@ -196,7 +179,7 @@ void AdminAssetFormScreen::addDates()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch(1);
     layout->addWidget(m_neverEnds);
-    m_form->addWidget(row);
+    addWidget(row);
     auto showNeverEnds = [this, row] { row->setVisible(m_endsOn->day() || m_endsOn->unread()); };
     connect(m_endsOn, &AdminDateButton::changed, row, showNeverEnds);
 
@@ -218,7 +201,7 @@ void AdminAssetFormScreen::addCost()
     // Three letters, or as many as the stored code has: a longer one ("USDT") is kept whole.
     m_currency->input()->setMaxLength(std::max(3, m_asset ? int(m_asset->currency.size()) : 0));
     m_currency->input()->setInputMethodHints(Qt::ImhPreferUppercase);
-    m_form->addWidget(admin_asset_form_screen::sideBySide(m_cost, 2, m_currency, 1));
+    addWidget(admin_asset_form_screen::sideBySide(m_cost, 2, m_currency, 1));
 }
 
 void AdminAssetFormScreen::addKeeper(const AdminAssetOptions &options)
@@ -237,13 +220,13 @@ void AdminAssetFormScreen::addKeeper(const AdminAssetOptions &options)
     m_keeperChoice->setOnChosen([this](const QVariant &id) {
         m_keeper = id.isValid() ? std::optional(id.toLongLong()) : std::nullopt;
     });
-    m_form->addWidget(m_keeperChoice);
+    addWidget(m_keeperChoice);
 }
 
 std::optional<AdminAssetBody> AdminAssetFormScreen::body() const
 {
     using admin_asset_form_screen::optionalText;
-    if (!m_form) {
+    if (!m_name) {
         return std::nullopt;
     }
     const admin_asset_form_screen::CostReading cost
@@ -266,30 +249,25 @@ std::optional<AdminAssetBody> AdminAssetFormScreen::body() const
         .notes = optionalText(m_notes) };
 }
 
-void AdminAssetFormScreen::save()
+QCoro::Task<> AdminAssetFormScreen::save()
 {
-    if (!m_form || m_form->isBusy()) {
-        return;
-    }
+    // Checked before anything is sent, as the form's rules would be.
     if (m_name->text().trimmed().isEmpty()) {
         showNotice(this, QStringLiteral("Give the asset a name."));
-        return;
+        co_return;
     }
     std::optional<AdminAssetBody> sent = body();
     if (!sent) {
         m_cost->setError(QStringLiteral("Write the cost as a number, like 1500 or 12.50."));
-        return;
+        co_return;
     }
     m_cost->clearError();
-    FormFrame *form = m_form;
-    AdminAction(this)
-        .busy([form](bool busy) { form->setBusy(busy); })
-        .onRefusal(
-            [this](const ApiException &refused) { showNotice(this, anyFieldError(refused)); })
-        .closePage()
-        .send(
-            [repository = &providers().read(adminAssetsRepositoryProvider),
-                id = m_asset ? std::optional(m_asset->id) : std::nullopt, sent = std::move(*sent)] {
-                return id ? repository->update(*id, sent) : repository->create(sent);
-            });
+    AdminAssetsRepository &repository = providers().read(adminAssetsRepositoryProvider);
+    const std::optional<qint64> id = m_asset ? std::optional(m_asset->id) : std::nullopt;
+    QPointer<AdminAssetFormScreen> self(this);
+    // Named, never made inside a co_await: g++ 12 destroys such a temporary twice.
+    QCoro::Task<QString> request
+        = id ? repository.update(*id, std::move(*sent)) : repository.create(std::move(*sent));
+    const QString said = co_await std::move(request);
+    closeWith(self, said, true);
 }

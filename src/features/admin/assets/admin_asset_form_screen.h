@@ -1,25 +1,22 @@
 #pragma once
 
+#include "features/admin/admin_form_scaffold.h"
 #include "models/admin_asset.h"
-#include "widgets/page_scaffold.h"
 
-#include <QCoro/QCoroTask>
 #include <QDate>
 #include <optional>
 
 class AdminDateButton;
-class AsyncValueViewBase;
 class FeaturedSwitch;
 class FormChoice;
 class FormField;
-class FormFrame;
 class QuibButton;
 
 /// "Add asset", or "Edit asset" for a stored one: name, category, vendor, link, account,
 /// dates, billing cycle, cost, currency, auto-renewal, who looks after it and notes. A stored
 /// choice the options lack (a category, a cycle, an admin) and a stored date the client cannot
 /// read go back as they came unless changed here.
-class AdminAssetFormScreen : public PageScaffold
+class AdminAssetFormScreen : public AdminFormScaffold
 {
     Q_OBJECT
 
@@ -33,12 +30,8 @@ public:
 
     /// What saving now would send; nothing when the cost is not a decimal number.
     [[nodiscard]] std::optional<AdminAssetBody> body() const;
-    /// Checks the name and the cost, then sends.
-    void save();
 
-    [[nodiscard]] AsyncValueViewBase &view() const { return *m_view; }
-    /// Null until the options have loaded.
-    [[nodiscard]] FormFrame *form() const { return m_form; }
+    /// The fields below are null until the options have loaded.
     [[nodiscard]] FormField *nameField() const { return m_name; }
     [[nodiscard]] FormField *vendorField() const { return m_vendor; }
     [[nodiscard]] FormField *linkField() const { return m_link; }
@@ -55,7 +48,9 @@ public:
     [[nodiscard]] FeaturedSwitch *autoRenewSwitch() const { return m_autoRenewSwitch; }
 
 private:
-    QWidget *build(const AdminAssetOptions &options);
+    void build(const AdminAssetOptions &options);
+    /// Checks the name and the cost, then sends.
+    QCoro::Task<> save();
     void addDates();
     void addCost();
     void addKeeper(const AdminAssetOptions &options);
@@ -66,9 +61,6 @@ private:
     std::optional<qint64> m_keeper;
     bool m_autoRenew = false;
 
-    AsyncValueViewBase *m_view = nullptr;
-    QWidget *m_body = nullptr;
-    FormFrame *m_form = nullptr;
     FormField *m_name = nullptr;
     FormField *m_vendor = nullptr;
     FormField *m_link = nullptr;

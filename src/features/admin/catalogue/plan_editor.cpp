@@ -4,32 +4,24 @@
 #include "features/admin/admin_form_fields.h"
 #include "features/admin/catalogue/catalogue_numbers.h"
 #include "features/admin/catalogue/catalogue_uploads.h"
-#include "theme/theme_colors.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/form_field.h"
-#include "widgets/form_frame.h"
-#include "widgets/form_sheet.h"
-#include "widgets/labels.h"
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QVBoxLayout>
 
 PlanEditor::PlanEditor(qint64 productId, std::optional<CatPlan> plan, QWidget *parent)
-    : QWidget(parent)
+    : AdminFormSheet(plan ? QStringLiteral("Edit plan") : QStringLiteral("New plan"),
+        QStringLiteral("planHeading"),
+        { .submitLabel = plan ? QStringLiteral("Save plan") : QStringLiteral("Add plan") }, parent)
     , m_productId(productId)
     , m_planId(plan ? std::optional(plan->id) : std::nullopt)
     , m_durationType(plan ? plan->durationType : QStringLiteral("days"))
     , m_status(plan ? plan->status : QStringLiteral("active"))
-    , m_form(new FormFrame(
-          { .submitLabel = plan ? QStringLiteral("Save plan") : QStringLiteral("Add plan") }))
 {
-    form_sheet::layOut(this, plan ? QStringLiteral("Edit plan") : QStringLiteral("New plan"),
-        QStringLiteral("planHeading"), m_form);
 
-    m_name = m_form->addField(QStringLiteral("name"), QStringLiteral("Name"));
-    m_desc
-        = m_form->addTextArea(QStringLiteral("description"), QStringLiteral("Description"), 2, 2);
+    m_name = form().addField(QStringLiteral("name"), QStringLiteral("Name"));
+    m_desc = form().addTextArea(QStringLiteral("description"), QStringLiteral("Description"), 2, 2);
     m_durationBox = new StatusDropdown(m_durationType,
         [this](const QString &type) {
             m_durationType = type;
@@ -37,17 +29,17 @@ PlanEditor::PlanEditor(qint64 productId, std::optional<CatPlan> plan, QWidget *p
         },
         { QStringLiteral("days"), QStringLiteral("lifetime") });
     m_durationBox->setObjectName(QStringLiteral("planDuration"));
-    m_form->addWidget(new LabeledInput(QStringLiteral("Duration"), m_durationBox));
-    m_days = m_form->addField(
+    form().addWidget(new LabeledInput(QStringLiteral("Duration"), m_durationBox));
+    m_days = form().addField(
         QStringLiteral("days"), QStringLiteral("Duration (days)"), { catalogue::daysRule() });
     m_days->input()->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_price = m_form->addField(
+    m_price = form().addField(
         QStringLiteral("price"), QStringLiteral("Price (TZS)"), { catalogue::priceRule() });
     m_price->input()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     auto *status = new StatusDropdown(m_status, [this](const QString &word) { m_status = word; },
         { QStringLiteral("active"), QStringLiteral("inactive") });
     status->setObjectName(QStringLiteral("planStatus"));
-    m_form->addWidget(new LabeledInput(QStringLiteral("Status"), status));
+    form().addWidget(new LabeledInput(QStringLiteral("Status"), status));
 
     if (plan) {
         m_name->setText(plan->name);
@@ -56,9 +48,20 @@ PlanEditor::PlanEditor(qint64 productId, std::optional<CatPlan> plan, QWidget *p
     }
     m_days->setText(QString::number(
         plan && plan->durationDays ? *plan->durationDays : catalogue::kDefaultDays));
-    m_form->setOnSubmit([this] { save(); });
+    // A save that went through closes the sheet without a word; the opener reads the plans again.
+    setOnSave([this]() -> QCoro::Task<> {
+        const qint64 productId = m_productId;
+        const std::optional<qint64> planId = m_planId;
+        const PlanDraft body = draft();
+        AdminCatalogueRepository &repository = catalogue::repository();
+        if (planId) {
+            co_await repository.updatePlan(*planId, body);
+        } else {
+            co_await repository.createPlan(productId, body);
+        }
+    });
     if (m_planId) {
-        m_delete = m_form->addButton(
+        m_delete = form().addButton(
             QStringLiteral("Delete plan"), QuibVariant::danger, {}, [this] { deletePlan(); });
         m_delete->setObjectName(QStringLiteral("deletePlan"));
     }
@@ -77,34 +80,9 @@ PlanDraft PlanEditor::draft() const
         .status = m_status };
 }
 
-void PlanEditor::save()
-{
-    if (m_form->isBusy()) {
-        return;
-    }
-    if (!m_form->validate()) {
-        return;
-    }
-    QPointer<PlanEditor> self(this);
-    const qint64 productId = m_productId;
-    const std::optional<qint64> planId = m_planId;
-    PlanDraft body = draft();
-    m_form->run([self, productId, planId, body]() -> QCoro::Task<> {
-        AdminCatalogueRepository &repository = catalogue::repository();
-        if (planId) {
-            co_await repository.updatePlan(*planId, body);
-        } else {
-            co_await repository.createPlan(productId, body);
-        }
-        if (self) {
-            BottomSheet::closeSheetOf(self);
-        }
-    });
-}
-
 void PlanEditor::deletePlan()
 {
-    if (!m_planId || m_form->isBusy()) {
+    if (!m_planId || form().isBusy()) {
         return;
     }
     QPointer<PlanEditor> self(this);
@@ -115,7 +93,7 @@ void PlanEditor::deletePlan()
     actions::run(this, [self, planId, question]() -> QCoro::Task<> {
         const auto busy = [self](bool on) {
             if (self) {
-                self->m_form->setBusy(on);
+                self->form().setBusy(on);
             }
         };
         // Named, never made inside a co_await: g++ 12 destroys such a temporary twice.

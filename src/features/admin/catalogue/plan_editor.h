@@ -1,12 +1,11 @@
 #pragma once
 
 #include "data/admin_catalogue_api.h"
+#include "features/admin/admin_form_sheet.h"
 
-#include <QWidget>
 #include <optional>
 
 class FormField;
-class FormFrame;
 class QuibButton;
 class StatusDropdown;
 
@@ -14,7 +13,7 @@ class StatusDropdown;
 /// stored plan "Delete plan" (with a reason). A save or delete that went through closes the
 /// sheet without a word; a refusal shows its message and keeps what was typed. The editor
 /// invalidates nothing: the product form refetches once the sheet closes.
-class PlanEditor : public QWidget
+class PlanEditor : public AdminFormSheet
 {
     Q_OBJECT
 
@@ -24,10 +23,8 @@ public:
 
     /// What a save sends now; the typed numbers must have passed the form's rules.
     [[nodiscard]] PlanDraft draft() const;
-    void save();
     void deletePlan();
 
-    [[nodiscard]] FormFrame &form() const { return *m_form; }
     [[nodiscard]] FormField *daysField() const { return m_days; }
     [[nodiscard]] FormField *priceField() const { return m_price; }
     [[nodiscard]] StatusDropdown *durationBox() const { return m_durationBox; }
@@ -41,7 +38,6 @@ private:
     std::optional<qint64> m_planId;
     QString m_durationType;
     QString m_status;
-    FormFrame *m_form;
     FormField *m_name;
     FormField *m_desc;
     FormField *m_days;

@@ -2,26 +2,18 @@
 
 #include "core/action_runner.h"
 #include "data/admin_api.h"
-#include "features/admin/admin_action.h"
 #include "features/admin/admin_form_fields.h"
 #include "theme/theme_colors.h"
-#include "widgets/async_value_view.h"
 #include "widgets/form_field.h"
-#include "widgets/form_frame.h"
 #include "widgets/labels.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
+#include "widgets/notice.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QVBoxLayout>
 
 namespace admin_auto_reply_screen {
-
-// Forms read best in a column of their own on a wide window.
-constexpr int kMaxWidth = 720;
 
 QString counterText(qsizetype length)
 {
@@ -31,30 +23,17 @@ QString counterText(qsizetype length)
 } // namespace admin_auto_reply_screen
 
 AdminAutoReplyScreen::AdminAutoReplyScreen(QWidget *parent)
-    : PageScaffold(QStringLiteral("Auto-reply"), parent)
-    , m_view(new AsyncValueViewBase)
+    : AdminFormScaffold(QStringLiteral("Auto-reply"), QStringLiteral("Save"), {}, parent)
 {
     setObjectName(QStringLiteral("adminAutoReply"));
-    setBody(new SurfacePage(m_view));
-    m_view->showLoading();
-
-    QPointer<AdminAutoReplyScreen> self(this);
+    // One thing to mend at a time: the waiting time first, then the message.
+    form().setRuleFailures(FormFrame::RuleFailures::firstField);
+    placeSubmitInline();
     AdminRepository *repository = &providers().read(adminRepositoryProvider);
-    actions::runInBackground(
-        QStringLiteral("auto-reply settings"), [self, repository]() -> QCoro::Task<> {
-            std::optional<AutoReplySettings> settings;
-            try {
-                settings = co_await repository->autoReply();
-            } catch (...) {
-                if (self) {
-                    self->m_view->showError(std::current_exception());
-                }
-                co_return;
-            }
-            if (self) {
-                self->m_view->showData(self->buildForm(*settings));
-            }
-        });
+    waitForLoad<AutoReplySettings>(
+        QStringLiteral("auto-reply settings"), [repository] { return repository->autoReply(); },
+        [this](const AutoReplySettings &settings) { build(settings); });
+    setOnSave([this] { return save(); });
 }
 
 AdminAutoReplyScreen::~AdminAutoReplyScreen() = default;
@@ -69,42 +48,31 @@ std::optional<qint64> AdminAutoReplyScreen::minutesFrom(const QString &text)
     return minutes;
 }
 
-QWidget *AdminAutoReplyScreen::buildForm(const AutoReplySettings &settings)
+void AdminAutoReplyScreen::build(const AutoReplySettings &settings)
 {
     using namespace admin_auto_reply_screen;
     using C = ThemeColors;
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-    column->addWidget(labels::styled(
+    addAbove(labels::styled(
         QStringLiteral("When a customer writes and nobody answers within the set time, the "
                        "system sends them this message once. It is sent only once until "
                        "someone replies."),
         { 14, QFont::Normal, C::secondary }));
 
-    // One thing to mend at a time: the waiting time first, then the message.
-    m_form = new FormFrame({ .submitLabel = QStringLiteral("Save"),
-        .fieldsInCard = true,
-        .cardPadding = 16,
-        .errorStyle = FormFrame::ErrorStyle::box,
-        .ruleFailures = FormFrame::RuleFailures::firstField });
     auto *switchRow
         = new FeaturedSwitch(QStringLiteral("Auto-reply is on"), {}, settings.enabled, {});
     m_toggle = switchRow->toggle();
     m_toggle->setObjectName(QStringLiteral("enabled"));
-    m_form->addWidget(switchRow);
+    addWidget(switchRow);
 
-    m_minutes = m_form->addField(QStringLiteral("minutes"),
-        QStringLiteral("Wait this many minutes first"),
+    m_minutes = addField(QStringLiteral("minutes"), QStringLiteral("Wait this many minutes first"),
         { { [](const QString &text) { return minutesFrom(text).has_value(); },
             QStringLiteral("Waiting time must be 1 to 1440 minutes.") } });
     m_minutes->setHelp(QStringLiteral("1 to 1440 (24 hours)"));
     m_minutes->input()->setInputMethodHints(Qt::ImhDigitsOnly);
     m_minutes->setText(settings.minutes);
-    m_form->submitOnEnter(m_minutes);
+    form().submitOnEnter(m_minutes);
 
-    m_message = m_form->addTextArea(QStringLiteral("message"), QStringLiteral("Message"), 4, 8,
+    m_message = addTextArea(QStringLiteral("message"), QStringLiteral("Message"), 4, 8,
         { form_rules::filled(QStringLiteral("Write the auto-reply message.")) });
     m_message->setHelp(QStringLiteral("Sent in English. Write {name} where the customer's name "
                                       "should go."));
@@ -114,7 +82,7 @@ QWidget *AdminAutoReplyScreen::buildForm(const AutoReplySettings &settings)
         = labels::styled(counterText(m_message->text().size()), { 12, QFont::Normal, C::hint });
     m_counter->setObjectName(QStringLiteral("messageCounter"));
     m_counter->setAlignment(Qt::AlignRight);
-    m_form->addWidget(m_counter);
+    addWidget(m_counter);
     QPlainTextEdit *area = m_message->textArea();
     connect(area, &QPlainTextEdit::textChanged, this, [this, area] {
         const QString text = area->toPlainText();
@@ -129,23 +97,18 @@ QWidget *AdminAutoReplyScreen::buildForm(const AutoReplySettings &settings)
         }
         m_counter->setText(admin_auto_reply_screen::counterText(text.size()));
     });
-    m_form->setOnSubmit([this] { save(); });
-    column->addWidget(m_form);
-    return new ScrollColumn(content, kMaxWidth, ScrollColumn::kRecordMargins);
 }
 
-void AdminAutoReplyScreen::save()
+QCoro::Task<> AdminAutoReplyScreen::save()
 {
     // Read before the request: the form may change or close while it runs.
     const bool enabled = m_toggle->isChecked();
     const QString message = m_message->text().trimmed();
     const qint64 minutes = minutesFrom(m_minutes->text()).value_or(0);
-    AdminAction(this)
-        .busy(m_form->actionOptions().setBusy)
-        .notice(QStringLiteral("Auto-reply settings saved."))
-        .send([repository = &providers().read(adminRepositoryProvider), enabled, message,
-                  minutes]() -> QCoro::Task<QString> {
-            co_await repository->saveAutoReply(enabled, message, minutes);
-            co_return QString();
-        });
+    const QPointer<AdminAutoReplyScreen> self(this);
+    AdminRepository &repository = providers().read(adminRepositoryProvider);
+    co_await repository.saveAutoReply(enabled, message, minutes);
+    if (self) {
+        showNotice(self, QStringLiteral("Auto-reply settings saved."));
+    }
 }

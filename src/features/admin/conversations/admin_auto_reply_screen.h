@@ -1,12 +1,10 @@
 #pragma once
 
-#include "widgets/page_scaffold.h"
+#include "features/admin/admin_form_scaffold.h"
 
 #include <optional>
 
-class AsyncValueViewBase;
 class FormField;
-class FormFrame;
 class QCheckBox;
 class QLabel;
 struct AutoReplySettings;
@@ -14,7 +12,7 @@ struct AutoReplySettings;
 /// "Auto-reply": whether the server answers a member who got no reply in time, after how
 /// many minutes and with which message. Loads once when opened; "Save" exists only once the
 /// settings have loaded.
-class AdminAutoReplyScreen : public PageScaffold
+class AdminAutoReplyScreen : public AdminFormScaffold
 {
     Q_OBJECT
 
@@ -28,19 +26,15 @@ public:
     /// The waiting time a text gives: a whole number from 1 to 1440, blanks around it allowed.
     [[nodiscard]] static std::optional<qint64> minutesFrom(const QString &text);
 
-    [[nodiscard]] AsyncValueViewBase &view() const { return *m_view; }
     /// Null until the settings have loaded.
-    [[nodiscard]] FormFrame *form() const { return m_form; }
     [[nodiscard]] QCheckBox *toggle() const { return m_toggle; }
     [[nodiscard]] FormField *minutesField() const { return m_minutes; }
     [[nodiscard]] FormField *messageField() const { return m_message; }
 
 private:
-    QWidget *buildForm(const AutoReplySettings &settings);
-    void save();
+    void build(const AutoReplySettings &settings);
+    QCoro::Task<> save();
 
-    AsyncValueViewBase *m_view;
-    FormFrame *m_form = nullptr;
     QCheckBox *m_toggle = nullptr;
     FormField *m_minutes = nullptr;
     FormField *m_message = nullptr;

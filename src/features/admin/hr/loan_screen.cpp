@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "data/admin_finance_hr_api.h"
 #include "features/admin/admin_action.h"
+#include "features/admin/admin_form_section.h"
 #include "features/admin/finance/finance_refusal.h"
 #include "features/admin/hr/hr_kit.h"
 #include "theme/icons.h"
@@ -56,46 +57,33 @@ LoanScreen::LoanScreen(qint64 id, QWidget *parent)
     , m_id(id)
 {
     setObjectName(QStringLiteral("loanScreen"));
-    m_form = new FormFrame({ .submitLabel = QStringLiteral("Record repayment"),
-        .errorStyle = FormFrame::ErrorStyle::text,
-        .failures = { .where = FormFrame::Failures::Where::errorSlot } });
-    m_form->addField(kAmount, QStringLiteral("Amount (TZS)"))
+    m_section = new AdminFormSection(QStringLiteral("Record a repayment"),
+        { .submitLabel = QStringLiteral("Record repayment"),
+            .errorStyle = FormFrame::ErrorStyle::text,
+            .failures = { .where = FormFrame::Failures::Where::errorSlot } },
+        this);
+    m_section->setObjectName(QStringLiteral("repaymentForm"));
+    FormFrame &form = m_section->form();
+    form.addField(kAmount, QStringLiteral("Amount (TZS)"))
         ->input()
         ->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_form->addField(kMethod, QStringLiteral("Paid via (optional)"))
+    form.addField(kMethod, QStringLiteral("Paid via (optional)"))
         ->input()
         ->setPlaceholderText(QStringLiteral("M-Pesa, Cash, CRDB transfer"));
-    m_form->addField(kReference, QStringLiteral("Reference (optional)"));
-    m_form->setOnSubmit([this] { repay(); });
-
-    auto *inner = new QWidget;
-    auto *column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    column->addWidget(new QuibSectionLabel(QStringLiteral("Record a repayment")));
-    column->addWidget(m_form);
-    m_formCard = new QuibCard(inner, 16);
-    m_formCard->setObjectName(QStringLiteral("repaymentForm"));
-    holdForm();
+    form.addField(kReference, QStringLiteral("Reference (optional)"));
+    form.setOnSubmit([this] { repay(); });
 
     const AsyncProvider<LoanRow> provider = financeLoanProvider(id);
     m_view = new AsyncValueView<LoanRow>(
         provider, [this](const LoanRow &loan) { return body(loan); }, refreshOf(provider));
-    // A body that goes for a spinner or an error must not take the form with it.
-    connect(
-        m_view, &AsyncValueViewBase::shownChanged, this, [this](AsyncValueViewBase::Shown shown) {
-            if (shown != AsyncValueViewBase::Shown::data) {
-                holdForm();
-            }
-        });
+    m_section->follow(m_view);
     addAction(m_view->makeRefreshButton());
     setBody(m_view);
 }
 
-void LoanScreen::holdForm()
+FormFrame *LoanScreen::repaymentForm() const
 {
-    m_formCard->hide();
-    m_formCard->setParent(this);
+    return &m_section->form();
 }
 
 QWidget *LoanScreen::body(const LoanRow &loan)
@@ -119,17 +107,16 @@ QWidget *LoanScreen::body(const LoanRow &loan)
                 QStringLiteral("stillOwed")) }));
 
     if (loan.fullyRepaid) {
-        holdForm();
+        m_section->hold();
         auto *done = new QuibCard(labels::styled(QStringLiteral("This loan is fully repaid."),
                                       { 14, QFont::Normal, hr::colors::ink }),
             16);
         done->setObjectName(QStringLiteral("loanRepaid"));
         column->addWidget(done);
     } else {
-        m_form->field(kAmount)->input()->setPlaceholderText(
+        m_section->form().field(kAmount)->input()->setPlaceholderText(
             QStringLiteral("Max ") + tzsRounded(loan.outstanding));
-        column->addWidget(m_formCard);
-        m_formCard->show();
+        m_section->placeIn(column);
     }
 
     column->addSpacing(4);
@@ -174,9 +161,10 @@ QWidget *LoanScreen::body(const LoanRow &loan)
 
 void LoanScreen::repay()
 {
-    const QPointer<FormField> amount(m_form->field(kAmount));
-    const QPointer<FormField> method(m_form->field(kMethod));
-    const QPointer<FormField> reference(m_form->field(kReference));
+    FormFrame *form = &m_section->form();
+    const QPointer<FormField> amount(form->field(kAmount));
+    const QPointer<FormField> method(form->field(kMethod));
+    const QPointer<FormField> reference(form->field(kReference));
     const QString typedAmount = amount->text();
     const QString typedMethod = method->text();
     const QString typedReference = reference->text();
@@ -184,7 +172,6 @@ void LoanScreen::repay()
         .paidAt = hr::today(),
         .method = typedMethod.trimmed(),
         .reference = typedReference.trimmed() };
-    FormFrame *form = m_form;
     form->setError(QString());
     AdminAction(this)
         .busy([form](bool busy) { form->setBusy(busy); })

@@ -4,8 +4,8 @@
 
 #include <QPointer>
 
+class AdminFormSection;
 class FormFrame;
-class QuibCard;
 struct LoanRow;
 struct RepaymentRow;
 template <typename T> class AsyncValueView;
@@ -20,7 +20,7 @@ class LoanScreen : public PageScaffold
 public:
     explicit LoanScreen(qint64 id, QWidget *parent = nullptr);
 
-    [[nodiscard]] FormFrame *repaymentForm() const { return m_form; }
+    [[nodiscard]] FormFrame *repaymentForm() const;
     [[nodiscard]] AsyncValueView<LoanRow> *view() const { return m_view; }
     /// Asks for a reason, then removes the repayment.
     void remove(const RepaymentRow &repayment);
@@ -28,10 +28,8 @@ public:
 private:
     QWidget *body(const LoanRow &loan);
     void repay();
-    void holdForm();
 
     qint64 m_id;
-    QuibCard *m_formCard;
-    FormFrame *m_form;
+    AdminFormSection *m_section;
     AsyncValueView<LoanRow> *m_view;
 };

@@ -1,31 +1,20 @@
 #include "features/admin/learning/category_sheet.h"
 
-#include "theme/theme_colors.h"
-#include "widgets/bottom_sheet.h"
 #include "widgets/form_field.h"
-#include "widgets/form_frame.h"
-#include "widgets/form_sheet.h"
-#include "widgets/labels.h"
 
-#include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
-#include <QTimer>
-#include <QVBoxLayout>
 
 CategorySheet::CategorySheet(bool isNew, const CategoryText &text, QWidget *parent)
-    : QWidget(parent)
-    , m_form(new FormFrame({ .submitLabel = QStringLiteral("Save") }))
+    : AdminFormSheet(isNew ? QStringLiteral("New category") : QStringLiteral("Edit category"),
+        QStringLiteral("categoryHeading"), { .submitLabel = QStringLiteral("Save") }, parent)
 {
-    form_sheet::layOut(this,
-        isNew ? QStringLiteral("New category") : QStringLiteral("Edit category"),
-        QStringLiteral("categoryHeading"), m_form);
-    m_name = m_form->addField(QStringLiteral("name"), QStringLiteral("Name"));
+    m_name = form().addField(QStringLiteral("name"), QStringLiteral("Name"));
     m_description
-        = m_form->addTextArea(QStringLiteral("description"), QStringLiteral("Description"), 2, 2);
+        = form().addTextArea(QStringLiteral("description"), QStringLiteral("Description"), 2, 2);
     m_name->setText(text.name);
     m_description->setText(text.description);
-    m_form->setOnSubmit([this] { BottomSheet::closeSheetOf(this, true); });
+    typeFirstIn(m_name);
+    setAnswer([] { return QVariant(true); });
 }
 
 CategorySheet::~CategorySheet() = default;
@@ -39,10 +28,7 @@ QCoro::Task<std::optional<CategoryText>> CategorySheet::ask(
     QWidget *anywhere, bool isNew, CategoryText text)
 {
     QPointer<CategorySheet> sheet = new CategorySheet(isNew, text);
-    // Typing goes to the name at once, once the sheet has placed the keyboard focus.
-    QLineEdit *name = sheet->nameField()->input();
-    QTimer::singleShot(0, name, [name] { name->setFocus(Qt::PopupFocusReason); });
-    const QVariant saved = co_await BottomSheet::open(anywhere, sheet.data());
+    const QVariant saved = co_await open(anywhere, sheet.data());
     if (!saved.toBool() || !sheet) {
         co_return std::nullopt;
     }

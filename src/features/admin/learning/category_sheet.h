@@ -1,12 +1,12 @@
 #pragma once
 
+#include "features/admin/admin_form_sheet.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
-#include <QWidget>
 #include <optional>
 
 class FormField;
-class FormFrame;
 
 /// What the category sheet holds: the name and description as typed.
 struct CategoryText
@@ -17,7 +17,7 @@ struct CategoryText
 
 /// A learning category's name and description in a bottom sheet: "New category" or "Edit
 /// category", and "Save", which closes the sheet with a yes. It sends nothing itself.
-class CategorySheet : public QWidget
+class CategorySheet : public AdminFormSheet
 {
     Q_OBJECT
 
@@ -33,10 +33,8 @@ public:
     [[nodiscard]] CategoryText text() const;
     [[nodiscard]] FormField *nameField() const { return m_name; }
     [[nodiscard]] FormField *descriptionField() const { return m_description; }
-    [[nodiscard]] FormFrame &form() const { return *m_form; }
 
 private:
-    FormFrame *m_form;
     FormField *m_name;
     FormField *m_description;
 };

@@ -2,30 +2,22 @@
 
 #include "core/providers/provider_container.h"
 #include "data/admin_learning_extras_api.h"
-#include "theme/theme_colors.h"
-#include "widgets/bottom_sheet.h"
 #include "widgets/form_choice.h"
 #include "widgets/form_field.h"
-#include "widgets/form_frame.h"
-#include "widgets/form_sheet.h"
-#include "widgets/labels.h"
 
-#include <QLabel>
 #include <QPointer>
-#include <QVBoxLayout>
 
 TopicSheet::TopicSheet(const std::vector<LearningPick> &courses, std::optional<qint64> course,
     const LearningTopic *topic, QWidget *parent)
-    : QWidget(parent)
-    , m_form(new FormFrame(
-          { .submitLabel = topic ? QStringLiteral("Save topic") : QStringLiteral("Add topic"),
-              .failures = { .where = FormFrame::Failures::Where::fieldNotice } }))
+    : AdminFormSheet(topic ? QStringLiteral("Edit topic") : QStringLiteral("Add topic"),
+        QStringLiteral("topicHeading"),
+        { .submitLabel = topic ? QStringLiteral("Save topic") : QStringLiteral("Add topic"),
+            .failures = { .where = FormFrame::Failures::Where::fieldNotice } },
+        parent)
 {
     if (topic) {
         m_id = topic->id;
     }
-    form_sheet::layOut(this, topic ? QStringLiteral("Edit topic") : QStringLiteral("Add topic"),
-        QStringLiteral("topicHeading"), m_form);
     if (!topic) {
         m_course = new FormChoice(QStringLiteral("Course"));
         m_course->setObjectName(QStringLiteral("topicCourse"));
@@ -35,20 +27,31 @@ TopicSheet::TopicSheet(const std::vector<LearningPick> &courses, std::optional<q
         }
         m_course->setEntries(QStringLiteral("—"), entries);
         m_course->select(course ? QVariant(*course) : QVariant());
-        m_form->addWidget(m_course);
+        form().addWidget(m_course);
     }
-    m_title = m_form->addField(QStringLiteral("title"), QStringLiteral("Title"));
-    m_description = m_form->addTextArea(
+    m_title = form().addField(QStringLiteral("title"), QStringLiteral("Title"));
+    m_description = form().addTextArea(
         QStringLiteral("description"), QStringLiteral("Description (optional)"), 3, 3);
-    m_position
-        = m_form->addField(QStringLiteral("position"), QStringLiteral("Position (optional)"));
+    m_position = form().addField(QStringLiteral("position"), QStringLiteral("Position (optional)"));
     m_position->setHelp(QStringLiteral("Empty = at the end"));
     if (topic) {
         m_title->setText(topic->title);
         m_description->setText(topic->description);
         m_position->setText(topic->position);
     }
-    m_form->setOnSubmit([this] { save(); });
+    setOnSave(
+        [this]() -> QCoro::Task<> {
+            QPointer<TopicSheet> self(this);
+            ProviderContainer *container = &providers();
+            const std::optional<qint64> id = m_id;
+            const TopicBody sent = body();
+            const QString notice
+                = co_await container->read(learningExtrasRepositoryProvider).saveTopic(id, sent);
+            if (self) {
+                self->m_notice = notice;
+            }
+        },
+        [this] { return ready(); });
 }
 
 TopicSheet::~TopicSheet() = default;
@@ -72,24 +75,9 @@ TopicBody TopicSheet::body() const
     return body;
 }
 
-void TopicSheet::save()
+bool TopicSheet::ready() const
 {
-    // Nothing to send yet: a new topic needs its course, every topic a title.
-    if (m_title->text().trimmed().isEmpty() || (m_course && !m_course->value().isValid())) {
-        return;
-    }
-    QPointer<TopicSheet> self(this);
-    ProviderContainer *container = &providers();
-    const std::optional<qint64> id = m_id;
-    TopicBody sent = body();
-    m_form->run([self, container, id, sent]() -> QCoro::Task<> {
-        const QString notice
-            = co_await container->read(learningExtrasRepositoryProvider).saveTopic(id, sent);
-        if (self) {
-            self->m_notice = notice;
-            BottomSheet::closeSheetOf(self, true);
-        }
-    });
+    return !m_title->text().trimmed().isEmpty() && (!m_course || m_course->value().isValid());
 }
 
 QCoro::Task<std::optional<QString>> TopicSheet::edit(QWidget *anywhere,
@@ -97,7 +85,7 @@ QCoro::Task<std::optional<QString>> TopicSheet::edit(QWidget *anywhere,
     std::optional<LearningTopic> topic)
 {
     QPointer<TopicSheet> sheet = new TopicSheet(courses, course, topic ? &*topic : nullptr);
-    const QVariant saved = co_await BottomSheet::open(anywhere, sheet.data());
+    const QVariant saved = co_await open(anywhere, sheet.data());
     if (!saved.toBool() || !sheet) {
         co_return std::nullopt;
     }

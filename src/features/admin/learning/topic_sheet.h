@@ -1,20 +1,19 @@
 #pragma once
 
 #include "data/admin_learning_extras_api.h"
+#include "features/admin/admin_form_sheet.h"
 
 #include <QCoro/QCoroTask>
-#include <QWidget>
 #include <optional>
 #include <vector>
 
 class FormChoice;
 class FormField;
-class FormFrame;
 
 /// A topic's title, description and position in a bottom sheet ("Add topic" or "Edit topic"),
 /// and, for a new topic, its course. It saves itself and closes only once the server agreed;
 /// a refusal leaves it open with what was typed.
-class TopicSheet : public QWidget
+class TopicSheet : public AdminFormSheet
 {
     Q_OBJECT
 
@@ -32,7 +31,6 @@ public:
 
     /// What the save sends: the course (new topics only), title, description and position.
     [[nodiscard]] TopicBody body() const;
-    [[nodiscard]] FormFrame &form() const { return *m_form; }
     /// Null for an edit.
     [[nodiscard]] FormChoice *courseChoice() const { return m_course; }
     [[nodiscard]] FormField *titleField() const { return m_title; }
@@ -41,10 +39,10 @@ public:
     [[nodiscard]] QString notice() const { return m_notice; }
 
 private:
-    void save();
+    /// Nothing to send yet: a new topic needs its course, every topic a title.
+    [[nodiscard]] bool ready() const;
 
     std::optional<qint64> m_id;
-    FormFrame *m_form;
     FormChoice *m_course = nullptr;
     FormField *m_title;
     FormField *m_description;

@@ -5,13 +5,10 @@
 #include "features/admin/admin_form_fields.h"
 #include "theme/theme_colors.h"
 #include "widgets/form_field.h"
-#include "widgets/form_frame.h"
 #include "widgets/labels.h"
 #include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -21,8 +18,6 @@
 #include <QVBoxLayout>
 
 namespace gateway_screen {
-
-constexpr int kMaxWidth = 720;
 
 const QString kSandbox = QStringLiteral("sandbox");
 const QString kLive = QStringLiteral("live");
@@ -43,10 +38,9 @@ void quietKeyboard(QLineEdit *input)
 } // namespace gateway_screen
 
 GatewayScreen::GatewayScreen(GatewaySetting gateway, QWidget *parent)
-    : PageScaffold(gateway.label, parent)
+    : AdminFormScaffold(gateway.label, QStringLiteral("Save"), {}, parent)
     , m_gateway(std::move(gateway))
     , m_draft(GatewayDraft::of(m_gateway))
-    , m_form(new FormFrame({ .submitLabel = QStringLiteral("Save") }))
 {
     using namespace gateway_screen;
     for (const GatewayField &field : m_gateway.fields) {
@@ -55,13 +49,11 @@ GatewayScreen::GatewayScreen(GatewaySetting gateway, QWidget *parent)
     if (m_gateway.callbackUrl) {
         addCallbackCard(*m_gateway.callbackUrl);
     }
-    m_form->setOnSubmit([this] { save(); });
-    m_test = m_form->addButton(
-        QStringLiteral("Test connection"), QuibVariant::secondary, {}, [this] { test(); });
+    placeSubmitInline();
+    setOnSave([this] { return send(); });
+    m_test
+        = addButton(QStringLiteral("Test connection"), QuibVariant::secondary, [this] { test(); });
     m_test->setObjectName(QStringLiteral("testConnection"));
-    connect(
-        m_form, &FormFrame::busyChanged, m_test, [this](bool busy) { m_test->setEnabled(!busy); });
-    setBody(new SurfacePage(new ScrollColumn(m_form, kMaxWidth, ScrollColumn::kRecordMargins)));
 }
 
 GatewayScreen::~GatewayScreen() = default;
@@ -75,12 +67,14 @@ void GatewayScreen::addField(const GatewayField &field)
         if (m_text.contains(field.key)) {
             return; // a key listed twice is one value
         }
-        FormField *input = m_form->addField(field.key, field.label);
+        FormField *input = form().addField(field.key, field.label);
         quietKeyboard(input->input());
         if (field.kind() == GatewayFieldKind::Secret) {
             input->setSecret(false);
             input->input()->setStyleSheet(
                 QStringLiteral("lineedit-password-character: %1;").arg(kMask.unicode()));
+            // The page's style sheet is in force already and read the field without this one.
+            input->input()->ensurePolished();
             input->input()->setPlaceholderText(field.isSet
                     ? QStringLiteral("Saved. Leave blank to keep")
                     : QStringLiteral("Paste here"));
@@ -94,7 +88,7 @@ void GatewayScreen::addField(const GatewayField &field)
             [this](bool on) { setEnabled(on); });
         toggle->setObjectName(field.key);
         m_switches.append(toggle);
-        m_form->addWidget(toggle);
+        form().addWidget(toggle);
         return;
     }
     case GatewayFieldKind::Mode: {
@@ -105,7 +99,7 @@ void GatewayScreen::addField(const GatewayField &field)
         connect(mode, &QComboBox::activated, this,
             [this, mode](int index) { setMode(mode->itemData(index).toString(), mode); });
         m_modes.append(mode);
-        m_form->addWidget(new LabeledInput(field.label, mode));
+        form().addWidget(new LabeledInput(field.label, mode));
         return;
     }
     }
@@ -134,7 +128,7 @@ void GatewayScreen::addCallbackCard(const QString &address)
     m_copy->setObjectName(QStringLiteral("copyCallback"));
     row->addWidget(m_copy, 0, Qt::AlignVCenter);
     column->addLayout(row);
-    m_form->addWidget(new QuibCard(content, 14));
+    form().addWidget(new QuibCard(content, 14));
 }
 
 GatewayDraft GatewayScreen::draft() const
@@ -175,27 +169,23 @@ void GatewayScreen::copyCallback()
 
 void GatewayScreen::save()
 {
-    if (m_form->isBusy()) {
-        return;
-    }
-    FormFrame *form = m_form;
-    AdminAction(this)
-        .busy([form](bool busy) { form->setBusy(busy); })
-        .notice(QStringLiteral("Saved."))
-        .closePage()
-        .send([repository = &providers().read(paymentGatewaysRepositoryProvider),
-                  gateway = m_gateway, draft = draft()]() -> QCoro::Task<QString> {
-            const std::optional<QString> said = co_await repository->save(gateway, draft);
-            co_return said.value_or(QString());
-        });
+    form().submit();
+}
+
+QCoro::Task<> GatewayScreen::send()
+{
+    PaymentGatewaysRepository &repository = providers().read(paymentGatewaysRepositoryProvider);
+    QPointer<GatewayScreen> self(this);
+    const std::optional<QString> said = co_await repository.save(m_gateway, draft());
+    closeWith(self, said.value_or(QStringLiteral("Saved.")), true);
 }
 
 void GatewayScreen::test()
 {
-    if (m_form->isBusy()) {
+    if (isBusy()) {
         return;
     }
-    FormFrame *form = m_form;
+    FormFrame *form = &this->form();
     AdminAction(this)
         .busy([form](bool busy) { form->setBusy(busy); })
         .notice(QStringLiteral("Connected."))

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "data/payment_gateways_api.h"
-#include "widgets/page_scaffold.h"
+#include "features/admin/admin_form_scaffold.h"
 
 #include <QList>
 #include <QMap>
 
 class FeaturedSwitch;
 class FormField;
-class FormFrame;
 class QLabel;
 class QuibButton;
 class StatusDropdown;
@@ -16,7 +15,7 @@ class StatusDropdown;
 /// One online payment gateway's editor: its keys (secrets are typed, never shown), its mode and
 /// whether checkout offers it, the callback address to copy, "Save" and "Test connection".
 /// Every switch shows the one enabled flag, every mode drop-down the one mode.
-class GatewayScreen : public PageScaffold
+class GatewayScreen : public AdminFormScaffold
 {
     Q_OBJECT
 
@@ -24,7 +23,6 @@ public:
     explicit GatewayScreen(GatewaySetting gateway, QWidget *parent = nullptr);
     ~GatewayScreen() override;
 
-    [[nodiscard]] FormFrame &form() const { return *m_form; }
     /// The text or secret field of `key`; null when the gateway has none.
     [[nodiscard]] FormField *textField(const QString &key) const { return m_text.value(key); }
     [[nodiscard]] const QList<FeaturedSwitch *> &switches() const { return m_switches; }
@@ -44,6 +42,7 @@ public:
     static constexpr QChar kMask { 0x2022 };
 
 private:
+    QCoro::Task<> send();
     void addField(const GatewayField &field);
     void addCallbackCard(const QString &address);
     void setEnabled(bool enabled);
@@ -51,7 +50,6 @@ private:
 
     GatewaySetting m_gateway;
     GatewayDraft m_draft;
-    FormFrame *m_form;
     QMap<QString, FormField *> m_text;
     QList<FeaturedSwitch *> m_switches;
     QList<StatusDropdown *> m_modes;

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "widgets/page_scaffold.h"
+#include "features/admin/admin_form_scaffold.h"
 
 class FormField;
-class FormFrame;
 
 /// "Finance PIN": sets or changes the PIN that unlocks Finance. The server checks every rule;
 /// on success the page closes, on a refusal it stays with what was typed.
-class AdminFinancePinScreen : public PageScaffold
+class AdminFinancePinScreen : public AdminFormScaffold
 {
     Q_OBJECT
 
@@ -17,15 +16,14 @@ public:
     explicit AdminFinancePinScreen(QWidget *parent = nullptr);
     ~AdminFinancePinScreen() override;
 
-    [[nodiscard]] FormFrame *form() const { return m_form; }
     [[nodiscard]] FormField *currentField() const { return m_current; }
     [[nodiscard]] FormField *pinField() const { return m_pin; }
     [[nodiscard]] FormField *repeatField() const { return m_repeat; }
 
 private:
-    void save();
+    FormField *addPinField(const char *key, const QString &label);
+    QCoro::Task<> save();
 
-    FormFrame *m_form;
     FormField *m_current;
     FormField *m_pin;
     FormField *m_repeat;

@@ -1,11 +1,11 @@
 #include "features/admin/platform/admin_mail_settings_screen.h"
 
 #include "data/admin_platform_api.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/admin_form_fields.h"
-#include "features/admin/platform/platform_form_kit.h"
-#include "widgets/async_value_view.h"
+#include "features/admin/platform/platform_reply.h"
 #include "widgets/form_field.h"
-#include "widgets/form_frame.h"
+#include "widgets/notice.h"
 
 namespace admin_mail_settings_screen {
 
@@ -30,45 +30,44 @@ StatusDropdown *choice(const QString &value, const QList<std::pair<QString, QStr
 } // namespace admin_mail_settings_screen
 
 AdminMailSettingsScreen::AdminMailSettingsScreen(QWidget *parent)
-    : PageScaffold(QStringLiteral("Email settings"), parent)
+    : AdminFormScaffold(QStringLiteral("Email settings"), QStringLiteral("Save"),
+        { .where = FormFrame::Failures::Where::fieldNotice }, parent)
 {
     setObjectName(QStringLiteral("adminMailSettings"));
+    placeSubmitInline();
+    m_test = addButton(
+        QStringLiteral("Send me a test email"), QuibVariant::secondary, [this] { sendTest(); });
     // No refresh: a failed load shows without "Retry", and nothing reloads over typing.
-    m_view = watchAsync(this, mailSettingsProvider,
-        [this](const MailSettings &settings) { return build(settings); });
-    setBody(m_view);
+    waitForOptions<MailSettings>(
+        mailSettingsProvider, [this](const MailSettings &settings) { build(settings); }, false);
+    setOnSave([this] { return save(); });
 }
 
 AdminMailSettingsScreen::~AdminMailSettingsScreen() = default;
 
 FormField *AdminMailSettingsScreen::field(const QString &key) const
 {
-    return m_form ? m_form->field(key) : nullptr;
+    return form().field(key);
 }
 
-QWidget *AdminMailSettingsScreen::build(const MailSettings &settings)
+void AdminMailSettingsScreen::build(const MailSettings &settings)
 {
-    namespace kit = platform_form_kit;
+    using namespace admin_fields;
     using admin_mail_settings_screen::choice;
-    if (m_body) {
-        return m_body;
-    }
     m_mailer = settings.mailer;
     m_encryption = settings.encryption;
-    m_form = kit::newForm(QStringLiteral("Save"));
 
     m_mailerBox = choice(m_mailer,
         { { QStringLiteral("smtp"), QStringLiteral("SMTP (real emails)") },
             { QStringLiteral("log"), QStringLiteral("Log only (no emails sent)") } },
         [this](const QString &word) { m_mailer = word.isEmpty() ? QStringLiteral("smtp") : word; });
     m_mailerBox->setObjectName(QStringLiteral("mail_mailer"));
-    m_form->addWidget(new LabeledInput(QStringLiteral("Send with"), m_mailerBox));
+    addInput(QStringLiteral("Send with"), m_mailerBox);
 
-    m_form->addField(QStringLiteral("mail_host"), QStringLiteral("SMTP host"))
-        ->setText(settings.host);
-    FormField *port = m_form->addField(QStringLiteral("mail_port"),
-        QStringLiteral("Port (e.g. 465 or 587)"), { kit::wholeNumberRule() });
-    kit::markNumeric(port);
+    addField(QStringLiteral("mail_host"), QStringLiteral("SMTP host"))->setText(settings.host);
+    FormField *port = addField(QStringLiteral("mail_port"),
+        QStringLiteral("Port (e.g. 465 or 587)"), { wholeNumberRule() });
+    markNumeric(port);
     port->setText(settings.port);
 
     m_encryptionBox = choice(m_encryption,
@@ -76,30 +75,24 @@ QWidget *AdminMailSettingsScreen::build(const MailSettings &settings)
             { QStringLiteral("ssl"), QStringLiteral("SSL") } },
         [this](const QString &word) { m_encryption = word; });
     m_encryptionBox->setObjectName(QStringLiteral("mail_encryption"));
-    m_form->addWidget(new LabeledInput(QStringLiteral("Encryption"), m_encryptionBox));
+    addInput(QStringLiteral("Encryption"), m_encryptionBox);
 
-    m_form->addField(QStringLiteral("mail_username"), QStringLiteral("Username"))
+    addField(QStringLiteral("mail_username"), QStringLiteral("Username"))
         ->setText(settings.username);
     // Write-only: never filled; the line tells whether the server holds one.
     FormField *password
-        = m_form->addField(admin_mail_settings_screen::kPassword, QStringLiteral("Password"));
-    kit::markSecret(password);
+        = addField(admin_mail_settings_screen::kPassword, QStringLiteral("Password"));
+    markSecret(password);
     if (settings.hasPassword) {
-        password->setHelp(kit::kKeepSecret);
+        password->setHelp(kKeepSecret);
     }
-    m_form->addField(QStringLiteral("mail_from_address"), QStringLiteral("From address"))
+    addField(QStringLiteral("mail_from_address"), QStringLiteral("From address"))
         ->setText(settings.fromAddress);
-    m_form->addField(QStringLiteral("mail_from_name"), QStringLiteral("From name"))
+    addField(QStringLiteral("mail_from_name"), QStringLiteral("From name"))
         ->setText(settings.fromName);
-
-    m_form->setOnSubmit([this] { save(); });
-    m_test = m_form->addButton(
-        QStringLiteral("Send me a test email"), QuibVariant::secondary, {}, [this] { sendTest(); });
-    m_body = kit::column({ m_form });
-    return m_body;
 }
 
-void AdminMailSettingsScreen::save()
+QCoro::Task<> AdminMailSettingsScreen::save()
 {
     const MailForm typed { .mailer = m_mailer,
         .encryption = m_encryption,
@@ -109,22 +102,27 @@ void AdminMailSettingsScreen::save()
         .password = field(admin_mail_settings_screen::kPassword)->text(),
         .fromAddress = field(QStringLiteral("mail_from_address"))->text(),
         .fromName = field(QStringLiteral("mail_from_name"))->text() };
-    FormField *password = field(admin_mail_settings_screen::kPassword);
+    const QPointer<FormField> password(field(admin_mail_settings_screen::kPassword));
     // A password of blanks is a password too.
     const bool sentOne = !typed.password.isEmpty();
-    platform_form_kit::formAction(this, m_form)
-        .reload([password, sent = typed.password, sentOne] {
-            platform_form_kit::secretKept(password, sent, sentOne);
-        })
-        .send([api = &providers().read(adminPlatformApiProvider), typed] {
-            return platform_form_kit::said(api->saveMail(typed));
-        });
+    const QPointer<AdminMailSettingsScreen> self(this);
+    AdminPlatformApi &api = providers().read(adminPlatformApiProvider);
+    // Named, never made inside a co_await: g++ 12 destroys such a temporary twice.
+    QCoro::Task<QString> request = platform_reply::said(api.saveMail(typed));
+    const QString said = co_await std::move(request);
+    if (self && password) {
+        showNotice(self, said.isEmpty() ? QStringLiteral("Saved.") : said);
+        admin_fields::secretKept(password, typed.password, sentOne);
+    }
 }
 
 void AdminMailSettingsScreen::sendTest()
 {
-    platform_form_kit::formAction(this, m_form)
+    FormFrame *frame = &form();
+    AdminAction(this)
+        .busy([frame](bool busy) { frame->setBusy(busy); })
+        .notice(QStringLiteral("Saved."))
         .send([api = &providers().read(adminPlatformApiProvider)] {
-            return platform_form_kit::said(api->testMail());
+            return platform_reply::said(api->testMail());
         });
 }

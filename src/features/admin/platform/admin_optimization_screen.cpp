@@ -1,7 +1,7 @@
 #include "features/admin/platform/admin_optimization_screen.h"
 
 #include "data/admin_platform_api.h"
-#include "features/admin/platform/platform_form_kit.h"
+#include "features/admin/platform/platform_reply.h"
 #include "features/admin/platform/recommendation_card.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
@@ -81,7 +81,7 @@ QWidget *AdminOptimizationScreen::build(const OptimizationState &state)
             QStringLiteral("Run a new scan"),
             [this] {
                 action().send([api = &providers().read(adminPlatformApiProvider)] {
-                    return platform_form_kit::said(api->scan());
+                    return platform_reply::said(api->scan());
                 });
             },
             QuibVariant::primary, QStringLiteral("search"), false, true);
@@ -112,7 +112,7 @@ QWidget *AdminOptimizationScreen::build(const OptimizationState &state)
                 =
                     [this, id = recommendation.id] {
                         action().send([api = &providers().read(adminPlatformApiProvider), id] {
-                            return platform_form_kit::said(api->approve(id));
+                            return platform_reply::said(api->approve(id));
                         });
                     },
                 .run = [this, recommendation] { execute(recommendation); },
@@ -148,7 +148,7 @@ void AdminOptimizationScreen::execute(const OptimizationRecommendation &recommen
             .confirmLabel = QStringLiteral("Run"),
             .variant = QuibVariant::danger })
         .send([api = &providers().read(adminPlatformApiProvider), id = recommendation.id] {
-            return platform_form_kit::said(api->execute(id));
+            return platform_reply::said(api->execute(id));
         });
 }
 
@@ -158,7 +158,7 @@ void AdminOptimizationScreen::reject(const OptimizationRecommendation &recommend
         .reason(QStringLiteral("Reject"), QStringLiteral("Reject recommendation"),
             { .required = false })
         .sendText([api = &providers().read(adminPlatformApiProvider), id = recommendation.id](
-                      QString reason) { return platform_form_kit::said(api->reject(id, reason)); });
+                      QString reason) { return platform_reply::said(api->reject(id, reason)); });
 }
 
 void AdminOptimizationScreen::setBusy(bool busy)

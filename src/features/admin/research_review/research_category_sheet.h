@@ -1,12 +1,12 @@
 #pragma once
 
+#include "features/admin/admin_form_sheet.h"
+
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 #include <optional>
 
 class FormField;
-class FormFrame;
 
 /// What the category form holds, as typed.
 struct CategoryTyped
@@ -28,7 +28,7 @@ struct CategoryTyped
 /// The form of a research category in a bottom sheet: "New category" or "Edit category",
 /// "Name", "Description (optional)" and "Order (optional)", and "Save", which closes the
 /// sheet with what was typed.
-class ResearchCategorySheet : public QWidget
+class ResearchCategorySheet : public AdminFormSheet
 {
     Q_OBJECT
 
@@ -37,16 +37,11 @@ public:
     ~ResearchCategorySheet() override;
 
     [[nodiscard]] CategoryTyped typed() const;
-    [[nodiscard]] FormFrame &form() const { return *m_form; }
     [[nodiscard]] FormField *nameField() const { return m_name; }
     [[nodiscard]] FormField *descriptionField() const { return m_description; }
     [[nodiscard]] FormField *orderField() const { return m_order; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    FormFrame *m_form;
     FormField *m_name;
     FormField *m_description;
     FormField *m_order;

@@ -1,13 +1,9 @@
 #include "features/admin/vpn/vpn_plan_edit_screen.h"
 
 #include "data/admin_vpn_api.h"
-#include "features/admin/admin_action.h"
 #include "features/admin/admin_form_fields.h"
 #include "features/admin/vpn/vpn_common.h"
 #include "widgets/form_field.h"
-#include "widgets/form_frame.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -93,28 +89,25 @@ QCoro::Task<QString> savePlan(VpnId plan, VpnPlanBody body)
 } // namespace vpn_plan_edit_screen
 
 VpnPlanEditScreen::VpnPlanEditScreen(const VpnPlan &plan, const VpnRates &rates, QWidget *parent)
-    : PageScaffold(plan.code.toUpper(), parent)
+    : AdminFormScaffold(plan.code.toUpper(), QStringLiteral("Save plan"), {}, parent)
     , m_planId(plan.id)
-    , m_form(new FormFrame({ .submitLabel = QStringLiteral("Save plan"),
-          .ruleFailures = FormFrame::RuleFailures::notice }))
     , m_active(plan.isActive)
 {
     using namespace vpn_plan_edit_screen;
     setObjectName(QStringLiteral("vpnPlanEditor"));
+    form().setRuleFailures(FormFrame::RuleFailures::notice);
     m_perTzs = { { QStringLiteral("usd"), rates.usd }, { QStringLiteral("cny"), rates.cny },
         { QStringLiteral("tzs"), 1.0 } };
 
     auto *onSale = new FeaturedSwitch(
         QStringLiteral("On sale"), {}, m_active, [this](bool on) { m_active = on; });
     onSale->toggle()->setObjectName(QStringLiteral("onSale"));
-    m_form->addWidget(onSale);
-    m_form->addField(QStringLiteral("name"), QStringLiteral("Name"), { nameRule() })
+    addWidget(onSale);
+    addField(QStringLiteral("name"), QStringLiteral("Name"), { nameRule() })
         ->setText(plan.name.value_or(QString()));
-    m_form->addField(QStringLiteral("days"), QStringLiteral("Days"), { wholeRule() })
+    addField(QStringLiteral("days"), QStringLiteral("Days"), { wholeRule() })
         ->setText(plan.days.value_or(QString()));
-    m_form
-        ->addField(
-            QStringLiteral("max_devices"), QStringLiteral("Devices allowed"), { wholeRule() })
+    addField(QStringLiteral("max_devices"), QStringLiteral("Devices allowed"), { wholeRule() })
         ->setText(plan.maxDevices.value_or(QString()));
     if (canConvert()) {
         const double perUsd = m_perTzs[QStringLiteral("usd")];
@@ -122,11 +115,11 @@ VpnPlanEditScreen::VpnPlanEditScreen(const VpnPlan &plan, const VpnRates &rates,
             + QString::number(m_perTzs[QStringLiteral("cny")] / perUsd, 'f', 2)
             + QStringLiteral(" = TSh ") + vpnGrouped(1 / perUsd));
         note->setObjectName(QStringLiteral("rateNote"));
-        m_form->addWidget(note);
+        addWidget(note);
         auto *convert = new FeaturedSwitch(QStringLiteral("Convert prices automatically"), {},
             m_auto, [this](bool on) { m_auto = on; });
         convert->toggle()->setObjectName(QStringLiteral("autoConvert"));
-        m_form->addWidget(convert);
+        addWidget(convert);
     }
     const std::optional<QString> prices[] = { plan.priceUsd, plan.priceCny, plan.priceTzs };
     const QStringList captions = { QStringLiteral("Price USD ($)"), QStringLiteral("Price CNY (¥)"),
@@ -134,7 +127,7 @@ VpnPlanEditScreen::VpnPlanEditScreen(const VpnPlan &plan, const VpnRates &rates,
     for (int i = 0; i < kCurrencies.size(); ++i) {
         const QString currency = kCurrencies[i];
         const QString key = QStringLiteral("price_") + currency;
-        FormField *field = m_form->addField(key, captions[i], { decimalRule() });
+        FormField *field = addField(key, captions[i], { decimalRule() });
         field->setText(prices[i].value_or(QStringLiteral("0")));
         field->input()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         // Only what the admin types converts; the fields written here start nothing.
@@ -142,9 +135,7 @@ VpnPlanEditScreen::VpnPlanEditScreen(const VpnPlan &plan, const VpnRates &rates,
             [this, currency] { convertFrom(currency); });
         m_prices.insert(currency, field);
     }
-    m_form->setOnSubmit([this] { save(); });
-    // No card around the fields: the column stands on the page's light grey.
-    setBody(new SurfacePage(new ScrollColumn(m_form, kMaxWidth, ScrollColumn::kRecordMargins)));
+    setOnSave([this] { return save(); });
 }
 
 VpnPlanEditScreen::~VpnPlanEditScreen() = default;
@@ -214,17 +205,19 @@ bool VpnPlanEditScreen::pricesHeld()
     return held;
 }
 
-void VpnPlanEditScreen::save()
+QCoro::Task<> VpnPlanEditScreen::save()
 {
+    // Nothing is sent while a field does not read or a price is too large to hold.
     std::optional<VpnPlanBody> sent = body();
     if (!sent || !pricesHeld()) {
-        return;
+        co_return;
     }
-    AdminAction(this)
-        .busy([this](bool busy) { m_form->setBusy(busy); })
-        .refresh({ adminVpnPlansProvider })
-        .closePage()
-        .send([id = m_planId, body = std::move(*sent)] {
-            return vpn_plan_edit_screen::savePlan(id, body);
-        });
+    const QPointer<VpnPlanEditScreen> self(this);
+    const QPointer<ProviderContainer> container(&providers());
+    const QString said = co_await vpn_plan_edit_screen::savePlan(m_planId, std::move(*sent));
+    // The plans reload though the editor closed meanwhile.
+    if (container) {
+        container->invalidate(adminVpnPlansProvider);
+    }
+    closeWith(self, said.isEmpty() ? QStringLiteral("Done.") : said, true);
 }

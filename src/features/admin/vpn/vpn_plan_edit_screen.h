@@ -1,20 +1,19 @@
 #pragma once
 
 #include "data/admin_vpn_api.h"
+#include "features/admin/admin_form_scaffold.h"
 #include "models/admin_vpn.h"
-#include "widgets/page_scaffold.h"
 
 #include <QHash>
 #include <optional>
 
 class FormField;
-class FormFrame;
 
 /// Edits one VPN plan: name, days, devices allowed, the three prices and whether it is on
 /// sale, as one column on the page's grey ground. With both of the day's rates, editing one
 /// price works out the other two (unless the admin turns that off). A save reloads the plans
 /// and closes the editor; a price too large to hold is refused under its field.
-class VpnPlanEditScreen : public PageScaffold
+class VpnPlanEditScreen : public AdminFormScaffold
 {
     Q_OBJECT
 
@@ -23,7 +22,6 @@ public:
     VpnPlanEditScreen(const VpnPlan &plan, const VpnRates &rates, QWidget *parent = nullptr);
     ~VpnPlanEditScreen() override;
 
-    [[nodiscard]] FormFrame &form() const { return *m_form; }
     /// Units of "usd", "cny" or "tzs" one shilling buys; 0 for a rate not given.
     [[nodiscard]] double perTzs(const QString &currency) const;
     /// Both rates above 0.
@@ -36,12 +34,11 @@ public:
     [[nodiscard]] std::optional<VpnPlanBody> body() const;
 
 private:
-    void save();
+    QCoro::Task<> save();
     /// Marks each price too large to hold; false when there is one.
     bool pricesHeld();
 
     VpnId m_planId;
-    FormFrame *m_form;
     QHash<QString, double> m_perTzs;
     QHash<QString, FormField *> m_prices;
     bool m_active = false;

@@ -410,13 +410,13 @@ private Q_SLOTS:
         TestApp app;
         AppWindow window;
         AdminAssetFormScreen *form = openForm(app, window, Json());
-        QTRY_VERIFY(form->form());
+        QTRY_VERIFY(!form->isWaiting());
         QCOMPARE(form->title(), QStringLiteral("Add asset"));
-        QCOMPARE(form->form()->submitButton()->text(), QStringLiteral("Add asset"));
+        QCOMPARE(form->form().submitButton()->text(), QStringLiteral("Add asset"));
         form->nameField()->setText(QStringLiteral("   "));
-        QTest::mouseClick(form->form()->submitButton(), Qt::LeftButton);
+        QTest::mouseClick(form->form().submitButton(), Qt::LeftButton);
         QVERIFY(window.noticeShown(QStringLiteral("Give the asset a name.")));
-        QVERIFY(!form->form()->isBusy());
+        QVERIFY(!form->form().isBusy());
         QCOMPARE(count(app, "POST", kList), 0);
     }
 
@@ -481,7 +481,7 @@ private Q_SLOTS:
         app.server.on(QStringLiteral("PUT"), QStringLiteral("/admin/assets/5"),
             FakeReply::json({ { "message", "Asset saved." } }));
         AdminAssetFormScreen *form = openForm(app, window, stored);
-        QTRY_VERIFY(form->form());
+        QTRY_VERIFY(!form->isWaiting());
         const bool editing = !stored.is_null();
         if (editing) {
             // What the form shows for what it keeps.
@@ -510,12 +510,12 @@ private Q_SLOTS:
         if (currency != QLatin1String("-")) {
             form->currencyField()->setText(currency);
         }
-        QTest::mouseClick(form->form()->submitButton(), Qt::LeftButton);
+        QTest::mouseClick(form->form().submitButton(), Qt::LeftButton);
         const QString method = editing ? QStringLiteral("PUT") : QStringLiteral("POST");
         const QString path = editing ? QStringLiteral("/admin/assets/5") : kList;
         if (sent.is_null()) {
             QVERIFY(!form->costField()->error().isEmpty());
-            QVERIFY(!form->form()->isBusy());
+            QVERIFY(!form->form().isBusy());
             QCOMPARE(count(app, qPrintable(method), path), 0);
             return;
         }
@@ -534,7 +534,7 @@ private Q_SLOTS:
             asset(5,
                 { { "category", "hosting" }, { "expires_at", "2027-01-31" },
                     { "responsible_id", 8 } }));
-        QTRY_VERIFY(form->form());
+        QTRY_VERIFY(!form->isWaiting());
         QCOMPARE(form->title(), QStringLiteral("Edit asset"));
         QCOMPARE(form->keeperChoice()->box()->currentText(), QStringLiteral("Juma (Operations)"));
         QVERIFY(form->neverEndsButton()->isVisibleTo(form));
@@ -556,7 +556,7 @@ private Q_SLOTS:
         TestApp app;
         AppWindow window;
         AdminAssetFormScreen *form = openForm(app, window, Json());
-        QTRY_VERIFY(form->form());
+        QTRY_VERIFY(!form->isWaiting());
         QTest::mouseClick(form->boughtOn()->button(), Qt::LeftButton);
         AdminDateDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = window.navigator.window()->findChild<AdminDateDialog *>()));
@@ -580,12 +580,12 @@ private Q_SLOTS:
                                 { "errors", { { "currency", { "Use a three-letter code." } } } } },
                 422));
         AdminAssetFormScreen *form = openForm(app, window, Json());
-        QTRY_VERIFY(form->form());
+        QTRY_VERIFY(!form->isWaiting());
         form->nameField()->setText(QStringLiteral("Backup storage"));
         form->notesField()->setText(QStringLiteral("Keep for a year."));
-        QTest::mouseClick(form->form()->submitButton(), Qt::LeftButton);
+        QTest::mouseClick(form->form().submitButton(), Qt::LeftButton);
         QTRY_VERIFY(window.noticeShown(QStringLiteral("Use a three-letter code.")));
-        QTRY_VERIFY(!form->form()->isBusy());
+        QTRY_VERIFY(!form->form().isBusy());
         QCOMPARE(window.navigator.top(), form);
         QCOMPARE(form->nameField()->text(), QStringLiteral("Backup storage"));
         QCOMPARE(form->notesField()->text(), QStringLiteral("Keep for a year."));
@@ -599,9 +599,9 @@ private Q_SLOTS:
             FakeReply::json({ { "message", "Options are down." } }, 403));
         auto *form = new AdminAssetFormScreen(std::nullopt);
         window.navigator.open(form);
-        QTRY_COMPARE(form->view().shown(), AsyncValueViewBase::Shown::error);
-        QCOMPARE(form->view().errorText(), QStringLiteral("Options are down."));
-        QVERIFY(!form->form());
+        QTRY_COMPARE(form->recordView()->shown(), AsyncValueViewBase::Shown::error);
+        QCOMPARE(form->recordView()->errorText(), QStringLiteral("Options are down."));
+        QVERIFY(form->isWaiting() && !form->nameField());
         const auto buttons = form->findChildren<QuibButton *>();
         QVERIFY(std::none_of(buttons.begin(), buttons.end(),
             [](QuibButton *button) { return button->text() == QLatin1String("Retry"); }));

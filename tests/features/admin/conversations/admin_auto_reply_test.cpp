@@ -81,7 +81,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
 
         Loaded loaded(reply);
-        QTRY_VERIFY(loaded.screen.form());
+        QTRY_VERIFY(!loaded.screen.isWaiting());
         QCOMPARE(loaded.screen.toggle()->isChecked(), on);
         QCOMPARE(loaded.screen.minutesField()->text(), minutes);
         QCOMPARE(loaded.screen.messageField()->text(), message);
@@ -108,9 +108,9 @@ private Q_SLOTS:
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/chat/auto-reply"),
             FakeReply::json(reply, status));
         AdminAutoReplyScreen screen;
-        QTRY_COMPARE(screen.view().shown(), AsyncValueViewBase::Shown::error);
-        QCOMPARE(screen.view().errorText(), error);
-        QVERIFY(!screen.form()); // nothing to save
+        QTRY_COMPARE(screen.recordView()->shown(), AsyncValueViewBase::Shown::error);
+        QCOMPARE(screen.recordView()->errorText(), error);
+        QVERIFY(screen.isWaiting() && !screen.messageField()); // nothing to save
     }
 
     void saveChecksItsFields_data()
@@ -154,11 +154,11 @@ private Q_SLOTS:
         QFETCH(QString, messageError);
 
         Loaded loaded(kSettings);
-        QTRY_VERIFY(loaded.screen.form());
+        QTRY_VERIFY(!loaded.screen.isWaiting());
         loaded.screen.toggle()->setChecked(false);
         loaded.screen.minutesField()->setText(minutes);
         loaded.screen.messageField()->setText(message);
-        loaded.screen.form()->submit();
+        loaded.screen.form().submit();
         QCOMPARE(loaded.screen.minutesField()->error(), minutesError);
         QCOMPARE(loaded.screen.messageField()->error(), messageError);
         if (sent < 0) {
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(loaded.app.server.lastRequest().json(),
             (Json { { "enabled", false }, { "minutes", sent },
                 { "message", message.trimmed().toStdString() } }));
-        QTRY_VERIFY(!loaded.screen.form()->isBusy());
+        QTRY_VERIFY(!loaded.screen.form().isBusy());
         QCOMPARE(conversation_fixtures::notices(&loaded.screen),
             QStringList { QStringLiteral("Auto-reply settings saved.") });
     }
@@ -177,7 +177,7 @@ private Q_SLOTS:
     void theMessageStopsAtItsLimit()
     {
         Loaded loaded(kSettings);
-        QTRY_VERIFY(loaded.screen.form());
+        QTRY_VERIFY(!loaded.screen.isWaiting());
         QPlainTextEdit *area = loaded.screen.messageField()->textArea();
         area->setPlainText(QString(AdminAutoReplyScreen::kMaxMessage + 20, u'a'));
         QCOMPARE(area->toPlainText().size(), AdminAutoReplyScreen::kMaxMessage);

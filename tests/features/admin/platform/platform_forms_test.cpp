@@ -91,7 +91,7 @@ private Q_SLOTS:
         QFETCH(QString, secretLine);
 
         Alerts alerts(kAlerts, { { "data", data } });
-        QTRY_VERIFY(alerts.screen->form());
+        QTRY_VERIFY(!alerts.screen->isWaiting());
         QCOMPARE(alerts.screen->badge()->text(), badge);
         QCOMPARE(alerts.screen->badge()->appearance(),
             badge.startsWith(QLatin1String("SMS ready")) ? QuibAppearance::success
@@ -144,14 +144,14 @@ private Q_SLOTS:
         if (mail) {
             auto *screen = new AdminMailSettingsScreen;
             shown.navigator.open(screen);
-            QTRY_VERIFY(screen->form());
-            form = screen->form();
+            QTRY_VERIFY(!screen->isWaiting());
+            form = &screen->form();
             secret = screen->field(QLatin1String(key));
         } else {
             auto *screen = new AdminAlertsScreen;
             shown.navigator.open(screen);
-            QTRY_VERIFY(screen->form());
-            form = screen->form();
+            QTRY_VERIFY(!screen->isWaiting());
+            form = &screen->form();
             secret = screen->field(QLatin1String(key));
         }
         type(secret, QStringLiteral("n3w-secret"));
@@ -198,15 +198,15 @@ private Q_SLOTS:
         Alerts alerts(kAlerts, { { "data", Json::object() } });
         alerts.app.server.on(test ? QStringLiteral("POST") : QStringLiteral("PUT"),
             test ? kAlerts + QStringLiteral("/test") : kAlerts, FakeReply::json(reply, status));
-        QTRY_VERIFY(alerts.screen->form());
+        QTRY_VERIFY(!alerts.screen->isWaiting());
         type(alerts.screen->field(QStringLiteral("alert_emails")), QStringLiteral("x@y.z"));
         if (test) {
             QTest::mouseClick(alerts.screen->testButton(), Qt::LeftButton);
         } else {
-            alerts.screen->form()->submit();
+            alerts.screen->form().submit();
         }
         QTRY_VERIFY(alerts.shown.noticeShown(notice));
-        QVERIFY(!alerts.screen->form()->isBusy());
+        QVERIFY(!alerts.screen->form().isBusy());
         QCOMPARE(
             alerts.screen->field(QStringLiteral("alert_emails"))->text(), QStringLiteral("x@y.z"));
     }
@@ -270,7 +270,7 @@ private Q_SLOTS:
         QWidget *screen
             = mail ? static_cast<QWidget *>(new AdminMailSettingsScreen) : new AdminAlertsScreen;
         shown.navigator.open(screen);
-        QTRY_VERIFY(screen->findChild<FormFrame *>());
+        QTRY_VERIFY(!qobject_cast<AdminFormScaffold *>(screen)->isWaiting());
         auto *form = screen->findChild<FormFrame *>();
         type(form->field(key), typed);
         form->submit();
@@ -289,8 +289,8 @@ private Q_SLOTS:
     {
         Alerts alerts(kAlerts, { { "data", Json::object() } });
         alerts.app.server.on(QStringLiteral("PUT"), kAlerts, FakeReply::json({}).after(400ms));
-        QTRY_VERIFY(alerts.screen->form());
-        FormFrame *form = alerts.screen->form();
+        QTRY_VERIFY(!alerts.screen->isWaiting());
+        FormFrame *form = &alerts.screen->form();
         form->submit();
         QTRY_VERIFY(form->isBusy());
         QVERIFY(form->submitButton()->isBusy());
@@ -338,10 +338,10 @@ private Q_SLOTS:
 
         Mail mail(kMail, { { "data", data } });
         mail.app.server.on(QStringLiteral("PUT"), kMail, FakeReply::json({}));
-        QTRY_VERIFY(mail.screen->form());
+        QTRY_VERIFY(!mail.screen->isWaiting());
         QCOMPARE(mail.screen->mailerChoice()->currentText(), mailerShown);
         QCOMPARE(mail.screen->encryptionChoice()->currentText(), encryptionShown);
-        mail.screen->form()->submit();
+        mail.screen->form().submit();
         QTRY_COMPARE(mail.sent(QStringLiteral("PUT"), kMail).size(), 1);
         const Json body = mail.app.server.lastRequest().json();
         QCOMPARE(body["mail_mailer"], Json(mailerSent.toStdString()));
@@ -354,13 +354,13 @@ private Q_SLOTS:
         Mail mail(
             kMail, { { "data", { { "mail_host", "smtp.example.org" }, { "mail_port", 465 } } } });
         mail.app.server.on(QStringLiteral("PUT"), kMail, FakeReply::json({}));
-        QTRY_VERIFY(mail.screen->form());
+        QTRY_VERIFY(!mail.screen->isWaiting());
         QCOMPARE(mail.screen->field(QStringLiteral("mail_port"))->text(), QStringLiteral("465"));
         StatusDropdown *mailer = mail.screen->mailerChoice();
         mailer->setCurrentIndex(mailer->findData(QStringLiteral("log")));
         Q_EMIT mailer->activated(mailer->currentIndex());
         QVERIFY(mail.screen->field(QStringLiteral("mail_host"))->isVisible());
-        mail.screen->form()->submit();
+        mail.screen->form().submit();
         QTRY_COMPARE(mail.sent(QStringLiteral("PUT"), kMail).size(), 1);
         const Json body = mail.app.server.lastRequest().json();
         QCOMPARE(body["mail_mailer"], Json("log"));
@@ -406,7 +406,7 @@ private Q_SLOTS:
         pin.app.server.on(QStringLiteral("POST"), kPin, FakeReply::json(reply, status));
         QTest::keyClicks(pin.screen->pinField()->input(), QStringLiteral(" 12345"));
         QTest::keyClicks(pin.screen->repeatField()->input(), QStringLiteral("654321"));
-        pin.screen->form()->submit();
+        pin.screen->form().submit();
         QTRY_VERIFY(pin.shown.noticeShown(notice));
         QCOMPARE(pin.sent(QStringLiteral("POST"), kPin).first().json(),
             (Json { { "current_pin", "" }, { "pin", "12345" }, { "pin_confirmation", "654321" } }));
@@ -415,7 +415,7 @@ private Q_SLOTS:
             QCOMPARE(pin.shown.navigator.depth(), 1);
             return;
         }
-        QTRY_VERIFY(!pin.screen->form()->isBusy());
+        QTRY_VERIFY(!pin.screen->form().isBusy());
         QCOMPARE(pin.shown.navigator.depth(), 2);
         QCOMPARE(pin.screen->pinField()->text(), QStringLiteral(" 12345"));
         QCOMPARE(pin.screen->repeatField()->text(), QStringLiteral("654321"));
@@ -456,7 +456,7 @@ private Q_SLOTS:
             screen = new AdminFinancePinScreen;
         }
         shown.navigator.open(screen);
-        QTRY_VERIFY(screen->findChild<FormFrame *>());
+        QTRY_VERIFY(!qobject_cast<AdminFormScaffold *>(screen)->isWaiting());
         auto *form = screen->findChild<FormFrame *>();
         for (const char *key : { "beem_secret_key", "beem_api_key", "mail_password", "pin",
                  "current_pin", "pin_confirmation" }) {
