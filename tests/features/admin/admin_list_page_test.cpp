@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -139,6 +140,7 @@ public:
         bool totalOverEmpty = false;
         bool reloadOnRepeat = false;
         bool clearable = true;
+        bool errorView = false;
     };
 
     explicit RuledList(Rules rules)
@@ -151,6 +153,13 @@ public:
         search->setClearable(rules.clearable);
         total = addTotalLine(rules.totalOverEmpty);
         setReloadOnRepeat(rules.reloadOnRepeat);
+        if (rules.errorView) {
+            setErrorView([](const QString &message) {
+                auto *box = new QLabel(QStringLiteral("Box: ") + message);
+                box->setObjectName(QStringLiteral("box"));
+                return box;
+            });
+        }
         setLoadMoreFailureText(
             [](const ApiException &error) { return QStringLiteral("Said: ") + error.message(); });
         watchPages<Thing>(ruledFirstPages,
@@ -310,6 +319,27 @@ private Q_SLOTS:
         container.set(ruledReply, int(Reply::empty));
         QTRY_VERIFY(list.total->isVisible());
         QCOMPARE(list.total->text(), QStringLiteral("0 total"));
+    }
+
+    void errorViewStandsInForTheFailure()
+    {
+        ProviderContainer container;
+        container.set(ruledReply, int(Reply::failure));
+        RuledList list({ .errorView = true });
+        list.show();
+        QLabel *box = nullptr;
+        QTRY_VERIFY((box = list.findChild<QLabel *>(QStringLiteral("box"))));
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->text(), QStringLiteral("Box: Down."));
+        QVERIFY(!list.view().isVisible()); // no second text, no "Retry"
+        QVERIFY(!list.total->isVisible());
+
+        QPointer<QLabel> gone(box);
+        container.set(ruledReply, int(Reply::rows));
+        QTRY_VERIFY(list.view().shown() == AsyncValueViewBase::Shown::data);
+        QVERIFY(list.view().isVisible());
+        QTRY_VERIFY(!gone);
+        QVERIFY(list.total->isVisible());
     }
 
     void repeatedSearchOrChipReloadsWhenAsked_data()
