@@ -122,6 +122,7 @@ void AdminListPage::showErrorView()
         // Later: a click inside it may be what is running.
         m_errorView->hide();
         m_errorView->deleteLater();
+        m_errorView = nullptr;
     }
     if (failed && !m_errorView) {
         m_errorShown = view().errorText();

@@ -113,6 +113,8 @@ const StateProvider<QString> ruledSearch { QString() };
 const StateProvider<AdminFilterKey> ruledFilter { AdminFilterKey() };
 /// First pages computed so far.
 int ruledLoads = 0;
+/// What a failed first page says.
+QString ruledFailure = QStringLiteral("Down.");
 
 const FutureProvider<AdminList<Thing>> ruledFirstPages(
     [](Ref ref) -> QCoro::Task<AdminList<Thing>> {
@@ -121,7 +123,7 @@ const FutureProvider<AdminList<Thing>> ruledFirstPages(
         const auto reply = Reply(ref.watch(ruledReply));
         ++ruledLoads;
         if (reply == Reply::failure) {
-            throw ApiException(QStringLiteral("Down."), 500);
+            throw ApiException(ruledFailure, 500);
         }
         AdminList<Thing> list = reply == Reply::empty ? AdminList<Thing>() : pageOf(0, 1);
         list.total = reply == Reply::rows ? std::optional<qint64>(41) : std::nullopt;
@@ -335,6 +337,15 @@ private Q_SLOTS:
         QVERIFY(!list.total->isVisible());
 
         QPointer<QLabel> gone(box);
+        ruledFailure = QStringLiteral("Gone."); // failing again, otherwise
+        list.view().refresh();
+        QTRY_VERIFY(!gone);
+        ruledFailure = QStringLiteral("Down.");
+        QTRY_VERIFY((box = list.findChild<QLabel *>(QStringLiteral("box"))));
+        QCOMPARE(box->text(), QStringLiteral("Box: Gone."));
+        QVERIFY(box->isVisible());
+
+        gone = box;
         container.set(ruledReply, int(Reply::rows));
         QTRY_VERIFY(list.view().shown() == AsyncValueViewBase::Shown::data);
         QVERIFY(list.view().isVisible());
