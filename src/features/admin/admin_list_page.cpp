@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 AdminListPage::AdminListPage(const QString &title, QWidget *parent)
     : CardListPage(title, parent)
@@ -93,7 +94,43 @@ void AdminListPage::reloadFirstPage()
 
 void AdminListPage::watchShown()
 {
-    connect(&view(), &AsyncValueViewBase::shownChanged, this, [this] { showTotal(); });
+    connect(&view(), &AsyncValueViewBase::shownChanged, this, [this] {
+        showTotal();
+        showErrorView();
+    });
+    showErrorView(); // the view may have shown a failure already
+}
+
+void AdminListPage::setErrorView(std::function<QWidget *(const QString &message)> make)
+{
+    m_makeErrorView = std::move(make);
+    m_errorSlot = new QWidget;
+    m_errorSlot->setObjectName(QStringLiteral("listErrorSlot"));
+    auto *column = new QVBoxLayout(m_errorSlot);
+    column->setContentsMargins(16, 12, 16, 0);
+    m_errorSlot->hide();
+    addHeader(m_errorSlot);
+}
+
+void AdminListPage::showErrorView()
+{
+    if (!m_errorSlot) {
+        return;
+    }
+    const bool failed = view().shown() == AsyncValueViewBase::Shown::error;
+    if (m_errorView && (!failed || view().errorText() != m_errorShown)) {
+        // Later: a click inside it may be what is running.
+        m_errorView->hide();
+        m_errorView->deleteLater();
+        m_errorView = nullptr;
+    }
+    if (failed && !m_errorView) {
+        m_errorShown = view().errorText();
+        m_errorView = m_makeErrorView(m_errorShown);
+        m_errorSlot->layout()->addWidget(m_errorView);
+    }
+    m_errorSlot->setVisible(failed);
+    view().setVisible(!failed);
 }
 
 void AdminListPage::loadMore()

@@ -118,6 +118,9 @@ protected:
     /// count when it sends none), kept while further pages come. It shows while rows are
     /// shown, and over an empty list too when `overEmpty`; never while loading or failed.
     QLabel *addTotalLine(bool overEmpty);
+    /// Shows a failed first page in the widget `make` builds from its message, under the
+    /// headers added so far, in place of the list's own error text and "Retry".
+    void setErrorView(std::function<QWidget *(const QString &message)> make);
     /// Words a failed "Load more" that was refused; the refusal's own message by default.
     void setLoadMoreFailureText(std::function<QString(const ApiException &)> text)
     {
@@ -203,6 +206,7 @@ private:
     void syncPages();
     void showLoadMore();
     void showTotal();
+    void showErrorView();
     /// A search box in its row over the list, searching through `search`.
     AdminSearchField *placeSearchField(const QString &hint,
         std::optional<std::chrono::milliseconds> debounce,
@@ -216,6 +220,10 @@ private:
     bool m_reloadOnRepeat = false;
     bool m_totalOverEmpty = false;
     QLabel *m_totalLine = nullptr;
+    std::function<QWidget *(const QString &message)> m_makeErrorView;
+    QWidget *m_errorSlot = nullptr;
+    QPointer<QWidget> m_errorView;
+    QString m_errorShown;
     std::function<QString(const ApiException &)> m_loadMoreFailureText;
     AdminPaging m_paging;
     QWidget *m_footer;

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -112,6 +113,8 @@ const StateProvider<QString> ruledSearch { QString() };
 const StateProvider<AdminFilterKey> ruledFilter { AdminFilterKey() };
 /// First pages computed so far.
 int ruledLoads = 0;
+/// What a failed first page says.
+QString ruledFailure = QStringLiteral("Down.");
 
 const FutureProvider<AdminList<Thing>> ruledFirstPages(
     [](Ref ref) -> QCoro::Task<AdminList<Thing>> {
@@ -120,7 +123,7 @@ const FutureProvider<AdminList<Thing>> ruledFirstPages(
         const auto reply = Reply(ref.watch(ruledReply));
         ++ruledLoads;
         if (reply == Reply::failure) {
-            throw ApiException(QStringLiteral("Down."), 500);
+            throw ApiException(ruledFailure, 500);
         }
         AdminList<Thing> list = reply == Reply::empty ? AdminList<Thing>() : pageOf(0, 1);
         list.total = reply == Reply::rows ? std::optional<qint64>(41) : std::nullopt;
@@ -139,6 +142,7 @@ public:
         bool totalOverEmpty = false;
         bool reloadOnRepeat = false;
         bool clearable = true;
+        bool errorView = false;
     };
 
     explicit RuledList(Rules rules)
@@ -151,6 +155,13 @@ public:
         search->setClearable(rules.clearable);
         total = addTotalLine(rules.totalOverEmpty);
         setReloadOnRepeat(rules.reloadOnRepeat);
+        if (rules.errorView) {
+            setErrorView([](const QString &message) {
+                auto *box = new QLabel(QStringLiteral("Box: ") + message);
+                box->setObjectName(QStringLiteral("box"));
+                return box;
+            });
+        }
         setLoadMoreFailureText(
             [](const ApiException &error) { return QStringLiteral("Said: ") + error.message(); });
         watchPages<Thing>(ruledFirstPages,
@@ -310,6 +321,36 @@ private Q_SLOTS:
         container.set(ruledReply, int(Reply::empty));
         QTRY_VERIFY(list.total->isVisible());
         QCOMPARE(list.total->text(), QStringLiteral("0 total"));
+    }
+
+    void errorViewStandsInForTheFailure()
+    {
+        ProviderContainer container;
+        container.set(ruledReply, int(Reply::failure));
+        RuledList list({ .errorView = true });
+        list.show();
+        QLabel *box = nullptr;
+        QTRY_VERIFY((box = list.findChild<QLabel *>(QStringLiteral("box"))));
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->text(), QStringLiteral("Box: Down."));
+        QVERIFY(!list.view().isVisible()); // no second text, no "Retry"
+        QVERIFY(!list.total->isVisible());
+
+        QPointer<QLabel> gone(box);
+        ruledFailure = QStringLiteral("Gone."); // failing again, otherwise
+        list.view().refresh();
+        QTRY_VERIFY(!gone);
+        ruledFailure = QStringLiteral("Down.");
+        QTRY_VERIFY((box = list.findChild<QLabel *>(QStringLiteral("box"))));
+        QCOMPARE(box->text(), QStringLiteral("Box: Gone."));
+        QVERIFY(box->isVisible());
+
+        gone = box;
+        container.set(ruledReply, int(Reply::rows));
+        QTRY_VERIFY(list.view().shown() == AsyncValueViewBase::Shown::data);
+        QVERIFY(list.view().isVisible());
+        QTRY_VERIFY(!gone);
+        QVERIFY(list.total->isVisible());
     }
 
     void repeatedSearchOrChipReloadsWhenAsked_data()
