@@ -240,6 +240,12 @@ QString textForm(JsonView obj, std::string_view key)
     return value ? textForm(*value) : QString();
 }
 
+std::optional<QString> optionalTextForm(JsonView obj, std::string_view key)
+{
+    const std::optional<JsonView> value = find(obj, key);
+    return value ? std::optional<QString>(textForm(*value)) : std::nullopt;
+}
+
 bool isTrue(JsonView obj, std::string_view key, bool whenMissing)
 {
     const std::optional<JsonView> value = find(obj, key);
