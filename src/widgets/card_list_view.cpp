@@ -66,7 +66,9 @@ void CardListView::keyPressEvent(QKeyEvent *event)
     const int key = event->key();
     const QModelIndex current = currentIndex();
     const bool press = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
-    if (current.isValid() && event->modifiers() == Qt::NoModifier) {
+    // Arrows and Enter may come from the keypad.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (current.isValid() && plain) {
         const QList<card_buttons::Placed> buttons = buttonsOf(current);
         // The rows may have changed under a button that had the keyboard.
         if (m_button >= buttons.size()) {
