@@ -150,12 +150,44 @@ FeaturedSwitch *AdminFormScaffold::addSwitch(
 void AdminFormScaffold::setOnSave(actions::Work save)
 {
     m_save = std::move(save);
-    m_form->setOnSubmit([this] {
-        if (m_save) {
-            m_form->run(m_save);
-        }
-    });
+    m_ask = nullptr;
+    m_form->setOnSubmit([this] { submit(); });
     updateLock();
+}
+
+void AdminFormScaffold::setOnConfirmedSave(std::function<std::optional<AdminConfirmedSave>()> ask)
+{
+    m_save = nullptr;
+    m_ask = std::move(ask);
+    m_form->setOnSubmit([this] { submit(); });
+    updateLock();
+}
+
+void AdminFormScaffold::submit()
+{
+    if (m_ask) {
+        askThenSend();
+    } else if (m_save) {
+        m_form->run(m_save);
+    }
+}
+
+void AdminFormScaffold::askThenSend()
+{
+    std::optional<AdminConfirmedSave> save = m_ask();
+    if (!save) {
+        return;
+    }
+    // Busy only once the user agreed, as a deletion is.
+    const actions::Options options = m_form->actionOptions();
+    AdminAction(this)
+        .confirm(std::move(save->confirm))
+        .busy(options.setBusy)
+        .closePage()
+        .onRefusal([showFailure = options.onError](const ApiException &error) {
+            showFailure(error.message(), &error); // where the form shows a failed save
+        })
+        .send(std::move(save->send));
 }
 
 void AdminFormScaffold::showRefusal(const QStringList &fields)
@@ -243,11 +275,15 @@ QuibButton *AdminFormScaffold::addButton(
     return button;
 }
 
-void AdminFormScaffold::loadOnce(
-    const QString &what, std::function<QCoro::Task<std::function<void()>>()> load)
+void AdminFormScaffold::loadOnce(const QString &what,
+    std::optional<AsyncValueViewBase::ErrorLook> look,
+    std::function<QCoro::Task<std::function<void()>>()> load)
 {
     detachPage();
     auto *view = new AsyncValueViewBase;
+    if (look) {
+        view->setErrorLook(std::move(*look));
+    }
     view->showLoading();
     installRecordView(view);
     QPointer<AdminFormScaffold> self(this);
@@ -296,7 +332,7 @@ void AdminFormScaffold::setWaiting(bool waiting)
 
 void AdminFormScaffold::updateLock()
 {
-    m_form->setLocked(!m_save || m_waiting || m_readOnly);
+    m_form->setLocked(!canSubmit() || m_waiting || m_readOnly);
     if (m_delete) {
         m_delete->setEnabled(!isBusy() && !m_waiting);
     }

@@ -2,6 +2,7 @@
 
 #include "core/action_runner.h"
 #include "core/providers/provider_container.h"
+#include "features/admin/admin_common.h"
 #include "features/admin/admin_form_fields.h"
 #include "features/admin/open_then_refresh.h"
 #include "widgets/async_value_view.h"
@@ -49,6 +50,14 @@ struct AdminDeletion
     std::function<QCoro::Task<>(QString reason)> work;
 };
 
+/// A save that is sent only once the user agreed to `confirm`.
+struct AdminConfirmedSave
+{
+    AdminConfirm confirm;
+    /// Holds what was asked about (a copy of the form's values), ends with the server's text.
+    std::function<QCoro::Task<QString>()> send;
+};
+
 /// The page of an admin create or edit form: the title bar (with a red delete button when the
 /// form deletes), the fields in one card on a scrolling page, and the submit button in a bar
 /// fixed under it. It is a FormFrame in the console's look: the fields' rules are checked when
@@ -89,6 +98,11 @@ public:
     /// What a submission does once every rule holds, run busy. An empty one leaves nothing
     /// to submit: the button fades and does nothing.
     void setOnSave(actions::Work save);
+    /// A save that asks first: `ask` gives this submission's question and its send, or none
+    /// to do nothing (having said why, if it must). Only once agreed does the send run busy;
+    /// it ends with the server's text, shown ("Done." when empty) as the page closes with
+    /// true. A refusal shows where a failed save does, what was typed kept.
+    void setOnConfirmedSave(std::function<std::optional<AdminConfirmedSave>()> ask);
     /// The tail of a save or a delete that went through: invalidates `changed` (also when the
     /// form closed meanwhile), then, while the form is still shown, shows `notice` and closes
     /// its page.
@@ -167,12 +181,13 @@ public:
     }
     /// waitForOptions() over one request made now (`what` names it in the log): the spinner,
     /// then the fields `build` adds from its answer; a failure shows without "Retry" (the page
-    /// is opened again for that).
+    /// is opened again for that), in `look` when given.
     template <typename T>
     void waitForLoad(const QString &what, std::function<QCoro::Task<T>()> load,
-        std::function<void(const T &loaded)> build)
+        std::function<void(const T &loaded)> build,
+        std::optional<AsyncValueViewBase::ErrorLook> look = std::nullopt)
     {
-        loadOnce(what,
+        loadOnce(what, std::move(look),
             [load = std::move(load),
                 build = std::move(build)]() -> QCoro::Task<std::function<void()>> {
                 T loaded = co_await load();
@@ -185,12 +200,15 @@ public:
 
     [[nodiscard]] bool isBusy() const;
     /// Whether a save is given, so the submit button can submit.
-    [[nodiscard]] bool canSubmit() const { return bool(m_save); }
+    [[nodiscard]] bool canSubmit() const { return m_save || m_ask; }
     /// Null until setOnDelete().
     [[nodiscard]] QToolButton *deleteButton() const { return m_delete; }
 
 private:
-    void loadOnce(const QString &what, std::function<QCoro::Task<std::function<void()>>()> load);
+    void loadOnce(const QString &what, std::optional<AsyncValueViewBase::ErrorLook> look,
+        std::function<QCoro::Task<std::function<void()>>()> load);
+    void submit();
+    void askThenSend();
     void detachPage();
     void installRecordView(AsyncValueViewBase *view);
     void setWaiting(bool waiting);
@@ -212,6 +230,7 @@ private:
     bool m_readOnly = false;
     bool m_inline = false;
     actions::Work m_save;
+    std::function<std::optional<AdminConfirmedSave>()> m_ask;
     AdminDeletion m_deletion;
     /// While a deletion's work runs: the notice its closeWith() left for the delete to show.
     std::optional<QString> m_deletedNotice;

@@ -2,6 +2,8 @@
 #include "features/admin/admin_form_kit.h"
 #include "features/admin/admin_form_section.h"
 #include "features/admin/admin_form_sheet.h"
+#include "support/shown_navigator.h"
+#include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/form_field.h"
@@ -24,6 +26,25 @@ const FutureProvider<QStringList> optionsProvider([](Ref) -> QCoro::Task<QString
     }
     co_return QStringList(g_options); // a copy: co_return may move from what it names
 });
+
+/// What a confirmed save sent, and whether its form was busy by then.
+struct Sent
+{
+    QStringList values;
+    bool busyWhenSent = false;
+};
+
+QCoro::Task<QString> recordSave(
+    QPointer<AdminFormScaffold> form, Sent *sent, QString value, bool refuse)
+{
+    sent->values.append(value);
+    sent->busyWhenSent = form && form->isBusy();
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (refuse) {
+        throw ApiException(QStringLiteral("That day is closed."), 422);
+    }
+    co_return QStringLiteral("Saved.");
+}
 
 } // namespace admin_form_scaffold_test
 
@@ -237,6 +258,70 @@ private Q_SLOTS:
         QVERIFY(!test->isVisible());
         form.setReadOnly(false);
         QVERIFY(test->isVisible());
+    }
+
+    void aConfirmedSaveGoesBusyOnlyOnceAgreed_data()
+    {
+        QTest::addColumn<QString>("answer"); // empty: the form has nothing to ask
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("nothing to ask") << QString() << false;
+        QTest::newRow("declined") << QStringLiteral("promptCancel") << false;
+        QTest::newRow("agreed, taken") << QStringLiteral("promptConfirm") << false;
+        QTest::newRow("agreed, refused") << QStringLiteral("promptConfirm") << true;
+    }
+
+    void aConfirmedSaveGoesBusyOnlyOnceAgreed()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, refused);
+        TestApp app;
+        ShownNavigator shown;
+        auto *form = new AdminFormScaffold(QStringLiteral("Start date"), QStringLiteral("Save"),
+            { .where = FormFrame::Failures::Where::errorSlot });
+        FormField *amount = form->addField(QStringLiteral("amount"), QStringLiteral("Amount"));
+        Sent sent;
+        form->setOnConfirmedSave([&, form = QPointer(form)]() -> std::optional<AdminConfirmedSave> {
+            if (answer.isEmpty()) {
+                return std::nullopt;
+            }
+            return AdminConfirmedSave { .confirm
+                = { .title = QStringLiteral("Count from ") + amount->text(),
+                    .message = QStringLiteral("Sure?"),
+                    .confirmLabel = QStringLiteral("Save") },
+                .send = [form, sent = &sent, value = amount->text(), refused] {
+                    return recordSave(form, sent, value, refused);
+                } };
+        });
+        bool changed = false;
+        openThen(form, &shown.navigator, [&changed](bool result) { changed = result; });
+        QTRY_VERIFY(amount->isVisible());
+        amount->setText(QStringLiteral("42"));
+        form->form().submit();
+        if (answer.isEmpty()) {
+            QTest::qWait(0);
+            QVERIFY(!shown.prompt());
+        } else {
+            QTRY_VERIFY(shown.prompt());
+            QVERIFY(!form->isBusy()); // not while the user is still deciding
+            // What was asked about is what goes, whatever is typed meanwhile.
+            amount->setText(QStringLiteral("43"));
+            shown.answer(answer.toLatin1().constData());
+        }
+        const bool agreed = answer == QStringLiteral("promptConfirm");
+        if (agreed && !refused) {
+            QTRY_VERIFY(changed);
+            QVERIFY(shown.noticeShown(QStringLiteral("Saved.")));
+        } else if (refused) {
+            QTRY_COMPARE(form->form().error(), QStringLiteral("That day is closed."));
+            QVERIFY(!form->isBusy());
+            QCOMPARE(shown.navigator.top(), form);
+            QCOMPARE(amount->text(), QStringLiteral("43"));
+        } else {
+            QVERIFY(!form->isBusy());
+            QCOMPARE(shown.navigator.top(), form);
+        }
+        QCOMPARE(sent.values, agreed ? QStringList { QStringLiteral("42") } : QStringList());
+        QCOMPARE(sent.busyWhenSent, agreed);
     }
 
     void sheetAnswersOrSaves_data()

@@ -10,12 +10,9 @@
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
 #include "widgets/form_field.h"
-#include "widgets/form_frame.h"
 #include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -25,8 +22,6 @@
 namespace finance_start_screen {
 
 const QString kPattern = QStringLiteral("d MMM y");
-// A form reads best in a column of its own on a wide window, as the admin forms do.
-constexpr int kMaxWidth = 720;
 
 QString intro(const FinanceStart &reply)
 {
@@ -59,21 +54,13 @@ FinanceExtrasRepository &startRepository()
 using namespace finance_start_screen;
 
 FinanceStartScreen::FinanceStartScreen(QWidget *parent)
-    : PageScaffold(QStringLiteral("Finance start date"), parent)
-    , m_view(new AsyncValueViewBase)
-    , m_page(new QWidget(this))
-    , m_form(new FormFrame({ .submitLabel = QStringLiteral("Save start date"),
-          .failures = { .where = FormFrame::Failures::Where::fieldNotice } }))
+    : AdminFormScaffold(QStringLiteral("Finance start date"), QStringLiteral("Save start date"),
+        { .where = FormFrame::Failures::Where::fieldNotice }, parent)
 {
     setObjectName(QStringLiteral("financeStart"));
-    // No way back from a failed first load but leaving: no "Try again".
-    m_view->setErrorLook({ .describe = finance_extras::errorLook().describe,
-        .color = ThemeColors::dangerText,
-        .retryLabel = {} });
-    m_page->hide(); // until the first reply
-
-    auto *column = new QVBoxLayout(m_page);
-    column->setContentsMargins(0, 0, 0, 0); // the ScrollColumn's margins are the page's
+    auto *head = new QWidget;
+    auto *column = new QVBoxLayout(head);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_intro = finance_extras::sub(QString(), ThemeColors::secondary);
     m_intro->setObjectName(QStringLiteral("startIntro"));
@@ -97,19 +84,39 @@ FinanceStartScreen::FinanceStartScreen(QWidget *parent)
     column->addSpacing(4);
     column->addWidget(finance_extras::sub(
         QStringLiteral("Leave empty to keep what the records say."), ThemeColors::secondary));
-    column->addSpacing(8);
-    column->addWidget(m_form);
-    column->addStretch(1);
+    addAbove(head);
 
-    m_form->setOnSubmit([this] { save(); });
-    m_clear = m_form->addButton(QStringLiteral("Count every record again"), QuibVariant::danger, {},
-        [this] { removeStart(); });
+    placeSubmitInline();
+    m_clear = addButton(
+        QStringLiteral("Count every record again"), QuibVariant::danger, [this] { removeStart(); });
     m_clear->setObjectName(QStringLiteral("clearStart"));
     m_clear->hide();
+    setOnConfirmedSave([this] { return askToSave(); });
 
-    setBody(new SurfacePage(m_view));
-    m_view->showLoading();
-    load(std::nullopt);
+    // The first load shows the spinner, then the form; a failure leaves only leaving, so it
+    // offers no "Try again". The days picked later load into the form shown.
+    const QPointer<FinanceStartScreen> self(this);
+    waitForLoad<FinanceStart>(
+        QStringLiteral("finance start"),
+        [self, container = &providers()]() -> QCoro::Task<FinanceStart> {
+            try {
+                FinanceStart reply
+                    = co_await container->read(financeExtrasRepositoryProvider).start(std::nullopt);
+                if (self) {
+                    ++self->m_seen;
+                }
+                co_return reply;
+            } catch (...) {
+                if (self) {
+                    ++self->m_seen;
+                }
+                throw;
+            }
+        },
+        [this](const FinanceStart &reply) { take(reply); },
+        AsyncValueViewBase::ErrorLook { .describe = finance_extras::errorLook().describe,
+            .color = ThemeColors::dangerText,
+            .retryLabel = {} });
 }
 
 FormField *FinanceStartScreen::fieldOf(qint64 id) const
@@ -182,23 +189,14 @@ void FinanceStartScreen::take(const FinanceStart &reply)
     m_day->setDay(reply.day);
     m_clear->setVisible(reply.hasStart);
     placeFields(reply.accounts);
-    if (!m_formShown) {
-        m_formShown = true;
-        m_view->showData(new ScrollColumn(m_page, kMaxWidth));
-        m_page->show();
-    }
 }
 
 void FinanceStartScreen::fail(const std::exception_ptr &failure)
 {
-    if (m_formShown) {
-        // The figures shown are still the last day's: so is the day again, lest a save send
-        // the day that failed. What was typed stays.
-        m_day->setDay(m_loadedDay);
-        showNotice(this, finance_extras::errorLook().describe(failure));
-    } else {
-        m_view->showError(failure);
-    }
+    // The figures shown are still the last day's: so is the day again, lest a save send the
+    // day that failed. What was typed stays.
+    m_day->setDay(m_loadedDay);
+    showNotice(this, finance_extras::errorLook().describe(failure));
 }
 
 void FinanceStartScreen::placeFields(const std::vector<StartAccount> &accounts)
@@ -211,7 +209,7 @@ void FinanceStartScreen::placeFields(const std::vector<StartAccount> &accounts)
         FormField *field = fieldOf(account.id);
         if (!field) {
             const QString key = QStringLiteral("counted") + QString::number(account.id);
-            field = m_form->addField(key, account.shownName(),
+            field = addField(key, account.shownName(),
                 { { .holds = &blankOrAmount, .message = QString::fromLatin1(kNotANumber) } });
             field->input()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
             field->setText(countedText(account.counted));
@@ -229,31 +227,25 @@ void FinanceStartScreen::placeFields(const std::vector<StartAccount> &accounts)
     }
 }
 
-void FinanceStartScreen::save()
+std::optional<AdminConfirmedSave> FinanceStartScreen::askToSave()
 {
     const std::optional<QDate> chosen = m_day->day();
     if (!chosen) {
-        return;
+        return std::nullopt;
     }
     // Null would keep what the records say: not what was typed there.
     const QString unreadable = unreadableHidden();
     if (!unreadable.isEmpty()) {
         showNotice(this, unreadable + QStringLiteral(": ") + QString::fromLatin1(kNotANumber));
-        return;
+        return std::nullopt;
     }
     const QDate day = *chosen;
-    const StartBalances counted = balances();
-    FormFrame *form = m_form;
-    AdminAction(this)
-        .confirm({ .title = QStringLiteral("Count from ") + format::date(day, kPattern),
-            .message = QStringLiteral("Finance will count from this day. Earlier records stay, "
-                                      "read-only, under Unorganised data."),
-            .confirmLabel = QStringLiteral("Save start date") })
-        .busy([form](bool busy) { form->setBusy(busy); })
-        .closePage()
-        .send([day, counted] {
-            return finance_refusal::fieldFirst(startRepository().saveStart(day, counted));
-        });
+    return AdminConfirmedSave { .confirm
+        = { .title = QStringLiteral("Count from ") + format::date(day, kPattern),
+            .message = QStringLiteral("Finance will count from this day. Earlier records "
+                                      "stay, read-only, under Unorganised data."),
+            .confirmLabel = QStringLiteral("Save start date") },
+        .send = [day, counted = balances()] { return startRepository().saveStart(day, counted); } };
 }
 
 void FinanceStartScreen::removeStart()

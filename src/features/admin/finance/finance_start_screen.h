@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/finance_extras_api.h"
+#include "features/admin/admin_form_scaffold.h"
 #include "models/finance_money.h"
-#include "widgets/page_scaffold.h"
 
 #include <QDate>
 #include <exception>
@@ -13,13 +13,12 @@
 class AdminDateButton;
 class AsyncValueViewBase;
 class FormField;
-class FormFrame;
 class QLabel;
 class QuibButton;
 
 /// Where finance starts counting: the day, and the money counted in each account that day.
 /// Saves both, or removes the start date; closes with true after either.
-class FinanceStartScreen : public PageScaffold
+class FinanceStartScreen : public AdminFormScaffold
 {
     Q_OBJECT
 
@@ -28,9 +27,9 @@ public:
 
     static constexpr auto kNotANumber = "Enter an amount, or leave it empty.";
 
-    [[nodiscard]] AsyncValueViewBase *view() const { return m_view; }
+    /// The first load's spinner, its failure, or the form.
+    [[nodiscard]] AsyncValueViewBase *view() const { return recordView(); }
     [[nodiscard]] AdminDateButton *dayButton() const { return m_day; }
-    [[nodiscard]] FormFrame &form() const { return *m_form; }
     [[nodiscard]] QuibButton *clearButton() const { return m_clear; }
     /// The field of account `id`; null until an account with that id came.
     [[nodiscard]] FormField *fieldOf(qint64 id) const;
@@ -51,14 +50,12 @@ private:
     void take(const FinanceStart &reply);
     void fail(const std::exception_ptr &failure);
     void placeFields(const std::vector<StartAccount> &accounts);
-    void save();
+    /// What a save asks and sends, or none when there is nothing to save.
+    [[nodiscard]] std::optional<AdminConfirmedSave> askToSave();
     void removeStart();
 
-    AsyncValueViewBase *m_view;
-    QWidget *m_page;
     QLabel *m_intro;
     AdminDateButton *m_day;
-    FormFrame *m_form;
     QuibButton *m_clear;
     /// In the order the accounts first came; never emptied.
     std::vector<std::pair<qint64, FormField *>> m_fields;
@@ -66,7 +63,6 @@ private:
     std::optional<QDate> m_loadedDay;
     int m_tag = 0;
     int m_seen = 0;
-    bool m_formShown = false;
 };
 
 [[nodiscard]] QWidget *makeFinanceStartScreen();
