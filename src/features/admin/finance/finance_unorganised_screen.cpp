@@ -89,8 +89,10 @@ QCoro::Task<> loadMore(QPointer<Loader> view, std::shared_ptr<TabState> state)
             page->lastPage.value_or(lastBefore) };
         // A page asked for before a new first page came is dropped.
         if (state->paging.takeMore(*ticket, counts) && state->list) {
-            std::vector<MoneyRecord> rows = state->list->records();
-            rows.insert(rows.end(), page->rows.begin(), page->rows.end());
+            std::vector<finance_extras::MoneyRow> rows = state->list->records();
+            for (const MoneyRecord &record : page->rows) {
+                rows.push_back({ record });
+            }
             state->list->setRecords(rows);
             if (state->nothing) {
                 state->nothing->setVisible(rows.empty());

@@ -54,8 +54,8 @@ QStringList labelsOf(QWidget *tab)
     auto *list
         = tab->findChild<finance_extras::MoneyRecordList *>(QStringLiteral("unorganisedRows"));
     if (list) {
-        for (const MoneyRecord &record : list->records()) {
-            out << record.label;
+        for (const finance_extras::MoneyRow &row : list->records()) {
+            out << row.record.label;
         }
     }
     return out;
@@ -294,24 +294,23 @@ private Q_SLOTS:
 
         auto *accounts = tab->findChild<finance_extras::MoneyRecordList *>(
             QStringLiteral("unorganisedAccounts"));
-        const AmountCardDelegate::Lines cash
-            = finance_extras::recordLines(accounts->records()[0], false, false);
-        QCOMPARE(cash.detail, QStringLiteral("—"));
-        QCOMPARE(cash.amountColor, QColor(ThemeColors::onSurface));
-        QCOMPARE(finance_extras::recordLines(accounts->records()[1], false, false).detail,
+        using finance_extras::recordAmount;
+        using finance_extras::recordDetail;
+        const MoneyRecord cash = accounts->records()[0].record;
+        QCOMPARE(recordDetail(cash), QStringLiteral("—"));
+        QCOMPARE(recordAmount(cash, false).color, QColor(ThemeColors::onSurface));
+        QCOMPARE(recordDetail(accounts->records()[1].record),
             QStringLiteral("— · counted TZS 1,235 at the start"));
 
         auto *lines
             = tab->findChild<finance_extras::MoneyRecordList *>(QStringLiteral("unorganisedRows"));
-        const AmountCardDelegate::Lines tools
-            = finance_extras::recordLines(lines->records()[0], true, false);
-        QCOMPARE(tools.detail, QStringLiteral("— · Capital TZS 1 · Income TZS 2 · Expenses TZS 3"));
-        QCOMPARE(tools.amount, QStringLiteral("-TZS 4"));
-        QCOMPARE(tools.amountColor, QColor(ThemeColors::error));
-        const AmountCardDelegate::Lines books
-            = finance_extras::recordLines(lines->records()[1], true, false);
-        QCOMPARE(books.amount, QStringLiteral("+TZS 9"));
-        QCOMPARE(books.amountColor, QColor(ThemeColors::successText));
+        const MoneyRecord tools = lines->records()[0].record;
+        QCOMPARE(recordDetail(tools),
+            QStringLiteral("— · Capital TZS 1 · Income TZS 2 · Expenses TZS 3"));
+        QCOMPARE(recordAmount(tools, true),
+            (admin_person_card::Amount { QStringLiteral("-TZS 4"), ThemeColors::error }));
+        QCOMPARE(recordAmount(lines->records()[1].record, true),
+            (admin_person_card::Amount { QStringLiteral("+TZS 9"), ThemeColors::successText }));
         QVERIFY(!offersMore(tab.get()));
     }
 };
