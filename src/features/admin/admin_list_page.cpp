@@ -2,6 +2,7 @@
 
 #include "core/action_runner.h"
 #include "features/admin/admin_search_field.h"
+#include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QHBoxLayout>
@@ -83,12 +84,19 @@ void AdminListPage::loadMore()
                 fetched.append();
             }
         },
-        { .setBusy = [this, ticket = *ticket](bool busy) {
-            if (!busy) {
-                m_paging.endMore(ticket);
-            }
-            showLoadMore();
-        } });
+        { .setBusy =
+                [this, ticket = *ticket](bool busy) {
+                    if (!busy) {
+                        m_paging.endMore(ticket);
+                    }
+                    showLoadMore();
+                },
+            .onError = m_moreFailureText
+                ? std::function<void(const QString &, const ApiException *)>(
+                    [this](const QString &, const ApiException *api) {
+                        showNotice(this, m_moreFailureText(api));
+                    })
+                : nullptr });
 }
 
 void AdminListPage::syncPages()
@@ -101,7 +109,7 @@ void AdminListPage::syncPages()
         m_firstShown = nullptr;
     } else if (first->identity != m_firstShown) {
         m_firstShown = first->identity;
-        m_paging.showFirst(first->counts, first->total, first->empty);
+        m_paging.showFirst(first->counts, first->total, first->empty && !m_moreAfterEmpty);
     }
     showLoadMore();
 }

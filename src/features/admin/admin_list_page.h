@@ -15,6 +15,7 @@
 #include <optional>
 #include <type_traits>
 
+class ApiException;
 class QuibButton;
 
 /// A list screen of the admin console: filter chips and a search box bound to state cells
@@ -107,6 +108,15 @@ protected:
         return field;
     }
 
+    /// Offers "Load more" after an empty first page too, while its counts say pages follow.
+    void offerMoreAfterAnEmptyFirstPage() { m_moreAfterEmpty = true; }
+    /// Words a failed "Load more" for its notice; `api` is null for a failure that is not the
+    /// server's. Unset: the action runner's wording.
+    void setLoadMoreFailureText(std::function<QString(const ApiException *api)> word)
+    {
+        m_moreFailureText = std::move(word);
+    }
+
     /// Loads page `page` (2 and on) of the list, with the filters the first page was asked with.
     /// `Page` is AdminList<T>, or a page of the same shape that carries more (counts, rights).
     template <typename T, typename Page = AdminList<T>>
@@ -115,7 +125,8 @@ protected:
     /// Lists the first page `provider` gives, and further pages from `nextPage` on "Load more".
     /// A new first page (a filter changed, a refresh) drops the pages added to the one before,
     /// and any page that arrives after it. The first page may be an AdminList that carries
-    /// more (counts per filter, say). An empty first page offers no further one.
+    /// more (counts per filter, say). An empty first page offers no further one, unless
+    /// offerMoreAfterAnEmptyFirstPage() was called.
     template <typename T, typename Page = AdminList<T>>
     requires std::derived_from<Page, AdminList<T>>
     void watchPages(const AsyncProvider<Page> &provider,
@@ -179,6 +190,8 @@ private:
     std::function<QCoro::Task<FetchedPage>(qint64 page)> m_fetch;
     ProviderSubscription m_pageWatch;
     const void *m_firstShown = nullptr;
+    bool m_moreAfterEmpty = false;
+    std::function<QString(const ApiException *)> m_moreFailureText;
     AdminPaging m_paging;
     QWidget *m_footer;
     QuibButton *m_loadMore;
