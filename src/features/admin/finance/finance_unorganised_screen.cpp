@@ -121,6 +121,7 @@ UnorganisedTab::UnorganisedTab(const QString &key, QWidget *parent)
     : AdminListPage(QString(), parent)
     , m_key(key)
     , m_lead(finance_extras::sub(QString(), ThemeColors::secondary))
+    , m_noStart(labels::plain(finance_unorganised_screen::noStartText()))
 {
     using namespace finance_unorganised_screen;
     setObjectName(QStringLiteral("unorganised_") + key);
@@ -129,6 +130,11 @@ UnorganisedTab::UnorganisedTab(const QString &key, QWidget *parent)
     m_lead->setContentsMargins(16, 12, 16, 0);
     m_lead->hide();
     addHeader(m_lead);
+    m_noStart->setObjectName(QStringLiteral("unorganisedNoStart"));
+    m_noStart->setWordWrap(true);
+    m_noStart->setContentsMargins(24, 24, 24, 0); // a lone sentence, further in
+    m_noStart->hide();
+    addHeader(m_noStart);
     // An empty page may still be followed by pages with rows.
     offerMoreAfterAnEmptyFirstPage();
     setLoadMoreFailureText(&formErrorText);
@@ -171,11 +177,12 @@ void UnorganisedTab::showStart()
     using namespace finance_unorganised_screen;
     const AsyncValue<UnorganisedPage> &value = providers().read(financeUnorganisedProvider(m_key));
     const bool noStart = value.hasValue() && !value.value().hasStart;
-    if (value.hasValue()) {
-        m_lead->setText(noStart ? noStartText() : leadText(value.value()));
+    if (value.hasValue() && !noStart) {
+        m_lead->setText(leadText(value.value()));
     }
-    m_lead->setVisible(value.hasValue());
+    m_lead->setVisible(value.hasValue() && !noStart);
     // Without a start date every record counts: the sentence stands alone.
+    m_noStart->setVisible(noStart);
     view().setVisible(!noStart);
     loadMoreButton()->setVisible(!noStart);
 }

@@ -37,6 +37,7 @@ private:
 
     QString m_key;
     QLabel *m_lead;
+    QLabel *m_noStart;
     ProviderSubscription m_startWatch;
     std::shared_ptr<int> m_morePagesSeen = std::make_shared<int>(0);
 };
