@@ -74,7 +74,9 @@ protected:
     {
         addTotalLine(false);
         setReloadOnRepeat(true);
-        setLoadMoreFailureText(&errorText);
+        setLoadMoreFailureText([](const QString &message, const ApiException *api) {
+            return api ? errorText(*api) : message;
+        });
         watchPages<Listed<RowOf<Page>>, ListedPage<Page>>(
             provider,
             [next = std::move(next)](
