@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -172,6 +173,14 @@ QString approximation(double value)
         return QString::number(value, 'f', 2);
     }
     return grouped(roundHalfAwayFromZero(value));
+}
+
+QString realText(double value)
+{
+    if (std::isfinite(value) && value == std::trunc(value) && std::abs(value) < 1e21) {
+        return QString::number(value, 'f', 0) + QStringLiteral(".0");
+    }
+    return QString::fromStdString(nlohmann::json(value).dump());
 }
 
 } // namespace format

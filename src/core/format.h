@@ -49,6 +49,10 @@ namespace format {
 /// blank text or text that is still not a finite number ("ten", "nan", "inf", "1e999").
 [[nodiscard]] std::optional<double> typedNumber(const QString &typed);
 
+/// A real as the server writes one: a whole real keeps its kind ("5.0", not "5", nor "1e+15"
+/// below 1e21), any other in its shortest form ("0.1", "1e-05").
+[[nodiscard]] QString realText(double value);
+
 /// Nearest whole number, halves away from zero, held within the 64-bit range (NaN gives 0).
 [[nodiscard]] qint64 roundHalfAwayFromZero(double value);
 

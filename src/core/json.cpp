@@ -1,6 +1,7 @@
 #include "core/json.h"
 
 #include "core/date_time.h"
+#include "core/format.h"
 #include "core/json_limits.h"
 
 #include <cmath>
@@ -222,14 +223,8 @@ QString textForm(JsonView value)
         return qText(value.text());
     case Kind::Boolean:
         return value.boolean() ? QStringLiteral("true") : QStringLiteral("false");
-    case Kind::Real: {
-        // A whole real keeps its kind in writing ("5.0", not "5", nor "1e+15" below 1e21).
-        const double real = value.real();
-        if (std::isfinite(real) && real == std::trunc(real) && std::abs(real) < 1e21) {
-            return QString::number(real, 'f', 0) + QStringLiteral(".0");
-        }
-        return QString::fromStdString(Json(real).dump());
-    }
+    case Kind::Real:
+        return format::realText(value.real());
     case Kind::Signed:
         return QString::number(value.signedNumber());
     case Kind::Unsigned:
@@ -243,6 +238,12 @@ QString textForm(JsonView obj, std::string_view key)
 {
     const std::optional<JsonView> value = find(obj, key);
     return value ? textForm(*value) : QString();
+}
+
+std::optional<QString> optionalTextForm(JsonView obj, std::string_view key)
+{
+    const std::optional<JsonView> value = find(obj, key);
+    return value ? std::optional<QString>(textForm(*value)) : std::nullopt;
 }
 
 bool isTrue(JsonView obj, std::string_view key, bool whenMissing)

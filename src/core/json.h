@@ -88,6 +88,8 @@ namespace json {
 [[nodiscard]] QString textForm(JsonView value);
 /// textForm of the key's value; missing gives "".
 [[nodiscard]] QString textForm(JsonView obj, std::string_view key);
+/// textForm of the key's value; nothing when missing or null.
+[[nodiscard]] std::optional<QString> optionalTextForm(JsonView obj, std::string_view key);
 
 // --- booleans (never fail) -----------------------------------------------------------------
 

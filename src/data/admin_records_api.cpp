@@ -64,12 +64,17 @@ QCoro::Task<AdminSettings> AdminSystemRepository::settings()
     co_return AdminSettings::fromJson(reply);
 }
 
-QCoro::Task<AdminSettings> AdminSystemRepository::setDev(bool value)
+QCoro::Task<std::optional<AdminSettings>> AdminSystemRepository::setDev(bool value)
 {
     Json body = { { "show_error_details", value } };
-    const JsonDocument reply
-        = co_await m_api.post(QStringLiteral("/admin/settings/dev"), std::move(body));
-    co_return AdminSettings::fromJson(reply);
+    try {
+        const JsonDocument reply
+            = co_await m_api.post(QStringLiteral("/admin/settings/dev"), std::move(body));
+        co_return AdminSettings::fromJson(reply);
+    } catch (const JsonParseError &) {
+        // The server took the change; only its answer could not be read.
+        co_return std::nullopt;
+    }
 }
 
 const FutureProvider<std::vector<DeletedRecordRow>> deletedRecordsProvider(

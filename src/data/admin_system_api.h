@@ -99,8 +99,9 @@ public:
     QCoro::Task<> deleteContactMessage(qint64 id, QString reason);
     QCoro::Task<std::vector<ActivityRow>> activity();
     QCoro::Task<AdminSettings> settings();
-    /// {"show_error_details": value}; returns the settings as they are now.
-    QCoro::Task<AdminSettings> setDev(bool value);
+    /// {"show_error_details": value}; returns the settings as they are now, nothing when a
+    /// success came with a reply that cannot be read.
+    QCoro::Task<std::optional<AdminSettings>> setDev(bool value);
 
 private:
     ApiClient &m_api;

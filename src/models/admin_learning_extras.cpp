@@ -15,18 +15,6 @@ JsonView objectReply(JsonView reply)
     return reply;
 }
 
-/// The text form of a value shown as sent; `missing` when absent or null.
-QString shownOr(JsonView obj, std::string_view key, const QString &missing)
-{
-    return json::isPresent(obj, key) ? json::textForm(obj, key) : missing;
-}
-
-std::optional<QString> presentText(JsonView obj, std::string_view key)
-{
-    return json::isPresent(obj, key) ? std::optional<QString>(json::textForm(obj, key))
-                                     : std::nullopt;
-}
-
 qint64 seconds(JsonView obj, std::string_view key)
 {
     return extrasWholeNumber(obj, key).value_or(0);
@@ -178,8 +166,9 @@ AttendancePage AttendancePage::fromJson(JsonView reply)
     if (const std::optional<JsonView> summary
         = meta ? looseObject(*meta, "summary") : std::nullopt) {
         const QString zero = QStringLiteral("0");
-        page.summary = { shownOr(*summary, "sessions", zero), shownOr(*summary, "attendees", zero),
-            shownOr(*summary, "per_session", zero) };
+        page.summary = { json::optionalTextForm(*summary, "sessions").value_or(zero),
+            json::optionalTextForm(*summary, "attendees").value_or(zero),
+            json::optionalTextForm(*summary, "per_session").value_or(zero) };
     }
     return page;
 }
@@ -204,7 +193,7 @@ CourseProgressRow CourseProgressRow::fromJson(JsonView obj)
     CourseProgressRow row;
     row.title = json::textForm(obj, "title");
     row.averageCompletion = json::textForm(obj, "average_completion");
-    row.category = presentText(obj, "category");
+    row.category = json::optionalTextForm(obj, "category");
     row.lessons = json::textForm(obj, "lessons");
     row.enrolled = json::textForm(obj, "enrolled");
     row.startedLearners = json::textForm(obj, "started_learners");
@@ -262,8 +251,8 @@ LiveNowRow LiveNowRow::fromJson(JsonView obj)
     LiveNowRow row;
     row.id = extrasWholeNumber(obj, "id");
     row.title = json::textForm(obj, "title");
-    row.hostName = shownOr(obj, "host_name", row.hostName);
-    row.category = presentText(obj, "category");
+    row.hostName = json::optionalTextForm(obj, "host_name").value_or(row.hostName);
+    row.category = json::optionalTextForm(obj, "category");
     row.present = json::textForm(obj, "present");
     row.peak = json::textForm(obj, "peak");
     row.startedAt = json::lenientDateTime(obj, "started_at");
@@ -281,7 +270,7 @@ LiveRecentRow LiveRecentRow::fromJson(JsonView obj)
     row.roomId = extrasWholeNumber(obj, "room_id");
     row.roomDeleted = json::isTrue(obj, "room_deleted");
     row.roomTitle = json::textForm(obj, "room_title");
-    row.hostName = shownOr(obj, "host_name", row.hostName);
+    row.hostName = json::optionalTextForm(obj, "host_name").value_or(row.hostName);
     row.attendees = json::textForm(obj, "attendees");
     row.peak = json::textForm(obj, "peak");
     row.startedAt = json::lenientDateTime(obj, "started_at");
@@ -295,9 +284,9 @@ LiveOverview LiveOverview::fromJson(JsonView reply)
     LiveOverview overview;
     if (const std::optional<JsonView> provider = json::optionalObject(object, "provider")) {
         LiveServerState &server = overview.server;
-        server.label = shownOr(*provider, "label", server.label);
+        server.label = json::optionalTextForm(*provider, "label").value_or(server.label);
         server.configured = json::isTrue(*provider, "configured");
-        server.serverUrl = presentText(*provider, "server_url");
+        server.serverUrl = json::optionalTextForm(*provider, "server_url");
         server.recording = json::isTrue(*provider, "recording");
         server.turn = json::isTrue(*provider, "turn");
         server.issues = json::textForms(*provider, "issues");
@@ -306,7 +295,7 @@ LiveOverview LiveOverview::fromJson(JsonView reply)
     if (const std::optional<JsonView> check = json::optionalObject(object, "check")) {
         LiveServerCheck checked;
         checked.reachable = json::isTrue(*check, "reachable");
-        checked.error = shownOr(*check, "error", checked.error);
+        checked.error = json::optionalTextForm(*check, "error").value_or(checked.error);
         overview.check = checked;
     }
     overview.live = json::listOf<LiveNowRow>(object, "live");
@@ -325,7 +314,7 @@ LiveAttendee LiveAttendee::fromJson(JsonView obj)
     attendee.present = json::isTrue(obj, "present");
     attendee.handRaised = json::isTrue(obj, "hand_raised");
     attendee.removed = json::isTrue(obj, "removed");
-    attendee.removedBy = presentText(obj, "removed_by");
+    attendee.removedBy = json::optionalTextForm(obj, "removed_by");
     return attendee;
 }
 
@@ -348,8 +337,8 @@ LiveRoomReport LiveRoomReport::fromJson(JsonView reply)
     const JsonView room = json::requiredObject(object, "room");
     report.room.title = json::textForm(room, "title");
     report.room.status = liveRoomStatus(json::textForm(room, "status"));
-    report.room.hostName = shownOr(room, "host_name", report.room.hostName);
-    report.room.category = presentText(room, "category");
+    report.room.hostName = json::optionalTextForm(room, "host_name").value_or(report.room.hostName);
+    report.room.category = json::optionalTextForm(room, "category");
     if (const std::optional<JsonView> session = json::optionalObject(object, "session")) {
         report.session = LiveRoomSession { json::lenientDateTime(*session, "started_at"),
             json::isPresent(*session, "ended_at"), json::lenientDateTime(*session, "ended_at"),
@@ -366,13 +355,15 @@ LearnerReport LearnerReport::fromJson(JsonView reply)
     const JsonView object = objectReply(reply);
     LearnerReport report;
     if (const std::optional<JsonView> user = looseObject(object, "user")) {
-        report.email = shownOr(*user, "email", report.email);
+        report.email = json::optionalTextForm(*user, "email").value_or(report.email);
     }
     if (const std::optional<JsonView> stats = looseObject(object, "stats")) {
         const QString zero = QStringLiteral("0");
-        report.stats = { shownOr(*stats, "courses_enrolled", zero),
-            shownOr(*stats, "courses_completed", zero), shownOr(*stats, "started", zero),
-            shownOr(*stats, "completed", zero), seconds(*stats, "watch_seconds") };
+        report.stats = { json::optionalTextForm(*stats, "courses_enrolled").value_or(zero),
+            json::optionalTextForm(*stats, "courses_completed").value_or(zero),
+            json::optionalTextForm(*stats, "started").value_or(zero),
+            json::optionalTextForm(*stats, "completed").value_or(zero),
+            seconds(*stats, "watch_seconds") };
     }
     for (const JsonView course : looseObjects(object, "courses")) {
         const std::optional<JsonView> percent = course.find("percent");
@@ -384,10 +375,11 @@ LearnerReport LearnerReport::fromJson(JsonView reply)
                 json::isTrue(course, "enrolled"), json::lenientDateTime(course, "enrolled_at") });
     }
     for (const JsonView lesson : looseObjects(object, "lessons")) {
-        report.lessons.push_back({ json::textForm(lesson, "title"),
-            json::isTrue(lesson, "completed"), shownOr(lesson, "course", QStringLiteral("—")),
-            seconds(lesson, "watched_seconds"), seconds(lesson, "duration_seconds"),
-            json::lenientDateTime(lesson, "last_watched_at") });
+        report.lessons.push_back(
+            { json::textForm(lesson, "title"), json::isTrue(lesson, "completed"),
+                json::optionalTextForm(lesson, "course").value_or(QStringLiteral("—")),
+                seconds(lesson, "watched_seconds"), seconds(lesson, "duration_seconds"),
+                json::lenientDateTime(lesson, "last_watched_at") });
     }
     for (const JsonView entry : looseObjects(object, "attendance")) {
         report.attendance.push_back({ json::textForm(entry, "room_title"),

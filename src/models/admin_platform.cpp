@@ -34,28 +34,18 @@ MailSettings MailSettings::fromJson(JsonView data)
         .fromName = json::textForm(data, "mail_from_name") };
 }
 
-namespace admin_platform_records {
-
-std::optional<QString> presentText(JsonView obj, std::string_view key)
-{
-    return json::isPresent(obj, key) ? std::optional(json::textForm(obj, key)) : std::nullopt;
-}
-
-} // namespace admin_platform_records
-
 OptimizationRecommendation OptimizationRecommendation::fromJson(JsonView obj)
 {
-    using admin_platform_records::presentText;
     return { .id = json::textForm(obj, "id"),
         .table = json::textForm(obj, "table"),
         .category = json::textForm(obj, "category"),
         .status = json::textForm(obj, "status"),
         .action = json::textForm(obj, "action"),
         .affectedCount = json::textForm(obj, "affected_count"),
-        .riskLevel = presentText(obj, "risk_level").value_or(QStringLiteral("—")),
-        .executedCount = presentText(obj, "executed_count"),
+        .riskLevel = json::optionalTextForm(obj, "risk_level").value_or(QStringLiteral("—")),
+        .executedCount = json::optionalTextForm(obj, "executed_count"),
         .canRun = json::isTrue(obj, "can_run"),
-        .sqlPreview = presentText(obj, "sql_preview") };
+        .sqlPreview = json::optionalTextForm(obj, "sql_preview") };
 }
 
 OptimizationScan OptimizationScan::fromJson(JsonView obj)

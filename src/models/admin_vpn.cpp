@@ -18,21 +18,9 @@ std::optional<JsonView> present(JsonView obj, std::string_view key)
     return value;
 }
 
-/// The text form of `key`, nothing when absent.
-std::optional<QString> shown(JsonView obj, std::string_view key)
-{
-    const std::optional<JsonView> value = present(obj, key);
-    return value ? std::optional<QString>(json::textForm(*value)) : std::nullopt;
-}
-
-QString shownOr(JsonView obj, std::string_view key, const QString &fallback)
-{
-    return shown(obj, key).value_or(fallback);
-}
-
 QString count(JsonView obj, std::string_view key)
 {
-    return shownOr(obj, key, QStringLiteral("0"));
+    return json::optionalTextForm(obj, key).value_or(QStringLiteral("0"));
 }
 
 VpnId idOf(JsonView obj)
@@ -93,9 +81,10 @@ StatusWord<VpnPaymentStatus> paymentStatus(const QString &text)
 
 VpnOnlineEntry onlineEntry(JsonView json)
 {
-    return { shownOr(json, "customer", QStringLiteral("—")),
-        shownOr(json, "platform", QStringLiteral("—")),
-        shownOr(json, "protocol", QStringLiteral("—")), VpnMoment::read(json, "connected_since") };
+    return { json::optionalTextForm(json, "customer").value_or(QStringLiteral("—")),
+        json::optionalTextForm(json, "platform").value_or(QStringLiteral("—")),
+        json::optionalTextForm(json, "protocol").value_or(QStringLiteral("—")),
+        VpnMoment::read(json, "connected_since") };
 }
 
 std::vector<VpnRevenueEntry> revenueOf(JsonView month)
@@ -119,9 +108,9 @@ std::vector<VpnRevenueEntry> revenueOf(JsonView month)
 
 VpnRecentPayment recentPayment(JsonView json)
 {
-    return { shownOr(json, "customer", QStringLiteral("—")), json::textForm(json, "plan"),
-        VpnAmount::read(json, "amount_cents", "currency"), json::textForm(json, "provider"),
-        paymentStatus(json::textForm(json, "status")) };
+    return { json::optionalTextForm(json, "customer").value_or(QStringLiteral("—")),
+        json::textForm(json, "plan"), VpnAmount::read(json, "amount_cents", "currency"),
+        json::textForm(json, "provider"), paymentStatus(json::textForm(json, "status")) };
 }
 
 VpnNode nodeOf(JsonView json)
@@ -200,7 +189,8 @@ qint64 VpnId::required() const
 
 VpnCustomerRef VpnCustomerRef::fromJson(JsonView json)
 {
-    return { idOf(json), shown(json, "email"), shown(json, "phone") };
+    return { idOf(json), json::optionalTextForm(json, "email"),
+        json::optionalTextForm(json, "phone") };
 }
 
 VpnSubscription VpnSubscription::fromJson(JsonView json)
@@ -232,11 +222,11 @@ VpnCustomer VpnCustomer::fromJson(JsonView json)
     VpnCustomer customer;
     customer.id = idOf(json);
     customer.name = json::textForm(json, "name");
-    customer.email = shown(json, "email");
-    customer.phone = shown(json, "phone");
-    customer.vantiroUserId = shown(json, "vantiro_user_id");
+    customer.email = json::optionalTextForm(json, "email");
+    customer.phone = json::optionalTextForm(json, "phone");
+    customer.vantiroUserId = json::optionalTextForm(json, "vantiro_user_id");
     customer.status = StatusWord<VpnCustomerStatus>::of(
-        shownOr(json, "status", QStringLiteral("active")),
+        json::optionalTextForm(json, "status").value_or(QStringLiteral("active")),
         { { "active", VpnCustomerStatus::Active }, { "suspended", VpnCustomerStatus::Suspended } });
     customer.createdAt = VpnMoment::read(json, "created_at");
     customer.subscription = json::optionalRecord<VpnSubscription>(json, "subscription");
@@ -251,13 +241,13 @@ VpnDevice VpnDevice::fromJson(JsonView json)
         { { "online", VpnDeviceState::Online }, { "removed", VpnDeviceState::Removed } });
     device.model = json::textForm(json, "model");
     device.osVersion = json::textForm(json, "os_version");
-    device.platform = shown(json, "platform");
+    device.platform = json::optionalTextForm(json, "platform");
     device.appVersion = json::textForm(json, "app_version");
-    device.protocol = shown(json, "protocol");
+    device.protocol = json::optionalTextForm(json, "protocol");
     device.connectedAt = VpnMoment::read(json, "connected_at");
     device.lastSeenAt = VpnMoment::read(json, "last_seen_at");
     device.revokedAt = VpnMoment::read(json, "revoked_at");
-    device.lastError = shown(json, "last_error");
+    device.lastError = json::optionalTextForm(json, "last_error");
     device.lastErrorAt = VpnMoment::read(json, "last_error_at");
     device.customer = customerOf(json);
     return device;
@@ -281,12 +271,12 @@ VpnPayment VpnPayment::fromJson(JsonView json)
     payment.customer = customerOf(json);
     payment.amount = VpnAmount::read(json, "amount_cents", "currency");
     payment.plan = json::textForm(json, "plan");
-    payment.method = shown(json, "method");
-    payment.provider = shown(json, "provider");
+    payment.method = json::optionalTextForm(json, "method");
+    payment.provider = json::optionalTextForm(json, "provider");
     payment.paidAt = VpnMoment::read(json, "paid_at");
     payment.createdAt = VpnMoment::read(json, "created_at");
-    payment.userNote = shown(json, "user_note");
-    payment.reviewNote = shown(json, "review_note");
+    payment.userNote = json::optionalTextForm(json, "user_note");
+    payment.reviewNote = json::optionalTextForm(json, "review_note");
     payment.hasProof = json::isTrue(json, "has_proof");
     return payment;
 }
@@ -296,12 +286,12 @@ VpnPlan VpnPlan::fromJson(JsonView json)
     VpnPlan plan;
     plan.id = idOf(json);
     plan.code = json::textForm(json, "code");
-    plan.name = shown(json, "name");
-    plan.days = shown(json, "days");
-    plan.maxDevices = shown(json, "max_devices");
-    plan.priceUsd = shown(json, "price_usd");
-    plan.priceCny = shown(json, "price_cny");
-    plan.priceTzs = shown(json, "price_tzs");
+    plan.name = json::optionalTextForm(json, "name");
+    plan.days = json::optionalTextForm(json, "days");
+    plan.maxDevices = json::optionalTextForm(json, "max_devices");
+    plan.priceUsd = json::optionalTextForm(json, "price_usd");
+    plan.priceCny = json::optionalTextForm(json, "price_cny");
+    plan.priceTzs = json::optionalTextForm(json, "price_tzs");
     plan.isActive = json::isTrue(json, "is_active");
     return plan;
 }
@@ -361,11 +351,13 @@ VpnOrder VpnOrder::fromJson(JsonView json)
     order.activated = json::isTrue(json, "activated");
     order.status = StatusWord<VpnOrderStatus>::of(
         json::text(json, "status"), { { "confirmed", VpnOrderStatus::Confirmed } });
-    order.customerEmail = shownOr(json, "customer_email", QStringLiteral("—"));
-    order.plan = shownOr(json, "plan", QStringLiteral("—"));
-    order.planCode = shownOr(json, "plan_code", QStringLiteral("no VPN plan code!"));
+    order.customerEmail
+        = json::optionalTextForm(json, "customer_email").value_or(QStringLiteral("—"));
+    order.plan = json::optionalTextForm(json, "plan").value_or(QStringLiteral("—"));
+    order.planCode
+        = json::optionalTextForm(json, "plan_code").value_or(QStringLiteral("no VPN plan code!"));
     order.expiresAt = VpnMoment::read(json, "expires_at");
-    order.activationError = shown(json, "activation_error");
+    order.activationError = json::optionalTextForm(json, "activation_error");
     order.activationAttempts = count(json, "activation_attempts");
     order.canRetry = json::isTrue(json, "can_retry");
     return order;

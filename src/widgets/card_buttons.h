@@ -30,6 +30,15 @@ struct Button
     bool enabled = true;
 };
 
+/// A button painted in a card, as the keyboard and screen readers reach it.
+struct Placed
+{
+    /// What a click on it reports; what screen readers call it.
+    QString name;
+    /// Where it is painted, in the list's viewport.
+    QRect rect;
+};
+
 constexpr int kHeight = 34;
 constexpr int kGap = 8;
 

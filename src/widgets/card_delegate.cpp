@@ -99,6 +99,13 @@ QRect CardDelegate::contentRect(const QRect &rowRect, const QModelIndex &index) 
         -edges.side - m_frame.padX, -edges.bottom - m_frame.padY);
 }
 
+QList<card_buttons::Placed> CardDelegate::pressableButtons(const QModelIndex &, const QRect &) const
+{
+    return {};
+}
+
+void CardDelegate::pressButton(const QModelIndex &, const QString &) { }
+
 void CardDelegate::paintCard(QPainter &painter, const QRectF &card, bool hovered, bool focused)
 {
     const qreal radius = QuibCard::kRadius;

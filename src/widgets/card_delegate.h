@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/card_buttons.h"
 #include "widgets/record_list_model.h"
 
 #include <QFont>
@@ -51,6 +52,13 @@ public:
         const QStyleOptionViewItem &option, const QModelIndex &index) const final;
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
         const QModelIndex &index) const final;
+
+    /// The buttons that can be pressed in `index`'s card at `rowRect`, in reading order; none
+    /// unless the delegate paints some.
+    [[nodiscard]] virtual QList<card_buttons::Placed> pressableButtons(
+        const QModelIndex &index, const QRect &rowRect) const;
+    /// Presses the button `name` of `index`'s card as a click on it does.
+    virtual void pressButton(const QModelIndex &index, const QString &name);
 
     /// `text` laid out to `width` on at most `maxLines` lines, the last cut with an ellipsis.
     [[nodiscard]] static QStringList wrappedLines(

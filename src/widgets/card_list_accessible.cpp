@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,7 +13,107 @@ namespace card_list_accessible {
 
 namespace {
 
-/// One row: its text, where it is, and for a row that opens, the press that opens it.
+/// One of the buttons a row's card paints: its name, where it is, and the press that presses it.
+class ButtonInterface : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    ButtonInterface(
+        QAccessibleInterface *row, CardListView *view, const QModelIndex &index, int position)
+        : m_row(row)
+        , m_view(view)
+        , m_index(index)
+        , m_position(position)
+    { }
+
+    [[nodiscard]] bool isValid() const override { return placed().has_value(); }
+    [[nodiscard]] QObject *object() const override { return nullptr; }
+    [[nodiscard]] QWindow *window() const override { return m_row->window(); }
+    [[nodiscard]] QAccessibleInterface *parent() const override { return m_row; }
+    [[nodiscard]] QAccessibleInterface *child(int) const override { return nullptr; }
+    [[nodiscard]] int childCount() const override { return 0; }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    [[nodiscard]] QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    [[nodiscard]] QAccessibleInterface *focusChild() const override { return nullptr; }
+
+    [[nodiscard]] QString text(QAccessible::Text kind) const override
+    {
+        const std::optional<card_buttons::Placed> button = placed();
+        return button && kind == QAccessible::Name ? button->name : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override { }
+
+    [[nodiscard]] QRect rect() const override
+    {
+        const std::optional<card_buttons::Placed> button = placed();
+        if (!button) {
+            return {};
+        }
+        return { m_view->viewport()->mapToGlobal(button->rect.topLeft()), button->rect.size() };
+    }
+
+    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Button; }
+
+    [[nodiscard]] QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.focusable = m_view->focusPolicy() != Qt::NoFocus;
+        state.focused = m_view->hasFocus() && m_view->currentIndex() == m_index
+            && m_view->focusedButton() == m_position;
+        state.invisible = !m_view->isVisible();
+        state.offscreen = !m_view->viewport()->rect().intersects(placed()->rect);
+        return state;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface
+            ? static_cast<QAccessibleActionInterface *>(this)
+            : nullptr;
+    }
+
+    [[nodiscard]] QStringList actionNames() const override
+    {
+        return isValid() ? QStringList { pressAction() } : QStringList();
+    }
+
+    void doAction(const QString &name) override
+    {
+        const std::optional<card_buttons::Placed> button = placed();
+        if (button && name == pressAction()) {
+            m_view->pressButton(m_index, button->name);
+        }
+    }
+
+    [[nodiscard]] QStringList keyBindingsForAction(const QString &name) const override
+    {
+        return name == pressAction() ? QStringList { QStringLiteral("Return") } : QStringList();
+    }
+
+private:
+    [[nodiscard]] std::optional<card_buttons::Placed> placed() const
+    {
+        if (!m_view || !m_index.isValid()) {
+            return std::nullopt;
+        }
+        const QList<card_buttons::Placed> buttons = m_view->buttonsOf(m_index);
+        if (m_position >= buttons.size()) {
+            return std::nullopt;
+        }
+        return buttons.at(m_position);
+    }
+
+    QAccessibleInterface *m_row;
+    QPointer<CardListView> m_view;
+    QPersistentModelIndex m_index;
+    int m_position;
+};
+
+/// One row: its text, where it is, and for a row that opens, the press that opens it. The
+/// buttons its card paints are its children.
 class RowInterface : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:
@@ -20,6 +121,13 @@ public:
         : m_view(view)
         , m_index(index)
     { }
+
+    ~RowInterface() override
+    {
+        for (const QAccessible::Id id : m_buttons) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
+    }
 
     [[nodiscard]] const QPersistentModelIndex &index() const { return m_index; }
     [[nodiscard]] const CardListView *view() const { return m_view; }
@@ -34,11 +142,51 @@ public:
     {
         return m_view ? QAccessible::queryAccessibleInterface(m_view) : nullptr;
     }
-    [[nodiscard]] QAccessibleInterface *child(int) const override { return nullptr; }
-    [[nodiscard]] int childCount() const override { return 0; }
-    [[nodiscard]] int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    [[nodiscard]] QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    [[nodiscard]] QAccessibleInterface *focusChild() const override { return nullptr; }
+    [[nodiscard]] QAccessibleInterface *child(int position) const override
+    {
+        if (position < 0 || position >= childCount()) {
+            return nullptr;
+        }
+        // One interface per position for as long as the row lives.
+        while (m_buttons.size() <= position) {
+            auto *button = new ButtonInterface(
+                const_cast<RowInterface *>(this), m_view.data(), m_index, int(m_buttons.size()));
+            m_buttons.append(QAccessible::registerAccessibleInterface(button));
+        }
+        return QAccessible::accessibleInterface(m_buttons.at(position));
+    }
+    [[nodiscard]] int childCount() const override
+    {
+        return isValid() ? int(m_view->buttonsOf(m_index).size()) : 0;
+    }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const int count = childCount();
+        for (int i = 0; i < count && i < m_buttons.size(); ++i) {
+            if (QAccessible::accessibleInterface(m_buttons.at(i)) == child) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    [[nodiscard]] QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const QList<card_buttons::Placed> buttons
+            = isValid() ? m_view->buttonsOf(m_index) : QList<card_buttons::Placed>();
+        const QPoint point = m_view ? m_view->viewport()->mapFromGlobal(QPoint(x, y)) : QPoint();
+        for (qsizetype i = 0; i < buttons.size(); ++i) {
+            if (buttons.at(i).rect.contains(point)) {
+                return child(int(i));
+            }
+        }
+        return nullptr;
+    }
+    [[nodiscard]] QAccessibleInterface *focusChild() const override
+    {
+        const bool inside = isValid() && m_view->hasFocus() && m_view->currentIndex() == m_index
+            && m_view->focusedButton() >= 0;
+        return inside ? child(m_view->focusedButton()) : nullptr;
+    }
 
     [[nodiscard]] QString text(QAccessible::Text kind) const override
     {
@@ -129,6 +277,7 @@ private:
 
     QPointer<CardListView> m_view;
     QPersistentModelIndex m_index;
+    mutable QList<QAccessible::Id> m_buttons;
 };
 
 /// The list: its children are the model's rows, not the view's scroll bars and viewport.
@@ -181,7 +330,12 @@ public:
     [[nodiscard]] QAccessibleInterface *focusChild() const override
     {
         const QModelIndex current = view()->currentIndex();
-        return view()->hasFocus() && current.isValid() ? rowFor(current) : nullptr;
+        if (!view()->hasFocus() || !current.isValid()) {
+            return nullptr;
+        }
+        QAccessibleInterface *row = rowFor(current);
+        QAccessibleInterface *button = row->focusChild();
+        return button ? button : row;
     }
 
 private:

@@ -1,11 +1,15 @@
 #include "widgets/card_list_view.h"
 
 #include "core/action_runner.h"
+#include "theme/theme_colors.h"
+#include "widgets/card_delegate.h"
 #include "widgets/card_list_accessible.h"
 #include "widgets/page_scaffold.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <utility>
 
 namespace {
@@ -60,12 +64,90 @@ void CardListView::setOnOpen(std::function<void(const QModelIndex &)> onOpen)
 void CardListView::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
-        && currentIndex().isValid() && opensRow(currentIndex())) {
-        openRow(currentIndex());
+    const QModelIndex current = currentIndex();
+    const bool press = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (current.isValid() && event->modifiers() == Qt::NoModifier) {
+        const QList<card_buttons::Placed> buttons = buttonsOf(current);
+        // The rows may have changed under a button that had the keyboard.
+        if (m_button >= buttons.size()) {
+            focusButton(-1);
+        }
+        if (key == Qt::Key_Right && m_button + 1 < buttons.size()) {
+            focusButton(m_button + 1);
+            return;
+        }
+        if (key == Qt::Key_Left && m_button >= 0) {
+            focusButton(m_button - 1);
+            return;
+        }
+        if (press && m_button >= 0) {
+            pressButton(current, buttons.at(m_button).name);
+            return;
+        }
+    }
+    if (press && current.isValid() && opensRow(current)) {
+        openRow(current);
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+QList<card_buttons::Placed> CardListView::buttonsOf(const QModelIndex &index) const
+{
+    const auto *delegate = qobject_cast<const CardDelegate *>(itemDelegateForIndex(index));
+    if (!index.isValid() || !delegate) {
+        return {};
+    }
+    return delegate->pressableButtons(index, visualRect(index));
+}
+
+void CardListView::pressButton(const QModelIndex &index, const QString &name)
+{
+    auto *delegate = qobject_cast<CardDelegate *>(itemDelegateForIndex(index));
+    if (index.isValid() && delegate) {
+        delegate->pressButton(index, name);
+    }
+}
+
+void CardListView::focusButton(int position)
+{
+    m_button = position;
+    viewport()->update();
+    if (hasFocus() && QAccessible::isActive()) {
+        // Screen readers follow the keyboard into the card: the row, or its button.
+        const QModelIndex current = currentIndex();
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(this);
+        QAccessibleInterface *row
+            = list && current.isValid() ? list->child(current.row()) : nullptr;
+        QAccessibleInterface *focused = row && position >= 0 ? row->child(position) : row;
+        if (focused) {
+            QAccessibleEvent focus(focused, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+}
+
+void CardListView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    m_button = -1;
+    QListView::currentChanged(current, previous);
+}
+
+void CardListView::paintEvent(QPaintEvent *event)
+{
+    QListView::paintEvent(event);
+    if (m_button < 0 || !hasFocus()) {
+        return;
+    }
+    const QList<card_buttons::Placed> buttons = buttonsOf(currentIndex());
+    if (m_button >= buttons.size()) {
+        return;
+    }
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(ThemeColors::focus, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(buttons.at(m_button).rect).adjusted(-2, -2, 2, 2), 6, 6);
 }
 
 void CardListView::mousePressEvent(QMouseEvent *event)

@@ -121,7 +121,7 @@ const Row kRows[] = {
                 !runTask(s.platform.container.read(apiClientProvider).getBytes(*settings.logoUrl))
                      .isEmpty());
             const bool was = settings.adminDebugEnabled;
-            QCOMPARE(runTask(s.system.setDev(!was)).adminDebugEnabled, !was);
+            QCOMPARE(runTask(s.system.setDev(!was))->adminDebugEnabled, !was);
             QCOMPARE(runTask(s.system.settings()).adminDebugEnabled, !was);
             runTask(s.system.setDev(was));
             QCOMPARE(runTask(s.system.settings()).adminDebugEnabled, was);

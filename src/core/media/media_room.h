@@ -4,6 +4,8 @@
 // screen knows only this interface; an engine (or the scripted room of tests and of builds
 // without media) implements it. One room serves one join.
 
+#include "core/media/capture_source.h"
+
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
@@ -130,8 +132,9 @@ public:
     virtual QCoro::Task<> startScreenShare(QString sourceId, ScreenShareOptions options) = 0;
     virtual QCoro::Task<> stopScreenShare() = 0;
 
-    /// Asks the member for a screen or window; nothing when cancelled or none exists.
-    virtual QCoro::Task<std::optional<QString>> pickCaptureSource(QWidget *parent) = 0;
+    /// The screens and windows that can be shared now, each with a thumbnail that fits
+    /// `thumbnailSize`; startScreenShare() takes one's id.
+    [[nodiscard]] virtual QList<MediaCaptureSource> captureSources(QSize thumbnailSize) const = 0;
     [[nodiscard]] virtual MediaVideoView *createVideoView(QWidget *parent) = 0;
 
 Q_SIGNALS:

@@ -240,14 +240,10 @@ QCoro::Task<> ScriptedMediaRoom::stopScreenShare()
     notifyChanged();
 }
 
-QCoro::Task<std::optional<QString>> ScriptedMediaRoom::pickCaptureSource(QWidget *)
+QList<MediaCaptureSource> ScriptedMediaRoom::captureSources(QSize) const
 {
-    m_log->calls << QStringLiteral("pickCaptureSource");
-    const bool alive = co_await play(QStringLiteral("picker"));
-    if (!alive) {
-        co_return std::nullopt;
-    }
-    co_return m_script.pickedSource;
+    m_log->calls << QStringLiteral("captureSources");
+    return m_script.sources;
 }
 
 MediaVideoView *ScriptedMediaRoom::createVideoView(QWidget *parent)

@@ -45,7 +45,7 @@ private:
 };
 
 /// What a scripted room does. Names in `held` and `failing`: "connect", "microphone",
-/// "camera", "share" (starting and stopping) and "picker" (held only).
+/// "camera" and "share" (starting and stopping).
 struct MediaScript
 {
     QString localIdentity = QStringLiteral("me");
@@ -56,8 +56,8 @@ struct MediaScript
     QSet<QString> held;
     /// Calls that fail with MediaRoomError (after waiting, when held too).
     QSet<QString> failing;
-    /// What the picker returns; nothing is a cancelled picker.
-    std::optional<QString> pickedSource;
+    /// What can be shared; none by default.
+    QList<MediaCaptureSource> sources;
 
     /// The room of a build without media: connecting fails, and so does every device.
     [[nodiscard]] static MediaScript noMedia();
@@ -101,7 +101,7 @@ public:
     QCoro::Task<> startScreenShare(QString sourceId, ScreenShareOptions options) override;
     QCoro::Task<> stopScreenShare() override;
 
-    QCoro::Task<std::optional<QString>> pickCaptureSource(QWidget *parent) override;
+    [[nodiscard]] QList<MediaCaptureSource> captureSources(QSize thumbnailSize) const override;
     [[nodiscard]] MediaVideoView *createVideoView(QWidget *parent) override;
 
     // What tests change while the class runs.

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QToolTip>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -207,6 +208,40 @@ public:
             }
         }
         return RecordCardDelegate<T>::editorEvent(event, model, option, index);
+    }
+
+    [[nodiscard]] QList<card_buttons::Placed> pressableButtons(
+        const QModelIndex &index, const QRect &rowRect) const override
+    {
+        QList<card_buttons::Placed> pressable;
+        const T *record = recordAt<T>(index);
+        if (!record || !m_shape.buttons || !m_shape.onButton) {
+            return pressable;
+        }
+        const QList<Button> buttons = m_shape.buttons(*record);
+        const QList<QRect> boxes = layoutAt(*record, rowRect, index).buttons;
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            if (buttons.at(i).look.enabled) {
+                pressable.append({ buttons.at(i).name, boxes.at(i) });
+            }
+        }
+        return pressable;
+    }
+
+    /// A press from the keyboard or a screen reader, as a click on the button.
+    void pressButton(const QModelIndex &index, const QString &name) override
+    {
+        const T *record = recordAt<T>(index);
+        if (!record || !m_shape.buttons || !m_shape.onButton) {
+            return;
+        }
+        const QList<Button> buttons = m_shape.buttons(*record);
+        const bool pressable = std::any_of(buttons.begin(), buttons.end(),
+            [&name](const Button &button) { return button.name == name && button.look.enabled; });
+        if (pressable) {
+            const T pressed = *record; // what the button does may reload the rows
+            m_shape.onButton(pressed, name);
+        }
     }
 
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,

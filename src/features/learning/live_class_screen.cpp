@@ -21,6 +21,7 @@
 #include "features/learning/live_participant_strip.h"
 #include "features/learning/live_stage.h"
 #include "theme/theme_colors.h"
+#include "widgets/capture_source_picker.h"
 #include "widgets/navigator.h"
 #include "widgets/notice.h"
 
@@ -409,7 +410,8 @@ void LiveClassScreen::toggleShare()
                 co_await room->stopScreenShare();
                 co_return;
             }
-            const std::optional<QString> source = co_await room->pickCaptureSource(self.data());
+            const std::optional<QString> source = co_await CaptureSourcePicker::ask(
+                room->captureSources(CaptureSourcePicker::thumbnailSize()), self.data());
             // The class may have been left while the picker was open.
             if (!source || !self || self->m_room.get() != room) {
                 co_return;

@@ -80,6 +80,8 @@ const std::map<QString, Reader> &readers()
             [](JsonView o) -> QString {
                 return describe(std::optional(json::requiredText(o, "v")));
             } },
+        { "optionalTextForm",
+            [](JsonView o) -> QString { return describe(json::optionalTextForm(o, "v")); } },
         { "isTrue", [](JsonView o) -> QString { return describe(json::isTrue(o, "v")); } },
         { "isTrue(default true)",
             [](JsonView o) -> QString { return describe(json::isTrue(o, "v", true)); } },
@@ -213,6 +215,11 @@ private Q_SLOTS:
         row("text with word empty", "text(word)", R"({"v":""})", "\"\"");
         row("optionalText missing", "optionalText", R"({})", "absent");
         row("optionalText empty", "optionalText", R"({"v":""})", "\"\"");
+        row("optionalTextForm missing", "optionalTextForm", R"({})", "absent");
+        row("optionalTextForm null", "optionalTextForm", R"({"v":null})", "absent");
+        row("optionalTextForm empty", "optionalTextForm", R"({"v":""})", "\"\"");
+        row("optionalTextForm number", "optionalTextForm", R"({"v":2.0})", "\"2.0\"");
+        row("optionalTextForm false", "optionalTextForm", R"({"v":false})", "\"false\"");
         row("optionalText number", "optionalText", R"({"v":1})", kFails);
         row("requiredText missing", "requiredText", R"({})", kFails);
         row("requiredText number", "requiredText", R"({"v":1})", kFails);

@@ -6,10 +6,13 @@
 #include "features/learning/room_detail_screen.h"
 #include "support/log_capture.h"
 #include "support/test_registry.h"
+#include "widgets/capture_source_picker.h"
 #include "widgets/navigator.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <atomic>
 #include <thread>
@@ -359,32 +362,37 @@ private Q_SLOTS:
     void sharingTheScreen_data()
     {
         QTest::addColumn<QString>("picked");
+        QTest::addColumn<bool>("offered");
         QTest::addColumn<bool>("failing");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<QStringList>("calls");
 
+        QTest::newRow("nothing to share asks nothing")
+            << QString() << false << false << QString() << QStringList { "captureSources" };
         QTest::newRow("a cancelled picker changes nothing")
-            << QString() << false << QString() << QStringList { "pickCaptureSource" };
+            << QString() << true << false << QString() << QStringList { "captureSources" };
         QTest::newRow("a chosen screen is shared")
-            << "screen:1" << false << QString()
-            << QStringList { "pickCaptureSource", "startScreenShare(screen:1)" };
+            << "screen:1" << true << false << QString()
+            << QStringList { "captureSources", "startScreenShare(screen:1)" };
         QTest::newRow("a refused share")
-            << "window:9" << true
+            << "window:9" << true << true
             << "Screen sharing could not start. Allow Zelqa to record or cast the screen and "
                "try again."
-            << QStringList { "pickCaptureSource", "startScreenShare(window:9)" };
+            << QStringList { "captureSources", "startScreenShare(window:9)" };
     }
 
     void sharingTheScreen()
     {
         QFETCH(QString, picked);
+        QFETCH(bool, offered);
         QFETCH(bool, failing);
         QFETCH(QString, notice);
         QFETCH(QStringList, calls);
 
         MediaScript script;
-        if (!picked.isEmpty()) {
-            script.pickedSource = picked;
+        if (offered) {
+            script.sources = { { QStringLiteral("screen:1"), QStringLiteral("Entire screen"), {} },
+                { QStringLiteral("window:9"), QStringLiteral("Notes"), {} } };
         }
         if (failing) {
             script.failing = { QStringLiteral("share") };
@@ -392,7 +400,21 @@ private Q_SLOTS:
         LiveClass live(script);
         auto screen = live.enter();
         QTest::mouseClick(control(*screen, LiveControlKind::share), Qt::LeftButton);
+        if (offered) {
+            QTRY_VERIFY(screen->window()->findChild<CaptureSourcePicker *>());
+            auto *picker = screen->window()->findChild<CaptureSourcePicker *>();
+            // Busy while the member chooses.
+            QVERIFY(screen->isBusy());
+            if (picked.isEmpty()) {
+                picker->reject();
+            } else {
+                picker->findChild<QListWidget *>(QStringLiteral("captureSources"))
+                    ->setCurrentRow(picked == QStringLiteral("screen:1") ? 0 : 1);
+                picker->findChild<QPushButton *>(QStringLiteral("shareSource"))->click();
+            }
+        }
         QTRY_VERIFY(!screen->isBusy());
+        QTRY_VERIFY(!screen->window()->findChild<CaptureSourcePicker *>());
         QTRY_COMPARE(live.media->latest()->log().calls.mid(1), calls);
         QCOMPARE(noticeOf(*screen), notice);
 

@@ -1,8 +1,6 @@
 #include "features/admin/database/database_texts.h"
 
-#include "core/json.h"
-
-#include <nlohmann/json.hpp>
+#include "core/format.h"
 
 #include <cmath>
 
@@ -21,12 +19,7 @@ QString badgeWord(const QString &status)
 
 QString sizeText(double megabytes)
 {
-    // The shared text form writes a whole real as "12.0" and any other in its shortest form.
-    QString number = json::textForm(Json(megabytes));
-    if (!number.contains(QLatin1Char('.')) && !number.contains(QLatin1Char('e'))) {
-        number += QStringLiteral(".0");
-    }
-    return number + QStringLiteral(" MB");
+    return format::realText(megabytes) + QStringLiteral(" MB");
 }
 
 QString kilobytes(qint64 bytes)

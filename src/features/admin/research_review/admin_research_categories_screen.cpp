@@ -8,8 +8,6 @@
 #include "widgets/bottom_sheet.h"
 #include "widgets/quib/quib_button.h"
 
-#include <nlohmann/json.hpp>
-
 namespace admin_research_categories_screen {
 
 using Row = admin_research::ResearchCategoryRow;

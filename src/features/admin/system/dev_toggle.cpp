@@ -1,7 +1,6 @@
 #include "features/admin/system/dev_toggle.h"
 
 #include "core/action_runner.h"
-#include "core/json.h"
 #include "data/admin_system_api.h"
 #include "features/admin/admin_form_fields.h"
 #include "widgets/notice.h"
@@ -41,11 +40,8 @@ void DevToggle::set(bool on)
     actions::run(this,
         [repository = &providers().read(adminSystemRepositoryProvider), container = &providers(),
             on]() -> QCoro::Task<> {
-            try {
-                co_await repository->setDev(on);
-            } catch (const JsonParseError &) {
-                // A 2xx the switch cannot read is still the server's yes: it reads no reply.
-            }
+            // A success the switch cannot read is still the server's yes: it reads no reply.
+            co_await repository->setDev(on);
             container->invalidate(adminSettingsProvider);
         },
         { .setBusy =

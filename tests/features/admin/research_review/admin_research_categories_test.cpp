@@ -11,6 +11,7 @@
 #include "widgets/form_frame.h"
 #include "widgets/quib/quib_button.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -216,6 +217,35 @@ private Q_SLOTS:
                     .first()
                     .body.isEmpty());
         QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), kList).size(), 2);
+    }
+
+    void theDeleteButtonIsReachedAndPressedByKeyboard()
+    {
+        TestApp app;
+        AppWindow window;
+        AdminResearchCategoriesScreen *screen = openCategories(app, window);
+        QTRY_COMPARE(screen->model()->rowCount(), 1);
+        CardListView *list = screen->list();
+        list->setCurrentIndex(screen->model()->index(0, 0));
+
+        // Screen readers find the button inside the row, by its name.
+        QAccessibleInterface *row = QAccessible::queryAccessibleInterface(list)->child(0);
+        QCOMPARE(row->childCount(), 1);
+        QCOMPARE(row->child(0)->role(), QAccessible::Button);
+        QCOMPARE(row->child(0)->text(QAccessible::Name), QStringLiteral("Delete"));
+
+        QTest::keyClick(list, Qt::Key_Right);
+        QCOMPARE(list->focusedButton(), 0);
+        QTest::keyClick(list, Qt::Key_Right); // the last button keeps the keyboard
+        QCOMPARE(list->focusedButton(), 0);
+        QTest::keyClick(list, Qt::Key_Left); // back to the row
+        QCOMPARE(list->focusedButton(), -1);
+        QTest::keyClick(list, Qt::Key_Right);
+        QTest::keyClick(list, Qt::Key_Space);
+        QTRY_VERIFY(window.sheet());
+        QVERIFY(!window.sheet()->findChild<ResearchCategorySheet *>()); // the row did not open
+        QCOMPARE(window.sheet()->findChild<QLabel *>(QStringLiteral("promptTitle"))->text(),
+            QStringLiteral("Delete \"Health\"?"));
     }
 };
 

@@ -1,20 +1,14 @@
 #pragma once
 
-#include <QImage>
+#include "core/media/capture_source.h"
+
 #include <QList>
 #include <QSize>
-#include <QString>
 
 namespace media_engine {
 
-/// A screen or window the user can share.
-struct CaptureSource
-{
-    /// "screen:<name>" or "window:<id>".
-    QString id;
-    QString title;
-    QImage thumbnail;
-};
+/// Ids are "screen:<name>" or "window:<id>".
+using CaptureSource = MediaCaptureSource;
 
 /// The screens that can be grabbed here, then, on X11, the other applications' windows, each
 /// with a thumbnail that fits `thumbnailSize`. On Wayland no window is offered, and a screen

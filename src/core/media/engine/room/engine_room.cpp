@@ -2,7 +2,7 @@
 
 #include "core/log.h"
 #include "core/media/engine/capture/camera_capture.h"
-#include "core/media/engine/capture/capture_source_picker.h"
+#include "core/media/engine/capture/capture_sources.h"
 #include "core/media/engine/capture/microphone_capture.h"
 #include "core/media/engine/capture/screen_capture.h"
 #include "core/media/engine/convert/video_buffers.h"
@@ -594,9 +594,9 @@ QCoro::Task<> EngineRoom::stopScreenShare()
     }
 }
 
-QCoro::Task<std::optional<QString>> EngineRoom::pickCaptureSource(QWidget *parent)
+QList<MediaCaptureSource> EngineRoom::captureSources(QSize thumbnailSize) const
 {
-    return CaptureSourcePicker::ask(parent);
+    return listCaptureSources(thumbnailSize);
 }
 
 MediaVideoView *EngineRoom::createVideoView(QWidget *parent)

@@ -59,7 +59,7 @@ public:
     QCoro::Task<> startScreenShare(QString sourceId, ScreenShareOptions options) override;
     QCoro::Task<> stopScreenShare() override;
 
-    QCoro::Task<std::optional<QString>> pickCaptureSource(QWidget *parent) override;
+    [[nodiscard]] QList<MediaCaptureSource> captureSources(QSize thumbnailSize) const override;
     [[nodiscard]] MediaVideoView *createVideoView(QWidget *parent) override;
 
 private:

@@ -1,6 +1,6 @@
-#include "core/media/engine/capture/capture_source_picker.h"
+#include "widgets/capture_source_picker.h"
 
-#include "core/await_signal.h"
+#include "widgets/await_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -11,8 +11,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace media_engine {
-
 namespace capture_source_picker {
 
 const QSize kThumbnail(240, 135);
@@ -20,7 +18,7 @@ constexpr int kIdRole = Qt::UserRole;
 
 } // namespace capture_source_picker
 
-CaptureSourcePicker::CaptureSourcePicker(const QList<CaptureSource> &sources, QWidget *parent)
+CaptureSourcePicker::CaptureSourcePicker(const QList<MediaCaptureSource> &sources, QWidget *parent)
     : QDialog(parent)
     , m_list(new QListWidget(this))
 {
@@ -42,7 +40,7 @@ CaptureSourcePicker::CaptureSourcePicker(const QList<CaptureSource> &sources, QW
     m_list->setWordWrap(true);
     m_list->setUniformItemSizes(true);
     m_list->setMinimumSize(3 * m_list->gridSize().width() + 24, m_list->gridSize().height() + 24);
-    for (const CaptureSource &source : sources) {
+    for (const MediaCaptureSource &source : sources) {
         auto *item = new QListWidgetItem(QIcon(QPixmap::fromImage(source.thumbnail)), source.title);
         item->setData(capture_source_picker::kIdRole, source.id);
         item->setToolTip(source.title);
@@ -78,18 +76,20 @@ std::optional<QString> CaptureSourcePicker::chosen() const
     return selected.front()->data(capture_source_picker::kIdRole).toString();
 }
 
-QCoro::Task<std::optional<QString>> CaptureSourcePicker::ask(QWidget *parent)
+QSize CaptureSourcePicker::thumbnailSize()
 {
-    const QList<CaptureSource> sources = listCaptureSources(capture_source_picker::kThumbnail);
+    return capture_source_picker::kThumbnail;
+}
+
+QCoro::Task<std::optional<QString>> CaptureSourcePicker::ask(
+    QList<MediaCaptureSource> sources, QWidget *parent)
+{
     if (sources.isEmpty()) {
         co_return std::nullopt;
     }
     QPointer<CaptureSourcePicker> dialog(
         new CaptureSourcePicker(sources, parent ? parent->window() : nullptr));
-    // Listening first: the dialog may finish while it opens.
-    auto finished = awaitSignal(dialog.data(), &QDialog::finished);
-    dialog->open();
-    const int result = (co_await std::move(finished)).value_or(int(QDialog::Rejected));
+    const int result = co_await awaitDialog(dialog.data());
     std::optional<QString> chosen;
     if (dialog) {
         if (result == QDialog::Accepted) {
@@ -99,5 +99,3 @@ QCoro::Task<std::optional<QString>> CaptureSourcePicker::ask(QWidget *parent)
     }
     co_return chosen;
 }
-
-} // namespace media_engine

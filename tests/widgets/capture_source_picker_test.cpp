@@ -1,17 +1,12 @@
-#include "core/media/engine/capture/capture_source_picker.h"
 #include "support/test_registry.h"
+#include "widgets/capture_source_picker.h"
 
-#include <QApplication>
 #include <QDeadlineTimer>
-#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 
-using namespace media_engine;
-
-namespace {
+namespace capture_source_picker_test {
 
 struct Answer
 {
@@ -19,33 +14,34 @@ struct Answer
     std::optional<QString> chosen;
 };
 
-QCoro::Task<> ask(QWidget *parent, Answer *answer)
+QCoro::Task<> ask(QList<MediaCaptureSource> sources, QWidget *parent, Answer *answer)
 {
-    answer->chosen = co_await CaptureSourcePicker::ask(parent);
+    answer->chosen = co_await CaptureSourcePicker::ask(std::move(sources), parent);
     answer->done = true;
 }
 
-} // namespace
+QList<MediaCaptureSource> twoSources()
+{
+    QImage thumbnail(240, 135, QImage::Format_RGB32);
+    thumbnail.fill(Qt::darkBlue);
+    return { { QStringLiteral("screen:one"), QStringLiteral("Entire screen"), thumbnail },
+        { QStringLiteral("window:7"), QStringLiteral("Notes"), thumbnail } };
+}
 
 class CaptureSourcePickerTest : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void listsTheScreensWithThumbnails()
+    void nothingToShareAsksNothing()
     {
-        const QList<CaptureSource> sources = listCaptureSources(QSize(240, 135));
-        QCOMPARE(sources.size(), QGuiApplication::screens().size());
-        for (const CaptureSource &source : sources) {
-            QVERIFY(source.id.startsWith("screen:"));
-            QVERIFY(!source.title.isEmpty());
-            QVERIFY(!source.thumbnail.isNull());
-            QVERIFY(source.thumbnail.width() <= 240 && source.thumbnail.height() <= 135);
-            QVERIFY(!grabCaptureSource(source.id).isNull());
-        }
-        QVERIFY(grabCaptureSource("screen:no such screen").isNull());
-        QVERIFY(grabCaptureSource("window:0").isNull());
-        QVERIFY(grabCaptureSource("elsewhere").isNull());
+        m_window = std::make_unique<QWidget>();
+        m_window->show();
+        m_answer = Answer();
+        m_asking = ask({}, m_window.get(), &m_answer);
+        QTRY_VERIFY(m_answer.done);
+        QVERIFY(!m_answer.chosen);
+        QVERIFY(!m_window->findChild<CaptureSourcePicker *>());
     }
 
     void cancelAnswersNothing()
@@ -53,24 +49,25 @@ private Q_SLOTS:
         CaptureSourcePicker *picker = openPicker();
         QVERIFY(picker);
         auto *list = picker->findChild<QListWidget *>("captureSources");
-        QCOMPARE(list->count(), QGuiApplication::screens().size());
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(1)->text(), QStringLiteral("Notes"));
         list->setCurrentRow(0);
         picker->reject();
         QTRY_VERIFY(m_answer.done);
         QVERIFY(!m_answer.chosen);
     }
 
-    void sharingAnswersTheChosenScreen()
+    void sharingAnswersTheChosenSource()
     {
         CaptureSourcePicker *picker = openPicker();
         QVERIFY(picker);
         auto *share = picker->findChild<QPushButton *>("shareSource");
         QVERIFY(!share->isEnabled());
-        picker->findChild<QListWidget *>("captureSources")->setCurrentRow(0);
+        picker->findChild<QListWidget *>("captureSources")->setCurrentRow(1);
         QVERIFY(share->isEnabled());
         share->click();
         QTRY_VERIFY(m_answer.done);
-        QCOMPARE(m_answer.chosen, "screen:" + QGuiApplication::screens().front()->name());
+        QCOMPARE(m_answer.chosen, QStringLiteral("window:7"));
     }
 
 private:
@@ -80,7 +77,7 @@ private:
         m_window = std::make_unique<QWidget>();
         m_window->show();
         m_answer = Answer();
-        m_asking = ask(m_window.get(), &m_answer);
+        m_asking = ask(twoSources(), m_window.get(), &m_answer);
         QDeadlineTimer deadline(5000);
         while (!m_window->findChild<CaptureSourcePicker *>() && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -94,4 +91,7 @@ private:
 };
 
 ZELQA_TEST(CaptureSourcePickerTest);
+
+} // namespace capture_source_picker_test
+
 #include "capture_source_picker_test.moc"
