@@ -135,7 +135,7 @@ QCoro::Task<UnorganisedPage> FinanceExtrasRepository::unorganised(QString tab, q
     ApiClient::Query query { { QStringLiteral("tab"), tab }, { QStringLiteral("page"), page } };
     const JsonDocument reply
         = co_await m_api.get(QStringLiteral("/admin/finance/unorganised"), std::move(query));
-    UnorganisedPage read = UnorganisedPage::fromJson(reply, tab == QStringLiteral("summary"));
+    UnorganisedPage read = UnorganisedPage::fromJson(reply, tab == QStringLiteral("summary"), page);
     // Only the first page may come without its rows.
     if (page > 1 && !read.hasRows) {
         throw JsonParseError("data", "missing");
@@ -152,6 +152,9 @@ const FutureFamily<AccountStatement, qint64> financeAccountProvider(
     [](Ref ref, qint64 id) { return ref.read(financeExtrasRepositoryProvider).account(id); });
 const FutureFamily<FinanceLineDetail, QString> financeLineProvider([](Ref ref, QString key) {
     return ref.read(financeExtrasRepositoryProvider).line(std::move(key));
+});
+const FutureFamily<UnorganisedPage, QString> financeUnorganisedProvider([](Ref ref, QString tab) {
+    return ref.read(financeExtrasRepositoryProvider).unorganised(std::move(tab), 1);
 });
 const FutureFamily<TransferDetail, qint64> financeTransferProvider(
     [](Ref ref, qint64 id) { return ref.read(financeExtrasRepositoryProvider).transfer(id); });

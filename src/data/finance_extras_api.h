@@ -79,3 +79,5 @@ extern const FutureFamily<AccountStatement, qint64> financeAccountProvider;
 extern const FutureFamily<FinanceLineDetail, QString> financeLineProvider;
 /// A recorded transfer, keyed by its id: what its form waits for.
 extern const FutureFamily<TransferDetail, qint64> financeTransferProvider;
+/// The first page of the unorganised tab keyed by its argument.
+extern const FutureFamily<UnorganisedPage, QString> financeUnorganisedProvider;

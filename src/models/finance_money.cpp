@@ -228,29 +228,29 @@ MoneyRecord lineRecord(JsonView json)
 
 } // namespace finance_money_records
 
-UnorganisedPage UnorganisedPage::fromJson(JsonView json, bool summary)
+UnorganisedPage UnorganisedPage::fromJson(JsonView json, bool summary, qint64 asked)
 {
     (void)json::object(json);
-    UnorganisedPage page { .hasStart = json::isPresent(json, "start"),
-        .startLabel = json::textForm(json, "start_label"),
-        .hasRows = json::isPresent(json, "data"),
-        .rows = {},
-        .currentPage = std::nullopt,
-        .lastPage = std::nullopt,
-        .totals = {},
-        .accounts = {} };
+    UnorganisedPage page;
+    page.hasStart = json::isPresent(json, "start");
+    page.startLabel = json::textForm(json, "start_label");
+    page.hasRows = json::isPresent(json, "data");
+    page.currentPage = asked;
     const std::vector<JsonView> rows = json::objectList(json, "data");
     for (std::size_t i = 0; i < rows.size(); ++i) {
         try {
-            page.rows.push_back(summary ? finance_money_records::lineRecord(rows[i])
-                                        : MoneyRecord::fromJson(rows[i]));
+            page.data.push_back({ (asked << 32) + qint64(i),
+                summary ? finance_money_records::lineRecord(rows[i])
+                        : MoneyRecord::fromJson(rows[i]) });
         } catch (const JsonParseError &e) {
             throw e.inside("data", i);
         }
     }
     if (const std::optional<JsonView> meta = json::optionalObject(json, "meta")) {
-        page.currentPage = json::optionalInteger(*meta, "current_page");
-        page.lastPage = json::optionalInteger(*meta, "last_page");
+        page.currentPage = json::optionalInteger(*meta, "current_page").value_or(asked);
+        const std::optional<qint64> last = json::optionalInteger(*meta, "last_page");
+        page.lastPage = last.value_or(1);
+        page.toldLastPage = last.has_value();
     }
     if (const std::optional<JsonView> totals = json::optionalObject(json, "totals")) {
         for (const auto &[name, value] : totals->members()) {

@@ -6,6 +6,7 @@
 // wrong JSON type fails the load.
 
 #include "core/json_fwd.h"
+#include "models/admin_list.h"
 
 #include <QDate>
 #include <QString>
@@ -211,9 +212,20 @@ struct FinanceStart
     friend bool operator==(const FinanceStart &, const FinanceStart &) = default;
 };
 
-/// One page of the records from before the start date. A summary page carries a line's
-/// figures per row, the totals and the accounts; the other pages money records.
-struct UnorganisedPage
+/// A record from before the start date. Such records carry no id: one is keyed by its place
+/// in the server's pages.
+struct UnorganisedRow
+{
+    qint64 id = 0;
+    MoneyRecord record;
+
+    friend bool operator==(const UnorganisedRow &, const UnorganisedRow &) = default;
+};
+
+/// One page of the records from before the start date, its rows as cards show them (a
+/// summary line as its figures). A summary page also carries the totals and the accounts.
+/// Counts the meta leaves out read as the page asked for and 1.
+struct UnorganisedPage : AdminList<UnorganisedRow>
 {
     /// An account with what was counted in it at the start.
     struct Account
@@ -229,16 +241,14 @@ struct UnorganisedPage
     QString startLabel;
     /// Whether the reply carried its rows at all.
     bool hasRows = false;
-    /// The rows as cards show them (a summary line as its figures).
-    std::vector<MoneyRecord> rows;
-    std::optional<qint64> currentPage;
-    std::optional<qint64> lastPage;
+    /// Whether the meta told the last page; a later page without it keeps the one before.
+    bool toldLastPage = false;
     /// In the reply's order.
     std::vector<std::pair<QString, double>> totals;
     std::vector<Account> accounts;
 
     /// `summary`: the rows are lines with "capital", "income", "expenses" and "balance".
-    [[nodiscard]] static UnorganisedPage fromJson(JsonView json, bool summary);
+    [[nodiscard]] static UnorganisedPage fromJson(JsonView json, bool summary, qint64 asked = 1);
     /// An account's card: its balance, and what was counted at the start when known.
     [[nodiscard]] static MoneyRecord accountRecord(const Account &account);
 

@@ -115,7 +115,7 @@ const Row kRows[] = {
             const QDate day(2025, 2, 11);
             QCOMPARE(runTask(s.money.start(day)).day, std::optional<QDate>(day));
             const UnorganisedPage sales = runTask(s.money.unorganised(QStringLiteral("sales"), 1));
-            QVERIFY(!sales.hasStart && sales.rows.empty());
+            QVERIFY(!sales.hasStart && sales.data.empty());
         } },
     { "start date: saved with one account's count; a transfer before it is read-only",
         [](MoneySession &s) {
@@ -142,20 +142,20 @@ const Row kRows[] = {
             const UnorganisedPage summary
                 = runTask(s.money.unorganised(QStringLiteral("summary"), 1));
             QVERIFY(summary.hasStart && !summary.startLabel.isEmpty());
-            QVERIFY(!summary.totals.empty() && !summary.rows.empty());
+            QVERIFY(!summary.totals.empty() && !summary.data.empty());
             QCOMPARE(summary.accounts[0].countedAtStart, std::optional<double>(300000.0));
             const UnorganisedPage first = runTask(s.money.unorganised(QStringLiteral("sales"), 1));
-            QCOMPARE(first.currentPage, std::optional<qint64>(1));
-            QVERIFY(first.lastPage && *first.lastPage > 1);
-            const qint64 last = *first.lastPage;
+            QCOMPARE(first.currentPage, 1);
+            QVERIFY(first.toldLastPage && first.lastPage > 1);
+            const qint64 last = first.lastPage;
             const UnorganisedPage end = runTask(s.money.unorganised(QStringLiteral("sales"), last));
-            QCOMPARE(end.currentPage, std::optional<qint64>(last));
-            QVERIFY(end.hasRows && !end.rows.empty());
-            QVERIFY(first.rows[0].date && first.rows[0].amount > 0);
+            QCOMPARE(end.currentPage, last);
+            QVERIFY(end.hasRows && !end.data.empty());
+            QVERIFY(first.data[0].record.date && first.data[0].record.amount > 0);
             for (const char *tab : { "expenses", "capital", "repayments", "transfers", "given" }) {
                 const UnorganisedPage page
                     = runTask(s.money.unorganised(QString::fromLatin1(tab), 1));
-                QVERIFY2(page.hasStart && !page.rows.empty(), tab);
+                QVERIFY2(page.hasStart && !page.data.empty(), tab);
             }
         } },
     { "start date removed: every record counts again",

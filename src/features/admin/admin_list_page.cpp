@@ -147,9 +147,10 @@ void AdminListPage::loadMore()
         }
         showLoadMore();
     } };
-    if (m_loadMoreFailureText) {
+    if (m_moreFailureText) {
         options.onError = [this](const QString &message, const ApiException *api) {
-            showNotice(this, api ? m_loadMoreFailureText(*api) : message);
+            const QString worded = m_moreFailureText(api);
+            showNotice(this, worded.isEmpty() ? message : worded);
         };
     }
     actions::run(
@@ -175,7 +176,7 @@ void AdminListPage::syncPages()
     } else if (first->identity != m_firstShown) {
         m_firstShown = first->identity;
         m_firstEmpty = first->empty;
-        m_paging.showFirst(first->counts, first->total, first->empty);
+        m_paging.showFirst(first->counts, first->total, first->empty && !m_moreAfterEmpty);
     }
     showLoadMore();
     showTotal();

@@ -121,10 +121,13 @@ protected:
     /// Shows a failed first page in the widget `make` builds from its message, under the
     /// headers added so far, in place of the list's own error text and "Retry".
     void setErrorView(std::function<QWidget *(const QString &message)> make);
-    /// Words a failed "Load more" that was refused; the refusal's own message by default.
-    void setLoadMoreFailureText(std::function<QString(const ApiException &)> text)
+    /// Offers "Load more" after an empty first page too, while its counts say pages follow.
+    void offerMoreAfterAnEmptyFirstPage() { m_moreAfterEmpty = true; }
+    /// Words a failed "Load more" for its notice; `api` is null for a failure that is not the
+    /// server's. Unset, or an empty text: the action runner's wording.
+    void setLoadMoreFailureText(std::function<QString(const ApiException *api)> word)
     {
-        m_loadMoreFailureText = std::move(text);
+        m_moreFailureText = std::move(word);
     }
 
     /// Loads page `page` (2 and on) of the list, with the filters the first page was asked with.
@@ -135,7 +138,8 @@ protected:
     /// Lists the first page `provider` gives, and further pages from `nextPage` on "Load more".
     /// A new first page (a filter changed, a refresh) drops the pages added to the one before,
     /// and any page that arrives after it. The first page may be an AdminList that carries
-    /// more (counts per filter, say). An empty first page offers no further one.
+    /// more (counts per filter, say). An empty first page offers no further one, unless
+    /// offerMoreAfterAnEmptyFirstPage() was called.
     template <typename T, typename Page = AdminList<T>>
     requires std::derived_from<Page, AdminList<T>>
     void watchPages(const AsyncProvider<Page> &provider,
@@ -224,7 +228,8 @@ private:
     QWidget *m_errorSlot = nullptr;
     QPointer<QWidget> m_errorView;
     QString m_errorShown;
-    std::function<QString(const ApiException &)> m_loadMoreFailureText;
+    bool m_moreAfterEmpty = false;
+    std::function<QString(const ApiException *)> m_moreFailureText;
     AdminPaging m_paging;
     QWidget *m_footer;
     QuibButton *m_loadMore;

@@ -19,6 +19,14 @@ constexpr int kBlockGap = 6;
 constexpr int kRowBadgeGap = 6;
 constexpr int kMarkGap = 6;
 constexpr int kIcon = 15;
+constexpr int kChevron = 20;
+constexpr int kChevronGap = 4;
+
+Amount Amount::signedOf(double value, const QString &text)
+{
+    return { value > 0 ? QStringLiteral("+") + text : text,
+        value < 0 ? QColor(ThemeColors::error) : QColor(ThemeColors::successText) };
+}
 
 QString initialOf(const QString &name)
 {
@@ -35,6 +43,11 @@ namespace {
 QFont amountFont()
 {
     return CardDelegate::titleFont(QFont::DemiBold);
+}
+
+QFont endAmountFont()
+{
+    return CardDelegate::titleFont(QFont::Bold);
 }
 
 QFont lineFont(const Line &line)
@@ -210,6 +223,22 @@ Layout layout(const Card &card, const QRect &content)
         left += kAvatar + kAvatarGap;
     }
     // Laid out from the top first, to measure; then centred on the content.
+    if (card.chevron) {
+        l.chevron = QRect(right + 1 - kChevron, 0, kChevron, kChevron);
+        right = l.chevron.left() - 1 - kChevronGap;
+        endHeight = qMax(endHeight, kChevron);
+    }
+    if (card.endAmount) {
+        const QFontMetrics metrics(endAmountFont());
+        // Half the card at most: the title keeps the other half.
+        const int width = qMax(1,
+            qMin(CardDelegate::textWidth(endAmountFont(), card.endAmount->text),
+                content.width() / 2));
+        l.endAmount = QRect(right + 1 - width, 0, width, metrics.height());
+        l.endAmountText = metrics.elidedText(card.endAmount->text, Qt::ElideRight, width);
+        right = l.endAmount.left() - 1 - kEndGap;
+        endHeight = qMax(endHeight, metrics.height());
+    }
     if (!card.endBadge.isNull()) {
         const QSize size = CardDelegate::logicalSize(card.endBadge);
         l.endBadge = QRect(QPoint(right + 1 - size.width(), 0), size);
@@ -240,6 +269,11 @@ Layout layout(const Card &card, const QRect &content)
     }
     for (QRect &box : l.buttons) {
         box.moveTop(centreY - box.height() / 2);
+    }
+    for (QRect *box : { &l.endAmount, &l.chevron }) {
+        if (!box->isNull()) {
+            box->moveTop(centreY - box->height() / 2);
+        }
     }
     return l;
 }
@@ -297,6 +331,15 @@ void paint(QPainter &painter, const QRect &content, const Card &card)
     if (card.ago) {
         drawText(painter, l.ago, CardDelegate::smallFont(), ThemeColors::hint, *card.ago,
             Qt::AlignRight);
+    }
+    if (card.endAmount) {
+        drawText(painter, l.endAmount, endAmountFont(), card.endAmount->color, l.endAmountText,
+            Qt::AlignRight);
+    }
+    if (card.chevron) {
+        painter.drawPixmap(l.chevron.topLeft(),
+            Icons::pixmap(u"chevron_right", ThemeColors::secondary, kChevron,
+                CardDelegate::pixelRatio(painter)));
     }
 }
 

@@ -23,7 +23,8 @@ enum class QuibAppearance;
 
 /// What the cards of the admin lists paint alike: an optional round avatar with an initial,
 /// a bold title with an optional badge after it and one at its line's end, a wrapping row of
-/// badges, small lines, an amount line, and at the card's end a badge or painted buttons.
+/// badges, small lines, an amount line, and at the card's end a badge or painted buttons, a
+/// coloured amount and a chevron.
 namespace admin_person_card {
 
 inline constexpr int kAvatar = 40;
@@ -76,6 +77,19 @@ struct Line
     int maxLines = 1;
 };
 
+/// A money figure at the card's end, bold, in its colour.
+struct Amount
+{
+    QString text;
+    QColor color;
+
+    friend bool operator==(const Amount &, const Amount &) = default;
+
+    /// Money moving: "+" before `text` when `value` is above zero; green from zero up, red
+    /// below.
+    [[nodiscard]] static Amount signedOf(double value, const QString &text);
+};
+
 /// A button painted at the card's end; a click on it reports `name`. A button without a
 /// label (an icon) tells its name as a tooltip.
 struct Button
@@ -102,6 +116,10 @@ struct Card
     /// Just before the end badge.
     QPixmap endMark;
     QList<Button> buttons;
+    /// At the card's end, before a chevron.
+    std::optional<Amount> endAmount;
+    /// A chevron at the card's very end, for a card that opens something.
+    bool chevron = false;
     /// The name whose initial the avatar shows; no avatar when absent.
     std::optional<QString> avatar;
 };
@@ -123,6 +141,9 @@ struct Layout
     QRect endBadge;
     QRect endMark;
     QList<QRect> buttons;
+    QRect endAmount;
+    QString endAmountText;
+    QRect chevron;
     /// The height of it all.
     int height = 0;
 };
@@ -175,6 +196,10 @@ public:
         /// The buttons at the card's end, and what a click on one does with its name.
         std::function<QList<Button>(const T &)> buttons;
         std::function<void(const T &, const QString &name)> onButton;
+        /// A money figure at the card's end; none when unset or absent.
+        std::function<std::optional<admin_person_card::Amount>(const T &)> endAmount;
+        /// Whether the card shows a chevron at its end; none when unset.
+        std::function<bool(const T &)> chevron;
         /// The name the avatar takes its initial from; no avatar when unset.
         std::function<QString(const T &)> avatar;
     };
@@ -186,6 +211,15 @@ public:
     { }
 
     static constexpr CardDelegate::Frame kFrame { .gap = 8, .padX = 16, .padY = 12 };
+    /// For cards set in a page's column beside other content (AdminCardColumn): `gap` apart,
+    /// with no margin of their own, so they line up with the column's other cards.
+    [[nodiscard]] static constexpr CardDelegate::Frame columnFrame(int gap = 8)
+    {
+        return { .gap = gap, .padX = 16, .padY = 12, .margin = 0 };
+    }
+
+    /// What the cards show, for a test to read a record's card as words.
+    [[nodiscard]] const Shape &shape() const { return m_shape; }
 
     /// Where `record`'s card puts its parts in a row at `rowRect` of the list.
     [[nodiscard]] admin_person_card::Layout layoutAt(
@@ -333,6 +367,8 @@ private:
         }
         card.ago = valueOr(m_shape.ago, record);
         card.buttons = valueOr(m_shape.buttons, record);
+        card.endAmount = valueOr(m_shape.endAmount, record);
+        card.chevron = valueOr(m_shape.chevron, record);
         return card;
     }
 

@@ -24,7 +24,8 @@ QStringList overlaps(const admin_person_card::Layout &l)
         { QStringLiteral("titleBadge"), l.titleBadge },
         { QStringLiteral("cornerBadge"), l.cornerBadge }, { QStringLiteral("amount"), l.amount },
         { QStringLiteral("ago"), l.ago }, { QStringLiteral("endBadge"), l.endBadge },
-        { QStringLiteral("endMark"), l.endMark }, { QStringLiteral("avatar"), l.avatar } };
+        { QStringLiteral("endMark"), l.endMark }, { QStringLiteral("avatar"), l.avatar },
+        { QStringLiteral("endAmount"), l.endAmount }, { QStringLiteral("chevron"), l.chevron } };
     for (qsizetype i = 0; i < l.badges.size(); ++i) {
         parts.append({ QStringLiteral("badge%1").arg(i), l.badges.at(i) });
     }
@@ -113,6 +114,17 @@ private Q_SLOTS:
         person.endBadge = badgeOf(QStringLiteral("active"));
         person.avatar = person.title;
         QTest::newRow("a short title and its badge") << person << 500;
+
+        Card money;
+        money.title = longText;
+        money.cornerBadge = badgeOf(QStringLiteral("open"));
+        money.lines = lines;
+        money.endAmount = admin_person_card::Amount::signedOf(
+            -1.0, QStringLiteral("-TZS 1,234,567,890,123,456"));
+        money.chevron = true;
+        QTest::newRow("a long amount and a chevron, narrow") << money << 300;
+        money.endBadge = badgeOf(QStringLiteral("active"));
+        QTest::newRow("an amount beside an end badge") << money << 600;
     }
 
     void partsOfACardNeverOverlap()
@@ -124,7 +136,8 @@ private Q_SLOTS:
         QCOMPARE(overlaps(l), QStringList());
         QCOMPARE(l.endMark.isNull(), card.endMark.isNull());
         for (const QRect &box : l.badges + l.lines + l.buttons
-                + QList<QRect> { l.title, l.cornerBadge, l.amount, l.ago, l.endBadge, l.endMark }) {
+                + QList<QRect> { l.title, l.cornerBadge, l.amount, l.ago, l.endBadge, l.endMark,
+                    l.endAmount, l.chevron }) {
             if (!box.isNull()) {
                 QVERIFY2(box.left() >= content.left() && box.right() <= content.right(),
                     qPrintable(QStringLiteral("%1..%2").arg(box.left()).arg(box.right())));

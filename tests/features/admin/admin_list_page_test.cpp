@@ -28,11 +28,14 @@ const StateProvider<int> listRound(0);
 const StateProvider<QString> listSearch { QString() };
 const StateProvider<AdminFilterKey> listFilter { AdminFilterKey() };
 
+/// A round whose first page comes empty, with its counts saying pages follow.
+constexpr int kEmptyFirst = 9;
+
 /// Page `page` of round `round`: three things, of three pages.
 AdminList<Thing> pageOf(int round, qint64 page)
 {
     AdminList<Thing> list;
-    for (int i = 1; i <= 3; ++i) {
+    for (int i = 1; i <= 3 && !(round == kEmptyFirst && page == 1); ++i) {
         const qint64 id = round * 100 + (page - 1) * 3 + i;
         list.data.push_back({ id, QStringLiteral("Thing %1").arg(id) });
     }
@@ -71,9 +74,12 @@ class ThingList : public AdminListPage
     Q_OBJECT
 
 public:
-    explicit ThingList(Server &server)
+    explicit ThingList(Server &server, bool moreAfterEmpty = false)
         : AdminListPage(QStringLiteral("Things"))
     {
+        if (moreAfterEmpty) {
+            offerMoreAfterAnEmptyFirstPage();
+        }
         addFilterBar(listFilter,
             { { std::nullopt, QStringLiteral("All") },
                 { QStringLiteral("new"), QStringLiteral("New") } });
@@ -162,8 +168,9 @@ public:
                 return box;
             });
         }
-        setLoadMoreFailureText(
-            [](const ApiException &error) { return QStringLiteral("Said: ") + error.message(); });
+        setLoadMoreFailureText([](const ApiException *error) {
+            return error ? QStringLiteral("Said: ") + error->message() : QString();
+        });
         watchPages<Thing>(ruledFirstPages,
             [](ProviderContainer &, qint64) -> QCoro::Task<AdminList<Thing>> {
                 throw ApiException(QStringLiteral("No page."), 500);
@@ -217,6 +224,31 @@ private Q_SLOTS:
         QTRY_COMPARE(list.ids().size(), 9);
         QCOMPARE(server.asked, (QList<qint64> { 2, 3 }));
         QVERIFY(!list.offersMore());
+    }
+
+    void anEmptyFirstPageOffersMoreOnlyWhereAsked_data()
+    {
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("by default") << false;
+        QTest::newRow("asked for") << true;
+    }
+
+    void anEmptyFirstPageOffersMoreOnlyWhereAsked()
+    {
+        QFETCH(bool, asked);
+        ProviderContainer container;
+        container.set(listRound, kEmptyFirst);
+        Server server;
+        ThingList list(server, asked);
+        list.show();
+        QTRY_COMPARE(list.view().shown(), AsyncValueViewBase::Shown::data);
+        QCOMPARE(list.offersMore(), asked);
+        if (asked) {
+            list.loadMore();
+            server.release();
+            QTRY_COMPARE(list.ids(), (QList<qint64> { 904, 905, 906 }));
+            QVERIFY(list.offersMore());
+        }
     }
 
     void newFirstPageDropsTheAppendedRows()

@@ -4,14 +4,12 @@
 #include "core/format.h"
 #include "core/providers/provider_container.h"
 #include "data/finance_extras_api.h"
+#include "features/admin/admin_card_column.h"
 #include "features/admin/admin_filter_bar.h"
-#include "features/admin/admin_titled_card.h"
 #include "features/admin/finance/finance_extras_ui.h"
 #include "features/admin/finance/finance_loader.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
 #include "widgets/quib/quib_badge.h"
-#include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
 #include "widgets/scroll_column.h"
 
@@ -21,40 +19,42 @@
 
 namespace finance_audit_tab {
 
-QuibBadge *badgeOf(const AuditCheck &check)
+admin_person_card::Badge badgeOf(const AuditCheck &check)
 {
+    using admin_person_card::Badge;
     const QString count = QString::number(check.items.size());
     if (check.severity == u"problem") {
-        return new QuibBadge(count + QStringLiteral(" to fix"), QuibAppearance::danger);
+        return Badge::of(count + QStringLiteral(" to fix"), QuibAppearance::danger);
     }
     if (check.severity == u"warning") {
-        return new QuibBadge(count + QStringLiteral(" to check"), QuibAppearance::warning);
+        return Badge::of(count + QStringLiteral(" to check"), QuibAppearance::warning);
     }
-    return new QuibBadge(QStringLiteral("All good"), QuibAppearance::success);
+    return Badge::of(QStringLiteral("All good"), QuibAppearance::success);
 }
 
-QWidget *checkCard(const AuditCheck &check)
+AdminCardDelegate<AuditCheck>::Shape checkShape()
 {
-    QuibBadge *badge = badgeOf(check);
-    badge->setObjectName(QStringLiteral("checkBadge"));
-    const auto [inner, column] = adminTitledColumn(
-        labels::styled(check.title, { 14, QFont::Bold, ThemeColors::onSurface }), badge, {}, 0);
-    if (!check.items.empty()) {
-        column->addSpacing(4);
-        column->addWidget(finance_extras::sub(check.help, ThemeColors::secondary));
-        column->addSpacing(6);
-        for (const AuditCheck::Item &item : check.items) {
-            QString line = QStringLiteral("• ") + item.label;
-            if (item.detail) {
-                line += QStringLiteral(" — ") + *item.detail;
-            }
-            QLabel *bullet = labels::styled(line, { 12, QFont::Normal, ThemeColors::body });
-            bullet->setObjectName(QStringLiteral("checkItem"));
-            column->addWidget(bullet);
-            column->addSpacing(4);
-        }
-    }
-    return new QuibCard(inner, 12);
+    using admin_person_card::Line;
+    return { .title = [](const AuditCheck &check) { return check.title; },
+        .cornerBadge = [](const AuditCheck &check) -> std::optional<admin_person_card::Badge> {
+            return badgeOf(check);
+        },
+        .subtitle =
+            [](const AuditCheck &check) {
+                QList<Line> lines;
+                if (check.items.empty()) {
+                    return lines;
+                }
+                lines.append({ check.help, ThemeColors::secondary });
+                for (const AuditCheck::Item &item : check.items) {
+                    QString line = QStringLiteral("• ") + item.label;
+                    if (item.detail) {
+                        line += QStringLiteral(" — ") + *item.detail;
+                    }
+                    lines.append({ line, ThemeColors::body });
+                }
+                return lines;
+            } };
 }
 
 QString whoAndWhen(const AuditActivity &row)
@@ -68,20 +68,19 @@ QString whoAndWhen(const AuditActivity &row)
     return text;
 }
 
-QWidget *activityCard(const AuditActivity &row)
+AdminCardDelegate<AuditActivity>::Shape activityShape()
 {
-    auto *inner = new QWidget;
-    auto *column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    column->addWidget(labels::styled(row.what, { 14, QFont::DemiBold, ThemeColors::onSurface }));
-    if (!row.detail.isEmpty()) {
-        column->addWidget(finance_extras::sub(row.detail, ThemeColors::secondary));
-    }
-    QLabel *who = finance_extras::sub(whoAndWhen(row), ThemeColors::secondary);
-    who->setObjectName(QStringLiteral("activityWho"));
-    column->addWidget(who);
-    return new QuibCard(inner, 12);
+    using admin_person_card::Line;
+    return { .title = [](const AuditActivity &row) { return row.what; },
+        .subtitle =
+            [](const AuditActivity &row) {
+                QList<Line> lines;
+                if (!row.detail.isEmpty()) {
+                    lines.append({ row.detail, ThemeColors::secondary });
+                }
+                lines.append({ whoAndWhen(row), ThemeColors::secondary });
+                return lines;
+            } };
 }
 
 QWidget *auditBody(const FinanceAudit &audit, const std::optional<QString> &kind,
@@ -91,10 +90,12 @@ QWidget *auditBody(const FinanceAudit &audit, const std::optional<QString> &kind
     QWidget *content = finance_extras::pageColumn(&layout);
     layout->addWidget(new QuibSectionLabel(QStringLiteral("Checks to fix")));
     layout->addSpacing(8);
-    for (const AuditCheck &check : audit.checks) {
-        layout->addWidget(checkCard(check));
-        layout->addSpacing(8);
-    }
+    auto *checks = new AdminCardColumn<AuditCheck>(audit.checks,
+        new AdminCardDelegate<AuditCheck>(
+            checkShape(), AdminCardDelegate<AuditCheck>::columnFrame()),
+        [](const AuditCheck &check) { return check.title; });
+    checks->setObjectName(QStringLiteral("auditChecks"));
+    layout->addWidget(checks);
     layout->addSpacing(16);
     layout->addWidget(new QuibSectionLabel(QStringLiteral("Who did what")));
     layout->addSpacing(8);
@@ -112,10 +113,12 @@ QWidget *auditBody(const FinanceAudit &audit, const std::optional<QString> &kind
         layout->addWidget(
             finance_extras::sub(QStringLiteral("Nothing yet."), ThemeColors::secondary));
     }
-    for (const AuditActivity &row : audit.activity) {
-        layout->addWidget(activityCard(row));
-        layout->addSpacing(8);
-    }
+    auto *activity = new AdminCardColumn<AuditActivity>(audit.activity,
+        new AdminCardDelegate<AuditActivity>(
+            activityShape(), AdminCardDelegate<AuditActivity>::columnFrame()),
+        [](const AuditActivity &row) { return row.what; });
+    activity->setObjectName(QStringLiteral("auditActivity"));
+    layout->addWidget(activity);
     layout->addStretch(1);
     return new ScrollColumn(content);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/admin/admin_person_card.h"
 #include "models/finance_money.h"
 
 #include <QPointer>
@@ -27,6 +28,12 @@ private:
 };
 
 namespace finance_audit_tab {
+
+/// A check's card: its badge by severity, and under it the help and the items only when
+/// there are items.
+[[nodiscard]] AdminCardDelegate<AuditCheck>::Shape checkShape();
+/// An activity's card: what happened, its detail, and who and when.
+[[nodiscard]] AdminCardDelegate<AuditActivity>::Shape activityShape();
 
 /// The tab's content; `pick` is called with a chip's kind (none for "All").
 [[nodiscard]] QWidget *auditBody(const FinanceAudit &audit, const std::optional<QString> &kind,

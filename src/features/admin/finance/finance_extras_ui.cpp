@@ -56,50 +56,68 @@ AsyncValueViewBase::ErrorLook errorLook()
         .retryLabel = QStringLiteral("Try again") };
 }
 
-AmountCardDelegate::Lines recordLines(const MoneyRecord &record, bool isSigned, bool opens)
+QString recordDetail(const MoneyRecord &record)
 {
-    QString amount = money(record.amount);
-    QColor colour = ThemeColors::onSurface;
-    if (isSigned) {
-        if (record.amount > 0) {
-            amount.prepend(u'+');
-        }
-        colour = record.amount < 0 ? ThemeColors::error : ThemeColors::successText;
-    }
     QString detail = day(record.date);
     if (!record.detail.isEmpty()) {
         detail += QStringLiteral(" · ") + record.detail;
     }
-    return { .title = record.label,
-        .detail = detail,
-        .amount = amount,
-        .status = {},
-        .amountColor = colour,
-        .chevron = opens };
+    return detail;
 }
+
+admin_person_card::Amount recordAmount(const MoneyRecord &record, bool isSigned)
+{
+    const QString amount = money(record.amount);
+    return isSigned ? admin_person_card::Amount::signedOf(record.amount, amount)
+                    : admin_person_card::Amount { amount, ThemeColors::onSurface };
+}
+
+namespace {
+
+std::vector<MoneyRow> rowsOf(
+    const std::vector<MoneyRecord> &records, const std::function<bool(int)> &opens)
+{
+    std::vector<MoneyRow> rows;
+    rows.reserve(records.size());
+    for (const MoneyRecord &record : records) {
+        rows.push_back({ record, opens && opens(int(rows.size())) });
+    }
+    return rows;
+}
+
+AdminCardDelegate<MoneyRow> *recordDelegate(bool isSigned)
+{
+    using Line = admin_person_card::Line;
+    return new AdminCardDelegate<MoneyRow>(
+        { .title = [](const MoneyRow &row) { return row.record.label; },
+            .subtitle =
+                [](const MoneyRow &row) {
+                    return QList<Line> { { recordDetail(row.record), ThemeColors::secondary } };
+                },
+            .endAmount
+            = [isSigned](const MoneyRow &row) -> std::optional<admin_person_card::Amount> {
+                return recordAmount(row.record, isSigned);
+            },
+            .chevron = [](const MoneyRow &row) { return row.opens; } },
+        AdminCardDelegate<MoneyRow>::columnFrame());
+}
+
+} // namespace
 
 MoneyRecordList::MoneyRecordList(std::vector<MoneyRecord> records, bool isSigned,
     std::function<bool(int)> opens, std::function<void(int)> onOpen, QWidget *parent)
-    : AdminCardColumn<MoneyRecord>(
-        std::move(records),
-        new AmountCardDelegate(8, 0,
-            [isSigned, opens](
-                const QModelIndex &index) -> std::optional<AmountCardDelegate::Lines> {
-                const MoneyRecord *record = recordAt<MoneyRecord>(index);
-                if (!record) {
-                    return std::nullopt;
-                }
-                return recordLines(*record, isSigned, opens && opens(index.row()));
-            }),
-        [](const MoneyRecord &record) { return record.label; }, parent)
+    : AdminCardColumn<MoneyRow>(
+        rowsOf(records, opens), recordDelegate(isSigned),
+        [](const MoneyRow &row) { return row.record.label; }, parent)
 {
     setObjectName(QStringLiteral("moneyRecords"));
     if (onOpen) {
         setOnOpen([onOpen](const QModelIndex &index) { onOpen(index.row()); });
         if (opens) {
             // Asked also for no row at all (the view's empty space).
-            setRowOpens([this, opens](const QModelIndex &index) {
-                return index.isValid() && index.row() < rowCount() && opens(index.row());
+            setRowOpens([this](const QModelIndex &index) {
+                return index.isValid() && index.row() < rowCount()
+                    && this->records()[std::size_t(index.row())].opens;
             });
         }
     }

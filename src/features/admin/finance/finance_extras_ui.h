@@ -4,8 +4,8 @@
 // list money records.
 
 #include "features/admin/admin_card_column.h"
+#include "features/admin/admin_person_card.h"
 #include "models/finance_money.h"
-#include "widgets/amount_card_delegate.h"
 #include "widgets/async_value_view.h"
 
 #include <QColor>
@@ -34,13 +34,24 @@ namespace finance_extras {
 /// screens' other failures too.
 [[nodiscard]] AsyncValueViewBase::ErrorLook errorLook();
 
-/// A record's card lines: signed amounts get "+" above zero and green or red.
-[[nodiscard]] AmountCardDelegate::Lines recordLines(
-    const MoneyRecord &record, bool isSigned, bool opens);
+/// A record's sub-line: its day, then " · " and its detail when it has one.
+[[nodiscard]] QString recordDetail(const MoneyRecord &record);
+/// A record's amount: a signed one gets "+" above zero and green or red, any other is in the
+/// text colour.
+[[nodiscard]] admin_person_card::Amount recordAmount(const MoneyRecord &record, bool isSigned);
+
+/// A money record as a list shows it, with whether it opens something (a chevron shows).
+struct MoneyRow
+{
+    MoneyRecord record;
+    bool opens = false;
+
+    friend bool operator==(const MoneyRow &, const MoneyRow &) = default;
+};
 
 /// Money records as cards, as tall as its rows (it sits in a scrolling column). `opens`, when
-/// set, says which rows open (a chevron shows) and `onOpen` opens them.
-class MoneyRecordList : public AdminCardColumn<MoneyRecord>
+/// set, says which rows open and `onOpen` opens them.
+class MoneyRecordList : public AdminCardColumn<MoneyRow>
 {
     Q_OBJECT
 

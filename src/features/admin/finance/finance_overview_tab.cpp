@@ -1,7 +1,7 @@
 #include "features/admin/finance/finance_overview_tab.h"
 
 #include "data/admin_finance_api.h"
-#include "features/admin/admin_titled_card.h"
+#include "features/admin/admin_card_column.h"
 #include "features/admin/finance/finance_line_screen.h"
 #include "features/admin/finance/finance_money.h"
 #include "features/admin/finance/finance_start_screen.h"
@@ -64,9 +64,23 @@ QWidget *overviewBody(const FinanceOverview &overview)
 
     column->addSpacing(4);
     column->addWidget(new QuibSectionLabel(QStringLiteral("By product / tool")));
-    for (const FinanceRow &line : overview.rows) {
-        column->addWidget(makeFinanceLineCard(line));
-    }
+    auto *lines = new AdminCardColumn<FinanceRow>(overview.rows,
+        new AdminCardDelegate<FinanceRow>(
+            financeLineShape(), AdminCardDelegate<FinanceRow>::columnFrame(12)),
+        [](const FinanceRow &line) { return line.label; });
+    lines->setObjectName(QStringLiteral("financeLines"));
+    // Only a line with a key has a page of its own.
+    lines->setOnOpen([](const QModelIndex &index) {
+        const FinanceRow *line = recordAt<FinanceRow>(index);
+        if (line && line->key) {
+            openThenRefresh(new FinanceLineScreen(*line->key, line->label), {});
+        }
+    });
+    lines->setRowOpens([](const QModelIndex &index) {
+        const FinanceRow *line = recordAt<FinanceRow>(index);
+        return line && line->key.has_value();
+    });
+    column->addWidget(lines);
     return new ScrollColumn(content);
 }
 
@@ -93,31 +107,21 @@ QWidget *makeFinanceTotalsCard(const FinanceRow &totals)
     return card;
 }
 
-QWidget *makeFinanceLineCard(const FinanceRow &line)
+AdminCardDelegate<FinanceRow>::Shape financeLineShape()
 {
     using finance_money::money;
-    QLabel *balance = labels::styled(
-        money(line.balance), { 15, QFont::Bold, finance_money::balanceColor(line.balance) });
-    balance->setObjectName(QStringLiteral("lineBalance"));
-    balance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const auto [inner, column] = adminTitledColumn(
-        labels::styled(line.label, { 15, QFont::Bold, ThemeColors::onSurface }), balance);
-    const QString figures = QStringLiteral("Capital ") + money(line.capital)
-        + QStringLiteral(" · Income ") + money(line.income) + QStringLiteral(" · Expenses ")
-        + money(line.expenses);
-    QLabel *small = labels::styled(figures, { 12, QFont::Normal, ThemeColors::secondary });
-    small->setObjectName(QStringLiteral("lineFigures"));
-    column->addWidget(small);
-    std::function<void()> open;
-    if (line.key) {
-        const QString key = *line.key;
-        const QString title = line.label;
-        open = [key, title] { openThenRefresh(new FinanceLineScreen(key, title), {}); };
-    }
-    auto *card = new QuibCard(inner, 16, open);
-    card->setObjectName(QStringLiteral("financeLine"));
-    card->setAccessibleName(line.label);
-    return card;
+    return { .title = [](const FinanceRow &line) { return line.label; },
+        .subtitle =
+            [](const FinanceRow &line) {
+                return QList<admin_person_card::Line> { { QStringLiteral("Capital ")
+                        + money(line.capital) + QStringLiteral(" · Income ") + money(line.income)
+                        + QStringLiteral(" · Expenses ") + money(line.expenses),
+                    ThemeColors::secondary } };
+            },
+        .endAmount = [](const FinanceRow &line) -> std::optional<admin_person_card::Amount> {
+            return admin_person_card::Amount { money(line.balance),
+                finance_money::balanceColor(line.balance) };
+        } };
 }
 
 QWidget *makeFinanceOverviewTab()

@@ -1,107 +1,34 @@
 #include "features/admin/finance/finance_unorganised_screen.h"
 
-#include "core/action_runner.h"
+#include "core/api_exception.h"
 #include "core/providers/provider_container.h"
 #include "data/finance_extras_api.h"
-#include "features/admin/admin_paging.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/finance/finance_extras_ui.h"
-#include "features/admin/finance/finance_loader.h"
 #include "theme/theme_colors.h"
+#include "widgets/async_value_view.h"
 #include "widgets/labels.h"
-#include "widgets/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/scroll_column.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
-#include <memory>
 
 namespace finance_unorganised_screen {
 
-using Loader = FinanceLoader<UnorganisedPage>;
-
 const QString kSummary = QStringLiteral("summary");
 
-/// What a tab keeps beside its loader: where its pages stand, and the widgets "Load more"
-/// adds to.
-struct TabState
+QString noStartText()
 {
-    QString key;
-    ProviderContainer *container = nullptr;
-    AdminPaging paging;
-    QPointer<finance_extras::MoneyRecordList> list;
-    QPointer<QuibButton> more;
-    QPointer<QLabel> nothing;
-    int morePagesSeen = 0;
-};
-
-void showMore(const TabState &state)
-{
-    if (state.more) {
-        state.more->setVisible(state.paging.offersMore());
-        state.more->setBusy(state.paging.loadingMore());
-    }
+    return QStringLiteral("No start date is set, so every record is counted. Set one under "
+                          "\"Finance start date\".");
 }
 
-// Free coroutines with their arguments in the frame: the tab may close while they wait.
-QCoro::Task<UnorganisedPage> loadFirst(std::shared_ptr<TabState> state)
+QString leadText(const UnorganisedPage &page)
 {
-    const AdminPaging::Ticket ticket = state->paging.startReload();
-    UnorganisedPage page;
-    try {
-        FinanceExtrasRepository &repository
-            = state->container->read(financeExtrasRepositoryProvider);
-        page = co_await repository.unorganised(state->key, 1);
-    } catch (...) {
-        state->paging.endReload(ticket);
-        throw;
-    }
-    const AdminPaging::Counts counts { page.currentPage.value_or(1), page.lastPage.value_or(1) };
-    // An empty first page still offers the pages its counts say follow.
-    state->paging.takeFirst(ticket, counts, std::nullopt, false);
-    co_return page;
-}
-
-QCoro::Task<> loadMore(QPointer<Loader> view, std::shared_ptr<TabState> state)
-{
-    const std::optional<AdminPaging::Ticket> ticket = state->paging.startMore();
-    if (!ticket) {
-        co_return;
-    }
-    const qint64 lastBefore = state->paging.counts() ? state->paging.counts()->last : 1;
-    showMore(*state);
-    std::optional<UnorganisedPage> page;
-    std::exception_ptr failure;
-    try {
-        FinanceExtrasRepository &repository
-            = state->container->read(financeExtrasRepositoryProvider);
-        page = co_await repository.unorganised(state->key, ticket->page);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    ++state->morePagesSeen;
-    const bool current = state->paging.isCurrent(*ticket);
-    if (page && !failure) {
-        const AdminPaging::Counts counts { page->currentPage.value_or(ticket->page),
-            page->lastPage.value_or(lastBefore) };
-        // A page asked for before a new first page came is dropped.
-        if (state->paging.takeMore(*ticket, counts) && state->list) {
-            std::vector<MoneyRecord> rows = state->list->records();
-            rows.insert(rows.end(), page->rows.begin(), page->rows.end());
-            state->list->setRecords(rows);
-            if (state->nothing) {
-                state->nothing->setVisible(rows.empty());
-            }
-        }
-    }
-    state->paging.endMore(*ticket);
-    showMore(*state);
-    if (failure && current && view) {
-        showNotice(view, finance_extras::errorLook().describe(failure));
-    }
+    return QStringLiteral("Records from before ") + page.startLabel
+        + QStringLiteral(". Read-only.");
 }
 
 QString capitalised(const QString &name)
@@ -109,9 +36,30 @@ QString capitalised(const QString &name)
     return name.left(1).toUpper() + name.mid(1);
 }
 
-void addSummary(QVBoxLayout *layout, const UnorganisedPage &page)
+QWidget *noStartBody()
+{
+    QVBoxLayout *layout = nullptr;
+    QWidget *content = finance_extras::pageColumn(&layout);
+    layout->setContentsMargins(8, 8, 8, 8); // a lone sentence, further in
+    QLabel *text = labels::plain(noStartText());
+    text->setObjectName(QStringLiteral("unorganisedNoStart"));
+    layout->addWidget(text);
+    layout->addStretch(1);
+    return new ScrollColumn(content);
+}
+
+QWidget *summaryBody(const UnorganisedPage &page)
 {
     using finance_extras::MoneyRecordList;
+    if (!page.hasStart) {
+        return noStartBody();
+    }
+    QVBoxLayout *layout = nullptr;
+    QWidget *content = finance_extras::pageColumn(&layout);
+    QLabel *lead = finance_extras::sub(leadText(page), ThemeColors::secondary);
+    lead->setObjectName(QStringLiteral("unorganisedLead"));
+    layout->addWidget(lead);
+    layout->addSpacing(10);
     auto *totalsInner = new QWidget;
     auto *totals = new QVBoxLayout(totalsInner);
     totals->setContentsMargins(0, 0, 0, 0);
@@ -131,105 +79,120 @@ void addSummary(QVBoxLayout *layout, const UnorganisedPage &page)
     accountList->setObjectName(QStringLiteral("unorganisedAccounts"));
     layout->addWidget(accountList);
     layout->addSpacing(12);
-    auto *lines = new MoneyRecordList(page.rows, true);
+    std::vector<MoneyRecord> rows;
+    rows.reserve(page.data.size());
+    for (const UnorganisedRow &row : page.data) {
+        rows.push_back(row.record);
+    }
+    auto *lines = new MoneyRecordList(rows, true);
     lines->setObjectName(QStringLiteral("unorganisedRows"));
     layout->addWidget(lines);
-}
-
-void addRecords(QVBoxLayout *layout, const UnorganisedPage &page,
-    const std::shared_ptr<TabState> &state, const QPointer<Loader> &view)
-{
-    QLabel *nothing = finance_extras::sub(QStringLiteral("Nothing here."), ThemeColors::secondary);
-    nothing->setObjectName(QStringLiteral("unorganisedEmpty"));
-    nothing->setVisible(page.rows.empty());
-    layout->addWidget(nothing);
-    auto *list = new finance_extras::MoneyRecordList(page.rows, false);
-    list->setObjectName(QStringLiteral("unorganisedRows"));
-    layout->addWidget(list);
-    layout->addSpacing(8);
-    QuibButton *more = AdminPaging::makeLoadMoreButton(
-        [view, state] { actions::run(view, [view, state] { return loadMore(view, state); }); });
-    layout->addWidget(more);
-    state->list = list;
-    state->more = more;
-    state->nothing = nothing;
-    showMore(*state);
-}
-
-QWidget *tabBody(
-    const UnorganisedPage &page, const std::shared_ptr<TabState> &state, Loader &loader)
-{
-    QVBoxLayout *layout = nullptr;
-    QWidget *content = finance_extras::pageColumn(&layout);
-    if (!page.hasStart) {
-        layout->setContentsMargins(8, 8, 8, 8); // a lone sentence, further in
-        QLabel *text = labels::plain(QStringLiteral(
-            "No start date is set, so every record is counted. Set one under \"Finance start "
-            "date\"."));
-        text->setObjectName(QStringLiteral("unorganisedNoStart"));
-        layout->addWidget(text);
-        layout->addStretch(1);
-        return new ScrollColumn(content);
-    }
-    QLabel *lead = finance_extras::sub(
-        QStringLiteral("Records from before ") + page.startLabel + QStringLiteral(". Read-only."),
-        ThemeColors::secondary);
-    lead->setObjectName(QStringLiteral("unorganisedLead"));
-    layout->addWidget(lead);
-    layout->addSpacing(10);
-    if (state->key == kSummary) {
-        addSummary(layout, page);
-    } else {
-        addRecords(layout, page, state, QPointer<Loader>(&loader));
-    }
     layout->addStretch(1);
     return new ScrollColumn(content);
 }
 
-} // namespace finance_unorganised_screen
-
-namespace finance_unorganised_screen {
-
-std::shared_ptr<TabState> newState(const QString &key)
+AdminCardDelegate<UnorganisedRow> *recordDelegate()
 {
-    auto state = std::make_shared<TabState>();
-    state->key = key;
-    state->container = &providers();
-    return state;
+    return new AdminCardDelegate<UnorganisedRow>(
+        { .title = [](const UnorganisedRow &row) { return row.record.label; },
+            .subtitle =
+                [](const UnorganisedRow &row) {
+                    return QList<admin_person_card::Line> {
+                        { finance_extras::recordDetail(row.record), ThemeColors::secondary }
+                    };
+                },
+            .endAmount = [](const UnorganisedRow &row) -> std::optional<admin_person_card::Amount> {
+                return finance_extras::recordAmount(row.record, false);
+            } });
+}
+
+QWidget *summaryTab()
+{
+    const AsyncProvider<UnorganisedPage> provider = financeUnorganisedProvider(kSummary);
+    auto *view = new AsyncValueView<UnorganisedPage>(provider, &summaryBody, refreshOf(provider));
+    view->setErrorLook(finance_extras::errorLook());
+    view->setObjectName(QStringLiteral("unorganised_summary"));
+    return view;
 }
 
 } // namespace finance_unorganised_screen
 
 UnorganisedTab::UnorganisedTab(const QString &key, QWidget *parent)
-    : UnorganisedTab(finance_unorganised_screen::newState(key), parent)
-{ }
-
-UnorganisedTab::UnorganisedTab(
-    std::shared_ptr<finance_unorganised_screen::TabState> state, QWidget *parent)
-    : FinanceLoader<UnorganisedPage>(
-        [state] { return finance_unorganised_screen::loadFirst(state); },
-        [state](const UnorganisedPage &page, FinanceLoader<UnorganisedPage> &self) {
-            return finance_unorganised_screen::tabBody(page, state, self);
-        },
-        parent)
-    , m_state(std::move(state))
+    : AdminListPage(QString(), parent)
+    , m_key(key)
+    , m_lead(finance_extras::sub(QString(), ThemeColors::secondary))
+    , m_noStart(labels::plain(finance_unorganised_screen::noStartText()))
 {
-    setObjectName(QStringLiteral("unorganised_") + m_state->key);
+    using namespace finance_unorganised_screen;
+    setObjectName(QStringLiteral("unorganised_") + key);
+    m_lead->setObjectName(QStringLiteral("unorganisedLead"));
+    m_lead->setWordWrap(true);
+    m_lead->setContentsMargins(16, 12, 16, 0);
+    m_lead->hide();
+    addHeader(m_lead);
+    m_noStart->setObjectName(QStringLiteral("unorganisedNoStart"));
+    m_noStart->setWordWrap(true);
+    m_noStart->setContentsMargins(24, 24, 24, 0); // a lone sentence, further in
+    m_noStart->hide();
+    addHeader(m_noStart);
+    // An empty page may still be followed by pages with rows.
+    offerMoreAfterAnEmptyFirstPage();
+    setLoadMoreFailureText(&formErrorText);
+    const AsyncProvider<UnorganisedPage> provider = financeUnorganisedProvider(key);
+    // A later page without a last page keeps the one known before.
+    auto lastKnown = std::make_shared<qint64>(1);
+    watchPages<UnorganisedRow, UnorganisedPage>(provider,
+        [key, provider, lastKnown, seen = m_morePagesSeen](
+            ProviderContainer &container, qint64 page) -> QCoro::Task<UnorganisedPage> {
+            if (page == 2) {
+                const AsyncValue<UnorganisedPage> &first = container.read(provider);
+                *lastKnown = first.hasValue() ? first.value().lastPage : 1;
+            }
+            FinanceExtrasRepository &repository = container.read(financeExtrasRepositoryProvider);
+            UnorganisedPage next;
+            try {
+                next = co_await repository.unorganised(key, page);
+            } catch (...) {
+                ++*seen;
+                throw;
+            }
+            ++*seen;
+            if (!next.toldLastPage) {
+                next.lastPage = *lastKnown;
+            }
+            *lastKnown = next.lastPage;
+            co_return next;
+        },
+        { .name = QStringLiteral("unorganisedRows"),
+            .emptyText = QStringLiteral("Nothing here."),
+            .delegate = recordDelegate(),
+            .text = [](const UnorganisedRow &row) { return row.record.label; } });
+    view().setErrorLook(finance_extras::errorLook());
+    m_startWatch = providers().listen(provider, [this] { showStart(); });
+    showStart();
 }
 
-UnorganisedTab::~UnorganisedTab() = default;
-
-int UnorganisedTab::morePagesSeen() const
+void UnorganisedTab::showStart()
 {
-    return m_state->morePagesSeen;
+    using namespace finance_unorganised_screen;
+    const AsyncValue<UnorganisedPage> &value = providers().read(financeUnorganisedProvider(m_key));
+    const bool noStart = value.hasValue() && !value.value().hasStart;
+    if (value.hasValue() && !noStart) {
+        m_lead->setText(leadText(value.value()));
+    }
+    m_lead->setVisible(value.hasValue() && !noStart);
+    // Without a start date every record counts: the sentence stands alone.
+    m_noStart->setVisible(noStart);
+    view().setVisible(!noStart);
+    loadMoreButton()->setVisible(!noStart);
 }
 
 FinanceUnorganisedScreen::FinanceUnorganisedScreen(QWidget *parent)
     : TabbedListsPage(QStringLiteral("Unorganised data"), QStringLiteral("unorganised"), parent)
 {
     setObjectName(QStringLiteral("financeUnorganisedScreen"));
+    addTab(QStringLiteral("Summary"), &finance_unorganised_screen::summaryTab, TabLife::kept);
     const std::pair<QString, QString> tabs[] = {
-        { QStringLiteral("Summary"), QStringLiteral("summary") },
         { QStringLiteral("Sales"), QStringLiteral("sales") },
         { QStringLiteral("Expenses"), QStringLiteral("expenses") },
         // A lone "&" would mark a shortcut letter on the tab.

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "features/admin/finance/finance_loader.h"
+#include "features/admin/admin_list_page.h"
 #include "models/finance_money.h"
 #include "widgets/tabbed_lists_page.h"
 
 #include <QString>
 #include <memory>
 
-namespace finance_unorganised_screen {
-struct TabState;
-}
+class QLabel;
 
 /// The records from before the finance start date, read-only: a summary and one tab per kind
 /// of record, each paged by the server. A tab loads when first shown and keeps its pages.
@@ -21,21 +19,36 @@ public:
     explicit FinanceUnorganisedScreen(QWidget *parent = nullptr);
 };
 
-/// One tab of the screen, keyed `key` ("summary", "sales"...): its first page through the
-/// finance loader, "Load more" for the pages after it (never on the summary).
-class UnorganisedTab : public FinanceLoader<UnorganisedPage>
+/// One tab of records, keyed `key` ("sales", "expenses"...): its pages as cards, "Nothing
+/// here." without any, "Load more" while pages are left.
+class UnorganisedTab : public AdminListPage
 {
+    Q_OBJECT
+
 public:
     explicit UnorganisedTab(const QString &key, QWidget *parent = nullptr);
-    ~UnorganisedTab() override;
 
     /// Further pages that came back, those dropped as stale included.
-    [[nodiscard]] int morePagesSeen() const;
+    [[nodiscard]] int morePagesSeen() const { return *m_morePagesSeen; }
 
 private:
-    UnorganisedTab(std::shared_ptr<finance_unorganised_screen::TabState> state, QWidget *parent);
+    /// The lead over the cards, or the lone sentence without a start date.
+    void showStart();
 
-    std::shared_ptr<finance_unorganised_screen::TabState> m_state;
+    QString m_key;
+    QLabel *m_lead;
+    QLabel *m_noStart;
+    ProviderSubscription m_startWatch;
+    std::shared_ptr<int> m_morePagesSeen = std::make_shared<int>(0);
 };
+
+namespace finance_unorganised_screen {
+
+/// The summary tab's content: the totals, the accounts and the lines.
+[[nodiscard]] QWidget *summaryBody(const UnorganisedPage &page);
+/// The summary tab: its one page, never paged.
+[[nodiscard]] QWidget *summaryTab();
+
+} // namespace finance_unorganised_screen
 
 [[nodiscard]] QWidget *makeFinanceUnorganisedScreen();

@@ -2,7 +2,7 @@
 
 #include "core/format.h"
 #include "data/admin_finance_hr_api.h"
-#include "features/admin/admin_titled_card.h"
+#include "features/admin/admin_card_column.h"
 #include "features/admin/hr/hr_kit.h"
 #include "features/admin/hr/loan_screen.h"
 #include "features/admin/open_then_refresh.h"
@@ -15,32 +15,25 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace finance_loans_tab {
-
-QWidget *loanCard(const LoanRow &loan)
+AdminCardDelegate<LoanRow>::Shape loanShape()
 {
+    using admin_person_card::Badge;
     using format::tzsRounded;
-    auto *badge = loan.fullyRepaid
-        ? new QuibBadge(QStringLiteral("Repaid"), QuibAppearance::success)
-        : new QuibBadge(
-            QStringLiteral("Owes ") + tzsRounded(loan.outstanding), QuibAppearance::warning);
-    badge->setObjectName(QStringLiteral("loanBadge"));
-    const auto [inner, column] = adminTitledColumn(
-        labels::styled(loan.label, { 14, QFont::Bold, hr::colors::ink }), badge, Qt::AlignTop);
-    const QString line = QStringLiteral("From ") + loan.source + QStringLiteral(" · borrowed ")
-        + tzsRounded(loan.amount) + QStringLiteral(" · repaid ") + tzsRounded(loan.repaid);
-    QLabel *figures = labels::styled(line, { 12, QFont::Normal, hr::colors::grey });
-    figures->setObjectName(QStringLiteral("loanFigures"));
-    column->addWidget(figures);
-    const qint64 id = loan.id;
-    auto *card = new QuibCard(
-        inner, 16, [id] { openThenRefresh(new LoanScreen(id), financeLoansProvider); });
-    card->setObjectName(QStringLiteral("loanCard"));
-    card->setAccessibleName(loan.label);
-    return card;
+    return { .title = [](const LoanRow &loan) { return loan.label; },
+        .cornerBadge = [](const LoanRow &loan) -> std::optional<Badge> {
+            return loan.fullyRepaid
+                ? Badge::of(QStringLiteral("Repaid"), QuibAppearance::success)
+                : Badge::of(QStringLiteral("Owes ") + tzsRounded(loan.outstanding),
+                    QuibAppearance::warning);
+        },
+        .subtitle =
+            [](const LoanRow &loan) {
+                return QList<admin_person_card::Line> { { QStringLiteral("From ") + loan.source
+                        + QStringLiteral(" · borrowed ") + tzsRounded(loan.amount)
+                        + QStringLiteral(" · repaid ") + tzsRounded(loan.repaid),
+                    hr::colors::grey } };
+            } };
 }
-
-} // namespace finance_loans_tab
 
 QWidget *makeLoansBody(const LoansData &loans)
 {
@@ -63,9 +56,16 @@ QWidget *makeLoansBody(const LoansData &loans)
         card->setObjectName(QStringLiteral("noLoans"));
         column->addWidget(card);
     }
-    for (const LoanRow &loan : loans.loans) {
-        column->addWidget(finance_loans_tab::loanCard(loan));
-    }
+    auto *list = new AdminCardColumn<LoanRow>(loans.loans,
+        new AdminCardDelegate<LoanRow>(loanShape(), AdminCardDelegate<LoanRow>::columnFrame(12)),
+        [](const LoanRow &loan) { return loan.label; });
+    list->setObjectName(QStringLiteral("loanCards"));
+    list->setOnOpen([](const QModelIndex &index) {
+        if (const LoanRow *loan = recordAt<LoanRow>(index)) {
+            openThenRefresh(new LoanScreen(loan->id), financeLoansProvider);
+        }
+    });
+    column->addWidget(list);
     column->addStretch(1);
     return new ScrollColumn(content);
 }

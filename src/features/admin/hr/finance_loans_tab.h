@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/admin/admin_person_card.h"
 #include "models/finance_hr.h"
 #include "widgets/async_value_view.h"
 
@@ -10,6 +11,9 @@ class FinanceLoansTab : public AsyncValueView<LoansData>
 public:
     explicit FinanceLoansTab(QWidget *parent = nullptr);
 };
+
+/// A loan's card: what it still owes at the name's end, where it came from and its figures.
+[[nodiscard]] AdminCardDelegate<LoanRow>::Shape loanShape();
 
 /// The tab's content for `loans`.
 [[nodiscard]] QWidget *makeLoansBody(const LoansData &loans);

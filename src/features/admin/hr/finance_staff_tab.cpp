@@ -2,8 +2,8 @@
 
 #include "core/format.h"
 #include "data/admin_finance_hr_api.h"
+#include "features/admin/admin_card_column.h"
 #include "features/admin/admin_search_field.h"
-#include "features/admin/admin_titled_card.h"
 #include "features/admin/hr/add_staff_screen.h"
 #include "features/admin/hr/hr_kit.h"
 #include "features/admin/open_then_refresh.h"
@@ -24,45 +24,39 @@ QString spaced(QString word)
     return word.replace(u'_', u' ');
 }
 
-QLabel *staffLine(const QString &text, int size, const QColor &color, const QString &name)
-{
-    QLabel *line = labels::styled(text, { size, QFont::Normal, color });
-    line->setObjectName(name);
-    return line;
-}
-
 } // namespace finance_staff_tab
 
 using namespace finance_staff_tab;
 
-QWidget *makeStaffCard(const StaffRow &member)
+AdminCardDelegate<StaffRow>::Shape staffShape()
 {
-    auto *badge = new QuibBadge(spaced(member.status.text),
-        member.status.is(StaffStatus::Active) ? QuibAppearance::success : QuibAppearance::neutral);
-    badge->setObjectName(QStringLiteral("staffStatus"));
-    const auto [inner, column] = adminTitledColumn(
-        labels::styled(member.name, { 14, QFont::Bold, hr::colors::ink }), badge, Qt::AlignTop);
-
-    QStringList who { member.staffNumber, member.position.value_or(QStringLiteral("No position")) };
-    if (member.department) {
-        who << *member.department;
-    }
-    column->addWidget(staffLine(
-        who.join(QStringLiteral(" · ")), 12, hr::colors::grey, QStringLiteral("staffWho")));
-
-    QStringList pay { format::tzsRounded(member.basicSalary) };
-    if (member.bankName) {
-        pay << (member.bankAccountNumber ? *member.bankName + u' ' + *member.bankAccountNumber
-                                         : *member.bankName);
-    }
-    if (member.mobileMoney) {
-        pay << QStringLiteral("M-money ") + *member.mobileMoney;
-    }
-    column->addWidget(staffLine(
-        pay.join(QStringLiteral(" · ")), 11, hr::colors::lightGrey, QStringLiteral("staffPay")));
-    auto *card = new QuibCard(inner, 16);
-    card->setObjectName(QStringLiteral("staffCard"));
-    return card;
+    using admin_person_card::Badge;
+    using admin_person_card::Line;
+    return { .title = [](const StaffRow &member) { return member.name; },
+        .cornerBadge = [](const StaffRow &member) -> std::optional<Badge> {
+            return Badge::of(spaced(member.status.text),
+                member.status.is(StaffStatus::Active) ? QuibAppearance::success
+                                                      : QuibAppearance::neutral);
+        },
+        .subtitle =
+            [](const StaffRow &member) {
+                QStringList who { member.staffNumber,
+                    member.position.value_or(QStringLiteral("No position")) };
+                if (member.department) {
+                    who << *member.department;
+                }
+                QStringList pay { format::tzsRounded(member.basicSalary) };
+                if (member.bankName) {
+                    pay << (member.bankAccountNumber
+                            ? *member.bankName + u' ' + *member.bankAccountNumber
+                            : *member.bankName);
+                }
+                if (member.mobileMoney) {
+                    pay << QStringLiteral("M-money ") + *member.mobileMoney;
+                }
+                return QList<Line> { { who.join(QStringLiteral(" · ")), hr::colors::grey },
+                    { pay.join(QStringLiteral(" · ")), hr::colors::lightGrey } };
+            } };
 }
 
 FinanceStaffTab::FinanceStaffTab(QWidget *parent)
@@ -141,9 +135,11 @@ QWidget *FinanceStaffTab::body(const StaffDirectory &directory)
         card->setObjectName(QStringLiteral("noStaff"));
         column->addWidget(card);
     }
-    for (const StaffRow &member : directory.staff) {
-        column->addWidget(makeStaffCard(member));
-    }
+    auto *staff = new AdminCardColumn<StaffRow>(directory.staff,
+        new AdminCardDelegate<StaffRow>(staffShape(), AdminCardDelegate<StaffRow>::columnFrame(12)),
+        [](const StaffRow &member) { return member.name; });
+    staff->setObjectName(QStringLiteral("staffCards"));
+    column->addWidget(staff);
     column->addStretch(1);
     return new ScrollColumn(content);
 }

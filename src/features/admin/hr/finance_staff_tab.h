@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/admin/admin_person_card.h"
 #include "models/finance_hr.h"
 #include "widgets/page_scaffold.h"
 
@@ -34,5 +35,5 @@ private:
     QWidget *m_add = nullptr;
 };
 
-/// One staff member's card.
-[[nodiscard]] QWidget *makeStaffCard(const StaffRow &member);
+/// A staff member's card: the status at the name's end, who they are and how they are paid.
+[[nodiscard]] AdminCardDelegate<StaffRow>::Shape staffShape();

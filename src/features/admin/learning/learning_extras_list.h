@@ -74,7 +74,8 @@ protected:
     {
         addTotalLine(false);
         setReloadOnRepeat(true);
-        setLoadMoreFailureText(&errorText);
+        setLoadMoreFailureText(
+            [](const ApiException *api) { return api ? errorText(*api) : QString(); });
         watchPages<Listed<RowOf<Page>>, ListedPage<Page>>(
             provider,
             [next = std::move(next)](

@@ -159,11 +159,11 @@ private Q_SLOTS:
             .date = std::nullopt,
             .detail = QStringLiteral("Cash"),
             .amount = amount };
-        const AmountCardDelegate::Lines lines
-            = finance_extras::recordLines(record, isSigned, false);
-        QCOMPARE(lines.amount, shown);
-        QCOMPARE(lines.amountColor, colour);
-        QCOMPARE(lines.detail, QStringLiteral("— · Cash"));
+        const admin_person_card::Amount amountShown
+            = finance_extras::recordAmount(record, isSigned);
+        QCOMPARE(amountShown.text, shown);
+        QCOMPARE(amountShown.color, colour);
+        QCOMPARE(finance_extras::recordDetail(record), QStringLiteral("— · Cash"));
     }
 
     void recordCardsLineUpWithTheColumnTheySitIn()
@@ -372,10 +372,13 @@ private Q_SLOTS:
             = body->findChild<finance_extras::MoneyRecordList *>(QStringLiteral("statement"));
         QVERIFY(list);
         QCOMPARE(list->records().size(), std::size_t(3));
-        QCOMPARE(list->records()[0].label, QStringLiteral("Newest"));
-        QCOMPARE(list->records()[1].detail, QStringLiteral("Till · balance TZS 20"));
-        QCOMPARE(list->records()[2].detail, QStringLiteral("Ref R1 · balance TZS 10"));
+        QCOMPARE(list->records()[0].record.label, QStringLiteral("Newest"));
+        QCOMPARE(list->records()[1].record.detail, QStringLiteral("Till · balance TZS 20"));
+        QCOMPARE(list->records()[2].record.detail, QStringLiteral("Ref R1 · balance TZS 10"));
         QCOMPARE(list->opensRow(list->model()->index(0, 0)), opens);
+        const auto *cards
+            = static_cast<AdminCardDelegate<finance_extras::MoneyRow> *>(list->itemDelegate());
+        QCOMPARE(cards->shape().chevron(list->records()[0]), opens);
         QVERIFY(!list->opensRow(list->model()->index(1, 0)));
         QVERIFY(!texts(body.get()).contains(QStringLiteral("Counted from")));
     }
@@ -533,14 +536,20 @@ private Q_SLOTS:
             { "activity", Json::array({ { { "what", "Expense added" } } }) } };
         std::unique_ptr<QWidget> body(
             finance_audit_tab::auditBody(FinanceAudit::fromJson(reply), std::nullopt, {}));
-        QCOMPARE(body->findChild<QuibBadge *>(QStringLiteral("checkBadge"))->text(), badge);
-        const QList<QLabel *> items = body->findChildren<QLabel *>(QStringLiteral("checkItem"));
-        QCOMPARE(items.size(), bullets);
-        if (bullets == 2) {
-            QCOMPARE(items[0]->text(), QStringLiteral("• a — d"));
-            QCOMPARE(items[1]->text(), QStringLiteral("• b"));
+        const FinanceAudit audit = FinanceAudit::fromJson(reply);
+        const auto checks = finance_audit_tab::checkShape();
+        QCOMPARE(checks.cornerBadge(audit.checks[0])->text, badge);
+        QStringList lines;
+        for (const admin_person_card::Line &line : checks.subtitle(audit.checks[0])) {
+            lines << line.text;
         }
-        QCOMPARE(body->findChild<QLabel *>(QStringLiteral("activityWho"))->text(),
+        // The help, then a line per item.
+        QCOMPARE(lines.size(), bullets == 0 ? 0 : bullets + 1);
+        if (bullets == 2) {
+            QCOMPARE(
+                lines.mid(1), QStringList({ QStringLiteral("• a — d"), QStringLiteral("• b") }));
+        }
+        QCOMPARE(finance_audit_tab::activityShape().subtitle(audit.activity[0]).constLast().text,
             QStringLiteral("System · "));
     }
 

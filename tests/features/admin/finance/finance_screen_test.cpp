@@ -324,11 +324,11 @@ private Q_SLOTS:
         QCOMPARE(amount->text(), total);
         QCOMPARE(amount->palette().color(QPalette::WindowText),
             red ? ThemeColors::danger : ThemeColors::onSurface);
-        std::unique_ptr<QWidget> line(makeFinanceLineCard(row));
-        QCOMPARE(label(line.get(), "lineFigures")->text(), figures);
-        QCOMPARE(label(line.get(), "lineBalance")->text(), QStringLiteral("-TZS 1"));
-        QCOMPARE(label(line.get(), "lineBalance")->palette().color(QPalette::WindowText),
-            ThemeColors::danger);
+        const auto line = financeLineShape();
+        QCOMPARE(line.subtitle(row).constFirst().text, figures);
+        const admin_person_card::Amount balance = *line.endAmount(row);
+        QCOMPARE(balance.text, QStringLiteral("-TZS 1"));
+        QCOMPARE(balance.color, ThemeColors::danger);
     }
 };
 

@@ -1,12 +1,12 @@
 #include "core/json.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/finance/finance_extras_ui.h"
-#include "features/admin/finance/finance_loader.h"
 #include "features/admin/finance/finance_unorganised_screen.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "theme/theme_colors.h"
+#include "widgets/async_value_view.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QLabel>
@@ -17,8 +17,6 @@
 namespace finance_unorganised_test {
 
 const QString kPath = QStringLiteral("/admin/finance/unorganised");
-
-using Loader = UnorganisedTab;
 
 /// A page of `rows` records labelled "<page>.<n>", with `meta` unless it is null.
 Json recordsPage(int page, int rows, Json meta)
@@ -51,14 +49,29 @@ void answerPages(FakeServer &server, std::function<FakeReply(int page)> answer)
 QStringList labelsOf(QWidget *tab)
 {
     QStringList out;
+    if (auto *records = qobject_cast<UnorganisedTab *>(tab)) {
+        for (int row = 0; row < records->model()->rowCount(); ++row) {
+            out << recordAt<UnorganisedRow>(records->model()->index(row, 0))->record.label;
+        }
+        return out;
+    }
     auto *list
         = tab->findChild<finance_extras::MoneyRecordList *>(QStringLiteral("unorganisedRows"));
     if (list) {
-        for (const MoneyRecord &record : list->records()) {
-            out << record.label;
+        for (const finance_extras::MoneyRow &row : list->records()) {
+            out << row.record.label;
         }
     }
     return out;
+}
+
+/// What a tab shows: its list's view, or the summary's own view.
+AsyncValueViewBase::Shown shownOf(QWidget *tab)
+{
+    if (auto *records = qobject_cast<UnorganisedTab *>(tab)) {
+        return records->view().shown();
+    }
+    return qobject_cast<AsyncValueViewBase *>(tab)->shown();
 }
 
 QuibButton *moreButton(QWidget *tab)
@@ -69,15 +82,20 @@ QuibButton *moreButton(QWidget *tab)
 bool offersMore(QWidget *tab)
 {
     QuibButton *more = moreButton(tab);
-    return more && !more->isHidden();
+    return more && more->isVisibleTo(tab);
+}
+
+QWidget *makeTab(const QString &key)
+{
+    return key == u"summary" ? finance_unorganised_screen::summaryTab() : new UnorganisedTab(key);
 }
 
 /// The tab keyed `key`, shown, once its first page is there.
-std::unique_ptr<Loader> shownTab(const QString &key)
+std::unique_ptr<QWidget> shownTab(const QString &key)
 {
-    auto tab = std::make_unique<Loader>(key);
+    std::unique_ptr<QWidget> tab(makeTab(key));
     tab->show();
-    [&] { QTRY_COMPARE(tab->shown(), AsyncValueViewBase::Shown::data); }();
+    [&] { QTRY_COMPARE(shownOf(tab.get()), AsyncValueViewBase::Shown::data); }();
     return tab;
 }
 
@@ -104,13 +122,15 @@ private Q_SLOTS:
         QCOMPARE(screen.tabCount(), keys.size());
         for (int i = 0; i < keys.size(); ++i) {
             screen.showTab(i);
-            auto *tab = static_cast<Loader *>(screen.tabPage(i));
-            QTRY_COMPARE(tab->shown(), AsyncValueViewBase::Shown::data);
+            QWidget *tab = screen.tabPage(i);
+            QTRY_COMPARE(shownOf(tab), AsyncValueViewBase::Shown::data);
             QCOMPARE(app.server.lastRequest().rawQuery,
                 QStringLiteral("tab=") + keys[i] + QStringLiteral("&page=1"));
             QStringList shown;
             for (QLabel *label : tab->findChildren<QLabel *>()) {
-                shown << label->text();
+                if (label->isVisibleTo(tab) && !label->text().isEmpty()) {
+                    shown << label->text();
+                }
             }
             QCOMPARE(shown,
                 QStringList { QStringLiteral("No start date is set, so every record is counted. "
@@ -148,7 +168,7 @@ private Q_SLOTS:
             const int rows = page == 1 && emptyFirst ? 0 : 1;
             return FakeReply::json(recordsPage(page, rows, withMeta ? meta(page, 3) : Json()));
         });
-        std::unique_ptr<Loader> tab = shownTab(key);
+        std::unique_ptr<QWidget> tab = shownTab(key);
         QCOMPARE(labelsOf(tab.get()),
             emptyFirst ? QStringList() : QStringList { QStringLiteral("1.1") });
         for (const QString &pages : afterEachMore) {
@@ -181,23 +201,21 @@ private Q_SLOTS:
             }
             return FakeReply::json(recordsPage(page, 2, meta(page, 3)));
         });
-        std::unique_ptr<Loader> tab = shownTab(QStringLiteral("expenses"));
-        moreButton(tab.get())->click();
-        QTRY_COMPARE(labelsOf(tab.get()).size(), 4);
-        tab->reload();
-        QTRY_COMPARE(tab->shown(), AsyncValueViewBase::Shown::data);
-        QCOMPARE(
-            labelsOf(tab.get()), (QStringList { QStringLiteral("1.1"), QStringLiteral("1.2") }));
-        moreButton(tab.get())->click();
+        std::unique_ptr<QWidget> made = shownTab(QStringLiteral("expenses"));
+        auto *tab = qobject_cast<UnorganisedTab *>(made.get());
+        moreButton(tab)->click();
+        QTRY_COMPARE(labelsOf(tab).size(), 4);
+        tab->view().refresh();
+        QTRY_COMPARE(labelsOf(tab), (QStringList { QStringLiteral("1.1"), QStringLiteral("1.2") }));
+        QTRY_VERIFY(!tab->view().isRefreshing());
+        moreButton(tab)->click();
         QTRY_COMPARE(server.requests(QStringLiteral("GET"), kPath).size(), 4);
-        tab->reload();
+        tab->view().refresh();
         QTRY_COMPARE(server.requests(QStringLiteral("GET"), kPath).size(), 5);
-        QTRY_COMPARE(tab->shown(), AsyncValueViewBase::Shown::data);
-        QTRY_COMPARE(tab->repliesSeen(), 3);
         QTRY_COMPARE(tab->morePagesSeen(), 2);
-        QCOMPARE(
-            labelsOf(tab.get()), (QStringList { QStringLiteral("1.1"), QStringLiteral("1.2") }));
-        QVERIFY(offersMore(tab.get()));
+        QTRY_VERIFY(!tab->view().isRefreshing());
+        QCOMPARE(labelsOf(tab), (QStringList { QStringLiteral("1.1"), QStringLiteral("1.2") }));
+        QVERIFY(offersMore(tab));
     }
 
     void aFailedLoadMoreKeepsTheRows_data()
@@ -225,9 +243,9 @@ private Q_SLOTS:
             }
             return FakeReply::json(recordsPage(page, 1, meta(1, 2)));
         });
-        auto *tab = new Loader(QStringLiteral("given"));
+        auto *tab = new UnorganisedTab(QStringLiteral("given"));
         shown.navigator.open(tab);
-        QTRY_COMPARE(tab->shown(), AsyncValueViewBase::Shown::data);
+        QTRY_COMPARE(tab->view().shown(), AsyncValueViewBase::Shown::data);
         moreButton(tab)->click();
         QTRY_VERIFY(shown.noticeShown(notice));
         QTRY_VERIFY(!moreButton(tab)->isBusy());
@@ -280,7 +298,7 @@ private Q_SLOTS:
                                       { "expenses", 3 }, { "balance", -4 } },
                         { { "label", "Books" }, { "balance", 9 } } }) },
                 { "meta", meta(1, 3) } }));
-        std::unique_ptr<Loader> tab = shownTab(QStringLiteral("summary"));
+        std::unique_ptr<QWidget> tab = shownTab(QStringLiteral("summary"));
         QCOMPARE(tab->findChild<QLabel *>(QStringLiteral("unorganisedLead"))->text(),
             QStringLiteral("Records from before 1 Mar 2025. Read-only."));
         QStringList totals;
@@ -294,24 +312,23 @@ private Q_SLOTS:
 
         auto *accounts = tab->findChild<finance_extras::MoneyRecordList *>(
             QStringLiteral("unorganisedAccounts"));
-        const AmountCardDelegate::Lines cash
-            = finance_extras::recordLines(accounts->records()[0], false, false);
-        QCOMPARE(cash.detail, QStringLiteral("—"));
-        QCOMPARE(cash.amountColor, QColor(ThemeColors::onSurface));
-        QCOMPARE(finance_extras::recordLines(accounts->records()[1], false, false).detail,
+        using finance_extras::recordAmount;
+        using finance_extras::recordDetail;
+        const MoneyRecord cash = accounts->records()[0].record;
+        QCOMPARE(recordDetail(cash), QStringLiteral("—"));
+        QCOMPARE(recordAmount(cash, false).color, QColor(ThemeColors::onSurface));
+        QCOMPARE(recordDetail(accounts->records()[1].record),
             QStringLiteral("— · counted TZS 1,235 at the start"));
 
         auto *lines
             = tab->findChild<finance_extras::MoneyRecordList *>(QStringLiteral("unorganisedRows"));
-        const AmountCardDelegate::Lines tools
-            = finance_extras::recordLines(lines->records()[0], true, false);
-        QCOMPARE(tools.detail, QStringLiteral("— · Capital TZS 1 · Income TZS 2 · Expenses TZS 3"));
-        QCOMPARE(tools.amount, QStringLiteral("-TZS 4"));
-        QCOMPARE(tools.amountColor, QColor(ThemeColors::error));
-        const AmountCardDelegate::Lines books
-            = finance_extras::recordLines(lines->records()[1], true, false);
-        QCOMPARE(books.amount, QStringLiteral("+TZS 9"));
-        QCOMPARE(books.amountColor, QColor(ThemeColors::successText));
+        const MoneyRecord tools = lines->records()[0].record;
+        QCOMPARE(recordDetail(tools),
+            QStringLiteral("— · Capital TZS 1 · Income TZS 2 · Expenses TZS 3"));
+        QCOMPARE(recordAmount(tools, true),
+            (admin_person_card::Amount { QStringLiteral("-TZS 4"), ThemeColors::error }));
+        QCOMPARE(recordAmount(lines->records()[1].record, true),
+            (admin_person_card::Amount { QStringLiteral("+TZS 9"), ThemeColors::successText }));
         QVERIFY(!offersMore(tab.get()));
     }
 };

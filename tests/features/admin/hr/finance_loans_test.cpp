@@ -6,6 +6,7 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
+#include "widgets/card_list_view.h"
 #include "widgets/form_field.h"
 #include "widgets/form_frame.h"
 
@@ -245,11 +246,12 @@ private Q_SLOTS:
                     { "totals", { { "borrowed", 1500000 }, { "outstanding", 1500000 } } } } } }));
         auto *tab = new FinanceLoansTab;
         shown.navigator.open(tab);
-        QWidget *card = nullptr;
-        QTRY_VERIFY((card = tab->findChild<QWidget *>(QStringLiteral("loanCard"))));
-        QCOMPARE(tab->findChild<QLabel *>(QStringLiteral("loanFigures"))->text(),
+        CardListView *cards = nullptr;
+        QTRY_VERIFY((cards = tab->findChild<CardListView *>(QStringLiteral("loanCards"))));
+        QCOMPARE(loanShape().subtitle(LoanRow::fromJson(loan())).constFirst().text,
             QStringLiteral("From CRDB Bank · borrowed TZS 1,500,000 · repaid TZS 0"));
-        QTest::mouseClick(card, Qt::LeftButton);
+        QTest::mouseClick(cards->viewport(), Qt::LeftButton, {},
+            cards->visualRect(cards->model()->index(0, 0)).center());
         LoanScreen *screen = nullptr;
         QTRY_VERIFY((screen = shown.navigator.findChild<LoanScreen *>()));
         QCOMPARE(app.server.requests(QStringLiteral("GET"), kLoans).size(), 1);

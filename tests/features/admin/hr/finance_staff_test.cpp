@@ -109,10 +109,13 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(QString, who);
         QFETCH(QString, pay);
-        std::unique_ptr<QWidget> card(makeStaffCard(StaffRow::fromJson(member)));
-        QCOMPARE(card->findChild<QuibBadge *>(QStringLiteral("staffStatus"))->text(), status);
-        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("staffWho"))->text(), who);
-        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("staffPay"))->text(), pay);
+        const StaffRow row = StaffRow::fromJson(member);
+        const auto card = staffShape();
+        QCOMPARE(card.cornerBadge(row)->text, status);
+        const QList<admin_person_card::Line> lines = card.subtitle(row);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0].text, who);
+        QCOMPARE(lines[1].text, pay);
     }
 
     void theHeadCountAndTheSearch()
