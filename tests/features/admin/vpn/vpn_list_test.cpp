@@ -642,6 +642,38 @@ private Q_SLOTS:
         QTRY_VERIFY(window.sheet());
     }
 
+    // The painted buttons of a row are off while its action sends; the list then loads again.
+    void aPressWhileARowIsBusySendsNothing()
+    {
+        TestApp app;
+        AppWindow window;
+        app.server.on(kRead, QStringLiteral("/admin/vpn"), FakeReply::json(Json::object()));
+        app.server.on(kRead, kDevices,
+            FakeReply::json({ { "data",
+                { { { "id", 31 }, { "state", "removed" },
+                    { "customer", { { "id", 4 }, { "email", "amina@example.com" } } } } } } }));
+        const QString allow = QStringLiteral("/admin/vpn/devices/31/allow");
+        app.server.on(QStringLiteral("POST"), allow, FakeReply::json(Json::array()));
+        VpnDevicesTab *list = devicesTab(window);
+        QVERIFY(list);
+        QTRY_VERIFY(settled(list) && ids(list) == QList<qint64>({ 31 }));
+        QCOMPARE(list->rowLayout(0).buttons.size(), 2); // "Open customer", "Allow again"
+
+        CardListView *rows = list->list();
+        rows->setFocus();
+        rows->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(rows, Qt::Key_Right);
+        QTest::keyClick(rows, Qt::Key_Right);
+        QTest::keyClick(rows, Qt::Key_Return); // "Allow again"
+        QTest::keyClick(rows, Qt::Key_Return); // again, while it sends
+        QTest::keyClick(rows, Qt::Key_Left);
+        QTest::keyClick(rows, Qt::Key_Return); // "Open customer", while it sends
+        QTRY_VERIFY(window.noticeShown(QStringLiteral("Done.")));
+        QCOMPARE(app.server.requests(QStringLiteral("POST"), allow).size(), 1);
+        QCOMPARE(window.navigator.depth(), 2);
+        QTRY_COMPARE(app.server.requests(kRead, kDevices).size(), 2);
+    }
+
     void tabReachesEachRowAndItsName_data()
     {
         QTest::addColumn<int>("tab");
