@@ -5,8 +5,8 @@
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
 #include "data/admin_vpn_api.h"
-#include "features/admin/vpn/vpn_customer_card.h"
-#include "features/admin/vpn/vpn_device_card.h"
+#include "features/admin/vpn/vpn_customers_tab.h"
+#include "features/admin/vpn/vpn_device_row.h"
 #include "features/admin/vpn/vpn_invoice_card.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
@@ -77,7 +77,8 @@ const Row kRows[] = {
                 = s.all([&](qint64 page) { return s.vpn.customers(page, {}); });
             QCOMPARE(qint64(rows.size()), first.total.value_or(-1));
             for (const VpnCustomer &row : rows) {
-                VpnCustomerCard card(row, {});
+                QVERIFY(!row.title().isEmpty());
+                QVERIFY(!vpn_customer_row::notes(row).isEmpty());
             }
             QVERIFY(rowWhere(
                 rows,
@@ -94,7 +95,8 @@ const Row kRows[] = {
         [](VpnListsSession &s) {
             const std::vector<VpnDevice> all = s.devices(QStringLiteral("all"));
             for (const VpnDevice &row : all) {
-                DeviceCard card(row, true, {});
+                QVERIFY(!vpn_device_row::nameOf(row).isEmpty());
+                QVERIFY(!vpn_device_row::detailOf(row).isEmpty());
             }
             for (const VpnDevice &row : s.devices(QStringLiteral("online"))) {
                 QCOMPARE(row.state.text, QStringLiteral("online"));

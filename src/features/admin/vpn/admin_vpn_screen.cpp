@@ -1,5 +1,7 @@
 #include "features/admin/vpn/admin_vpn_screen.h"
 
+#include "features/admin/vpn/vpn_customers_tab.h"
+#include "features/admin/vpn/vpn_devices_tab.h"
 #include "features/admin/vpn/vpn_list.h"
 #include "features/admin/vpn/vpn_list_tabs.h"
 #include "features/admin/vpn/vpn_overview_tab.h"
@@ -10,9 +12,9 @@ AdminVpnScreen::AdminVpnScreen(QWidget *parent)
 {
     addTab(
         QStringLiteral("Overview"), [] { return new VpnOverviewTab; }, TabLife::fresh);
-    addTab(QStringLiteral("Customers"), [] { return makeVpnCustomersTab(); });
+    addTab(QStringLiteral("Customers"), [] { return new VpnCustomersTab; });
     addTab(QStringLiteral("Payments"), [] { return makeVpnPaymentsTab(); });
-    addTab(QStringLiteral("Devices"), [] { return makeVpnDevicesTab(); });
+    addTab(QStringLiteral("Devices"), [] { return new VpnDevicesTab; });
     addTab(
         QStringLiteral("Plans"), [] { return new VpnPlansTab; }, TabLife::fresh);
     showTab(0);

@@ -20,12 +20,6 @@ public:
         QWidget *parent = nullptr);
     ~DeviceCard() override;
 
-    /// "model · os_version", else the platform capitalised, else "Device".
-    [[nodiscard]] static QString nameOf(const VpnDevice &device);
-    /// "connected 5 minutes ago", "online", "removed 2 days ago", "seen 1 hour ago", "never
-    /// seen".
-    [[nodiscard]] static QString activityOf(const VpnDevice &device);
-
     [[nodiscard]] VpnCardButtons *buttons() const { return m_buttons; }
 
 private:

@@ -1,8 +1,6 @@
 #include "features/admin/vpn/vpn_list_tabs.h"
 
 #include "data/admin_vpn_api.h"
-#include "features/admin/vpn/vpn_customer_card.h"
-#include "features/admin/vpn/vpn_device_card.h"
 #include "features/admin/vpn/vpn_invoice_card.h"
 #include "features/admin/vpn/vpn_list.h"
 
@@ -24,20 +22,6 @@ VpnList *make(VpnListSettings<Row> settings, const char *name, const QString &he
 
 } // namespace vpn_list_tabs
 
-VpnList *makeVpnCustomersTab()
-{
-    using namespace vpn_list_tabs;
-    return make<VpnCustomer>(
-        { .fetch = [](QString, QString search,
-                       qint64 page) { return repository().customers(page, std::move(search)); },
-            .cardBuilder = [](const VpnCustomer &row, const std::function<void()> &reload)
-                -> QWidget * { return new VpnCustomerCard(row, reload); },
-            .hint = QStringLiteral("Search email, phone or name"),
-            .initialFilter = QStringLiteral("all"),
-            .emptyText = QStringLiteral("No customers found.") },
-        "vpnCustomers", QStringLiteral("Customers"));
-}
-
 VpnList *makeVpnPaymentsTab()
 {
     using namespace vpn_list_tabs;
@@ -56,24 +40,4 @@ VpnList *makeVpnPaymentsTab()
             .initialFilter = QStringLiteral("review"),
             .emptyText = QStringLiteral("No payments.") },
         "vpnPayments", QStringLiteral("Payments"));
-}
-
-VpnList *makeVpnDevicesTab()
-{
-    using namespace vpn_list_tabs;
-    return make<VpnDevice>(
-        { .fetch =
-                [](QString filter, QString search, qint64 page) {
-                    return repository().devices(std::move(filter), page, std::move(search));
-                },
-            .cardBuilder = [](const VpnDevice &row, const std::function<void()> &reload)
-                -> QWidget * { return new DeviceCard(row, true, reload); },
-            .hint = QStringLiteral("Customer email, phone or device"),
-            .filters = { { QStringLiteral("all"), QStringLiteral("All") },
-                { QStringLiteral("online"), QStringLiteral("Online now") },
-                { QStringLiteral("removed"), QStringLiteral("Removed") },
-                { QStringLiteral("errors"), QStringLiteral("With errors") } },
-            .initialFilter = QStringLiteral("all"),
-            .emptyText = QStringLiteral("No devices.") },
-        "vpnDevices", QStringLiteral("Devices"));
 }

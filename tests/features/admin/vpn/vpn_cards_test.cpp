@@ -1,6 +1,7 @@
 #include "features/admin/vpn/vpn_card_parts.h"
-#include "features/admin/vpn/vpn_customer_card.h"
+#include "features/admin/vpn/vpn_customers_tab.h"
 #include "features/admin/vpn/vpn_device_card.h"
+#include "features/admin/vpn/vpn_device_row.h"
 #include "features/admin/vpn/vpn_invoice_card.h"
 #include "features/admin/vpn/vpn_proof.h"
 #include "features/admin/vpn/vpn_subscription_card.h"
@@ -137,33 +138,10 @@ private Q_SLOTS:
         QFETCH(Json, customer);
         QFETCH(QString, badge);
         QFETCH(QStringList, lines);
-        VpnCustomerCard card(VpnCustomer::fromJson(customer), {});
-        QCOMPARE(badgeText(&card), badge);
-        QCOMPARE(cardTexts(&card), lines);
-        QVERIFY(card.isTappable());
-    }
-
-    void closingTheCustomersPageRunsOnChanged()
-    {
-        TestApp app;
-        AppWindow window;
-        int changes = 0;
-        auto *card = new VpnCustomerCard(
-            VpnCustomer::fromJson(Json { { "id", 4 }, { "email", "amina@example.com" } }),
-            [&changes] { ++changes; }, window.navigator.top());
-        card->show();
-        QTest::mouseClick(card, Qt::LeftButton);
-        QTRY_COMPARE(window.navigator.depth(), 2);
-        QCOMPARE(changes, 0);
-        window.navigator.pop();
-        QTRY_COMPARE(changes, 1);
-    }
-
-    void aCustomerWithoutIdOpensNothing()
-    {
-        VpnCustomerCard card(
-            VpnCustomer::fromJson(Json { { "id", "4" }, { "email", "amina@example.com" } }), {});
-        QVERIFY(!card.isTappable());
+        const VpnCustomer row = VpnCustomer::fromJson(customer);
+        const admin_person_card::Badge shown = vpn_customer_row::badge(row);
+        QCOMPARE(shown.appearance ? shown.text : QuibStatusBadge::labelFor(shown.text), badge);
+        QCOMPARE(QStringList(row.title()) + vpn_customer_row::notes(row), lines);
     }
 
     void deviceCard_data()
@@ -226,13 +204,13 @@ private Q_SLOTS:
             = QDateTime::currentDateTimeUtc().addSecs(-90 * 60).toString(Qt::ISODate);
         Json device = onlineDevice();
         device["connected_at"] = hourAgo.toStdString();
-        QCOMPARE(DeviceCard::activityOf(VpnDevice::fromJson(device)),
+        QCOMPARE(vpn_device_row::activityOf(VpnDevice::fromJson(device)),
             QStringLiteral("connected 1 hour ago"));
         device.update({ { "state", "idle" }, { "last_seen_at", hourAgo.toStdString() } });
-        QCOMPARE(
-            DeviceCard::activityOf(VpnDevice::fromJson(device)), QStringLiteral("seen 1 hour ago"));
+        QCOMPARE(vpn_device_row::activityOf(VpnDevice::fromJson(device)),
+            QStringLiteral("seen 1 hour ago"));
         device.update({ { "state", "removed" }, { "revoked_at", hourAgo.toStdString() } });
-        QCOMPARE(DeviceCard::activityOf(VpnDevice::fromJson(device)),
+        QCOMPARE(vpn_device_row::activityOf(VpnDevice::fromJson(device)),
             QStringLiteral("removed 1 hour ago"));
     }
 

@@ -4,9 +4,10 @@
 #include "features/admin/admin_search_field.h"
 #include "features/admin/vpn/admin_vpn_screen.h"
 #include "features/admin/vpn/vpn_common.h"
-#include "features/admin/vpn/vpn_customer_card.h"
 #include "features/admin/vpn/vpn_customer_screen.h"
+#include "features/admin/vpn/vpn_customers_tab.h"
 #include "features/admin/vpn/vpn_device_card.h"
+#include "features/admin/vpn/vpn_devices_tab.h"
 #include "features/admin/vpn/vpn_invoice_card.h"
 #include "features/admin/vpn/vpn_list.h"
 #include "features/admin/vpn/vpn_list_tabs.h"
@@ -17,6 +18,7 @@
 #include "support/test_images.h"
 #include "support/test_registry.h"
 #include "widgets/bottom_sheet.h"
+#include "widgets/card_list_view.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QAbstractButton>
@@ -96,8 +98,7 @@ template <typename Row> bool addIds(const VpnList *list, QList<qint64> &shown)
 QList<qint64> ids(const VpnList *list)
 {
     QList<qint64> shown;
-    (void)(addIds<VpnDevice>(list, shown) || addIds<VpnPayment>(list, shown)
-        || addIds<VpnCustomer>(list, shown));
+    (void)(addIds<VpnDevice>(list, shown) || addIds<VpnPayment>(list, shown));
     return shown;
 }
 
@@ -145,6 +146,64 @@ VpnRowCard *tabToARow(AppWindow &window, VpnList *list)
     return nullptr;
 }
 
+/// The ids of the rows `tab` shows.
+template <typename Row> QList<qint64> idsOf(const VpnListPage *tab)
+{
+    QList<qint64> shown;
+    const QAbstractItemModel *rows = tab->model();
+    for (int row = 0; rows && row < rows->rowCount(); ++row) {
+        shown << recordAt<Row>(rows->index(row, 0))->id.required();
+    }
+    return shown;
+}
+
+QList<qint64> ids(const VpnCustomersTab *tab)
+{
+    return idsOf<VpnCustomer>(tab);
+}
+
+QList<qint64> ids(const VpnDevicesTab *tab)
+{
+    return idsOf<VpnDevice>(tab);
+}
+
+bool settled(const VpnListPage *tab)
+{
+    return tab->view().shown() != AsyncValueViewBase::Shown::loading && !tab->view().isRefreshing();
+}
+
+QAbstractButton *chip(const VpnListPage *tab, int index)
+{
+    return tab->filterBar()->chips().at(index);
+}
+
+void search(VpnListPage *tab, const QString &text)
+{
+    tab->searchField()->setText(text);
+    QTest::keyClick(tab->searchField(), Qt::Key_Return);
+}
+
+/// Tab `index` of a VPN screen shown in `window`.
+template <typename Tab> Tab *vpnTab(AppWindow &window, int index)
+{
+    auto *screen = new AdminVpnScreen;
+    window.navigator.open(screen);
+    screen->tabs()->setCurrentIndex(index);
+    return qobject_cast<Tab *>(screen->tabPage(index));
+}
+
+/// The customers tab of a VPN screen shown in `window`.
+VpnCustomersTab *customersTab(AppWindow &window)
+{
+    return vpnTab<VpnCustomersTab>(window, 1);
+}
+
+/// The devices tab of a VPN screen shown in `window`.
+VpnDevicesTab *devicesTab(AppWindow &window)
+{
+    return vpnTab<VpnDevicesTab>(window, 3);
+}
+
 /// A list shown in `window`, its first page loaded.
 VpnList *shownList(AppWindow &window, VpnList *list)
 {
@@ -165,15 +224,19 @@ private Q_SLOTS:
     {
         TestApp app;
         AppWindow window;
+        app.server.on(kRead, QStringLiteral("/admin/vpn"), FakeReply::json(Json::object()));
         app.server.on(kRead, kCustomers, FakeReply::json({ { "data", Json::array() } }));
-        VpnList *list = shownList(window, makeVpnCustomersTab());
-        QTRY_VERIFY(list->list()->totalLabel()->isVisible());
-        QCOMPARE(list->list()->totalLabel()->text(), QStringLiteral("0 total"));
-        auto *empty = list->findChild<QLabel *>(QStringLiteral("pagedEmpty"));
-        QVERIFY(empty->isVisible());
+        VpnCustomersTab *list = customersTab(window);
+        QVERIFY(list);
+        QTRY_VERIFY(list->totalLine()->isVisible());
+        QCOMPARE(list->totalLine()->text(), QStringLiteral("0 total"));
+        auto *empty = list->findChild<QLabel *>(QStringLiteral("emptyText"));
+        QTRY_VERIFY(empty->isVisible());
         QCOMPARE(empty->text(), QStringLiteral("No customers found."));
-        QVERIFY(empty->y() > list->list()->totalLabel()->y());
-        QVERIFY(!list->list()->filterBar());
+        QVERIFY(empty->mapTo(list, QPoint()).y() > list->totalLine()->mapTo(list, QPoint()).y());
+        QCOMPARE(empty->contentsMargins().top(), 120);
+        QCOMPARE(empty->font().pixelSize(), 12);
+        QVERIFY(!list->filterBar());
         const RecordedRequest sent = app.server.requests(kRead, kCustomers).at(0);
         QCOMPARE(sent.query, (QList<std::pair<QString, QString>>({ { "page", "1" } })));
     }
@@ -183,16 +246,17 @@ private Q_SLOTS:
         TestApp app;
         AppWindow window;
         app.server.on(kRead, kDevices, &devicePage);
-        VpnList *list = shownList(window, makeVpnDevicesTab());
+        VpnDevicesTab *list = devicesTab(window);
+        QVERIFY(list);
         QTRY_COMPARE(ids(list), QList<qint64>({ 9711, 9712 })); // "all", page 1
-        QuibButton *more = list->list()->loadMoreButton();
+        QuibButton *more = list->loadMoreButton();
         QVERIFY(more->isVisible());
         list->loadMore();
         QVERIFY(more->isBusy());
         QTRY_COMPARE(ids(list), QList<qint64>({ 9711, 9712, 9721, 9722 }));
-        QCOMPARE(list->list()->totalLabel()->text(), QStringLiteral("41 total"));
+        QCOMPARE(list->totalLine()->text(), QStringLiteral("41 total"));
         QVERIFY(!more->isVisible()); // the last page is shown
-        QCOMPARE(list->findChildren<DeviceCard *>().size(), 4);
+        QCOMPARE(list->model()->rowCount(), 4);
 
         QTest::mouseClick(chip(list, 0), Qt::LeftButton); // the chip already chosen
         QTRY_VERIFY(settled(list) && ids(list).size() == 2);
@@ -209,17 +273,18 @@ private Q_SLOTS:
         TestApp app;
         AppWindow window;
         app.server.on(kRead, kDevices, &devicePage);
-        VpnList *list = shownList(window, makeVpnDevicesTab());
+        VpnDevicesTab *list = devicesTab(window);
+        QVERIFY(list);
         QTRY_VERIFY(settled(list) && !ids(list).isEmpty());
-        QAction *clear = list->list()->searchField()->clearAction();
+        QAction *clear = list->searchField()->clearAction();
 
         search(list, QStringLiteral("   "));
         QTRY_COMPARE(app.server.requests(kRead, kDevices).size(), 2);
         QVERIFY(app.server.lastRequest().queryValues(QStringLiteral("q")).isEmpty());
         QVERIFY(!clear->isVisible());
 
-        list->list()->searchField()->setText(QStringLiteral("amina"));
-        QTest::keyClick(list->list()->searchField(), Qt::Key_A); // typing alone
+        list->searchField()->setText(QStringLiteral("amina"));
+        QTest::keyClick(list->searchField(), Qt::Key_A); // typing alone
         QCoreApplication::processEvents();
         QCOMPARE(app.server.requests(kRead, kDevices).size(), 2);
         QVERIFY(!clear->isVisible());
@@ -234,7 +299,7 @@ private Q_SLOTS:
         clear->trigger();
         QTRY_COMPARE(app.server.requests(kRead, kDevices).size(), 4);
         QVERIFY(app.server.lastRequest().queryValues(QStringLiteral("q")).isEmpty());
-        QVERIFY(list->list()->searchField()->text().isEmpty());
+        QVERIFY(list->searchField()->text().isEmpty());
         QVERIFY(!clear->isVisible());
     }
 
@@ -307,16 +372,17 @@ private Q_SLOTS:
         TestApp app;
         AppWindow window;
         app.server.on(kRead, kDevices, &devicePage);
-        VpnList *list = shownList(window, makeVpnDevicesTab());
+        VpnDevicesTab *list = devicesTab(window);
+        QVERIFY(list);
         QTRY_VERIFY(settled(list) && ids(list).size() == 2);
         window.navigator.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window.navigator));
-        list->list()->searchField()->setFocus();
-        QTRY_VERIFY(list->list()->searchField()->hasFocus());
+        list->searchField()->setFocus();
+        QTRY_VERIFY(list->searchField()->hasFocus());
         for (int press = 2; press <= 3; ++press) {
-            QTest::keyClick(list->list()->searchField(), Qt::Key_F5);
-            QVERIFY(list->isRefreshing());
-            QTRY_VERIFY(!list->isRefreshing());
+            QTest::keyClick(list->searchField(), Qt::Key_F5);
+            QVERIFY(list->view().isRefreshing());
+            QTRY_VERIFY(!list->view().isRefreshing());
             QCOMPARE(app.server.requests(kRead, kDevices).size(), press);
         }
     }
@@ -331,14 +397,15 @@ private Q_SLOTS:
             }
             return devicePage(request);
         });
-        VpnList *list = shownList(window, makeVpnDevicesTab());
+        VpnDevicesTab *list = devicesTab(window);
+        QVERIFY(list);
         QTRY_VERIFY(settled(list) && ids(list).size() == 2);
         list->loadMore();
         QTRY_VERIFY(window.noticeShown(QStringLiteral("Try again later.")));
-        QTRY_VERIFY(!list->list()->loadMoreButton()->isBusy());
+        QTRY_VERIFY(!list->loadMoreButton()->isBusy());
         QCOMPARE(ids(list), QList<qint64>({ 9711, 9712 }));
-        QVERIFY(list->list()->loadMoreButton()->isVisible());
-        QVERIFY(!list->list()->errorView());
+        QVERIFY(list->loadMoreButton()->isVisible());
+        QVERIFY(!list->errorBox());
     }
 
     void aTabSwitchFetchesNothing()
@@ -351,7 +418,7 @@ private Q_SLOTS:
         auto *screen = new AdminVpnScreen;
         window.navigator.open(screen);
         screen->tabs()->setCurrentIndex(3);
-        auto *devices = qobject_cast<VpnList *>(screen->tabPage(3));
+        auto *devices = qobject_cast<VpnDevicesTab *>(screen->tabPage(3));
         QVERIFY(devices);
         QTRY_VERIFY(settled(devices) && ids(devices).size() == 2);
         devices->loadMore();
@@ -368,18 +435,21 @@ private Q_SLOTS:
     {
         TestApp app;
         AppWindow window;
+        app.server.on(kRead, QStringLiteral("/admin/vpn"), FakeReply::json(Json::object()));
         app.server.on(kRead, kCustomers, [](const RecordedRequest &request) {
             const int page = request.queryValue(QStringLiteral("page")).toInt();
             return FakeReply::json({ { "data", { { { "id", page } }, { { "id", 10 + page } } } },
                 { "meta", { { "page", page }, { "last_page", 2 } } } });
         });
-        VpnList *list = shownList(window, makeVpnCustomersTab());
+        VpnCustomersTab *list = customersTab(window);
+        QVERIFY(list);
         QTRY_VERIFY(settled(list) && ids(list).size() == 2);
         list->loadMore();
         QTRY_COMPARE(ids(list), QList<qint64>({ 1, 11, 2, 12 }));
-        QCOMPARE(list->list()->totalLabel()->text(), QStringLiteral("2 total"));
-        VpnCustomerCard *card = list->findChildren<VpnCustomerCard *>().at(0);
-        QTest::mouseClick(card, Qt::LeftButton);
+        QCOMPARE(list->totalLine()->text(), QStringLiteral("2 total"));
+        CardListView *rows = list->list();
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+            rows->visualRect(rows->model()->index(0, 0)).center());
         QTRY_COMPARE(window.navigator.depth(), 3);
         window.navigator.pop();
         QTRY_COMPARE(app.server.requests(kRead, kCustomers).size(), 3);
@@ -387,6 +457,26 @@ private Q_SLOTS:
         // The list's own request, whatever the closed page sent.
         QCOMPARE(app.server.requests(kRead, kCustomers).last().queryValue(QStringLiteral("page")),
             QStringLiteral("1"));
+        QVERIFY(!list->loadMoreButton()->isHidden());
+    }
+
+    void aSearchAppliedAgainReloadsTheCustomers()
+    {
+        TestApp app;
+        AppWindow window;
+        app.server.on(kRead, QStringLiteral("/admin/vpn"), FakeReply::json(Json::object()));
+        app.server.on(kRead, kCustomers, FakeReply::json({ { "data", Json::array() } }));
+        VpnCustomersTab *list = customersTab(window);
+        QVERIFY(list);
+        QTRY_VERIFY(settled(list));
+        for (const int sent : { 2, 3 }) {
+            list->searchField()->setText(QStringLiteral(" amina "));
+            QTest::keyClick(list->searchField(), Qt::Key_Return);
+            QTRY_COMPARE(app.server.requests(kRead, kCustomers).size(), sent);
+            QCOMPARE(app.server.lastRequest().query,
+                (QList<std::pair<QString, QString>>({ { "q", "amina" }, { "page", "1" } })));
+        }
+        QVERIFY(list->searchField()->clearAction()->isVisible());
     }
 
     void afterAReloadACardFetchesItsOwnPaymentsProof()
@@ -426,8 +516,9 @@ private Q_SLOTS:
         TestApp app;
         AppWindow window;
         app.server.on(kRead, kDevices, FakeReply::json({ { "data", Json::array() } }));
-        VpnList *list = shownList(window, makeVpnDevicesTab());
-        auto *empty = list->findChild<QLabel *>(QStringLiteral("pagedEmpty"));
+        VpnDevicesTab *list = devicesTab(window);
+        QVERIFY(list);
+        auto *empty = list->findChild<QLabel *>(QStringLiteral("emptyText"));
         QTRY_VERIFY(empty->isVisible());
         QCOMPARE(empty->contentsMargins().top(), 120);
         QCOMPARE(empty->font().pixelSize(), 12);
@@ -465,14 +556,130 @@ private Q_SLOTS:
         QTRY_COMPARE(app.server.requests(kRead, kPayments).size(), 3);
     }
 
+    void tabReachesACustomerAndEnterOpensIt_data()
+    {
+        QTest::addColumn<Json>("id");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("a numeric id opens") << Json(4) << true;
+        // A customer without a numeric id has no page to open.
+        QTest::newRow("an id as text does not") << Json("4") << false;
+    }
+
+    void tabReachesACustomerAndEnterOpensIt()
+    {
+        QFETCH(Json, id);
+        QFETCH(bool, opens);
+        TestApp app;
+        AppWindow window;
+        app.server.on(kRead, kCustomers,
+            FakeReply::json({ { "data",
+                { { { "id", id }, { "email", "amina@example.com" }, { "name", "Amina" } } } } }));
+        app.server.on(kRead, QStringLiteral("/admin/vpn/customers/4"),
+            FakeReply::json({ { "customer", { { "id", 4 } } } }));
+        app.server.on(kRead, QStringLiteral("/admin/vpn"), FakeReply::json(Json::object()));
+        VpnCustomersTab *list = customersTab(window);
+        QVERIFY(list);
+        QTRY_VERIFY(settled(list) && list->model()->rowCount() == 1);
+        QWidget *screen = window.navigator.top();
+
+        window.navigator.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window.navigator));
+        list->searchField()->setFocus();
+        for (int presses = 0; presses < 40 && QApplication::focusWidget() != list->list();
+             ++presses) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), list->list());
+        QAccessibleInterface *row = QAccessible::queryAccessibleInterface(list->list())->child(0);
+        QVERIFY(row);
+        QCOMPARE(row->text(QAccessible::Name), QStringLiteral("amina@example.com, No plan, Amina"));
+        QCOMPARE(row->role(), opens ? QAccessible::Button : QAccessible::ListItem);
+        QCOMPARE(row->actionInterface()->actionNames().contains(
+                     QAccessibleActionInterface::pressAction()),
+            opens);
+        list->list()->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list->list(), Qt::Key_Return);
+        if (opens) {
+            QTRY_VERIFY(qobject_cast<VpnCustomerScreen *>(window.navigator.top()));
+            QCOMPARE(qobject_cast<VpnCustomerScreen *>(window.navigator.top())->customerId(), 4);
+        } else {
+            QCoreApplication::processEvents();
+            QCOMPARE(window.navigator.top(), screen);
+        }
+    }
+
+    void tabReachesADeviceAndArrowsReachItsButton()
+    {
+        TestApp app;
+        AppWindow window;
+        app.server.on(kRead, kDevices, &devicePage);
+        app.server.on(kRead, QStringLiteral("/admin/vpn"), FakeReply::json(Json::object()));
+        VpnDevicesTab *list = devicesTab(window);
+        QVERIFY(list);
+        QTRY_VERIFY(settled(list) && ids(list).size() == 2);
+        QWidget *screen = window.navigator.top();
+
+        window.navigator.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window.navigator));
+        list->searchField()->setFocus();
+        for (int presses = 0; presses < 40 && QApplication::focusWidget() != list->list();
+             ++presses) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), list->list());
+        QAccessibleInterface *row = QAccessible::queryAccessibleInterface(list->list())->child(0);
+        QVERIFY(row);
+        QCOMPARE(row->text(QAccessible::Name), QStringLiteral("Device, Offline, never seen · —"));
+        QCOMPARE(row->role(), QAccessible::ListItem);
+        QCOMPARE(list->rowLayout(0).buttons.size(), 1); // "Remove"
+        list->list()->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list->list(), Qt::Key_Return); // a device opens nothing
+        QCoreApplication::processEvents();
+        QCOMPARE(window.navigator.top(), screen);
+        QVERIFY(!window.sheet());
+        QTest::keyClick(list->list(), Qt::Key_Right);
+        QTest::keyClick(list->list(), Qt::Key_Return);
+        QTRY_VERIFY(window.sheet());
+    }
+
+    // The painted buttons of a row are off while its action sends; the list then loads again.
+    void aPressWhileARowIsBusySendsNothing()
+    {
+        TestApp app;
+        AppWindow window;
+        app.server.on(kRead, QStringLiteral("/admin/vpn"), FakeReply::json(Json::object()));
+        app.server.on(kRead, kDevices,
+            FakeReply::json({ { "data",
+                { { { "id", 31 }, { "state", "removed" },
+                    { "customer", { { "id", 4 }, { "email", "amina@example.com" } } } } } } }));
+        const QString allow = QStringLiteral("/admin/vpn/devices/31/allow");
+        app.server.on(QStringLiteral("POST"), allow, FakeReply::json(Json::array()));
+        VpnDevicesTab *list = devicesTab(window);
+        QVERIFY(list);
+        QTRY_VERIFY(settled(list) && ids(list) == QList<qint64>({ 31 }));
+        QCOMPARE(list->rowLayout(0).buttons.size(), 2); // "Open customer", "Allow again"
+
+        CardListView *rows = list->list();
+        rows->setFocus();
+        rows->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(rows, Qt::Key_Right);
+        QTest::keyClick(rows, Qt::Key_Right);
+        QTest::keyClick(rows, Qt::Key_Return); // "Allow again"
+        QTest::keyClick(rows, Qt::Key_Return); // again, while it sends
+        QTest::keyClick(rows, Qt::Key_Left);
+        QTest::keyClick(rows, Qt::Key_Return); // "Open customer", while it sends
+        QTRY_VERIFY(window.noticeShown(QStringLiteral("Done.")));
+        QCOMPARE(app.server.requests(QStringLiteral("POST"), allow).size(), 1);
+        QCOMPARE(window.navigator.depth(), 2);
+        QTRY_COMPARE(app.server.requests(kRead, kDevices).size(), 2);
+    }
+
     void tabReachesEachRowAndItsName_data()
     {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("a customer opens") << 1 << "amina@example.com, No plan" << true;
         QTest::newRow("a payment") << 2 << "amina@example.com, USD 19.99, Pending" << false;
-        QTest::newRow("a device") << 3 << "Device, Offline" << false;
     }
 
     void tabReachesEachRowAndItsName()
