@@ -2,6 +2,8 @@
 """Lists the include arrows between the layers of src/ and fails on one that runs upward.
 
 The layers, lowest first: a file may include its own layer and those below it only.
+Within features/admin/, an area (features/admin/<area>/) includes no other area's files; the
+kit and the console's assembly, the files directly in features/admin/, may be included by all.
 """
 import pathlib
 import re
@@ -19,10 +21,18 @@ def layer_of(path: str):
     return top if top in LAYERS else None
 
 
+def admin_area_of(path: str):
+    parts = path.split("/")
+    if len(parts) > 3 and parts[0] == "features" and parts[1] == "admin":
+        return parts[2]
+    return None
+
+
 def main() -> int:
     src = pathlib.Path(__file__).resolve().parent.parent / "src"
     arrows = Counter()
     upward = []
+    across = []
     for file in sorted(src.rglob("*")):
         if file.suffix not in {".h", ".cpp"} or not file.is_file():
             continue
@@ -31,6 +41,9 @@ def main() -> int:
         if source is None:
             continue
         for target in INCLUDE.findall(file.read_text(encoding="utf-8", errors="replace")):
+            area, target_area = admin_area_of(rel), admin_area_of(target)
+            if area and target_area and area != target_area:
+                across.append(f"{rel} -> {target}")
             to = layer_of(target)
             if to is None:
                 continue
@@ -41,12 +54,20 @@ def main() -> int:
     for (source, to), count in sorted(arrows.items(), key=lambda a: (LAYERS.index(a[0][0]), LAYERS.index(a[0][1]))):
         if source != to:
             print(f"  {source:9} -> {to:9} {count:5}")
+    failed = False
     if upward:
         print(f"\n{len(upward)} include(s) run upward:")
         print("\n".join("  " + line for line in upward))
-        return 1
-    print("no include runs upward")
-    return 0
+        failed = True
+    else:
+        print("no include runs upward")
+    if across:
+        print(f"\n{len(across)} include(s) from one admin area into another:")
+        print("\n".join("  " + line for line in across))
+        failed = True
+    else:
+        print("no admin area includes another's files")
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

@@ -1,4 +1,4 @@
-#include "features/admin/hr/hr_kit.h"
+#include "features/admin/finance/hr/hr_kit.h"
 
 #include "core/format.h"
 #include "widgets/fitting_label.h"

@@ -1,7 +1,9 @@
 #pragma once
 
-// What the HR tabs of finance share: their colours, the figure cards, today's date as the
-// server takes it, and the one sum the client works out itself.
+// What the HR tabs of finance share: the figure cards, today's date as the server takes it,
+// and the one sum the client works out itself (their colours are in theme/).
+
+#include "theme/hr_colors.h"
 
 #include <QColor>
 #include <QString>
@@ -10,18 +12,6 @@
 class QWidget;
 
 namespace hr {
-
-/// The colours that mark a state; nothing else is coloured.
-namespace colors {
-inline constexpr QColor ink { 0x11, 0x18, 0x27 };
-inline constexpr QColor green { 0x04, 0x78, 0x57 };
-inline constexpr QColor amber { 0xB4, 0x53, 0x09 };
-inline constexpr QColor red { 0xDC, 0x26, 0x26 };
-inline constexpr QColor indigo { 0x43, 0x38, 0xCA };
-inline constexpr QColor grey { 0x6B, 0x72, 0x80 };
-inline constexpr QColor lightGrey { 0x9C, 0xA3, 0xAF };
-inline constexpr QColor darkGrey { 0x4B, 0x55, 0x63 };
-} // namespace colors
 
 /// A figure card: the label small and grey above the value, which shrinks to fit the card.
 /// The card is named `name` and its value label "statValue".

@@ -1,11 +1,11 @@
-#include "features/admin/hr/loan_screen.h"
+#include "features/admin/finance/hr/loan_screen.h"
 
 #include "core/api_exception.h"
 #include "core/format.h"
 #include "data/admin_finance_hr_api.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/finance/finance_refusal.h"
-#include "features/admin/hr/hr_kit.h"
+#include "features/admin/finance/hr/hr_kit.h"
 #include "theme/icons.h"
 #include "widgets/async_value_view.h"
 #include "widgets/form_field.h"

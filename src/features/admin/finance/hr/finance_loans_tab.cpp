@@ -1,10 +1,10 @@
-#include "features/admin/hr/finance_loans_tab.h"
+#include "features/admin/finance/hr/finance_loans_tab.h"
 
 #include "core/format.h"
 #include "data/admin_finance_hr_api.h"
 #include "features/admin/admin_titled_card.h"
-#include "features/admin/hr/hr_kit.h"
-#include "features/admin/hr/loan_screen.h"
+#include "features/admin/finance/hr/hr_kit.h"
+#include "features/admin/finance/hr/loan_screen.h"
 #include "features/admin/open_then_refresh.h"
 #include "widgets/async_value_view.h"
 #include "widgets/labels.h"

@@ -1,7 +1,7 @@
-#include "features/admin/ai_plans/plan_summary.h"
+#include "features/admin/accounts/ai_plans/plan_summary.h"
 
 #include "data/admin_accounts_api.h"
-#include "features/admin/ai_plans/plan_texts.h"
+#include "features/admin/accounts/ai_plans/plan_texts.h"
 #include "theme/theme_colors.h"
 #include "widgets/labels.h"
 #include "widgets/quib/quib_card.h"

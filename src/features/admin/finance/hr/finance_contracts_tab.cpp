@@ -1,11 +1,11 @@
-#include "features/admin/hr/finance_contracts_tab.h"
+#include "features/admin/finance/hr/finance_contracts_tab.h"
 
 #include "features/admin/admin_card_column.h"
 
 #include "data/admin_finance_hr_api.h"
 #include "features/admin/admin_filter_bar.h"
-#include "features/admin/hr/contract_card.h"
-#include "features/admin/hr/new_contract_screen.h"
+#include "features/admin/finance/hr/contract_card.h"
+#include "features/admin/finance/hr/new_contract_screen.h"
 #include "features/admin/open_then_refresh.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"

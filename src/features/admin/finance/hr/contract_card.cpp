@@ -1,4 +1,4 @@
-#include "features/admin/hr/contract_card.h"
+#include "features/admin/finance/hr/contract_card.h"
 
 #include "core/format.h"
 #include "models/staff_contract.h"

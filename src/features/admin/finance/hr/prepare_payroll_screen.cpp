@@ -1,8 +1,8 @@
-#include "features/admin/hr/prepare_payroll_screen.h"
+#include "features/admin/finance/hr/prepare_payroll_screen.h"
 
 #include "core/format.h"
 #include "data/admin_finance_hr_api.h"
-#include "features/admin/hr/hr_kit.h"
+#include "features/admin/finance/hr/hr_kit.h"
 #include "widgets/form_field.h"
 #include "widgets/labels.h"
 

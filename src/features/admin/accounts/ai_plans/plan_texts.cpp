@@ -1,4 +1,4 @@
-#include "features/admin/ai_plans/plan_texts.h"
+#include "features/admin/accounts/ai_plans/plan_texts.h"
 
 #include "core/format.h"
 #include "data/admin_accounts_api.h"

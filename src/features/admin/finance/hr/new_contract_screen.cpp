@@ -1,4 +1,4 @@
-#include "features/admin/hr/new_contract_screen.h"
+#include "features/admin/finance/hr/new_contract_screen.h"
 
 #include "data/admin_finance_hr_api.h"
 #include "widgets/form_field.h"

@@ -1,6 +1,6 @@
-#include "features/admin/ai_plans/plan_card_delegate.h"
+#include "features/admin/accounts/ai_plans/plan_card_delegate.h"
 
-#include "features/admin/ai_plans/plan_texts.h"
+#include "features/admin/accounts/ai_plans/plan_texts.h"
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
 

@@ -1,10 +1,10 @@
-#include "features/admin/hr/finance_returns_tab.h"
+#include "features/admin/finance/hr/finance_returns_tab.h"
 
 #include "core/format.h"
 #include "data/admin_finance_hr_api.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/finance/finance_refusal.h"
-#include "features/admin/hr/hr_kit.h"
+#include "features/admin/finance/hr/hr_kit.h"
 #include "widgets/async_value_view.h"
 #include "widgets/labels.h"
 #include "widgets/prompt_dialog.h"

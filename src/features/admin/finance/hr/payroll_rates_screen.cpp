@@ -1,7 +1,7 @@
-#include "features/admin/hr/payroll_rates_screen.h"
+#include "features/admin/finance/hr/payroll_rates_screen.h"
 
 #include "data/admin_finance_hr_api.h"
-#include "features/admin/hr/hr_kit.h"
+#include "features/admin/finance/hr/hr_kit.h"
 #include "widgets/form_field.h"
 #include "widgets/labels.h"
 
