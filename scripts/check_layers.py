@@ -4,6 +4,8 @@
 The layers, lowest first: a file may include its own layer and those below it only.
 Within features/admin/, an area (features/admin/<area>/) includes no other area's files; the
 kit and the console's assembly, the files directly in features/admin/, may be included by all.
+Nothing under features/admin/ includes a member area's files (features/<area>/): what admin
+screens share with member screens lives in widgets/ or in the shared kit, features/kit/.
 """
 import pathlib
 import re
@@ -13,6 +15,8 @@ from collections import Counter
 LAYERS = ["core", "models", "data", "theme", "widgets", "features", "app"]
 # Not layers of the library: built on top of it.
 OUTSIDE = {"credentials", "main.cpp", "pch.h"}
+# The folders of features/ that admin screens may include besides their own.
+ADMIN_SHARES = {"admin", "kit"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
@@ -28,11 +32,19 @@ def admin_area_of(path: str):
     return None
 
 
+def member_area_of(path: str):
+    parts = path.split("/")
+    if len(parts) > 2 and parts[0] == "features" and parts[1] not in ADMIN_SHARES:
+        return parts[1]
+    return None
+
+
 def main() -> int:
     src = pathlib.Path(__file__).resolve().parent.parent / "src"
     arrows = Counter()
     upward = []
     across = []
+    borrowed = []
     for file in sorted(src.rglob("*")):
         if file.suffix not in {".h", ".cpp"} or not file.is_file():
             continue
@@ -44,6 +56,8 @@ def main() -> int:
             area, target_area = admin_area_of(rel), admin_area_of(target)
             if area and target_area and area != target_area:
                 across.append(f"{rel} -> {target}")
+            if rel.startswith("features/admin/") and member_area_of(target):
+                borrowed.append(f"{rel} -> {target}")
             to = layer_of(target)
             if to is None:
                 continue
@@ -67,6 +81,12 @@ def main() -> int:
         failed = True
     else:
         print("no admin area includes another's files")
+    if borrowed:
+        print(f"\n{len(borrowed)} include(s) from features/admin/ into a member area:")
+        print("\n".join("  " + line for line in borrowed))
+        failed = True
+    else:
+        print("nothing under features/admin/ includes a member area")
     return 1 if failed else 0
 
 

@@ -18,7 +18,7 @@
 #include "data/subscriptions_repository.h"
 #include "data/support_repository.h"
 #include "data/tools_repository.h"
-#include "features/chat/chat_file_cache.h"
+#include "features/kit/chat_file_cache.h"
 #include "models/currency.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"

@@ -1,7 +1,7 @@
 #include "features/admin/admin_option_sheet.h"
 
-#include "features/profile/action_row.h"
 #include "theme/theme_colors.h"
+#include "widgets/action_row.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/quib/quib_text.h"
 

@@ -3,7 +3,7 @@
 #include "data/dashboard_repository.h"
 #include "features/auth/auth_controller.h"
 #include "features/auth/verify_email_banner.h"
-#include "features/notifications/notification_bell.h"
+#include "features/kit/notification_bell.h"
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
 #include "widgets/accessible_role.h"

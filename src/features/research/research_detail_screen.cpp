@@ -1,8 +1,8 @@
 #include "features/research/research_detail_screen.h"
 
 #include "data/research_api.h"
+#include "features/kit/research_texts.h"
 #include "features/research/research_routes.h"
-#include "features/research/research_texts.h"
 #include "features/research/research_widgets.h"
 #include "theme/app_theme.h"
 #include "widgets/async_value_view.h"

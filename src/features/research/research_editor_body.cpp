@@ -1,8 +1,8 @@
 #include "features/research/research_editor_body.h"
 
+#include "features/kit/research_texts.h"
 #include "features/research/research_editor_parts.h"
 #include "features/research/research_editor_screen.h"
-#include "features/research/research_texts.h"
 #include "features/research/research_widgets.h"
 #include "models/research_draft.h"
 #include "theme/app_theme.h"

@@ -1,5 +1,4 @@
 #include "data/learning_api.h"
-#include "features/chat/chat_composer.h"
 #include "features/learning/lesson_body.h"
 #include "features/learning/lesson_comment_tile.h"
 #include "features/learning/lesson_player_screen.h"
@@ -8,6 +7,7 @@
 #include "support/link_recorder.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
+#include "widgets/chat_composer.h"
 
 #include "widgets/async_value_view.h"
 #include "widgets/quib/quib_button.h"

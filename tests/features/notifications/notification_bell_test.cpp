@@ -1,5 +1,5 @@
 #include "data/notifications_repository.h"
-#include "features/notifications/notification_bell.h"
+#include "features/kit/notification_bell.h"
 #include "features/notifications/notifications_screen.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"

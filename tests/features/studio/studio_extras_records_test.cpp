@@ -1,6 +1,6 @@
 #include "core/json.h"
 #include "data/studio_extras_api.h"
-#include "features/studio/extras_cards.h"
+#include "features/kit/extras_cards.h"
 #include "models/studio_extras.h"
 #include "support/test_registry.h"
 

@@ -1,7 +1,7 @@
 #include "data/studio_extras_api.h"
+#include "features/kit/member_picker_sheet.h"
 #include "features/studio/attendance_tab.h"
 #include "features/studio/extras_tabs.h"
-#include "features/studio/member_picker_sheet.h"
 #include "features/studio/studio_fixture.h"
 #include "features/studio/studio_room_extras_screen.h"
 #include "support/test_app.h"

@@ -1,7 +1,7 @@
 #include "features/admin/dashboard/admin_dashboard_screen.h"
 
 #include "data/dashboard_repository.h"
-#include "features/notifications/notification_bell.h"
+#include "features/kit/notification_bell.h"
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
 #include "widgets/accessible_role.h"

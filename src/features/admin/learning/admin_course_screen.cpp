@@ -4,7 +4,7 @@
 #include "features/admin/admin_action.h"
 #include "features/admin/learning/course_enrolments.h"
 #include "features/admin/learning/learning_feedback.h"
-#include "features/studio/member_picker_sheet.h"
+#include "features/kit/member_picker_sheet.h"
 #include "widgets/form_choice.h"
 #include "widgets/form_field.h"
 #include "widgets/notice.h"

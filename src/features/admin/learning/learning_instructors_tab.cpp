@@ -3,7 +3,7 @@
 #include "core/providers/provider_container.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/learning/learning_feedback.h"
-#include "features/studio/person_search_sheet.h"
+#include "features/kit/person_search_sheet.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QHBoxLayout>

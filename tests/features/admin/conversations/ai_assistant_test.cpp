@@ -1,10 +1,10 @@
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/assistant/ai_assistant_screen.h"
 #include "features/admin/assistant/ai_bubble.h"
-#include "features/chat/chat_composer.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
+#include "widgets/chat_composer.h"
 #include "widgets/markdown_view.h"
 #include "widgets/quib/quib_button.h"
 

@@ -3,7 +3,7 @@
 #include "features/admin/learning/admin_course_screen.h"
 #include "features/admin/learning/course_enrolments.h"
 #include "features/admin/learning/learning_courses_tab.h"
-#include "features/studio/member_picker_sheet.h"
+#include "features/kit/member_picker_sheet.h"
 #include "learning_fixtures.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"

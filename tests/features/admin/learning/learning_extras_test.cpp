@@ -4,7 +4,7 @@
 #include "features/admin/learning/learning_instructors_tab.h"
 #include "features/admin/learning/learning_topics_tab.h"
 #include "features/admin/learning/topic_sheet.h"
-#include "features/studio/person_search_sheet.h"
+#include "features/kit/person_search_sheet.h"
 #include "learning_fixtures.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"

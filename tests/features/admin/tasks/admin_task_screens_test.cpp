@@ -6,12 +6,12 @@
 #include "features/admin/tasks/admin_task_detail_screen.h"
 #include "features/admin/tasks/admin_task_form_screen.h"
 #include "features/admin/tasks/admin_tasks_screen.h"
-#include "features/chat/chat_composer.h"
 #include "support/app_window.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
 #include "widgets/card_list_view.h"
+#include "widgets/chat_composer.h"
 #include "widgets/form_field.h"
 #include "widgets/quib/quib_button.h"
 

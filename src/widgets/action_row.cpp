@@ -1,4 +1,4 @@
-#include "features/profile/action_row.h"
+#include "widgets/action_row.h"
 
 #include "theme/icons.h"
 #include "theme/theme_colors.h"

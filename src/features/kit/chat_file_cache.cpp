@@ -1,8 +1,8 @@
-#include "features/chat/chat_file_cache.h"
+#include "features/kit/chat_file_cache.h"
 
 #include "core/await_signal.h"
 #include "data/chat_repository.h"
-#include "features/chat/chat_temp_files.h"
+#include "features/kit/chat_temp_files.h"
 
 #include <QPointer>
 

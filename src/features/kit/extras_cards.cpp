@@ -1,4 +1,4 @@
-#include "features/studio/extras_cards.h"
+#include "features/kit/extras_cards.h"
 
 #include "core/format.h"
 #include "core/open_external.h"

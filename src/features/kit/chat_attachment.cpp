@@ -1,4 +1,4 @@
-#include "features/chat/chat_attachment.h"
+#include "features/kit/chat_attachment.h"
 
 #include "core/action_runner.h"
 #include "core/media/media_module.h"

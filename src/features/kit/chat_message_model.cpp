@@ -1,4 +1,4 @@
-#include "features/chat/chat_message_model.h"
+#include "features/kit/chat_message_model.h"
 
 ChatMessageModel::ChatMessageModel(QObject *parent)
     : QAbstractListModel(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/chat_file_cache.h"
+#include "features/kit/chat_file_cache.h"
 #include "models/chat_message.h"
 
 #include <QByteArray>

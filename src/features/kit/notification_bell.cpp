@@ -1,4 +1,4 @@
-#include "features/notifications/notification_bell.h"
+#include "features/kit/notification_bell.h"
 
 #include "data/notifications_repository.h"
 #include "features/notifications/notifications_screen.h"

@@ -1,8 +1,8 @@
-#include "features/studio/person_search_sheet.h"
+#include "features/kit/person_search_sheet.h"
 
 #include "core/api_exception.h"
 #include "core/log.h"
-#include "features/studio/extras_delegates.h"
+#include "features/kit/extras_delegates.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/bottom_sheet.h"

@@ -1,4 +1,4 @@
-#include "features/chat/chat_composer.h"
+#include "widgets/chat_composer.h"
 
 #include "theme/app_theme.h"
 #include "theme/icons.h"

@@ -1,6 +1,6 @@
-#include "features/chat/chat_thumbnails.h"
+#include "features/kit/chat_thumbnails.h"
 
-#include "features/chat/chat_file_cache.h"
+#include "features/kit/chat_file_cache.h"
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "features/studio/member_picker_sheet.h"
+#include "features/kit/member_picker_sheet.h"
 
 #include "data/studio_extras_api.h"
 

@@ -2,7 +2,7 @@
 
 // The rows of the class extras page's lists: recordings, materials, people and attendees.
 
-#include "features/studio/extras_cards.h"
+#include "features/kit/extras_cards.h"
 #include "widgets/card_delegate.h"
 
 #include <QList>

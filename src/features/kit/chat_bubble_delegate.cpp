@@ -1,7 +1,7 @@
-#include "features/chat/chat_bubble_delegate.h"
+#include "features/kit/chat_bubble_delegate.h"
 
-#include "features/chat/chat_message_model.h"
-#include "features/chat/chat_thumbnails.h"
+#include "features/kit/chat_message_model.h"
+#include "features/kit/chat_thumbnails.h"
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/chat/chat_attachment.h"
+#include "features/kit/chat_attachment.h"
 
 #include <QHash>
 #include <QStyledItemDelegate>

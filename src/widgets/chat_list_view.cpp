@@ -1,4 +1,4 @@
-#include "features/chat/chat_list_view.h"
+#include "widgets/chat_list_view.h"
 
 #include <QListView>
 #include <QScrollBar>

@@ -1,4 +1,4 @@
-#include "features/chat/chat_temp_files.h"
+#include "features/kit/chat_temp_files.h"
 
 #include "core/log.h"
 

@@ -1,4 +1,4 @@
-#include "features/studio/extras_delegates.h"
+#include "features/kit/extras_delegates.h"
 
 #include "core/format.h"
 #include "theme/app_theme.h"

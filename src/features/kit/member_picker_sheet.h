@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/studio/person_search_sheet.h"
+#include "features/kit/person_search_sheet.h"
 
 class StudioExtrasRepository;
 

@@ -1,4 +1,4 @@
-#include "features/research/research_texts.h"
+#include "features/kit/research_texts.h"
 
 #include "models/research.h"
 
