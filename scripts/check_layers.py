@@ -6,6 +6,7 @@ Within features/admin/, an area (features/admin/<area>/) includes no other area'
 kit and the console's assembly, the files directly in features/admin/, may be included by all.
 Nothing under features/admin/ includes a member area's files (features/<area>/): what admin
 screens share with member screens lives in widgets/ or in the shared kit, features/kit/.
+No folder of src/ holds more than MAX_FILES files: a fuller one is split by what it holds.
 """
 import pathlib
 import re
@@ -15,6 +16,7 @@ from collections import Counter
 LAYERS = ["core", "models", "data", "theme", "widgets", "features", "app"]
 # Not layers of the library: built on top of it.
 OUTSIDE = {"credentials", "main.cpp", "pch.h"}
+MAX_FILES = 45
 # The folders of features/ that admin screens may include besides their own.
 ADMIN_SHARES = {"admin", "kit"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
@@ -69,6 +71,11 @@ def main() -> int:
         if source != to:
             print(f"  {source:9} -> {to:9} {count:5}")
     failed = False
+    crowded = []
+    for folder in sorted([src, *(p for p in src.rglob("*") if p.is_dir())]):
+        count = sum(1 for p in folder.iterdir() if p.is_file())
+        if count > MAX_FILES:
+            crowded.append(f"{folder.relative_to(src).as_posix() or '.'}: {count} files")
     if upward:
         print(f"\n{len(upward)} include(s) run upward:")
         print("\n".join("  " + line for line in upward))
@@ -87,6 +94,12 @@ def main() -> int:
         failed = True
     else:
         print("nothing under features/admin/ includes a member area")
+    if crowded:
+        print(f"\n{len(crowded)} folder(s) of src/ hold more than {MAX_FILES} files:")
+        print("\n".join("  " + line for line in crowded))
+        failed = True
+    else:
+        print(f"no folder of src/ holds more than {MAX_FILES} files")
     return 1 if failed else 0
 
 

@@ -3,9 +3,9 @@
 
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
-#include "data/admin_api.h"
-#include "data/ai_assistant_api.h"
-#include "data/team_chat_api.h"
+#include "data/admin/admin_api.h"
+#include "data/admin/ai_assistant_api.h"
+#include "data/admin/team_chat_api.h"
 #include "support/run_task.h"
 #include "support/test_images.h"
 #include "support/test_registry.h"

@@ -5,9 +5,9 @@
 #include "core/format.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/form_choice.h"
-#include "widgets/labels.h"
+#include "widgets/forms/form_choice.h"
 #include "widgets/quib/quib_button.h"
+#include "widgets/text/labels.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

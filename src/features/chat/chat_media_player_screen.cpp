@@ -7,8 +7,8 @@
 #include "features/kit/chat_temp_files.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/media_readiness.h"
-#include "widgets/seek_bar.h"
+#include "widgets/media/media_readiness.h"
+#include "widgets/media/seek_bar.h"
 #include "widgets/spinner.h"
 
 #include <QAudioOutput>

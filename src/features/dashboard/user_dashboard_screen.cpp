@@ -1,6 +1,6 @@
 #include "features/dashboard/user_dashboard_screen.h"
 
-#include "data/dashboard_repository.h"
+#include "data/member/dashboard_repository.h"
 #include "features/auth/auth_controller.h"
 #include "features/auth/verify_email_banner.h"
 #include "features/kit/notification_bell.h"

@@ -5,8 +5,8 @@
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/image_viewer.h"
-#include "widgets/navigator.h"
+#include "widgets/media/image_viewer.h"
+#include "widgets/pages/navigator.h"
 #include "widgets/spinner.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/kit/chat_file_cache.h"
-#include "models/chat_message.h"
+#include "models/member/chat_message.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "features/kit/chat_file_cache.h"
 
 #include "core/await_signal.h"
-#include "data/chat_repository.h"
+#include "data/member/chat_repository.h"
 #include "features/kit/chat_temp_files.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/chat_message.h"
+#include "models/member/chat_message.h"
 
 #include <QAbstractListModel>
 #include <QHash>

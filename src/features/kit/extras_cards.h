@@ -2,7 +2,7 @@
 
 // What the class extras page's cards and rows show, apart from how they are painted.
 
-#include "models/studio_extras.h"
+#include "models/member/studio_extras.h"
 #include "widgets/quib/quib_badge.h"
 
 #include <QList>

@@ -4,7 +4,7 @@
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/card_buttons.h"
+#include "widgets/lists/card_buttons.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>

@@ -3,7 +3,7 @@
 // The rows of the class extras page's lists: recordings, materials, people and attendees.
 
 #include "features/kit/extras_cards.h"
-#include "widgets/card_delegate.h"
+#include "widgets/lists/card_delegate.h"
 
 #include <QList>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "features/kit/member_picker_sheet.h"
 
-#include "data/studio_extras_api.h"
+#include "data/member/studio_extras_api.h"
 
 MemberPickerSheet::MemberPickerSheet(StudioExtrasRepository &repository, QWidget *parent)
     : PersonSearchSheet([&repository](QString text) { return repository.searchUsers(text); },

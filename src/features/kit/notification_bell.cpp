@@ -1,10 +1,10 @@
 #include "features/kit/notification_bell.h"
 
-#include "data/notifications_repository.h"
+#include "data/member/notifications_repository.h"
 #include "features/notifications/notifications_screen.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -5,11 +5,11 @@
 #include "features/kit/extras_delegates.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/bottom_sheet.h"
 #include "widgets/busy_line.h"
-#include "widgets/card_list_view.h"
-#include "widgets/labels.h"
-#include "widgets/record_list_model.h"
+#include "widgets/lists/card_list_view.h"
+#include "widgets/lists/record_list_model.h"
+#include "widgets/prompts/bottom_sheet.h"
+#include "widgets/text/labels.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/studio_extras.h"
+#include "models/member/studio_extras.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>

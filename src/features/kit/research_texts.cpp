@@ -1,6 +1,6 @@
 #include "features/kit/research_texts.h"
 
-#include "models/research.h"
+#include "models/member/research.h"
 
 namespace research_texts {
 

@@ -32,7 +32,7 @@
 #include "features/studio/studio_screen.h"
 #include "features/subscriptions/subscriptions_screen.h"
 #include "features/support/help_screen.h"
-#include "widgets/placeholder_page.h"
+#include "widgets/pages/placeholder_page.h"
 
 #include <algorithm>
 

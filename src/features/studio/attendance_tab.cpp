@@ -4,8 +4,8 @@
 #include "features/kit/extras_cards.h"
 #include "features/kit/extras_delegates.h"
 #include "theme/theme_colors.h"
-#include "widgets/flow_layout.h"
-#include "widgets/labels.h"
+#include "widgets/pages/flow_layout.h"
+#include "widgets/text/labels.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

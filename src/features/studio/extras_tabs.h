@@ -4,7 +4,7 @@
 // of the class's extras, with the button that adds to it for who manages the class.
 
 #include "features/kit/extras_delegates.h"
-#include "widgets/card_list_page.h"
+#include "widgets/lists/card_list_page.h"
 
 #include <QCoro/QCoroTask>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "data/admin_accounts_api.h"
+#include "data/admin/admin_accounts_api.h"
 #include "features/admin/accounts/account_detail_screen.h"
 #include "features/admin/accounts/ai_plans/ai_plans_screen.h"
 #include "features/admin/accounts/ai_plans/plan_summary.h"
@@ -9,7 +9,7 @@
 #include "support/test_registry.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 
 #include <QAbstractButton>
 #include <QLabel>

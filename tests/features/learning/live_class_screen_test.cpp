@@ -1,12 +1,12 @@
 #include "features/learning/live_class_fixture.h"
-#include "features/learning/live_message_view.h"
-#include "features/learning/live_panel_strip.h"
-#include "features/learning/live_participant_strip.h"
-#include "features/learning/live_stage.h"
-#include "features/learning/room_detail_screen.h"
+#include "features/learning/rooms/live_message_view.h"
+#include "features/learning/rooms/live_panel_strip.h"
+#include "features/learning/rooms/live_participant_strip.h"
+#include "features/learning/rooms/live_stage.h"
+#include "features/learning/rooms/room_detail_screen.h"
 #include "support/log_capture.h"
 #include "support/test_registry.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "data/studio_extras_api.h"
+#include "data/member/studio_extras_api.h"
 #include "features/kit/member_picker_sheet.h"
 #include "features/studio/attendance_tab.h"
 #include "features/studio/extras_tabs.h"
@@ -6,10 +6,10 @@
 #include "features/studio/studio_room_extras_screen.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/bottom_sheet.h"
 #include "widgets/busy_line.h"
-#include "widgets/form_field.h"
-#include "widgets/navigator.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/prompts/bottom_sheet.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QComboBox>

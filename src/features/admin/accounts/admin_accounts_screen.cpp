@@ -1,6 +1,6 @@
 #include "features/admin/accounts/admin_accounts_screen.h"
 
-#include "data/admin_accounts_api.h"
+#include "data/admin/admin_accounts_api.h"
 #include "features/admin/accounts/account_detail_screen.h"
 #include "features/admin/accounts/account_form_screen.h"
 #include "features/admin/accounts/ai_plans/ai_plans_screen.h"

@@ -2,16 +2,16 @@
 
 #include "core/api_exception.h"
 #include "core/json.h"
-#include "data/admin_assets_api.h"
+#include "data/admin/admin_assets_api.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/admin_form_fields.h"
 #include "widgets/async_value_view.h"
-#include "widgets/form_choice.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
-#include "widgets/notice.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
+#include "widgets/forms/form_choice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/pages/surface_page.h"
+#include "widgets/prompts/notice.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/admin_asset.h"
-#include "widgets/page_scaffold.h"
+#include "models/admin/admin_asset.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>

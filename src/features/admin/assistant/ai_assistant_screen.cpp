@@ -2,17 +2,17 @@
 
 #include "core/action_runner.h"
 #include "core/api_exception.h"
-#include "data/ai_assistant_api.h"
+#include "data/admin/ai_assistant_api.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/assistant/ai_bubble.h"
 #include "features/admin/assistant/ai_history_sheet.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/chat_composer.h"
-#include "widgets/labels.h"
+#include "widgets/forms/chat_composer.h"
+#include "widgets/pages/surface_page.h"
+#include "widgets/prompts/bottom_sheet.h"
 #include "widgets/spinner.h"
-#include "widgets/surface_page.h"
+#include "widgets/text/labels.h"
 
 #include <QAbstractButton>
 #include <QEasingCurve>

@@ -5,11 +5,11 @@
 #include "features/admin/catalogue/catalogue_numbers.h"
 #include "features/admin/catalogue/catalogue_uploads.h"
 #include "theme/theme_colors.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
-#include "widgets/form_sheet.h"
-#include "widgets/labels.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/forms/form_sheet.h"
+#include "widgets/prompts/bottom_sheet.h"
+#include "widgets/text/labels.h"
 
 #include <QLineEdit>
 #include <QPointer>

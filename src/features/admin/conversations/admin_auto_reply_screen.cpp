@@ -1,16 +1,16 @@
 #include "features/admin/conversations/admin_auto_reply_screen.h"
 
 #include "core/action_runner.h"
-#include "data/admin_api.h"
+#include "data/admin/admin_api.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/admin_form_fields.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
-#include "widgets/labels.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/pages/surface_page.h"
+#include "widgets/text/labels.h"
 
 #include <QCheckBox>
 #include <QLabel>

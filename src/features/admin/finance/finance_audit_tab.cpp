@@ -3,17 +3,17 @@
 #include "core/date_time.h"
 #include "core/format.h"
 #include "core/providers/provider_container.h"
-#include "data/finance_extras_api.h"
+#include "data/admin/finance/finance_extras_api.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/admin_titled_card.h"
 #include "features/admin/finance/finance_extras_ui.h"
 #include "features/admin/finance/finance_loader.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
+#include "widgets/pages/scroll_column.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/finance_money.h"
+#include "models/admin/finance/finance_money.h"
 
 #include <QPointer>
 #include <QWidget>

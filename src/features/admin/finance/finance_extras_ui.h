@@ -4,9 +4,9 @@
 // list money records.
 
 #include "features/admin/admin_card_column.h"
-#include "models/finance_money.h"
-#include "widgets/amount_card_delegate.h"
+#include "models/admin/finance/finance_money.h"
 #include "widgets/async_value_view.h"
+#include "widgets/lists/amount_card_delegate.h"
 
 #include <QColor>
 #include <QString>

@@ -9,13 +9,13 @@
 #include "features/admin/finance/finance_refusal.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
-#include "widgets/notice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/pages/surface_page.h"
+#include "widgets/prompts/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
 
 #include <QBoxLayout>
 #include <QLabel>

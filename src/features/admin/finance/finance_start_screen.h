@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/finance_extras_api.h"
-#include "models/finance_money.h"
-#include "widgets/page_scaffold.h"
+#include "data/admin/finance/finance_extras_api.h"
+#include "models/admin/finance/finance_money.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <QDate>
 #include <exception>

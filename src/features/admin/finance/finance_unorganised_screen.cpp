@@ -2,17 +2,17 @@
 
 #include "core/action_runner.h"
 #include "core/providers/provider_container.h"
-#include "data/finance_extras_api.h"
+#include "data/admin/finance/finance_extras_api.h"
 #include "features/admin/admin_paging.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/finance/finance_extras_ui.h"
 #include "features/admin/finance/finance_loader.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
-#include "widgets/notice.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/prompts/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
-#include "widgets/scroll_column.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -6,9 +6,9 @@
 #include "features/admin/admin_common.h"
 #include "features/admin/admin_paged_list.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,10 +3,10 @@
 // What the learning extras' tabs share: date and duration texts, a refusal's text, the looks
 // of their cards and lines, the list a tab shows and the view of one read.
 
-#include "data/admin_learning_extras_api.h"
+#include "data/admin/admin_learning_extras_api.h"
 #include "features/admin/admin_paged_list.h"
 #include "widgets/async_value_view.h"
-#include "widgets/prompt_dialog.h"
+#include "widgets/prompts/prompt_dialog.h"
 
 #include <QColor>
 #include <QDateTime>

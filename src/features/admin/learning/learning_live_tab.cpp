@@ -3,11 +3,11 @@
 #include "features/admin/learning/learning_extras_kit.h"
 #include "features/admin/learning/live_room_admin_screen.h"
 #include "theme/theme_colors.h"
+#include "widgets/pages/scroll_column.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "core/providers/provider_container.h"
 #include "features/admin/learning/learner_progress_screen.h"
 #include "features/admin/open_then_refresh.h"
+#include "widgets/forms/segmented_switch.h"
 #include "widgets/quib/quib_badge.h"
-#include "widgets/segmented_switch.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -6,7 +6,7 @@
 #include "features/admin/learning/topic_sheet.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/form_choice.h"
+#include "widgets/forms/form_choice.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QHBoxLayout>

@@ -1,14 +1,14 @@
 #include "features/admin/learning/topic_sheet.h"
 
 #include "core/providers/provider_container.h"
-#include "data/admin_learning_extras_api.h"
+#include "data/admin/admin_learning_extras_api.h"
 #include "theme/theme_colors.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/form_choice.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
-#include "widgets/form_sheet.h"
-#include "widgets/labels.h"
+#include "widgets/forms/form_choice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/forms/form_sheet.h"
+#include "widgets/prompts/bottom_sheet.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -4,14 +4,14 @@
 #include "features/admin/admin_action.h"
 #include "features/admin/admin_form_fields.h"
 #include "theme/theme_colors.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
-#include "widgets/labels.h"
-#include "widgets/notice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/pages/surface_page.h"
+#include "widgets/prompts/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
+#include "widgets/text/labels.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/payment_gateways_api.h"
-#include "widgets/page_scaffold.h"
+#include "data/admin/payment_gateways_api.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <QList>
 #include <QMap>

@@ -1,10 +1,10 @@
 #include "features/admin/platform/admin_alerts_screen.h"
 
-#include "data/admin_platform_api.h"
+#include "data/admin/admin_platform_api.h"
 #include "features/admin/platform/platform_form_kit.h"
 #include "widgets/async_value_view.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_text.h"
 

@@ -1,11 +1,11 @@
 #include "features/admin/platform/admin_finance_pin_screen.h"
 
-#include "data/admin_platform_api.h"
+#include "data/admin/admin_platform_api.h"
 #include "features/admin/platform/platform_form_kit.h"
 #include "theme/theme_colors.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
-#include "widgets/labels.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 #include <QLineEdit>

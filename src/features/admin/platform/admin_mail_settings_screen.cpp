@@ -1,11 +1,11 @@
 #include "features/admin/platform/admin_mail_settings_screen.h"
 
-#include "data/admin_platform_api.h"
+#include "data/admin/admin_platform_api.h"
 #include "features/admin/admin_form_fields.h"
 #include "features/admin/platform/platform_form_kit.h"
 #include "widgets/async_value_view.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
 
 namespace admin_mail_settings_screen {
 

@@ -1,12 +1,12 @@
 #include "features/admin/platform/platform_form_kit.h"
 
 #include "core/api_exception.h"
-#include "data/admin_platform_api.h"
+#include "data/admin/admin_platform_api.h"
 #include "data/server_message.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/pages/surface_page.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

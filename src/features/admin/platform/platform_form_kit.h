@@ -4,7 +4,7 @@
 // field is marked secret or numeric, and how a request's outcome reads.
 
 #include "features/admin/admin_action.h"
-#include "widgets/form_rules.h"
+#include "widgets/forms/form_rules.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "core/format.h"
 #include "features/kit/research_texts.h"
-#include "models/admin_research.h"
+#include "models/admin/admin_research.h"
 #include "widgets/quib/quib_badge.h"
 
 namespace research_review {

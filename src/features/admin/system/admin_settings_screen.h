@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/system/dev_toggle.h"
-#include "widgets/page_scaffold.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <QPointer>
 

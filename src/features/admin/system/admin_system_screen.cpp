@@ -1,13 +1,13 @@
 #include "features/admin/system/admin_system_screen.h"
 
-#include "data/admin_system_api.h"
+#include "data/admin/admin_system_api.h"
 #include "features/admin/open_then_refresh.h"
 #include "theme/theme_colors.h"
 #include "widgets/count_pill.h"
-#include "widgets/labels.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/pages/surface_page.h"
 #include "widgets/quib/quib_card.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

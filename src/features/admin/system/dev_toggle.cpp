@@ -2,9 +2,9 @@
 
 #include "core/action_runner.h"
 #include "core/json.h"
-#include "data/admin_system_api.h"
+#include "data/admin/admin_system_api.h"
 #include "features/admin/admin_form_fields.h"
-#include "widgets/notice.h"
+#include "widgets/prompts/notice.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "features/admin/vpn/vpn_customer_screen.h"
 
-#include "data/admin_vpn_api.h"
+#include "data/admin/admin_vpn_api.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/vpn/vpn_common.h"

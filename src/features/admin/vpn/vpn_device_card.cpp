@@ -1,6 +1,6 @@
 #include "features/admin/vpn/vpn_device_card.h"
 
-#include "data/admin_vpn_api.h"
+#include "data/admin/admin_vpn_api.h"
 #include "features/admin/vpn/vpn_card_parts.h"
 #include "features/admin/vpn/vpn_common.h"
 #include "theme/theme_colors.h"

@@ -1,13 +1,13 @@
 #include "features/admin/vpn/vpn_plan_edit_screen.h"
 
-#include "data/admin_vpn_api.h"
+#include "data/admin/admin_vpn_api.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/admin_form_fields.h"
 #include "features/admin/vpn/vpn_common.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/pages/surface_page.h"
 
 #include <QCheckBox>
 #include <QLabel>

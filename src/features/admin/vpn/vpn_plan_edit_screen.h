@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/admin_vpn_api.h"
-#include "models/admin_vpn.h"
-#include "widgets/page_scaffold.h"
+#include "data/admin/admin_vpn_api.h"
+#include "models/admin/admin_vpn.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <QHash>
 #include <optional>

@@ -2,8 +2,8 @@
 
 #include "features/admin/vpn/vpn_common.h"
 #include "theme/theme_colors.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/sheet_row.h"
+#include "widgets/forms/sheet_row.h"
+#include "widgets/prompts/bottom_sheet.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #include "features/admin/vpn/vpn_plans_tab.h"
 
-#include "data/admin_vpn_api.h"
+#include "data/admin/admin_vpn_api.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/open_then_refresh.h"
 #include "features/admin/vpn/vpn_card_parts.h"
@@ -8,11 +8,11 @@
 #include "features/admin/vpn/vpn_plan_edit_screen.h"
 #include "features/admin/vpn/vpn_row_card.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
+#include "widgets/pages/scroll_column.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
-#include "widgets/scroll_column.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/admin_vpn.h"
+#include "models/admin/admin_vpn.h"
 #include "widgets/async_value_view.h"
 
 /// The VPN plans with their length, device limit, prices and sale state; whether the

@@ -4,7 +4,7 @@
 #include "support/run_task.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/chat_composer.h"
+#include "widgets/forms/chat_composer.h"
 
 #include <QLabel>
 #include <QListView>

@@ -4,9 +4,9 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/chat_composer.h"
-#include "widgets/markdown_view.h"
+#include "widgets/forms/chat_composer.h"
 #include "widgets/quib/quib_button.h"
+#include "widgets/text/markdown_view.h"
 
 #include <QAbstractButton>
 #include <QLabel>

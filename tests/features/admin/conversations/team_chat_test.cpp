@@ -8,10 +8,10 @@
 #include "support/test_images.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/chat_composer.h"
-#include "widgets/form_field.h"
-#include "widgets/navigator.h"
-#include "widgets/prompt_dialog.h"
+#include "widgets/forms/chat_composer.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/prompts/prompt_dialog.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 #include "core/format.h"
-#include "data/admin_finance_hr_api.h"
+#include "data/admin/finance/admin_finance_hr_api.h"
 #include "features/admin/finance/finance_tabs.h"
 #include "features/admin/finance/hr/finance_payroll_tab.h"
 #include "features/admin/finance/hr/hr_kit.h"
@@ -9,7 +9,7 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QAbstractButton>

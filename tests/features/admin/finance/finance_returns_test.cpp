@@ -1,5 +1,5 @@
 #include "core/json.h"
-#include "data/admin_finance_hr_api.h"
+#include "data/admin/finance/admin_finance_hr_api.h"
 #include "features/admin/finance/hr/finance_returns_tab.h"
 #include "features/admin/finance/hr/hr_kit.h"
 #include "support/shown_navigator.h"

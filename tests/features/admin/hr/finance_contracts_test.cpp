@@ -1,5 +1,5 @@
 #include "core/json.h"
-#include "data/admin_finance_hr_api.h"
+#include "data/admin/finance/admin_finance_hr_api.h"
 #include "features/admin/admin_card_column.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/finance/hr/contract_card.h"
@@ -9,7 +9,7 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>

@@ -1,4 +1,4 @@
-#include "data/admin_finance_hr_api.h"
+#include "data/admin/finance/admin_finance_hr_api.h"
 #include "features/admin/finance/hr/finance_loans_tab.h"
 #include "features/admin/finance/hr/hr_kit.h"
 #include "features/admin/finance/hr/loan_screen.h"
@@ -6,8 +6,8 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
 
 #include <QTest>
 #include <QToolButton>

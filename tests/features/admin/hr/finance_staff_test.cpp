@@ -1,4 +1,4 @@
-#include "data/admin_finance_hr_api.h"
+#include "data/admin/finance/admin_finance_hr_api.h"
 #include "features/admin/admin_search_field.h"
 #include "features/admin/finance/hr/add_staff_screen.h"
 #include "features/admin/finance/hr/finance_staff_tab.h"
@@ -6,8 +6,8 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/form_field.h"
-#include "widgets/scroll_column.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/pages/scroll_column.h"
 
 #include <QComboBox>
 #include <QScrollBar>

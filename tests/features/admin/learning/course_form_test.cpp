@@ -1,4 +1,4 @@
-#include "data/admin_learning_api.h"
+#include "data/admin/admin_learning_api.h"
 #include "features/admin/admin_form_fields.h"
 #include "features/admin/learning/admin_course_screen.h"
 #include "features/admin/learning/course_enrolments.h"
@@ -8,10 +8,10 @@
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/card_list_view.h"
-#include "widgets/form_choice.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
+#include "widgets/forms/form_choice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/lists/card_list_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -10,11 +10,11 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "theme/theme_colors.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/card_list_view.h"
-#include "widgets/form_choice.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
+#include "widgets/forms/form_choice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/lists/card_list_view.h"
+#include "widgets/prompts/bottom_sheet.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
 #include "core/json.h"
-#include "data/admin_system_api.h"
+#include "data/admin/admin_system_api.h"
 #include "features/admin/admin_form_fields.h"
 #include "features/admin/admin_system_tiles.h"
 #include "features/admin/image_upload_field.h"
@@ -11,7 +11,7 @@
 #include "support/test_app.h"
 #include "support/test_images.h"
 #include "support/test_registry.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
 #include "widgets/quib/quib_card.h"
 
 #include <QCheckBox>

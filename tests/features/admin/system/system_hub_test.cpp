@@ -1,11 +1,11 @@
-#include "data/admin_system_api.h"
+#include "data/admin/admin_system_api.h"
 #include "features/admin/admin_system_tiles.h"
 #include "features/admin/system/admin_system_screen.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/count_pill.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 #include "widgets/quib/quib_card.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "features/admin/accounts/ai_plans/ai_plans_screen.h"
 
-#include "data/admin_accounts_api.h"
+#include "data/admin/admin_accounts_api.h"
 #include "features/admin/accounts/account_detail_screen.h"
 #include "features/admin/accounts/account_form_screen.h"
 #include "features/admin/accounts/ai_plans/plan_card_delegate.h"
@@ -9,9 +9,9 @@
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/open_then_refresh.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

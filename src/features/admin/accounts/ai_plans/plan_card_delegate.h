@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/admin_accounts_api.h"
-#include "widgets/card_delegate.h"
+#include "data/admin/admin_accounts_api.h"
+#include "widgets/lists/card_delegate.h"
 #include "widgets/progress_line.h"
 
 /// Paints a bought plan: the product and plan with the state's badge, the days it was bought

@@ -1,11 +1,11 @@
 #include "features/admin/accounts/ai_plans/plan_summary.h"
 
-#include "data/admin_accounts_api.h"
+#include "data/admin/admin_accounts_api.h"
 #include "features/admin/accounts/ai_plans/plan_texts.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "features/admin/accounts/ai_plans/plan_texts.h"
 
 #include "core/format.h"
-#include "data/admin_accounts_api.h"
+#include "data/admin/admin_accounts_api.h"
 #include "theme/theme_colors.h"
 
 #include <QLocale>

@@ -1,10 +1,10 @@
 #include "features/admin/finance/hr/add_staff_screen.h"
 
-#include "data/admin_finance_hr_api.h"
+#include "data/admin/finance/admin_finance_hr_api.h"
 #include "features/admin/finance/hr/hr_kit.h"
-#include "widgets/form_field.h"
-#include "widgets/labels.h"
+#include "widgets/forms/form_field.h"
 #include "widgets/quib/quib_card.h"
+#include "widgets/text/labels.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "features/admin/finance/hr/contract_card.h"
 
 #include "core/format.h"
-#include "models/staff_contract.h"
+#include "models/admin/finance/staff_contract.h"
 #include "theme/theme_colors.h"
 
 namespace contract_card {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/admin_person_card.h"
-#include "models/staff_contract.h"
+#include "models/admin/finance/staff_contract.h"
 #include "widgets/quib/quib_badge.h"
 
 #include <QString>

@@ -2,17 +2,17 @@
 
 #include "features/admin/admin_card_column.h"
 
-#include "data/admin_finance_hr_api.h"
+#include "data/admin/finance/admin_finance_hr_api.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/finance/hr/contract_card.h"
 #include "features/admin/finance/hr/new_contract_screen.h"
 #include "features/admin/open_then_refresh.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
-#include "widgets/labels.h"
+#include "widgets/pages/scroll_column.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
-#include "widgets/scroll_column.h"
+#include "widgets/text/labels.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

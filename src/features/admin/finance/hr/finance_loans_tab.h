@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/finance_hr.h"
+#include "models/admin/finance/finance_hr.h"
 #include "widgets/async_value_view.h"
 
 /// The "Loans" tab: what was borrowed, repaid and is still owed, and one card per loan that

@@ -1,18 +1,18 @@
 #include "features/admin/finance/hr/finance_payroll_tab.h"
 
 #include "core/format.h"
-#include "data/admin_finance_hr_api.h"
+#include "data/admin/finance/admin_finance_hr_api.h"
 #include "features/admin/finance/hr/hr_kit.h"
 #include "features/admin/finance/hr/payroll_rates_screen.h"
 #include "features/admin/finance/hr/prepare_payroll_screen.h"
 #include "features/admin/open_then_refresh.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
-#include "widgets/labels.h"
+#include "widgets/pages/scroll_column.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

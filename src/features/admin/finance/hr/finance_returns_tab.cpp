@@ -1,17 +1,17 @@
 #include "features/admin/finance/hr/finance_returns_tab.h"
 
 #include "core/format.h"
-#include "data/admin_finance_hr_api.h"
+#include "data/admin/finance/admin_finance_hr_api.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/finance/finance_refusal.h"
 #include "features/admin/finance/hr/hr_kit.h"
 #include "widgets/async_value_view.h"
-#include "widgets/labels.h"
-#include "widgets/prompt_dialog.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/prompts/prompt_dialog.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

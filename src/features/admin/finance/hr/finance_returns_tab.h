@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/finance_hr.h"
+#include "models/admin/finance/finance_hr.h"
 #include "widgets/async_value_view.h"
 
 /// The "Returns" tab: what is overdue, coming up, paid this year and provisioned, then one

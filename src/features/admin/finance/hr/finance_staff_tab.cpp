@@ -1,17 +1,17 @@
 #include "features/admin/finance/hr/finance_staff_tab.h"
 
 #include "core/format.h"
-#include "data/admin_finance_hr_api.h"
+#include "data/admin/finance/admin_finance_hr_api.h"
 #include "features/admin/admin_search_field.h"
 #include "features/admin/admin_titled_card.h"
 #include "features/admin/finance/hr/add_staff_screen.h"
 #include "features/admin/finance/hr/hr_kit.h"
 #include "features/admin/open_then_refresh.h"
 #include "widgets/async_value_view.h"
-#include "widgets/labels.h"
+#include "widgets/pages/scroll_column.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
-#include "widgets/scroll_column.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/finance_hr.h"
-#include "widgets/page_scaffold.h"
+#include "models/admin/finance/finance_hr.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <optional>
 

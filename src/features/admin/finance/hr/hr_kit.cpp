@@ -1,9 +1,9 @@
 #include "features/admin/finance/hr/hr_kit.h"
 
 #include "core/format.h"
-#include "widgets/fitting_label.h"
-#include "widgets/labels.h"
 #include "widgets/quib/quib_card.h"
+#include "widgets/text/fitting_label.h"
+#include "widgets/text/labels.h"
 
 #include <QDate>
 #include <QHBoxLayout>

@@ -2,18 +2,18 @@
 
 #include "core/api_exception.h"
 #include "core/format.h"
-#include "data/admin_finance_hr_api.h"
+#include "data/admin/finance/admin_finance_hr_api.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/finance/finance_refusal.h"
 #include "features/admin/finance/hr/hr_kit.h"
 #include "theme/icons.h"
 #include "widgets/async_value_view.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
-#include "widgets/labels.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/pages/scroll_column.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "features/admin/finance/hr/new_contract_screen.h"
 
-#include "data/admin_finance_hr_api.h"
-#include "widgets/form_field.h"
+#include "data/admin/finance/admin_finance_hr_api.h"
+#include "widgets/forms/form_field.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/admin_form_scaffold.h"
-#include "models/staff_contract.h"
+#include "models/admin/finance/staff_contract.h"
 
 #include <QStringList>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "features/admin/finance/hr/payroll_rates_screen.h"
 
-#include "data/admin_finance_hr_api.h"
+#include "data/admin/finance/admin_finance_hr_api.h"
 #include "features/admin/finance/hr/hr_kit.h"
-#include "widgets/form_field.h"
-#include "widgets/labels.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 #include <QLineEdit>

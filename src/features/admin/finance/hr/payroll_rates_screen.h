@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/admin_form_scaffold.h"
-#include "models/finance_hr.h"
+#include "models/admin/finance/finance_hr.h"
 
 #include <QList>
 #include <utility>
