@@ -5,7 +5,7 @@
 // (another exception, a crash, a sanitizer report) reaches the fuzzer as a finding.
 
 #include "core/json.h"
-#include "data/admin_api.h"
+#include "data/admin/admin_repository.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>

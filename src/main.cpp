@@ -5,9 +5,9 @@
 #include "core/providers/provider_container.h"
 #include "theme/app_theme.h"
 #include "theme/font_files.h"
-#include "widgets/brand_logo.h"
-#include "widgets/drag_scrolling.h"
-#include "widgets/update_prompt.h"
+#include "widgets/media/brand_logo.h"
+#include "widgets/pages/drag_scrolling.h"
+#include "widgets/prompts/update_prompt.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,12 +1,12 @@
 #include "../reply_readers.h"
-#include "data/account_repository.h"
-#include "data/dashboard_repository.h"
-#include "data/notifications_repository.h"
+#include "data/member/account_repository.h"
+#include "data/member/dashboard_repository.h"
+#include "data/member/notifications_repository.h"
 #include "data/server_message.h"
-#include "models/app_notification.h"
-#include "models/currency.h"
+#include "models/member/app_notification.h"
+#include "models/member/currency.h"
+#include "models/member/user.h"
 #include "models/stat_card.h"
-#include "models/user.h"
 
 void readReply(JsonView reply)
 {

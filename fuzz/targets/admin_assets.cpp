@@ -1,5 +1,5 @@
 #include "../reply_readers.h"
-#include "models/admin_asset.h"
+#include "models/admin/admin_asset.h"
 
 void readReply(JsonView reply)
 {

@@ -1,4 +1,4 @@
-#include "models/admin_catalogue.h"
+#include "models/admin/admin_catalogue.h"
 #include "../reply_readers.h"
 
 void readReply(JsonView reply)

@@ -1,6 +1,6 @@
-#include "models/admin_learning.h"
+#include "models/admin/admin_learning.h"
 #include "../reply_readers.h"
-#include "data/admin_learning_api.h"
+#include "data/admin/admin_learning_repository.h"
 #include "data/server_message.h"
 
 void readReply(JsonView reply)

@@ -1,4 +1,4 @@
-#include "models/admin_learning_extras.h"
+#include "models/admin/admin_learning_extras.h"
 #include "../reply_readers.h"
 #include "data/server_message.h"
 

@@ -1,7 +1,7 @@
-#include "models/admin_records.h"
+#include "models/admin/admin_records.h"
 #include "../reply_readers.h"
-#include "data/admin_database_api.h"
-#include "models/admin_database.h"
+#include "data/admin/admin_database_repository.h"
+#include "models/admin/admin_database.h"
 
 void readReply(JsonView reply)
 {

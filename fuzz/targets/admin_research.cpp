@@ -1,4 +1,4 @@
-#include "models/admin_research.h"
+#include "models/admin/admin_research.h"
 #include "../reply_readers.h"
 
 void readReply(JsonView reply)

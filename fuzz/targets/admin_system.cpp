@@ -1,13 +1,13 @@
-#include "models/admin_system.h"
+#include "models/admin/admin_system.h"
 #include "../reply_readers.h"
-#include "data/admin_system_api.h"
-#include "data/admin_team_api.h"
-#include "models/admin_order.h"
-#include "models/admin_payment.h"
-#include "models/admin_platform.h"
-#include "models/admin_reports.h"
-#include "models/admin_task.h"
-#include "models/admin_user.h"
+#include "data/admin/admin_system_repository.h"
+#include "data/admin/admin_team_repository.h"
+#include "models/admin/admin_order.h"
+#include "models/admin/admin_payment.h"
+#include "models/admin/admin_platform.h"
+#include "models/admin/admin_reports.h"
+#include "models/admin/admin_task.h"
+#include "models/admin/admin_user.h"
 
 // The platform's own consoles: system, settings, reports, users, orders, payments, tasks and
 // the team.

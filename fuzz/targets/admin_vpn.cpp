@@ -1,4 +1,4 @@
-#include "models/admin_vpn.h"
+#include "models/admin/admin_vpn.h"
 #include "../reply_readers.h"
 
 void readReply(JsonView reply)

@@ -1,10 +1,10 @@
 #include "../reply_readers.h"
-#include "data/chat_repository.h"
-#include "models/admin_conversation.h"
-#include "models/ai_assistant.h"
-#include "models/chat_message.h"
-#include "models/team_chat.h"
-#include "models/team_note.h"
+#include "data/member/chat_repository.h"
+#include "models/admin/admin_conversation.h"
+#include "models/admin/ai_assistant.h"
+#include "models/admin/team_chat.h"
+#include "models/admin/team_note.h"
+#include "models/member/chat_message.h"
 
 // Member support chat, the admins' inbox and auto-reply, the team's chat and notes, and the
 // assistant.

@@ -1,8 +1,8 @@
-#include "models/finance.h"
+#include "models/admin/finance/finance.h"
 #include "../reply_readers.h"
-#include "data/finance_extras_api.h"
+#include "data/admin/finance/finance_extras_repository.h"
 #include "data/server_message.h"
-#include "models/finance_money.h"
+#include "models/admin/finance/finance_money.h"
 
 void readReply(JsonView reply)
 {

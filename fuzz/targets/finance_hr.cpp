@@ -1,6 +1,6 @@
-#include "models/finance_hr.h"
+#include "models/admin/finance/finance_hr.h"
 #include "../reply_readers.h"
-#include "models/staff_contract.h"
+#include "models/admin/finance/staff_contract.h"
 
 void readReply(JsonView reply)
 {

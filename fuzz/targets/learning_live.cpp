@@ -1,6 +1,6 @@
 #include "../reply_readers.h"
-#include "models/learning.h"
-#include "models/live_class.h"
+#include "models/member/learning.h"
+#include "models/member/live_class.h"
 
 void readReply(JsonView reply)
 {

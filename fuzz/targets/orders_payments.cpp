@@ -1,11 +1,11 @@
 #include "../reply_readers.h"
-#include "models/gateway_payment.h"
-#include "models/order.h"
-#include "models/payment.h"
-#include "models/product.h"
-#include "models/scholarship.h"
-#include "models/subscription.h"
-#include "models/tool.h"
+#include "models/member/gateway_payment.h"
+#include "models/member/order.h"
+#include "models/member/payment.h"
+#include "models/member/product.h"
+#include "models/member/scholarship.h"
+#include "models/member/subscription.h"
+#include "models/member/tool.h"
 
 void readReply(JsonView reply)
 {

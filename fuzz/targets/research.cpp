@@ -1,6 +1,6 @@
-#include "models/research.h"
+#include "models/member/research.h"
 #include "../reply_readers.h"
-#include "models/research_draft.h"
+#include "models/member/research_draft.h"
 
 void readReply(JsonView reply)
 {

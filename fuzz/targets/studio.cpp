@@ -1,7 +1,7 @@
-#include "models/studio.h"
+#include "models/member/studio.h"
 #include "../reply_readers.h"
-#include "data/studio_extras_api.h"
-#include "models/studio_extras.h"
+#include "data/member/studio_extras_repository.h"
+#include "models/member/studio_extras.h"
 
 void readReply(JsonView reply)
 {

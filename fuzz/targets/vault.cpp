@@ -1,5 +1,5 @@
 #include "../reply_readers.h"
-#include "data/admin_accounts_api.h"
+#include "data/admin/admin_accounts_repository.h"
 
 void readReply(JsonView reply)
 {

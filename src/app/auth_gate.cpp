@@ -2,7 +2,7 @@
 
 #include "app/routes.h"
 #include "features/auth/auth_controller.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 #include "widgets/spinner.h"
 
 AuthGate::AuthGate(QWidget *parent)

@@ -1,7 +1,7 @@
 #include "app/desktop_frame_hook.h"
 
 #include "features/shell/desktop_frame.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 
 QWidget *frameAroundNavigator(Navigator *navigator, QWidget *parent)
 {

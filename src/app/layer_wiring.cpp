@@ -2,9 +2,9 @@
 
 #include "core/action_runner.h"
 #include "core/notifications/notification_center.h"
-#include "data/notifications_repository.h"
-#include "widgets/navigator.h"
-#include "widgets/notice.h"
+#include "data/member/notifications_repository.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/prompts/notice.h"
 
 namespace layer_wiring {
 namespace {

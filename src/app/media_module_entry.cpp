@@ -3,7 +3,7 @@
 #include "core/media/media_module.h"
 
 #include "features/chat/chat_media_player_screen.h"
-#include "widgets/multimedia_video_player.h"
+#include "widgets/media/multimedia_video_player.h"
 
 #ifdef ZELQA_WITH_MEDIA_ENGINE
 #include "core/media/engine/room/engine_room_factory.h"

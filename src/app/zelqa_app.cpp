@@ -3,9 +3,9 @@
 #include "app/auth_gate.h"
 #include "app/desktop_frame_hook.h"
 #include "core/action_runner.h"
-#include "widgets/key_activation.h"
-#include "widgets/navigator.h"
-#include "widgets/window_fit.h"
+#include "widgets/forms/key_activation.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/pages/window_fit.h"
 
 #include <QCloseEvent>
 #include <QPointer>

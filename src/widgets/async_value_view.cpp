@@ -6,7 +6,7 @@
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/busy_line.h"
-#include "widgets/notice.h"
+#include "widgets/prompts/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_text.h"
 #include "widgets/spinner.h"

@@ -1,6 +1,6 @@
 #include "widgets/capture_source_picker.h"
 
-#include "widgets/await_dialog.h"
+#include "widgets/prompts/await_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 #include "widgets/stat_grid.h"
 
 #include "theme/theme_colors.h"
-#include "widgets/clamped_label.h"
-#include "widgets/fitting_label.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
+#include "widgets/text/clamped_label.h"
+#include "widgets/text/fitting_label.h"
 
 #include <QLabel>
 #include <QResizeEvent>

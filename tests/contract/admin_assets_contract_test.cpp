@@ -3,7 +3,7 @@
 
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
-#include "data/admin_assets_api.h"
+#include "data/admin/admin_assets_repository.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
 

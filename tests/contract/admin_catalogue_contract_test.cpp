@@ -4,7 +4,7 @@
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
 #include "core/api_client.h"
-#include "data/admin_catalogue_api.h"
+#include "data/admin/admin_catalogue_repository.h"
 #include "support/run_task.h"
 #include "support/test_images.h"
 #include "support/test_registry.h"

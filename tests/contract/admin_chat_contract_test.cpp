@@ -3,9 +3,9 @@
 
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
-#include "data/admin_api.h"
-#include "data/ai_assistant_api.h"
-#include "data/team_chat_api.h"
+#include "data/admin/admin_repository.h"
+#include "data/admin/ai_assistant_repository.h"
+#include "data/admin/team_chat_repository.h"
 #include "support/run_task.h"
 #include "support/test_images.h"
 #include "support/test_registry.h"
@@ -22,8 +22,8 @@ struct ChatSession
 {
     DemoPlatform platform;
     AdminRepository &admin = platform.container.read(adminRepositoryProvider);
-    TeamChatApi &team = platform.container.read(teamChatApiProvider);
-    AiAssistantApi &assistant = platform.container.read(aiAssistantApiProvider);
+    TeamChatRepository &team = platform.container.read(teamChatApiProvider);
+    AiAssistantRepository &assistant = platform.container.read(aiAssistantApiProvider);
 };
 
 using contract_rows::apiError;

@@ -4,7 +4,7 @@
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
 #include "core/api_exception.h"
-#include "data/admin_api.h"
+#include "data/admin/admin_repository.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
 

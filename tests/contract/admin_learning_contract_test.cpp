@@ -4,9 +4,9 @@
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
 #include "core/json.h"
-#include "data/admin_learning_api.h"
-#include "data/admin_learning_extras_api.h"
-#include "data/learning_api.h"
+#include "data/admin/admin_learning_extras_repository.h"
+#include "data/admin/admin_learning_repository.h"
+#include "data/member/learning_repository.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
 

@@ -3,7 +3,7 @@
 
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
-#include "data/admin_platform_api.h"
+#include "data/admin/admin_platform_repository.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
 
@@ -17,7 +17,7 @@ namespace admin_platform_contract {
 struct PlatformSession
 {
     DemoPlatform platform;
-    AdminPlatformApi &api = platform.container.read(adminPlatformApiProvider);
+    AdminPlatformRepository &api = platform.container.read(adminPlatformApiProvider);
 
     /// The first recommendation of the latest scan in `status` that the server can run.
     OptimizationRecommendation runnable(const char *status)

@@ -5,9 +5,9 @@
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
 #include "core/api_client.h"
-#include "data/admin_api.h"
-#include "data/admin_database_api.h"
-#include "data/admin_system_api.h"
+#include "data/admin/admin_database_repository.h"
+#include "data/admin/admin_repository.h"
+#include "data/admin/admin_system_repository.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
 

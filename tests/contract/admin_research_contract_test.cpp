@@ -4,9 +4,9 @@
 
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
-#include "data/admin_research_api.h"
-#include "data/research_api.h"
-#include "data/research_author_api.h"
+#include "data/admin/admin_research_repository.h"
+#include "data/member/research_author_repository.h"
+#include "data/member/research_repository.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
 

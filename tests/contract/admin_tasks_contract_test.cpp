@@ -3,8 +3,8 @@
 
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
-#include "data/admin_tasks_api.h"
-#include "data/team_notes_api.h"
+#include "data/admin/admin_tasks_repository.h"
+#include "data/admin/team_notes_repository.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
 

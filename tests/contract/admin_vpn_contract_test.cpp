@@ -3,9 +3,9 @@
 
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
-#include "data/admin_vpn_api.h"
+#include "data/admin/admin_vpn_repository.h"
+#include "features/admin/vpn/plans/vpn_plans_tab.h"
 #include "features/admin/vpn/vpn_overview_tab.h"
-#include "features/admin/vpn/vpn_plans_tab.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
 

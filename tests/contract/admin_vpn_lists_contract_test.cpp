@@ -4,13 +4,13 @@
 
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
-#include "data/admin_vpn_api.h"
+#include "data/admin/admin_vpn_repository.h"
 #include "features/admin/vpn/vpn_customers_tab.h"
 #include "features/admin/vpn/vpn_device_row.h"
 #include "features/admin/vpn/vpn_invoice_card.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
-#include "widgets/network_image.h"
+#include "widgets/media/network_image.h"
 
 #include <QTest>
 #include <memory>

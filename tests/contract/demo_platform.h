@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "data/auth_repository.h"
+#include "data/member/auth_repository.h"
 
 #include <QProcess>
 #include <QString>

@@ -4,7 +4,7 @@
 
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
-#include "data/admin_finance_api.h"
+#include "data/admin/finance/admin_finance_repository.h"
 #include "support/run_task.h"
 #include "support/test_images.h"
 #include "support/test_registry.h"

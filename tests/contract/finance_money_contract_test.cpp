@@ -4,8 +4,8 @@
 
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
-#include "data/admin_finance_api.h"
-#include "data/finance_extras_api.h"
+#include "data/admin/finance/admin_finance_repository.h"
+#include "data/admin/finance/finance_extras_repository.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
 

@@ -3,7 +3,7 @@
 
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
-#include "data/learning_api.h"
+#include "data/member/learning_repository.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
 

@@ -5,10 +5,10 @@
 #include "contract/demo_platform.h"
 #include "core/api_client.h"
 #include "core/api_exception.h"
-#include "data/learning_api.h"
+#include "data/member/learning_repository.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
-#include "widgets/multimedia_video_player.h"
+#include "widgets/media/multimedia_video_player.h"
 
 #include <QTest>
 #include <algorithm>

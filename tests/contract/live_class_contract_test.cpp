@@ -5,7 +5,7 @@
 #include "contract/demo_platform.h"
 #include "core/api_exception.h"
 #include "core/media/media_address.h"
-#include "data/learning_api.h"
+#include "data/member/learning_repository.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
 

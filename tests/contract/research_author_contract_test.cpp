@@ -4,8 +4,8 @@
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
 #include "core/api_exception.h"
-#include "data/research_api.h"
-#include "data/research_author_api.h"
+#include "data/member/research_author_repository.h"
+#include "data/member/research_repository.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
 

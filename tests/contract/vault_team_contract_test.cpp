@@ -3,8 +3,8 @@
 
 #include "contract/contract_rows.h"
 #include "contract/demo_platform.h"
-#include "data/admin_accounts_api.h"
-#include "data/admin_team_api.h"
+#include "data/admin/admin_accounts_repository.h"
+#include "data/admin/admin_team_repository.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
 

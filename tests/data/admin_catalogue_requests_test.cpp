@@ -1,5 +1,5 @@
 #include "core/api_exception.h"
-#include "data/admin_catalogue_api.h"
+#include "data/admin/admin_catalogue_repository.h"
 #include "support/run_task.h"
 #include "support/shown_values.h"
 #include "support/test_api.h"

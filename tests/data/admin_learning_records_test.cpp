@@ -1,6 +1,6 @@
 #include "core/api_exception.h"
 #include "core/json.h"
-#include "models/admin_learning.h"
+#include "models/admin/admin_learning.h"
 #include "support/shown_values.h"
 #include "support/test_registry.h"
 

@@ -1,5 +1,5 @@
 #include "core/api_exception.h"
-#include "data/admin_platform_api.h"
+#include "data/admin/admin_platform_repository.h"
 #include "support/run_task.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
@@ -65,7 +65,7 @@ Json mailExpected(
 }
 
 /// One request of the api against the fake server.
-using Call = std::function<QCoro::Task<ServerMessage>(AdminPlatformApi &)>;
+using Call = std::function<QCoro::Task<ServerMessage>(AdminPlatformRepository &)>;
 
 class AdminPlatformDataTest : public QObject
 {
@@ -265,30 +265,30 @@ private Q_SLOTS:
                                 << QByteArray(body);
         };
         row(
-            "test alert", [](AdminPlatformApi &a) { return a.testAlert(); }, "POST",
+            "test alert", [](AdminPlatformRepository &a) { return a.testAlert(); }, "POST",
             "/admin/alerts/test", "");
         row(
-            "test mail", [](AdminPlatformApi &a) { return a.testMail(); }, "POST",
+            "test mail", [](AdminPlatformRepository &a) { return a.testMail(); }, "POST",
             "/admin/settings/mail/test", "");
         row(
-            "scan", [](AdminPlatformApi &a) { return a.scan(); }, "POST",
+            "scan", [](AdminPlatformRepository &a) { return a.scan(); }, "POST",
             "/admin/optimization/scan", "{}");
         row(
-            "approve", [](AdminPlatformApi &a) { return a.approve(QStringLiteral("12")); }, "POST",
-            "/admin/optimization/12/approve", "{}");
+            "approve", [](AdminPlatformRepository &a) { return a.approve(QStringLiteral("12")); },
+            "POST", "/admin/optimization/12/approve", "{}");
         row(
-            "execute", [](AdminPlatformApi &a) { return a.execute(QStringLiteral("12")); }, "POST",
-            "/admin/optimization/12/execute", "{}");
+            "execute", [](AdminPlatformRepository &a) { return a.execute(QStringLiteral("12")); },
+            "POST", "/admin/optimization/12/execute", "{}");
         row(
             "reject, empty reason",
-            [](AdminPlatformApi &a) { return a.reject(QStringLiteral("12"), QString()); }, "POST",
-            "/admin/optimization/12/reject", R"({"rejection_reason":""})");
+            [](AdminPlatformRepository &a) { return a.reject(QStringLiteral("12"), QString()); },
+            "POST", "/admin/optimization/12/reject", R"({"rejection_reason":""})");
         row(
             "an id with a slash stays one segment",
-            [](AdminPlatformApi &a) { return a.approve(QStringLiteral("a/b")); }, "POST",
+            [](AdminPlatformRepository &a) { return a.approve(QStringLiteral("a/b")); }, "POST",
             "/admin/optimization/a%2Fb/approve", "{}");
         row(
-            "pin", [](AdminPlatformApi &a) { return a.saveFinancePin({}); }, "POST",
+            "pin", [](AdminPlatformRepository &a) { return a.saveFinancePin({}); }, "POST",
             "/admin/settings/finance-pin", R"({"current_pin":"","pin":"","pin_confirmation":""})");
     }
 
@@ -304,7 +304,7 @@ private Q_SLOTS:
             QStringLiteral("*"), QStringLiteral("/admin/"), [](const RecordedRequest &) {
                 return FakeReply::json({ { "message", 5 } });
             });
-        AdminPlatformApi api(app.api());
+        AdminPlatformRepository api(app.api());
         // A "message" that is not text is no failure: the screen says "Saved.".
         QCOMPARE(runTask(call(api)).text, std::nullopt);
         const RecordedRequest sent = app.server.lastRequest();
@@ -324,7 +324,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, id);
         TestApp app;
-        AdminPlatformApi api(app.api());
+        AdminPlatformRepository api(app.api());
         QVERIFY_THROWS_EXCEPTION(ApiException, runTask(api.execute(id)));
         QCOMPARE(app.server.requestCount(), 0);
     }

@@ -1,6 +1,6 @@
 #include "core/json.h"
-#include "data/admin_database_api.h"
-#include "data/admin_system_api.h"
+#include "data/admin/admin_database_repository.h"
+#include "data/admin/admin_system_repository.h"
 #include "support/run_task.h"
 #include "support/shown_values.h"
 #include "support/test_api.h"

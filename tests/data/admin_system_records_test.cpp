@@ -1,7 +1,7 @@
 #include "core/json.h"
-#include "data/admin_api.h"
-#include "data/admin_system_api.h"
-#include "models/admin_system.h"
+#include "data/admin/admin_repository.h"
+#include "data/admin/admin_system_repository.h"
+#include "models/admin/admin_system.h"
 #include "support/shown_values.h"
 #include "support/test_registry.h"
 

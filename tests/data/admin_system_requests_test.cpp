@@ -1,6 +1,6 @@
 #include "core/api_exception.h"
-#include "data/admin_system_api.h"
-#include "data/payment_gateways_api.h"
+#include "data/admin/admin_system_repository.h"
+#include "data/admin/payment_gateways_repository.h"
 #include "features/auth/auth_controller.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"

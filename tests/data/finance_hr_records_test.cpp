@@ -1,6 +1,6 @@
 #include "core/format.h"
 #include "core/json.h"
-#include "models/finance_hr.h"
+#include "models/admin/finance/finance_hr.h"
 #include "support/test_registry.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "core/json.h"
-#include "data/admin_finance_hr_api.h"
+#include "data/admin/finance/admin_finance_hr_repository.h"
 #include "support/run_task.h"
 #include "support/test_api.h"
 #include "support/test_registry.h"

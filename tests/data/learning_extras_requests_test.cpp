@@ -1,5 +1,5 @@
 #include "core/json.h"
-#include "data/admin_learning_extras_api.h"
+#include "data/admin/admin_learning_extras_repository.h"
 #include "support/run_task.h"
 #include "support/test_api.h"
 #include "support/test_registry.h"

@@ -1,6 +1,6 @@
 #include "core/json.h"
-#include "models/order.h"
-#include "models/staff_contract.h"
+#include "models/admin/finance/staff_contract.h"
+#include "models/member/order.h"
 #include "support/test_registry.h"
 
 #include <QTest>

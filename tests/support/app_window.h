@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/bottom_sheet.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/prompts/bottom_sheet.h"
 
 #include <QLabel>
 #include <QTest>

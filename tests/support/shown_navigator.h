@@ -1,8 +1,8 @@
 #pragma once
 
-#include "widgets/bottom_sheet.h"
-#include "widgets/navigator.h"
-#include "widgets/prompt_dialog.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/prompts/bottom_sheet.h"
+#include "widgets/prompts/prompt_dialog.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QLabel>

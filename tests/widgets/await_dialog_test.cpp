@@ -1,6 +1,6 @@
 #include "support/run_task.h"
 #include "support/test_registry.h"
-#include "widgets/await_dialog.h"
+#include "widgets/prompts/await_dialog.h"
 
 #include <QDialog>
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "support/test_registry.h"
-#include "widgets/brand_logo.h"
+#include "widgets/media/brand_logo.h"
 
 #include <QFile>
 #include <QTest>

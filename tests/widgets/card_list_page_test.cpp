@@ -1,7 +1,7 @@
 #include "core/api_exception.h"
 #include "support/test_registry.h"
-#include "widgets/card_delegate.h"
-#include "widgets/card_list_page.h"
+#include "widgets/lists/card_delegate.h"
+#include "widgets/lists/card_list_page.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QAbstractItemModelTester>

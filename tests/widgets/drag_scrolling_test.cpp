@@ -1,5 +1,5 @@
 #include "support/test_registry.h"
-#include "widgets/drag_scrolling.h"
+#include "widgets/pages/drag_scrolling.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -1,5 +1,5 @@
 #include "support/test_registry.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
 
 #include <QLabel>
 #include <QLineEdit>

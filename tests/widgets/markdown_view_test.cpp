@@ -1,7 +1,7 @@
 #include "support/link_recorder.h"
 #include "support/test_registry.h"
 #include "theme/theme_colors.h"
-#include "widgets/markdown_view.h"
+#include "widgets/text/markdown_view.h"
 
 #include <QImage>
 #include <QScrollBar>

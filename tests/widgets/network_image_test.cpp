@@ -1,6 +1,6 @@
 #include "support/fake_server.h"
 #include "support/test_registry.h"
-#include "widgets/network_image.h"
+#include "widgets/media/network_image.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>

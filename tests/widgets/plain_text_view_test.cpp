@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 #include "theme/app_theme.h"
-#include "widgets/plain_text_view.h"
+#include "widgets/text/plain_text_view.h"
 
 #include <QApplication>
 #include <QFontDatabase>

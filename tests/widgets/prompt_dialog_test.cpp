@@ -1,8 +1,8 @@
 #include "core/api_exception.h"
 #include "support/test_registry.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/form_field.h"
-#include "widgets/prompt_dialog.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/prompts/bottom_sheet.h"
+#include "widgets/prompts/prompt_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

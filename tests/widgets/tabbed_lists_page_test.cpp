@@ -1,5 +1,5 @@
 #include "support/test_registry.h"
-#include "widgets/tabbed_lists_page.h"
+#include "widgets/lists/tabbed_lists_page.h"
 
 #include <QLabel>
 #include <QPointer>

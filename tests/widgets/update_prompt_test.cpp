@@ -1,7 +1,7 @@
 #include "support/run_task.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/update_prompt.h"
+#include "widgets/prompts/update_prompt.h"
 
 #include <QDesktopServices>
 #include <QDialog>

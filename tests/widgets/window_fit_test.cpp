@@ -1,12 +1,12 @@
 #include "features/admin/admin_common.h"
 #include "features/profile/account_dialog.h"
 #include "support/test_registry.h"
-#include "widgets/await_dialog.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/prompt_dialog.h"
+#include "widgets/pages/window_fit.h"
+#include "widgets/prompts/await_dialog.h"
+#include "widgets/prompts/bottom_sheet.h"
+#include "widgets/prompts/prompt_dialog.h"
+#include "widgets/prompts/update_prompt.h"
 #include "widgets/quib/quib_button.h"
-#include "widgets/update_prompt.h"
-#include "widgets/window_fit.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "features/admin/admin_action.h"
 
 #include "core/action_runner.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 #include "core/api_exception.h"
 #include "features/admin/admin_common.h"
 #include "features/admin/open_then_refresh.h"
-#include "widgets/notice.h"
+#include "widgets/prompts/notice.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

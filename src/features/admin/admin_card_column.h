@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/card_list_view.h"
-#include "widgets/positional_list_model.h"
+#include "widgets/lists/card_list_view.h"
+#include "widgets/lists/positional_list_model.h"
 
 #include <QResizeEvent>
 #include <vector>

@@ -28,7 +28,7 @@
 #include "core/action_runner.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/admin_row.h"
-#include "widgets/prompt_dialog.h"
+#include "widgets/prompts/prompt_dialog.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QCoro/QCoroTask>

@@ -2,8 +2,8 @@
 
 #include "core/format.h"
 #include "theme/theme_colors.h"
-#include "widgets/await_dialog.h"
-#include "widgets/labels.h"
+#include "widgets/prompts/await_dialog.h"
+#include "widgets/text/labels.h"
 
 #include <QCalendarWidget>
 #include <QDialogButtonBox>

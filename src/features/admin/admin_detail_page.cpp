@@ -1,7 +1,7 @@
 #include "features/admin/admin_detail_page.h"
 
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/pages/surface_page.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>

@@ -2,7 +2,7 @@
 
 #include "features/admin/admin_detail_column.h"
 #include "widgets/async_value_view.h"
-#include "widgets/page_scaffold.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <functional>
 #include <memory>

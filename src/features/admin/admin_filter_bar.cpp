@@ -1,6 +1,6 @@
 #include "features/admin/admin_filter_bar.h"
 
-#include "widgets/flow_layout.h"
+#include "widgets/pages/flow_layout.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -3,14 +3,14 @@
 #include "core/action_runner.h"
 #include "core/date_time.h"
 #include "core/format.h"
-#include "data/admin_platform_api.h"
+#include "data/admin/admin_platform_repository.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/form_choice.h"
-#include "widgets/form_field.h"
-#include "widgets/form_rules.h"
-#include "widgets/labels.h"
+#include "widgets/forms/form_choice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_rules.h"
 #include "widgets/quib/quib_button.h"
+#include "widgets/text/labels.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

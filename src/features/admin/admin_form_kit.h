@@ -37,4 +37,4 @@
 #include "features/admin/admin_form_fields.h"
 #include "features/admin/admin_form_scaffold.h"
 #include "features/admin/image_upload_field.h"
-#include "widgets/form_rules.h"
+#include "widgets/forms/form_rules.h"

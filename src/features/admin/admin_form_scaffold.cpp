@@ -5,13 +5,13 @@
 #include "features/admin/admin_form_fields.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/form_choice.h"
-#include "widgets/form_field.h"
-#include "widgets/navigator.h"
-#include "widgets/notice.h"
+#include "widgets/forms/form_choice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/pages/surface_page.h"
+#include "widgets/prompts/notice.h"
 #include "widgets/quib/quib_button.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

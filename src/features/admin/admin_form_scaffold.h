@@ -6,9 +6,9 @@
 #include "features/admin/admin_form_fields.h"
 #include "features/admin/open_then_refresh.h"
 #include "widgets/async_value_view.h"
-#include "widgets/form_frame.h"
-#include "widgets/page_scaffold.h"
-#include "widgets/prompt_dialog.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/pages/page_scaffold.h"
+#include "widgets/prompts/prompt_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/form_frame.h"
+#include "widgets/forms/form_frame.h"
 
 #include <QWidget>
 

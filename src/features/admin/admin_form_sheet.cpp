@@ -1,8 +1,8 @@
 #include "features/admin/admin_form_sheet.h"
 
-#include "widgets/bottom_sheet.h"
-#include "widgets/form_field.h"
-#include "widgets/form_sheet.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_sheet.h"
+#include "widgets/prompts/bottom_sheet.h"
 
 #include <QLineEdit>
 #include <QTimer>

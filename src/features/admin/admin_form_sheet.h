@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/action_runner.h"
-#include "widgets/form_frame.h"
+#include "widgets/forms/form_frame.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -4,9 +4,9 @@
 #include "core/api_exception.h"
 #include "features/admin/admin_search_field.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
-#include "widgets/notice.h"
+#include "widgets/prompts/notice.h"
 #include "widgets/quib/quib_button.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

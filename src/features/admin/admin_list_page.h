@@ -3,8 +3,8 @@
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/admin_paging.h"
 #include "features/admin/admin_search_field.h"
-#include "models/admin_list.h"
-#include "widgets/card_list_page.h"
+#include "models/admin/admin_list.h"
+#include "widgets/lists/card_list_page.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "features/admin/admin_option_sheet.h"
 
-#include "features/profile/action_row.h"
 #include "theme/theme_colors.h"
-#include "widgets/bottom_sheet.h"
+#include "widgets/forms/action_row.h"
+#include "widgets/prompts/bottom_sheet.h"
 #include "widgets/quib/quib_text.h"
 
 #include <QAbstractButton>

@@ -5,10 +5,10 @@
 #include "core/await_signal.h"
 #include "features/admin/admin_search_field.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
-#include "widgets/notice.h"
+#include "widgets/prompts/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/spinner.h"
+#include "widgets/text/labels.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "features/admin/admin_row.h"
 
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

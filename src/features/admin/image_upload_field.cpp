@@ -3,9 +3,9 @@
 #include "core/action_runner.h"
 #include "core/scaled_picture.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
-#include "widgets/network_image.h"
+#include "widgets/media/network_image.h"
 #include "widgets/quib/quib_button.h"
+#include "widgets/text/labels.h"
 
 #include <QImageReader>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/file_chooser.h"
+#include "widgets/forms/file_chooser.h"
 
 #include <QCoro/QCoroTask>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "features/admin/open_then_refresh.h"
 
 #include "core/action_runner.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "core/api_exception.h"
 #include "core/providers/provider_container.h"
-#include "data/auth_repository.h"
+#include "data/member/auth_repository.h"
 
 #include <QCoro/QCoroTask>
 

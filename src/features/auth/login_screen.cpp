@@ -3,9 +3,9 @@
 #include "core/action_runner.h"
 #include "features/auth/account_routes.h"
 #include "features/auth/auth_controller.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
-#include "widgets/navigator.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/pages/navigator.h"
 
 #include <QChildEvent>
 #include <QDialog>

@@ -3,10 +3,10 @@
 #include "core/action_runner.h"
 #include "features/auth/auth_controller.h"
 #include "features/auth/login_screen.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
-#include "widgets/navigator.h"
-#include "widgets/notice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/prompts/notice.h"
 
 #include <QLineEdit>
 #include <QPointer>

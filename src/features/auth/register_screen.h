@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "widgets/card_page.h"
+#include "widgets/pages/card_page.h"
 
 #include <optional>
 

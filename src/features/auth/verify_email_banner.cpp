@@ -2,14 +2,14 @@
 
 #include "core/action_runner.h"
 #include "core/api_exception.h"
-#include "data/account_repository.h"
+#include "data/member/account_repository.h"
 #include "features/auth/auth_controller.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/form_rules.h"
-#include "widgets/notice.h"
+#include "widgets/forms/form_rules.h"
+#include "widgets/prompts/bottom_sheet.h"
+#include "widgets/prompts/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_text.h"
 

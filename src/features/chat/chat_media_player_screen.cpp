@@ -3,12 +3,12 @@
 #include "core/api_exception.h"
 #include "core/log.h"
 #include "core/providers/provider_container.h"
-#include "features/chat/chat_file_cache.h"
-#include "features/chat/chat_temp_files.h"
+#include "features/kit/chat_file_cache.h"
+#include "features/kit/chat_temp_files.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/media_readiness.h"
-#include "widgets/seek_bar.h"
+#include "widgets/media/media_readiness.h"
+#include "widgets/media/seek_bar.h"
 #include "widgets/spinner.h"
 
 #include <QAudioOutput>

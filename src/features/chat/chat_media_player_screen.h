@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/chat_message.h"
-#include "widgets/dark_page.h"
+#include "models/member/chat_message.h"
+#include "widgets/pages/dark_page.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/chat_message.h"
-#include "widgets/page_scaffold.h"
+#include "models/member/chat_message.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "features/dashboard/user_dashboard_screen.h"
 
-#include "data/dashboard_repository.h"
+#include "data/member/dashboard_repository.h"
 #include "features/auth/auth_controller.h"
 #include "features/auth/verify_email_banner.h"
-#include "features/notifications/notification_bell.h"
+#include "features/kit/notification_bell.h"
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
 #include "widgets/accessible_role.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "widgets/page_scaffold.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <QPointer>
 

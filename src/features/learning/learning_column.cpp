@@ -2,7 +2,7 @@
 
 #include "features/learning/learning_tile_painters.h"
 #include "features/learning/learning_widgets.h"
-#include "widgets/scroll_column.h"
+#include "widgets/pages/scroll_column.h"
 
 #include <QVBoxLayout>
 

@@ -4,9 +4,9 @@
 // of section headers, tiles and notes on the page colour, refreshed from the app bar, F5 and
 // "Retry".
 
-#include "models/learning.h"
+#include "models/member/learning.h"
 #include "widgets/async_value_view.h"
-#include "widgets/surface_page.h"
+#include "widgets/pages/surface_page.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,19 +1,19 @@
 #include "features/learning/learning_home_screen.h"
 
 #include "core/format.h"
-#include "data/learning_api.h"
-#include "features/learning/courses_screen.h"
+#include "data/member/learning_repository.h"
+#include "features/learning/courses/courses_screen.h"
+#include "features/learning/courses/lessons_screen.h"
 #include "features/learning/learning_column.h"
 #include "features/learning/learning_more_screens.h"
 #include "features/learning/learning_widgets.h"
-#include "features/learning/lessons_screen.h"
-#include "features/learning/rooms_screen.h"
+#include "features/learning/rooms/rooms_screen.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/flow_layout.h"
-#include "widgets/labels.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/flow_layout.h"
+#include "widgets/pages/navigator.h"
 #include "widgets/quib/quib_card.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/learning.h"
-#include "widgets/page_scaffold.h"
+#include "models/member/learning.h"
+#include "widgets/pages/page_scaffold.h"
 
 class AsyncValueViewBase;
 

@@ -3,15 +3,15 @@
 #include "core/action_runner.h"
 #include "core/api_exception.h"
 #include "core/format.h"
-#include "data/learning_api.h"
+#include "data/member/learning_repository.h"
 #include "features/learning/learning_column.h"
 #include "features/learning/learning_filters.h"
 #include "features/learning/learning_routes.h"
 #include "features/learning/learning_widgets.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
-#include "widgets/surface_page.h"
+#include "widgets/pages/surface_page.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

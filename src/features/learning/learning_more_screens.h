@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/learning.h"
-#include "widgets/card_list_page.h"
-#include "widgets/page_scaffold.h"
+#include "models/member/learning.h"
+#include "widgets/lists/card_list_page.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <QDate>
 #include <functional>

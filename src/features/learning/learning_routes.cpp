@@ -1,13 +1,13 @@
 #include "features/learning/learning_routes.h"
 
-#include "features/learning/course_detail_screen.h"
+#include "features/learning/courses/course_detail_screen.h"
+#include "features/learning/courses/lesson_player_screen.h"
 #include "features/learning/learning_home_screen.h"
-#include "features/learning/lesson_player_screen.h"
-#include "features/learning/live_class_screen.h"
-#include "features/learning/recording_player_screen.h"
-#include "features/learning/room_detail_screen.h"
-#include "models/learning.h"
-#include "widgets/navigator.h"
+#include "features/learning/rooms/live_class_screen.h"
+#include "features/learning/rooms/recording_player_screen.h"
+#include "features/learning/rooms/room_detail_screen.h"
+#include "models/member/learning.h"
+#include "widgets/pages/navigator.h"
 
 namespace learning_routes {
 

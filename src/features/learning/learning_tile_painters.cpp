@@ -4,8 +4,8 @@
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/card_delegate.h"
-#include "widgets/network_image.h"
+#include "widgets/lists/card_delegate.h"
+#include "widgets/media/network_image.h"
 #include "widgets/progress_line.h"
 #include "widgets/quib/quib_badge.h"
 

@@ -3,7 +3,7 @@
 // What the learning tiles show and how they are laid out, once: the card-list delegates of
 // long lists and the tile widgets of sectioned pages both measure and paint through these.
 
-#include "models/learning.h"
+#include "models/member/learning.h"
 
 #include <QColor>
 #include <QRect>

@@ -5,10 +5,10 @@
 // pages and as a card-list delegate for long lists, both painted by learning_tile_painters.
 
 #include "features/learning/learning_tile_painters.h"
-#include "models/learning.h"
-#include "widgets/card_delegate.h"
+#include "models/member/learning.h"
+#include "widgets/lists/card_delegate.h"
+#include "widgets/lists/record_list_model.h"
 #include "widgets/quib/quib_card.h"
-#include "widgets/record_list_model.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "features/notifications/notification_row_delegate.h"
 
-#include "models/app_notification.h"
+#include "models/member/app_notification.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"

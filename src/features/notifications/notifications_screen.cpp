@@ -1,10 +1,10 @@
 #include "features/notifications/notifications_screen.h"
 
 #include "core/action_runner.h"
-#include "data/notifications_repository.h"
+#include "data/member/notifications_repository.h"
 #include "features/notifications/notification_row_delegate.h"
 #include "features/orders/order_detail_screen.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 
 #include <QPointer>
 #include <QPushButton>

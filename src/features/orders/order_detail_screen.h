@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/order.h"
-#include "widgets/page_scaffold.h"
+#include "models/member/order.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <QDate>
 #include <QDateTime>

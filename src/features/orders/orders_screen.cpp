@@ -1,9 +1,9 @@
 #include "features/orders/orders_screen.h"
 
-#include "data/orders_repository.h"
+#include "data/member/orders_repository.h"
 #include "features/orders/order_detail_screen.h"
-#include "widgets/amount_card_delegate.h"
-#include "widgets/navigator.h"
+#include "widgets/lists/amount_card_delegate.h"
+#include "widgets/pages/navigator.h"
 
 #include <QStringList>
 

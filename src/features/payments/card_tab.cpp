@@ -1,10 +1,10 @@
 #include "features/payments/card_tab.h"
 
-#include "data/payments_repository.h"
+#include "data/member/payments_repository.h"
 #include "features/auth/auth_controller.h"
-#include "widgets/form_field.h"
-#include "widgets/labels.h"
+#include "widgets/forms/form_field.h"
 #include "widgets/quib/quib_button.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,12 +2,12 @@
 
 #include "core/action_runner.h"
 #include "core/log.h"
-#include "data/payments_repository.h"
+#include "data/member/payments_repository.h"
 #include "features/payments/gateway_wait_screen.h"
 #include "features/payments/payment_ui.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/pages/scroll_column.h"
 #include "widgets/quib/quib_card.h"
-#include "widgets/scroll_column.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/api_exception.h"
-#include "models/gateway_payment.h"
+#include "models/member/gateway_payment.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -3,18 +3,18 @@
 #include "core/api_exception.h"
 #include "core/log.h"
 #include "core/poller.h"
-#include "data/payments_repository.h"
+#include "data/member/payments_repository.h"
 #include "features/payments/payment_page_link.h"
 #include "features/payments/payment_refresh.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/pages/surface_page.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
-#include "widgets/scroll_column.h"
 #include "widgets/spinner.h"
-#include "widgets/surface_page.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 #include <QPainter>

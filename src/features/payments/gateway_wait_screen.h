@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/gateway_payment.h"
-#include "widgets/page_scaffold.h"
+#include "models/member/gateway_payment.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -1,11 +1,11 @@
 #include "features/payments/mobile_money_tab.h"
 
-#include "data/payments_repository.h"
+#include "data/member/payments_repository.h"
 #include "features/payments/payment_ui.h"
 #include "theme/theme_colors.h"
-#include "widgets/form_field.h"
-#include "widgets/labels.h"
+#include "widgets/forms/form_field.h"
 #include "widgets/quib/quib_button.h"
+#include "widgets/text/labels.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "features/payments/pay_order_screen.h"
 
-#include "data/payments_repository.h"
+#include "data/member/payments_repository.h"
 #include "features/payments/card_tab.h"
 #include "features/payments/mobile_money_tab.h"
 #include "features/payments/paypal_tab.h"
@@ -9,8 +9,8 @@
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
 #include "widgets/divider.h"
-#include "widgets/labels.h"
-#include "widgets/surface_page.h"
+#include "widgets/pages/surface_page.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

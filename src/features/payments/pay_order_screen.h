@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "models/gateway_payment.h"
-#include "widgets/page_scaffold.h"
+#include "models/member/gateway_payment.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "features/payments/payment_refresh.h"
 
-#include "data/orders_repository.h"
-#include "data/payments_repository.h"
+#include "data/member/orders_repository.h"
+#include "data/member/payments_repository.h"
 
 namespace payments {
 

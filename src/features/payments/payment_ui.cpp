@@ -1,7 +1,7 @@
 #include "features/payments/payment_ui.h"
 
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 

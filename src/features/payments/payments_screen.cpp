@@ -1,7 +1,7 @@
 #include "features/payments/payments_screen.h"
 
-#include "data/payments_repository.h"
-#include "widgets/amount_card_delegate.h"
+#include "data/member/payments_repository.h"
+#include "widgets/lists/amount_card_delegate.h"
 
 PaymentsScreen::PaymentsScreen(QWidget *parent)
     : CardListPage(QStringLiteral("Payments"), parent)

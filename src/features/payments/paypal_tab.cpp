@@ -1,9 +1,9 @@
 #include "features/payments/paypal_tab.h"
 
-#include "data/payments_repository.h"
+#include "data/member/payments_repository.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
 #include "widgets/spinner.h"
+#include "widgets/text/labels.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/payment.h"
+#include "models/member/payment.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

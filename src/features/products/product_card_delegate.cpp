@@ -1,13 +1,13 @@
 #include "features/products/product_card_delegate.h"
 
-#include "data/currency_repository.h"
-#include "models/product.h"
+#include "data/member/currency_repository.h"
+#include "models/member/product.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/network_image.h"
-#include "widgets/price_label.h"
-#include "widgets/text_advance.h"
+#include "widgets/media/network_image.h"
+#include "widgets/text/price_label.h"
+#include "widgets/text/text_advance.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_element.h"
-#include "widgets/card_delegate.h"
+#include "widgets/lists/card_delegate.h"
 
 class ProviderContainer;
 struct CurrencyRates;

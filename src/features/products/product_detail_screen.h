@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/providers/provider_element.h"
-#include "models/product.h"
-#include "widgets/page_scaffold.h"
+#include "models/member/product.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "features/products/products_screen.h"
 
-#include "data/products_repository.h"
+#include "data/member/products_repository.h"
 #include "features/products/product_card_delegate.h"
 #include "features/products/product_detail_screen.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 
 ProductsScreen::ProductsScreen(QWidget *parent)
     : CardListPage(QStringLiteral("AI Tools"), parent)

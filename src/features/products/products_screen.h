@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/card_list_page.h"
+#include "widgets/lists/card_list_page.h"
 
 /// "AI Tools": the product catalogue as a list of cards; a card opens its product.
 class ProductsScreen : public CardListPage

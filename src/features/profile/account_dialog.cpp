@@ -1,9 +1,9 @@
 #include "features/profile/account_dialog.h"
 
 #include "theme/app_theme.h"
-#include "widgets/await_dialog.h"
+#include "widgets/pages/window_fit.h"
+#include "widgets/prompts/await_dialog.h"
 #include "widgets/quib/quib_button.h"
-#include "widgets/window_fit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "features/profile/account_page.h"
 
 #include "widgets/divider.h"
-#include "widgets/scroll_column.h"
+#include "widgets/pages/scroll_column.h"
 
 namespace account_page {
 

@@ -1,12 +1,12 @@
 #include "features/profile/change_password_screen.h"
 
 #include "core/providers/provider_container.h"
-#include "data/account_repository.h"
+#include "data/member/account_repository.h"
 #include "features/profile/account_page.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
-#include "widgets/navigator.h"
-#include "widgets/notice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/prompts/notice.h"
 
 #include <QPointer>
 

@@ -1,15 +1,15 @@
 #include "features/profile/delete_account_screen.h"
 
 #include "core/action_runner.h"
-#include "data/account_repository.h"
+#include "data/member/account_repository.h"
 #include "features/auth/auth_controller.h"
 #include "features/profile/account_dialog.h"
 #include "features/profile/account_page.h"
 #include "theme/app_theme.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
-#include "widgets/navigator.h"
-#include "widgets/notice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/prompts/notice.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,13 +1,13 @@
 #include "features/profile/edit_profile_screen.h"
 
 #include "core/log.h"
-#include "data/account_repository.h"
+#include "data/member/account_repository.h"
 #include "features/auth/auth_controller.h"
 #include "features/profile/account_page.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
-#include "widgets/navigator.h"
-#include "widgets/notice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/prompts/notice.h"
 
 #include <QLineEdit>
 #include <QPointer>

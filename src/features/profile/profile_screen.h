@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "models/user.h"
-#include "widgets/page_scaffold.h"
+#include "models/member/user.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "features/research/my_research_screen.h"
 
-#include "data/research_api.h"
+#include "data/member/research_repository.h"
 #include "features/research/research_card_delegates.h"
 #include "features/research/research_routes.h"
 #include "features/research/research_widgets.h"

@@ -1,6 +1,6 @@
 #include "features/research/research_card_delegates.h"
 
-#include "features/research/research_texts.h"
+#include "features/kit/research_texts.h"
 #include "theme/theme_colors.h"
 
 #include <QPainter>

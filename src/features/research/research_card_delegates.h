@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/research.h"
-#include "widgets/card_delegate.h"
+#include "models/member/research.h"
+#include "widgets/lists/card_delegate.h"
 
 /// One paper of an area's list, keyed by its slug for the list model.
 struct CategoryPaperRow

@@ -1,11 +1,11 @@
 #include "features/research/research_category_screen.h"
 
-#include "data/research_api.h"
+#include "data/member/research_repository.h"
 #include "features/research/research_card_delegates.h"
 #include "features/research/research_routes.h"
 #include "features/research/research_widgets.h"
 #include "theme/app_theme.h"
-#include "widgets/labels.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 

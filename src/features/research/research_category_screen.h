@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_element.h"
-#include "widgets/card_list_page.h"
+#include "widgets/lists/card_list_page.h"
 
 class QLabel;
 struct ResearchCategoryPage;

@@ -1,17 +1,17 @@
 #include "features/research/research_detail_screen.h"
 
-#include "data/research_api.h"
+#include "data/member/research_repository.h"
+#include "features/kit/research_texts.h"
 #include "features/research/research_routes.h"
-#include "features/research/research_texts.h"
 #include "features/research/research_widgets.h"
 #include "theme/app_theme.h"
 #include "widgets/async_value_view.h"
-#include "widgets/labels.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/pages/surface_page.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,15 +1,15 @@
 #include "features/research/research_details_screen.h"
 
 #include "core/api_exception.h"
-#include "data/research_api.h"
-#include "data/research_author_api.h"
-#include "widgets/form_choice.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
-#include "widgets/navigator.h"
-#include "widgets/notice.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
+#include "data/member/research_author_repository.h"
+#include "data/member/research_repository.h"
+#include "widgets/forms/form_choice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/pages/surface_page.h"
+#include "widgets/prompts/notice.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/providers/provider_element.h"
-#include "models/research_draft.h"
-#include "widgets/page_scaffold.h"
+#include "models/member/research_draft.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <optional>
 

@@ -1,20 +1,20 @@
 #include "features/research/research_editor_body.h"
 
+#include "features/kit/research_texts.h"
 #include "features/research/research_editor_parts.h"
 #include "features/research/research_editor_screen.h"
-#include "features/research/research_texts.h"
 #include "features/research/research_widgets.h"
-#include "models/research_draft.h"
+#include "models/member/research_draft.h"
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
-#include "widgets/note_box.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/prompts/note_box.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
+#include "widgets/text/labels.h"
 
 #include <QAction>
 #include <QHBoxLayout>

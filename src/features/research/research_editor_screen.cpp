@@ -1,8 +1,8 @@
 #include "features/research/research_editor_screen.h"
 
 #include "core/api_exception.h"
-#include "data/research_api.h"
-#include "data/research_author_api.h"
+#include "data/member/research_author_repository.h"
+#include "data/member/research_repository.h"
 #include "features/research/research_details_screen.h"
 #include "features/research/research_editor_body.h"
 #include "features/research/research_import.h"
@@ -11,9 +11,9 @@
 #include "features/research/section_editor_screen.h"
 #include "widgets/async_value_view.h"
 #include "widgets/busy_line.h"
-#include "widgets/navigator.h"
-#include "widgets/notice.h"
-#include "widgets/surface_page.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/pages/surface_page.h"
+#include "widgets/prompts/notice.h"
 
 #include <QPointer>
 #include <QToolButton>

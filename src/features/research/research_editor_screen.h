@@ -2,7 +2,7 @@
 
 #include "core/action_runner.h"
 #include "core/providers/provider_element.h"
-#include "widgets/page_scaffold.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

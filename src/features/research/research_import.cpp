@@ -1,13 +1,13 @@
 #include "features/research/research_import.h"
 
 #include "core/api_exception.h"
-#include "data/research_author_api.h"
+#include "data/member/research_author_repository.h"
 #include "features/research/research_editor_screen.h"
 #include "features/research/research_prompts.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/file_chooser.h"
-#include "widgets/notice.h"
-#include "widgets/sheet_row.h"
+#include "widgets/forms/file_chooser.h"
+#include "widgets/forms/sheet_row.h"
+#include "widgets/prompts/bottom_sheet.h"
+#include "widgets/prompts/notice.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

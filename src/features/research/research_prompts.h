@@ -2,7 +2,7 @@
 
 // The questions of the research editor, asked with the client's one prompt.
 
-#include "widgets/prompt_dialog.h"
+#include "widgets/prompts/prompt_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

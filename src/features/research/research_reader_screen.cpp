@@ -2,20 +2,20 @@
 
 #include "core/action_runner.h"
 #include "core/api_exception.h"
-#include "data/research_api.h"
+#include "data/member/research_repository.h"
 #include "features/research/research_reader_parts.h"
 #include "features/research/research_widgets.h"
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/labels.h"
-#include "widgets/markdown_view.h"
-#include "widgets/notice.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/pages/surface_page.h"
+#include "widgets/prompts/bottom_sheet.h"
+#include "widgets/prompts/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
+#include "widgets/text/labels.h"
+#include "widgets/text/markdown_view.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "features/research/research_detail_screen.h"
 #include "features/research/research_editor_screen.h"
 #include "features/research/research_reader_screen.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 
 namespace research_routes {
 

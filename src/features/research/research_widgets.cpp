@@ -2,10 +2,10 @@
 
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
-#include "widgets/card_delegate.h"
-#include "widgets/labels.h"
+#include "widgets/lists/card_delegate.h"
 #include "widgets/progress_line.h"
 #include "widgets/quib/quib_card.h"
+#include "widgets/text/labels.h"
 
 #include <QAbstractButton>
 #include <QKeySequence>

@@ -1,11 +1,11 @@
 #include "features/research_tools/buy_tool_button.h"
 
 #include "core/action_runner.h"
-#include "data/orders_repository.h"
+#include "data/member/orders_repository.h"
 #include "features/orders/order_detail_screen.h"
 #include "features/payments/pay_order_routes.h"
-#include "widgets/navigator.h"
-#include "widgets/notice.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/prompts/notice.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/tool.h"
+#include "models/member/tool.h"
 #include "widgets/quib/quib_button.h"
 
 /// "Buy now · <price>": creates the order for the tool, opens the pay-order screen at once and,

@@ -1,7 +1,7 @@
 #include "features/research_tools/tool_card_delegate.h"
 
-#include "data/currency_repository.h"
-#include "models/tool.h"
+#include "data/member/currency_repository.h"
+#include "models/member/tool.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/providers/provider_element.h"
-#include "widgets/card_delegate.h"
-#include "widgets/price_label.h"
+#include "widgets/lists/card_delegate.h"
+#include "widgets/text/price_label.h"
 
 class ProviderContainer;
 struct CurrencyRates;

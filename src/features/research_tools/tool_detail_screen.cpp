@@ -1,15 +1,15 @@
 #include "features/research_tools/tool_detail_screen.h"
 
-#include "data/currency_repository.h"
-#include "data/tools_repository.h"
+#include "data/member/currency_repository.h"
+#include "data/member/tools_repository.h"
 #include "features/research_tools/buy_tool_button.h"
 #include "theme/app_theme.h"
 #include "widgets/async_value_view.h"
-#include "widgets/labels.h"
-#include "widgets/price_label.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/pages/surface_page.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
+#include "widgets/text/labels.h"
+#include "widgets/text/price_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

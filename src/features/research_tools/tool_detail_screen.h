@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/providers/provider_element.h"
-#include "models/tool.h"
-#include "widgets/page_scaffold.h"
+#include "models/member/tool.h"
+#include "widgets/pages/page_scaffold.h"
 
 class AsyncValueViewBase;
 

@@ -1,9 +1,9 @@
 #include "features/research_tools/tools_screen.h"
 
-#include "data/tools_repository.h"
+#include "data/member/tools_repository.h"
 #include "features/research_tools/tool_card_delegate.h"
 #include "features/research_tools/tool_detail_screen.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 
 ToolsScreen::ToolsScreen(QWidget *parent)
     : CardListPage(QStringLiteral("Research Tools"), parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/card_list_page.h"
+#include "widgets/lists/card_list_page.h"
 
 /// "Research Tools": the tools on sale as a list of cards; a card opens its tool.
 class ToolsScreen : public CardListPage

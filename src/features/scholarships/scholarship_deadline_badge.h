@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/scholarship.h"
+#include "models/member/scholarship.h"
 #include "widgets/quib/quib_badge.h"
 
 /// The deadline of a scholarship as a badge: the server's label (or "—"), red once the offer

@@ -1,15 +1,15 @@
 #include "features/scholarships/scholarship_detail_screen.h"
 
-#include "data/scholarships_repository.h"
+#include "data/member/scholarships_repository.h"
 #include "features/orders/order_detail_screen.h"
 #include "features/scholarships/scholarship_deadline_badge.h"
 #include "theme/app_theme.h"
 #include "widgets/async_value_view.h"
-#include "widgets/labels.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/pages/surface_page.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/scholarship.h"
-#include "widgets/page_scaffold.h"
+#include "models/member/scholarship.h"
+#include "widgets/pages/page_scaffold.h"
 
 class AsyncValueViewBase;
 

@@ -1,9 +1,9 @@
 #include "features/scholarships/scholarships_screen.h"
 
-#include "data/scholarships_repository.h"
+#include "data/member/scholarships_repository.h"
 #include "features/scholarships/scholarship_card_delegate.h"
 #include "features/scholarships/scholarship_detail_screen.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 
 ScholarshipsScreen::ScholarshipsScreen(QWidget *parent)
     : CardListPage(QStringLiteral("Scholarships"), parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/card_list_page.h"
+#include "widgets/lists/card_list_page.h"
 
 /// "Scholarships": the published offers as cards; a card opens its offer.
 class ScholarshipsScreen : public CardListPage

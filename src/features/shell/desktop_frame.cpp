@@ -9,9 +9,9 @@
 #include "features/shell/shell_index.h"
 #include "features/shell/sidebar.h"
 #include "theme/theme_colors.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/navigator.h"
-#include "widgets/notice.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/prompts/bottom_sheet.h"
+#include "widgets/prompts/notice.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,5 +1,6 @@
 #include "features/shell/destinations.h"
 
+#include "features/admin/admin_system_tiles.h"
 #include "features/admin/assets/admin_assets_screen.h"
 #include "features/admin/assistant/ai_assistant_screen.h"
 #include "features/admin/catalogue/admin_catalogue_screen.h"
@@ -12,7 +13,6 @@
 #include "features/admin/payments/admin_payments_screen.h"
 #include "features/admin/reports/admin_reports_screen.h"
 #include "features/admin/research_review/admin_research_screen.h"
-#include "features/admin/system/admin_system_screen.h"
 #include "features/admin/tasks/admin_tasks_screen.h"
 #include "features/admin/team_chat/team_chat_screen.h"
 #include "features/admin/users/admin_users_screen.h"
@@ -32,7 +32,7 @@
 #include "features/studio/studio_screen.h"
 #include "features/subscriptions/subscriptions_screen.h"
 #include "features/support/help_screen.h"
-#include "widgets/placeholder_page.h"
+#include "widgets/pages/placeholder_page.h"
 
 #include <algorithm>
 
@@ -79,7 +79,7 @@ std::function<QWidget *()> screenFor(const QString &key, const QString &label)
         { QStringLiteral("ai-assistant"), [] { return new AiAssistantScreen; } },
         { QStringLiteral("admin-tasks"), [] { return new AdminTasksScreen; } },
         { QStringLiteral("admin-notes"), [] { return new AdminNotesScreen; } },
-        { QStringLiteral("admin-system"), [] { return new AdminSystemScreen; } },
+        { QStringLiteral("admin-system"), [] { return new AdminSystemScreen(systemTiles()); } },
         { QStringLiteral("admin-research"), [] { return new AdminResearchScreen; } },
         { QStringLiteral("admin-finance"), [] { return new AdminFinanceScreen; } },
         { QStringLiteral("admin-vpn"), [] { return new AdminVpnScreen; } },

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/user.h"
+#include "models/member/user.h"
 
 #include <QList>
 #include <QString>

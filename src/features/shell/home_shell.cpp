@@ -6,7 +6,7 @@
 #include "features/shell/desktop_layout.h"
 #include "features/shell/more_sheet.h"
 #include "features/shell/shell_index.h"
-#include "widgets/bottom_sheet.h"
+#include "widgets/prompts/bottom_sheet.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>

@@ -3,7 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/bottom_sheet.h"
+#include "widgets/prompts/bottom_sheet.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
 

@@ -2,8 +2,8 @@
 
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/brand_logo.h"
-#include "widgets/key_activation.h"
+#include "widgets/forms/key_activation.h"
+#include "widgets/media/brand_logo.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

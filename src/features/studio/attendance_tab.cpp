@@ -1,11 +1,11 @@
 #include "features/studio/attendance_tab.h"
 
 #include "core/format.h"
-#include "features/studio/extras_cards.h"
-#include "features/studio/extras_delegates.h"
+#include "features/kit/extras_cards.h"
+#include "features/kit/extras_delegates.h"
 #include "theme/theme_colors.h"
-#include "widgets/flow_layout.h"
-#include "widgets/labels.h"
+#include "widgets/pages/flow_layout.h"
+#include "widgets/text/labels.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

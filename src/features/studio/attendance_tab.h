@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/studio_extras_api.h"
-#include "widgets/card_list_page.h"
+#include "data/member/studio_extras_repository.h"
+#include "widgets/lists/card_list_page.h"
 
 #include <optional>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "features/studio/extras_dialogs.h"
 
-#include "widgets/prompt_dialog.h"
+#include "widgets/prompts/prompt_dialog.h"
 
 namespace extras_dialogs {
 

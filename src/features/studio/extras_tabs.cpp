@@ -1,10 +1,10 @@
 #include "features/studio/extras_tabs.h"
 
 #include "core/open_external.h"
-#include "data/studio_extras_api.h"
+#include "data/member/studio_extras_repository.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
 #include "widgets/quib/quib_button.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,8 +3,8 @@
 // The Recordings, Materials and Members tabs of the class extras page: each lists one part
 // of the class's extras, with the button that adds to it for who manages the class.
 
-#include "features/studio/extras_delegates.h"
-#include "widgets/card_list_page.h"
+#include "features/kit/extras_delegates.h"
+#include "widgets/lists/card_list_page.h"
 
 #include <QCoro/QCoroTask>
 #include <functional>

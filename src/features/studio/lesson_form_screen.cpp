@@ -2,17 +2,17 @@
 
 #include "core/action_runner.h"
 
-#include "data/studio_api.h"
+#include "data/member/studio_repository.h"
 #include "features/studio/studio_form_parts.h"
 #include "features/studio/studio_pickers.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/file_chooser.h"
-#include "widgets/form_choice.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
-#include "widgets/labels.h"
+#include "widgets/forms/file_chooser.h"
+#include "widgets/forms/form_choice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
 #include "widgets/quib/quib_card.h"
+#include "widgets/text/labels.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

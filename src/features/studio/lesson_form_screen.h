@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/studio/studio_form_page.h"
-#include "models/studio.h"
+#include "models/member/studio.h"
 
 #include <optional>
 

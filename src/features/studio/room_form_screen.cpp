@@ -2,12 +2,12 @@
 
 #include "core/action_runner.h"
 #include "core/format.h"
-#include "data/studio_api.h"
+#include "data/member/studio_repository.h"
 #include "features/studio/studio_form_parts.h"
 #include "features/studio/studio_pickers.h"
-#include "widgets/form_choice.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
+#include "widgets/forms/form_choice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 // What the teaching studio's cards show: the actions a class allows, the badges and the
 // small grey lines of classes and lesson videos.
 
-#include "models/studio.h"
+#include "models/member/studio.h"
 #include "widgets/quib/quib_badge.h"
 
 #include <QList>

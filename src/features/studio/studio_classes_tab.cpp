@@ -2,13 +2,13 @@
 
 #include "core/action_runner.h"
 #include "core/api_exception.h"
-#include "data/studio_api.h"
+#include "data/member/studio_repository.h"
 #include "features/learning/learning_routes.h"
 #include "features/learning/learning_widgets.h"
 #include "features/studio/studio_delegates.h"
 #include "features/studio/studio_routes.h"
-#include "widgets/card_list_view.h"
-#include "widgets/notice.h"
+#include "widgets/lists/card_list_view.h"
+#include "widgets/prompts/notice.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QMenu>

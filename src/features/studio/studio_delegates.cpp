@@ -3,7 +3,7 @@
 #include "features/learning/learning_tile_painters.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/card_buttons.h"
+#include "widgets/lists/card_buttons.h"
 
 #include <QPainter>
 

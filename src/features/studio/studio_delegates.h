@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/studio/studio_cards.h"
-#include "widgets/card_delegate.h"
+#include "widgets/lists/card_delegate.h"
 
 #include <QList>
 #include <functional>

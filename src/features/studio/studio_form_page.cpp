@@ -3,10 +3,10 @@
 #include "core/action_runner.h"
 #include "core/api_exception.h"
 #include "core/log.h"
-#include "widgets/form_frame.h"
-#include "widgets/navigator.h"
-#include "widgets/notice.h"
-#include "widgets/scroll_column.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/prompts/notice.h"
 #include "widgets/spinner.h"
 
 #include <QStackedWidget>

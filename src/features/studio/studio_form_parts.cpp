@@ -1,7 +1,7 @@
 #include "features/studio/studio_form_parts.h"
 
 #include "core/format.h"
-#include "widgets/form_frame.h"
+#include "widgets/forms/form_frame.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // What the class form and the lesson form share: their choices filled from the studio's
 // home, the upload line and the pickers' dates.
 
-#include "models/studio.h"
-#include "widgets/form_choice.h"
+#include "models/member/studio.h"
+#include "widgets/forms/form_choice.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "features/studio/studio_lessons_tab.h"
 
-#include "data/studio_api.h"
+#include "data/member/studio_repository.h"
 #include "features/learning/learning_widgets.h"
 #include "features/studio/studio_delegates.h"
 #include "features/studio/studio_routes.h"

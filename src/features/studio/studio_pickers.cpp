@@ -1,8 +1,8 @@
 #include "features/studio/studio_pickers.h"
 
 #include "features/studio/studio_form_parts.h"
-#include "widgets/file_chooser.h"
-#include "widgets/prompt_dialog.h"
+#include "widgets/forms/file_chooser.h"
+#include "widgets/prompts/prompt_dialog.h"
 
 #include <QCalendarWidget>
 #include <QDateTime>

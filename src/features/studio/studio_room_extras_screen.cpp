@@ -3,15 +3,15 @@
 #include "core/action_runner.h"
 #include "core/api_exception.h"
 #include "core/log.h"
-#include "data/studio_extras_api.h"
+#include "data/member/studio_extras_repository.h"
+#include "features/kit/member_picker_sheet.h"
 #include "features/studio/attendance_tab.h"
 #include "features/studio/extras_dialogs.h"
 #include "features/studio/extras_tabs.h"
-#include "features/studio/member_picker_sheet.h"
 #include "features/studio/studio_pickers.h"
 #include "widgets/busy_line.h"
-#include "widgets/navigator.h"
-#include "widgets/notice.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/prompts/notice.h"
 
 #include <QPointer>
 

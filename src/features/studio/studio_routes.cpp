@@ -5,7 +5,7 @@
 #include "features/studio/lesson_form_screen.h"
 #include "features/studio/room_form_screen.h"
 #include "features/studio/studio_room_extras_screen.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 
 namespace studio_routes {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/tabbed_lists_page.h"
+#include "widgets/lists/tabbed_lists_page.h"
 
 class StudioClassesTab;
 class StudioLessonsTab;

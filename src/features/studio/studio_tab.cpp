@@ -1,7 +1,7 @@
 #include "features/studio/studio_tab.h"
 
 #include "core/action_runner.h"
-#include "data/studio_api.h"
+#include "data/member/studio_repository.h"
 #include "widgets/quib/quib_button.h"
 
 StudioTab::StudioTab(const QString &buttonLabel, const QString &buttonIcon,

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/studio.h"
-#include "widgets/card_list_page.h"
+#include "models/member/studio.h"
+#include "widgets/lists/card_list_page.h"
 
 #include <QCoro/QCoroTask>
 #include <functional>

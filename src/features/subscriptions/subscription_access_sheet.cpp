@@ -2,13 +2,13 @@
 
 #include "core/action_runner.h"
 #include "core/providers/provider_container.h"
-#include "data/subscriptions_repository.h"
+#include "data/member/subscriptions_repository.h"
 #include "theme/theme_colors.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/labels.h"
-#include "widgets/notice.h"
+#include "widgets/prompts/bottom_sheet.h"
+#include "widgets/prompts/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/spinner.h"
+#include "widgets/text/labels.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

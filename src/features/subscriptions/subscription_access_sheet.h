@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/subscription.h"
+#include "models/member/subscription.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

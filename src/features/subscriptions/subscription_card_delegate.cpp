@@ -1,9 +1,9 @@
 #include "features/subscriptions/subscription_card_delegate.h"
 
-#include "models/subscription.h"
+#include "models/member/subscription.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/text_advance.h"
+#include "widgets/text/text_advance.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "features/subscriptions/subscriptions_screen.h"
 
 #include "core/action_runner.h"
-#include "data/subscriptions_repository.h"
+#include "data/member/subscriptions_repository.h"
 #include "features/subscriptions/subscription_access_sheet.h"
 #include "features/subscriptions/subscription_card_delegate.h"
 

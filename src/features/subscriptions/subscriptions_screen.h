@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/card_list_page.h"
+#include "widgets/lists/card_list_page.h"
 
 /// "Subscriptions": the member's subscriptions as cards; a card opens the sheet with its
 /// login details.

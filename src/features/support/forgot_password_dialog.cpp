@@ -2,10 +2,10 @@
 
 #include "core/api_exception.h"
 #include "core/providers/provider_container.h"
-#include "data/support_repository.h"
+#include "data/member/support_repository.h"
 #include "features/profile/account_dialog.h"
-#include "widgets/form_field.h"
-#include "widgets/notice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/prompts/notice.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -7,7 +7,7 @@
 #include "support/run_task.h"
 #include "support/test_api.h"
 #include "support/test_registry.h"
-#include "widgets/network_image.h"
+#include "widgets/media/network_image.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

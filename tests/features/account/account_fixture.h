@@ -3,8 +3,8 @@
 #include "features/auth/auth_controller.h"
 #include "features/profile/account_dialog.h"
 #include "support/test_app.h"
-#include "widgets/form_field.h"
-#include "widgets/navigator.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/pages/navigator.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QLabel>

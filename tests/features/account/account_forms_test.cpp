@@ -6,8 +6,8 @@
 #include "features/profile/edit_profile_screen.h"
 #include "features/support/help_screen.h"
 #include "support/test_registry.h"
-#include "widgets/form_frame.h"
-#include "widgets/form_rules.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/forms/form_rules.h"
 
 using namespace account_test;
 

@@ -4,8 +4,8 @@
 #include "features/profile/account_dialog.h"
 #include "features/support/help_screen.h"
 #include "support/test_registry.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QAbstractButton>

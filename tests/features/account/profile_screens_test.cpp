@@ -6,7 +6,7 @@
 #include "features/profile/profile_screen.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
 

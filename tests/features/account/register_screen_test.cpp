@@ -1,8 +1,8 @@
 #include "account_fixture.h"
 #include "features/auth/register_screen.h"
 #include "support/test_registry.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QLineEdit>

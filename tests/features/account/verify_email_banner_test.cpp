@@ -1,7 +1,7 @@
 #include "account_fixture.h"
 #include "features/auth/verify_email_banner.h"
 #include "support/test_registry.h"
-#include "widgets/bottom_sheet.h"
+#include "widgets/prompts/bottom_sheet.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "data/admin_accounts_api.h"
+#include "data/admin/admin_accounts_repository.h"
 #include "features/admin/accounts/account_detail_screen.h"
 #include "features/admin/accounts/account_form_screen.h"
 #include "features/admin/accounts/account_form_values.h"
@@ -14,8 +14,8 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/form_field.h"
-#include "widgets/navigator.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/pages/navigator.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QApplication>

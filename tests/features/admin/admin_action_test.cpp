@@ -2,7 +2,7 @@
 #include "features/admin/admin_action.h"
 #include "support/shown_navigator.h"
 #include "support/test_registry.h"
-#include "widgets/bottom_sheet.h"
+#include "widgets/prompts/bottom_sheet.h"
 
 #include <QPlainTextEdit>
 #include <QTest>

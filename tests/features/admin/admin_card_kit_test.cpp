@@ -1,6 +1,6 @@
 #include "features/admin/admin_person_card.h"
 #include "support/test_registry.h"
-#include "widgets/card_list_view.h"
+#include "widgets/lists/card_list_view.h"
 #include "widgets/quib/quib_badge.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "features/admin/admin_common.h"
 #include "features/admin/admin_form_kit.h"
 #include "support/test_registry.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/prompts/bottom_sheet.h"
 #include "widgets/quib/quib_badge.h"
 
 #include <QAbstractButton>

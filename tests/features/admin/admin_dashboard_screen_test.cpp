@@ -1,5 +1,5 @@
 #include "features/admin/dashboard/admin_dashboard_screen.h"
-#include "features/notifications/notification_bell.h"
+#include "features/kit/notification_bell.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"

@@ -2,8 +2,8 @@
 #include "features/admin/admin_form_kit.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/form_choice.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/form_choice.h"
+#include "widgets/forms/form_field.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QApplication>

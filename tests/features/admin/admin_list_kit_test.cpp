@@ -2,7 +2,7 @@
 #include "features/admin/admin_chip_button.h"
 #include "features/admin/admin_list_page.h"
 #include "support/test_registry.h"
-#include "widgets/bottom_sheet.h"
+#include "widgets/prompts/bottom_sheet.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "features/admin/admin_list_page.h"
 #include "features/admin/admin_search_field.h"
 #include "support/test_registry.h"
-#include "widgets/amount_card_delegate.h"
+#include "widgets/lists/amount_card_delegate.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QAction>

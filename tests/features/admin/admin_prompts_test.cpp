@@ -1,7 +1,7 @@
 #include "features/admin/admin_common.h"
 #include "support/test_registry.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/prompts/bottom_sheet.h"
 
 #include <QPlainTextEdit>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "data/admin_api.h"
+#include "data/admin/admin_repository.h"
 #include "features/auth/auth_controller.h"
 #include "support/run_task.h"
 #include "support/test_app.h"

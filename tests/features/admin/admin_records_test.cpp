@@ -1,6 +1,6 @@
 #include "core/json.h"
-#include "data/admin_api.h"
-#include "models/admin.h"
+#include "data/admin/admin_repository.h"
+#include "models/admin/admin.h"
 #include "support/shown_values.h"
 #include "support/test_registry.h"
 

@@ -1,5 +1,5 @@
 #include "core/api_exception.h"
-#include "data/admin_api.h"
+#include "data/admin/admin_repository.h"
 #include "support/run_task.h"
 #include "support/test_api.h"
 #include "support/test_registry.h"

@@ -1,5 +1,5 @@
 #include "core/json.h"
-#include "data/admin_team_api.h"
+#include "data/admin/admin_team_repository.h"
 #include "features/admin/admin_form_fields.h"
 #include "features/admin/team/admin_team_screen.h"
 #include "features/admin/team/team_member_card_delegate.h"
@@ -8,10 +8,10 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/bottom_sheet.h"
 #include "widgets/floating_action_button.h"
-#include "widgets/form_field.h"
-#include "widgets/navigator.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/prompts/bottom_sheet.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QCheckBox>

@@ -1,15 +1,15 @@
-#include "data/admin_accounts_api.h"
+#include "data/admin/admin_accounts_repository.h"
 #include "features/admin/accounts/account_detail_screen.h"
+#include "features/admin/accounts/ai_plans/ai_plans_screen.h"
+#include "features/admin/accounts/ai_plans/plan_summary.h"
+#include "features/admin/accounts/ai_plans/plan_texts.h"
 #include "features/admin/admin_filter_bar.h"
-#include "features/admin/ai_plans/ai_plans_screen.h"
-#include "features/admin/ai_plans/plan_summary.h"
-#include "features/admin/ai_plans/plan_texts.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #include "core/json.h"
-#include "data/admin_team_api.h"
+#include "data/admin/admin_team_repository.h"
 #include "features/admin/accounts/account_detail_screen.h"
 #include "features/admin/notes/admin_notes_screen.h"
 #include "features/admin/notes/team_note_card.h"
@@ -10,8 +10,8 @@
 #include "support/app_window.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/form_field.h"
-#include "widgets/prompt_dialog.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/prompts/prompt_dialog.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "core/json.h"
-#include "data/admin_accounts_api.h"
-#include "data/admin_team_api.h"
+#include "data/admin/admin_accounts_repository.h"
+#include "data/admin/admin_team_repository.h"
 #include "support/run_task.h"
 #include "support/shown_values.h"
 #include "support/test_api.h"

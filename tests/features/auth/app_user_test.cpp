@@ -1,5 +1,5 @@
 #include "core/json.h"
-#include "models/user.h"
+#include "models/member/user.h"
 #include "support/test_registry.h"
 
 #include <QTest>

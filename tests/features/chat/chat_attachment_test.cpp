@@ -1,5 +1,5 @@
 #include "features/chat/chat_media_player_screen.h"
-#include "features/chat/chat_temp_files.h"
+#include "features/kit/chat_temp_files.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 

@@ -1,6 +1,6 @@
 #include "core/api_exception.h"
-#include "data/chat_repository.h"
-#include "features/chat/chat_file_cache.h"
+#include "data/member/chat_repository.h"
+#include "features/kit/chat_file_cache.h"
 #include "support/run_task.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"

@@ -1,6 +1,6 @@
 #include "core/json.h"
-#include "data/chat_repository.h"
-#include "models/chat_message.h"
+#include "data/member/chat_repository.h"
+#include "models/member/chat_message.h"
 #include "support/test_registry.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "data/chat_repository.h"
+#include "data/member/chat_repository.h"
 #include "support/run_task.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"

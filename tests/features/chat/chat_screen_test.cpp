@@ -1,7 +1,7 @@
-#include "features/chat/chat_composer.h"
 #include "features/chat/chat_screen.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
+#include "widgets/forms/chat_composer.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #include "core/api_exception.h"
 #include "core/json.h"
-#include "data/dashboard_repository.h"
+#include "data/member/dashboard_repository.h"
 #include "support/run_task.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"

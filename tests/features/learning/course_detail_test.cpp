@@ -1,4 +1,4 @@
-#include "features/learning/course_detail_screen.h"
+#include "features/learning/courses/course_detail_screen.h"
 #include "features/learning/learning_home_screen.h"
 #include "features/learning/learning_pages.h"
 #include "support/test_app.h"

@@ -1,14 +1,14 @@
-#include "features/learning/courses_screen.h"
+#include "features/learning/courses/courses_screen.h"
+#include "features/learning/courses/lessons_screen.h"
 #include "features/learning/learning_home_screen.h"
 #include "features/learning/learning_more_screens.h"
 #include "features/learning/learning_pages.h"
-#include "features/learning/lessons_screen.h"
-#include "features/learning/rooms_screen.h"
+#include "features/learning/rooms/rooms_screen.h"
 #include "features/shell/destinations.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 
 #include <QAbstractButton>
 #include <QTest>

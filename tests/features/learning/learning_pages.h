@@ -3,7 +3,7 @@
 // What the learning screen tests read off a page: its section headers and tiles, in order.
 
 #include "features/learning/learning_widgets.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 
 #include <QLabel>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "core/api_exception.h"
 #include "core/json.h"
-#include "data/learning_api.h"
+#include "data/member/learning_repository.h"
 #include "support/run_task.h"
 #include "support/test_api.h"
 #include "support/test_app.h"

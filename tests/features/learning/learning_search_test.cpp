@@ -1,5 +1,5 @@
 #include "core/api_client.h"
-#include "data/learning_api.h"
+#include "data/member/learning_repository.h"
 #include "features/learning/learning_more_screens.h"
 #include "features/learning/learning_pages.h"
 #include "support/test_app.h"

@@ -1,10 +1,10 @@
 // The lesson video on the real media player, playing a small generated clip from the fake
 // server (which answers byte ranges, as players ask when they seek).
 
-#include "features/learning/lesson_video.h"
+#include "features/learning/courses/lesson_video.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/video_player.h"
+#include "widgets/media/video_player.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "features/learning/lesson_video.h"
+#include "features/learning/courses/lesson_video.h"
 #include "features/learning/scripted_video_player.h"
 #include "support/link_recorder.h"
 #include "support/test_app.h"

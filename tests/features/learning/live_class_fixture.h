@@ -4,8 +4,8 @@
 // fake server lets the member join, and what the tests read off the screen.
 
 #include "core/media/scripted_media_room.h"
-#include "features/learning/live_class_screen.h"
-#include "features/learning/live_control_bar.h"
+#include "features/learning/rooms/live_class_screen.h"
+#include "features/learning/rooms/live_control_bar.h"
 #include "support/test_app.h"
 
 #include <QLabel>

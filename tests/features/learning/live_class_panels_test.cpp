@@ -6,9 +6,9 @@
 #include "features/learning/live/live_poll_panel.h"
 #include "features/learning/live/live_side_channel.h"
 #include "features/learning/live_class_fixture.h"
-#include "features/learning/live_panel_strip.h"
+#include "features/learning/rooms/live_panel_strip.h"
 #include "support/test_registry.h"
-#include "widgets/card_list_view.h"
+#include "widgets/lists/card_list_view.h"
 
 #include <QDesktopServices>
 #include <QPlainTextEdit>

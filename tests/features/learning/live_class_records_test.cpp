@@ -1,5 +1,5 @@
 #include "core/json.h"
-#include "models/live_class.h"
+#include "models/member/live_class.h"
 #include "support/test_registry.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "core/media/media_address.h"
 #include "core/media/scripted_media_room.h"
-#include "features/learning/live_class_rules.h"
-#include "models/live_class.h"
+#include "features/learning/rooms/live_class_rules.h"
+#include "models/member/live_class.h"
 #include "support/test_registry.h"
 
 #include <QTest>

@@ -6,8 +6,8 @@
 #include "features/learning/live/live_side_channel.h"
 #include "features/learning/live_class_fixture.h"
 #include "support/test_registry.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/card_list_view.h"
+#include "widgets/lists/card_list_view.h"
+#include "widgets/prompts/bottom_sheet.h"
 
 #include <QCheckBox>
 #include <QComboBox>

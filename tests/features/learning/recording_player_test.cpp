@@ -1,9 +1,9 @@
-#include "features/learning/recording_player_screen.h"
+#include "features/learning/rooms/recording_player_screen.h"
 #include "features/learning/scripted_video_player.h"
 #include "support/link_recorder.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/video_surface.h"
+#include "widgets/media/video_surface.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,11 +1,11 @@
-#include "features/learning/room_detail_screen.h"
-#include "features/learning/rooms_screen.h"
+#include "features/learning/rooms/room_detail_screen.h"
+#include "features/learning/rooms/rooms_screen.h"
 #include "features/shell/destinations.h"
 #include "support/link_recorder.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QLabel>

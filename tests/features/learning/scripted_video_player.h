@@ -2,7 +2,7 @@
 
 #include "core/await_signal.h"
 #include "core/providers/provider_container.h"
-#include "widgets/video_player.h"
+#include "widgets/media/video_player.h"
 
 #include <QList>
 #include <QPointer>

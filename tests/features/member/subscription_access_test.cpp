@@ -1,13 +1,13 @@
-#include "data/subscriptions_repository.h"
+#include "data/member/subscriptions_repository.h"
 #include "features/subscriptions/subscription_access_sheet.h"
 #include "features/subscriptions/subscription_card_delegate.h"
 #include "features/subscriptions/subscriptions_screen.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/bottom_sheet.h"
+#include "widgets/lists/record_list_model.h"
+#include "widgets/prompts/bottom_sheet.h"
 #include "widgets/quib/quib_button.h"
-#include "widgets/record_list_model.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
-#include "data/orders_repository.h"
-#include "data/tools_repository.h"
+#include "data/member/orders_repository.h"
+#include "data/member/tools_repository.h"
 #include "features/orders/order_detail_screen.h"
 #include "features/payments/pay_order_screen.h"
 #include "features/research_tools/buy_tool_button.h"
@@ -8,8 +8,8 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/navigator.h"
-#include "widgets/price_label.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/text/price_label.h"
 
 #include <QLabel>
 #include <QListView>

@@ -1,9 +1,9 @@
-#include "data/notifications_repository.h"
-#include "features/notifications/notification_bell.h"
+#include "data/member/notifications_repository.h"
+#include "features/kit/notification_bell.h"
 #include "features/notifications/notifications_screen.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 
 #include <QTest>
 

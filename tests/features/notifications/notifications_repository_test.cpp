@@ -1,5 +1,5 @@
 #include "core/json.h"
-#include "data/notifications_repository.h"
+#include "data/member/notifications_repository.h"
 #include "support/run_task.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"

@@ -1,12 +1,12 @@
-#include "data/notifications_repository.h"
+#include "data/member/notifications_repository.h"
 #include "features/notifications/notification_row_delegate.h"
 #include "features/notifications/notifications_screen.h"
 #include "features/orders/order_detail_screen.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/navigator.h"
-#include "widgets/record_list_model.h"
+#include "widgets/lists/record_list_model.h"
+#include "widgets/pages/navigator.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>

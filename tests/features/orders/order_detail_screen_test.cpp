@@ -1,9 +1,9 @@
-#include "data/orders_repository.h"
+#include "data/member/orders_repository.h"
 #include "features/orders/order_detail_screen.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QClipboard>

@@ -3,8 +3,8 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/navigator.h"
-#include "widgets/record_list_model.h"
+#include "widgets/lists/record_list_model.h"
+#include "widgets/pages/navigator.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "data/orders_repository.h"
-#include "data/payments_repository.h"
+#include "data/member/orders_repository.h"
+#include "data/member/payments_repository.h"
 #include "features/payments/gateway_wait_screen.h"
 #include "payment_fixture.h"
 #include "support/test_registry.h"

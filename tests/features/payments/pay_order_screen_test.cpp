@@ -7,7 +7,7 @@
 #include "payment_fixture.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "features/auth/auth_controller.h"
 #include "support/test_app.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 
 #include <QDesktopServices>
 #include <QLabel>

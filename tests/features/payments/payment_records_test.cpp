@@ -1,7 +1,7 @@
 #include "core/json.h"
 #include "features/payments/pay_order_screen.h"
-#include "models/gateway_payment.h"
-#include "models/payment.h"
+#include "models/member/gateway_payment.h"
+#include "models/member/payment.h"
 #include "payment_fixture.h"
 #include "support/test_registry.h"
 

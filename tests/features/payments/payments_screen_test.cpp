@@ -2,7 +2,7 @@
 #include "payment_fixture.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/record_list_model.h"
+#include "widgets/lists/record_list_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QListView>

@@ -1,9 +1,9 @@
 #include "core/format.h"
-#include "data/currency_repository.h"
+#include "data/member/currency_repository.h"
 #include "support/run_task.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/price_label.h"
+#include "widgets/text/price_label.h"
 
 #include <QTest>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "core/json.h"
-#include "models/currency.h"
-#include "models/product.h"
+#include "models/member/currency.h"
+#include "models/member/product.h"
 #include "support/test_registry.h"
 
 #include <QTest>

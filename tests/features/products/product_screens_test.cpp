@@ -1,4 +1,4 @@
-#include "data/orders_repository.h"
+#include "data/member/orders_repository.h"
 #include "features/orders/order_detail_screen.h"
 #include "features/products/product_card_delegate.h"
 #include "features/products/product_detail_screen.h"
@@ -7,11 +7,11 @@
 #include "support/test_images.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/navigator.h"
-#include "widgets/network_image.h"
+#include "widgets/lists/record_list_model.h"
+#include "widgets/media/network_image.h"
+#include "widgets/pages/navigator.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
-#include "widgets/record_list_model.h"
 
 #include <QImage>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #include "core/json.h"
-#include "data/research_author_api.h"
+#include "data/member/research_author_repository.h"
 #include "support/run_task.h"
 #include "support/shown_values.h"
 #include "support/test_api.h"

@@ -6,9 +6,9 @@
 #include "features/research/research_editor_screen.h"
 #include "support/test_app.h"
 #include "widgets/async_value_view.h"
-#include "widgets/form_field.h"
-#include "widgets/navigator.h"
-#include "widgets/prompt_dialog.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/prompts/prompt_dialog.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -2,8 +2,8 @@
 #include "features/research/research_editor_screen.h"
 #include "research_fixture.h"
 #include "support/test_registry.h"
-#include "widgets/bottom_sheet.h"
 #include "widgets/busy_line.h"
+#include "widgets/prompts/bottom_sheet.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QFileDialog>

@@ -1,12 +1,12 @@
-#include "data/research_api.h"
+#include "data/member/research_repository.h"
 #include "features/research/research_reader_parts.h"
 #include "features/research/research_reader_screen.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/markdown_view.h"
+#include "widgets/prompts/bottom_sheet.h"
 #include "widgets/quib/quib_button.h"
+#include "widgets/text/markdown_view.h"
 
 #include <QLabel>
 #include <QScrollArea>

@@ -1,5 +1,5 @@
 #include "core/json.h"
-#include "models/research.h"
+#include "models/member/research.h"
 #include "support/shown_values.h"
 #include "support/test_registry.h"
 

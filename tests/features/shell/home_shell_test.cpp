@@ -10,9 +10,9 @@
 #include "support/signed_in_window.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/navigator.h"
-#include "widgets/notice.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/prompts/bottom_sheet.h"
+#include "widgets/prompts/notice.h"
 
 #include <QAbstractButton>
 #include <QTest>

@@ -13,13 +13,13 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/card_list_page.h"
-#include "widgets/navigator.h"
+#include "widgets/lists/card_list_page.h"
+#include "widgets/lists/tabbed_lists_page.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/prompts/bottom_sheet.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/spinner.h"
-#include "widgets/tabbed_lists_page.h"
 
 #include <functional>
 

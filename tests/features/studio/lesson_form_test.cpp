@@ -1,13 +1,13 @@
-#include "data/studio_api.h"
+#include "data/member/studio_repository.h"
 #include "features/studio/lesson_form_screen.h"
 #include "features/studio/studio_fixture.h"
 #include "features/studio/studio_form_parts.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/form_choice.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
-#include "widgets/navigator.h"
+#include "widgets/forms/form_choice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/pages/navigator.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "core/json.h"
-#include "data/studio_extras_api.h"
-#include "features/studio/extras_cards.h"
-#include "models/studio_extras.h"
+#include "data/member/studio_extras_repository.h"
+#include "features/kit/extras_cards.h"
+#include "models/member/studio_extras.h"
 #include "support/test_registry.h"
 
 #include <QTest>

@@ -2,12 +2,12 @@
 
 // Replies shaped like the platform's studio answers, and what the studio tests look at.
 
-#include "models/studio.h"
+#include "models/member/studio.h"
 #include "support/fake_server.h"
 #include "support/test_app.h"
-#include "widgets/form_frame.h"
-#include "widgets/navigator.h"
-#include "widgets/prompt_dialog.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/prompts/prompt_dialog.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QCoreApplication>

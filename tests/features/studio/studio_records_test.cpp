@@ -1,6 +1,6 @@
 #include "core/json.h"
 #include "features/studio/studio_fixture.h"
-#include "models/studio.h"
+#include "models/member/studio.h"
 #include "support/test_registry.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "core/api_exception.h"
 #include "core/json.h"
-#include "data/studio_api.h"
+#include "data/member/studio_repository.h"
 #include "features/studio/studio_fixture.h"
 #include "support/log_capture.h"
 #include "support/run_task.h"

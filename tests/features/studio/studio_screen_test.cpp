@@ -1,6 +1,6 @@
 #include "core/api_exception.h"
-#include "data/studio_api.h"
-#include "features/learning/live_class_screen.h"
+#include "data/member/studio_repository.h"
+#include "features/learning/rooms/live_class_screen.h"
 #include "features/studio/lesson_form_screen.h"
 #include "features/studio/room_form_screen.h"
 #include "features/studio/studio_cards.h"
@@ -11,7 +11,7 @@
 #include "features/studio/studio_screen.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QListView>

@@ -1,13 +1,13 @@
 #include "features/admin/accounts/account_detail_screen.h"
 
-#include "data/admin_accounts_api.h"
+#include "data/admin/admin_accounts_repository.h"
 #include "features/admin/accounts/account_form_screen.h"
 #include "features/admin/admin_action.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 #include <QToolButton>

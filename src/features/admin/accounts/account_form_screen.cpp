@@ -5,9 +5,9 @@
 #include "features/admin/accounts/vault_product_picker.h"
 #include "features/admin/admin_form_fields.h"
 #include "theme/theme_colors.h"
-#include "widgets/form_field.h"
-#include "widgets/labels.h"
+#include "widgets/forms/form_field.h"
 #include "widgets/quib/quib_button.h"
+#include "widgets/text/labels.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "features/admin/accounts/account_form_values.h"
 
 #include "core/format.h"
-#include "data/admin_accounts_api.h"
+#include "data/admin/admin_accounts_repository.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "features/admin/accounts/admin_accounts_screen.h"
 
-#include "data/admin_accounts_api.h"
+#include "data/admin/admin_accounts_repository.h"
 #include "features/admin/accounts/account_detail_screen.h"
 #include "features/admin/accounts/account_form_screen.h"
+#include "features/admin/accounts/ai_plans/ai_plans_screen.h"
 #include "features/admin/accounts/vault_account_card_delegate.h"
-#include "features/admin/ai_plans/ai_plans_screen.h"
 #include "features/admin/open_then_refresh.h"
 #include "widgets/quib/quib_button.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/admin_accounts_api.h"
+#include "data/admin/admin_accounts_repository.h"
 #include "features/admin/admin_person_card.h"
 
 /// Paints a shared account of the vault list: the name in bold over the product (with

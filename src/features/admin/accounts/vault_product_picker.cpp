@@ -1,9 +1,9 @@
 #include "features/admin/accounts/vault_product_picker.h"
 
-#include "data/admin_accounts_api.h"
+#include "data/admin/admin_accounts_repository.h"
 #include "theme/theme_colors.h"
-#include "widgets/form_choice.h"
-#include "widgets/labels.h"
+#include "widgets/forms/form_choice.h"
+#include "widgets/text/labels.h"
 
 #include <QComboBox>
 #include <QLabel>

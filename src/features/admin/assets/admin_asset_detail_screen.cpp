@@ -1,7 +1,7 @@
 #include "features/admin/assets/admin_asset_detail_screen.h"
 
 #include "core/open_external.h"
-#include "data/admin_assets_api.h"
+#include "data/admin/admin_assets_repository.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/admin_detail_column.h"
 #include "features/admin/assets/admin_asset_form_screen.h"

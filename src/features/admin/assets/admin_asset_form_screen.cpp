@@ -1,10 +1,10 @@
 #include "features/admin/assets/admin_asset_form_screen.h"
 
-#include "data/admin_assets_api.h"
+#include "data/admin/admin_assets_repository.h"
 #include "features/admin/admin_form_fields.h"
-#include "widgets/form_choice.h"
-#include "widgets/form_field.h"
-#include "widgets/notice.h"
+#include "widgets/forms/form_choice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/prompts/notice.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/admin_form_scaffold.h"
-#include "models/admin_asset.h"
+#include "models/admin/admin_asset.h"
 
 #include <QDate>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "features/admin/assets/admin_assets_screen.h"
 
-#include "data/admin_assets_api.h"
+#include "data/admin/admin_assets_repository.h"
 #include "features/admin/admin_chip_button.h"
 #include "features/admin/assets/admin_asset_detail_screen.h"
 #include "features/admin/assets/admin_asset_form_screen.h"

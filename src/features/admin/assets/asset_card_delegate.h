@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/admin_person_card.h"
-#include "models/admin_asset.h"
+#include "models/admin/admin_asset.h"
 
 /// An asset in the register: its name with the state badge at the end, then what it is, from
 /// whom, how often and for how much, then who looks after it.

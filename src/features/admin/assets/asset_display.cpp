@@ -2,7 +2,7 @@
 
 #include "core/date_time.h"
 #include "core/format.h"
-#include "models/admin_asset.h"
+#include "models/admin/admin_asset.h"
 #include "widgets/quib/quib_badge.h"
 
 namespace asset_display {

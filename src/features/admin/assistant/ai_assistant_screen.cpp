@@ -2,17 +2,17 @@
 
 #include "core/action_runner.h"
 #include "core/api_exception.h"
-#include "data/ai_assistant_api.h"
+#include "data/admin/ai_assistant_repository.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/assistant/ai_bubble.h"
 #include "features/admin/assistant/ai_history_sheet.h"
-#include "features/chat/chat_composer.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/labels.h"
+#include "widgets/forms/chat_composer.h"
+#include "widgets/pages/surface_page.h"
+#include "widgets/prompts/bottom_sheet.h"
 #include "widgets/spinner.h"
-#include "widgets/surface_page.h"
+#include "widgets/text/labels.h"
 
 #include <QAbstractButton>
 #include <QEasingCurve>
@@ -146,7 +146,7 @@ QCoro::Task<> AiAssistantScreen::boot()
 QCoro::Task<> AiAssistantScreen::loadIndex()
 {
     QPointer<AiAssistantScreen> self(this);
-    AiAssistantApi &api = providers().read(aiAssistantApiProvider);
+    AiAssistantRepository &api = providers().read(aiAssistantApiProvider);
     AiAssistantIndex index = co_await api.index();
     if (self) {
         self->m_quick = std::move(index.quickQuestions);
@@ -158,7 +158,7 @@ QCoro::Task<> AiAssistantScreen::loadIndex()
 QCoro::Task<> AiAssistantScreen::open(qint64 id)
 {
     QPointer<AiAssistantScreen> self(this);
-    AiAssistantApi &api = providers().read(aiAssistantApiProvider);
+    AiAssistantRepository &api = providers().read(aiAssistantApiProvider);
     const quint64 ticket = ++m_showTicket;
     AiConversation conversation = co_await api.conversation(id);
     if (self && self->m_showTicket == ticket) {
@@ -169,7 +169,7 @@ QCoro::Task<> AiAssistantScreen::open(qint64 id)
 QCoro::Task<> AiAssistantScreen::start()
 {
     QPointer<AiAssistantScreen> self(this);
-    AiAssistantApi &api = providers().read(aiAssistantApiProvider);
+    AiAssistantRepository &api = providers().read(aiAssistantApiProvider);
     const quint64 ticket = ++m_showTicket;
     const AiNewConversation started = co_await api.start();
     if (self && self->m_showTicket == ticket) {
@@ -255,7 +255,7 @@ void AiAssistantScreen::send(const QString &text, const std::optional<QString> &
     appendBubble({ .role = QStringLiteral("user"), .content = trimmed });
     toBottom();
     QPointer<AiAssistantScreen> self(this);
-    AiAssistantApi *api = &providers().read(aiAssistantApiProvider);
+    AiAssistantRepository *api = &providers().read(aiAssistantApiProvider);
     // A reply for a conversation no longer open belongs to that one, not to the one shown.
     actions::run(this,
         [self, api, id, trimmed, questionId]() -> QCoro::Task<> {
@@ -332,7 +332,7 @@ void AiAssistantScreen::showHistory()
 void AiAssistantScreen::deleteConversation(qint64 id)
 {
     QPointer<AiAssistantScreen> self(this);
-    AiAssistantApi *api = &providers().read(aiAssistantApiProvider);
+    AiAssistantRepository *api = &providers().read(aiAssistantApiProvider);
     actions::run(this, [self, api, id]() -> QCoro::Task<> {
         co_await api->remove(id);
         if (self && self->m_openId == id) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/ai_assistant.h"
-#include "widgets/page_scaffold.h"
+#include "models/admin/ai_assistant.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

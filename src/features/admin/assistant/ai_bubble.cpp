@@ -2,8 +2,8 @@
 
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
-#include "widgets/markdown_view.h"
-#include "widgets/text_advance.h"
+#include "widgets/text/markdown_view.h"
+#include "widgets/text/text_advance.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/labels.h"
+#include "widgets/prompts/bottom_sheet.h"
+#include "widgets/text/labels.h"
 
 #include <QAbstractButton>
 #include <QLabel>

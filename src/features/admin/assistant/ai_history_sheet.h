@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/ai_assistant.h"
+#include "models/admin/ai_assistant.h"
 
 #include <QWidget>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/tabbed_lists_page.h"
+#include "widgets/lists/tabbed_lists_page.h"
 
 /// "Catalogue": the platform's sale items on tabs, one kind each; the first shows first.
 class AdminCatalogueScreen : public TabbedListsPage

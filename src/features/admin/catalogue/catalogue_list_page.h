@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/catalogue/catalogue_card.h"
-#include "widgets/card_list_page.h"
+#include "widgets/lists/card_list_page.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/form_rules.h"
+#include "widgets/forms/form_rules.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "features/admin/catalogue/catalogue_tools_tab.h"
 
-#include "data/admin_catalogue_api.h"
+#include "data/admin/admin_catalogue_repository.h"
 #include "features/admin/catalogue/catalogue_list_page.h"
 #include "features/admin/catalogue/tool_form_screen.h"
 #include "features/admin/open_then_refresh.h"

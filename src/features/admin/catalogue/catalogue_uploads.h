@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/admin_catalogue_api.h"
+#include "data/admin/admin_catalogue_repository.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

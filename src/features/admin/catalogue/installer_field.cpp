@@ -7,11 +7,11 @@
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/busy_line.h"
-#include "widgets/file_chooser.h"
-#include "widgets/labels.h"
-#include "widgets/notice.h"
+#include "widgets/forms/file_chooser.h"
+#include "widgets/prompts/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/spinner.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

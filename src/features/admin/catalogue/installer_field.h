@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/admin_catalogue_api.h"
-#include "widgets/file_chooser.h"
+#include "data/admin/admin_catalogue_repository.h"
+#include "widgets/forms/file_chooser.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>

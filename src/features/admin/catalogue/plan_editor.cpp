@@ -4,8 +4,8 @@
 #include "features/admin/admin_form_fields.h"
 #include "features/admin/catalogue/catalogue_numbers.h"
 #include "features/admin/catalogue/catalogue_uploads.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/prompts/bottom_sheet.h"
 
 #include <QLineEdit>
 #include <QPointer>

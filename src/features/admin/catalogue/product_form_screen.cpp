@@ -6,8 +6,8 @@
 #include "features/admin/catalogue/plan_editor.h"
 #include "features/admin/catalogue/product_plans_section.h"
 #include "features/admin/image_upload_field.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/prompts/bottom_sheet.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/admin_catalogue.h"
+#include "models/admin/admin_catalogue.h"
 
 #include <QWidget>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "features/admin/admin_form_kit.h"
 #include "features/admin/catalogue/catalogue_publish_rows.h"
 #include "features/admin/catalogue/catalogue_uploads.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
 
 #include <QPointer>
 

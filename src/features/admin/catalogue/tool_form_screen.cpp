@@ -5,7 +5,7 @@
 #include "features/admin/catalogue/catalogue_publish_rows.h"
 #include "features/admin/catalogue/catalogue_uploads.h"
 #include "features/admin/catalogue/installer_field.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
 
 #include <QLineEdit>
 #include <QPointer>

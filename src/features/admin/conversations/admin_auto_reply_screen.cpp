@@ -1,12 +1,12 @@
 #include "features/admin/conversations/admin_auto_reply_screen.h"
 
 #include "core/action_runner.h"
-#include "data/admin_api.h"
+#include "data/admin/admin_repository.h"
 #include "features/admin/admin_form_fields.h"
 #include "theme/theme_colors.h"
-#include "widgets/form_field.h"
-#include "widgets/labels.h"
-#include "widgets/notice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/prompts/notice.h"
+#include "widgets/text/labels.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "features/admin/conversations/admin_chat_screen.h"
 
-#include "data/admin_api.h"
+#include "data/admin/admin_repository.h"
 #include "features/admin/admin_chip_button.h"
 #include "features/admin/conversations/admin_auto_reply_screen.h"
 #include "features/admin/conversations/admin_chat_thread_screen.h"

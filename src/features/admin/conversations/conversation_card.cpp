@@ -1,6 +1,6 @@
 #include "features/admin/conversations/conversation_card.h"
 
-#include "features/notifications/notification_bell.h"
+#include "features/kit/notification_bell.h"
 #include "theme/theme_colors.h"
 
 namespace conversation_card {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/admin_person_card.h"
-#include "models/admin_conversation.h"
+#include "models/admin/admin_conversation.h"
 
 /// A conversation of the support inbox: the member's name with a presence dot, the last
 /// message ("You: " before the team's own) or else the e-mail, how long ago it moved, and at

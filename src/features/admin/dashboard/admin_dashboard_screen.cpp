@@ -1,19 +1,19 @@
 #include "features/admin/dashboard/admin_dashboard_screen.h"
 
-#include "data/dashboard_repository.h"
-#include "features/notifications/notification_bell.h"
+#include "data/member/dashboard_repository.h"
+#include "features/kit/notification_bell.h"
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
 #include "widgets/accessible_role.h"
 #include "widgets/async_value_view.h"
 #include "widgets/divider.h"
-#include "widgets/labels.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/pages/surface_page.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_page.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
 #include "widgets/stat_grid.h"
-#include "widgets/surface_page.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,17 +1,17 @@
 #include "features/admin/database/admin_database_screen.h"
 
-#include "data/admin_database_api.h"
+#include "data/admin/admin_database_repository.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/database/database_texts.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
 #include "widgets/divider.h"
-#include "widgets/labels.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/pages/surface_page.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
+#include "widgets/text/labels.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/admin_person_card.h"
-#include "models/admin_system.h"
+#include "models/admin/admin_system.h"
 
 #include <QFont>
 

@@ -1,10 +1,10 @@
 #include "features/admin/error_logs/error_log_detail_screen.h"
 
-#include "data/admin_system_api.h"
+#include "data/admin/admin_system_repository.h"
 #include "features/admin/admin_action.h"
-#include "widgets/plain_text_view.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
+#include "widgets/text/plain_text_view.h"
 
 namespace error_log_detail_screen {
 

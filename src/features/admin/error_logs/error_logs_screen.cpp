@@ -1,6 +1,6 @@
 #include "features/admin/error_logs/error_logs_screen.h"
 
-#include "data/admin_system_api.h"
+#include "data/admin/admin_system_repository.h"
 #include "features/admin/error_logs/error_log_card.h"
 #include "features/admin/error_logs/error_log_detail_screen.h"
 #include "features/admin/open_then_refresh.h"

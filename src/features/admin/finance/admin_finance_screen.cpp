@@ -1,11 +1,11 @@
 #include "features/admin/finance/admin_finance_screen.h"
 
-#include "data/admin_finance_api.h"
+#include "data/admin/finance/admin_finance_repository.h"
 #include "features/admin/finance/finance_pin_gate.h"
 #include "features/admin/finance/finance_tabs.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
-#include "widgets/labels.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 

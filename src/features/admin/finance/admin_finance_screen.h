@@ -1,7 +1,7 @@
 #pragma once
 
 #include "widgets/async_value_view.h"
-#include "widgets/page_scaffold.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <QPointer>
 

@@ -3,15 +3,15 @@
 #include "core/date_time.h"
 #include "core/format.h"
 #include "core/providers/provider_container.h"
-#include "data/finance_extras_api.h"
+#include "data/admin/finance/finance_extras_repository.h"
 #include "features/admin/admin_card_column.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/finance/finance_extras_ui.h"
 #include "features/admin/finance/finance_loader.h"
 #include "theme/theme_colors.h"
+#include "widgets/pages/scroll_column.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
 
 #include <QLabel>
 #include <QPointer>

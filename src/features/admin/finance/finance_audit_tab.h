@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/admin_person_card.h"
-#include "models/finance_money.h"
+#include "models/admin/finance/finance_money.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "features/admin/finance/finance_deletion.h"
 
-#include "data/admin_finance_api.h"
+#include "data/admin/finance/admin_finance_repository.h"
 
 AdminDeletion finance_deletion::entryDeletion(bool isExpense, qint64 id)
 {

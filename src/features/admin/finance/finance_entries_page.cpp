@@ -1,6 +1,6 @@
 #include "features/admin/finance/finance_entries_page.h"
 
-#include "data/admin_finance_api.h"
+#include "data/admin/finance/admin_finance_repository.h"
 #include "features/admin/finance/finance_deletion.h"
 #include "features/admin/finance/finance_entry_card.h"
 #include "features/admin/finance/finance_entry_form.h"

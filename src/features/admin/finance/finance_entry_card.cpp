@@ -1,6 +1,6 @@
 #include "features/admin/finance/finance_entry_card.h"
 
-#include "data/admin_finance_api.h"
+#include "data/admin/finance/admin_finance_repository.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/spinner.h"

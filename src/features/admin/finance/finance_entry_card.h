@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widgets/card_buttons.h"
-#include "widgets/card_delegate.h"
+#include "widgets/lists/card_buttons.h"
+#include "widgets/lists/card_delegate.h"
 
 #include <QColor>
 #include <QString>

@@ -2,15 +2,15 @@
 
 #include "core/format.h"
 #include "core/scaled_picture.h"
-#include "data/admin_finance_api.h"
+#include "data/admin/finance/admin_finance_repository.h"
 #include "features/admin/finance/finance_deletion.h"
 #include "features/admin/finance/finance_money.h"
 #include "features/admin/image_upload_field.h"
 #include "theme/theme_colors.h"
 #include "widgets/busy_line.h"
-#include "widgets/form_choice.h"
-#include "widgets/form_field.h"
-#include "widgets/labels.h"
+#include "widgets/forms/form_choice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/text/labels.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "core/date_time.h"
 #include "core/format.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
-#include "widgets/positional_list_model.h"
+#include "widgets/lists/positional_list_model.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -5,7 +5,7 @@
 
 #include "features/admin/admin_card_column.h"
 #include "features/admin/admin_person_card.h"
-#include "models/finance_money.h"
+#include "models/admin/finance/finance_money.h"
 #include "widgets/async_value_view.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "features/admin/finance/finance_line_screen.h"
 
 #include "core/providers/provider_container.h"
-#include "data/finance_extras_api.h"
+#include "data/admin/finance/finance_extras_repository.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/finance/finance_extras_ui.h"
 #include "theme/theme_colors.h"

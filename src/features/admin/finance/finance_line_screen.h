@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/admin_detail_page.h"
-#include "models/finance_money.h"
+#include "models/admin/finance/finance_money.h"
 
 #include <QString>
 

@@ -1,18 +1,18 @@
 #include "features/admin/finance/finance_money_tab.h"
 
 #include "core/providers/provider_container.h"
-#include "data/finance_extras_api.h"
+#include "data/admin/finance/finance_extras_repository.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/finance/finance_extras_ui.h"
 #include "features/admin/finance/finance_loader.h"
 #include "features/admin/finance/finance_transfer_screen.h"
 #include "features/admin/open_then_refresh.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
+#include "widgets/pages/scroll_column.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

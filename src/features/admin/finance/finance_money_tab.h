@@ -2,7 +2,7 @@
 
 #include "features/admin/admin_detail_page.h"
 #include "features/admin/finance/finance_loader.h"
-#include "models/finance_money.h"
+#include "models/admin/finance/finance_money.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "features/admin/finance/finance_overview_tab.h"
 
-#include "data/admin_finance_api.h"
+#include "data/admin/finance/admin_finance_repository.h"
 #include "features/admin/admin_card_column.h"
 #include "features/admin/finance/finance_line_screen.h"
 #include "features/admin/finance/finance_money.h"
@@ -10,12 +10,12 @@
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
 #include "widgets/divider.h"
-#include "widgets/labels.h"
-#include "widgets/page_scaffold.h"
+#include "widgets/pages/page_scaffold.h"
+#include "widgets/pages/scroll_column.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

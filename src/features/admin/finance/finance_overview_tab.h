@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/admin_person_card.h"
-#include "models/finance.h"
+#include "models/admin/finance/finance.h"
 
 class QWidget;
 

@@ -9,8 +9,8 @@
 #include "features/admin/finance/finance_refusal.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
-#include "widgets/form_field.h"
-#include "widgets/notice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/prompts/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_text.h"
 

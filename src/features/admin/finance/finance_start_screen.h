@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/finance_extras_api.h"
+#include "data/admin/finance/finance_extras_repository.h"
 #include "features/admin/admin_form_scaffold.h"
-#include "models/finance_money.h"
+#include "models/admin/finance/finance_money.h"
 
 #include <QDate>
 #include <exception>

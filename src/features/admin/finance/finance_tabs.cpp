@@ -4,11 +4,11 @@
 #include "features/admin/finance/finance_entries_page.h"
 #include "features/admin/finance/finance_money_tab.h"
 #include "features/admin/finance/finance_overview_tab.h"
-#include "features/admin/hr/finance_contracts_tab.h"
-#include "features/admin/hr/finance_loans_tab.h"
-#include "features/admin/hr/finance_payroll_tab.h"
-#include "features/admin/hr/finance_returns_tab.h"
-#include "features/admin/hr/finance_staff_tab.h"
+#include "features/admin/finance/hr/finance_contracts_tab.h"
+#include "features/admin/finance/hr/finance_loans_tab.h"
+#include "features/admin/finance/hr/finance_payroll_tab.h"
+#include "features/admin/finance/hr/finance_returns_tab.h"
+#include "features/admin/finance/hr/finance_staff_tab.h"
 
 FinanceTabs::FinanceTabs(QWidget *parent)
     : TabbedListsPage(QStringLiteral("Finance"), QStringLiteral("finance"), parent)

@@ -1,14 +1,14 @@
 #include "features/admin/finance/finance_transfer_screen.h"
 
 #include "core/date_time.h"
-#include "data/finance_extras_api.h"
+#include "data/admin/finance/finance_extras_repository.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/finance/finance_extras_ui.h"
 #include "features/admin/finance/finance_refusal.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/form_field.h"
-#include "widgets/notice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/prompts/notice.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/admin_form_scaffold.h"
-#include "models/finance_money.h"
+#include "models/admin/finance/finance_money.h"
 
 #include <QDate>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "features/admin/admin_list_page.h"
-#include "models/finance_money.h"
-#include "widgets/tabbed_lists_page.h"
+#include "models/admin/finance/finance_money.h"
+#include "widgets/lists/tabbed_lists_page.h"
 
 #include <QString>
 #include <memory>

@@ -1,13 +1,13 @@
 #include "features/admin/learning/admin_course_screen.h"
 
-#include "data/studio_extras_api.h"
+#include "data/member/studio_extras_repository.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/learning/course_enrolments.h"
 #include "features/admin/learning/learning_feedback.h"
-#include "features/studio/member_picker_sheet.h"
-#include "widgets/form_choice.h"
-#include "widgets/form_field.h"
-#include "widgets/notice.h"
+#include "features/kit/member_picker_sheet.h"
+#include "widgets/forms/form_choice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/prompts/notice.h"
 
 #include <QCheckBox>
 #include <QComboBox>

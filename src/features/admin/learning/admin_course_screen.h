@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/admin_learning_api.h"
+#include "data/admin/admin_learning_repository.h"
 #include "features/admin/admin_form_scaffold.h"
 #include "features/admin/learning/learning_overview_watch.h"
 

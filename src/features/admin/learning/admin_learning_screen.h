@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/learning/learning_overview_watch.h"
-#include "widgets/tabbed_lists_page.h"
+#include "widgets/lists/tabbed_lists_page.h"
 
 #include <QList>
 

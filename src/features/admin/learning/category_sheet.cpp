@@ -1,6 +1,6 @@
 #include "features/admin/learning/category_sheet.h"
 
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
 
 #include <QPointer>
 

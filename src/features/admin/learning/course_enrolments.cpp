@@ -1,11 +1,11 @@
 #include "features/admin/learning/course_enrolments.h"
 
 #include "core/format.h"
-#include "models/admin_learning.h"
+#include "models/admin/admin_learning.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
 #include "widgets/quib/quib_text.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,10 +3,10 @@
 #include "core/providers/provider_container.h"
 #include "features/admin/learning/learning_extras_kit.h"
 #include "widgets/async_value_view.h"
-#include "widgets/labels.h"
 #include "widgets/progress_line.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
+#include "widgets/text/labels.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

@@ -7,9 +7,9 @@
 #include "features/admin/learning/live_room_admin_screen.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/form_choice.h"
-#include "widgets/labels.h"
+#include "widgets/forms/form_choice.h"
 #include "widgets/quib/quib_button.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

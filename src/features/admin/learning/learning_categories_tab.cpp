@@ -1,6 +1,6 @@
 #include "features/admin/learning/learning_categories_tab.h"
 
-#include "data/admin_learning_api.h"
+#include "data/admin/admin_learning_repository.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/learning/category_sheet.h"
 #include "features/admin/learning/learning_feedback.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/learning/learning_overview_watch.h"
-#include "widgets/card_list_page.h"
+#include "widgets/lists/card_list_page.h"
 
 #include <optional>
 

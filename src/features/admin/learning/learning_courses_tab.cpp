@@ -1,6 +1,6 @@
 #include "features/admin/learning/learning_courses_tab.h"
 
-#include "data/admin_learning_api.h"
+#include "data/admin/admin_learning_repository.h"
 #include "features/admin/admin_person_card.h"
 #include "features/admin/learning/admin_course_screen.h"
 #include "features/admin/learning/learning_list_query.h"

@@ -5,7 +5,7 @@
 #include "core/format.h"
 #include "features/admin/admin_common.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,9 +3,9 @@
 // What the learning extras share: date and duration texts, a refusal's text, a card's title
 // line, the reason sheet of a removal and the view of one read.
 
-#include "data/admin_learning_extras_api.h"
+#include "data/admin/admin_learning_extras_repository.h"
 #include "widgets/async_value_view.h"
-#include "widgets/prompt_dialog.h"
+#include "widgets/prompts/prompt_dialog.h"
 
 #include <QDateTime>
 #include <QString>

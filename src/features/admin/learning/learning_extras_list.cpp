@@ -1,6 +1,6 @@
 #include "features/admin/learning/learning_extras_list.h"
 
-#include "widgets/card_list_view.h"
+#include "widgets/lists/card_list_view.h"
 
 namespace learning_extras {
 

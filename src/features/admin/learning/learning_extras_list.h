@@ -1,10 +1,10 @@
 #pragma once
 
-#include "data/admin_learning_extras_api.h"
+#include "data/admin/admin_learning_extras_repository.h"
 #include "features/admin/admin_list_page.h"
 #include "features/admin/admin_person_card.h"
 #include "features/admin/learning/learning_extras_kit.h"
-#include "widgets/card_list_view.h"
+#include "widgets/lists/card_list_view.h"
 
 #include <QCoro/QCoroTask>
 #include <functional>

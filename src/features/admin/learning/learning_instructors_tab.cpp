@@ -4,8 +4,8 @@
 #include "features/admin/admin_action.h"
 #include "features/admin/learning/learning_extras_kit.h"
 #include "features/admin/learning/learning_feedback.h"
-#include "features/studio/person_search_sheet.h"
-#include "widgets/card_list_view.h"
+#include "features/kit/person_search_sheet.h"
+#include "widgets/lists/card_list_view.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QPointer>

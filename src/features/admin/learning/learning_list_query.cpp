@@ -1,6 +1,6 @@
 #include "features/admin/learning/learning_list_query.h"
 
-#include "data/admin_learning_api.h"
+#include "data/admin/admin_learning_repository.h"
 
 const StateProvider<LearningListQuery> adminCourseQueryProvider { LearningListQuery() };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "models/admin_learning.h"
+#include "models/admin/admin_learning.h"
 
 #include <QString>
 #include <optional>

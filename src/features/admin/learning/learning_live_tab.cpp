@@ -3,12 +3,12 @@
 #include "features/admin/learning/learning_extras_kit.h"
 #include "features/admin/learning/live_room_admin_screen.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
+#include "widgets/pages/scroll_column.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/learning/learning_extras_kit.h"
-#include "models/admin_learning_extras.h"
+#include "models/admin/admin_learning_extras.h"
 
 /// "Live": the video server's state with a check on request, the classes live now and the
 /// sessions that ended lately; a class opens its moderation screen. Kept while other tabs

@@ -1,6 +1,6 @@
 #include "features/admin/learning/learning_overview_watch.h"
 
-#include "data/admin_learning_api.h"
+#include "data/admin/admin_learning_repository.h"
 
 LearningOverviewWatch::LearningOverviewWatch(std::function<void()> onChange)
     : m_onChange(std::move(onChange))

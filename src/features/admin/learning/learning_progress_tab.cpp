@@ -6,8 +6,8 @@
 #include "features/admin/learning/learner_progress_screen.h"
 #include "features/admin/learning/learning_extras_kit.h"
 #include "features/admin/open_then_refresh.h"
+#include "widgets/forms/segmented_switch.h"
 #include "widgets/quib/quib_badge.h"
-#include "widgets/segmented_switch.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/card_buttons.h"
+#include "widgets/lists/card_buttons.h"
 
 #include <QAbstractItemView>
 #include <QFontMetrics>

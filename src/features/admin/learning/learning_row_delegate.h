@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/card_delegate.h"
+#include "widgets/lists/card_delegate.h"
 
 #include <QColor>
 #include <QList>

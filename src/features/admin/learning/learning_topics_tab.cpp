@@ -7,8 +7,8 @@
 #include "features/admin/learning/topic_sheet.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/card_list_view.h"
-#include "widgets/form_choice.h"
+#include "widgets/forms/form_choice.h"
+#include "widgets/lists/card_list_view.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>

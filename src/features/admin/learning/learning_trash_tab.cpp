@@ -5,7 +5,7 @@
 #include "features/admin/learning/learning_list_query.h"
 #include "features/admin/learning/learning_row_delegate.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

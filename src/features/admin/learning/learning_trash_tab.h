@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/admin_learning_api.h"
+#include "data/admin/admin_learning_repository.h"
 #include "features/admin/admin_action.h"
-#include "widgets/card_list_page.h"
+#include "widgets/lists/card_list_page.h"
 
 class AdminFilterBar;
 class QLabel;

@@ -2,9 +2,9 @@
 
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/card_delegate.h"
-#include "widgets/plain_text_view.h"
-#include "widgets/positional_list_model.h"
+#include "widgets/lists/card_delegate.h"
+#include "widgets/lists/positional_list_model.h"
+#include "widgets/text/plain_text_view.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

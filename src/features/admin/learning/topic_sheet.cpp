@@ -1,9 +1,9 @@
 #include "features/admin/learning/topic_sheet.h"
 
 #include "core/providers/provider_container.h"
-#include "data/admin_learning_extras_api.h"
-#include "widgets/form_choice.h"
-#include "widgets/form_field.h"
+#include "data/admin/admin_learning_extras_repository.h"
+#include "widgets/forms/form_choice.h"
+#include "widgets/forms/form_field.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/admin_learning_extras_api.h"
+#include "data/admin/admin_learning_extras_repository.h"
 #include "features/admin/admin_form_sheet.h"
 
 #include <QCoro/QCoroTask>

@@ -1,17 +1,17 @@
 #include "features/admin/notes/admin_notes_screen.h"
 
-#include "data/team_notes_api.h"
+#include "data/admin/team_notes_repository.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/notes/team_note_card.h"
 #include "features/admin/notes/team_note_editor.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/labels.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/pages/surface_page.h"
+#include "widgets/prompts/bottom_sheet.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/team_note.h"
-#include "widgets/page_scaffold.h"
+#include "models/admin/team_note.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <QSet>
 #include <optional>

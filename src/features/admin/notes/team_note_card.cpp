@@ -2,8 +2,8 @@
 
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
-#include "widgets/notice.h"
+#include "widgets/prompts/notice.h"
+#include "widgets/text/labels.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/team_note.h"
+#include "models/admin/team_note.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,11 +1,11 @@
 #include "features/admin/notes/team_note_editor.h"
 
-#include "models/team_note.h"
+#include "models/admin/team_note.h"
 #include "theme/theme_colors.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/form_field.h"
-#include "widgets/labels.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/prompts/bottom_sheet.h"
 #include "widgets/quib/quib_button.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

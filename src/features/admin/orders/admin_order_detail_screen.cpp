@@ -1,16 +1,16 @@
 #include "features/admin/orders/admin_order_detail_screen.h"
 
 #include "core/open_external.h"
-#include "data/admin_api.h"
+#include "data/admin/admin_repository.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/orders/order_badges.h"
 #include "theme/theme_colors.h"
-#include "widgets/banner.h"
-#include "widgets/labels.h"
-#include "widgets/notice.h"
+#include "widgets/prompts/banner.h"
+#include "widgets/prompts/notice.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 #include <QToolButton>

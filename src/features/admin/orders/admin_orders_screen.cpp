@@ -1,12 +1,12 @@
 #include "features/admin/orders/admin_orders_screen.h"
 
-#include "data/admin_api.h"
+#include "data/admin/admin_repository.h"
 #include "features/admin/open_then_refresh.h"
 #include "features/admin/orders/admin_order_detail_screen.h"
 #include "features/admin/orders/order_card.h"
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

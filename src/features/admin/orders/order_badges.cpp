@@ -1,6 +1,6 @@
 #include "features/admin/orders/order_badges.h"
 
-#include "models/admin_order.h"
+#include "models/admin/admin_order.h"
 #include "widgets/quib/quib_badge.h"
 
 namespace order_badges {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/admin_person_card.h"
-#include "models/admin_order.h"
+#include "models/admin/admin_order.h"
 
 #include <QList>
 

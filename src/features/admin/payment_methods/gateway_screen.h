@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/payment_gateways_api.h"
+#include "data/admin/payment_gateways_repository.h"
 #include "features/admin/admin_form_scaffold.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "features/admin/payment_methods/manual_payment_methods_tab.h"
 
-#include "data/admin_system_api.h"
+#include "data/admin/admin_system_repository.h"
 #include "features/admin/admin_person_card.h"
 #include "features/admin/open_then_refresh.h"
 #include "features/admin/payment_methods/payment_method_form_screen.h"

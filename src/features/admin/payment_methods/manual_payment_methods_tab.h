@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/card_list_page.h"
+#include "widgets/lists/card_list_page.h"
 
 class QuibButton;
 

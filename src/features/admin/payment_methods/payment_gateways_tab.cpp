@@ -4,8 +4,8 @@
 #include "features/admin/open_then_refresh.h"
 #include "features/admin/payment_methods/gateway_screen.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
 #include "widgets/quib/quib_badge.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/payment_gateways_api.h"
-#include "widgets/card_list_page.h"
+#include "data/admin/payment_gateways_repository.h"
+#include "widgets/lists/card_list_page.h"
 
 /// The server names a gateway by its key; it has no numeric id.
 template <> struct RecordKey<GatewaySetting>

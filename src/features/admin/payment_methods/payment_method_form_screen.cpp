@@ -1,9 +1,9 @@
 #include "features/admin/payment_methods/payment_method_form_screen.h"
 
 #include "core/providers/provider_container.h"
-#include "data/admin_system_api.h"
+#include "data/admin/admin_system_repository.h"
 #include "features/admin/image_upload_field.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
 
 #include <QLineEdit>
 

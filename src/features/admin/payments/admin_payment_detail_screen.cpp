@@ -1,14 +1,14 @@
 #include "features/admin/payments/admin_payment_detail_screen.h"
 
-#include "data/admin_api.h"
+#include "data/admin/admin_repository.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/payments/proof_bytes.h"
 #include "features/admin/payments/proof_image.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
-#include "widgets/notice.h"
+#include "widgets/prompts/notice.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #include "features/admin/payments/admin_payments_screen.h"
 
-#include "data/admin_api.h"
+#include "data/admin/admin_repository.h"
 #include "features/admin/admin_person_card.h"
 #include "features/admin/open_then_refresh.h"
 #include "features/admin/payments/admin_payment_detail_screen.h"

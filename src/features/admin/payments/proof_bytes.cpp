@@ -1,7 +1,7 @@
 #include "features/admin/payments/proof_bytes.h"
 
 #include "core/await_signal.h"
-#include "data/admin_api.h"
+#include "data/admin/admin_repository.h"
 
 #include <QPointer>
 

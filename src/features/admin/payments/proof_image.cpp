@@ -2,11 +2,11 @@
 
 #include "features/admin/payments/proof_bytes.h"
 #include "theme/theme_colors.h"
-#include "widgets/cover_picture.h"
-#include "widgets/labels.h"
 #include "widgets/loading_slot.h"
-#include "widgets/network_image.h"
+#include "widgets/media/cover_picture.h"
+#include "widgets/media/network_image.h"
 #include "widgets/quib/quib_card.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

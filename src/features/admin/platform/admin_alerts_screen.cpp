@@ -1,10 +1,10 @@
 #include "features/admin/platform/admin_alerts_screen.h"
 
-#include "data/admin_platform_api.h"
+#include "data/admin/admin_platform_repository.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/platform/platform_reply.h"
-#include "widgets/form_field.h"
-#include "widgets/notice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/prompts/notice.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_text.h"
 
@@ -85,7 +85,7 @@ QCoro::Task<> AdminAlertsScreen::save()
     // Only a secret with more than blanks goes out.
     const bool sentOne = !typed.beemSecret.trimmed().isEmpty();
     const QPointer<AdminAlertsScreen> self(this);
-    AdminPlatformApi &api = providers().read(adminPlatformApiProvider);
+    AdminPlatformRepository &api = providers().read(adminPlatformApiProvider);
     // Named, never made inside a co_await: g++ 12 destroys such a temporary twice.
     QCoro::Task<QString> request = platform_reply::said(api.saveAlerts(typed));
     const QString said = co_await std::move(request);

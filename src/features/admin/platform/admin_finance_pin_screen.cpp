@@ -1,10 +1,10 @@
 #include "features/admin/platform/admin_finance_pin_screen.h"
 
-#include "data/admin_platform_api.h"
+#include "data/admin/admin_platform_repository.h"
 #include "features/admin/platform/platform_reply.h"
 #include "theme/theme_colors.h"
-#include "widgets/form_field.h"
-#include "widgets/labels.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -48,7 +48,7 @@ QCoro::Task<> AdminFinancePinScreen::save()
         .current = m_current->text(), .pin = m_pin->text(), .repeat = m_repeat->text()
     };
     const QPointer<AdminFinancePinScreen> self(this);
-    AdminPlatformApi &api = providers().read(adminPlatformApiProvider);
+    AdminPlatformRepository &api = providers().read(adminPlatformApiProvider);
     // Named, never made inside a co_await: g++ 12 destroys such a temporary twice.
     QCoro::Task<QString> request = platform_reply::said(api.saveFinancePin(typed));
     const QString said = co_await std::move(request);

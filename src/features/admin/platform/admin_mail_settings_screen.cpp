@@ -1,11 +1,11 @@
 #include "features/admin/platform/admin_mail_settings_screen.h"
 
-#include "data/admin_platform_api.h"
+#include "data/admin/admin_platform_repository.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/admin_form_fields.h"
 #include "features/admin/platform/platform_reply.h"
-#include "widgets/form_field.h"
-#include "widgets/notice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/prompts/notice.h"
 
 namespace admin_mail_settings_screen {
 
@@ -106,7 +106,7 @@ QCoro::Task<> AdminMailSettingsScreen::save()
     // A password of blanks is a password too.
     const bool sentOne = !typed.password.isEmpty();
     const QPointer<AdminMailSettingsScreen> self(this);
-    AdminPlatformApi &api = providers().read(adminPlatformApiProvider);
+    AdminPlatformRepository &api = providers().read(adminPlatformApiProvider);
     // Named, never made inside a co_await: g++ 12 destroys such a temporary twice.
     QCoro::Task<QString> request = platform_reply::said(api.saveMail(typed));
     const QString said = co_await std::move(request);

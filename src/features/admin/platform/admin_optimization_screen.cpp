@@ -1,16 +1,16 @@
 #include "features/admin/platform/admin_optimization_screen.h"
 
-#include "data/admin_platform_api.h"
+#include "data/admin/admin_platform_repository.h"
 #include "features/admin/platform/platform_reply.h"
 #include "features/admin/platform/recommendation_card.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
 #include "widgets/busy_line.h"
-#include "widgets/labels.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/pages/surface_page.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

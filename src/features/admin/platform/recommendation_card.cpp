@@ -1,10 +1,10 @@
 #include "features/admin/platform/recommendation_card.h"
 
-#include "models/admin_platform.h"
+#include "models/admin/admin_platform.h"
 #include "theme/theme_colors.h"
-#include "widgets/flow_layout.h"
-#include "widgets/labels.h"
+#include "widgets/pages/flow_layout.h"
 #include "widgets/quib/quib_card.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

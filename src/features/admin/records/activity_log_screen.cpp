@@ -1,6 +1,6 @@
 #include "features/admin/records/activity_log_screen.h"
 
-#include "data/admin_system_api.h"
+#include "data/admin/admin_system_repository.h"
 #include "features/admin/records/record_cards.h"
 
 ActivityLogScreen::ActivityLogScreen(QWidget *parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/card_list_page.h"
+#include "widgets/lists/card_list_page.h"
 
 /// "Activity log": the actions taken on the platform, in the order the server gives; read only.
 class ActivityLogScreen : public CardListPage

@@ -1,9 +1,9 @@
 #include "features/admin/records/contact_message_detail_screen.h"
 
-#include "data/admin_system_api.h"
+#include "data/admin/admin_system_repository.h"
 #include "features/admin/admin_action.h"
-#include "widgets/plain_text_view.h"
 #include "widgets/quib/quib_card.h"
+#include "widgets/text/plain_text_view.h"
 
 ContactMessageDetailScreen::ContactMessageDetailScreen(qint64 id, QWidget *parent)
     : AdminDetailPage(QStringLiteral("Message"), parent)

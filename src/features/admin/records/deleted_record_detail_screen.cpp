@@ -1,6 +1,6 @@
 #include "features/admin/records/deleted_record_detail_screen.h"
 
-#include "data/admin_system_api.h"
+#include "data/admin/admin_system_repository.h"
 #include "widgets/quib/quib_card.h"
 
 DeletedRecordDetailScreen::DeletedRecordDetailScreen(qint64 id, QWidget *parent)

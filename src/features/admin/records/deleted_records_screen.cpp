@@ -1,6 +1,6 @@
 #include "features/admin/records/deleted_records_screen.h"
 
-#include "data/admin_system_api.h"
+#include "data/admin/admin_system_repository.h"
 #include "features/admin/open_then_refresh.h"
 #include "features/admin/records/deleted_record_detail_screen.h"
 #include "features/admin/records/record_cards.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/card_list_page.h"
+#include "widgets/lists/card_list_page.h"
 
 /// "Deleted records": what was deleted, by whom and why, newest as the server orders them; a card
 /// opens the record with its snapshot.

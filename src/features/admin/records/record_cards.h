@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/admin_records.h"
-#include "widgets/card_delegate.h"
+#include "models/admin/admin_records.h"
+#include "widgets/lists/card_delegate.h"
 
 #include <QList>
 #include <QPixmap>

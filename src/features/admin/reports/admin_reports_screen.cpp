@@ -1,21 +1,21 @@
 #include "features/admin/reports/admin_reports_screen.h"
 
 #include "core/format.h"
-#include "data/admin_api.h"
+#include "data/admin/admin_repository.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/reports/bar_chart.h"
 #include "features/admin/reports/report_item_row.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
 #include "widgets/divider.h"
-#include "widgets/flow_layout.h"
-#include "widgets/labels.h"
+#include "widgets/pages/flow_layout.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/pages/surface_page.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
 #include "widgets/stat_grid.h"
-#include "widgets/surface_page.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/page_scaffold.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
 #include "features/admin/reports/report_item_row.h"
 
 #include "core/format.h"
-#include "models/admin_reports.h"
+#include "models/admin/admin_reports.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

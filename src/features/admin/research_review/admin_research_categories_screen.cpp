@@ -1,11 +1,11 @@
 #include "features/admin/research_review/admin_research_categories_screen.h"
 
-#include "data/admin_research_api.h"
+#include "data/admin/admin_research_repository.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/admin_person_card.h"
 #include "features/admin/research_review/research_category_sheet.h"
 #include "features/admin/research_review/research_review_texts.h"
-#include "widgets/bottom_sheet.h"
+#include "widgets/prompts/bottom_sheet.h"
 #include "widgets/quib/quib_button.h"
 
 namespace admin_research_categories_screen {

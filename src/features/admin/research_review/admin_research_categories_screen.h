@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/admin_research.h"
-#include "widgets/card_list_page.h"
+#include "models/admin/admin_research.h"
+#include "widgets/lists/card_list_page.h"
 
 #include <optional>
 

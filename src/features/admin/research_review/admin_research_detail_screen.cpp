@@ -5,12 +5,12 @@
 #include "features/admin/research_review/review_content.h"
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
-#include "widgets/note_box.h"
+#include "widgets/prompts/note_box.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

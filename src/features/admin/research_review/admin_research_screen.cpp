@@ -6,7 +6,7 @@
 #include "features/admin/research_review/admin_research_categories_screen.h"
 #include "features/admin/research_review/admin_research_detail_screen.h"
 #include "features/admin/research_review/research_tile_delegate.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 
 #include <QToolButton>
 

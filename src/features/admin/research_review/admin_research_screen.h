@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/admin_research_api.h"
+#include "data/admin/admin_research_repository.h"
 #include "features/admin/admin_list_page.h"
 
 class AdminFilterBar;

@@ -1,6 +1,6 @@
 #include "features/admin/research_review/research_category_sheet.h"
 
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
 
 #include <QLineEdit>
 

@@ -1,8 +1,8 @@
 #include "features/admin/research_review/research_review_texts.h"
 
 #include "core/format.h"
-#include "features/research/research_texts.h"
-#include "models/admin_research.h"
+#include "features/kit/research_texts.h"
+#include "models/admin/admin_research.h"
 #include "widgets/quib/quib_badge.h"
 
 namespace research_review {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/admin_person_card.h"
-#include "models/admin_research.h"
+#include "models/admin/admin_research.h"
 
 /// A research of the review queue: the title in bold with its status badge at the end, the
 /// author, category and chapter count under it, and when it was last changed.

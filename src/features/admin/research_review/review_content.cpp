@@ -1,14 +1,14 @@
 #include "features/admin/research_review/review_content.h"
 
 #include "features/admin/research_review/research_review_texts.h"
-#include "features/research/research_texts.h"
-#include "models/admin_research.h"
+#include "features/kit/research_texts.h"
+#include "models/admin/admin_research.h"
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
-#include "widgets/expandable_card.h"
-#include "widgets/labels.h"
-#include "widgets/markdown_view.h"
+#include "widgets/lists/expandable_card.h"
 #include "widgets/quib/quib_card.h"
+#include "widgets/text/labels.h"
+#include "widgets/text/markdown_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

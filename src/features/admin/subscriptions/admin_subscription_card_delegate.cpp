@@ -1,7 +1,7 @@
 #include "features/admin/subscriptions/admin_subscription_card_delegate.h"
 
 #include "theme/theme_colors.h"
-#include "widgets/card_buttons.h"
+#include "widgets/lists/card_buttons.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/admin_system.h"
-#include "widgets/card_delegate.h"
+#include "models/admin/admin_system.h"
+#include "widgets/lists/card_delegate.h"
 
 #include <QList>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "features/admin/subscriptions/admin_subscription_detail_screen.h"
 
-#include "data/admin_system_api.h"
+#include "data/admin/admin_system_repository.h"
 #include "features/admin/admin_action.h"
-#include "widgets/prompt_dialog.h"
+#include "widgets/prompts/prompt_dialog.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
 

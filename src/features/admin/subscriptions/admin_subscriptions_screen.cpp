@@ -1,12 +1,12 @@
 #include "features/admin/subscriptions/admin_subscriptions_screen.h"
 
-#include "data/admin_system_api.h"
+#include "data/admin/admin_system_repository.h"
 #include "features/admin/open_then_refresh.h"
 #include "features/admin/subscriptions/admin_subscription_card_delegate.h"
 #include "features/admin/subscriptions/admin_subscription_detail_screen.h"
 #include "features/admin/subscriptions/subscription_filter_chips.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #include "features/admin/subscriptions/subscription_filter_chips.h"
 
-#include "data/admin_system_api.h"
+#include "data/admin/admin_system_repository.h"
 #include "features/admin/admin_chip_button.h"
 
 #include <QPushButton>

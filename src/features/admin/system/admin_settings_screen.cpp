@@ -1,16 +1,16 @@
 #include "features/admin/system/admin_settings_screen.h"
 
-#include "data/admin_system_api.h"
+#include "data/admin/admin_system_repository.h"
 #include "features/admin/system/brand_preview.h"
 #include "features/admin/system/dev_toggle.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
 #include "widgets/divider.h"
-#include "widgets/labels.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/pages/surface_page.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

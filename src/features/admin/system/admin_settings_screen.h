@@ -1,12 +1,12 @@
 #pragma once
 
-#include "widgets/page_scaffold.h"
+#include "features/admin/system/dev_toggle.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <QPointer>
 
 class AsyncValueViewBase;
 class BrandPreview;
-class DevToggle;
 struct AdminSettings;
 
 /// "Settings": the switch for admins' error details, the branding images and the state of

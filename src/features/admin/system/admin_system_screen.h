@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "widgets/page_scaffold.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <QString>
 #include <functional>
@@ -18,17 +18,15 @@ struct SysTile
     std::function<QWidget *()> open;
 };
 
-/// The hub's tiles, in the order shown.
-[[nodiscard]] std::vector<SysTile> systemTiles();
-
-/// The hub behind the admin "Settings" destination: one card per system screen, "Error logs"
-/// with a red count of the unresolved logs under the error-log filter chosen last.
+/// The hub behind the admin "Settings" destination: one card per tile (systemTiles()), the
+/// first, "Error logs", with a red count of the unresolved logs under the error-log filter
+/// chosen last.
 class AdminSystemScreen : public PageScaffold
 {
     Q_OBJECT
 
 public:
-    explicit AdminSystemScreen(QWidget *parent = nullptr);
+    explicit AdminSystemScreen(std::vector<SysTile> tiles, QWidget *parent = nullptr);
 
     [[nodiscard]] const std::vector<QuibCard *> &tiles() const { return m_tiles; }
     /// The count on "Error logs"; hidden below 1.

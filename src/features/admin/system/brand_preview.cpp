@@ -2,8 +2,8 @@
 
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
-#include "widgets/network_image.h"
+#include "widgets/media/network_image.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "features/admin/system/dev_toggle.h"
 
 #include "core/action_runner.h"
-#include "data/admin_system_api.h"
+#include "data/admin/admin_system_repository.h"
 #include "features/admin/admin_form_fields.h"
-#include "widgets/notice.h"
+#include "widgets/prompts/notice.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>

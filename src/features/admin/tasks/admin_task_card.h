@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/admin_person_card.h"
-#include "models/admin_task.h"
+#include "models/admin/admin_task.h"
 
 #include <functional>
 

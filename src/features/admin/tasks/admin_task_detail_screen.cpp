@@ -1,16 +1,16 @@
 #include "features/admin/tasks/admin_task_detail_screen.h"
 
-#include "data/admin_tasks_api.h"
+#include "data/admin/admin_tasks_repository.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/open_then_refresh.h"
 #include "features/admin/tasks/admin_task_form_screen.h"
 #include "features/admin/tasks/admin_task_text.h"
-#include "features/chat/chat_composer.h"
 #include "theme/theme_colors.h"
-#include "widgets/flow_layout.h"
-#include "widgets/labels.h"
+#include "widgets/forms/chat_composer.h"
+#include "widgets/pages/flow_layout.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
+#include "widgets/text/labels.h"
 
 #include <QAbstractButton>
 #include <QLabel>

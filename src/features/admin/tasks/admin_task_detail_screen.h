@@ -2,7 +2,7 @@
 
 #include "features/admin/admin_detail_page.h"
 #include "features/admin/admin_filter_bar.h"
-#include "models/admin_task.h"
+#include "models/admin/admin_task.h"
 
 #include <QPointer>
 #include <optional>

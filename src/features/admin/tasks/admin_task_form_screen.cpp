@@ -2,17 +2,17 @@
 
 #include "core/api_exception.h"
 #include "core/format.h"
-#include "data/admin_tasks_api.h"
+#include "data/admin/admin_tasks_repository.h"
 #include "features/admin/admin_form_fields.h"
 #include "features/admin/open_then_refresh.h"
 #include "features/admin/tasks/admin_task_detail_screen.h"
 #include "features/admin/tasks/admin_task_text.h"
 #include "theme/theme_colors.h"
-#include "widgets/form_choice.h"
-#include "widgets/form_field.h"
-#include "widgets/form_rules.h"
-#include "widgets/labels.h"
+#include "widgets/forms/form_choice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_rules.h"
 #include "widgets/quib/quib_button.h"
+#include "widgets/text/labels.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "core/providers/provider_container.h"
 #include "features/admin/admin_form_scaffold.h"
-#include "models/admin_task.h"
+#include "models/admin/admin_task.h"
 
 #include <optional>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "core/date_time.h"
 #include "core/format.h"
-#include "models/admin_task.h"
+#include "models/admin/admin_task.h"
 
 namespace task_text {
 

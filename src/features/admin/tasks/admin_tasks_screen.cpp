@@ -1,6 +1,6 @@
 #include "features/admin/tasks/admin_tasks_screen.h"
 
-#include "data/admin_tasks_api.h"
+#include "data/admin/admin_tasks_repository.h"
 #include "features/admin/admin_search_field.h"
 #include "features/admin/open_then_refresh.h"
 #include "features/admin/tasks/admin_task_card.h"

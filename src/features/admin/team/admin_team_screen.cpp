@@ -1,6 +1,6 @@
 #include "features/admin/team/admin_team_screen.h"
 
-#include "data/admin_team_api.h"
+#include "data/admin/admin_team_repository.h"
 #include "features/admin/open_then_refresh.h"
 #include "features/admin/team/team_member_card_delegate.h"
 #include "features/admin/team/team_member_form_screen.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/admin_team_api.h"
+#include "data/admin/admin_team_repository.h"
 #include "features/admin/admin_person_card.h"
 
 /// Paints an admin of the team list: a round avatar with the name's initial, the name (with

@@ -4,8 +4,8 @@
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/network_image.h"
-#include "widgets/record_list_model.h"
+#include "widgets/lists/record_list_model.h"
+#include "widgets/media/network_image.h"
 #include "widgets/spinner.h"
 
 #include <QListView>

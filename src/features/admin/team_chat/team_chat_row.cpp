@@ -4,7 +4,7 @@
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/count_pill.h"
-#include "widgets/text_advance.h"
+#include "widgets/text/text_advance.h"
 
 #include <QPainter>
 

@@ -2,22 +2,22 @@
 
 #include "core/action_runner.h"
 #include "core/api_exception.h"
-#include "data/team_chat_api.h"
+#include "data/admin/team_chat_repository.h"
 #include "features/admin/open_then_refresh.h"
 #include "features/admin/team_chat/team_chat_row.h"
 #include "features/admin/team_chat/team_conversation_screen.h"
 #include "features/admin/team_chat/team_group_dialog.h"
-#include "features/profile/action_row.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
-#include "widgets/await_dialog.h"
-#include "widgets/labels.h"
-#include "widgets/notice.h"
+#include "widgets/forms/action_row.h"
+#include "widgets/pages/scroll_column.h"
+#include "widgets/pages/surface_page.h"
+#include "widgets/prompts/await_dialog.h"
+#include "widgets/prompts/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
-#include "widgets/surface_page.h"
+#include "widgets/text/labels.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -103,7 +103,7 @@ void TeamChatScreen::openChat(qint64 chatId)
 void TeamChatScreen::startChat(qint64 userId)
 {
     QPointer<TeamChatScreen> self(this);
-    TeamChatApi *api = &providers().read(teamChatApiProvider);
+    TeamChatRepository *api = &providers().read(teamChatApiProvider);
     actions::run(this, [self, api, userId]() -> QCoro::Task<> {
         const qint64 chatId = co_await api->startChat(userId);
         if (self) {
@@ -115,7 +115,7 @@ void TeamChatScreen::startChat(qint64 userId)
 void TeamChatScreen::newGroup()
 {
     QPointer<TeamChatScreen> self(this);
-    TeamChatApi *api = &providers().read(teamChatApiProvider);
+    TeamChatRepository *api = &providers().read(teamChatApiProvider);
     const std::vector<TeamColleague> admins = m_admins;
     actions::run(this, [self, api, admins]() -> QCoro::Task<> {
         QString name;
@@ -162,7 +162,7 @@ void TeamChatScreen::createGroup(const QString &name, const QList<qint64> &membe
         return;
     }
     QPointer<TeamChatScreen> self(this);
-    TeamChatApi *api = &providers().read(teamChatApiProvider);
+    TeamChatRepository *api = &providers().read(teamChatApiProvider);
     actions::run(this, [self, api, trimmed, members]() -> QCoro::Task<> {
         const qint64 chatId = co_await api->createGroup(trimmed, members);
         if (self) {

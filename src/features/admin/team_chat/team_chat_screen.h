@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/providers/provider_container.h"
-#include "models/team_chat.h"
-#include "widgets/page_scaffold.h"
+#include "models/admin/team_chat.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <QList>
 #include <QPointer>

@@ -4,20 +4,20 @@
 #include "core/api_exception.h"
 #include "core/poller.h"
 #include "core/scaled_picture.h"
-#include "data/team_chat_api.h"
+#include "data/admin/team_chat_repository.h"
 #include "features/admin/admin_common.h"
 #include "features/admin/team_chat/team_bubble_delegate.h"
 #include "features/admin/team_chat/team_images.h"
-#include "features/chat/chat_composer.h"
-#include "features/chat/chat_list_view.h"
-#include "features/profile/action_row.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/notice.h"
-#include "widgets/prompt_dialog.h"
-#include "widgets/record_list_model.h"
+#include "widgets/forms/action_row.h"
+#include "widgets/forms/chat_composer.h"
+#include "widgets/lists/chat_list_view.h"
+#include "widgets/lists/record_list_model.h"
+#include "widgets/prompts/bottom_sheet.h"
+#include "widgets/prompts/notice.h"
+#include "widgets/prompts/prompt_dialog.h"
 
 #include <QAbstractButton>
 #include <QListView>
@@ -75,7 +75,7 @@ TeamConversationScreen::TeamConversationScreen(
     , m_pick(new FilePick(this, &choosePictureFile))
 {
     setObjectName(QStringLiteral("teamConversation"));
-    TeamChatApi *api = &providers().read(teamChatApiProvider);
+    TeamChatRepository *api = &providers().read(teamChatApiProvider);
     m_images
         = new TeamImages([api, chatId](qint64 id) { return api->imageBytes(chatId, id); }, this);
 
@@ -164,7 +164,7 @@ void TeamConversationScreen::setPictureChooser(PictureChooser chooser)
 QCoro::Task<> TeamConversationScreen::fetch()
 {
     QPointer<TeamConversationScreen> self(this);
-    TeamChatApi &api = providers().read(teamChatApiProvider);
+    TeamChatRepository &api = providers().read(teamChatApiProvider);
     // The first fetch takes the whole chat; the others what follows the newest fetched.
     const std::optional<qint64> after
         = m_fetchedOnce ? std::optional(m_after.value_or(0)) : std::nullopt;
@@ -232,7 +232,7 @@ void TeamConversationScreen::sendText()
     if (text.isEmpty() || m_sending) {
         return;
     }
-    TeamChatApi *api = &providers().read(teamChatApiProvider);
+    TeamChatRepository *api = &providers().read(teamChatApiProvider);
     runOnMessage(
         [api, chatId = m_chatId, text,
             composer = QPointer<ChatComposer>(m_composer)]() -> QCoro::Task<TeamMessage> {
@@ -265,7 +265,7 @@ void TeamConversationScreen::sendPicture(const QString &path)
         showNotice(this, QStringLiteral("That picture could not be opened. Choose another one."));
         return;
     }
-    TeamChatApi *api = &providers().read(teamChatApiProvider);
+    TeamChatRepository *api = &providers().read(teamChatApiProvider);
     // The copy stays on disk until the upload is over.
     runOnMessage(
         [api, chatId = m_chatId, picture]() { return api->sendImage(chatId, picture->path()); },
@@ -319,7 +319,7 @@ QCoro::Task<> TeamConversationScreen::askEdit(qint64 messageId, QString body)
 QCoro::Task<> TeamConversationScreen::saveEdit(qint64 messageId, QString text)
 {
     QPointer<TeamConversationScreen> self(this);
-    TeamChatApi *api = &providers().read(teamChatApiProvider);
+    TeamChatRepository *api = &providers().read(teamChatApiProvider);
     TeamMessage changed = co_await api->editMessage(m_chatId, messageId, text);
     if (self) {
         self->replace(changed);
@@ -342,7 +342,7 @@ void TeamConversationScreen::editMessage(qint64 messageId, const QString &text)
 
 void TeamConversationScreen::deleteMessage(qint64 messageId)
 {
-    TeamChatApi *api = &providers().read(teamChatApiProvider);
+    TeamChatRepository *api = &providers().read(teamChatApiProvider);
     runOnMessage(
         [api, chatId = m_chatId, messageId] { return api->deleteMessage(chatId, messageId); });
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/team_chat.h"
-#include "widgets/file_chooser.h"
-#include "widgets/page_scaffold.h"
+#include "models/admin/team_chat.h"
+#include "widgets/forms/file_chooser.h"
+#include "widgets/pages/page_scaffold.h"
 
 #include <QCoro/QCoroTask>
 #include <chrono>

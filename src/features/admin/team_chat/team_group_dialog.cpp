@@ -1,7 +1,7 @@
 #include "features/admin/team_chat/team_group_dialog.h"
 
-#include "widgets/form_field.h"
-#include "widgets/labels.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/text/labels.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/team_chat.h"
+#include "models/admin/team_chat.h"
 
 #include <QDialog>
 #include <QList>

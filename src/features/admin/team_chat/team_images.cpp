@@ -1,7 +1,7 @@
 #include "features/admin/team_chat/team_images.h"
 
 #include "core/log.h"
-#include "features/chat/chat_attachment.h"
+#include "features/kit/chat_attachment.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/admin_person_card.h"
-#include "models/admin_user.h"
+#include "models/admin/admin_user.h"
 
 /// Paints an account of the admin user list: a round avatar with the name's initial, the name
 /// (with an "Admin" badge for admin accounts) over the e-mail, and a "Suspended" badge at the

@@ -1,6 +1,6 @@
 #include "features/admin/users/admin_user_detail_screen.h"
 
-#include "data/admin_api.h"
+#include "data/admin/admin_repository.h"
 #include "features/admin/admin_action.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"

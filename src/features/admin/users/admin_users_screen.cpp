@@ -1,6 +1,6 @@
 #include "features/admin/users/admin_users_screen.h"
 
-#include "data/admin_api.h"
+#include "data/admin/admin_repository.h"
 #include "features/admin/open_then_refresh.h"
 #include "features/admin/users/admin_user_card_delegate.h"
 #include "features/admin/users/admin_user_detail_screen.h"

@@ -1,11 +1,11 @@
 #include "features/admin/vpn/admin_vpn_screen.h"
 
+#include "features/admin/vpn/plans/vpn_plans_tab.h"
 #include "features/admin/vpn/vpn_customers_tab.h"
 #include "features/admin/vpn/vpn_devices_tab.h"
 #include "features/admin/vpn/vpn_list.h"
 #include "features/admin/vpn/vpn_list_tabs.h"
 #include "features/admin/vpn/vpn_overview_tab.h"
-#include "features/admin/vpn/vpn_plans_tab.h"
 
 AdminVpnScreen::AdminVpnScreen(QWidget *parent)
     : TabbedListsPage(QStringLiteral("Dravik VPN"), QStringLiteral("vpn"), parent)

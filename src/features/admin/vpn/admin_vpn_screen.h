@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/tabbed_lists_page.h"
+#include "widgets/lists/tabbed_lists_page.h"
 
 /// The VPN service's administration: "Overview", "Customers", "Payments", "Devices" and
 /// "Plans". The overview and the plans are made anew on every showing, so they fetch again;

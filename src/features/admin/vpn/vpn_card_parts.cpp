@@ -4,8 +4,8 @@
 #include "features/admin/vpn/vpn_common.h"
 #include "features/admin/vpn/vpn_customer_screen.h"
 #include "theme/theme_colors.h"
-#include "widgets/flow_layout.h"
-#include "widgets/labels.h"
+#include "widgets/pages/flow_layout.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

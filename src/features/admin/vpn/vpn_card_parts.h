@@ -5,7 +5,7 @@
 // customer's page.
 
 #include "features/admin/admin_action.h"
-#include "models/admin_vpn.h"
+#include "models/admin/admin_vpn.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QList>

@@ -2,9 +2,9 @@
 
 #include "core/format.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
-#include "widgets/page_scaffold.h"
+#include "widgets/pages/page_scaffold.h"
 #include "widgets/quib/quib_text.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 #include <cmath>

@@ -4,8 +4,8 @@
 // cents, dates and times ago, a capitalised word, the page an action belongs to, the amber
 // error box and the small note line.
 
-#include "models/admin_vpn.h"
-#include "widgets/banner.h"
+#include "models/admin/admin_vpn.h"
+#include "widgets/prompts/banner.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/admin_detail_page.h"
-#include "models/admin_vpn.h"
+#include "models/admin/admin_vpn.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "features/admin/vpn/vpn_customers_tab.h"
 
-#include "data/admin_vpn_api.h"
+#include "data/admin/admin_vpn_repository.h"
 #include "features/admin/open_then_refresh.h"
 #include "features/admin/vpn/vpn_common.h"
 #include "features/admin/vpn/vpn_customer_screen.h"

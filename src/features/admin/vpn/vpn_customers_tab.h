@@ -2,8 +2,8 @@
 
 #include "features/admin/admin_person_card.h"
 #include "features/admin/vpn/vpn_list_page.h"
-#include "models/admin_list.h"
-#include "models/admin_vpn.h"
+#include "models/admin/admin_list.h"
+#include "models/admin/admin_vpn.h"
 
 #include <QStringList>
 

@@ -1,10 +1,10 @@
 #include "features/admin/vpn/vpn_days_prompt.h"
 
 #include "theme/theme_colors.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/form_field.h"
-#include "widgets/labels.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/prompts/bottom_sheet.h"
 #include "widgets/quib/quib_button.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/vpn/vpn_row_card.h"
-#include "models/admin_vpn.h"
+#include "models/admin/admin_vpn.h"
 
 #include <functional>
 

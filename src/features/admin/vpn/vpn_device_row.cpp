@@ -1,6 +1,6 @@
 #include "features/admin/vpn/vpn_device_row.h"
 
-#include "data/admin_vpn_api.h"
+#include "data/admin/admin_vpn_repository.h"
 #include "features/admin/vpn/vpn_common.h"
 #include "widgets/quib/quib_badge.h"
 

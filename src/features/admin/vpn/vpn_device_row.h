@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/admin_vpn.h"
+#include "models/admin/admin_vpn.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

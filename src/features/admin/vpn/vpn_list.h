@@ -2,7 +2,7 @@
 
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/admin_paged_list.h"
-#include "models/admin_list.h"
+#include "models/admin/admin_list.h"
 #include "widgets/async_value_view.h"
 
 #include <QCoro/QCoroTask>

@@ -2,7 +2,7 @@
 
 #include "features/admin/vpn/vpn_common.h"
 
-#include "widgets/card_list_view.h"
+#include "widgets/lists/card_list_view.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -3,8 +3,8 @@
 #include "features/admin/admin_action.h"
 #include "features/admin/admin_list_page.h"
 #include "features/admin/open_then_refresh.h"
-#include "models/admin_vpn.h"
-#include "widgets/record_list_model.h"
+#include "models/admin/admin_vpn.h"
+#include "widgets/lists/record_list_model.h"
 
 #include <QSet>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "features/admin/vpn/vpn_list_tabs.h"
 
-#include "data/admin_vpn_api.h"
+#include "data/admin/admin_vpn_repository.h"
 #include "features/admin/vpn/vpn_invoice_card.h"
 #include "features/admin/vpn/vpn_list.h"
 

@@ -3,11 +3,11 @@
 #include "features/admin/admin_row.h"
 #include "features/admin/vpn/vpn_common.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
 #include "widgets/stat_grid.h"
+#include "widgets/text/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

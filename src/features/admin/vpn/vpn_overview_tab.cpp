@@ -1,11 +1,11 @@
 #include "features/admin/vpn/vpn_overview_tab.h"
 
-#include "data/admin_vpn_api.h"
+#include "data/admin/admin_vpn_repository.h"
 #include "features/admin/vpn/vantiro_order_card.h"
 #include "features/admin/vpn/vpn_common.h"
 #include "features/admin/vpn/vpn_overview_stats.h"
+#include "widgets/pages/scroll_column.h"
 #include "widgets/quib/quib_text.h"
-#include "widgets/scroll_column.h"
 
 #include <QVBoxLayout>
 #include <memory>

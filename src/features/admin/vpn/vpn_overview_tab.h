@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/admin_vpn.h"
+#include "models/admin/admin_vpn.h"
 #include "widgets/async_value_view.h"
 
 /// The VPN service at a glance, from one reply: its figures, who is connected, the recent

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/admin_vpn.h"
+#include "models/admin/admin_vpn.h"
 #include "widgets/quib/quib_card.h"
 
 /// One of a customer's payments, to read only: the amount, the plan, how and when it was paid,

@@ -1,13 +1,13 @@
 #include "features/admin/vpn/vpn_proof.h"
 
-#include "data/admin_vpn_api.h"
+#include "data/admin/admin_vpn_repository.h"
 #include "features/admin/vpn/vpn_common.h"
 #include "theme/theme_colors.h"
-#include "widgets/cover_picture.h"
-#include "widgets/labels.h"
 #include "widgets/loading_slot.h"
-#include "widgets/network_image.h"
-#include "widgets/window_fit.h"
+#include "widgets/media/cover_picture.h"
+#include "widgets/media/network_image.h"
+#include "widgets/pages/window_fit.h"
+#include "widgets/text/labels.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/card_list_view.h"
+#include "widgets/lists/card_list_view.h"
 
 #include <QColor>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "features/learning/live/live_board_geometry.h"
 
-#include "models/live_class.h"
+#include "models/member/live_class.h"
 
 #include <QPainter>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/live_class.h"
+#include "models/member/live_class.h"
 
 #include <QSizeF>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/learning/live/live_board_painter.h"
-#include "features/learning/live_panel_strip.h"
+#include "features/learning/rooms/live_panel_strip.h"
 
 #include <optional>
 

@@ -1,13 +1,13 @@
 #include "features/learning/live/live_host_panel.h"
 
-#include "data/live_host_path.h"
+#include "data/member/live_host_path.h"
 #include "features/learning/live/live_action_list.h"
 #include "features/learning/live/live_panel_look.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/flow_layout.h"
-#include "widgets/labels.h"
-#include "widgets/notice.h"
+#include "widgets/pages/flow_layout.h"
+#include "widgets/prompts/notice.h"
+#include "widgets/text/labels.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/json_fwd.h"
-#include "features/learning/live_panel_strip.h"
-#include "models/live_class.h"
-#include "widgets/positional_list_model.h"
-#include "widgets/record_list_model.h"
+#include "features/learning/rooms/live_panel_strip.h"
+#include "models/member/live_class.h"
+#include "widgets/lists/positional_list_model.h"
+#include "widgets/lists/record_list_model.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/learning/live_panel_strip.h"
-#include "models/live_class.h"
-#include "widgets/positional_list_model.h"
+#include "features/learning/rooms/live_panel_strip.h"
+#include "models/member/live_class.h"
+#include "widgets/lists/positional_list_model.h"
 
 class CardListView;
 class QStackedWidget;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/card_list_view.h"
+#include "widgets/lists/card_list_view.h"
 
 /// A list that keeps to its bottom like a conversation: a few rows sit at the bottom edge, the
 /// view opens on the last row, and while it shows the last row, new rows keep it there.

@@ -5,7 +5,7 @@
 #include "features/learning/live/live_panel_look.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/card_delegate.h"
+#include "widgets/lists/card_delegate.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/labels.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "features/learning/live/live_people_panel.h"
 
 #include "features/learning/live/live_panel_look.h"
-#include "features/learning/live_class_rules.h"
+#include "features/learning/rooms/live_class_rules.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/card_delegate.h"
-#include "widgets/card_list_view.h"
+#include "widgets/lists/card_delegate.h"
+#include "widgets/lists/card_list_view.h"
 
 #include <QPainter>
 #include <QStackedWidget>

@@ -1,12 +1,12 @@
 #include "features/learning/live/live_person_sheet.h"
 
-#include "models/live_class.h"
+#include "models/member/live_class.h"
 #include "theme/app_theme.h"
 #include "theme/theme_colors.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/labels.h"
-#include "widgets/prompt_dialog.h"
-#include "widgets/sheet_row.h"
+#include "widgets/forms/sheet_row.h"
+#include "widgets/prompts/bottom_sheet.h"
+#include "widgets/prompts/prompt_dialog.h"
+#include "widgets/text/labels.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

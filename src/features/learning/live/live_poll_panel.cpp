@@ -3,8 +3,8 @@
 #include "features/learning/live/live_panel_look.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
-#include "widgets/card_delegate.h"
-#include "widgets/card_list_view.h"
+#include "widgets/lists/card_delegate.h"
+#include "widgets/lists/card_list_view.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -3,10 +3,10 @@
 #include "core/api_exception.h"
 #include "core/log.h"
 #include "core/open_external.h"
-#include "data/learning_api.h"
+#include "data/member/learning_repository.h"
 #include "features/learning/live/live_board_geometry.h"
 #include "features/learning/live/live_person_sheet.h"
-#include "widgets/notice.h"
+#include "widgets/prompts/notice.h"
 
 #include <QRandomGenerator>
 #include <QTimer>

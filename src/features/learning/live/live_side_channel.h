@@ -3,7 +3,7 @@
 #include "core/action_runner.h"
 #include "core/json_fwd.h"
 #include "features/learning/live/live_board_painter.h"
-#include "models/live_class.h"
+#include "models/member/live_class.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "data/admin_assets_api.h"
+#include "data/admin/admin_assets_repository.h"
 #include "features/admin/admin_chip_button.h"
 #include "features/admin/admin_date_dialog.h"
 #include "features/admin/admin_filter_bar.h"
@@ -13,10 +13,10 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/card_list_view.h"
-#include "widgets/form_choice.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
+#include "widgets/forms/form_choice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/lists/card_list_view.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QAbstractButton>

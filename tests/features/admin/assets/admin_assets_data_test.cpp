@@ -1,5 +1,5 @@
 #include "core/json.h"
-#include "data/admin_assets_api.h"
+#include "data/admin/admin_assets_repository.h"
 #include "features/admin/assets/asset_display.h"
 #include "support/run_task.h"
 #include "support/shown_values.h"

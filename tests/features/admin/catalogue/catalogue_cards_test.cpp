@@ -2,7 +2,7 @@
 #include "features/admin/catalogue/catalogue_card.h"
 #include "features/admin/catalogue/catalogue_numbers.h"
 #include "features/admin/catalogue/catalogue_products_tab.h"
-#include "models/admin_catalogue.h"
+#include "models/admin/admin_catalogue.h"
 #include "support/test_registry.h"
 
 #include <QPixmap>

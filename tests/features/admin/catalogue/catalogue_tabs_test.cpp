@@ -1,5 +1,5 @@
 #include "core/json.h"
-#include "data/admin_catalogue_api.h"
+#include "data/admin/admin_catalogue_repository.h"
 #include "features/admin/catalogue/admin_catalogue_screen.h"
 #include "features/admin/catalogue/catalogue_list_page.h"
 #include "features/admin/catalogue/catalogue_scholarships_tab.h"

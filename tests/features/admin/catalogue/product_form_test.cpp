@@ -1,5 +1,5 @@
 #include "catalogue_fixtures.h"
-#include "data/admin_catalogue_api.h"
+#include "data/admin/admin_catalogue_repository.h"
 #include "features/admin/catalogue/installer_field.h"
 #include "features/admin/catalogue/plan_editor.h"
 #include "features/admin/catalogue/product_form_screen.h"
@@ -10,9 +10,9 @@
 #include "support/test_images.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/form_field.h"
-#include "widgets/network_image.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/media/network_image.h"
+#include "widgets/prompts/bottom_sheet.h"
 
 #include <QTemporaryDir>
 #include <QToolButton>

@@ -1,5 +1,5 @@
 #include "core/json.h"
-#include "data/admin_catalogue_api.h"
+#include "data/admin/admin_catalogue_repository.h"
 #include "features/admin/admin_form_fields.h"
 #include "features/admin/catalogue/installer_field.h"
 #include "features/admin/catalogue/tool_form_screen.h"
@@ -8,7 +8,7 @@
 #include "support/test_app.h"
 #include "support/test_images.h"
 #include "support/test_registry.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QCheckBox>

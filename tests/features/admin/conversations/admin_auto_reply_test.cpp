@@ -3,8 +3,8 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QCheckBox>

@@ -1,10 +1,10 @@
-#include "data/admin_api.h"
+#include "data/admin/admin_repository.h"
 #include "features/admin/admin_search_field.h"
 #include "features/admin/conversations/admin_chat_screen.h"
 #include "features/admin/conversations/conversation_card.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/bottom_sheet.h"
+#include "widgets/prompts/bottom_sheet.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QAbstractButton>

@@ -1,10 +1,10 @@
 #include "core/poller.h"
 #include "features/admin/conversations/admin_chat_thread_screen.h"
 #include "features/admin/conversations/conversation_fixtures.h"
-#include "features/chat/chat_composer.h"
 #include "support/run_task.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
+#include "widgets/forms/chat_composer.h"
 
 #include <QLabel>
 #include <QListView>

@@ -1,12 +1,12 @@
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/assistant/ai_assistant_screen.h"
 #include "features/admin/assistant/ai_bubble.h"
-#include "features/chat/chat_composer.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/markdown_view.h"
+#include "widgets/forms/chat_composer.h"
 #include "widgets/quib/quib_button.h"
+#include "widgets/text/markdown_view.h"
 
 #include <QAbstractButton>
 #include <QLabel>

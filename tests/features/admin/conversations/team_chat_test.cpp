@@ -4,14 +4,14 @@
 #include "features/admin/team_chat/team_conversation_screen.h"
 #include "features/admin/team_chat/team_group_dialog.h"
 #include "features/admin/team_chat/team_images.h"
-#include "features/chat/chat_composer.h"
 #include "support/test_app.h"
 #include "support/test_images.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/form_field.h"
-#include "widgets/navigator.h"
-#include "widgets/prompt_dialog.h"
+#include "widgets/forms/chat_composer.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/pages/navigator.h"
+#include "widgets/prompts/prompt_dialog.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QCheckBox>

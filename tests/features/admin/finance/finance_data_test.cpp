@@ -1,5 +1,5 @@
 #include "core/json.h"
-#include "data/admin_finance_api.h"
+#include "data/admin/finance/admin_finance_repository.h"
 #include "features/admin/finance/finance_money.h"
 #include "support/run_task.h"
 #include "support/shown_values.h"

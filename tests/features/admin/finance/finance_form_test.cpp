@@ -1,11 +1,11 @@
-#include "data/admin_finance_api.h"
+#include "data/admin/finance/admin_finance_repository.h"
 #include "features/admin/finance/finance_entry_form.h"
 #include "features/admin/image_upload_field.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_images.h"
 #include "support/test_registry.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "core/api_exception.h"
-#include "data/finance_extras_api.h"
+#include "data/admin/finance/finance_extras_repository.h"
 #include "data/server_message.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/finance/finance_audit_tab.h"
@@ -13,10 +13,10 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "theme/theme_colors.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/pages/scroll_column.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
-#include "widgets/scroll_column.h"
 
 #include <QComboBox>
 #include <QImage>

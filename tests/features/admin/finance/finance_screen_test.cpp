@@ -1,4 +1,4 @@
-#include "data/admin_finance_api.h"
+#include "data/admin/finance/admin_finance_repository.h"
 #include "features/admin/finance/admin_finance_screen.h"
 #include "features/admin/finance/finance_overview_tab.h"
 #include "features/admin/finance/finance_pin_gate.h"

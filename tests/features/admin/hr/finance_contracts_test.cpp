@@ -1,15 +1,15 @@
 #include "core/json.h"
-#include "data/admin_finance_hr_api.h"
+#include "data/admin/finance/admin_finance_hr_repository.h"
 #include "features/admin/admin_card_column.h"
 #include "features/admin/admin_filter_bar.h"
-#include "features/admin/hr/contract_card.h"
-#include "features/admin/hr/finance_contracts_tab.h"
-#include "features/admin/hr/new_contract_screen.h"
+#include "features/admin/finance/hr/contract_card.h"
+#include "features/admin/finance/hr/finance_contracts_tab.h"
+#include "features/admin/finance/hr/new_contract_screen.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>

@@ -1,14 +1,14 @@
-#include "data/admin_finance_hr_api.h"
-#include "features/admin/hr/finance_loans_tab.h"
-#include "features/admin/hr/hr_kit.h"
-#include "features/admin/hr/loan_screen.h"
+#include "data/admin/finance/admin_finance_hr_repository.h"
+#include "features/admin/finance/hr/finance_loans_tab.h"
+#include "features/admin/finance/hr/hr_kit.h"
+#include "features/admin/finance/hr/loan_screen.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/card_list_view.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/lists/card_list_view.h"
 
 #include <QTest>
 #include <QToolButton>

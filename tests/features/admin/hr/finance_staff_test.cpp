@@ -1,13 +1,13 @@
-#include "data/admin_finance_hr_api.h"
+#include "data/admin/finance/admin_finance_hr_repository.h"
 #include "features/admin/admin_search_field.h"
-#include "features/admin/hr/add_staff_screen.h"
-#include "features/admin/hr/finance_staff_tab.h"
+#include "features/admin/finance/hr/add_staff_screen.h"
+#include "features/admin/finance/hr/finance_staff_tab.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/form_field.h"
-#include "widgets/scroll_column.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/pages/scroll_column.h"
 
 #include <QComboBox>
 #include <QScrollBar>

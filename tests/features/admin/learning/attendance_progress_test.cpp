@@ -11,12 +11,12 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/form_choice.h"
+#include "widgets/forms/form_choice.h"
+#include "widgets/forms/segmented_switch.h"
 #include "widgets/progress_line.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
-#include "widgets/segmented_switch.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "data/admin_learning_api.h"
+#include "data/admin/admin_learning_repository.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/learning/category_sheet.h"
 #include "features/admin/learning/learning_categories_tab.h"
@@ -8,8 +8,8 @@
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QAbstractButton>

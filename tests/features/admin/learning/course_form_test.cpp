@@ -1,17 +1,17 @@
-#include "data/admin_learning_api.h"
+#include "data/admin/admin_learning_repository.h"
 #include "features/admin/admin_form_fields.h"
 #include "features/admin/learning/admin_course_screen.h"
 #include "features/admin/learning/course_enrolments.h"
 #include "features/admin/learning/learning_courses_tab.h"
-#include "features/studio/member_picker_sheet.h"
+#include "features/kit/member_picker_sheet.h"
 #include "learning_fixtures.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/card_list_view.h"
-#include "widgets/form_choice.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
+#include "widgets/forms/form_choice.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/lists/card_list_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>

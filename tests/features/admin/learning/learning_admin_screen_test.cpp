@@ -1,4 +1,4 @@
-#include "data/admin_learning_api.h"
+#include "data/admin/admin_learning_repository.h"
 #include "features/admin/admin_search_field.h"
 #include "features/admin/learning/admin_learning_screen.h"
 #include "features/admin/learning/learning_courses_tab.h"

@@ -3,7 +3,7 @@
 #include "core/json.h"
 #include "support/fake_server.h"
 #include "widgets/async_value_view.h"
-#include "widgets/card_list_view.h"
+#include "widgets/lists/card_list_view.h"
 
 #include <QAbstractItemView>
 #include <QTest>

@@ -6,10 +6,10 @@
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/plain_text_view.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
+#include "widgets/text/plain_text_view.h"
 
 #include <QLabel>
 #include <QPointer>

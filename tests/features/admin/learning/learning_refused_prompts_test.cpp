@@ -1,5 +1,5 @@
-#include "data/admin_learning_api.h"
-#include "data/admin_research_api.h"
+#include "data/admin/admin_learning_repository.h"
+#include "data/admin/admin_research_repository.h"
 #include "features/admin/learning/admin_course_screen.h"
 #include "features/admin/learning/learning_categories_tab.h"
 #include "features/admin/learning/learning_row_delegate.h"
@@ -9,8 +9,8 @@
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/prompts/bottom_sheet.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QAbstractButton>

@@ -7,10 +7,10 @@
 #include "support/test_registry.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
-#include "widgets/form_field.h"
-#include "widgets/labels.h"
+#include "widgets/forms/form_field.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_text.h"
+#include "widgets/text/labels.h"
 
 #include <QAbstractButton>
 #include <QClipboard>

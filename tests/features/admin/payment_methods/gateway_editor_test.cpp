@@ -1,5 +1,5 @@
 #include "core/json.h"
-#include "data/payment_gateways_api.h"
+#include "data/admin/payment_gateways_repository.h"
 #include "features/admin/admin_form_fields.h"
 #include "features/admin/payment_methods/admin_payment_methods_screen.h"
 #include "features/admin/payment_methods/gateway_screen.h"
@@ -8,8 +8,8 @@
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
 
 #include <QCheckBox>
 #include <QClipboard>

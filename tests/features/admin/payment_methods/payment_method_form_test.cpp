@@ -1,6 +1,7 @@
 #include "core/json.h"
-#include "data/admin_system_api.h"
+#include "data/admin/admin_system_repository.h"
 #include "features/admin/admin_form_fields.h"
+#include "features/admin/admin_system_tiles.h"
 #include "features/admin/image_upload_field.h"
 #include "features/admin/payment_methods/admin_payment_methods_screen.h"
 #include "features/admin/payment_methods/manual_payment_methods_tab.h"
@@ -10,7 +11,7 @@
 #include "support/test_app.h"
 #include "support/test_images.h"
 #include "support/test_registry.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
 #include "widgets/quib/quib_card.h"
 
 #include <QCheckBox>
@@ -216,7 +217,7 @@ private Q_SLOTS:
     {
         TestApp app;
         ShownNavigator shown;
-        auto *hub = new AdminSystemScreen;
+        auto *hub = new AdminSystemScreen(systemTiles());
         shown.navigator.open(hub);
         QStringList order;
         for (QuibCard *tile : hub->tiles()) {

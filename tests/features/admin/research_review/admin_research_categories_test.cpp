@@ -1,4 +1,4 @@
-#include "data/admin_research_api.h"
+#include "data/admin/admin_research_repository.h"
 #include "features/admin/admin_person_card.h"
 #include "features/admin/research_review/admin_research_categories_screen.h"
 #include "features/admin/research_review/research_category_sheet.h"
@@ -6,9 +6,9 @@
 #include "support/app_window.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/card_list_view.h"
-#include "widgets/form_field.h"
-#include "widgets/form_frame.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/form_frame.h"
+#include "widgets/lists/card_list_view.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QAccessible>

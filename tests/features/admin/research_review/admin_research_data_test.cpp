@@ -1,5 +1,5 @@
 #include "core/json.h"
-#include "data/admin_research_api.h"
+#include "data/admin/admin_research_repository.h"
 #include "support/run_task.h"
 #include "support/shown_values.h"
 #include "support/test_api.h"

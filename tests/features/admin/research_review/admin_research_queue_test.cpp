@@ -1,4 +1,4 @@
-#include "data/admin_research_api.h"
+#include "data/admin/admin_research_repository.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/admin_search_field.h"
 #include "features/admin/research_review/admin_research_detail_screen.h"
@@ -9,7 +9,7 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/card_list_view.h"
+#include "widgets/lists/card_list_view.h"
 
 #include <QAbstractButton>
 #include <QTest>

@@ -1,14 +1,14 @@
-#include "data/admin_research_api.h"
+#include "data/admin/admin_research_repository.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/research_review/admin_research_detail_screen.h"
 #include "support/app_window.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/expandable_card.h"
-#include "widgets/form_field.h"
-#include "widgets/markdown_view.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/lists/expandable_card.h"
 #include "widgets/quib/quib_button.h"
+#include "widgets/text/markdown_view.h"
 
 #include <QLabel>
 #include <QTest>

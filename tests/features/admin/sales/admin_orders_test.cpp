@@ -1,4 +1,4 @@
-#include "data/admin_api.h"
+#include "data/admin/admin_repository.h"
 #include "features/admin/admin_search_field.h"
 #include "features/admin/orders/admin_order_detail_screen.h"
 #include "features/admin/orders/admin_orders_screen.h"
@@ -9,7 +9,7 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/bottom_sheet.h"
+#include "widgets/prompts/bottom_sheet.h"
 #include "widgets/quib/quib_badge.h"
 
 #include <QAbstractButton>

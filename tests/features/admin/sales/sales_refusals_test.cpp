@@ -1,4 +1,4 @@
-#include "data/admin_api.h"
+#include "data/admin/admin_repository.h"
 #include "features/admin/orders/admin_order_detail_screen.h"
 #include "features/admin/payments/admin_payment_detail_screen.h"
 #include "support/shown_navigator.h"

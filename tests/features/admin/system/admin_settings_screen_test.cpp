@@ -1,4 +1,4 @@
-#include "data/admin_system_api.h"
+#include "data/admin/admin_system_repository.h"
 #include "features/admin/admin_form_fields.h"
 #include "features/admin/system/admin_settings_screen.h"
 #include "features/admin/system/brand_preview.h"
@@ -8,7 +8,7 @@
 #include "support/test_registry.h"
 #include "system_fixtures.h"
 #include "widgets/async_value_view.h"
-#include "widgets/network_image.h"
+#include "widgets/media/network_image.h"
 
 #include <QCheckBox>
 #include <QTest>

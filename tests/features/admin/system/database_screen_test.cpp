@@ -1,4 +1,4 @@
-#include "data/admin_database_api.h"
+#include "data/admin/admin_database_repository.h"
 #include "features/admin/database/admin_database_screen.h"
 #include "features/admin/database/database_texts.h"
 #include "support/shown_navigator.h"
@@ -6,7 +6,7 @@
 #include "support/test_registry.h"
 #include "system_fixtures.h"
 #include "widgets/async_value_view.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 #include "widgets/quib/quib_badge.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "data/admin_system_api.h"
+#include "data/admin/admin_system_repository.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/error_logs/error_log_card.h"
@@ -8,11 +8,11 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/card_list_view.h"
-#include "widgets/plain_text_view.h"
+#include "widgets/lists/card_list_view.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
+#include "widgets/text/plain_text_view.h"
 
 #include <QAbstractButton>
 #include <QLabel>

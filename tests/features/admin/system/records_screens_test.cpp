@@ -1,4 +1,4 @@
-#include "data/admin_system_api.h"
+#include "data/admin/admin_system_repository.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/records/activity_log_screen.h"
 #include "features/admin/records/contact_message_detail_screen.h"
@@ -11,11 +11,11 @@
 #include "support/test_registry.h"
 #include "system_fixtures.h"
 #include "widgets/async_value_view.h"
-#include "widgets/form_field.h"
-#include "widgets/navigator.h"
-#include "widgets/plain_text_view.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/pages/navigator.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
+#include "widgets/text/plain_text_view.h"
 
 #include <QTest>
 #include <nlohmann/json.hpp>

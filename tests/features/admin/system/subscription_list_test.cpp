@@ -1,4 +1,4 @@
-#include "data/admin_system_api.h"
+#include "data/admin/admin_system_repository.h"
 #include "features/admin/admin_chip_button.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/admin_search_field.h"
@@ -9,8 +9,8 @@
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/card_list_view.h"
+#include "widgets/lists/card_list_view.h"
+#include "widgets/prompts/bottom_sheet.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QAbstractButton>

@@ -2,8 +2,8 @@
 
 #include "core/json_fwd.h"
 #include "support/fake_server.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/prompt_dialog.h"
+#include "widgets/prompts/bottom_sheet.h"
+#include "widgets/prompts/prompt_dialog.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QLabel>

@@ -1,10 +1,11 @@
-#include "data/admin_system_api.h"
+#include "data/admin/admin_system_repository.h"
+#include "features/admin/admin_system_tiles.h"
 #include "features/admin/system/admin_system_screen.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/count_pill.h"
-#include "widgets/navigator.h"
+#include "widgets/pages/navigator.h"
 #include "widgets/quib/quib_card.h"
 
 #include <QTest>
@@ -78,7 +79,7 @@ private Q_SLOTS:
         app.container.set(errorLogFilterProvider, filter);
         app.server.on(QStringLiteral("GET"), QStringLiteral("/admin/error-logs"),
             FakeReply::json(reply, status));
-        AdminSystemScreen hub;
+        AdminSystemScreen hub(systemTiles());
         hub.show();
         QCOMPARE(hub.title(), QStringLiteral("System"));
         QTRY_COMPARE(app.server.requestCount(), 1);
@@ -105,7 +106,7 @@ private Q_SLOTS:
                         ? logs({ false, true, false, false })
                         : logs({ false }));
             });
-        AdminSystemScreen hub;
+        AdminSystemScreen hub(systemTiles());
         hub.show();
         QTRY_COMPARE(hub.errorBadge()->text(), QStringLiteral("1"));
         QVERIFY(hub.errorBadge()->isVisible());
@@ -139,7 +140,7 @@ private Q_SLOTS:
         QFETCH(QString, opens);
         TestApp app;
         ShownNavigator shown;
-        auto *hub = new AdminSystemScreen;
+        auto *hub = new AdminSystemScreen(systemTiles());
         shown.navigator.open(hub);
         QTRY_VERIFY(hub->tiles().at(std::size_t(tile))->isVisible());
         QuibCard *card = hub->tiles().at(std::size_t(tile));

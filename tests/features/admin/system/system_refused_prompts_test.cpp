@@ -6,7 +6,7 @@
 #include "support/test_registry.h"
 #include "system_fixtures.h"
 #include "widgets/async_value_view.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
 
 #include <QAbstractButton>
 #include <QTest>

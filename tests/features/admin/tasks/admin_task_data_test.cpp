@@ -1,5 +1,5 @@
 #include "core/json.h"
-#include "data/admin_tasks_api.h"
+#include "data/admin/admin_tasks_repository.h"
 #include "features/admin/tasks/admin_task_text.h"
 #include "support/run_task.h"
 #include "support/shown_values.h"

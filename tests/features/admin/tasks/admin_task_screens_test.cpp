@@ -1,4 +1,4 @@
-#include "data/admin_tasks_api.h"
+#include "data/admin/admin_tasks_repository.h"
 #include "features/admin/admin_date_dialog.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/admin_form_fields.h"
@@ -6,13 +6,13 @@
 #include "features/admin/tasks/admin_task_detail_screen.h"
 #include "features/admin/tasks/admin_task_form_screen.h"
 #include "features/admin/tasks/admin_tasks_screen.h"
-#include "features/chat/chat_composer.h"
 #include "support/app_window.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
-#include "widgets/card_list_view.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/chat_composer.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/lists/card_list_view.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QAbstractButton>

@@ -10,8 +10,8 @@
 #include "support/test_images.h"
 #include "support/test_registry.h"
 #include "theme/theme_colors.h"
-#include "widgets/form_field.h"
-#include "widgets/image_viewer.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/media/image_viewer.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
 

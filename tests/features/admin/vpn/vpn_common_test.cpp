@@ -2,8 +2,8 @@
 #include "features/admin/vpn/vpn_days_prompt.h"
 #include "support/app_window.h"
 #include "support/test_registry.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/prompts/bottom_sheet.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "data/admin_vpn_api.h"
+#include "data/admin/admin_vpn_repository.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/vpn/vpn_card_parts.h"
 #include "features/admin/vpn/vpn_common.h"
@@ -9,10 +9,10 @@
 #include "support/app_window.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
-#include "widgets/form_field.h"
+#include "widgets/forms/form_field.h"
+#include "widgets/forms/sheet_row.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
-#include "widgets/sheet_row.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "core/await_signal.h"
 #include "core/json.h"
-#include "data/admin_vpn_api.h"
+#include "data/admin/admin_vpn_repository.h"
 #include "features/admin/admin_search_field.h"
 #include "features/admin/vpn/admin_vpn_screen.h"
 #include "features/admin/vpn/vpn_common.h"
@@ -17,8 +17,8 @@
 #include "support/test_app.h"
 #include "support/test_images.h"
 #include "support/test_registry.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/card_list_view.h"
+#include "widgets/lists/card_list_view.h"
+#include "widgets/prompts/bottom_sheet.h"
 #include "widgets/quib/quib_button.h"
 
 #include <QAbstractButton>

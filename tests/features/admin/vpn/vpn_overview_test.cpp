@@ -1,4 +1,4 @@
-#include "data/admin_vpn_api.h"
+#include "data/admin/admin_vpn_repository.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/vpn/admin_vpn_screen.h"
 #include "features/admin/vpn/vantiro_order_card.h"

@@ -1,6 +1,6 @@
 #include "core/api_exception.h"
 #include "core/json.h"
-#include "data/admin_vpn_api.h"
+#include "data/admin/admin_vpn_repository.h"
 #include "support/run_task.h"
 #include "support/test_api.h"
 #include "support/test_registry.h"
