@@ -1,8 +1,8 @@
 #pragma once
 
 // The learning extras under "/admin/learning": topics, live rooms, attendance, progress and
-// instructors, read into the records of models/admin_learning_extras.h. Every write yields the
-// notice to show: the server's "message", else "Done.".
+// instructors, read into the records of models/admin/admin_learning_extras.h. Every write yields
+// the notice to show: the server's "message", else "Done.".
 
 #include "core/json_fwd.h"
 #include "core/providers/provider_container.h"

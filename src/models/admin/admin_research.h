@@ -94,7 +94,7 @@ struct ReviewResearchDetail
     friend bool operator==(const ReviewResearchDetail &, const ReviewResearchDetail &) = default;
 };
 
-// The member library has a ResearchCategoryRow of its own (models/research.h), with other
+// The member library has a ResearchCategoryRow of its own (models/member/research.h), with other
 // fields; the admin one keeps to this namespace.
 namespace admin_research {
 
