@@ -2,7 +2,6 @@
 #include "core/media/engine/ffi/ffi_handle.h"
 #include "core/media/engine/ffi/ffi_transport.h"
 #include "core/media/engine/room/engine_room.h"
-#include "core/media/engine/video/engine_video_track.h"
 #include "media_engine/media_test_support.h"
 #include "support/test_registry.h"
 
@@ -290,8 +289,7 @@ private Q_SLOTS:
             QVERIFY2(describe(*room) == step.room, step.what);
         }
         const auto stage = room->remoteParticipants().front().video.front().track;
-        const QImage frame
-            = std::static_pointer_cast<media_engine::EngineVideoTrack>(stage)->frame();
+        const QImage frame = stage->frame();
         QCOMPARE(frame.size(), QSize(3, 2));
         QCOMPARE(frame.pixelColor(0, 0), QColor(Qt::red));
 

@@ -7,6 +7,7 @@
 #include "core/media/capture_source.h"
 
 #include <QCoro/QCoroTask>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QSize>
@@ -26,14 +27,22 @@ public:
 
 enum class MediaSourceKind { Camera, ScreenShare, Other };
 
-/// A track that a video view can show. Owned by the room; a view holds it only through the
-/// shared pointer so a track that ends leaves the view blank, not dangling.
-class MediaVideoTrack
+/// A video as plain pictures: its newest frame, and a signal when there is a newer one. Owned
+/// by the room; a view holds it only through the shared pointer so a track that ends leaves
+/// the view blank, not dangling.
+class MediaVideoTrack : public QObject
 {
+    Q_OBJECT
+
 public:
-    virtual ~MediaVideoTrack() = default;
     /// Stable while the track lives; views compare tracks by it.
     [[nodiscard]] virtual QString trackId() const = 0;
+    /// Null until the first frame.
+    [[nodiscard]] virtual QImage frame() const = 0;
+
+Q_SIGNALS:
+    /// On the UI thread, after frame() changed.
+    void frameChanged();
 };
 
 struct MediaAudioPublication

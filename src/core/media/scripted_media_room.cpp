@@ -42,20 +42,32 @@ void ScriptedVideoView::setFit(Fit fit)
     update();
 }
 
+QImage ScriptedVideoTrack::frame() const
+{
+    QImage image(m_size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card(image.rect());
+    QPainterPath path;
+    path.addRoundedRect(card, 8, 8);
+    painter.fillPath(path, scripted_media_room::cardColour(m_label));
+    QFont font = painter.font();
+    font.setPixelSize(14);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(card.adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap, m_label);
+    return image;
+}
+
 void ScriptedVideoView::paintEvent(QPaintEvent *)
 {
     if (!m_track) {
         return;
     }
-    const QString label = m_track->trackId();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = scripted_media_room::cardArea(QRectF(rect()), m_fit);
-    QPainterPath path;
-    path.addRoundedRect(card, 8, 8);
-    painter.fillPath(path, scripted_media_room::cardColour(label));
-    painter.setPen(Qt::white);
-    painter.drawText(card.adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap, label);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(scripted_media_room::cardArea(QRectF(rect()), m_fit), m_track->frame());
 }
 
 MediaScript MediaScript::noMedia()

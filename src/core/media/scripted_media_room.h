@@ -10,21 +10,26 @@
 #include <QSet>
 #include <QStringList>
 
-/// A video track the scripted room's views paint as a card carrying its label.
+/// A video whose frame is a card carrying its label, so what a view shows can be read and seen.
 class ScriptedVideoTrack : public MediaVideoTrack
 {
+    Q_OBJECT
+
 public:
-    explicit ScriptedVideoTrack(QString label)
+    explicit ScriptedVideoTrack(QString label, QSize size = QSize(320, 180))
         : m_label(std::move(label))
+        , m_size(size)
     { }
     [[nodiscard]] QString trackId() const override { return m_label; }
+    [[nodiscard]] QImage frame() const override;
     [[nodiscard]] const QString &label() const { return m_label; }
 
 private:
     QString m_label;
+    QSize m_size;
 };
 
-/// Paints its track as a labelled card, so what a view shows can be read and seen.
+/// Paints its track's frame.
 class ScriptedVideoView : public MediaVideoView
 {
     Q_OBJECT

@@ -9,7 +9,7 @@ EngineVideoTrack::EngineVideoTrack(QString trackId)
 void EngineVideoTrack::setFrame(QImage frame)
 {
     m_frame = std::move(frame);
-    Q_EMIT m_notifier.frameChanged();
+    Q_EMIT frameChanged();
 }
 
 } // namespace media_engine

@@ -27,8 +27,8 @@ void EngineVideoView::setTrack(std::shared_ptr<MediaVideoTrack> track)
     QObject::disconnect(m_frames);
     m_track = std::move(engineTrack);
     if (m_track) {
-        m_frames = connect(m_track->notifier(), &VideoFrameSignal::frameChanged, this,
-            qOverload<>(&QWidget::update));
+        m_frames = connect(
+            m_track.get(), &MediaVideoTrack::frameChanged, this, qOverload<>(&QWidget::update));
     }
     update();
 }
