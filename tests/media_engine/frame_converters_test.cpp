@@ -1,6 +1,6 @@
 #include "core/media/engine/convert/audio_frames.h"
 #include "core/media/engine/convert/video_buffers.h"
-#include "core/media/engine/video/engine_video_view.h"
+#include "core/media/video_fit.h"
 #include "media_engine/media_test_support.h"
 #include "support/test_registry.h"
 
@@ -13,7 +13,7 @@ using namespace media_engine;
 
 Q_DECLARE_METATYPE(QVideoFrameFormat::PixelFormat)
 Q_DECLARE_METATYPE(QAudioFormat::SampleFormat)
-Q_DECLARE_METATYPE(MediaVideoView::Fit)
+Q_DECLARE_METATYPE(VideoFit)
 
 namespace {
 
@@ -198,24 +198,24 @@ private Q_SLOTS:
     void videoFitsOrCovers_data()
     {
         QTest::addColumn<QSize>("frame");
-        QTest::addColumn<MediaVideoView::Fit>("fit");
+        QTest::addColumn<VideoFit>("fit");
         QTest::addColumn<QRectF>("target");
         QTest::newRow("wide frame fits: bars above and below")
-            << QSize(400, 100) << MediaVideoView::Fit::Contain << QRectF(0, 25, 200, 50);
+            << QSize(400, 100) << VideoFit::Contain << QRectF(0, 25, 200, 50);
         QTest::newRow("wide frame covers: sides cut")
-            << QSize(400, 100) << MediaVideoView::Fit::Cover << QRectF(-100, 0, 400, 100);
+            << QSize(400, 100) << VideoFit::Cover << QRectF(-100, 0, 400, 100);
         QTest::newRow("tall frame fits: bars at the sides")
-            << QSize(50, 100) << MediaVideoView::Fit::Contain << QRectF(75, 0, 50, 100);
+            << QSize(50, 100) << VideoFit::Contain << QRectF(75, 0, 50, 100);
         QTest::newRow("tall frame covers: top and bottom cut")
-            << QSize(50, 100) << MediaVideoView::Fit::Cover << QRectF(0, -150, 200, 400);
+            << QSize(50, 100) << VideoFit::Cover << QRectF(0, -150, 200, 400);
     }
 
     void videoFitsOrCovers()
     {
         QFETCH(QSize, frame);
-        QFETCH(MediaVideoView::Fit, fit);
+        QFETCH(VideoFit, fit);
         QFETCH(QRectF, target);
-        QCOMPARE(EngineVideoView::targetRect(frame, QRect(0, 0, 200, 100), fit), target);
+        QCOMPARE(video_fit::targetRect(frame, QRect(0, 0, 200, 100), fit), target);
     }
 
     void capturedSoundBecomesTenMillisecondFrames_data()

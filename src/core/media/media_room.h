@@ -12,7 +12,6 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
-#include <QWidget>
 
 #include <memory>
 #include <optional>
@@ -95,20 +94,6 @@ struct ScreenShareOptions
     bool captureAudio = false;
 };
 
-/// Shows one video track, fitting it inside or covering its area.
-class MediaVideoView : public QWidget
-{
-    Q_OBJECT
-
-public:
-    enum class Fit { Contain, Cover };
-
-    using QWidget::QWidget;
-    /// Nothing shows the view's background.
-    virtual void setTrack(std::shared_ptr<MediaVideoTrack> track) = 0;
-    virtual void setFit(Fit fit) = 0;
-};
-
 /// Notifies on the UI thread. `changed()` is coalesced: many changes in one turn of the event
 /// loop give one signal. `disconnected()` comes once when the server, the network or
 /// `disconnectFromRoom()` ends a connected session.
@@ -144,7 +129,6 @@ public:
     /// The screens and windows that can be shared now, each with a thumbnail that fits
     /// `thumbnailSize`; startScreenShare() takes one's id.
     [[nodiscard]] virtual QList<MediaCaptureSource> captureSources(QSize thumbnailSize) const = 0;
-    [[nodiscard]] virtual MediaVideoView *createVideoView(QWidget *parent) = 0;
 
 Q_SIGNALS:
     void changed();

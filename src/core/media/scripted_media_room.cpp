@@ -14,33 +14,7 @@ QColor cardColour(const QString &label)
     return QColor::fromHsv(int(qHash(label) % 360), 120, 150);
 }
 
-QRectF cardArea(const QRectF &area, MediaVideoView::Fit fit)
-{
-    if (fit == MediaVideoView::Fit::Cover) {
-        return area;
-    }
-    QSizeF size(16, 9);
-    size.scale(area.size(), Qt::KeepAspectRatio);
-    QRectF card(QPointF(), size);
-    card.moveCenter(area.center());
-    return card;
-}
-
 } // namespace scripted_media_room
-
-void ScriptedVideoView::setTrack(std::shared_ptr<MediaVideoTrack> track)
-{
-    if (track != m_track) {
-        m_track = std::move(track);
-        update();
-    }
-}
-
-void ScriptedVideoView::setFit(Fit fit)
-{
-    m_fit = fit;
-    update();
-}
 
 QImage ScriptedVideoTrack::frame() const
 {
@@ -58,16 +32,6 @@ QImage ScriptedVideoTrack::frame() const
     painter.setPen(Qt::white);
     painter.drawText(card.adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap, m_label);
     return image;
-}
-
-void ScriptedVideoView::paintEvent(QPaintEvent *)
-{
-    if (!m_track) {
-        return;
-    }
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(scripted_media_room::cardArea(QRectF(rect()), m_fit), m_track->frame());
 }
 
 MediaScript MediaScript::noMedia()
@@ -256,11 +220,6 @@ QList<MediaCaptureSource> ScriptedMediaRoom::captureSources(QSize) const
 {
     m_log->calls << QStringLiteral("captureSources");
     return m_script.sources;
-}
-
-MediaVideoView *ScriptedMediaRoom::createVideoView(QWidget *parent)
-{
-    return new ScriptedVideoView(parent);
 }
 
 void ScriptedMediaRoom::notifyChanged()

@@ -29,26 +29,6 @@ private:
     QSize m_size;
 };
 
-/// Paints its track's frame.
-class ScriptedVideoView : public MediaVideoView
-{
-    Q_OBJECT
-
-public:
-    using MediaVideoView::MediaVideoView;
-    void setTrack(std::shared_ptr<MediaVideoTrack> track) override;
-    void setFit(Fit fit) override;
-    [[nodiscard]] const std::shared_ptr<MediaVideoTrack> &track() const { return m_track; }
-    [[nodiscard]] Fit fit() const { return m_fit; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    std::shared_ptr<MediaVideoTrack> m_track;
-    Fit m_fit = Fit::Contain;
-};
-
 /// What a scripted room does. Names in `held` and `failing`: "connect", "microphone",
 /// "camera" and "share" (starting and stopping).
 struct MediaScript
@@ -107,7 +87,6 @@ public:
     QCoro::Task<> stopScreenShare() override;
 
     [[nodiscard]] QList<MediaCaptureSource> captureSources(QSize thumbnailSize) const override;
-    [[nodiscard]] MediaVideoView *createVideoView(QWidget *parent) override;
 
     // What tests change while the class runs.
     [[nodiscard]] MediaScript &script() { return m_script; }

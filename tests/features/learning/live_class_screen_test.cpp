@@ -7,6 +7,7 @@
 #include "support/log_capture.h"
 #include "support/test_registry.h"
 #include "widgets/capture_source_picker.h"
+#include "widgets/media/media_video_view.h"
 #include "widgets/pages/navigator.h"
 #include "widgets/quib/quib_button.h"
 
@@ -430,8 +431,7 @@ private Q_SLOTS:
             QVERIFY(!options.captureAudio);
         }
         // With no one else showing video, the member's own share takes the stage.
-        auto *stage
-            = qobject_cast<ScriptedVideoView *>(screen->findChild<LiveStage *>()->videoView());
+        MediaVideoView *stage = screen->findChild<LiveStage *>()->videoView();
         QTRY_COMPARE(stage->track() != nullptr, shared);
         if (shared) {
             live.media->latest()->script().failing = { QStringLiteral("share") };
@@ -450,8 +450,7 @@ private Q_SLOTS:
         LiveClass live(script);
         auto screen = live.enter();
         auto *strip = screen->findChild<LiveParticipantStrip *>();
-        auto *stage
-            = qobject_cast<ScriptedVideoView *>(screen->findChild<LiveStage *>()->videoView());
+        MediaVideoView *stage = screen->findChild<LiveStage *>()->videoView();
         QTRY_COMPARE(strip->tiles().size(), 2);
         LiveParticipantTile *ana = strip->tiles().first();
         QCOMPARE(ana->displayName(), QStringLiteral("ANA"));

@@ -316,7 +316,6 @@ QCoro::Task<> LiveClassScreen::join()
                 m_room = std::move(room);
                 m_config = std::move(config);
                 m_config->token.clear();
-                m_stage->attach(*m_room);
                 render();
                 m_side->startPolling();
                 co_return;
@@ -348,7 +347,7 @@ QCoro::Task<> LiveClassScreen::hangUp()
     live_class_screen::stopConnecting(m_connecting);
     m_connecting = nullptr;
     dropRoomLinks();
-    m_stage->detach();
+    m_stage->setTrack(nullptr);
     m_strip->clear();
     std::optional<QString> leave;
     if (std::exchange(m_leaveOwed, false)) {
@@ -528,7 +527,7 @@ void LiveClassScreen::renderMedia()
     const QList<MediaParticipant> remote = m_room->remoteParticipants();
     const std::optional<MediaParticipant> local = m_room->localParticipant();
     m_stage->setTrack(stageTrack(remote, local));
-    m_strip->setParticipants(remote, local, *m_room);
+    m_strip->setParticipants(remote, local);
     renderControls();
 }
 

@@ -3,6 +3,7 @@
 #include "features/learning/rooms/live_class_rules.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
+#include "widgets/media/media_video_view.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -85,8 +86,7 @@ LiveParticipantTile::LiveParticipantTile(QWidget *parent)
     setFixedSize(kWidth, kHeight);
 }
 
-void LiveParticipantTile::setParticipant(
-    const MediaParticipant &participant, bool isLocal, MediaRoom &room)
+void LiveParticipantTile::setParticipant(const MediaParticipant &participant, bool isLocal)
 {
     m_name = tileName(participant, isLocal);
     m_speaking = participant.isSpeaking;
@@ -94,7 +94,7 @@ void LiveParticipantTile::setParticipant(
     m_camera = tileCamera(participant);
     setAccessibleName(m_name);
     if (m_camera && !m_video) {
-        m_video = room.createVideoView(this);
+        m_video = new MediaVideoView(this);
         m_video->setFit(MediaVideoView::Fit::Cover);
         m_video->setGeometry(rect());
         m_overlay->raise();
@@ -156,8 +156,8 @@ LiveParticipantStrip::LiveParticipantStrip(QWidget *parent)
     m_row->setAutoFillBackground(false);
 }
 
-void LiveParticipantStrip::setParticipants(const QList<MediaParticipant> &remote,
-    const std::optional<MediaParticipant> &local, MediaRoom &room)
+void LiveParticipantStrip::setParticipants(
+    const QList<MediaParticipant> &remote, const std::optional<MediaParticipant> &local)
 {
     QList<MediaParticipant> shown = remote;
     if (local) {
@@ -172,7 +172,7 @@ void LiveParticipantStrip::setParticipants(const QList<MediaParticipant> &remote
             tile->setObjectName(QStringLiteral("participantTile"));
         }
         const bool isLocal = local && participant.identity == local->identity;
-        tile->setParticipant(participant, isLocal, room);
+        tile->setParticipant(participant, isLocal);
         if (m_layout->indexOf(tile) != i) {
             m_layout->removeWidget(tile);
             m_layout->insertWidget(i, tile);

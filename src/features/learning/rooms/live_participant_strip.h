@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QScrollArea>
 
+class MediaVideoView;
 class QHBoxLayout;
 
 /// One person of the media room: their camera covering the tile, else their initial; a green
@@ -20,8 +21,8 @@ public:
 
     explicit LiveParticipantTile(QWidget *parent = nullptr);
 
-    /// The tile makes its video view with `room` the first time it has a camera to show.
-    void setParticipant(const MediaParticipant &participant, bool isLocal, MediaRoom &room);
+    /// The tile makes its video view the first time it has a camera to show.
+    void setParticipant(const MediaParticipant &participant, bool isLocal);
 
     [[nodiscard]] const QString &displayName() const { return m_name; }
     [[nodiscard]] bool isSpeaking() const { return m_speaking; }
@@ -55,8 +56,8 @@ public:
 
     explicit LiveParticipantStrip(QWidget *parent = nullptr);
 
-    void setParticipants(const QList<MediaParticipant> &remote,
-        const std::optional<MediaParticipant> &local, MediaRoom &room);
+    void setParticipants(
+        const QList<MediaParticipant> &remote, const std::optional<MediaParticipant> &local);
     /// Drops every tile (and its video view): the room they came from is going.
     void clear();
 

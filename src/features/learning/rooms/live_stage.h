@@ -2,9 +2,9 @@
 
 #include "core/media/media_room.h"
 
-#include <QPointer>
 #include <QWidget>
 
+class MediaVideoView;
 class QLabel;
 
 /// The live class's stage: one video scaled to fit, or a note while there is none.
@@ -15,18 +15,15 @@ class LiveStage : public QWidget
 public:
     explicit LiveStage(QWidget *parent = nullptr);
 
-    /// Makes the stage's video view with `room`, which must outlive it until detach().
-    void attach(MediaRoom &room);
-    void detach();
+    /// None shows the note.
     void setTrack(std::shared_ptr<MediaVideoTrack> track);
 
-    /// The video view while attached.
     [[nodiscard]] MediaVideoView *videoView() const { return m_video; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QPointer<MediaVideoView> m_video;
+    MediaVideoView *m_video;
     QLabel *m_waiting;
 };

@@ -10,7 +10,6 @@
 #include "core/media/engine/room/room_state.h"
 #include "core/media/engine/room/signalling_url.h"
 #include "core/media/engine/video/engine_video_track.h"
-#include "core/media/engine/video/engine_video_view.h"
 #include "core/media/engine/video/video_convert.h"
 
 #include <QMediaDevices>
@@ -597,11 +596,6 @@ QCoro::Task<> EngineRoom::stopScreenShare()
 QList<MediaCaptureSource> EngineRoom::captureSources(QSize thumbnailSize) const
 {
     return listCaptureSources(thumbnailSize);
-}
-
-MediaVideoView *EngineRoom::createVideoView(QWidget *parent)
-{
-    return new EngineVideoView(parent);
 }
 
 } // namespace media_engine

@@ -60,7 +60,6 @@ public:
     QCoro::Task<> stopScreenShare() override;
 
     [[nodiscard]] QList<MediaCaptureSource> captureSources(QSize thumbnailSize) const override;
-    [[nodiscard]] MediaVideoView *createVideoView(QWidget *parent) override;
 
 private:
     enum class Phase { Idle, Connecting, Connected, Leaving, Ended };
