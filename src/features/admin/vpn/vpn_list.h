@@ -33,7 +33,7 @@ void styleEmptyNote(QWidget *list);
 
 } // namespace vpn_list
 
-/// The payments list of the VPN service (the other lists are VpnListPage tabs): a search on Enter,
+/// A paged VPN list of widget rows (the tabs are VpnListPage lists): a search on Enter,
 /// the chips, the total, the cards and "Load more". It keeps its rows, chip and search for as long
 /// as it lives, so a tab holding it shows them again as they were. F5 and the tab's refresh button
 /// load page 1 afresh; replies of a load begun before the newest are dropped.

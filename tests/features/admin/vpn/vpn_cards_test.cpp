@@ -2,8 +2,7 @@
 #include "features/admin/vpn/vpn_customers_tab.h"
 #include "features/admin/vpn/vpn_device_card.h"
 #include "features/admin/vpn/vpn_device_row.h"
-#include "features/admin/vpn/vpn_invoice_card.h"
-#include "features/admin/vpn/vpn_proof.h"
+#include "features/admin/vpn/vpn_payments_tab.h"
 #include "features/admin/vpn/vpn_subscription_card.h"
 #include "support/app_window.h"
 #include "support/test_app.h"
@@ -79,6 +78,30 @@ Json activeSubscription()
 {
     return { { "id", 7 }, { "plan", "pro" }, { "status", "active" }, { "devices", 1 },
         { "max_devices", 3 } };
+}
+
+const QString kPaymentList = QStringLiteral("/admin/vpn/payments");
+
+/// The payments tab shown in `window`, its one row `invoice` loaded; null when it never is.
+VpnPaymentsTab *paymentsOf(AppWindow &window, TestApp &app, const Json &invoice)
+{
+    app.server.on(kGet, kPaymentList, FakeReply::json({ { "data", Json::array({ invoice }) } }));
+    auto *tab = new VpnPaymentsTab;
+    window.navigator.open(tab);
+    const bool loaded = QTest::qWaitFor([tab] { return tab->model()->rowCount() == 1; });
+    return loaded ? tab : nullptr;
+}
+
+/// Presses the button `name` of the tab's first card, as a click or the keyboard does.
+void pressOn(VpnPaymentsTab *tab, const QString &name)
+{
+    tab->cards().pressButton(tab->model()->index(0, 0), name);
+}
+
+/// How often the tab loaded its first page again after an action.
+int reloads(const TestApp &app)
+{
+    return int(app.server.requests(kGet, kPaymentList).size()) - 1;
 }
 
 /// The text the open prompt's field holds.
@@ -220,7 +243,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("buttons");
-        const QStringList decide { "approvePayment", "rejectPayment" };
+        const QStringList decide { "Approve", "Reject" };
         Json full = pendingPayment();
         full.update(
             { { "method", "card" }, { "provider", "ignored" }, { "paid_at", "2025-03-05 14:07:00" },
@@ -229,7 +252,7 @@ private Q_SLOTS:
             << full << "pending"
             << QStringList({ "amina@example.com", "USD 19.99", "PRO · Card · 5 Mar 2025 14:07",
                    "“Paid twice”", "Checked" })
-            << QStringList({ "openCustomer" }) + decide;
+            << QStringList({ "Open customer" }) + decide;
         QTest::newRow("pending, no customer, provider, created_at")
             << Json({ { "id", 10 }, { "status", "pending" }, { "plan", "monthly" },
                    { "provider", "mpesa" }, { "created_at", "2025-03-05T14:07:00" },
@@ -245,7 +268,7 @@ private Q_SLOTS:
             << Json({ { "id", 12 }, { "status", "failed" }, { "plan", "pro" },
                    { "customer", { { "id", 4 }, { "phone", "+255700" } } } })
             << "failed" << QStringList({ "+255700", " 0.00", "PRO ·  · —" })
-            << QStringList({ "openCustomer" });
+            << QStringList({ "Open customer" });
     }
 
     void invoiceCard()
@@ -254,14 +277,25 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(QStringList, lines);
         QFETCH(QStringList, buttons);
-        InvoiceCard card(VpnPayment::fromJson(invoice), {});
-        QCOMPARE(card.findChild<QuibStatusBadge *>()->status(), status);
-        QCOMPARE(cardTexts(&card), lines);
-        QCOMPARE(buttonNames(card.buttons()), buttons);
-        QVERIFY(!card.proof());
-        if (QuibButton *reject = button(&card, "rejectPayment")) {
-            QCOMPARE(reject->colors().foreground, ThemeColors::error); // outlined in red
+        TestApp app;
+        const VpnPaymentsTab tab;
+        const AdminCardDelegate<VpnPayment>::Shape &card = tab.cards().shape();
+        const VpnPayment row = VpnPayment::fromJson(invoice);
+        QCOMPARE(card.cornerBadge(row)->text, status);
+        QStringList shown { card.title(row) };
+        for (const admin_person_card::Line &line : card.subtitle(row)) {
+            shown << line.text;
         }
+        QCOMPARE(shown, lines);
+        QStringList named;
+        for (const admin_person_card::Button &button : card.buttons(row)) {
+            named << button.name;
+            if (button.name == QLatin1String("Reject")) {
+                QCOMPARE(button.look.style, card_buttons::Style::dangerText); // outlined in red
+            }
+        }
+        QCOMPARE(named, buttons);
+        QVERIFY(!card.picture(row));
     }
 
     void removeAsksForAnOptionalReason_data()
@@ -317,12 +351,9 @@ private Q_SLOTS:
         AppWindow window;
         const QString path = QStringLiteral("/admin/vpn/payments/9/reject");
         app.server.on(kPost, path, FakeReply::json({ { "message", "Payment rejected." } }));
-        int changes = 0;
-        auto *card = new InvoiceCard(
-            VpnPayment::fromJson(pendingPayment()), [&changes] { ++changes; },
-            window.navigator.top());
-        card->show();
-        QTest::mouseClick(button(card, "rejectPayment"), Qt::LeftButton);
+        VpnPaymentsTab *tab = paymentsOf(window, app, pendingPayment());
+        QVERIFY(tab);
+        pressOn(tab, QStringLiteral("Reject"));
         QTRY_VERIFY(window.sheet());
         typeIntoPrompt(window, QStringLiteral("   "));
         window.press("promptConfirm");
@@ -331,7 +362,7 @@ private Q_SLOTS:
         typeIntoPrompt(window, QStringLiteral("Amount does not match"));
         window.press("promptConfirm");
         QTRY_VERIFY(window.noticeShown(QStringLiteral("Payment rejected.")));
-        QCOMPARE(changes, 1);
+        QTRY_COMPARE(reloads(app), 1);
         const QList<RecordedRequest> sent = app.server.requests(kPost, path);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].json(), Json({ { "reason", "Amount does not match" } }));
@@ -348,7 +379,7 @@ private Q_SLOTS:
         QTest::addColumn<Json>("body");
         QTest::newRow("reject payment")
             << "invoice"
-            << "rejectPayment"
+            << "Reject"
             << "Blurred proof"
             << "/admin/vpn/payments/9/reject" << Json({ { "reason", "Blurred proof" } });
         QTest::newRow("remove device")
@@ -387,16 +418,23 @@ private Q_SLOTS:
         int changes = 0;
         const std::function<void()> onChanged = [&changes] { ++changes; };
         QWidget *parent = window.navigator.top();
-        QWidget *shown = card == QLatin1String("invoice") ? static_cast<QWidget *>(new InvoiceCard(
-                             VpnPayment::fromJson(pendingPayment()), onChanged, parent))
-            : card == QLatin1String("device")
-            ? static_cast<QWidget *>(
-                new DeviceCard(VpnDevice::fromJson(onlineDevice()), false, onChanged, parent))
-            : new VpnSubscriptionCard(
-                VpnSubscription::fromJson(activeSubscription()), onChanged, parent);
-        shown->show();
-        QuibButton *acting = button(shown, pressed.toLatin1().constData());
-        QTest::mouseClick(acting, Qt::LeftButton);
+        VpnPaymentsTab *tab = nullptr;
+        QuibButton *acting = nullptr;
+        if (card == QLatin1String("invoice")) {
+            tab = paymentsOf(window, app, pendingPayment());
+            QVERIFY(tab);
+            pressOn(tab, pressed);
+        } else {
+            QWidget *shown = card == QLatin1String("device")
+                ? static_cast<QWidget *>(
+                    new DeviceCard(VpnDevice::fromJson(onlineDevice()), false, onChanged, parent))
+                : new VpnSubscriptionCard(
+                    VpnSubscription::fromJson(activeSubscription()), onChanged, parent);
+            shown->show();
+            acting = button(shown, pressed.toLatin1().constData());
+            QTest::mouseClick(acting, Qt::LeftButton);
+        }
+        const auto changed = [&] { return tab ? reloads(app) : changes; };
         QTRY_VERIFY(window.sheet());
         typeIntoPrompt(window, typed);
         window.press("promptConfirm");
@@ -404,11 +442,18 @@ private Q_SLOTS:
         QTRY_VERIFY(window.noticeShown(QStringLiteral("The finance section is locked.")));
         QTRY_VERIFY(window.sheet());
         QCOMPARE(promptText(window), typed);
-        QVERIFY(!acting->isBusy());
-        QCOMPARE(changes, 0);
+        if (acting) {
+            QVERIFY(!acting->isBusy());
+        } else {
+            const VpnPayment row = VpnPayment::fromJson(pendingPayment());
+            for (const admin_person_card::Button &free : tab->cards().shape().buttons(row)) {
+                QVERIFY(free.look.enabled);
+            }
+        }
+        QCOMPARE(changed(), 0);
         window.press("promptConfirm");
         QTRY_VERIFY(window.noticeShown(QStringLiteral("Done it.")));
-        QCOMPARE(changes, 1);
+        QTRY_COMPARE(changed(), 1);
         const QList<RecordedRequest> sent = app.server.requests(kPost, path);
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent[0].json(), body);
@@ -421,24 +466,21 @@ private Q_SLOTS:
         AppWindow window;
         const QString path = QStringLiteral("/admin/vpn/payments/9/approve");
         app.server.on(kPost, path, FakeReply::json({ { "message", "VPN is on." } }));
-        int changes = 0;
-        auto *card = new InvoiceCard(
-            VpnPayment::fromJson(pendingPayment()), [&changes] { ++changes; },
-            window.navigator.top());
-        card->show();
-        QTest::mouseClick(button(card, "approvePayment"), Qt::LeftButton);
+        VpnPaymentsTab *tab = paymentsOf(window, app, pendingPayment());
+        QVERIFY(tab);
+        pressOn(tab, QStringLiteral("Approve"));
         QTRY_VERIFY(window.sheet());
         QVERIFY(cardTexts(window.sheet())
                     .contains(QStringLiteral("Approve USD 19.99 and switch the VPN on?")));
         window.press("promptCancel");
         QTRY_VERIFY(!window.sheet());
-        QCOMPARE(app.server.requestCount(), 0);
+        QCOMPARE(app.server.requests(kPost, path).size(), 0);
 
-        QTest::mouseClick(button(card, "approvePayment"), Qt::LeftButton);
+        pressOn(tab, QStringLiteral("Approve"));
         QTRY_VERIFY(window.sheet());
         window.press("promptConfirm");
         QTRY_VERIFY(window.noticeShown(QStringLiteral("VPN is on.")));
-        QCOMPARE(changes, 1);
+        QTRY_COMPARE(reloads(app), 1);
         QCOMPARE(app.server.requests(kPost, path).size(), 1);
         QCOMPARE(app.server.requests(kPost, path)[0].json(), Json::object());
     }
@@ -530,24 +572,20 @@ private Q_SLOTS:
             kGet, path, status == 200 ? FakeReply::raw(bytes, type) : FakeReply::empty(status));
         Json invoice = pendingPayment();
         invoice["has_proof"] = true;
-        auto *card = new InvoiceCard(VpnPayment::fromJson(invoice), {}, window.navigator.top());
-        card->show();
-        VpnProof *proof = card->proof();
-        QVERIFY(proof);
-        QCOMPARE(proof->paymentId(), 9);
+        VpnPaymentsTab *tab = paymentsOf(window, app, invoice);
+        QVERIFY(tab);
+        using State = admin_person_card::Picture::State;
+        const QString id = QStringLiteral("9");
+        QTRY_VERIFY(tab->proofs()->request(id) != State::loading);
+        QCOMPARE(tab->rowLayout(0).pictureNote.join(QLatin1Char(' ')), note);
+        QCOMPARE(tab->proofs()->image(id).isNull(), !note.isEmpty());
         if (status != 200) {
-            QTRY_VERIFY(proof->noteLabel());
-            QCOMPARE(proof->noteLabel()->text(), note);
-            QCOMPARE(proof->hasBytes(), false);
+            QCOMPARE(tab->proofs()->request(id), State::failed);
+            QCOMPARE(app.server.requests(kGet, path).size(), 1);
             return;
         }
-        QTRY_VERIFY(proof->hasBytes());
-        QCOMPARE(proof->noteLabel() ? proof->noteLabel()->text() : QString(), note);
-        QCOMPARE(proof->image().isNull(), !note.isEmpty());
-        QWidget *shown = proof->noteLabel() ? static_cast<QWidget *>(proof->noteLabel())
-                                            : proof->findChild<QWidget *>("proofPicture");
-        QVERIFY(shown);
-        QTest::mouseClick(shown, Qt::LeftButton);
+        QTest::mouseClick(
+            tab->list()->viewport(), Qt::LeftButton, {}, tab->rowLayout(0).picture.center());
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog
             = window.navigator.window()->findChild<QDialog *>(QStringLiteral("vpnProofViewer"))));
@@ -572,12 +610,15 @@ private Q_SLOTS:
     {
         QFETCH(Json, hasProof);
         TestApp app;
+        AppWindow window;
         Json invoice = pendingPayment();
         invoice["has_proof"] = hasProof;
-        InvoiceCard card(VpnPayment::fromJson(invoice), {});
-        QVERIFY(!card.proof());
+        VpnPaymentsTab *tab = paymentsOf(window, app, invoice);
+        QVERIFY(tab);
+        QVERIFY(tab->rowLayout(0).picture.isNull());
         QCoreApplication::processEvents();
-        QCOMPARE(app.server.requestCount(), 0);
+        QCOMPARE(
+            app.server.requests(kGet, QStringLiteral("/admin/vpn/payments/9/proof")).size(), 0);
     }
 };
 
