@@ -6,9 +6,7 @@
 #include "features/admin/vpn/vpn_common.h"
 #include "features/admin/vpn/vpn_customer_screen.h"
 #include "features/admin/vpn/vpn_customers_tab.h"
-#include "features/admin/vpn/vpn_device_card.h"
 #include "features/admin/vpn/vpn_devices_tab.h"
-#include "features/admin/vpn/vpn_list.h"
 #include "features/admin/vpn/vpn_payments_tab.h"
 #include "support/app_window.h"
 #include "support/test_app.h"
@@ -26,7 +24,9 @@
 #include <QTabBar>
 #include <QTest>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -53,68 +53,27 @@ FakeReply devicePage(const RecordedRequest &request)
         { "meta", { { "page", page }, { "last_page", 2 }, { "total", 40 + page } } } });
 }
 
-/// Pages asked for, each answered when the test says so.
-struct HeldPages
+/// Replies the server holds on its own thread until the test lets them go, and how many of
+/// them went.
+struct ReplyHold
 {
-    struct Call
-    {
-        QString filter;
-        qint64 page = 1;
-        std::unique_ptr<QObject> gate = std::make_unique<QObject>();
-    };
-    std::vector<Call> calls;
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    std::atomic<int> sent { 0 };
 
-    void answer(std::size_t index)
+    void release()
     {
-        calls.at(index).gate->setObjectName(QStringLiteral("answered"));
+        const std::lock_guard lock(mutex);
+        open = true;
+        opened.notify_all();
+    }
+    void wait()
+    {
+        std::unique_lock lock(mutex);
+        opened.wait_for(lock, std::chrono::seconds(30), [this] { return open; });
     }
 };
-
-/// The page devicePage() gives, once the test answers it.
-QCoro::Task<AdminList<VpnDevice>> heldPage(HeldPages *held, QString filter, qint64 page)
-{
-    held->calls.push_back({ filter, page });
-    QObject *gate = held->calls.back().gate.get();
-    co_await awaitSignal(gate, &QObject::objectNameChanged);
-    RecordedRequest request;
-    request.query = { { QStringLiteral("filter"), filter },
-        { QStringLiteral("page"), QString::number(page) } };
-    co_return vpnPageOf<VpnDevice>(json::parse(devicePage(request).body));
-}
-
-template <typename Row> bool addIds(const VpnList *list, QList<qint64> &shown)
-{
-    const auto *rows = dynamic_cast<const AdminPagedList<Row> *>(list->list());
-    for (const Row &row : rows ? rows->rows() : std::vector<Row>()) {
-        shown << row.id.required();
-    }
-    return rows;
-}
-
-/// The ids of the rows the list holds.
-QList<qint64> ids(const VpnList *list)
-{
-    QList<qint64> shown;
-    (void)(addIds<VpnDevice>(list, shown) || addIds<VpnPayment>(list, shown));
-    return shown;
-}
-
-bool settled(const VpnList *list)
-{
-    return !list->list()->isLoading();
-}
-
-QAbstractButton *chip(const VpnList *list, int index)
-{
-    return list->list()->filterBar()->chips().at(index);
-}
-
-void search(VpnList *list, const QString &text)
-{
-    AdminSearchField *field = list->list()->searchField();
-    field->setText(text);
-    QTest::keyClick(field, Qt::Key_Return);
-}
 
 /// One pending payment of a customer, as the payments tab lists it.
 FakeReply pendingPage(const RecordedRequest &)
@@ -304,39 +263,31 @@ private Q_SLOTS:
     {
         TestApp app;
         AppWindow window;
-        HeldPages held;
-        auto *list = new VpnList(VpnListSettings<VpnDevice> {
-            .fetch = [&held](QString filter, QString,
-                         qint64 page) { return heldPage(&held, filter, page); },
-            .cardBuilder = [](const VpnDevice &row, const std::function<void()> &) -> QWidget * {
-                return new DeviceCard(row, false, {});
-            },
-            .hint = QStringLiteral("Search"),
-            .filters = { { QStringLiteral("all"), QStringLiteral("All") },
-                { QStringLiteral("online"), QStringLiteral("Online now") },
-                { QStringLiteral("removed"), QStringLiteral("Removed") } },
-            .initialFilter = QStringLiteral("all"),
-            .emptyText = QStringLiteral("No devices.") });
-        window.navigator.open(list);
-        QTRY_COMPARE(held.calls.size(), std::size_t(1));
-        held.answer(0);
-        QTRY_COMPARE(ids(list), QList<qint64>({ 9711, 9712 }));
+        auto hold = std::make_shared<ReplyHold>();
+        app.server.on(kRead, kDevices, [hold](const RecordedRequest &request) {
+            if (request.queryValue(QStringLiteral("filter")) == QLatin1String("removed")
+                || request.queryValue(QStringLiteral("page")) == QLatin1String("2")) {
+                hold->wait();
+                ++hold->sent;
+            }
+            return devicePage(request);
+        });
+        VpnDevicesTab *list = devicesTab(window);
+        QVERIFY(list);
+        QTRY_VERIFY(settled(list) && ids(list) == QList<qint64>({ 9711, 9712 }));
 
         list->loadMore(); // its reply comes late
         QTest::mouseClick(chip(list, 2), Qt::LeftButton); // "Removed", slow
         list->loadMore(); // nothing while page 1 loads
         QTest::mouseClick(chip(list, 1), Qt::LeftButton); // "Online now"
-        QCOMPARE(held.calls.size(), std::size_t(4));
-        held.answer(3);
-        QTRY_VERIFY(settled(list));
+        QTRY_VERIFY(settled(list) && ids(list) == QList<qint64>({ 11111, 11112 }));
+        QCOMPARE(app.server.requests(kRead, kDevices).size(), 4);
+        hold->release();
+        QTRY_COMPARE(hold->sent.load(), 2);
+        QTRY_VERIFY(settled(list) && !list->loadMoreButton()->isBusy());
         QCOMPARE(ids(list), QList<qint64>({ 11111, 11112 }));
-        held.answer(2);
-        held.answer(1);
-        QCoreApplication::processEvents();
-        QCOMPARE(ids(list), QList<qint64>({ 11111, 11112 }));
-        QCOMPARE(list->list()->totalLabel()->text(), QStringLiteral("41 total"));
-        QVERIFY(!list->list()->loadMoreButton()->isBusy());
-        QCOMPARE(held.calls.size(), std::size_t(4));
+        QCOMPARE(list->totalLine()->text(), QStringLiteral("41 total"));
+        QCOMPARE(app.server.requests(kRead, kDevices).size(), 4);
     }
 
     void aFailedFirstPageShowsTheBoxWithoutTotal()
