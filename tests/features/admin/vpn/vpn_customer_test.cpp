@@ -1,6 +1,6 @@
 #include "data/admin/admin_vpn_repository.h"
 #include "features/admin/admin_row.h"
-#include "features/admin/vpn/vpn_card_parts.h"
+#include "features/admin/open_then_refresh.h"
 #include "features/admin/vpn/vpn_common.h"
 #include "features/admin/vpn/vpn_customer_screen.h"
 #include "support/app_window.h"
@@ -281,7 +281,8 @@ private Q_SLOTS:
         AppWindow window;
         app.server.on(QStringLiteral("GET"), kCustomer, FakeReply::json(customerReply(amina())));
         int reloads = 0;
-        vpn_card::openCustomer(window.navigator.top(), 42, [&reloads] { ++reloads; });
+        openThen(
+            new VpnCustomerScreen(42), window.navigator.top(), [&reloads](bool) { ++reloads; });
         QTRY_VERIFY(qobject_cast<VpnCustomerScreen *>(window.navigator.top()));
         const QPointer<QWidget> page = window.navigator.top();
         QCOMPARE(qobject_cast<VpnCustomerScreen *>(page.data())->customerId(), 42);
