@@ -7,7 +7,7 @@
 #include "data/admin/admin_vpn_repository.h"
 #include "features/admin/vpn/vpn_customers_tab.h"
 #include "features/admin/vpn/vpn_device_row.h"
-#include "features/admin/vpn/vpn_invoice_card.h"
+#include "features/admin/vpn/vpn_payments_tab.h"
 #include "support/run_task.h"
 #include "support/test_registry.h"
 #include "widgets/media/network_image.h"
@@ -118,7 +118,8 @@ const Row kRows[] = {
                 const std::vector<VpnPayment> rows = s.payments(status);
                 QVERIFY2(!rows.empty(), qPrintable(status));
                 for (const VpnPayment &row : rows) {
-                    InvoiceCard card(row, {});
+                    QVERIFY(!vpn_payment_row::titleOf(row).isEmpty());
+                    QVERIFY(!vpn_payment_row::notesOf(row).at(0).isEmpty());
                 }
             }
             const AdminList<VpnPayment> found

@@ -1,11 +1,16 @@
 #include "features/admin/admin_person_card.h"
 
+#include "core/api_exception.h"
+#include "core/log.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/count_pill.h"
+#include "widgets/media/network_image.h"
+#include "widgets/spinner.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPointer>
 #include <algorithm>
 
 namespace admin_person_card {
@@ -21,6 +26,71 @@ constexpr int kMarkGap = 6;
 constexpr int kIcon = 15;
 constexpr int kChevron = 20;
 constexpr int kChevronGap = 4;
+constexpr int kPictureRadius = 8;
+constexpr int kPictureNoteLines = 3;
+constexpr int kSpinner = 20;
+
+CardPictures::CardPictures(Fetch fetch, QObject *parent)
+    : QObject(parent)
+    , m_fetch(std::move(fetch))
+{ }
+
+Picture::State CardPictures::request(const QString &path)
+{
+    const auto it = m_entries.constFind(path);
+    if (it != m_entries.constEnd()) {
+        return it->state;
+    }
+    m_entries.insert(path, {});
+    load(path);
+    return m_entries.value(path).state;
+}
+
+QImage CardPictures::image(const QString &path) const
+{
+    return m_entries.value(path).image;
+}
+
+QString CardPictures::failure(const QString &path) const
+{
+    return m_entries.value(path).failure;
+}
+
+QPixmap CardPictures::cover(const QString &path, QSize size, qreal dpr)
+{
+    const auto it = m_entries.find(path);
+    if (it == m_entries.end() || it->image.isNull() || size.isEmpty()) {
+        return {};
+    }
+    if (it->cover.isNull() || it->cover.deviceIndependentSize().toSize() != size
+        || !qFuzzyCompare(it->cover.devicePixelRatio(), dpr)) {
+        it->cover = NetworkImageCache::cover(it->image, size, dpr);
+    }
+    return it->cover;
+}
+
+QCoro::Task<> CardPictures::load(QString path)
+{
+    const QPointer<CardPictures> self(this);
+    Entry done;
+    try {
+        const QByteArray bytes = co_await m_fetch(path);
+        done.image = NetworkImageCache::decode(bytes);
+        done.state = done.image.isNull() ? Picture::State::notAPicture : Picture::State::ready;
+    } catch (const ApiException &error) {
+        done.state = Picture::State::failed;
+        done.failure = error.message();
+    } catch (...) {
+        zLog() << "card picture failed";
+        done.state = Picture::State::failed;
+        done.failure = describeError(std::current_exception());
+    }
+    if (!self) {
+        co_return;
+    }
+    m_entries.insert(path, done);
+    Q_EMIT settled(path);
+}
 
 Amount Amount::signedOf(double value, const QString &text)
 {
@@ -159,12 +229,27 @@ int layColumn(const Card &card, int left, int right, int top, Layout &l)
             = QFontMetrics(amountFont()).elidedText(*card.amount, Qt::ElideRight, amountWidth);
         y += amountHeight;
     }
+
+    if (card.picture) {
+        y += kBlockGap;
+        int pictureHeight = kPictureHeight;
+        if (card.picture->state == Picture::State::loading) {
+            pictureHeight = kPictureLoadingHeight;
+        } else if (card.picture->state != Picture::State::ready) {
+            const QFont small = CardDelegate::smallFont();
+            l.pictureNote
+                = CardDelegate::wrappedLines(card.picture->note, small, width, kPictureNoteLines);
+            pictureHeight = int(l.pictureNote.size()) * QFontMetrics(small).lineSpacing();
+        }
+        l.picture = QRect(left, y, width, pictureHeight);
+        y += pictureHeight;
+    }
     return y - top;
 }
 
 void moveAll(Layout &l, int dy)
 {
-    for (QRect *box : { &l.title, &l.titleBadge, &l.cornerBadge, &l.amount, &l.ago }) {
+    for (QRect *box : { &l.title, &l.titleBadge, &l.cornerBadge, &l.amount, &l.ago, &l.picture }) {
         if (!box->isNull()) {
             box->translate(0, dy);
         }
@@ -195,6 +280,30 @@ void drawText(QPainter &painter, const QRect &area, const QFont &font, const QCo
     painter.setFont(font);
     painter.setPen(color);
     painter.drawText(area, int(align | Qt::AlignVCenter) | Qt::TextSingleLine, text);
+}
+
+void paintPicture(
+    QPainter &painter, const QRect &area, const Picture &picture, const QStringList &note)
+{
+    switch (picture.state) {
+    case Picture::State::loading:
+        Spinner::paint(painter, QRectF(area).center(), kSpinner, 2.5, ThemeColors::primary,
+            Spinner::angleNow());
+        return;
+    case Picture::State::ready:
+        NetworkImage::paintRounded(painter, area, picture.cover, kPictureRadius);
+        return;
+    case Picture::State::notAPicture:
+    case Picture::State::failed:
+        break;
+    }
+    const QFont small = CardDelegate::smallFont();
+    const int spacing = QFontMetrics(small).lineSpacing();
+    for (qsizetype row = 0; row < note.size(); ++row) {
+        drawText(painter,
+            QRect(area.left(), area.top() + int(row) * spacing, area.width(), spacing), small,
+            picture.noteColor, note.at(row));
+    }
 }
 
 } // namespace
@@ -336,11 +445,19 @@ void paint(QPainter &painter, const QRect &content, const Card &card)
         drawText(painter, l.endAmount, endAmountFont(), card.endAmount->color, l.endAmountText,
             Qt::AlignRight);
     }
+    if (card.picture) {
+        paintPicture(painter, l.picture, *card.picture, l.pictureNote);
+    }
     if (card.chevron) {
         painter.drawPixmap(l.chevron.topLeft(),
             Icons::pixmap(u"chevron_right", ThemeColors::secondary, kChevron,
                 CardDelegate::pixelRatio(painter)));
     }
+}
+
+QColor failureColor()
+{
+    return ThemeColors::dangerText;
 }
 
 QPixmap picture(const Badge &badge, qreal dpr)

@@ -4,11 +4,16 @@
 #include "widgets/lists/card_delegate.h"
 
 #include <QAbstractItemView>
+#include <QByteArray>
 #include <QColor>
+#include <QCoro/QCoroTask>
 #include <QEvent>
 #include <QFont>
+#include <QHash>
 #include <QHelpEvent>
+#include <QImage>
 #include <QList>
+#include <QObject>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -29,6 +34,9 @@ namespace admin_person_card {
 
 inline constexpr int kAvatar = 40;
 inline constexpr int kDot = 8;
+/// A picture's slot: its height shown, and while it loads.
+inline constexpr int kPictureHeight = 180;
+inline constexpr int kPictureLoadingHeight = 120;
 
 /// The first character of `name` in capitals; "?" for an empty name.
 [[nodiscard]] QString initialOf(const QString &name);
@@ -98,6 +106,65 @@ struct Button
     card_buttons::Button look;
 };
 
+/// A picture under a card's lines, as far as it came.
+struct Picture
+{
+    enum class State { loading, ready, notAPicture, failed };
+
+    State state = State::loading;
+    /// When ready: the picture covering the slot.
+    QPixmap cover;
+    /// In place of a picture that is none or failed.
+    QString note;
+    QColor noteColor;
+
+    /// Whether a click on it reports (the picture, or the note of bytes that are none).
+    [[nodiscard]] bool pressable() const
+    {
+        return state == State::ready || state == State::notAPicture;
+    }
+};
+
+/// The pictures of a list's cards by path, each fetched once, decoded as the application's
+/// pictures are. A failure is kept as well, with its message, so a repaint asks nothing again.
+class CardPictures : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// The bytes at a path; fails as the server does.
+    using Fetch = std::function<QCoro::Task<QByteArray>(QString path)>;
+
+    explicit CardPictures(Fetch fetch, QObject *parent = nullptr);
+
+    /// The state of `path`, starting its one fetch when none began.
+    Picture::State request(const QString &path);
+    /// Null unless `path` is ready.
+    [[nodiscard]] QImage image(const QString &path) const;
+    /// Why the fetch of `path` failed; empty unless it did.
+    [[nodiscard]] QString failure(const QString &path) const;
+    /// The picture at `path` scaled to cover `size` and cropped; null unless ready.
+    [[nodiscard]] QPixmap cover(const QString &path, QSize size, qreal dpr);
+
+Q_SIGNALS:
+    /// The fetch of `path` ended, either way.
+    void settled(const QString &path);
+
+private:
+    struct Entry
+    {
+        Picture::State state = Picture::State::loading;
+        QImage image;
+        QString failure;
+        QPixmap cover;
+    };
+
+    QCoro::Task<> load(QString path);
+
+    Fetch m_fetch;
+    QHash<QString, Entry> m_entries;
+};
+
 /// A card's content, worked out for one record.
 struct Card
 {
@@ -122,6 +189,8 @@ struct Card
     bool chevron = false;
     /// The name whose initial the avatar shows; no avatar when absent.
     std::optional<QString> avatar;
+    /// Under the lines, the column's width.
+    std::optional<Picture> picture;
 };
 
 /// Where each part of a card goes, and the texts as they fit there.
@@ -144,6 +213,9 @@ struct Layout
     QRect endAmount;
     QString endAmountText;
     QRect chevron;
+    QRect picture;
+    /// The note in place of a picture, as it wraps.
+    QStringList pictureNote;
     /// The height of it all.
     int height = 0;
 };
@@ -154,6 +226,8 @@ struct Layout
 [[nodiscard]] int height(const Card &card, int width);
 /// Paints `card` into `content` as layout() places it.
 void paint(QPainter &painter, const QRect &content, const Card &card);
+/// The red of a picture's failure note.
+[[nodiscard]] QColor failureColor();
 /// The picture of a dot, count or icon badge.
 [[nodiscard]] QPixmap picture(const Badge &badge, qreal dpr);
 
@@ -202,13 +276,31 @@ public:
         std::function<bool(const T &)> chevron;
         /// The name the avatar takes its initial from; no avatar when unset.
         std::function<QString(const T &)> avatar;
+        /// The path of a picture under the lines; none when unset or absent. Each path is
+        /// fetched once, through `fetchPicture`, and the row repaints when it arrives.
+        std::function<std::optional<QString>(const T &)> picture;
+        admin_person_card::CardPictures::Fetch fetchPicture;
+        /// Shown in place of bytes that are no picture.
+        QString notAPicture;
+        /// Before the message of a failed fetch.
+        QString pictureFailed;
+        /// What a click on the picture (or the note of bytes that are none) does; the keyboard
+        /// reaches it as a button of this name.
+        std::function<void(const T &, const QString &path)> onPicture;
+        QString pictureName;
     };
 
     explicit AdminCardDelegate(
         Shape shape, CardDelegate::Frame frame = kFrame, QObject *parent = nullptr)
         : RecordCardDelegate<T>(frame, parent)
         , m_shape(std::move(shape))
-    { }
+    {
+        if (m_shape.picture && m_shape.fetchPicture) {
+            m_cardPictures = new admin_person_card::CardPictures(m_shape.fetchPicture, this);
+            QObject::connect(m_cardPictures, &admin_person_card::CardPictures::settled, this,
+                [this](const QString &path) { pictureSettled(path); });
+        }
+    }
 
     static constexpr CardDelegate::Frame kFrame { .gap = 8, .padX = 16, .padY = 12 };
     /// For cards set in a page's column beside other content (AdminCardColumn): `gap` apart,
@@ -220,6 +312,8 @@ public:
 
     /// What the cards show, for a test to read a record's card as words.
     [[nodiscard]] const Shape &shape() const { return m_shape; }
+    /// The cards' pictures; null without a picture slot.
+    [[nodiscard]] admin_person_card::CardPictures *pictures() const { return m_cardPictures; }
 
     /// Where `record`'s card puts its parts in a row at `rowRect` of the list.
     [[nodiscard]] admin_person_card::Layout layoutAt(
@@ -241,6 +335,15 @@ public:
                 return true;
             }
         }
+        if (record && m_cardPictures && m_shape.onPicture) {
+            const std::optional<QString> path = pressablePicture(*record);
+            if (path
+                && card_buttons::releasedIn(event, layoutAt(*record, option.rect, index).picture)) {
+                const T pressed = *record;
+                m_shape.onPicture(pressed, *path);
+                return true;
+            }
+        }
         return RecordCardDelegate<T>::editorEvent(event, model, option, index);
     }
 
@@ -249,14 +352,20 @@ public:
     {
         QList<card_buttons::Placed> pressable;
         const T *record = recordAt<T>(index);
-        if (!record || !m_shape.buttons || !m_shape.onButton) {
+        if (!record) {
+            return pressable;
+        }
+        const admin_person_card::Layout placed = layoutAt(*record, rowRect, index);
+        if (m_shape.onPicture && pressablePicture(*record)) {
+            pressable.append({ m_shape.pictureName, placed.picture });
+        }
+        if (!m_shape.buttons || !m_shape.onButton) {
             return pressable;
         }
         const QList<Button> buttons = m_shape.buttons(*record);
-        const QList<QRect> boxes = layoutAt(*record, rowRect, index).buttons;
-        for (qsizetype i = 0; i < boxes.size(); ++i) {
+        for (qsizetype i = 0; i < placed.buttons.size(); ++i) {
             if (buttons.at(i).look.enabled) {
-                pressable.append({ buttons.at(i).name, boxes.at(i) });
+                pressable.append({ buttons.at(i).name, placed.buttons.at(i) });
             }
         }
         return pressable;
@@ -266,6 +375,13 @@ public:
     void pressButton(const QModelIndex &index, const QString &name) override
     {
         const T *record = recordAt<T>(index);
+        if (record && m_shape.onPicture && name == m_shape.pictureName) {
+            if (const std::optional<QString> path = pressablePicture(*record)) {
+                const T pressed = *record;
+                m_shape.onPicture(pressed, *path);
+                return;
+            }
+        }
         if (!record || !m_shape.buttons || !m_shape.onButton) {
             return;
         }
@@ -302,11 +418,54 @@ protected:
     }
     void paintRecord(QPainter &painter, const QRect &content, const T &record) const override
     {
-        admin_person_card::paint(
-            painter, content, cardOf(record, CardDelegate::pixelRatio(painter)));
+        const qreal dpr = CardDelegate::pixelRatio(painter);
+        admin_person_card::Card card = cardOf(record, dpr);
+        if (card.picture && card.picture->state == admin_person_card::Picture::State::ready) {
+            const QSize slot = admin_person_card::layout(card, content).picture.size();
+            card.picture->cover = m_cardPictures->cover(*m_shape.picture(record), slot, dpr);
+        }
+        admin_person_card::paint(painter, content, card);
     }
 
 private:
+    /// The rows showing the picture at `path` take its height and repaint.
+    void pictureSettled(const QString &path)
+    {
+        auto *view = qobject_cast<QAbstractItemView *>(this->parent());
+        QAbstractItemModel *rows = view ? view->model() : nullptr;
+        for (int row = 0; rows && row < rows->rowCount(); ++row) {
+            const QModelIndex index = rows->index(row, 0);
+            const T *record = recordAt<T>(index);
+            if (record && m_shape.picture(*record) == path) {
+                Q_EMIT this->sizeHintChanged(index);
+            }
+        }
+        this->repaintRows();
+    }
+    /// The path of `record`'s picture while a click on it reports.
+    [[nodiscard]] std::optional<QString> pressablePicture(const T &record) const
+    {
+        const std::optional<QString> path = m_cardPictures ? m_shape.picture(record) : std::nullopt;
+        if (path && pictureOf(*path).pressable()) {
+            return path;
+        }
+        return std::nullopt;
+    }
+    /// What the card shows of the picture at `path`; asking starts its one fetch.
+    [[nodiscard]] admin_person_card::Picture pictureOf(const QString &path) const
+    {
+        using State = admin_person_card::Picture::State;
+        admin_person_card::Picture shown;
+        shown.state = m_cardPictures->request(path);
+        if (shown.state == State::notAPicture) {
+            shown.note = m_shape.notAPicture;
+            shown.noteColor = CardDelegate::smallColor();
+        } else if (shown.state == State::failed) {
+            shown.note = m_shape.pictureFailed + m_cardPictures->failure(path);
+            shown.noteColor = admin_person_card::failureColor();
+        }
+        return shown;
+    }
     [[nodiscard]] std::optional<QString> buttonAt(const T &record, const QRect &rowRect,
         const QModelIndex &index, const std::function<bool(const QRect &)> &hit) const
     {
@@ -369,8 +528,14 @@ private:
         card.buttons = valueOr(m_shape.buttons, record);
         card.endAmount = valueOr(m_shape.endAmount, record);
         card.chevron = valueOr(m_shape.chevron, record);
+        if (m_cardPictures) {
+            if (const std::optional<QString> path = m_shape.picture(record)) {
+                card.picture = pictureOf(*path);
+            }
+        }
         return card;
     }
 
     Shape m_shape;
+    admin_person_card::CardPictures *m_cardPictures = nullptr;
 };

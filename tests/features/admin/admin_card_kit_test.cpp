@@ -1,4 +1,7 @@
+#include "core/api_exception.h"
+#include "core/await_signal.h"
 #include "features/admin/admin_person_card.h"
+#include "support/test_images.h"
 #include "support/test_registry.h"
 #include "widgets/lists/card_list_view.h"
 #include "widgets/quib/quib_badge.h"
@@ -17,6 +20,19 @@ struct Entry
 
 using Delegate = AdminCardDelegate<Entry>;
 
+/// The bytes a picture's path names ("png", anything else, or "gone" for a failure), once
+/// `gate` is renamed; each path asked is noted in `asked`.
+QCoro::Task<QByteArray> heldPicture(QObject *gate, QStringList *asked, QString path)
+{
+    asked->append(path);
+    co_await awaitSignal(gate, &QObject::objectNameChanged);
+    if (path.startsWith(QLatin1String("gone"))) {
+        throw ApiException(QStringLiteral("Request failed (404)."));
+    }
+    co_return path.startsWith(QLatin1String("png")) ? pngBytes(QSize(40, 30))
+                                                    : QByteArray("%PDF-1.4\n");
+}
+
 /// Every pair of the parts a card shows, by name, that share a pixel.
 QStringList overlaps(const admin_person_card::Layout &l)
 {
@@ -25,7 +41,8 @@ QStringList overlaps(const admin_person_card::Layout &l)
         { QStringLiteral("cornerBadge"), l.cornerBadge }, { QStringLiteral("amount"), l.amount },
         { QStringLiteral("ago"), l.ago }, { QStringLiteral("endBadge"), l.endBadge },
         { QStringLiteral("endMark"), l.endMark }, { QStringLiteral("avatar"), l.avatar },
-        { QStringLiteral("endAmount"), l.endAmount }, { QStringLiteral("chevron"), l.chevron } };
+        { QStringLiteral("endAmount"), l.endAmount }, { QStringLiteral("chevron"), l.chevron },
+        { QStringLiteral("picture"), l.picture } };
     for (qsizetype i = 0; i < l.badges.size(); ++i) {
         parts.append({ QStringLiteral("badge%1").arg(i), l.badges.at(i) });
     }
@@ -125,6 +142,14 @@ private Q_SLOTS:
         QTest::newRow("a long amount and a chevron, narrow") << money << 300;
         money.endBadge = badgeOf(QStringLiteral("active"));
         QTest::newRow("an amount beside an end badge") << money << 600;
+
+        Card proof = everything;
+        proof.picture
+            = admin_person_card::Picture { .state = admin_person_card::Picture::State::failed,
+                  .note = longText };
+        QTest::newRow("a picture's note beside the buttons") << proof << 420;
+        proof.picture = admin_person_card::Picture {};
+        QTest::newRow("a picture loading") << proof << 420;
     }
 
     void partsOfACardNeverOverlap()
@@ -137,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(l.endMark.isNull(), card.endMark.isNull());
         for (const QRect &box : l.badges + l.lines + l.buttons
                 + QList<QRect> { l.title, l.cornerBadge, l.amount, l.ago, l.endBadge, l.endMark,
-                    l.endAmount, l.chevron }) {
+                    l.endAmount, l.chevron, l.picture }) {
             if (!box.isNull()) {
                 QVERIFY2(box.left() >= content.left() && box.right() <= content.right(),
                     qPrintable(QStringLiteral("%1..%2").arg(box.left()).arg(box.right())));
@@ -145,6 +170,7 @@ private Q_SLOTS:
         }
         QVERIFY(l.height >= (l.lines.isEmpty() ? l.title : l.lines.constLast()).bottom() + 1
                 - qMin(l.title.top(), content.top()));
+        QVERIFY(l.picture.isNull() || l.height >= l.picture.bottom() + 1 - l.title.top());
     }
 
     void badgesWrapOntoRowsThatTheHeightCounts()
@@ -220,6 +246,79 @@ private Q_SLOTS:
             view.visualRect(second).topLeft() + QPoint(40, 20));
         QTRY_COMPARE(opened, QList<qint64> { 2 }); // elsewhere, the card opens as before
         QCOMPARE(pressed.size(), 1);
+    }
+
+    void aPictureIsFetchedOncePerPathAndTellsHowItWent_data()
+    {
+        using State = admin_person_card::Picture::State;
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("a picture") << "png" << int(State::ready) << QString();
+        QTest::newRow("bytes that are none") << "pdf" << int(State::notAPicture) << "Not one.";
+        QTest::newRow("a failure")
+            << "gone" << int(State::failed) << "Could not load: Request failed (404).";
+    }
+
+    // Rows sharing a path share its one fetch; a repaint asks nothing again.
+    void aPictureIsFetchedOncePerPathAndTellsHowItWent()
+    {
+        using State = admin_person_card::Picture::State;
+        QFETCH(QString, path);
+        QFETCH(int, state);
+        QFETCH(QString, note);
+        QObject gate;
+        QStringList asked;
+        QStringList clicked;
+        RecordListModel<Entry> model;
+        model.apply({ { 1, path }, { 2, path }, { 3, path + QStringLiteral("-other") } });
+        auto *delegate = new Delegate({ .title = &Entry::title,
+            .picture = [](const Entry &entry) -> std::optional<QString> { return entry.title; },
+            .fetchPicture
+            = [&gate, &asked](QString at) { return heldPicture(&gate, &asked, std::move(at)); },
+            .notAPicture = QStringLiteral("Not one."),
+            .pictureFailed = QStringLiteral("Could not load: "),
+            .onPicture = [&clicked](const Entry &, const QString &at) { clicked << at; },
+            .pictureName = QStringLiteral("Proof") });
+        CardListView view;
+        delegate->setParent(&view);
+        view.setItemDelegate(delegate);
+        view.setModel(&model);
+        view.resize(600, 900);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        const QModelIndex first = model.index(0, 0);
+        const auto placed
+            = [&] { return delegate->layoutAt(model.at(0), view.visualRect(first), first); };
+        QTRY_COMPARE(asked.size(), 2);
+        QCOMPARE(asked, QStringList({ path, path + QStringLiteral("-other") }));
+        QCOMPARE(delegate->pictures()->request(path), State::loading);
+        QCOMPARE(placed().picture.height(), admin_person_card::kPictureLoadingHeight);
+        QVERIFY(delegate->pressableButtons(first, view.visualRect(first)).isEmpty());
+
+        gate.setObjectName(QStringLiteral("answered"));
+        QTRY_COMPARE(int(delegate->pictures()->request(path)), state);
+        QCOMPARE(placed().pictureNote.join(QLatin1Char(' ')), note);
+        if (state == int(State::ready)) {
+            QCOMPARE(placed().picture.height(), admin_person_card::kPictureHeight);
+            QCOMPARE(delegate->pictures()->image(path).size(), QSize(40, 30));
+        }
+        view.viewport()->repaint();
+        QCOMPARE(asked.size(), 2);
+
+        // The picture, or the note of bytes that are none, reports a click and is a button to
+        // the keyboard; a failure's note is neither.
+        const bool reports = state != int(State::failed);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, placed().picture.center());
+        QCOMPARE(clicked, reports ? QStringList { path } : QStringList());
+        const QList<card_buttons::Placed> pressable
+            = delegate->pressableButtons(first, view.visualRect(first));
+        QCOMPARE(pressable.size(), reports ? 1 : 0);
+        if (reports) {
+            delegate->pressButton(first, pressable.at(0).name);
+            QCOMPARE(clicked.size(), 2);
+        }
     }
 };
 

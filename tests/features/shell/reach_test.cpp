@@ -1,6 +1,6 @@
 #include "app/zelqa_app.h"
 #include "features/admin/admin_filter_bar.h"
-#include "features/admin/admin_paged_list.h"
+#include "features/admin/admin_list_page.h"
 #include "features/admin/admin_search_field.h"
 #include "features/admin/finance/finance_pin_gate.h"
 #include "features/admin/tasks/admin_task_form_screen.h"
@@ -124,9 +124,9 @@ QString notYetShown(QWidget *page)
             view && view->shown() == AsyncValueViewBase::Shown::error) {
             return QStringLiteral("error: ") + view->errorText();
         }
-        if (auto *paged = qobject_cast<AdminPagedListBase *>(widget);
-            paged && !paged->errorText().isEmpty()) {
-            return QStringLiteral("error: ") + paged->errorText();
+        if (auto *paged = qobject_cast<AdminListPage *>(widget);
+            paged && paged->view().shown() == AsyncValueViewBase::Shown::error) {
+            return QStringLiteral("error: ") + paged->view().errorText();
         }
         if (auto *list = qobject_cast<CardListPage *>(widget); list && !list->list()) {
             return QStringLiteral("no rows in ") + list->title();

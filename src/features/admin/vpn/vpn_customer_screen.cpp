@@ -5,9 +5,9 @@
 #include "features/admin/admin_row.h"
 #include "features/admin/vpn/plans/vpn_plan_sheet.h"
 #include "features/admin/vpn/vpn_common.h"
-#include "features/admin/vpn/vpn_device_card.h"
-#include "features/admin/vpn/vpn_payment_row.h"
-#include "features/admin/vpn/vpn_subscription_card.h"
+#include "features/admin/vpn/vpn_days_prompt.h"
+#include "features/admin/vpn/vpn_device_row.h"
+#include "theme/theme_colors.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
@@ -52,6 +52,60 @@ QCoro::Task<std::optional<Grant>> askGrant(QPointer<QWidget> page, std::vector<V
     co_return Grant { *code, *note };
 }
 
+const QString kAddDays = QStringLiteral("Add days");
+const QString kSuspend = QStringLiteral("Suspend");
+const QString kRestore = QStringLiteral("Restore");
+const QString kRemoveDevice = QStringLiteral("Remove");
+const QString kAllowDevice = QStringLiteral("Allow again");
+
+QList<admin_person_card::Line> notes(const QStringList &texts)
+{
+    QList<admin_person_card::Line> lines;
+    for (const QString &text : texts) {
+        lines.append({ text, CardDelegate::smallColor() });
+    }
+    return lines;
+}
+
+QStringList subscriptionNotes(const VpnSubscription &subscription)
+{
+    const QString online = subscription.online ? QStringLiteral("● online · ") : QString();
+    return { QStringLiteral("Until ") + vpnDate(subscription.expiresAt) + QStringLiteral(" (")
+            + vpnAgo(subscription.expiresAt, QStringLiteral("—")) + u')',
+        online + subscription.devices + QStringLiteral(" / ") + subscription.maxDevices
+            + QStringLiteral(" devices") };
+}
+
+QList<admin_person_card::Line> deviceLines(const VpnDevice &device)
+{
+    QList<admin_person_card::Line> lines { { vpn_device_row::detailOf(device),
+        CardDelegate::smallColor() } };
+    if (const std::optional<QString> error = vpn_device_row::errorOf(device)) {
+        lines.append({ *error, ThemeColors::dangerText });
+    }
+    return lines;
+}
+
+/// "PRO · m-pesa · 5 Mar 2025 14:07": the method as the server wrote it; then the reviewer's
+/// note when there is one.
+QStringList paymentNotes(const VpnPayment &payment)
+{
+    QStringList notes { payment.plan.toUpper() + QStringLiteral(" · ") + payment.how()
+        + QStringLiteral(" · ") + vpnDate(payment.when()) };
+    if (payment.reviewNote) {
+        notes << *payment.reviewNote;
+    }
+    return notes;
+}
+
+/// What screen readers say of a card: its title, its badge and its lines.
+QString spoken(const QString &title, const QString &badge, const QStringList &lines)
+{
+    QStringList parts = QStringList { title, badge } + lines;
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(", "));
+}
+
 } // namespace vpn_customer_screen
 
 VpnCustomerScreen::VpnCustomerScreen(qint64 customerId, QWidget *parent)
@@ -71,29 +125,14 @@ void VpnCustomerScreen::reload()
 void VpnCustomerScreen::fill(const VpnCustomerDetail &reply, AdminDetailColumn &column)
 {
     m_buttons.clear();
-    const std::function<void()> reloadPage = reloader();
 
     column.addTitle(reply.customer.title())->setObjectName(QStringLiteral("vpnCustomerTitle"));
     column.addCard(profile(reply.customer))->setObjectName(QStringLiteral("vpnProfile"));
     column.addCard(givePlanCard(reply))->setObjectName(QStringLiteral("vpnGivePlan"));
 
-    column.addSection(QStringLiteral("Subscriptions"));
-    for (const VpnSubscription &subscription : reply.subscriptions) {
-        column.addWidget(new VpnSubscriptionCard(subscription, reloadPage));
-    }
-    if (reply.subscriptions.empty()) {
-        column.addWidget(vpnNote(QStringLiteral("No subscriptions yet.")));
-    }
-
+    addSubscriptions(reply, column);
     addDevices(reply, column);
-
-    column.addSection(QStringLiteral("Payments"));
-    for (const VpnPayment &invoice : reply.invoices) {
-        column.addWidget(new VpnPaymentRow(invoice));
-    }
-    if (reply.invoices.empty()) {
-        column.addWidget(vpnNote(QStringLiteral("No payments.")));
-    }
+    addPayments(reply, column);
 }
 
 QWidget *VpnCustomerScreen::profile(const VpnCustomer &customer)
@@ -150,26 +189,113 @@ QWidget *VpnCustomerScreen::givePlanCard(const VpnCustomerDetail &reply)
     return content;
 }
 
-void VpnCustomerScreen::addDevices(const VpnCustomerDetail &reply, AdminDetailColumn &column)
+void VpnCustomerScreen::addSubscriptions(const VpnCustomerDetail &reply, AdminDetailColumn &column)
 {
-    column.addSection(QStringLiteral("Devices"));
-    for (const VpnDevice &device : reply.devices) {
-        column.addWidget(new DeviceCard(device, false, reloader()));
+    using namespace vpn_customer_screen;
+    using Delegate = AdminCardDelegate<VpnSubscription>;
+    column.addSection(QStringLiteral("Subscriptions"));
+    if (reply.subscriptions.empty()) {
+        column.addWidget(vpnNote(QStringLiteral("No subscriptions yet.")));
+        return;
     }
-    if (reply.devices.empty()) {
-        column.addWidget(vpnNote(QStringLiteral("No devices.")));
+    for (const VpnSubscription &subscription : reply.subscriptions) {
+        (void)subscription.id.required(); // a subscription without its id fails the page
     }
+    auto *delegate = new Delegate(
+        { .title = [](const VpnSubscription &row) { return row.plan.toUpper(); },
+            .cornerBadge
+            = [](const VpnSubscription &row) { return Delegate::Badge::status(row.status.text); },
+            .subtitle = [](const VpnSubscription &row) { return notes(subscriptionNotes(row)); },
+            .buttons = [this](const VpnSubscription &row) -> QList<Delegate::Button> {
+                using card_buttons::Style;
+                const bool free = !m_busy;
+                QList<Delegate::Button> buttons { { kAddDays,
+                    { kAddDays, QStringLiteral("add"), Style::outlined, free } } };
+                if (row.status.is(VpnSubscriptionStatus::Suspended)) {
+                    buttons.append({ kRestore,
+                        { kRestore, QStringLiteral("play_arrow"), Style::outlined, free } });
+                } else {
+                    buttons.append({ kSuspend,
+                        { kSuspend, QStringLiteral("pause"), Style::dangerText, free } });
+                }
+                return buttons;
+            },
+            .onButton = [this](const VpnSubscription &row,
+                            const QString &button) { pressSubscription(row, button); } },
+        Delegate::columnFrame());
+    m_subscriptions = new AdminCardColumn<VpnSubscription>(
+        reply.subscriptions, delegate, [](const VpnSubscription &row) {
+            return spoken(row.plan.toUpper(), QuibStatusBadge::labelFor(row.status.text),
+                subscriptionNotes(row));
+        });
+    m_subscriptions->setObjectName(QStringLiteral("vpnSubscriptions"));
+    column.addWidget(m_subscriptions);
 }
 
-std::function<void()> VpnCustomerScreen::reloader()
+void VpnCustomerScreen::addDevices(const VpnCustomerDetail &reply, AdminDetailColumn &column)
 {
-    // Guarded by the page, so a change ending after its card was rebuilt still reloads.
-    const QPointer<VpnCustomerScreen> self(this);
-    return [self] {
-        if (self) {
-            self->reload();
-        }
-    };
+    using namespace vpn_customer_screen;
+    using Delegate = AdminCardDelegate<VpnDevice>;
+    column.addSection(QStringLiteral("Devices"));
+    if (reply.devices.empty()) {
+        column.addWidget(vpnNote(QStringLiteral("No devices.")));
+        return;
+    }
+    // The page is the customer's: a card names the device, not whose it is.
+    auto *delegate = new Delegate(
+        { .title = &vpn_device_row::nameOf,
+            .cornerBadge =
+                [](const VpnDevice &device) {
+                    return Delegate::Badge::of(
+                        vpnCap(device.state.text), vpn_device_row::appearanceOf(device.state));
+                },
+            .subtitle = &deviceLines,
+            .buttons = [this](const VpnDevice &device) -> QList<Delegate::Button> {
+                using card_buttons::Style;
+                if (device.state.is(VpnDeviceState::Removed)) {
+                    return { { kAllowDevice, { kAllowDevice, {}, Style::outlined, !m_busy } } };
+                }
+                return { { kRemoveDevice, { kRemoveDevice, {}, Style::dangerText, !m_busy } } };
+            },
+            .onButton = [this](const VpnDevice &device,
+                            const QString &button) { pressDevice(device, button); } },
+        Delegate::columnFrame());
+    m_devices
+        = new AdminCardColumn<VpnDevice>(reply.devices, delegate, [](const VpnDevice &device) {
+              QStringList lines;
+              for (const admin_person_card::Line &line : deviceLines(device)) {
+                  lines << line.text.trimmed();
+              }
+              return spoken(vpn_device_row::nameOf(device), vpnCap(device.state.text), lines);
+          });
+    m_devices->setObjectName(QStringLiteral("vpnDevices"));
+    column.addWidget(m_devices);
+}
+
+void VpnCustomerScreen::addPayments(const VpnCustomerDetail &reply, AdminDetailColumn &column)
+{
+    using namespace vpn_customer_screen;
+    using Delegate = AdminCardDelegate<VpnPayment>;
+    column.addSection(QStringLiteral("Payments"));
+    if (reply.invoices.empty()) {
+        column.addWidget(vpnNote(QStringLiteral("No payments.")));
+        return;
+    }
+    auto *delegate = new Delegate(
+        { .title = [](const VpnPayment &payment) { return vpnMoney(payment.amount); },
+            .cornerBadge =
+                [](const VpnPayment &payment) {
+                    return Delegate::Badge::status(payment.badgeStatus());
+                },
+            .subtitle = [](const VpnPayment &payment) { return notes(paymentNotes(payment)); } },
+        Delegate::columnFrame());
+    m_payments
+        = new AdminCardColumn<VpnPayment>(reply.invoices, delegate, [](const VpnPayment &payment) {
+              return spoken(vpnMoney(payment.amount),
+                  QuibStatusBadge::labelFor(payment.badgeStatus()), paymentNotes(payment));
+          });
+    m_payments->setObjectName(QStringLiteral("vpnPayments"));
+    column.addWidget(m_payments);
 }
 
 QuibButton *VpnCustomerScreen::pageButton(QuibButton *button)
@@ -227,5 +353,50 @@ void VpnCustomerScreen::setBusy(bool busy)
         if (button) {
             button->setBusy(busy);
         }
+    }
+    for (QAbstractItemView *cards : { static_cast<QAbstractItemView *>(m_subscriptions.data()),
+             static_cast<QAbstractItemView *>(m_devices.data()) }) {
+        if (cards) {
+            cards->viewport()->update();
+        }
+    }
+}
+
+void VpnCustomerScreen::pressSubscription(
+    const VpnSubscription &subscription, const QString &button)
+{
+    using namespace vpn_customer_screen;
+    const qint64 id = subscription.id.required();
+    if (button == kAddDays) {
+        // Asked again after a refusal, the sheet holds the days as typed.
+        action().sendAnswer<int>(
+            &promptDays, [id](int days) { return repository().extend(id, days); });
+    } else if (button == kSuspend) {
+        const ReasonPrompt prompt { .hint
+            = QStringLiteral("Reason (optional). The VPN turns off now; Restore gives "
+                             "it back with the days left."),
+            .required = false };
+        action()
+            .reason(QStringLiteral("Suspend"), QStringLiteral("Suspend subscription"), prompt)
+            .sendText([id](QString reason) { return repository().suspend(id, std::move(reason)); });
+    } else if (button == kRestore) {
+        action().send([id] { return repository().restore(id); });
+    }
+}
+
+void VpnCustomerScreen::pressDevice(const VpnDevice &device, const QString &button)
+{
+    using namespace vpn_customer_screen;
+    if (button == kRemoveDevice) {
+        const ReasonPrompt prompt {
+            .hint = vpn_device_row::removeHint(), .required = false, .variant = QuibVariant::danger
+        };
+        action()
+            .reason(QStringLiteral("Remove device"), QStringLiteral("Remove device"), prompt)
+            .sendText([id = device.id](QString reason) {
+                return vpn_device_row::removeDevice(id, std::move(reason));
+            });
+    } else if (button == kAllowDevice) {
+        action().send([id = device.id] { return vpn_device_row::allowDevice(id); });
     }
 }

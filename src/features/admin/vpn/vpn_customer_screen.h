@@ -1,6 +1,8 @@
 #pragma once
 
+#include "features/admin/admin_card_column.h"
 #include "features/admin/admin_detail_page.h"
+#include "features/admin/admin_person_card.h"
 #include "models/admin/admin_vpn.h"
 
 #include <QList>
@@ -24,13 +26,24 @@ public:
     /// Fetches the customer again.
     void reload();
 
+    /// The cards of the customer's subscriptions, devices and payments; null before the
+    /// customer arrived.
+    [[nodiscard]] AdminCardColumn<VpnSubscription> *subscriptionCards() const
+    {
+        return m_subscriptions;
+    }
+    [[nodiscard]] AdminCardColumn<VpnDevice> *deviceCards() const { return m_devices; }
+    [[nodiscard]] AdminCardColumn<VpnPayment> *paymentCards() const { return m_payments; }
+
 private:
     void fill(const VpnCustomerDetail &reply, AdminDetailColumn &column);
     [[nodiscard]] QWidget *profile(const VpnCustomer &customer);
     [[nodiscard]] QWidget *givePlanCard(const VpnCustomerDetail &reply);
+    void addSubscriptions(const VpnCustomerDetail &reply, AdminDetailColumn &column);
     void addDevices(const VpnCustomerDetail &reply, AdminDetailColumn &column);
-    /// The page's reload, for as long as the page exists.
-    [[nodiscard]] std::function<void()> reloader();
+    void addPayments(const VpnCustomerDetail &reply, AdminDetailColumn &column);
+    void pressSubscription(const VpnSubscription &subscription, const QString &button);
+    void pressDevice(const VpnDevice &device, const QString &button);
     QuibButton *pageButton(QuibButton *button);
 
     /// An action of the page: its buttons busy while it sends, the customer fetched again
@@ -44,4 +57,7 @@ private:
     qint64 m_id;
     bool m_busy = false;
     QList<QPointer<QuibButton>> m_buttons;
+    QPointer<AdminCardColumn<VpnSubscription>> m_subscriptions;
+    QPointer<AdminCardColumn<VpnDevice>> m_devices;
+    QPointer<AdminCardColumn<VpnPayment>> m_payments;
 };

@@ -23,6 +23,8 @@ public:
 
     /// Where row `row`'s card puts its parts in the list (its buttons).
     [[nodiscard]] admin_person_card::Layout rowLayout(int row) const;
+    /// What the cards show and do, for a test to read a device's card as words.
+    [[nodiscard]] AdminCardDelegate<VpnDevice> &cards() const { return *m_delegate; }
 
 private:
     void press(const VpnDevice &device, const QString &button);

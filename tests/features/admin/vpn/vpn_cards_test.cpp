@@ -1,10 +1,8 @@
-#include "features/admin/vpn/vpn_card_parts.h"
+#include "features/admin/vpn/vpn_customer_screen.h"
 #include "features/admin/vpn/vpn_customers_tab.h"
-#include "features/admin/vpn/vpn_device_card.h"
 #include "features/admin/vpn/vpn_device_row.h"
-#include "features/admin/vpn/vpn_invoice_card.h"
-#include "features/admin/vpn/vpn_proof.h"
-#include "features/admin/vpn/vpn_subscription_card.h"
+#include "features/admin/vpn/vpn_devices_tab.h"
+#include "features/admin/vpn/vpn_payments_tab.h"
 #include "support/app_window.h"
 #include "support/test_app.h"
 #include "support/test_images.h"
@@ -39,27 +37,19 @@ QStringList cardTexts(const QWidget *widget)
     return shown;
 }
 
-/// The object names of the card's buttons, in order.
-QStringList buttonNames(const VpnCardButtons *buttons)
+/// The names of `shape`'s buttons for `row`, in order; only those that take a press with
+/// `pressableOnly`.
+template <typename T>
+QStringList buttonNames(
+    const typename AdminCardDelegate<T>::Shape &shape, const T &row, bool pressableOnly = false)
 {
     QStringList names;
-    if (buttons) {
-        for (const QuibButton *button : buttons->buttons()) {
-            names << button->objectName();
+    for (const admin_person_card::Button &shown : shape.buttons(row)) {
+        if (!pressableOnly || shown.look.enabled) {
+            names << shown.name;
         }
     }
     return names;
-}
-
-QString badgeText(const QWidget *card)
-{
-    const auto *badge = card->findChild<QuibBadge *>();
-    return badge ? badge->text() : QString();
-}
-
-QuibButton *button(const QWidget *card, const char *name)
-{
-    return card->findChild<QuibButton *>(QLatin1String(name));
 }
 
 Json pendingPayment()
@@ -79,6 +69,61 @@ Json activeSubscription()
 {
     return { { "id", 7 }, { "plan", "pro" }, { "status", "active" }, { "devices", 1 },
         { "max_devices", 3 } };
+}
+
+const QString kPaymentList = QStringLiteral("/admin/vpn/payments");
+const QString kDeviceList = QStringLiteral("/admin/vpn/devices");
+const QString kCustomerPage = QStringLiteral("/admin/vpn/customers/42");
+
+/// A list tab of `Tab` shown in `window`, its one row `row` loaded from `path`; null when it
+/// never is.
+template <typename Tab>
+Tab *listOf(AppWindow &window, TestApp &app, const QString &path, const Json &row)
+{
+    app.server.on(kGet, path, FakeReply::json({ { "data", Json::array({ row }) } }));
+    auto *tab = new Tab;
+    window.navigator.open(tab);
+    const bool loaded = QTest::qWaitFor([tab] { return tab->model()->rowCount() == 1; });
+    return loaded ? tab : nullptr;
+}
+
+VpnPaymentsTab *paymentsOf(AppWindow &window, TestApp &app, const Json &invoice)
+{
+    return listOf<VpnPaymentsTab>(window, app, kPaymentList, invoice);
+}
+
+VpnDevicesTab *devicesOf(AppWindow &window, TestApp &app, const Json &device)
+{
+    return listOf<VpnDevicesTab>(window, app, kDeviceList, device);
+}
+
+/// The page of customer 42 with `key` holding `rows`; null when it never shows them.
+VpnCustomerScreen *customerWith(AppWindow &window, TestApp &app, const char *key, const Json &rows)
+{
+    app.server.on(
+        kGet, kCustomerPage, FakeReply::json({ { "customer", { { "id", 42 } } }, { key, rows } }));
+    auto *page = new VpnCustomerScreen(42);
+    window.navigator.open(page);
+    const bool shown
+        = QTest::qWaitFor([page] { return page->deviceCards() || page->subscriptionCards(); });
+    return shown ? page : nullptr;
+}
+
+template <typename T> AdminCardDelegate<T> &columnCards(const AdminCardColumn<T> *column)
+{
+    return *static_cast<AdminCardDelegate<T> *>(column->itemDelegate());
+}
+
+/// Presses the button `name` of the first card, as a click or the keyboard does.
+template <typename Tab> void pressOn(Tab *tab, const QString &name)
+{
+    tab->cards().pressButton(tab->model()->index(0, 0), name);
+}
+
+/// How often `path` was loaded again after the first time.
+int reloads(const TestApp &app, const QString &path = kPaymentList)
+{
+    return int(app.server.requests(kGet, path).size()) - 1;
 }
 
 /// The text the open prompt's field holds.
@@ -151,7 +196,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("badge");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("buttons");
-        const QStringList remove { "removeDevice" };
+        const QStringList remove { "Remove" };
         QTest::newRow("nothing known") << Json({ { "id", 1 } }) << true << QString()
                                        << QStringList({ "Device", "never seen · — " }) << remove;
         QTest::newRow("online without connected_at")
@@ -173,14 +218,15 @@ private Q_SLOTS:
             << removed << true << "Removed"
             << QStringList({ "+255700", "Pixel 8 · Android 14", "removed never · Android 1.2",
                    "Handshake failed (never)" })
-            << QStringList({ "openCustomer", "allowDevice" });
+            << QStringList({ "Open customer", "Allow again" });
         QTest::newRow("on the customer's page")
             << removed << false << "Removed"
             << QStringList({ "Pixel 8 · Android 14", "removed never · Android 1.2",
                    "Handshake failed (never)" })
-            << QStringList({ "allowDevice" });
+            << QStringList({ "Allow again" });
     }
 
+    // With its customer as the devices tab shows it, else as the customer's page does.
     void deviceCard()
     {
         QFETCH(Json, device);
@@ -188,13 +234,31 @@ private Q_SLOTS:
         QFETCH(QString, badge);
         QFETCH(QStringList, lines);
         QFETCH(QStringList, buttons);
-        DeviceCard card(VpnDevice::fromJson(device), showCustomer, {});
-        QCOMPARE(badgeText(&card), badge);
-        QCOMPARE(cardTexts(&card), lines);
-        QCOMPARE(buttonNames(card.buttons()), buttons);
-        if (QuibButton *remove = button(&card, "removeDevice")) {
-            QCOMPARE(remove->colors().foreground, ThemeColors::error); // outlined in red
-            QCOMPARE(remove->variant(), QuibVariant::secondary);
+        TestApp app;
+        AppWindow window;
+        const AdminCardDelegate<VpnDevice> *cards = nullptr;
+        if (showCustomer) {
+            auto *tab = new VpnDevicesTab;
+            window.navigator.open(tab);
+            cards = &tab->cards();
+        } else {
+            VpnCustomerScreen *page = customerWith(window, app, "devices", Json::array({ device }));
+            QVERIFY(page && page->deviceCards());
+            cards = &columnCards(page->deviceCards());
+        }
+        const VpnDevice row = VpnDevice::fromJson(device);
+        const AdminCardDelegate<VpnDevice>::Shape &card = cards->shape();
+        QCOMPARE(card.cornerBadge(row)->text, badge);
+        QStringList shown { card.title(row) };
+        for (const admin_person_card::Line &line : card.subtitle(row)) {
+            shown << line.text;
+        }
+        QCOMPARE(shown, lines);
+        QCOMPARE(buttonNames(card, row), buttons);
+        for (const admin_person_card::Button &each : card.buttons(row)) {
+            if (each.name == QLatin1String("Remove")) {
+                QCOMPARE(each.look.style, card_buttons::Style::dangerText); // outlined in red
+            }
         }
     }
 
@@ -220,7 +284,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("buttons");
-        const QStringList decide { "approvePayment", "rejectPayment" };
+        const QStringList decide { "Approve", "Reject" };
         Json full = pendingPayment();
         full.update(
             { { "method", "card" }, { "provider", "ignored" }, { "paid_at", "2025-03-05 14:07:00" },
@@ -229,7 +293,7 @@ private Q_SLOTS:
             << full << "pending"
             << QStringList({ "amina@example.com", "USD 19.99", "PRO · Card · 5 Mar 2025 14:07",
                    "“Paid twice”", "Checked" })
-            << QStringList({ "openCustomer" }) + decide;
+            << QStringList({ "Open customer" }) + decide;
         QTest::newRow("pending, no customer, provider, created_at")
             << Json({ { "id", 10 }, { "status", "pending" }, { "plan", "monthly" },
                    { "provider", "mpesa" }, { "created_at", "2025-03-05T14:07:00" },
@@ -245,7 +309,7 @@ private Q_SLOTS:
             << Json({ { "id", 12 }, { "status", "failed" }, { "plan", "pro" },
                    { "customer", { { "id", 4 }, { "phone", "+255700" } } } })
             << "failed" << QStringList({ "+255700", " 0.00", "PRO ·  · —" })
-            << QStringList({ "openCustomer" });
+            << QStringList({ "Open customer" });
     }
 
     void invoiceCard()
@@ -254,14 +318,25 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(QStringList, lines);
         QFETCH(QStringList, buttons);
-        InvoiceCard card(VpnPayment::fromJson(invoice), {});
-        QCOMPARE(card.findChild<QuibStatusBadge *>()->status(), status);
-        QCOMPARE(cardTexts(&card), lines);
-        QCOMPARE(buttonNames(card.buttons()), buttons);
-        QVERIFY(!card.proof());
-        if (QuibButton *reject = button(&card, "rejectPayment")) {
-            QCOMPARE(reject->colors().foreground, ThemeColors::error); // outlined in red
+        TestApp app;
+        const VpnPaymentsTab tab;
+        const AdminCardDelegate<VpnPayment>::Shape &card = tab.cards().shape();
+        const VpnPayment row = VpnPayment::fromJson(invoice);
+        QCOMPARE(card.cornerBadge(row)->text, status);
+        QStringList shown { card.title(row) };
+        for (const admin_person_card::Line &line : card.subtitle(row)) {
+            shown << line.text;
         }
+        QCOMPARE(shown, lines);
+        QStringList named;
+        for (const admin_person_card::Button &button : card.buttons(row)) {
+            named << button.name;
+            if (button.name == QLatin1String("Reject")) {
+                QCOMPARE(button.look.style, card_buttons::Style::dangerText); // outlined in red
+            }
+        }
+        QCOMPARE(named, buttons);
+        QVERIFY(!card.picture(row));
     }
 
     void removeAsksForAnOptionalReason_data()
@@ -284,12 +359,9 @@ private Q_SLOTS:
         AppWindow window;
         const QString path = QStringLiteral("/admin/vpn/devices/31/remove");
         app.server.on(kPost, path, FakeReply::json({ { "message", "Device removed." } }));
-        int changes = 0;
-        auto *card = new DeviceCard(
-            VpnDevice::fromJson(onlineDevice()), false, [&changes] { ++changes; },
-            window.navigator.top());
-        card->show();
-        QTest::mouseClick(button(card, "removeDevice"), Qt::LeftButton);
+        VpnDevicesTab *tab = devicesOf(window, app, onlineDevice());
+        QVERIFY(tab);
+        pressOn(tab, QStringLiteral("Remove"));
         QTRY_VERIFY(window.sheet());
         QCOMPARE(window.sheet()->findChild<QLabel *>(QStringLiteral("promptTitle"))->text(),
             QStringLiteral("Remove device"));
@@ -297,7 +369,7 @@ private Q_SLOTS:
             window.press("promptCancel");
             QTRY_VERIFY(!window.sheet());
             QCoreApplication::processEvents();
-            QCOMPARE(app.server.requestCount(), 0);
+            QCOMPARE(app.server.requests(kPost, path).size(), 0);
             return;
         }
         if (!reason.isEmpty()) {
@@ -305,7 +377,7 @@ private Q_SLOTS:
         }
         window.press("promptConfirm");
         QTRY_VERIFY(window.noticeShown(QStringLiteral("Device removed.")));
-        QCOMPARE(changes, 1);
+        QTRY_COMPARE(reloads(app, kDeviceList), 1);
         const QList<RecordedRequest> sent = app.server.requests(kPost, path);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].json(), body);
@@ -317,12 +389,9 @@ private Q_SLOTS:
         AppWindow window;
         const QString path = QStringLiteral("/admin/vpn/payments/9/reject");
         app.server.on(kPost, path, FakeReply::json({ { "message", "Payment rejected." } }));
-        int changes = 0;
-        auto *card = new InvoiceCard(
-            VpnPayment::fromJson(pendingPayment()), [&changes] { ++changes; },
-            window.navigator.top());
-        card->show();
-        QTest::mouseClick(button(card, "rejectPayment"), Qt::LeftButton);
+        VpnPaymentsTab *tab = paymentsOf(window, app, pendingPayment());
+        QVERIFY(tab);
+        pressOn(tab, QStringLiteral("Reject"));
         QTRY_VERIFY(window.sheet());
         typeIntoPrompt(window, QStringLiteral("   "));
         window.press("promptConfirm");
@@ -331,7 +400,7 @@ private Q_SLOTS:
         typeIntoPrompt(window, QStringLiteral("Amount does not match"));
         window.press("promptConfirm");
         QTRY_VERIFY(window.noticeShown(QStringLiteral("Payment rejected.")));
-        QCOMPARE(changes, 1);
+        QTRY_COMPARE(reloads(app), 1);
         const QList<RecordedRequest> sent = app.server.requests(kPost, path);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].json(), Json({ { "reason", "Amount does not match" } }));
@@ -348,21 +417,21 @@ private Q_SLOTS:
         QTest::addColumn<Json>("body");
         QTest::newRow("reject payment")
             << "invoice"
-            << "rejectPayment"
+            << "Reject"
             << "Blurred proof"
             << "/admin/vpn/payments/9/reject" << Json({ { "reason", "Blurred proof" } });
         QTest::newRow("remove device")
             << "device"
-            << "removeDevice"
+            << "Remove"
             << "Lost phone"
             << "/admin/vpn/devices/31/remove" << Json({ { "reason", "Lost phone" } });
         QTest::newRow("suspend subscription")
             << "subscription"
-            << "suspendSubscription"
+            << "Suspend"
             << "Abuse"
             << "/admin/vpn/subscriptions/7/suspend" << Json({ { "reason", "Abuse" } });
         QTest::newRow("add days") << "subscription"
-                                  << "addDays"
+                                  << "Add days"
                                   << "45"
                                   << "/admin/vpn/subscriptions/7/extend"
                                   << Json({ { "days", 45 } });
@@ -384,19 +453,40 @@ private Q_SLOTS:
             }
             return FakeReply::json({ { "message", "Done it." } });
         });
-        int changes = 0;
-        const std::function<void()> onChanged = [&changes] { ++changes; };
-        QWidget *parent = window.navigator.top();
-        QWidget *shown = card == QLatin1String("invoice") ? static_cast<QWidget *>(new InvoiceCard(
-                             VpnPayment::fromJson(pendingPayment()), onChanged, parent))
-            : card == QLatin1String("device")
-            ? static_cast<QWidget *>(
-                new DeviceCard(VpnDevice::fromJson(onlineDevice()), false, onChanged, parent))
-            : new VpnSubscriptionCard(
-                VpnSubscription::fromJson(activeSubscription()), onChanged, parent);
-        shown->show();
-        QuibButton *acting = button(shown, pressed.toLatin1().constData());
-        QTest::mouseClick(acting, Qt::LeftButton);
+        // Each card is pressed where it lives; the list or page it is on loads again after a
+        // send the server took.
+        std::function<QStringList()> free;
+        QString reloaded;
+        if (card == QLatin1String("invoice")) {
+            VpnPaymentsTab *tab = paymentsOf(window, app, pendingPayment());
+            QVERIFY(tab);
+            pressOn(tab, pressed);
+            const VpnPayment row = VpnPayment::fromJson(pendingPayment());
+            free = [tab, row] { return buttonNames(tab->cards().shape(), row, true); };
+            reloaded = kPaymentList;
+        } else if (card == QLatin1String("device")) {
+            VpnDevicesTab *tab = devicesOf(window, app, onlineDevice());
+            QVERIFY(tab);
+            pressOn(tab, pressed);
+            const VpnDevice row = VpnDevice::fromJson(onlineDevice());
+            free = [tab, row] { return buttonNames(tab->cards().shape(), row, true); };
+            reloaded = kDeviceList;
+        } else {
+            VpnCustomerScreen *page
+                = customerWith(window, app, "subscriptions", Json::array({ activeSubscription() }));
+            QVERIFY(page && page->subscriptionCards());
+            AdminCardColumn<VpnSubscription> *cards = page->subscriptionCards();
+            columnCards(cards).pressButton(cards->model()->index(0, 0), pressed);
+            const VpnSubscription row = VpnSubscription::fromJson(activeSubscription());
+            const QPointer<VpnCustomerScreen> shown(page);
+            free = [shown, row] {
+                return shown && shown->subscriptionCards()
+                    ? buttonNames(columnCards(shown->subscriptionCards()).shape(), row, true)
+                    : QStringList();
+            };
+            reloaded = kCustomerPage;
+        }
+        const QStringList offered = free();
         QTRY_VERIFY(window.sheet());
         typeIntoPrompt(window, typed);
         window.press("promptConfirm");
@@ -404,11 +494,11 @@ private Q_SLOTS:
         QTRY_VERIFY(window.noticeShown(QStringLiteral("The finance section is locked.")));
         QTRY_VERIFY(window.sheet());
         QCOMPARE(promptText(window), typed);
-        QVERIFY(!acting->isBusy());
-        QCOMPARE(changes, 0);
+        QCOMPARE(free(), offered);
+        QCOMPARE(reloads(app, reloaded), 0);
         window.press("promptConfirm");
         QTRY_VERIFY(window.noticeShown(QStringLiteral("Done it.")));
-        QCOMPARE(changes, 1);
+        QTRY_COMPARE(reloads(app, reloaded), 1);
         const QList<RecordedRequest> sent = app.server.requests(kPost, path);
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent[0].json(), body);
@@ -421,24 +511,21 @@ private Q_SLOTS:
         AppWindow window;
         const QString path = QStringLiteral("/admin/vpn/payments/9/approve");
         app.server.on(kPost, path, FakeReply::json({ { "message", "VPN is on." } }));
-        int changes = 0;
-        auto *card = new InvoiceCard(
-            VpnPayment::fromJson(pendingPayment()), [&changes] { ++changes; },
-            window.navigator.top());
-        card->show();
-        QTest::mouseClick(button(card, "approvePayment"), Qt::LeftButton);
+        VpnPaymentsTab *tab = paymentsOf(window, app, pendingPayment());
+        QVERIFY(tab);
+        pressOn(tab, QStringLiteral("Approve"));
         QTRY_VERIFY(window.sheet());
         QVERIFY(cardTexts(window.sheet())
                     .contains(QStringLiteral("Approve USD 19.99 and switch the VPN on?")));
         window.press("promptCancel");
         QTRY_VERIFY(!window.sheet());
-        QCOMPARE(app.server.requestCount(), 0);
+        QCOMPARE(app.server.requests(kPost, path).size(), 0);
 
-        QTest::mouseClick(button(card, "approvePayment"), Qt::LeftButton);
+        pressOn(tab, QStringLiteral("Approve"));
         QTRY_VERIFY(window.sheet());
         window.press("promptConfirm");
         QTRY_VERIFY(window.noticeShown(QStringLiteral("VPN is on.")));
-        QCOMPARE(changes, 1);
+        QTRY_COMPARE(reloads(app), 1);
         QCOMPARE(app.server.requests(kPost, path).size(), 1);
         QCOMPARE(app.server.requests(kPost, path)[0].json(), Json::object());
     }
@@ -451,20 +538,17 @@ private Q_SLOTS:
         app.server.on(kPost, path, FakeReply::json(Json::array()));
         Json device = onlineDevice();
         device.update({ { "state", "removed" }, { "customer", { { "id", 4 } } } });
-        int changes = 0;
-        auto *card = new DeviceCard(
-            VpnDevice::fromJson(device), true, [&changes] { ++changes; }, window.navigator.top());
-        card->show();
-        QuibButton *allow = button(card, "allowDevice");
-        QTest::mouseClick(allow, Qt::LeftButton);
-        QVERIFY(allow->isBusy());
-        QVERIFY(!button(card, "openCustomer")->isEnabled());
-        QTest::mouseClick(allow, Qt::LeftButton);
+        VpnDevicesTab *tab = devicesOf(window, app, device);
+        QVERIFY(tab);
+        const VpnDevice row = VpnDevice::fromJson(device);
+        pressOn(tab, QStringLiteral("Allow again"));
+        QCOMPARE(buttonNames(tab->cards().shape(), row, true), QStringList());
+        pressOn(tab, QStringLiteral("Allow again"));
         QTRY_VERIFY(window.noticeShown(QStringLiteral("Done.")));
-        QCOMPARE(changes, 1);
+        QTRY_COMPARE(reloads(app, kDeviceList), 1);
         QCOMPARE(app.server.requests(kPost, path).size(), 1);
-        QVERIFY(!allow->isBusy());
-        QVERIFY(button(card, "openCustomer")->isEnabled());
+        QCOMPARE(buttonNames(tab->cards().shape(), row, true),
+            QStringList({ "Open customer", "Allow again" }));
     }
 
     void aRefusedActionReloadsNothing()
@@ -475,14 +559,13 @@ private Q_SLOTS:
             FakeReply::json({ { "message", "The device is blocked by the node." } }, 422));
         Json device = onlineDevice();
         device["state"] = "removed";
-        int changes = 0;
-        auto *card = new DeviceCard(
-            VpnDevice::fromJson(device), false, [&changes] { ++changes; }, window.navigator.top());
-        card->show();
-        QTest::mouseClick(button(card, "allowDevice"), Qt::LeftButton);
+        VpnDevicesTab *tab = devicesOf(window, app, device);
+        QVERIFY(tab);
+        pressOn(tab, QStringLiteral("Allow again"));
         QTRY_VERIFY(window.noticeShown(QStringLiteral("The device is blocked by the node.")));
-        QTRY_VERIFY(!button(card, "allowDevice")->isBusy());
-        QCOMPARE(changes, 0);
+        const VpnDevice row = VpnDevice::fromJson(device);
+        QTRY_COMPARE(buttonNames(tab->cards().shape(), row, true), QStringList({ "Allow again" }));
+        QCOMPARE(reloads(app, kDeviceList), 0);
     }
 
     void aRowWithoutNumericIdSendsNothing()
@@ -491,11 +574,14 @@ private Q_SLOTS:
         AppWindow window;
         Json device = onlineDevice();
         device.update({ { "state", "removed" }, { "id", "31" } });
-        auto *card = new DeviceCard(VpnDevice::fromJson(device), false, {}, window.navigator.top());
-        card->show();
-        QTest::mouseClick(button(card, "allowDevice"), Qt::LeftButton);
-        QTRY_VERIFY(!button(card, "allowDevice")->isBusy());
-        QCOMPARE(app.server.requestCount(), 0);
+        VpnDevicesTab *tab = devicesOf(window, app, device);
+        QVERIFY(tab);
+        pressOn(tab, QStringLiteral("Allow again"));
+        const VpnDevice row = VpnDevice::fromJson(device);
+        QTRY_COMPARE(buttonNames(tab->cards().shape(), row, true), QStringList({ "Allow again" }));
+        const QList<RecordedRequest> sent = app.server.requests();
+        QVERIFY(std::none_of(sent.begin(), sent.end(),
+            [](const RecordedRequest &request) { return request.method == kPost; }));
     }
 
     void proof_data()
@@ -530,24 +616,20 @@ private Q_SLOTS:
             kGet, path, status == 200 ? FakeReply::raw(bytes, type) : FakeReply::empty(status));
         Json invoice = pendingPayment();
         invoice["has_proof"] = true;
-        auto *card = new InvoiceCard(VpnPayment::fromJson(invoice), {}, window.navigator.top());
-        card->show();
-        VpnProof *proof = card->proof();
-        QVERIFY(proof);
-        QCOMPARE(proof->paymentId(), 9);
+        VpnPaymentsTab *tab = paymentsOf(window, app, invoice);
+        QVERIFY(tab);
+        using State = admin_person_card::Picture::State;
+        const QString id = QStringLiteral("9");
+        QTRY_VERIFY(tab->proofs()->request(id) != State::loading);
+        QCOMPARE(tab->rowLayout(0).pictureNote.join(QLatin1Char(' ')), note);
+        QCOMPARE(tab->proofs()->image(id).isNull(), !note.isEmpty());
         if (status != 200) {
-            QTRY_VERIFY(proof->noteLabel());
-            QCOMPARE(proof->noteLabel()->text(), note);
-            QCOMPARE(proof->hasBytes(), false);
+            QCOMPARE(tab->proofs()->request(id), State::failed);
+            QCOMPARE(app.server.requests(kGet, path).size(), 1);
             return;
         }
-        QTRY_VERIFY(proof->hasBytes());
-        QCOMPARE(proof->noteLabel() ? proof->noteLabel()->text() : QString(), note);
-        QCOMPARE(proof->image().isNull(), !note.isEmpty());
-        QWidget *shown = proof->noteLabel() ? static_cast<QWidget *>(proof->noteLabel())
-                                            : proof->findChild<QWidget *>("proofPicture");
-        QVERIFY(shown);
-        QTest::mouseClick(shown, Qt::LeftButton);
+        QTest::mouseClick(
+            tab->list()->viewport(), Qt::LeftButton, {}, tab->rowLayout(0).picture.center());
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog
             = window.navigator.window()->findChild<QDialog *>(QStringLiteral("vpnProofViewer"))));
@@ -572,12 +654,15 @@ private Q_SLOTS:
     {
         QFETCH(Json, hasProof);
         TestApp app;
+        AppWindow window;
         Json invoice = pendingPayment();
         invoice["has_proof"] = hasProof;
-        InvoiceCard card(VpnPayment::fromJson(invoice), {});
-        QVERIFY(!card.proof());
+        VpnPaymentsTab *tab = paymentsOf(window, app, invoice);
+        QVERIFY(tab);
+        QVERIFY(tab->rowLayout(0).picture.isNull());
         QCoreApplication::processEvents();
-        QCOMPARE(app.server.requestCount(), 0);
+        QCOMPARE(
+            app.server.requests(kGet, QStringLiteral("/admin/vpn/payments/9/proof")).size(), 0);
     }
 };
 

@@ -1,11 +1,8 @@
 #include "data/admin/admin_vpn_repository.h"
 #include "features/admin/admin_row.h"
-#include "features/admin/vpn/vpn_card_parts.h"
+#include "features/admin/open_then_refresh.h"
 #include "features/admin/vpn/vpn_common.h"
 #include "features/admin/vpn/vpn_customer_screen.h"
-#include "features/admin/vpn/vpn_device_card.h"
-#include "features/admin/vpn/vpn_payment_row.h"
-#include "features/admin/vpn/vpn_subscription_card.h"
 #include "support/app_window.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
@@ -104,6 +101,53 @@ bool showsText(const QWidget *widget, const QString &text)
 QuibButton *button(const QWidget *page, const QString &name)
 {
     return page->findChild<QuibButton *>(name);
+}
+
+/// The label of a subscription card's button the tables name; empty for the page's own.
+QString subscriptionButton(const QString &name)
+{
+    if (name == QLatin1String("addDays")) {
+        return QStringLiteral("Add days");
+    }
+    if (name == QLatin1String("suspendSubscription")) {
+        return QStringLiteral("Suspend");
+    }
+    return name == QLatin1String("restoreSubscription") ? QStringLiteral("Restore") : QString();
+}
+
+template <typename T> const AdminCardDelegate<T> &cardsOf(const AdminCardColumn<T> *column)
+{
+    return *static_cast<const AdminCardDelegate<T> *>(column->itemDelegate());
+}
+
+/// Presses `name`: a button of the page, or one painted on its first subscription's card.
+void press(const VpnCustomerScreen *page, const QString &name)
+{
+    const QString label = subscriptionButton(name);
+    if (label.isEmpty()) {
+        QTest::mouseClick(button(page, name), Qt::LeftButton);
+        return;
+    }
+    AdminCardColumn<VpnSubscription> *cards = page->subscriptionCards();
+    const_cast<AdminCardDelegate<VpnSubscription> &>(cardsOf(cards))
+        .pressButton(cards->model()->index(0, 0), label);
+}
+
+/// Whether `name` (as press() finds it) takes a press now.
+bool pressable(const VpnCustomerScreen *page, const QString &name)
+{
+    const QString label = subscriptionButton(name);
+    if (label.isEmpty()) {
+        return !button(page, name)->isBusy();
+    }
+    AdminCardColumn<VpnSubscription> *cards = page->subscriptionCards();
+    for (const admin_person_card::Button &shown :
+        cardsOf(cards).shape().buttons(cards->records().at(0))) {
+        if (shown.name == label) {
+            return shown.look.enabled;
+        }
+    }
+    return false;
 }
 
 /// A prompt sheet that is open and not closing.
@@ -215,11 +259,20 @@ private Q_SLOTS:
         reply["devices"] = { { { "id", 9 }, { "state", "online" }, { "platform", "android" },
             { "customer", amina() } } };
         VpnCustomerScreen *page = openPage(app, window, reply);
-        const auto cards = page->findChildren<DeviceCard *>();
-        QCOMPARE(cards.size(), 1);
-        QVERIFY(!cards.first()->findChild<QuibButton *>(QStringLiteral("openCustomer")));
-        QVERIFY(!showsText(cards.first(), QStringLiteral("amina@example.com")));
-        QVERIFY(cards.first()->findChild<QuibButton *>(QStringLiteral("removeDevice")));
+        const AdminCardColumn<VpnDevice> *cards = page->deviceCards();
+        QCOMPARE(cards->rowCount(), 1);
+        const VpnDevice &device = cards->records().at(0);
+        const AdminCardDelegate<VpnDevice>::Shape &card = cardsOf(cards).shape();
+        QStringList texts { card.title(device) };
+        for (const admin_person_card::Line &line : card.subtitle(device)) {
+            texts << line.text;
+        }
+        QCOMPARE(texts, QStringList({ "Android", "online · Android " }));
+        QStringList buttons;
+        for (const admin_person_card::Button &shown : card.buttons(device)) {
+            buttons << shown.name;
+        }
+        QCOMPARE(buttons, QStringList { QStringLiteral("Remove") }); // no "Open customer"
     }
 
     void closingThePageReloadsTheOpener()
@@ -228,7 +281,8 @@ private Q_SLOTS:
         AppWindow window;
         app.server.on(QStringLiteral("GET"), kCustomer, FakeReply::json(customerReply(amina())));
         int reloads = 0;
-        vpn_card::openCustomer(window.navigator.top(), 42, [&reloads] { ++reloads; });
+        openThen(
+            new VpnCustomerScreen(42), window.navigator.top(), [&reloads](bool) { ++reloads; });
         QTRY_VERIFY(qobject_cast<VpnCustomerScreen *>(window.navigator.top()));
         const QPointer<QWidget> page = window.navigator.top();
         QCOMPARE(qobject_cast<VpnCustomerScreen *>(page.data())->customerId(), 42);
@@ -244,7 +298,7 @@ private Q_SLOTS:
         QTest::addColumn<Json>("subscription");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("buttons");
-        const QStringList suspendable { "addDays", "suspendSubscription" };
+        const QStringList suspendable { "Add days", "Suspend" };
         QTest::newRow("online, active")
             << subscription("active")
             << QStringList { "PRO", "Until 3 Jan 2026 10:00 (", "● online · 2 / 5 devices" }
@@ -256,7 +310,7 @@ private Q_SLOTS:
         QTest::newRow("suspended restores")
             << subscription("suspended")
             << QStringList { "PRO", "Until 3 Jan 2026 10:00 (", "● online · 2 / 5 devices" }
-            << QStringList { "addDays", "restoreSubscription" };
+            << QStringList { "Add days", "Restore" };
     }
 
     void subscriptionCard()
@@ -265,20 +319,24 @@ private Q_SLOTS:
         QFETCH(QStringList, lines);
         QFETCH(QStringList, buttons);
         TestApp app;
-        VpnSubscriptionCard card(VpnSubscription::fromJson(subscription), {});
-        QStringList texts;
-        for (const QLabel *label : card.findChildren<QLabel *>()) {
-            if (!label->text().isEmpty()) {
-                texts << label->text();
-            }
+        AppWindow window;
+        Json reply = customerReply(amina());
+        reply["subscriptions"] = Json::array({ subscription });
+        const VpnCustomerScreen *page = openPage(app, window, reply);
+        const AdminCardColumn<VpnSubscription> *cards = page->subscriptionCards();
+        const VpnSubscription &row = cards->records().at(0);
+        const AdminCardDelegate<VpnSubscription>::Shape &card = cardsOf(cards).shape();
+        QStringList texts { card.title(row) };
+        for (const admin_person_card::Line &line : card.subtitle(row)) {
+            texts << line.text;
         }
         QCOMPARE(texts.size(), 3);
         QCOMPARE(texts.at(0), lines.at(0));
         QVERIFY2(texts.at(1).startsWith(lines.at(1)), qPrintable(texts.at(1)));
         QCOMPARE(texts.at(2), lines.at(2));
         QStringList names;
-        for (const QuibButton *shown : card.findChildren<QuibButton *>()) {
-            names << shown->objectName();
+        for (const admin_person_card::Button &shown : card.buttons(row)) {
+            names << shown.name;
         }
         QCOMPARE(names, buttons);
     }
@@ -286,8 +344,13 @@ private Q_SLOTS:
     void aSubscriptionWithoutIdFails()
     {
         TestApp app;
-        QVERIFY_THROWS_EXCEPTION(std::exception,
-            VpnSubscriptionCard(VpnSubscription::fromJson(Json { { "id", "7" } }), {}));
+        AppWindow window;
+        Json reply = customerReply(amina());
+        reply["subscriptions"] = { { { "id", "7" } } };
+        app.server.on(QStringLiteral("GET"), kCustomer, FakeReply::json(reply));
+        auto *page = new VpnCustomerScreen(42);
+        window.navigator.open(page);
+        QTRY_COMPARE(page->view().shown(), AsyncValueViewBase::Shown::error);
     }
 
     void payment_data()
@@ -316,10 +379,16 @@ private Q_SLOTS:
         QFETCH(QString, detail);
         QFETCH(QString, badge);
         TestApp app;
-        VpnPaymentRow row(VpnPayment::fromJson(invoice));
-        QVERIFY(showsText(&row, detail));
-        QCOMPARE(row.findChild<QuibStatusBadge *>()->status(), badge);
-        QVERIFY(!row.findChild<QuibButton *>());
+        AppWindow window;
+        Json reply = customerReply(amina());
+        reply["invoices"] = Json::array({ invoice });
+        const VpnCustomerScreen *page = openPage(app, window, reply);
+        const AdminCardColumn<VpnPayment> *cards = page->paymentCards();
+        const VpnPayment &row = cards->records().at(0);
+        const AdminCardDelegate<VpnPayment>::Shape &card = cardsOf(cards).shape();
+        QCOMPARE(card.subtitle(row).at(0).text, detail);
+        QCOMPARE(card.cornerBadge(row)->text, badge);
+        QVERIFY(!card.buttons); // a payment is only read here
     }
 
     void actions_data()
@@ -380,7 +449,7 @@ private Q_SLOTS:
             ? QStringLiteral("vpnCustomerToggle")
             : action == QLatin1String("givePlan") ? QStringLiteral("vpnGivePlanButton")
                                                   : action;
-        QTest::mouseClick(button(page, pressed), Qt::LeftButton);
+        press(page, pressed);
         if (action == QLatin1String("givePlan")) {
             pickPlan(window, "monthly");
         }
@@ -426,10 +495,10 @@ private Q_SLOTS:
         app.server.on(QStringLiteral("POST"), QStringLiteral("/admin/vpn/subscriptions/7/extend"),
             FakeReply::json({ { "message", "The subscription has ended." } }, 422));
         VpnCustomerScreen *page = openPage(app, window, customerReply(amina()));
-        QTest::mouseClick(button(page, QStringLiteral("addDays")), Qt::LeftButton);
+        press(page, QStringLiteral("addDays"));
         answer(window, QString());
         QTRY_VERIFY(window.noticeShown(QStringLiteral("The subscription has ended.")));
-        QTRY_VERIFY(!button(page, QStringLiteral("addDays"))->isBusy());
+        QTRY_VERIFY(pressable(page, QStringLiteral("addDays")));
         QCOMPARE(customerReads(app), 1);
     }
 
@@ -456,10 +525,9 @@ private Q_SLOTS:
         });
         VpnCustomerScreen *page
             = openPage(app, window, customerReply(amina("suspended"), "suspended"));
-        QuibButton *shown = button(page, pressed);
-        QTest::mouseClick(shown, Qt::LeftButton);
-        QTRY_VERIFY(shown->isBusy());
-        QTest::mouseClick(shown, Qt::LeftButton);
+        press(page, pressed);
+        QTRY_VERIFY(!pressable(page, pressed));
+        press(page, pressed);
         gate->release();
         QTRY_VERIFY(window.noticeShown(kDone));
         QTRY_COMPARE(customerReads(app), 2);

@@ -6,13 +6,8 @@
 #include "features/admin/vpn/vpn_common.h"
 #include "features/admin/vpn/vpn_customer_screen.h"
 #include "features/admin/vpn/vpn_customers_tab.h"
-#include "features/admin/vpn/vpn_device_card.h"
 #include "features/admin/vpn/vpn_devices_tab.h"
-#include "features/admin/vpn/vpn_invoice_card.h"
-#include "features/admin/vpn/vpn_list.h"
-#include "features/admin/vpn/vpn_list_tabs.h"
-#include "features/admin/vpn/vpn_proof.h"
-#include "features/admin/vpn/vpn_row_card.h"
+#include "features/admin/vpn/vpn_payments_tab.h"
 #include "support/app_window.h"
 #include "support/test_app.h"
 #include "support/test_images.h"
@@ -29,7 +24,9 @@
 #include <QTabBar>
 #include <QTest>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -56,68 +53,27 @@ FakeReply devicePage(const RecordedRequest &request)
         { "meta", { { "page", page }, { "last_page", 2 }, { "total", 40 + page } } } });
 }
 
-/// Pages asked for, each answered when the test says so.
-struct HeldPages
+/// Replies the server holds on its own thread until the test lets them go, and how many of
+/// them went.
+struct ReplyHold
 {
-    struct Call
-    {
-        QString filter;
-        qint64 page = 1;
-        std::unique_ptr<QObject> gate = std::make_unique<QObject>();
-    };
-    std::vector<Call> calls;
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    std::atomic<int> sent { 0 };
 
-    void answer(std::size_t index)
+    void release()
     {
-        calls.at(index).gate->setObjectName(QStringLiteral("answered"));
+        const std::lock_guard lock(mutex);
+        open = true;
+        opened.notify_all();
+    }
+    void wait()
+    {
+        std::unique_lock lock(mutex);
+        opened.wait_for(lock, std::chrono::seconds(30), [this] { return open; });
     }
 };
-
-/// The page devicePage() gives, once the test answers it.
-QCoro::Task<AdminList<VpnDevice>> heldPage(HeldPages *held, QString filter, qint64 page)
-{
-    held->calls.push_back({ filter, page });
-    QObject *gate = held->calls.back().gate.get();
-    co_await awaitSignal(gate, &QObject::objectNameChanged);
-    RecordedRequest request;
-    request.query = { { QStringLiteral("filter"), filter },
-        { QStringLiteral("page"), QString::number(page) } };
-    co_return vpnPageOf<VpnDevice>(json::parse(devicePage(request).body));
-}
-
-template <typename Row> bool addIds(const VpnList *list, QList<qint64> &shown)
-{
-    const auto *rows = dynamic_cast<const AdminPagedList<Row> *>(list->list());
-    for (const Row &row : rows ? rows->rows() : std::vector<Row>()) {
-        shown << row.id.required();
-    }
-    return rows;
-}
-
-/// The ids of the rows the list holds.
-QList<qint64> ids(const VpnList *list)
-{
-    QList<qint64> shown;
-    (void)(addIds<VpnDevice>(list, shown) || addIds<VpnPayment>(list, shown));
-    return shown;
-}
-
-bool settled(const VpnList *list)
-{
-    return !list->list()->isLoading();
-}
-
-QAbstractButton *chip(const VpnList *list, int index)
-{
-    return list->list()->filterBar()->chips().at(index);
-}
-
-void search(VpnList *list, const QString &text)
-{
-    AdminSearchField *field = list->list()->searchField();
-    field->setText(text);
-    QTest::keyClick(field, Qt::Key_Return);
-}
 
 /// One pending payment of a customer, as the payments tab lists it.
 FakeReply pendingPage(const RecordedRequest &)
@@ -126,24 +82,6 @@ FakeReply pendingPage(const RecordedRequest &)
         { { { "id", 9 }, { "status", "pending" }, { "amount_cents", 1999 }, { "currency", "usd" },
             { "plan", "pro" },
             { "customer", { { "id", 4 }, { "email", "amina@example.com" } } } } } } });
-}
-
-/// Presses Tab from the list's search field until a row card has the keyboard; null when a
-/// round of presses never reaches one.
-VpnRowCard *tabToARow(AppWindow &window, VpnList *list)
-{
-    window.navigator.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window.navigator)) {
-        return nullptr;
-    }
-    list->list()->searchField()->setFocus();
-    for (int presses = 0; presses < 40; ++presses) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        if (auto *row = qobject_cast<VpnRowCard *>(QApplication::focusWidget())) {
-            return row;
-        }
-    }
-    return nullptr;
 }
 
 /// The ids of the rows `tab` shows.
@@ -165,6 +103,11 @@ QList<qint64> ids(const VpnCustomersTab *tab)
 QList<qint64> ids(const VpnDevicesTab *tab)
 {
     return idsOf<VpnDevice>(tab);
+}
+
+QList<qint64> ids(const VpnPaymentsTab *tab)
+{
+    return idsOf<VpnPayment>(tab);
 }
 
 bool settled(const VpnListPage *tab)
@@ -198,17 +141,30 @@ VpnCustomersTab *customersTab(AppWindow &window)
     return vpnTab<VpnCustomersTab>(window, 1);
 }
 
+/// The payments tab of a VPN screen shown in `window`.
+VpnPaymentsTab *paymentsTab(AppWindow &window)
+{
+    return vpnTab<VpnPaymentsTab>(window, 2);
+}
+
+/// Tabs to the rows of `tab`; whether they took the keyboard.
+bool tabToTheRows(AppWindow &window, VpnListPage *tab)
+{
+    window.navigator.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window.navigator)) {
+        return false;
+    }
+    tab->searchField()->setFocus();
+    for (int presses = 0; presses < 40 && QApplication::focusWidget() != tab->list(); ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return QApplication::focusWidget() == tab->list();
+}
+
 /// The devices tab of a VPN screen shown in `window`.
 VpnDevicesTab *devicesTab(AppWindow &window)
 {
     return vpnTab<VpnDevicesTab>(window, 3);
-}
-
-/// A list shown in `window`, its first page loaded.
-VpnList *shownList(AppWindow &window, VpnList *list)
-{
-    window.navigator.open(list);
-    return list;
 }
 
 } // namespace vpn_list_test
@@ -307,39 +263,31 @@ private Q_SLOTS:
     {
         TestApp app;
         AppWindow window;
-        HeldPages held;
-        auto *list = new VpnList(VpnListSettings<VpnDevice> {
-            .fetch = [&held](QString filter, QString,
-                         qint64 page) { return heldPage(&held, filter, page); },
-            .cardBuilder = [](const VpnDevice &row, const std::function<void()> &) -> QWidget * {
-                return new DeviceCard(row, false, {});
-            },
-            .hint = QStringLiteral("Search"),
-            .filters = { { QStringLiteral("all"), QStringLiteral("All") },
-                { QStringLiteral("online"), QStringLiteral("Online now") },
-                { QStringLiteral("removed"), QStringLiteral("Removed") } },
-            .initialFilter = QStringLiteral("all"),
-            .emptyText = QStringLiteral("No devices.") });
-        window.navigator.open(list);
-        QTRY_COMPARE(held.calls.size(), std::size_t(1));
-        held.answer(0);
-        QTRY_COMPARE(ids(list), QList<qint64>({ 9711, 9712 }));
+        auto hold = std::make_shared<ReplyHold>();
+        app.server.on(kRead, kDevices, [hold](const RecordedRequest &request) {
+            if (request.queryValue(QStringLiteral("filter")) == QLatin1String("removed")
+                || request.queryValue(QStringLiteral("page")) == QLatin1String("2")) {
+                hold->wait();
+                ++hold->sent;
+            }
+            return devicePage(request);
+        });
+        VpnDevicesTab *list = devicesTab(window);
+        QVERIFY(list);
+        QTRY_VERIFY(settled(list) && ids(list) == QList<qint64>({ 9711, 9712 }));
 
         list->loadMore(); // its reply comes late
         QTest::mouseClick(chip(list, 2), Qt::LeftButton); // "Removed", slow
         list->loadMore(); // nothing while page 1 loads
         QTest::mouseClick(chip(list, 1), Qt::LeftButton); // "Online now"
-        QCOMPARE(held.calls.size(), std::size_t(4));
-        held.answer(3);
-        QTRY_VERIFY(settled(list));
+        QTRY_VERIFY(settled(list) && ids(list) == QList<qint64>({ 11111, 11112 }));
+        QCOMPARE(app.server.requests(kRead, kDevices).size(), 4);
+        hold->release();
+        QTRY_COMPARE(hold->sent.load(), 2);
+        QTRY_VERIFY(settled(list) && !list->loadMoreButton()->isBusy());
         QCOMPARE(ids(list), QList<qint64>({ 11111, 11112 }));
-        held.answer(2);
-        held.answer(1);
-        QCoreApplication::processEvents();
-        QCOMPARE(ids(list), QList<qint64>({ 11111, 11112 }));
-        QCOMPARE(list->list()->totalLabel()->text(), QStringLiteral("41 total"));
-        QVERIFY(!list->list()->loadMoreButton()->isBusy());
-        QCOMPARE(held.calls.size(), std::size_t(4));
+        QCOMPARE(list->totalLine()->text(), QStringLiteral("41 total"));
+        QCOMPARE(app.server.requests(kRead, kDevices).size(), 4);
     }
 
     void aFailedFirstPageShowsTheBoxWithoutTotal()
@@ -348,23 +296,23 @@ private Q_SLOTS:
         AppWindow window;
         app.server.on(
             kRead, kPayments, FakeReply::json({ { "message", "<b>VPN API</b> is down." } }, 422));
-        VpnList *list = shownList(window, makeVpnPaymentsTab());
-        QTRY_VERIFY(list->list()->errorView());
-        auto *box = qobject_cast<VpnErrorBox *>(list->list()->errorView());
+        VpnPaymentsTab *list = paymentsTab(window);
+        QVERIFY(list);
+        QTRY_VERIFY(list->errorBox());
+        auto *box = qobject_cast<VpnErrorBox *>(list->errorBox());
         QVERIFY(box);
         QCOMPARE(box->textLabel()->text(), QStringLiteral("<b>VPN API</b> is down."));
         QCOMPARE(box->textLabel()->textFormat(), Qt::PlainText);
-        QVERIFY(!list->list()->totalLabel()->isVisible());
-        QVERIFY(!list->findChild<QLabel *>(QStringLiteral("pagedError"))->isVisible());
+        QVERIFY(!list->totalLine()->isVisible());
         QCOMPARE(app.server.lastRequest().query,
             (QList<std::pair<QString, QString>>({ { "status", "review" }, { "page", "1" } })));
 
         app.server.on(kRead, kPayments, FakeReply::json({ { "data", Json::array() } }));
-        list->refresh(); // F5 and the tab's refresh button
-        QVERIFY(list->isRefreshing());
-        QTRY_VERIFY(!list->isRefreshing());
-        QVERIFY(!list->list()->errorView());
-        QVERIFY(list->list()->totalLabel()->isVisible());
+        list->view().refresh(); // F5 and the tab's refresh button
+        QVERIFY(list->view().isRefreshing());
+        QTRY_VERIFY(!list->view().isRefreshing());
+        QVERIFY(!list->errorBox());
+        QVERIFY(list->totalLine()->isVisible());
     }
 
     void f5ReloadsOnceThroughTheTabsRefresh()
@@ -493,22 +441,14 @@ private Q_SLOTS:
             app.server.on(kRead, QStringLiteral("/admin/vpn/payments/%1/proof").arg(id),
                 FakeReply::raw(pngBytes(QSize(8 * id, 8)), "image/png"));
         }
-        VpnList *list = shownList(window, makeVpnPaymentsTab());
+        VpnPaymentsTab *list = paymentsTab(window);
+        QVERIFY(list);
         QTRY_VERIFY(settled(list) && ids(list) == QList<qint64>({ 9 }));
-        list->reload();
+        list->view().refresh();
         QTRY_VERIFY(settled(list) && ids(list) == QList<qint64>({ 10 }));
-        VpnProof *proof = nullptr;
-        QTRY_VERIFY((proof = [list]() -> VpnProof * {
-            for (InvoiceCard *card : list->findChildren<InvoiceCard *>()) {
-                if (card->isVisible()) {
-                    return card->proof();
-                }
-            }
-            return nullptr;
-        }()));
-        QCOMPARE(proof->paymentId(), 10);
-        QTRY_VERIFY(!proof->image().isNull());
-        QCOMPARE(proof->image().width(), 80);
+        QTRY_VERIFY(!list->proofs()->image(QStringLiteral("10")).isNull());
+        QCOMPARE(list->proofs()->image(QStringLiteral("10")).width(), 80);
+        QTRY_COMPARE(list->rowLayout(0).picture.height(), admin_person_card::kPictureHeight);
     }
 
     void anEmptyListSaysSoAsANote()
@@ -535,20 +475,16 @@ private Q_SLOTS:
         app.server.on(
             QStringLiteral("POST"), approve, FakeReply::json({ { "message", "VPN is on." } }));
         app.server.on(kRead, QStringLiteral("/admin/vpn"), FakeReply::json(Json::object()));
-        auto *screen = new AdminVpnScreen;
-        window.navigator.open(screen);
-        screen->tabs()->setCurrentIndex(2);
-        auto *list = qobject_cast<VpnList *>(screen->tabPage(2));
+        VpnPaymentsTab *list = paymentsTab(window);
         QTRY_VERIFY(list && settled(list) && ids(list) == QList<qint64>({ 9 }));
-        const QPointer<InvoiceCard> card = list->findChild<InvoiceCard *>();
-        QTest::mouseClick(
-            card->findChild<QuibButton *>(QStringLiteral("approvePayment")), Qt::LeftButton);
+        QCOMPARE(list->rowLayout(0).buttons.size(), 3); // "Open customer", "Approve", "Reject"
+        QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {},
+            list->rowLayout(0).buttons.at(1).center());
         QTRY_VERIFY(window.sheet());
 
-        list->reload(); // another action's reload, say
-        QTRY_VERIFY(!card);
+        list->view().refresh(); // another action's reload, say
         QTRY_VERIFY(settled(list));
-        QCOMPARE(app.server.requests(kRead, kPayments).size(), 2);
+        QTRY_COMPARE(app.server.requests(kRead, kPayments).size(), 2);
         window.press("promptConfirm");
 
         QTRY_VERIFY(window.noticeShown(QStringLiteral("VPN is on.")));
@@ -674,51 +610,35 @@ private Q_SLOTS:
         QTRY_COMPARE(app.server.requests(kRead, kDevices).size(), 2);
     }
 
-    void tabReachesEachRowAndItsName_data()
+    void tabReachesAPaymentAndArrowsReachItsButtons()
     {
-        QTest::addColumn<int>("tab");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("opens");
-        QTest::newRow("a payment") << 2 << "amina@example.com, USD 19.99, Pending" << false;
-    }
-
-    void tabReachesEachRowAndItsName()
-    {
-        QFETCH(int, tab);
-        QFETCH(QString, name);
-        QFETCH(bool, opens);
         TestApp app;
         AppWindow window;
-        app.server.on(kRead, kCustomers,
-            FakeReply::json({ { "data",
-                { { { "id", 4 }, { "email", "amina@example.com" }, { "name", "Amina" } } } } }));
         app.server.on(kRead, kPayments, &pendingPage);
-        app.server.on(kRead, kDevices, &devicePage);
         app.server.on(kRead, QStringLiteral("/admin/vpn/customers/4"),
             FakeReply::json({ { "customer", { { "id", 4 } } } }));
         app.server.on(kRead, QStringLiteral("/admin/vpn"), FakeReply::json(Json::object()));
-        auto *screen = new AdminVpnScreen;
-        window.navigator.open(screen);
-        screen->tabs()->setCurrentIndex(tab);
-        auto *list = qobject_cast<VpnList *>(screen->tabPage(tab));
-        QTRY_VERIFY(list && settled(list) && !ids(list).isEmpty());
+        VpnPaymentsTab *list = paymentsTab(window);
+        QVERIFY(list);
+        QTRY_VERIFY(settled(list) && ids(list) == QList<qint64>({ 9 }));
+        QWidget *screen = window.navigator.top();
 
-        VpnRowCard *row = tabToARow(window, list);
+        QVERIFY(tabToTheRows(window, list));
+        QAccessibleInterface *row = QAccessible::queryAccessibleInterface(list->list())->child(0);
         QVERIFY(row);
-        QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(row);
-        QCOMPARE(heard->text(QAccessible::Name), name);
-        QCOMPARE(heard->role(), opens ? QAccessible::Button : QAccessible::ListItem);
-        QCOMPARE(heard->actionInterface()->actionNames().contains(
-                     QAccessibleActionInterface::pressAction()),
-            opens);
-        QTest::keyClick(row, Qt::Key_Return);
-        if (opens) {
-            QTRY_VERIFY(qobject_cast<VpnCustomerScreen *>(window.navigator.top()));
-            QCOMPARE(qobject_cast<VpnCustomerScreen *>(window.navigator.top())->customerId(), 4);
-        } else {
-            QCoreApplication::processEvents();
-            QCOMPARE(window.navigator.top(), screen);
-        }
+        QCOMPARE(row->text(QAccessible::Name),
+            QStringLiteral("amina@example.com, USD 19.99, Pending, PRO ·  · —"));
+        QCOMPARE(row->role(), QAccessible::ListItem);
+        QVERIFY(!row->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        list->list()->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list->list(), Qt::Key_Return); // a payment opens nothing
+        QCoreApplication::processEvents();
+        QCOMPARE(window.navigator.top(), screen);
+        QTest::keyClick(list->list(), Qt::Key_Right); // "Open customer"
+        QTest::keyClick(list->list(), Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<VpnCustomerScreen *>(window.navigator.top()));
+        QCOMPARE(qobject_cast<VpnCustomerScreen *>(window.navigator.top())->customerId(), 4);
     }
 };
 
