@@ -84,12 +84,15 @@ FinanceStartScreen::FinanceStartScreen(QWidget *parent)
     column->addSpacing(4);
     column->addWidget(finance_extras::sub(
         QStringLiteral("Leave empty to keep what the records say."), ThemeColors::secondary));
+    head->setObjectName(QStringLiteral("startHead"));
     addAbove(head);
+    setGapAbove(&form(), 8);
 
     placeSubmitInline();
     m_clear = addButton(
         QStringLiteral("Count every record again"), QuibVariant::danger, [this] { removeStart(); });
     m_clear->setObjectName(QStringLiteral("clearStart"));
+    setGapAbove(m_clear, 10);
     m_clear->hide();
     setOnConfirmedSave([this] { return askToSave(); });
 
