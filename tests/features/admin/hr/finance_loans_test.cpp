@@ -1,10 +1,11 @@
+#include "core/format.h"
 #include "data/admin/finance/admin_finance_hr_repository.h"
 #include "features/admin/finance/hr/finance_loans_tab.h"
-#include "features/admin/finance/hr/hr_kit.h"
 #include "features/admin/finance/hr/loan_screen.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
+#include "theme/hr_colors.h"
 #include "widgets/async_value_view.h"
 #include "widgets/forms/form_field.h"
 #include "widgets/forms/form_frame.h"
@@ -130,7 +131,8 @@ private Q_SLOTS:
             = app.server.requests(QStringLiteral("POST"), kRepayments);
         QCOMPARE(posts.size(), 1);
         Json body = posts.first().json();
-        QCOMPARE(QString::fromStdString(body["paid_at"].get<std::string>()), hr::today());
+        QCOMPARE(QString::fromStdString(body["paid_at"].get<std::string>()),
+            format::serverDate(QDate::currentDate()));
         body.erase("paid_at");
         QCOMPARE(QString::fromStdString(body.dump()), sent);
         for (const char *key : { "amount", "method", "reference" }) {

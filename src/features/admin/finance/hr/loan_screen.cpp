@@ -6,7 +6,7 @@
 #include "features/admin/admin_action.h"
 #include "features/admin/admin_form_section.h"
 #include "features/admin/finance/finance_refusal.h"
-#include "features/admin/finance/hr/hr_kit.h"
+#include "features/admin/finance/hr/hr_stat.h"
 #include "theme/icons.h"
 #include "widgets/async_value_view.h"
 #include "widgets/forms/form_field.h"
@@ -169,7 +169,7 @@ void LoanScreen::repay()
     const QString typedMethod = method->text();
     const QString typedReference = reference->text();
     RepaymentDraft draft { .amount = typedAmount.trimmed(),
-        .paidAt = hr::today(),
+        .paidAt = format::serverDate(QDate::currentDate()),
         .method = typedMethod.trimmed(),
         .reference = typedReference.trimmed() };
     form->setError(QString());
