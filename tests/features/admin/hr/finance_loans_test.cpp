@@ -42,7 +42,7 @@ LoanScreen *openLoan(TestApp &app, ShownNavigator &shown, Json reply = loan())
     app.server.on(QStringLiteral("GET"), kLoan, FakeReply::json({ { "data", reply } }));
     auto *screen = new LoanScreen(2);
     shown.navigator.open(screen);
-    [&] { QTRY_COMPARE(screen->view()->shown(), AsyncValueViewBase::Shown::data); }();
+    [&] { QTRY_COMPARE(screen->view().shown(), AsyncValueViewBase::Shown::data); }();
     return screen;
 }
 
@@ -89,7 +89,7 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         LoanScreen *screen = openLoan(app, shown, loan(true));
-        QWidget *body = screen->view()->body();
+        QWidget *body = screen->view().body();
         QVERIFY(body->findChild<QWidget *>(QStringLiteral("loanRepaid")));
         QVERIFY(!screen->repaymentForm()->isVisibleTo(screen));
         QCOMPARE(stillOwedColor(body), QColor(hr::colors::amber));
@@ -172,8 +172,8 @@ private Q_SLOTS:
         Json changed = loan();
         changed["label"] = "Bank loan (renamed)";
         app.server.on(QStringLiteral("GET"), kLoan, FakeReply::json({ { "data", changed } }));
-        screen->view()->refresh();
-        QTRY_VERIFY(!screen->view()->isRefreshing());
+        screen->view().refresh();
+        QTRY_VERIFY(!screen->view().isRefreshing());
         QTRY_VERIFY(screen->repaymentForm()->isVisibleTo(screen));
         QCOMPARE(screen->repaymentForm()->field(QStringLiteral("amount"))->text(),
             QStringLiteral("1000"));
