@@ -56,6 +56,10 @@ public:
         QString retryLabel;
     };
     void setErrorLook(ErrorLook look) { m_look = std::move(look); }
+    /// Every load, a refresh or a retry included, shows the spinner in place of what was
+    /// shown until it ends, instead of keeping it (for a page that is built anew at each load).
+    void setSpinnerOnReload(bool spinner) { m_spinnerOnReload = spinner; }
+    [[nodiscard]] bool spinnerOnReload() const { return m_spinnerOnReload; }
 
     [[nodiscard]] Shown shown() const { return m_shown; }
     /// The data body; null unless data is shown.
@@ -98,6 +102,7 @@ private:
     QList<QPointer<QWidget>> m_kept;
     QPointer<QuibButton> m_retry;
     bool m_refreshing = false;
+    bool m_spinnerOnReload = false;
     /// Along the view's top edge, for a refresh with no button on screen.
     BusyLine *m_busyBar;
     QShortcut *m_shortcut = nullptr;
@@ -107,7 +112,8 @@ private:
 /// An AsyncValueViewBase that watches one asynchronous provider of the current container and
 /// follows it:
 /// - loading (first load, or a recompute because a watched provider changed): the spinner;
-/// - a refresh or invalidation keeps the data (or error) on screen until the new result;
+/// - a refresh or invalidation keeps the data (or error) on screen until the new result
+///   (unless setSpinnerOnReload());
 /// - a new value builds a new body (keeping the scroll position), a new error shows it, so a
 ///   refresh that fails shows the error in place of the data.
 /// The body is built only when data arrives, and not again while the value stays the same.
@@ -157,7 +163,14 @@ private:
     void sync()
     {
         const AsyncValue<T> &value = m_container->read(m_provider);
-        if (value.hasValue()) {
+        if (value.isReloading() && spinnerOnReload()) {
+            if (m_kind != Kind::loading) {
+                m_kind = Kind::loading;
+                m_current = AsyncValue<T>();
+                m_currentError = nullptr;
+                showLoading();
+            }
+        } else if (value.hasValue()) {
             if (m_kind == Kind::data && m_current.valueOrNull() == value.valueOrNull()) {
                 return;
             }

@@ -192,6 +192,37 @@ private Q_SLOTS:
         QCOMPARE(builds, 2);
     }
 
+    void aViewAskedToShowsTheSpinnerAtEveryReload_data()
+    {
+        QTest::addColumn<bool>("fromError");
+        QTest::newRow("refresh over the data") << false;
+        QTest::newRow("retry over the error") << true;
+    }
+
+    void aViewAskedToShowsTheSpinnerAtEveryReload()
+    {
+        QFETCH(bool, fromError);
+        AsyncValueView<int> view(numberProvider, valueLabel, refreshOf(numberProvider));
+        view.setSpinnerOnReload(true);
+        view.show();
+        if (fromError) {
+            g_script.apiFailure = QStringLiteral("Down.");
+        }
+        m_gate.open();
+        QTRY_COMPARE(view.shown(),
+            fromError ? AsyncValueViewBase::Shown::error : AsyncValueViewBase::Shown::data);
+        g_script = { .value = 2 };
+        if (fromError) {
+            view.findChild<QuibButton *>(QStringLiteral("retry"))->click();
+        } else {
+            view.refresh();
+        }
+        QTRY_COMPARE(view.shown(), AsyncValueViewBase::Shown::loading);
+        QVERIFY(loadingSpinnerShown(view));
+        m_gate.open();
+        QTRY_COMPARE(shownValue(view), QStringLiteral("2"));
+    }
+
     void recomputeOfAWatchedProviderShowsTheSpinner()
     {
         AsyncValueView<int> view(numberProvider, valueLabel, refreshOf(numberProvider));

@@ -18,11 +18,68 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace admin_form_scaffold {
 
 // Forms read best in a column of their own on a wide window.
 constexpr int kMaxWidth = 720;
+constexpr int kGap = 16;
+
+/// A block of the column with its own gap above it, kept only while something shown precedes
+/// it: a hidden block, or the first one shown, leaves no gap, as a layout's spacing does.
+class GapItem : public QWidgetItem
+{
+public:
+    GapItem(QWidget *widget, const QBoxLayout *column)
+        : QWidgetItem(widget)
+        , m_column(column)
+    { }
+
+    void setGap(int gap) { m_gap = gap; }
+
+    [[nodiscard]] QSize sizeHint() const override { return grown(QWidgetItem::sizeHint()); }
+    [[nodiscard]] QSize minimumSize() const override { return grown(QWidgetItem::minimumSize()); }
+    [[nodiscard]] QSize maximumSize() const override { return grown(QWidgetItem::maximumSize()); }
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        return grown(QWidgetItem::heightForWidth(width));
+    }
+    [[nodiscard]] int minimumHeightForWidth(int width) const override
+    {
+        return grown(QWidgetItem::minimumHeightForWidth(width));
+    }
+    void setGeometry(const QRect &rect) override
+    {
+        QWidgetItem::setGeometry(rect.adjusted(0, above(), 0, 0));
+    }
+
+private:
+    [[nodiscard]] int above() const
+    {
+        if (isEmpty()) {
+            return 0;
+        }
+        for (int i = 0; i < m_column->count(); ++i) {
+            const QLayoutItem *item = m_column->itemAt(i);
+            if (item == this) {
+                return 0;
+            }
+            if (!item->isEmpty()) {
+                return m_gap;
+            }
+        }
+        return 0;
+    }
+    [[nodiscard]] int grown(int height) const
+    {
+        return height < 0 ? height : std::min(height + above(), QWIDGETSIZE_MAX);
+    }
+    [[nodiscard]] QSize grown(QSize size) const { return { size.width(), grown(size.height()) }; }
+
+    const QBoxLayout *m_column;
+    int m_gap = kGap;
+};
 
 } // namespace admin_form_scaffold
 
@@ -44,8 +101,8 @@ AdminFormScaffold::AdminFormScaffold(
     auto *content = new QWidget;
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(16);
-    m_column->addWidget(m_form);
+    m_column->setSpacing(0); // each block holds its gap above
+    insertPiece(0, m_form);
     m_scroll = new ScrollColumn(content, kMaxWidth, ScrollColumn::kRecordMargins);
     column->addWidget(m_scroll, 1);
     connect(m_form, &FormFrame::failureShown, this, &AdminFormScaffold::showRefusal);
@@ -219,9 +276,9 @@ void AdminFormScaffold::showRefusal(const QStringList &fields)
 void AdminFormScaffold::placeSubmitInline()
 {
     const int card = m_column->indexOf(m_form);
-    m_column->insertWidget(card + 1, m_form->submitButton());
+    insertPiece(card + 1, m_form->submitButton());
     for (int i = 0; i < m_buttons.size(); ++i) {
-        m_column->insertWidget(card + 2 + i, m_buttons.at(i));
+        insertPiece(card + 2 + i, m_buttons.at(i));
     }
     m_bar->hide();
     m_inline = true;
@@ -248,12 +305,29 @@ void AdminFormScaffold::setReadOnly(bool readOnly)
 
 void AdminFormScaffold::addAbove(QWidget *widget)
 {
-    m_column->insertWidget(m_column->indexOf(m_form), widget);
+    insertPiece(m_column->indexOf(m_form), widget);
 }
 
 void AdminFormScaffold::addBelow(QWidget *widget)
 {
-    m_column->addWidget(widget);
+    insertPiece(m_column->count(), widget);
+}
+
+void AdminFormScaffold::setGapAbove(QWidget *piece, int gap)
+{
+    const int index = m_column->indexOf(piece);
+    if (auto *item = dynamic_cast<admin_form_scaffold::GapItem *>(m_column->itemAt(index))) {
+        item->setGap(gap);
+        m_column->invalidate();
+    }
+}
+
+void AdminFormScaffold::insertPiece(int index, QWidget *piece)
+{
+    // Inserted as a widget first, which takes it from a layout it was in and parents it.
+    m_column->insertWidget(index, piece);
+    delete m_column->takeAt(index);
+    m_column->insertItem(index, new admin_form_scaffold::GapItem(piece, m_column));
 }
 
 QuibButton *AdminFormScaffold::addButton(
@@ -265,7 +339,7 @@ QuibButton *AdminFormScaffold::addButton(
         [button](bool busy) { button->setEnabled(!busy); });
     if (m_inline) {
         // After the card, the submit button and the buttons before it.
-        m_column->insertWidget(m_column->indexOf(m_form) + 2 + int(m_buttons.size()), button);
+        insertPiece(m_column->indexOf(m_form) + 2 + int(m_buttons.size()), button);
     } else {
         button->setMaximumWidth(admin_form_scaffold::kMaxWidth);
         m_barRow->addWidget(button);

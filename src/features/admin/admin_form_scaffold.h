@@ -132,6 +132,9 @@ public:
     void addAbove(QWidget *widget);
     /// A block under the card (and the submit button when it is inline), outside the form.
     void addBelow(QWidget *widget);
+    /// The gap above `piece` (the card, a block of addAbove() or addBelow(), the submit button
+    /// or a further button once inline) in place of the 16 px between blocks.
+    void setGapAbove(QWidget *piece, int gap);
     /// A further button beside the submit button ("Test connection"), or under it when that is
     /// inline. Like it, it does nothing (disabled) while the form is busy, and nothing while it
     /// waits for its record or has no save; it hides on a form only to look at.
@@ -207,6 +210,8 @@ public:
 private:
     void loadOnce(const QString &what, std::optional<AsyncValueViewBase::ErrorLook> look,
         std::function<QCoro::Task<std::function<void()>>()> load);
+    /// Puts `piece` at `index` of the scrolling column, with the usual gap above it.
+    void insertPiece(int index, QWidget *piece);
     void submit();
     void askThenSend();
     void detachPage();

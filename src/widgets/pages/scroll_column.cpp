@@ -5,6 +5,15 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+QWidget *ScrollColumn::contentColumn(QVBoxLayout **layout, int spacing)
+{
+    auto *content = new QWidget;
+    *layout = new QVBoxLayout(content);
+    (*layout)->setContentsMargins(0, 0, 0, 0);
+    (*layout)->setSpacing(spacing);
+    return content;
+}
+
 ScrollColumn::ScrollColumn(QWidget *content, int maxWidth, QMargins margins, QWidget *parent)
     : QScrollArea(parent)
     , m_content(content)

@@ -21,6 +21,10 @@ public:
     explicit ScrollColumn(QWidget *content, int maxWidth = kFullWidth, QMargins margins = kMargins,
         QWidget *parent = nullptr);
 
+    /// A column of blocks `spacing` apart to be a ScrollColumn's content (or a record page's),
+    /// with no margins of its own: the page's are around it. `*layout` is set to its layout.
+    [[nodiscard]] static QWidget *contentColumn(QVBoxLayout **layout, int spacing = 0);
+
     [[nodiscard]] QWidget *content() const { return m_content; }
     /// Keeps at least `space` pixels below the content (clear of a floating button). Taken
     /// from the page when the column is shown.

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCoro/QCoroTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -258,6 +259,35 @@ private Q_SLOTS:
         QVERIFY(!test->isVisible());
         form.setReadOnly(false);
         QVERIFY(test->isVisible());
+    }
+
+    void eachBlockKeepsItsGapAboveWhileShown()
+    {
+        ProviderContainer container;
+        AdminFormScaffold form(QStringLiteral("Start"), QStringLiteral("Save"));
+        form.addField(QStringLiteral("key"), QStringLiteral("Key"));
+        auto *intro = new QLabel(QStringLiteral("Intro"));
+        form.addAbove(intro);
+        form.placeSubmitInline();
+        auto *note = new QLabel(QStringLiteral("Note"));
+        form.addBelow(note);
+        form.setGapAbove(&form.form(), 8);
+        form.setGapAbove(note, 10);
+        form.resize(600, 600);
+        form.show();
+        FormFrame *card = &form.form();
+        QuibButton *submit = card->submitButton();
+        const auto gapAbove = [](const QWidget *upper, const QWidget *lower) {
+            return lower->geometry().top() - upper->geometry().bottom() - 1;
+        };
+        QTRY_COMPARE(gapAbove(intro, card), 8);
+        QCOMPARE(gapAbove(card, submit), 16);
+        QCOMPARE(gapAbove(submit, note), 10);
+        // A hidden block leaves no gap: the next one shown keeps its own, the first none.
+        submit->hide();
+        intro->hide();
+        QTRY_COMPARE(gapAbove(card, note), 10);
+        QCOMPARE(card->geometry().top(), intro->parentWidget()->contentsRect().top());
     }
 
     void aConfirmedSaveGoesBusyOnlyOnceAgreed_data()

@@ -148,6 +148,15 @@ const ServiceProvider<FinanceExtrasRepository> financeExtrasRepositoryProvider(
         return std::make_unique<FinanceExtrasRepository>(c.read(apiClientProvider));
     });
 
+const FutureProvider<MoneyOverview> financeMoneyProvider(
+    [](Ref ref) { return ref.read(financeExtrasRepositoryProvider).money(); });
+const FutureFamily<FinanceAudit, QString> financeAuditProvider([](Ref ref, QString kind) {
+    std::optional<QString> asked;
+    if (!kind.isEmpty()) {
+        asked.emplace(std::move(kind));
+    }
+    return ref.read(financeExtrasRepositoryProvider).audit(std::move(asked));
+});
 const FutureFamily<AccountStatement, qint64> financeAccountProvider(
     [](Ref ref, qint64 id) { return ref.read(financeExtrasRepositoryProvider).account(id); });
 const FutureFamily<FinanceLineDetail, QString> financeLineProvider([](Ref ref, QString key) {

@@ -73,6 +73,10 @@ namespace finance_extras {
 } // namespace finance_extras
 
 extern const ServiceProvider<FinanceExtrasRepository> financeExtrasRepositoryProvider;
+/// The money accounts: what the money tab shows, kept while it is watched.
+extern const FutureProvider<MoneyOverview> financeMoneyProvider;
+/// The audit keyed by the kind of change it is narrowed to, empty for every kind.
+extern const FutureFamily<FinanceAudit, QString> financeAuditProvider;
 /// An account's page, keyed by the account's id: read afresh at each opening.
 extern const FutureFamily<AccountStatement, qint64> financeAccountProvider;
 /// A product or tool line's page, keyed by the line's key.

@@ -6,15 +6,14 @@
 #include "data/admin/finance/finance_extras_repository.h"
 #include "features/admin/admin_card_column.h"
 #include "features/admin/admin_filter_bar.h"
-#include "features/admin/finance/finance_extras_ui.h"
-#include "features/admin/finance/finance_loader.h"
+#include "features/admin/finance/finance_texts.h"
 #include "theme/theme_colors.h"
 #include "widgets/pages/scroll_column.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_text.h"
+#include "widgets/text/labels.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace finance_audit_tab {
@@ -87,7 +86,7 @@ QWidget *auditBody(const FinanceAudit &audit, const std::optional<QString> &kind
     std::function<void(const std::optional<QString> &)> pick)
 {
     QVBoxLayout *layout = nullptr;
-    QWidget *content = finance_extras::pageColumn(&layout);
+    QWidget *content = ScrollColumn::contentColumn(&layout);
     layout->addWidget(new QuibSectionLabel(QStringLiteral("Checks to fix")));
     layout->addSpacing(8);
     auto *checks = new AdminCardColumn<AuditCheck>(audit.checks,
@@ -111,7 +110,7 @@ QWidget *auditBody(const FinanceAudit &audit, const std::optional<QString> &kind
     layout->addSpacing(8);
     if (audit.activity.empty()) {
         layout->addWidget(
-            finance_extras::sub(QStringLiteral("Nothing yet."), ThemeColors::secondary));
+            labels::text(QStringLiteral("Nothing yet."), AppTheme::TextRole::bodySmall));
     }
     auto *activity = new AdminCardColumn<AuditActivity>(audit.activity,
         new AdminCardDelegate<AuditActivity>(
@@ -126,33 +125,29 @@ QWidget *auditBody(const FinanceAudit &audit, const std::optional<QString> &kind
 } // namespace finance_audit_tab
 
 FinanceAuditTab::FinanceAuditTab(QWidget *parent)
-    : QWidget(parent)
-    , m_layout(new QVBoxLayout(this))
+    : FinanceAuditTab(std::make_shared<std::optional<QString>>(), parent)
+{ }
+
+FinanceAuditTab::FinanceAuditTab(std::shared_ptr<std::optional<QString>> kind, QWidget *parent)
+    : AsyncValueView<FinanceAudit>(
+        financeAuditProvider(QString()),
+        [this, kind](const FinanceAudit &audit) {
+            return finance_audit_tab::auditBody(
+                audit, *kind, [this](const std::optional<QString> &picked) { showKind(picked); });
+        },
+        refreshOf(financeAuditProvider(QString())), parent)
+    , m_kind(std::move(kind))
 {
     setObjectName(QStringLiteral("financeAudit"));
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    showKind(std::nullopt);
+    setErrorLook(finance_texts::errorLook());
+    setSpinnerOnReload(true);
 }
 
 void FinanceAuditTab::showKind(const std::optional<QString> &kind)
 {
-    using Loader = FinanceLoader<FinanceAudit>;
-    QPointer<FinanceAuditTab> self(this);
-    auto *loader = new Loader(
-        [kind] { return providers().read(financeExtrasRepositoryProvider).audit(kind); },
-        [self, kind](const FinanceAudit &audit, Loader &) {
-            return finance_audit_tab::auditBody(
-                audit, kind, [self](const std::optional<QString> &picked) {
-                    if (self) {
-                        self->showKind(picked);
-                    }
-                });
-        });
-    if (m_loader) {
-        // Later: the tap comes from a chip inside the old loader.
-        m_loader->hide();
-        m_loader->deleteLater();
-    }
-    m_loader = loader;
-    m_layout->addWidget(loader);
+    *m_kind = kind;
+    const AsyncProvider<FinanceAudit> provider = financeAuditProvider(kind.value_or(QString()));
+    // The kind shown already loads again; another one loads as it is first watched.
+    providers().invalidate(provider);
+    watch(provider, refreshOf(provider));
 }

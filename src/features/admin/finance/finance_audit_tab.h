@@ -2,29 +2,27 @@
 
 #include "features/admin/admin_person_card.h"
 #include "models/admin/finance/finance_money.h"
+#include "widgets/async_value_view.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
-class QVBoxLayout;
-
-/// The "Audit" tab: the checks that need fixing and who did what, narrowed by kind. A chip
-/// loads the audit again with its kind.
-class FinanceAuditTab : public QWidget
+/// The "Audit" tab: the checks that need fixing and who did what, narrowed by kind. A chip,
+/// the chosen one too, loads the audit again with its kind, the spinner over the whole tab.
+class FinanceAuditTab : public AsyncValueView<FinanceAudit>
 {
-    Q_OBJECT
-
 public:
     explicit FinanceAuditTab(QWidget *parent = nullptr);
 
 private:
-    /// A fresh loader for `kind` in place of the one shown.
+    FinanceAuditTab(std::shared_ptr<std::optional<QString>> kind, QWidget *parent);
+    /// Loads the audit narrowed to `kind` (every kind without one) in place of what is shown.
     void showKind(const std::optional<QString> &kind);
 
-    QVBoxLayout *m_layout;
-    QPointer<QWidget> m_loader;
+    /// The kind chosen; shared with the body's builder.
+    std::shared_ptr<std::optional<QString>> m_kind;
 };
 
 namespace finance_audit_tab {

@@ -4,7 +4,7 @@
 #include "core/scaled_picture.h"
 #include "data/admin/finance/admin_finance_repository.h"
 #include "features/admin/finance/finance_deletion.h"
-#include "features/admin/finance/finance_money.h"
+#include "features/admin/finance/finance_texts.h"
 #include "features/admin/image_upload_field.h"
 #include "theme/theme_colors.h"
 #include "widgets/busy_line.h"
@@ -31,7 +31,7 @@ QString title(bool isExpense, bool editing)
 
 FieldRule amountRule()
 {
-    return { [](const QString &text) { return finance_money::readAmount(text).has_value(); },
+    return { [](const QString &text) { return finance_texts::readAmount(text).has_value(); },
         QStringLiteral("Enter the amount as a number, such as 1500.50.") };
 }
 
@@ -161,7 +161,7 @@ void FinanceEntryForm::showCategories()
 void FinanceEntryForm::fillExpense(const FinanceExpenseDetail &detail)
 {
     m_label->setText(detail.label);
-    m_amount->setText(finance_money::amountText(detail.amount));
+    m_amount->setText(finance_texts::amountText(detail.amount));
     m_category = detail.category;
     showCategories();
     m_notes->setText(detail.description.value_or(QString()));
@@ -175,7 +175,7 @@ void FinanceEntryForm::fillExpense(const FinanceExpenseDetail &detail)
 void FinanceEntryForm::fillCapital(const FinanceCapitalDetail &detail)
 {
     m_label->setText(detail.label);
-    m_amount->setText(finance_money::amountText(detail.amount));
+    m_amount->setText(finance_texts::amountText(detail.amount));
     m_source->setText(detail.source.value_or(QString()));
     m_isLoan = detail.isLoan;
     m_loan->setValue(m_isLoan);
@@ -190,7 +190,7 @@ QCoro::Task<> FinanceEntryForm::save()
     AdminFinanceRepository &repository = container->read(adminFinanceRepositoryProvider);
     const std::optional<qint64> id = m_id;
     const QString label = m_label->text().trimmed();
-    const double amount = finance_money::readAmount(m_amount->text()).value_or(0.0);
+    const double amount = finance_texts::readAmount(m_amount->text()).value_or(0.0);
     const QString notes = m_notes->text().trimmed();
     const QString notice = id ? QStringLiteral("Updated.") : QStringLiteral("Recorded.");
     if (!m_isExpense) {

@@ -3,10 +3,13 @@
 #include "core/providers/provider_container.h"
 #include "data/admin/finance/finance_extras_repository.h"
 #include "features/admin/admin_row.h"
-#include "features/admin/finance/finance_extras_ui.h"
+#include "features/admin/finance/finance_texts.h"
+#include "features/admin/finance/money_record_list.h"
 #include "theme/theme_colors.h"
+#include "widgets/pages/scroll_column.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
+#include "widgets/text/labels.h"
 
 #include <QVBoxLayout>
 
@@ -14,10 +17,10 @@ namespace finance_line_screen {
 
 QWidget *lineBody(const FinanceLineDetail &line)
 {
-    using finance_extras::money;
+    using finance_texts::money;
     QVBoxLayout *layout = nullptr;
-    QWidget *content = finance_extras::pageColumn(&layout);
-    QLabel *period = finance_extras::sub(line.periodLabel, ThemeColors::secondary);
+    QWidget *content = ScrollColumn::contentColumn(&layout);
+    QLabel *period = labels::text(line.periodLabel, AppTheme::TextRole::bodySmall);
     period->setObjectName(QStringLiteral("linePeriod"));
     layout->addWidget(period);
     layout->addSpacing(8);
@@ -29,7 +32,7 @@ QWidget *lineBody(const FinanceLineDetail &line)
     rows->addWidget(new AdminRow(QStringLiteral("Income"), money(line.income)));
     rows->addWidget(new AdminRow(QStringLiteral("Expenses"), money(line.expenses)));
     if (line.repaid && *line.repaid != 0) {
-        rows->addWidget(new AdminRow(QStringLiteral("Loans repaid"), money(line.repaid)));
+        rows->addWidget(new AdminRow(QStringLiteral("Loans repaid"), money(*line.repaid)));
     }
     rows->addWidget(new AdminRow(QStringLiteral("Balance"), money(line.balance)));
     auto *card = new QuibCard(rowsInner, 20);
@@ -53,7 +56,7 @@ QWidget *lineBody(const FinanceLineDetail &line)
         label->setObjectName(QStringLiteral("lineSection"));
         layout->addWidget(label);
         layout->addSpacing(8);
-        layout->addWidget(new finance_extras::MoneyRecordList(*records, false));
+        layout->addWidget(new MoneyRecordList(*records, false));
     }
     return content;
 }
@@ -67,5 +70,6 @@ FinanceLineScreen::FinanceLineScreen(const QString &key, const QString &title, Q
     watch(financeLineProvider(key), [](const FinanceLineDetail &line, AdminDetailColumn &c) {
         c.addWidget(finance_line_screen::lineBody(line));
     });
-    view().setErrorLook(finance_extras::errorLook());
+    view().setErrorLook(finance_texts::errorLook());
+    view().setSpinnerOnReload(true);
 }

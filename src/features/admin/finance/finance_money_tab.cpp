@@ -3,9 +3,9 @@
 #include "core/providers/provider_container.h"
 #include "data/admin/finance/finance_extras_repository.h"
 #include "features/admin/admin_row.h"
-#include "features/admin/finance/finance_extras_ui.h"
-#include "features/admin/finance/finance_loader.h"
+#include "features/admin/finance/finance_texts.h"
 #include "features/admin/finance/finance_transfer_screen.h"
+#include "features/admin/finance/money_record_list.h"
 #include "features/admin/open_then_refresh.h"
 #include "theme/theme_colors.h"
 #include "widgets/pages/scroll_column.h"
@@ -21,7 +21,7 @@
 
 namespace finance_money_tab {
 
-using finance_extras::money;
+using finance_texts::money;
 
 QWidget *accountCard(const MoneyAccount &account, QWidget *anchor, std::function<void()> reload)
 {
@@ -32,9 +32,9 @@ QWidget *accountCard(const MoneyAccount &account, QWidget *anchor, std::function
     left->setSpacing(4);
     left->addWidget(
         labels::styled(account.shownName(), { 15, QFont::Bold, ThemeColors::onSurface }));
-    QLabel *flow = finance_extras::sub(QStringLiteral("In ") + money(account.moneyIn)
+    QLabel *flow = labels::text(QStringLiteral("In ") + money(account.moneyIn)
             + QStringLiteral(" · out ") + money(account.moneyOut),
-        ThemeColors::secondary);
+        AppTheme::TextRole::bodySmall);
     flow->setObjectName(QStringLiteral("accountFlow"));
     left->addWidget(flow);
     row->addLayout(left, 1);
@@ -64,13 +64,13 @@ QWidget *moneyBody(const MoneyOverview &data, std::function<void()> reload)
             "Money accounts need database change 0034. Apply it from Admin → Database."));
         text->setObjectName(QStringLiteral("moneyNotReady"));
         QVBoxLayout *layout = nullptr;
-        QWidget *content = finance_extras::pageColumn(&layout, 24);
+        QWidget *content = ScrollColumn::contentColumn(&layout, 24);
         layout->addWidget(text);
         layout->addStretch(1);
         return new ScrollColumn(content);
     }
     QVBoxLayout *layout = nullptr;
-    QWidget *content = finance_extras::pageColumn(&layout);
+    QWidget *content = ScrollColumn::contentColumn(&layout);
 
     auto *totalInner = new QWidget;
     auto *totalRow = new QHBoxLayout(totalInner);
@@ -109,15 +109,14 @@ QWidget *moneyBody(const MoneyOverview &data, std::function<void()> reload)
 QWidget *accountBody(const AccountStatement &data, std::function<void()> reload)
 {
     QVBoxLayout *layout = nullptr;
-    QWidget *content = finance_extras::pageColumn(&layout);
+    QWidget *content = ScrollColumn::contentColumn(&layout);
     auto *factsInner = new QWidget;
     auto *facts = new QVBoxLayout(factsInner);
     facts->setContentsMargins(0, 0, 0, 0);
     facts->addWidget(new AdminRow(QStringLiteral("Balance now"), money(data.balance)));
     if (data.startsOn) {
         facts->addWidget(new AdminRow(QStringLiteral("Counted from"),
-            finance_extras::day(data.startsOn) + QStringLiteral(" with ")
-                + money(data.startsWith)));
+            moneyDay(data.startsOn) + QStringLiteral(" with ") + money(data.startsWith)));
     }
     auto *factsCard = new QuibCard(factsInner, 20);
     factsCard->setObjectName(QStringLiteral("accountFacts"));
@@ -127,7 +126,7 @@ QWidget *accountBody(const AccountStatement &data, std::function<void()> reload)
     layout->addSpacing(8);
     if (data.statement.empty()) {
         layout->addWidget(
-            finance_extras::sub(QStringLiteral("No money in or out yet."), ThemeColors::secondary));
+            labels::text(QStringLiteral("No money in or out yet."), AppTheme::TextRole::bodySmall));
     }
     std::vector<StatementLine> lines(data.statement.rbegin(), data.statement.rend());
     std::vector<MoneyRecord> records;
@@ -136,18 +135,17 @@ QWidget *accountBody(const AccountStatement &data, std::function<void()> reload)
         records.push_back(line.record());
     }
     auto opens = [lines](int row) { return lines[std::size_t(row)].transferId().has_value(); };
-    auto *list = new finance_extras::MoneyRecordList(
-        records, true, opens, [lines, content, reload](int row) {
-            const std::optional<qint64> id = lines[std::size_t(row)].transferId();
-            if (!id) {
-                return;
+    auto *list = new MoneyRecordList(records, true, opens, [lines, content, reload](int row) {
+        const std::optional<qint64> id = lines[std::size_t(row)].transferId();
+        if (!id) {
+            return;
+        }
+        openThen(makeFinanceTransferScreen(id, {}), content, [reload](bool changed) {
+            if (changed) {
+                reload();
             }
-            openThen(makeFinanceTransferScreen(id, {}), content, [reload](bool changed) {
-                if (changed) {
-                    reload();
-                }
-            });
         });
+    });
     list->setObjectName(QStringLiteral("statement"));
     layout->addWidget(list);
     return content;
@@ -156,19 +154,17 @@ QWidget *accountBody(const AccountStatement &data, std::function<void()> reload)
 } // namespace finance_money_tab
 
 FinanceMoneyTab::FinanceMoneyTab(QWidget *parent)
-    : FinanceLoader<MoneyOverview>(
-        [] { return providers().read(financeExtrasRepositoryProvider).money(); },
-        [](const MoneyOverview &data, FinanceLoader<MoneyOverview> &self) {
-            QPointer<FinanceLoader<MoneyOverview>> view(&self);
-            return finance_money_tab::moneyBody(data, [view] {
-                if (view) {
-                    view->reload();
-                }
-            });
+    : AsyncValueView<MoneyOverview>(
+        financeMoneyProvider,
+        [container = &providers()](const MoneyOverview &data) {
+            return finance_money_tab::moneyBody(
+                data, [container] { container->invalidate(financeMoneyProvider); });
         },
-        parent)
+        refreshOf(financeMoneyProvider), parent)
 {
     setObjectName(QStringLiteral("financeMoney"));
+    setErrorLook(finance_texts::errorLook());
+    setSpinnerOnReload(true);
 }
 
 FinanceAccountScreen::FinanceAccountScreen(qint64 id, const QString &name, QWidget *parent)
@@ -179,5 +175,6 @@ FinanceAccountScreen::FinanceAccountScreen(qint64 id, const QString &name, QWidg
         c.addWidget(finance_money_tab::accountBody(
             data, [id] { providers().invalidate(financeAccountProvider(id)); }));
     });
-    view().setErrorLook(finance_extras::errorLook());
+    view().setErrorLook(finance_texts::errorLook());
+    view().setSpinnerOnReload(true);
 }

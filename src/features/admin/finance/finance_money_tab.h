@@ -1,14 +1,15 @@
 #pragma once
 
 #include "features/admin/admin_detail_page.h"
-#include "features/admin/finance/finance_loader.h"
 #include "models/admin/finance/finance_money.h"
+#include "widgets/async_value_view.h"
 
 #include <QString>
 
 /// The "Money" tab: every account with money in, out and held, the total, and the way into a
-/// new transfer. Loads when first shown and keeps what it loaded.
-class FinanceMoneyTab : public FinanceLoader<MoneyOverview>
+/// new transfer. Loads when first made (its tab first shown) and keeps what it loaded; each
+/// load shows the spinner.
+class FinanceMoneyTab : public AsyncValueView<MoneyOverview>
 {
 public:
     explicit FinanceMoneyTab(QWidget *parent = nullptr);

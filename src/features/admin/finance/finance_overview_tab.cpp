@@ -3,8 +3,8 @@
 #include "data/admin/finance/admin_finance_repository.h"
 #include "features/admin/admin_card_column.h"
 #include "features/admin/finance/finance_line_screen.h"
-#include "features/admin/finance/finance_money.h"
 #include "features/admin/finance/finance_start_screen.h"
+#include "features/admin/finance/finance_texts.h"
 #include "features/admin/finance/finance_unorganised_screen.h"
 #include "features/admin/open_then_refresh.h"
 #include "theme/theme_colors.h"
@@ -31,7 +31,7 @@ void addTotalsLine(
     auto *row = new QHBoxLayout;
     row->addWidget(labels::styled(label, { size, weight, ThemeColors::body }), 1);
     QLabel *value = labels::styled(
-        finance_money::money(amount), { size, weight, finance_money::plainColor(amount) });
+        finance_texts::money(amount), { size, weight, finance_texts::plainColor(amount) });
     value->setObjectName(name);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(value);
@@ -109,7 +109,7 @@ QWidget *makeFinanceTotalsCard(const FinanceRow &totals)
 
 AdminCardDelegate<FinanceRow>::Shape financeLineShape()
 {
-    using finance_money::money;
+    using finance_texts::money;
     return { .title = [](const FinanceRow &line) { return line.label; },
         .subtitle =
             [](const FinanceRow &line) {
@@ -120,7 +120,7 @@ AdminCardDelegate<FinanceRow>::Shape financeLineShape()
             },
         .endAmount = [](const FinanceRow &line) -> std::optional<admin_person_card::Amount> {
             return admin_person_card::Amount { money(line.balance),
-                finance_money::balanceColor(line.balance) };
+                finance_texts::balanceColor(line.balance) };
         } };
 }
 

@@ -4,15 +4,15 @@
 #include "core/format.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/admin_form_fields.h"
-#include "features/admin/finance/finance_extras_ui.h"
-#include "features/admin/finance/finance_money.h"
 #include "features/admin/finance/finance_refusal.h"
+#include "features/admin/finance/finance_texts.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
 #include "widgets/forms/form_field.h"
 #include "widgets/prompts/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_text.h"
+#include "widgets/text/labels.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -36,7 +36,7 @@ QString intro(const FinanceStart &reply)
 /// Blank, or an amount once grouping commas are dropped.
 bool blankOrAmount(const QString &text)
 {
-    return text.trimmed().isEmpty() || finance_money::readAmount(text).has_value();
+    return text.trimmed().isEmpty() || finance_texts::readAmount(text).has_value();
 }
 
 QString countedText(const std::optional<double> &counted)
@@ -62,7 +62,7 @@ FinanceStartScreen::FinanceStartScreen(QWidget *parent)
     auto *column = new QVBoxLayout(head);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_intro = finance_extras::sub(QString(), ThemeColors::secondary);
+    m_intro = labels::text(QString(), AppTheme::TextRole::bodySmall);
     m_intro->setObjectName(QStringLiteral("startIntro"));
     column->addWidget(m_intro);
     column->addSpacing(12);
@@ -82,14 +82,17 @@ FinanceStartScreen::FinanceStartScreen(QWidget *parent)
     column->addWidget(
         new QuibSectionLabel(QStringLiteral("Money counted in each account that day")));
     column->addSpacing(4);
-    column->addWidget(finance_extras::sub(
-        QStringLiteral("Leave empty to keep what the records say."), ThemeColors::secondary));
+    column->addWidget(labels::text(QStringLiteral("Leave empty to keep what the records say."),
+        AppTheme::TextRole::bodySmall));
+    head->setObjectName(QStringLiteral("startHead"));
     addAbove(head);
+    setGapAbove(&form(), 8);
 
     placeSubmitInline();
     m_clear = addButton(
         QStringLiteral("Count every record again"), QuibVariant::danger, [this] { removeStart(); });
     m_clear->setObjectName(QStringLiteral("clearStart"));
+    setGapAbove(m_clear, 10);
     m_clear->hide();
     setOnConfirmedSave([this] { return askToSave(); });
 
@@ -114,7 +117,7 @@ FinanceStartScreen::FinanceStartScreen(QWidget *parent)
             }
         },
         [this](const FinanceStart &reply) { take(reply); },
-        AsyncValueViewBase::ErrorLook { .describe = finance_extras::errorLook().describe,
+        AsyncValueViewBase::ErrorLook { .describe = &finance_texts::failureText,
             .color = ThemeColors::dangerText,
             .retryLabel = {} });
 }
@@ -136,7 +139,7 @@ StartBalances FinanceStartScreen::balances() const
         // Text that is no amount never gets here: a shown field's rule refuses it, and a save
         // refuses it in a field out of sight (see unreadableHidden()).
         const QString text = field->text().trimmed();
-        out.emplace_back(id, text.isEmpty() ? std::nullopt : finance_money::readAmount(text));
+        out.emplace_back(id, text.isEmpty() ? std::nullopt : finance_texts::readAmount(text));
     }
     return out;
 }
@@ -196,7 +199,7 @@ void FinanceStartScreen::fail(const std::exception_ptr &failure)
     // The figures shown are still the last day's: so is the day again, lest a save send the
     // day that failed. What was typed stays.
     m_day->setDay(m_loadedDay);
-    showNotice(this, finance_extras::errorLook().describe(failure));
+    showNotice(this, finance_texts::failureText(failure));
 }
 
 void FinanceStartScreen::placeFields(const std::vector<StartAccount> &accounts)
@@ -216,7 +219,7 @@ void FinanceStartScreen::placeFields(const std::vector<StartAccount> &accounts)
             m_fields.emplace_back(account.id, field);
         }
         field->captionLabel()->setText(account.shownName());
-        field->setHelp(QStringLiteral("Records say ") + finance_extras::money(account.records));
+        field->setHelp(QStringLiteral("Records say ") + finance_texts::money(account.records));
         // In the reply's order, ahead of the fields it no longer lists.
         if (auto *layout = qobject_cast<QBoxLayout *>(field->parentWidget()->layout())) {
             layout->removeWidget(field);

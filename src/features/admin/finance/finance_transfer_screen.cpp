@@ -3,12 +3,13 @@
 #include "core/date_time.h"
 #include "data/admin/finance/finance_extras_repository.h"
 #include "features/admin/admin_action.h"
-#include "features/admin/finance/finance_extras_ui.h"
 #include "features/admin/finance/finance_refusal.h"
+#include "features/admin/finance/finance_texts.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/forms/form_field.h"
 #include "widgets/prompts/notice.h"
+#include "widgets/text/labels.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -56,9 +57,9 @@ FinanceTransferScreen::FinanceTransferScreen(
     , m_accounts(std::move(accounts))
 {
     setObjectName(QStringLiteral("financeTransfer"));
-    m_readOnlyNote = finance_extras::sub(
+    m_readOnlyNote = labels::styled(
         QStringLiteral("This transfer is from before the Finance start date. It stays read-only."),
-        ThemeColors::warningText);
+        { 12, QFont::Normal, ThemeColors::warningText });
     m_readOnlyNote->setObjectName(QStringLiteral("transferReadOnly"));
     m_readOnlyNote->hide();
     addWidget(m_readOnlyNote);
@@ -100,7 +101,7 @@ FinanceTransferScreen::FinanceTransferScreen(
             }
         },
         false);
-    recordView()->setErrorLook(finance_extras::errorLook());
+    recordView()->setErrorLook(finance_texts::errorLook());
     connect(recordView(), &AsyncValueViewBase::shownChanged, this,
         &FinanceTransferScreen::followRecord);
     followRecord(recordView()->shown());

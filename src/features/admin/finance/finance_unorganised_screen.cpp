@@ -4,7 +4,8 @@
 #include "core/providers/provider_container.h"
 #include "data/admin/finance/finance_extras_repository.h"
 #include "features/admin/admin_row.h"
-#include "features/admin/finance/finance_extras_ui.h"
+#include "features/admin/finance/finance_texts.h"
+#include "features/admin/finance/money_record_list.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
 #include "widgets/pages/scroll_column.h"
@@ -39,7 +40,7 @@ QString capitalised(const QString &name)
 QWidget *noStartBody()
 {
     QVBoxLayout *layout = nullptr;
-    QWidget *content = finance_extras::pageColumn(&layout);
+    QWidget *content = ScrollColumn::contentColumn(&layout);
     layout->setContentsMargins(8, 8, 8, 8); // a lone sentence, further in
     QLabel *text = labels::plain(noStartText());
     text->setObjectName(QStringLiteral("unorganisedNoStart"));
@@ -50,13 +51,12 @@ QWidget *noStartBody()
 
 QWidget *summaryBody(const UnorganisedPage &page)
 {
-    using finance_extras::MoneyRecordList;
     if (!page.hasStart) {
         return noStartBody();
     }
     QVBoxLayout *layout = nullptr;
-    QWidget *content = finance_extras::pageColumn(&layout);
-    QLabel *lead = finance_extras::sub(leadText(page), ThemeColors::secondary);
+    QWidget *content = ScrollColumn::contentColumn(&layout);
+    QLabel *lead = labels::text(leadText(page), AppTheme::TextRole::bodySmall);
     lead->setObjectName(QStringLiteral("unorganisedLead"));
     layout->addWidget(lead);
     layout->addSpacing(10);
@@ -64,7 +64,7 @@ QWidget *summaryBody(const UnorganisedPage &page)
     auto *totals = new QVBoxLayout(totalsInner);
     totals->setContentsMargins(0, 0, 0, 0);
     for (const auto &[name, amount] : page.totals) {
-        totals->addWidget(new AdminRow(capitalised(name), finance_extras::money(amount)));
+        totals->addWidget(new AdminRow(capitalised(name), finance_texts::money(amount)));
     }
     auto *card = new QuibCard(totalsInner, 20);
     card->setObjectName(QStringLiteral("unorganisedTotals"));
@@ -97,12 +97,11 @@ AdminCardDelegate<UnorganisedRow> *recordDelegate()
         { .title = [](const UnorganisedRow &row) { return row.record.label; },
             .subtitle =
                 [](const UnorganisedRow &row) {
-                    return QList<admin_person_card::Line> {
-                        { finance_extras::recordDetail(row.record), ThemeColors::secondary }
-                    };
+                    return QList<admin_person_card::Line> { { row.record.dayAndDetail(),
+                        ThemeColors::secondary } };
                 },
             .endAmount = [](const UnorganisedRow &row) -> std::optional<admin_person_card::Amount> {
-                return finance_extras::recordAmount(row.record, false);
+                return MoneyRecordList::amountOf(row.record, false);
             } });
 }
 
@@ -110,7 +109,7 @@ QWidget *summaryTab()
 {
     const AsyncProvider<UnorganisedPage> provider = financeUnorganisedProvider(kSummary);
     auto *view = new AsyncValueView<UnorganisedPage>(provider, &summaryBody, refreshOf(provider));
-    view->setErrorLook(finance_extras::errorLook());
+    view->setErrorLook(finance_texts::errorLook());
     view->setObjectName(QStringLiteral("unorganised_summary"));
     return view;
 }
@@ -120,7 +119,7 @@ QWidget *summaryTab()
 UnorganisedTab::UnorganisedTab(const QString &key, QWidget *parent)
     : AdminListPage(QString(), parent)
     , m_key(key)
-    , m_lead(finance_extras::sub(QString(), ThemeColors::secondary))
+    , m_lead(labels::text(QString(), AppTheme::TextRole::bodySmall))
     , m_noStart(labels::plain(finance_unorganised_screen::noStartText()))
 {
     using namespace finance_unorganised_screen;
@@ -168,7 +167,7 @@ UnorganisedTab::UnorganisedTab(const QString &key, QWidget *parent)
             .emptyText = QStringLiteral("Nothing here."),
             .delegate = recordDelegate(),
             .text = [](const UnorganisedRow &row) { return row.record.label; } });
-    view().setErrorLook(finance_extras::errorLook());
+    view().setErrorLook(finance_texts::errorLook());
     m_startWatch = providers().listen(provider, [this] { showStart(); });
     showStart();
 }

@@ -1,7 +1,11 @@
 #include "models/admin/finance/finance_hr.h"
 
+#include "core/format.h"
 #include "core/json.h"
 
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 PayrollLine PayrollLine::fromJson(JsonView j)
@@ -186,3 +190,76 @@ StaffDirectory StaffDirectory::fromJson(JsonView j)
         .nextStaffNumber = json::text(j, "next_staff_number"),
         .options = json::record<StaffOptions>(j, "options") };
 }
+
+namespace finance_hr {
+
+constexpr int kMaxScale = 18;
+/// 2^53: every double from here on is a whole number.
+constexpr double kExactBelow = 0x1p53;
+
+/// A decimal number as an integer count of 10^-scale units.
+__extension__ typedef __int128 Wide;
+
+struct Scaled
+{
+    Wide units = 0;
+    int scale = 0;
+};
+
+Wide tenTo(int power)
+{
+    Wide value = 1;
+    for (int i = 0; i < power; ++i) {
+        value *= 10;
+    }
+    return value;
+}
+
+Scaled scaledOf(double value)
+{
+    const QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    Scaled out;
+    bool negative = false;
+    bool fraction = false;
+    for (const QChar c : text) {
+        if (c == u'-') {
+            negative = true;
+        } else if (c == u'.') {
+            fraction = true;
+        } else if (c.isDigit() && (!fraction || out.scale < kMaxScale)) {
+            out.units = out.units * 10 + c.digitValue();
+            out.scale += fraction ? 1 : 0;
+        }
+    }
+    if (negative) {
+        out.units = -out.units;
+    }
+    return out;
+}
+
+} // namespace finance_hr
+
+namespace hr_money {
+
+QString exactSum(double first, double second)
+{
+    using namespace finance_hr;
+    // Beyond this the shortest texts hold more digits than 128 bits carry once scaled; such a
+    // double has no fraction to lose anyway.
+    if (!(std::abs(first) < kExactBelow && std::abs(second) < kExactBelow)) {
+        return format::tzsRounded(first + second);
+    }
+    const Scaled a = scaledOf(first);
+    const Scaled b = scaledOf(second);
+    const int scale = std::max(a.scale, b.scale);
+    const Wide units = a.units * tenTo(scale - a.scale) + b.units * tenTo(scale - b.scale);
+    const Wide unit = tenTo(scale);
+    Wide whole = units / unit;
+    const Wide rest = units % unit;
+    if ((rest < 0 ? -rest : rest) * 2 >= unit) {
+        whole += units < 0 ? -1 : 1;
+    }
+    return format::tzs(qint64(whole));
+}
+
+} // namespace hr_money

@@ -233,3 +233,13 @@ struct StaffDirectory
     [[nodiscard]] static StaffDirectory fromJson(JsonView json);
     friend bool operator==(const StaffDirectory &, const StaffDirectory &) = default;
 };
+
+namespace hr_money {
+
+/// Two amounts added exactly (from each one's shortest decimal text, not as doubles), rounded
+/// once to whole shillings, in TZS: 10000.4 + 10000.4 reads "TZS 20,001". Past 2^53 a double
+/// holds no fraction, and the sum is rounded as format::tzsRounded() does (held within 64
+/// bits).
+[[nodiscard]] QString exactSum(double first, double second);
+
+} // namespace hr_money

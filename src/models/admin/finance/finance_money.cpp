@@ -1,5 +1,6 @@
 #include "models/admin/finance/finance_money.h"
 
+#include "core/date_time.h"
 #include "core/format.h"
 #include "core/json.h"
 
@@ -278,4 +279,19 @@ MoneyRecord UnorganisedPage::accountRecord(const Account &account)
     return {
         .label = account.name, .date = std::nullopt, .detail = detail, .amount = account.balance
     };
+}
+
+QString moneyDay(const std::optional<QString> &value)
+{
+    const std::optional<QDate> date = value ? readIsoDate(*value) : std::nullopt;
+    return date ? format::date(*date, u"d MMM y") : QStringLiteral("—");
+}
+
+QString MoneyRecord::dayAndDetail() const
+{
+    QString line = moneyDay(date);
+    if (!detail.isEmpty()) {
+        line += QStringLiteral(" · ") + detail;
+    }
+    return line;
 }

@@ -25,9 +25,16 @@ struct MoneyRecord
 
     /// Reads "label", "date", "detail", "amount".
     [[nodiscard]] static MoneyRecord fromJson(JsonView json);
+    /// The line under its label: its day (moneyDay()), then " · " and its detail when it has
+    /// one.
+    [[nodiscard]] QString dayAndDetail() const;
 
     friend bool operator==(const MoneyRecord &, const MoneyRecord &) = default;
 };
+
+/// A day as the money records show one: "1 Mar 2025" as written, no time zone in between;
+/// absent or unreadable gives "—".
+[[nodiscard]] QString moneyDay(const std::optional<QString> &value);
 
 /// A money account as the money tab lists it and a transfer offers it.
 struct MoneyAccount

@@ -1,6 +1,6 @@
 #include "core/json.h"
 #include "data/admin/finance/admin_finance_repository.h"
-#include "features/admin/finance/finance_money.h"
+#include "features/admin/finance/finance_texts.h"
 #include "support/run_task.h"
 #include "support/shown_values.h"
 #include "support/test_app.h"
@@ -289,7 +289,7 @@ private Q_SLOTS:
     {
         QFETCH(double, amount);
         QFETCH(QString, text);
-        QCOMPARE(finance_money::money(amount), text);
+        QCOMPARE(finance_texts::money(amount), text);
     }
 };
 

@@ -3,12 +3,12 @@
 #include "data/server_message.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/finance/finance_audit_tab.h"
-#include "features/admin/finance/finance_extras_ui.h"
 #include "features/admin/finance/finance_line_screen.h"
-#include "features/admin/finance/finance_loader.h"
 #include "features/admin/finance/finance_money_tab.h"
 #include "features/admin/finance/finance_tabs.h"
+#include "features/admin/finance/finance_texts.h"
 #include "features/admin/finance/finance_transfer_screen.h"
+#include "features/admin/finance/money_record_list.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
@@ -56,6 +56,18 @@ QuibButton *buttonNamed(QWidget *in, const QString &text)
     return nullptr;
 }
 
+QCoro::Task<MoneyOverview> countReplies(QCoro::Task<MoneyOverview> load, int *seen)
+{
+    try {
+        MoneyOverview money = co_await std::move(load);
+        ++*seen;
+        co_return money;
+    } catch (...) {
+        ++*seen;
+        throw;
+    }
+}
+
 } // namespace finance_money_test
 
 using namespace finance_money_test;
@@ -90,11 +102,11 @@ private Q_SLOTS:
         if (isMoney) {
             const std::optional<double> amount
                 = value.isValid() ? std::optional(value.toDouble()) : std::nullopt;
-            QCOMPARE(finance_extras::money(amount), shown);
+            QCOMPARE(finance_texts::money(amount.value_or(0.0)), shown);
         } else {
             const std::optional<QString> text
                 = value.isValid() ? std::optional(value.toString()) : std::nullopt;
-            QCOMPARE(finance_extras::day(text), shown);
+            QCOMPARE(moneyDay(text), shown);
         }
     }
 
@@ -122,7 +134,8 @@ private Q_SLOTS:
         } else {
             failure = std::make_exception_ptr(std::runtime_error("boom"));
         }
-        QCOMPARE(finance_extras::errorLook().describe(failure), shown);
+        QCOMPARE(finance_texts::failureText(failure), shown);
+        QCOMPARE(finance_texts::errorLook().describe(failure), shown);
     }
 
     void writeRepliesWithoutWordsSayDone()
@@ -159,11 +172,10 @@ private Q_SLOTS:
             .date = std::nullopt,
             .detail = QStringLiteral("Cash"),
             .amount = amount };
-        const admin_person_card::Amount amountShown
-            = finance_extras::recordAmount(record, isSigned);
+        const admin_person_card::Amount amountShown = MoneyRecordList::amountOf(record, isSigned);
         QCOMPARE(amountShown.text, shown);
         QCOMPARE(amountShown.color, colour);
-        QCOMPARE(finance_extras::recordDetail(record), QStringLiteral("— · Cash"));
+        QCOMPARE(record.dayAndDetail(), QStringLiteral("— · Cash"));
     }
 
     void recordCardsLineUpWithTheColumnTheySitIn()
@@ -175,7 +187,7 @@ private Q_SLOTS:
             .date = std::nullopt,
             .detail = QString(),
             .amount = 1.0 };
-        finance_extras::MoneyRecordList list({ record, record }, false);
+        MoneyRecordList list({ record, record }, false);
         list.resize(320, 10);
         QTRY_VERIFY(list.height() > 40);
         QImage image(list.size(), QImage::Format_ARGB32);
@@ -207,6 +219,10 @@ private Q_SLOTS:
                 }
                 return reply;
             });
+        int seen = 0; // replies and failures that came back, those dropped as too old included
+        app.container.overrideWith(financeMoneyProvider, [&seen](Ref ref) {
+            return countReplies(ref.read(financeExtrasRepositoryProvider).money(), &seen);
+        });
         auto *tab = static_cast<AsyncValueViewBase *>(new FinanceMoneyTab);
         tab->show();
         QTRY_COMPARE(tab->shown(), AsyncValueViewBase::Shown::error);
@@ -217,12 +233,11 @@ private Q_SLOTS:
         again->click();
         QTRY_COMPARE(calls.load(), 2);
         QCOMPARE(tab->shown(), AsyncValueViewBase::Shown::loading);
-        static_cast<FinanceLoader<MoneyOverview> *>(tab)->reload();
+        app.container.invalidate(financeMoneyProvider);
         QTRY_COMPARE(tab->shown(), AsyncValueViewBase::Shown::data);
         QLabel *total = tab->findChild<QLabel *>(QStringLiteral("moneyTotal"));
         QCOMPARE(total->text(), QStringLiteral("TZS 300"));
-        auto *loader = static_cast<FinanceLoader<MoneyOverview> *>(tab);
-        QTRY_COMPARE(loader->repliesSeen(), 3);
+        QTRY_COMPARE(seen, 3);
         QCOMPARE(tab->findChild<QLabel *>(QStringLiteral("moneyTotal"))->text(),
             QStringLiteral("TZS 300"));
         delete tab;
@@ -368,16 +383,14 @@ private Q_SLOTS:
                     { { "label", "Middle" }, { "detail", "Till" }, { "balance", 20 } }, line }) } };
         const AccountStatement statement = AccountStatement::fromJson(data);
         std::unique_ptr<QWidget> body(finance_money_tab::accountBody(statement, {}));
-        auto *list
-            = body->findChild<finance_extras::MoneyRecordList *>(QStringLiteral("statement"));
+        auto *list = body->findChild<MoneyRecordList *>(QStringLiteral("statement"));
         QVERIFY(list);
         QCOMPARE(list->records().size(), std::size_t(3));
         QCOMPARE(list->records()[0].record.label, QStringLiteral("Newest"));
         QCOMPARE(list->records()[1].record.detail, QStringLiteral("Till · balance TZS 20"));
         QCOMPARE(list->records()[2].record.detail, QStringLiteral("Ref R1 · balance TZS 10"));
         QCOMPARE(list->opensRow(list->model()->index(0, 0)), opens);
-        const auto *cards
-            = static_cast<AdminCardDelegate<finance_extras::MoneyRow> *>(list->itemDelegate());
+        const auto *cards = static_cast<AdminCardDelegate<MoneyRow> *>(list->itemDelegate());
         QCOMPARE(cards->shape().chevron(list->records()[0]), opens);
         QVERIFY(!list->opensRow(list->model()->index(1, 0)));
         QVERIFY(!texts(body.get()).contains(QStringLiteral("Counted from")));
@@ -499,12 +512,15 @@ private Q_SLOTS:
         int requests = 1;
         for (const auto &tap : taps) {
             tab->findChild<AdminFilterBar *>()->chips()[tap.chip]->click();
+            QCOMPARE(tab->shown(), AsyncValueViewBase::Shown::loading);
             ++requests;
             QTRY_COMPARE(
                 app.server.requests(QStringLiteral("GET"), QStringLiteral("/admin/finance/audit"))
                     .size(),
                 requests);
             QCOMPARE(lastKind(), std::pair(tap.sent, QString::fromLatin1(tap.kind)));
+            // The spinner stands in for the whole tab, chips too, until the audit is back.
+            QTRY_COMPARE(tab->shown(), AsyncValueViewBase::Shown::data);
             QTRY_COMPARE(tab->findChildren<AdminFilterBar *>().size(), 1);
             QTRY_VERIFY(tab->findChild<AdminFilterBar *>()->isVisibleTo(tab.get()));
         }
@@ -688,9 +704,8 @@ private Q_SLOTS:
             FakeReply::json({ { "message", "Transfer removed." } }));
         QWidget *page = new FinanceAccountScreen(1, QStringLiteral("Cash"));
         shown.navigator.setRoot(page);
-        finance_extras::MoneyRecordList *statement = nullptr;
-        QTRY_VERIFY((statement
-            = page->findChild<finance_extras::MoneyRecordList *>(QStringLiteral("statement"))));
+        MoneyRecordList *statement = nullptr;
+        QTRY_VERIFY((statement = page->findChild<MoneyRecordList *>(QStringLiteral("statement"))));
         QTest::mouseClick(statement->viewport(), Qt::LeftButton, {},
             statement->visualRect(statement->model()->index(0, 0)).center());
         QTRY_VERIFY(qobject_cast<FinanceTransferScreen *>(shown.navigator.top()));

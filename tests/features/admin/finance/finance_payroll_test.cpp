@@ -2,9 +2,9 @@
 #include "data/admin/finance/admin_finance_hr_repository.h"
 #include "features/admin/finance/finance_tabs.h"
 #include "features/admin/finance/hr/finance_payroll_tab.h"
-#include "features/admin/finance/hr/hr_kit.h"
 #include "features/admin/finance/hr/payroll_rates_screen.h"
 #include "features/admin/finance/hr/prepare_payroll_screen.h"
+#include "models/admin/finance/finance_hr.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
@@ -89,7 +89,7 @@ private Q_SLOTS:
         QFETCH(double, staff);
         QFETCH(double, employer);
         QFETCH(QString, shown);
-        QCOMPARE(hr::exactSum(staff, employer), shown);
+        QCOMPARE(hr_money::exactSum(staff, employer), shown);
         PayrollLatest latest { .nssfStaff = staff, .nssfEmployer = employer };
         std::unique_ptr<QWidget> body(makePayrollBody(payrollOf(latest)));
         auto *card = body->findChild<QWidget *>(QStringLiteral("payrollNssf"));

@@ -1,10 +1,11 @@
+#include "core/format.h"
 #include "core/json.h"
 #include "data/admin/finance/admin_finance_hr_repository.h"
 #include "features/admin/finance/hr/finance_returns_tab.h"
-#include "features/admin/finance/hr/hr_kit.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
+#include "theme/hr_colors.h"
 #include "widgets/async_value_view.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
@@ -154,7 +155,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("confirm");
         QTest::addColumn<QString>("body"); // empty: nothing sent
-        const QString today = hr::today();
+        const QString today = format::serverDate(QDate::currentDate());
         QTest::newRow("reference trimmed")
             << " CN 1 " << true
             << QStringLiteral("{\"paid_at\":\"%1\",\"reference\":\"CN 1\"}").arg(today);

@@ -375,6 +375,24 @@ private Q_SLOTS:
         QCOMPARE(app.server.requests(QStringLiteral("DELETE"), kStart).size(), 1);
     }
 
+    void theFormKeepsItsOwnGaps()
+    {
+        TestApp app;
+        ShownNavigator shown;
+        answerDays(app.server, [](const QString &) {
+            return reply("2025-03-01", Json::array({ startAccount(1, "Cash") }), true);
+        });
+        FinanceStartScreen *screen = openScreen(shown);
+        const auto gapAbove = [](const QWidget *upper, const QWidget *lower) {
+            return lower->geometry().top() - upper->geometry().bottom() - 1;
+        };
+        const auto *head = screen->findChild<QWidget *>(QStringLiteral("startHead"));
+        const QuibButton *save = screen->form().submitButton();
+        QTRY_COMPARE(gapAbove(head, &screen->form()), 8);
+        QCOMPARE(gapAbove(&screen->form(), save), 16);
+        QCOMPARE(gapAbove(save, screen->clearButton()), 10);
+    }
+
     void theOverviewReloadsAfterASavedStartDateOnly()
     {
         TestApp app;

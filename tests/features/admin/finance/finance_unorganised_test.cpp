@@ -1,7 +1,7 @@
 #include "core/json.h"
 #include "features/admin/admin_row.h"
-#include "features/admin/finance/finance_extras_ui.h"
 #include "features/admin/finance/finance_unorganised_screen.h"
+#include "features/admin/finance/money_record_list.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
@@ -55,10 +55,9 @@ QStringList labelsOf(QWidget *tab)
         }
         return out;
     }
-    auto *list
-        = tab->findChild<finance_extras::MoneyRecordList *>(QStringLiteral("unorganisedRows"));
+    auto *list = tab->findChild<MoneyRecordList *>(QStringLiteral("unorganisedRows"));
     if (list) {
-        for (const finance_extras::MoneyRow &row : list->records()) {
+        for (const MoneyRow &row : list->records()) {
             out << row.record.label;
         }
     }
@@ -310,18 +309,16 @@ private Q_SLOTS:
             (QStringList {
                 QStringLiteral("Income"), QStringLiteral("Capital"), QStringLiteral("Balance") }));
 
-        auto *accounts = tab->findChild<finance_extras::MoneyRecordList *>(
-            QStringLiteral("unorganisedAccounts"));
-        using finance_extras::recordAmount;
-        using finance_extras::recordDetail;
+        auto *accounts = tab->findChild<MoneyRecordList *>(QStringLiteral("unorganisedAccounts"));
+        const auto recordAmount = &MoneyRecordList::amountOf;
+        const auto recordDetail = [](const MoneyRecord &record) { return record.dayAndDetail(); };
         const MoneyRecord cash = accounts->records()[0].record;
         QCOMPARE(recordDetail(cash), QStringLiteral("—"));
         QCOMPARE(recordAmount(cash, false).color, QColor(ThemeColors::onSurface));
         QCOMPARE(recordDetail(accounts->records()[1].record),
             QStringLiteral("— · counted TZS 1,235 at the start"));
 
-        auto *lines
-            = tab->findChild<finance_extras::MoneyRecordList *>(QStringLiteral("unorganisedRows"));
+        auto *lines = tab->findChild<MoneyRecordList *>(QStringLiteral("unorganisedRows"));
         const MoneyRecord tools = lines->records()[0].record;
         QCOMPARE(recordDetail(tools),
             QStringLiteral("— · Capital TZS 1 · Income TZS 2 · Expenses TZS 3"));

@@ -1,10 +1,11 @@
+#include "core/format.h"
 #include "data/admin/finance/admin_finance_hr_repository.h"
 #include "features/admin/finance/hr/finance_loans_tab.h"
-#include "features/admin/finance/hr/hr_kit.h"
 #include "features/admin/finance/hr/loan_screen.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
+#include "theme/hr_colors.h"
 #include "widgets/async_value_view.h"
 #include "widgets/forms/form_field.h"
 #include "widgets/forms/form_frame.h"
@@ -41,7 +42,7 @@ LoanScreen *openLoan(TestApp &app, ShownNavigator &shown, Json reply = loan())
     app.server.on(QStringLiteral("GET"), kLoan, FakeReply::json({ { "data", reply } }));
     auto *screen = new LoanScreen(2);
     shown.navigator.open(screen);
-    [&] { QTRY_COMPARE(screen->view()->shown(), AsyncValueViewBase::Shown::data); }();
+    [&] { QTRY_COMPARE(screen->view().shown(), AsyncValueViewBase::Shown::data); }();
     return screen;
 }
 
@@ -88,7 +89,7 @@ private Q_SLOTS:
         TestApp app;
         ShownNavigator shown;
         LoanScreen *screen = openLoan(app, shown, loan(true));
-        QWidget *body = screen->view()->body();
+        QWidget *body = screen->view().body();
         QVERIFY(body->findChild<QWidget *>(QStringLiteral("loanRepaid")));
         QVERIFY(!screen->repaymentForm()->isVisibleTo(screen));
         QCOMPARE(stillOwedColor(body), QColor(hr::colors::amber));
@@ -130,7 +131,8 @@ private Q_SLOTS:
             = app.server.requests(QStringLiteral("POST"), kRepayments);
         QCOMPARE(posts.size(), 1);
         Json body = posts.first().json();
-        QCOMPARE(QString::fromStdString(body["paid_at"].get<std::string>()), hr::today());
+        QCOMPARE(QString::fromStdString(body["paid_at"].get<std::string>()),
+            format::serverDate(QDate::currentDate()));
         body.erase("paid_at");
         QCOMPARE(QString::fromStdString(body.dump()), sent);
         for (const char *key : { "amount", "method", "reference" }) {
@@ -170,8 +172,8 @@ private Q_SLOTS:
         Json changed = loan();
         changed["label"] = "Bank loan (renamed)";
         app.server.on(QStringLiteral("GET"), kLoan, FakeReply::json({ { "data", changed } }));
-        screen->view()->refresh();
-        QTRY_VERIFY(!screen->view()->isRefreshing());
+        screen->view().refresh();
+        QTRY_VERIFY(!screen->view().isRefreshing());
         QTRY_VERIFY(screen->repaymentForm()->isVisibleTo(screen));
         QCOMPARE(screen->repaymentForm()->field(QStringLiteral("amount"))->text(),
             QStringLiteral("1000"));

@@ -3,7 +3,7 @@
 #include "core/format.h"
 #include "data/admin/finance/admin_finance_hr_repository.h"
 #include "features/admin/admin_card_column.h"
-#include "features/admin/finance/hr/hr_kit.h"
+#include "features/admin/finance/hr/hr_stat.h"
 #include "features/admin/finance/hr/loan_screen.h"
 #include "features/admin/open_then_refresh.h"
 #include "widgets/async_value_view.h"

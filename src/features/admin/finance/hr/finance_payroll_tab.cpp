@@ -2,10 +2,11 @@
 
 #include "core/format.h"
 #include "data/admin/finance/admin_finance_hr_repository.h"
-#include "features/admin/finance/hr/hr_kit.h"
+#include "features/admin/finance/hr/hr_stat.h"
 #include "features/admin/finance/hr/payroll_rates_screen.h"
 #include "features/admin/finance/hr/prepare_payroll_screen.h"
 #include "features/admin/open_then_refresh.h"
+#include "models/admin/finance/finance_hr.h"
 #include "theme/theme_colors.h"
 #include "widgets/async_value_view.h"
 #include "widgets/pages/scroll_column.h"
@@ -83,7 +84,7 @@ void addLatest(QVBoxLayout *column, const PayrollLatest &latest)
             stat(QStringLiteral("Net pay"), tzsRounded(latest.netPay), c::green) }));
     column->addWidget(
         hr::statRow({ stat(QStringLiteral("PAYE (TRA)"), tzsRounded(latest.paye), c::ink),
-            stat(QStringLiteral("NSSF"), hr::exactSum(latest.nssfStaff, latest.nssfEmployer),
+            stat(QStringLiteral("NSSF"), hr_money::exactSum(latest.nssfStaff, latest.nssfEmployer),
                 c::ink, QStringLiteral("payrollNssf")) }));
     column->addWidget(hr::statRow({ stat(QStringLiteral("SDL"), tzsRounded(latest.sdl), c::ink),
         stat(QStringLiteral("WCF"), tzsRounded(latest.wcf), c::ink) }));

@@ -4,7 +4,7 @@
 #include "data/admin/finance/admin_finance_hr_repository.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/finance/finance_refusal.h"
-#include "features/admin/finance/hr/hr_kit.h"
+#include "features/admin/finance/hr/hr_stat.h"
 #include "widgets/async_value_view.h"
 #include "widgets/pages/scroll_column.h"
 #include "widgets/prompts/prompt_dialog.h"
@@ -51,8 +51,8 @@ void markPaid(const Owner &owner, const ReturnRow &row)
                 given = reference;
             }
             // Paid today: the dialog offers no date.
-            return finance_refusal::fieldFirst(
-                repository().markReturnPaid(id, hr::today(), std::move(given)));
+            return finance_refusal::fieldFirst(repository().markReturnPaid(
+                id, format::serverDate(QDate::currentDate()), std::move(given)));
         });
 }
 

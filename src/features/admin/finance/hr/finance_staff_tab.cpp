@@ -5,7 +5,7 @@
 #include "features/admin/admin_card_column.h"
 #include "features/admin/admin_search_field.h"
 #include "features/admin/finance/hr/add_staff_screen.h"
-#include "features/admin/finance/hr/hr_kit.h"
+#include "features/admin/finance/hr/hr_stat.h"
 #include "features/admin/open_then_refresh.h"
 #include "widgets/async_value_view.h"
 #include "widgets/pages/scroll_column.h"

@@ -6,12 +6,11 @@
 #include "features/admin/admin_action.h"
 #include "features/admin/admin_form_section.h"
 #include "features/admin/finance/finance_refusal.h"
-#include "features/admin/finance/hr/hr_kit.h"
+#include "features/admin/finance/hr/hr_stat.h"
 #include "theme/icons.h"
 #include "widgets/async_value_view.h"
 #include "widgets/forms/form_field.h"
 #include "widgets/forms/form_frame.h"
-#include "widgets/pages/scroll_column.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
 #include "widgets/text/labels.h"
@@ -19,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -53,7 +53,7 @@ void emptyIfStill(FormField *field, const QString &sent)
 using namespace loan_screen;
 
 LoanScreen::LoanScreen(qint64 id, QWidget *parent)
-    : PageScaffold(QStringLiteral("Loan repayments"), parent)
+    : AdminDetailPage(QStringLiteral("Loan repayments"), parent)
     , m_id(id)
 {
     setObjectName(QStringLiteral("loanScreen"));
@@ -73,12 +73,8 @@ LoanScreen::LoanScreen(qint64 id, QWidget *parent)
     form.addField(kReference, QStringLiteral("Reference (optional)"));
     form.setOnSubmit([this] { repay(); });
 
-    const AsyncProvider<LoanRow> provider = financeLoanProvider(id);
-    m_view = new AsyncValueView<LoanRow>(
-        provider, [this](const LoanRow &loan) { return body(loan); }, refreshOf(provider));
-    m_section->follow(m_view);
-    addAction(m_view->makeRefreshButton());
-    setBody(m_view);
+    m_section->follow(watch(financeLoanProvider(id),
+        [this](const LoanRow &loan, AdminDetailColumn &c) { c.addWidget(body(loan)); }));
 }
 
 FormFrame *LoanScreen::repaymentForm() const
@@ -155,8 +151,7 @@ QWidget *LoanScreen::body(const LoanRow &loan)
         line->addWidget(remove, 0, Qt::AlignVCenter);
         column->addWidget(row);
     }
-    column->addStretch(1);
-    return new ScrollColumn(content);
+    return content;
 }
 
 void LoanScreen::repay()
@@ -169,7 +164,7 @@ void LoanScreen::repay()
     const QString typedMethod = method->text();
     const QString typedReference = reference->text();
     RepaymentDraft draft { .amount = typedAmount.trimmed(),
-        .paidAt = hr::today(),
+        .paidAt = format::serverDate(QDate::currentDate()),
         .method = typedMethod.trimmed(),
         .reference = typedReference.trimmed() };
     form->setError(QString());

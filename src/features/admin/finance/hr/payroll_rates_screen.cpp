@@ -1,7 +1,7 @@
 #include "features/admin/finance/hr/payroll_rates_screen.h"
 
 #include "data/admin/finance/admin_finance_hr_repository.h"
-#include "features/admin/finance/hr/hr_kit.h"
+#include "theme/hr_colors.h"
 #include "widgets/forms/form_field.h"
 #include "widgets/text/labels.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/format.h"
 #include "data/admin/finance/admin_finance_hr_repository.h"
-#include "features/admin/finance/hr/hr_kit.h"
+#include "theme/hr_colors.h"
 #include "widgets/forms/form_field.h"
 #include "widgets/text/labels.h"
 

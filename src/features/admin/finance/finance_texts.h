@@ -1,11 +1,14 @@
 #pragma once
 
+#include "widgets/async_value_view.h"
+
 #include <QColor>
 #include <QString>
+#include <exception>
 #include <optional>
 
-/// How the finance section writes and reads shilling amounts.
-namespace finance_money {
+/// How the finance section writes and reads shilling amounts and words its failures.
+namespace finance_texts {
 
 /// The section's money text: the sign before the currency code, whole shillings, halves away
 /// from zero: -1234.5 → "-TZS 1,235", -0.4 → "-TZS 0", -0.0 → "TZS 0".
@@ -24,4 +27,10 @@ namespace finance_money {
 /// reads 0. Nothing for text that is still not a finite number.
 [[nodiscard]] std::optional<double> readAmount(const QString &typed);
 
-} // namespace finance_money
+/// A failure as the money screens word it: an ApiException's first field error, else its
+/// message; any other failure the forms' fixed text.
+[[nodiscard]] QString failureText(const std::exception_ptr &failure);
+/// The money screens' failure look: failureText() in red with "Try again".
+[[nodiscard]] AsyncValueViewBase::ErrorLook errorLook();
+
+} // namespace finance_texts

@@ -1,11 +1,12 @@
-#include "features/admin/finance/finance_money.h"
+#include "features/admin/finance/finance_texts.h"
 
+#include "core/api_exception.h"
 #include "core/format.h"
 #include "theme/theme_colors.h"
 
 #include <QLocale>
 
-namespace finance_money {
+namespace finance_texts {
 
 QString money(double amount)
 {
@@ -35,4 +36,22 @@ std::optional<double> readAmount(const QString &typed)
     return format::typedNumber(typed);
 }
 
-} // namespace finance_money
+QString failureText(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiException &e) {
+        return formErrorText(&e);
+    } catch (...) {
+        return formErrorText(nullptr);
+    }
+}
+
+AsyncValueViewBase::ErrorLook errorLook()
+{
+    return { .describe = &failureText,
+        .color = ThemeColors::dangerText,
+        .retryLabel = QStringLiteral("Try again") };
+}
+
+} // namespace finance_texts
