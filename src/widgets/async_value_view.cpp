@@ -194,7 +194,7 @@ void AsyncValueViewBase::showError(const std::exception_ptr &error)
     layout->addWidget(text);
 
     m_retry = nullptr;
-    if (m_onRefresh) {
+    if (m_onRefresh && m_rereadsAfterFailure) {
         layout->addSpacing(m_look ? 12 : 16);
         m_retry = new QuibButton(
             m_look ? m_look->retryLabel : tr("Retry"), [this] { refresh(); },
@@ -262,6 +262,13 @@ void AsyncValueViewBase::setContent(QWidget *content, Shown shown)
         setFocus(); // keeps F5 working
     }
     m_busyBar->raise();
+    if (!m_rereadsAfterFailure) {
+        for (const QPointer<QWidget> &button : std::as_const(m_refreshButtons)) {
+            if (button && button->parentWidget()) {
+                button->setVisible(shown != Shown::error);
+            }
+        }
+    }
     Q_EMIT shownChanged(shown);
     // Buttons that went with the old content are gone only once it is deleted.
     QTimer::singleShot(0, this, [this] { updateBusyBar(); });
@@ -279,7 +286,7 @@ QWidget *AsyncValueViewBase::makeRefreshButton(QWidget *parent)
 
 void AsyncValueViewBase::refresh()
 {
-    if (!m_onRefresh || m_refreshing) {
+    if (!hasRefresh() || m_refreshing) {
         return;
     }
     setRefreshing(true);

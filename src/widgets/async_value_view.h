@@ -67,7 +67,14 @@ public:
     /// The text of the error shown; empty unless an error is shown.
     [[nodiscard]] const QString &errorText() const { return m_errorText; }
 
-    [[nodiscard]] bool hasRefresh() const { return bool(m_onRefresh); }
+    [[nodiscard]] bool hasRefresh() const
+    {
+        return m_onRefresh && (m_rereadsAfterFailure || m_shown != Shown::error);
+    }
+    /// Whether a failure offers "Retry", F5 and the refresh buttons (the default). Without,
+    /// a failure stays until the screen is opened anew, its refresh buttons hidden; a value
+    /// shown reads again as usual.
+    void setRereadsAfterFailure(bool rereads) { m_rereadsAfterFailure = rereads; }
     [[nodiscard]] bool isRefreshing() const { return m_refreshing; }
     /// A button that runs the refresh action, for the page header or the app bar; it shows a
     /// spinner while a refresh runs. Null when there is no refresh action. The caller owns it.
@@ -103,6 +110,7 @@ private:
     QPointer<QuibButton> m_retry;
     bool m_refreshing = false;
     bool m_spinnerOnReload = false;
+    bool m_rereadsAfterFailure = true;
     /// Along the view's top edge, for a refresh with no button on screen.
     BusyLine *m_busyBar;
     QShortcut *m_shortcut = nullptr;

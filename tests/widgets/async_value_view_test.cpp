@@ -169,6 +169,39 @@ private Q_SLOTS:
         QTRY_VERIFY(!view.isRefreshing());
     }
 
+    void withoutRereadsAfterFailureAFailureStaysAndAValueRereads()
+    {
+        int runs = 0;
+        auto onRefresh = [&runs]() -> QCoro::Task<> {
+            ++runs;
+            co_return;
+        };
+        g_script.apiFailure = QStringLiteral("Down.");
+        AsyncValueView<int> view(numberProvider, valueLabel, onRefresh);
+        view.setRereadsAfterFailure(false);
+        QWidget *button = view.makeRefreshButton(&view);
+        view.show();
+        QVERIFY(view.hasRefresh()); // nothing failed yet
+        m_gate.open();
+        QTRY_COMPARE(view.shown(), AsyncValueViewBase::Shown::error);
+        QVERIFY(!view.findChild<QuibButton *>(QStringLiteral("retry")));
+        QVERIFY(!view.hasRefresh());
+        QVERIFY(!button->isVisible());
+        view.refresh();
+        QCOMPARE(runs, 0);
+
+        AsyncValueView<int> shown(numberProvider, valueLabel, onRefresh);
+        shown.setRereadsAfterFailure(false);
+        g_script = {};
+        m_container->invalidate(numberProvider);
+        shown.show();
+        m_gate.open();
+        QTRY_COMPARE(shown.shown(), AsyncValueViewBase::Shown::data);
+        QVERIFY(shown.hasRefresh());
+        shown.refresh();
+        QCOMPARE(runs, 1);
+    }
+
     void reloadKeepsTheDataUntilTheNewValue()
     {
         int builds = 0;

@@ -18,6 +18,15 @@ prompts::TextQuestion sheetQuestion(QString title, QString hint, int maxLines, Q
         .shape = prompts::Shape::sheet };
 }
 
+prompts::TextQuestion reasonQuestion(
+    QString title, QString hint, QString confirmLabel, qsizetype least)
+{
+    prompts::TextQuestion question = sheetQuestion(
+        std::move(title), std::move(hint), 5, std::move(confirmLabel), QuibVariant::danger, true);
+    question.accepts = [least](const QString &reason) { return reason.size() >= least; };
+    return question;
+}
+
 } // namespace admin_common
 
 QCoro::Task<bool> confirmAdminAction(

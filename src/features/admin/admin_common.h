@@ -72,6 +72,11 @@ namespace admin_common {
 /// The admin sheet asking for a text of 3 to `maxLines` lines.
 [[nodiscard]] prompts::TextQuestion sheetQuestion(QString title, QString hint, int maxLines,
     QString confirmLabel, QuibVariant variant, bool required);
+
+/// The admin sheet asking why something is removed, `confirmLabel` in red: a reason shorter
+/// than `least` characters keeps the sheet open, holding it.
+[[nodiscard]] prompts::TextQuestion reasonQuestion(
+    QString title, QString hint, QString confirmLabel, qsizetype least);
 } // namespace admin_common
 
 /// What confirmAdminAction() asks.

@@ -96,6 +96,19 @@ QuibCard *AdminDetailColumn::addCard(QWidget *child)
     return card;
 }
 
+QWidget *AdminDetailColumn::titleLine(const QString &title, QWidget *badge)
+{
+    auto *line = new QWidget;
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(labels::bold(title, AppTheme::TextRole::titleSmall), 1);
+    if (badge) {
+        row->addWidget(badge, 0, Qt::AlignTop);
+    }
+    return line;
+}
+
 void AdminDetailColumn::addWidget(QWidget *widget)
 {
     widget->setParent(this);

@@ -43,6 +43,9 @@ public:
     QuibCard *addStatusLine(QWidget *start, QWidget *badge);
     /// `child` (taken) in a card.
     QuibCard *addCard(QWidget *child);
+    /// A card's first line: `title` in bold taking the free width, `badge` (taken; may be
+    /// null) at its end.
+    [[nodiscard]] static QWidget *titleLine(const QString &title, QWidget *badge);
     /// `widget` (taken) as it is.
     void addWidget(QWidget *widget);
     /// A full-width button at the foot, set apart from what is above it; further ones stack

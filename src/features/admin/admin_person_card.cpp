@@ -6,6 +6,7 @@
 #include "theme/theme_colors.h"
 #include "widgets/count_pill.h"
 #include "widgets/media/network_image.h"
+#include "widgets/progress_line.h"
 #include "widgets/spinner.h"
 
 #include <QFontMetrics>
@@ -91,6 +92,11 @@ QCoro::Task<> CardPictures::load(QString path)
     m_entries.insert(path, done);
     Q_EMIT settled(path);
 }
+constexpr int kLinkGap = 12;
+/// Before the facts row and the bar, which stand apart from what is above them.
+constexpr int kRowGap = 14;
+constexpr int kFactWidth = 120;
+constexpr int kFactGap = 12;
 
 Amount Amount::signedOf(double value, const QString &text)
 {
@@ -120,6 +126,11 @@ QFont endAmountFont()
     return CardDelegate::titleFont(QFont::Bold);
 }
 
+QFont factFont(bool strong)
+{
+    return CardDelegate::titleFont(strong ? QFont::Bold : QFont::Medium);
+}
+
 QFont lineFont(const Line &line)
 {
     return line.font.value_or(CardDelegate::smallFont());
@@ -139,6 +150,41 @@ int placeFromRight(const QList<QSize> &sizes, int right, int centreY, QList<QRec
     }
     boxes = placed;
     return x + card_buttons::kGap;
+}
+
+/// `links` side by side from `left` in the title's font; when they do not fit in `room`, the
+/// narrow ones keep their width and the others share what is left evenly.
+void layTitleLinks(const QList<Link> &links, int left, int top, int room, int height, Layout &l)
+{
+    const QFont font = CardDelegate::titleFont(QFont::Bold);
+    QList<int> widths;
+    int total = 0;
+    for (const Link &link : links) {
+        widths.append(CardDelegate::textWidth(font, link.text));
+        total += widths.constLast();
+    }
+    if (total > room) {
+        QList<qsizetype> narrowFirst;
+        for (qsizetype i = 0; i < widths.size(); ++i) {
+            narrowFirst.append(i);
+        }
+        std::stable_sort(narrowFirst.begin(), narrowFirst.end(),
+            [&widths](qsizetype a, qsizetype b) { return widths.at(a) < widths.at(b); });
+        int rest = room;
+        for (qsizetype k = 0; k < narrowFirst.size(); ++k) {
+            int &width = widths[narrowFirst.at(k)];
+            width = qMin(width, rest / int(narrowFirst.size() - k));
+            rest -= width;
+        }
+    }
+    const QFontMetrics metrics(font);
+    int x = left;
+    for (qsizetype i = 0; i < links.size(); ++i) {
+        const int width = qMax(1, widths.at(i));
+        l.titleLinks.append(QRect(x, top, width, height));
+        l.titleLinkTexts.append(metrics.elidedText(links.at(i).text, Qt::ElideRight, width));
+        x += width;
+    }
 }
 
 /// The column of texts from `top` between `left` and `right`; returns its height.
@@ -167,12 +213,16 @@ int layColumn(const Card &card, int left, int right, int top, Layout &l)
     if (!card.titleBadge.isNull()) {
         room = qMax(0, room - after.width() - kBadgeGap);
     }
-    l.titleText = title.elidedText(card.title, Qt::ElideRight, room);
-    // As wide as the title shown, so that the badge after it follows the text.
-    const int shownWidth
-        = CardDelegate::textWidth(CardDelegate::titleFont(QFont::Bold), l.titleText);
-    l.title = QRect(left, y, qMax(1, qMin(room, shownWidth)), titleHeight);
-    if (!card.titleBadge.isNull()) {
+    if (!card.titleLinks.isEmpty()) {
+        layTitleLinks(card.titleLinks, left, y, room, titleHeight, l);
+    } else {
+        l.titleText = title.elidedText(card.title, Qt::ElideRight, room);
+        // As wide as the title shown, so that the badge after it follows the text.
+        const int shownWidth
+            = CardDelegate::textWidth(CardDelegate::titleFont(QFont::Bold), l.titleText);
+        l.title = QRect(left, y, qMax(1, qMin(room, shownWidth)), titleHeight);
+    }
+    if (!card.titleBadge.isNull() && !l.title.isNull()) {
         l.titleBadge = QRect(
             QPoint(l.title.right() + 1 + kBadgeGap, l.title.center().y() - after.height() / 2 + 1),
             after);
@@ -214,6 +264,52 @@ int layColumn(const Card &card, int left, int right, int top, Layout &l)
         y += lineHeight;
     }
 
+    if (!card.links.isEmpty()) {
+        y += kBlockGap;
+        const QFont small = CardDelegate::smallFont();
+        const QFontMetrics metrics(small);
+        int x = left;
+        for (const Link &link : card.links) {
+            const int linkWidth = qMax(1, qMin(CardDelegate::textWidth(small, link.text), width));
+            if (x > left && x + linkWidth > right + 1) {
+                x = left;
+                y += metrics.height() + kLineGap;
+            }
+            l.links.append(QRect(x, y, linkWidth, metrics.height()));
+            l.linkTexts.append(metrics.elidedText(link.text, Qt::ElideRight, linkWidth));
+            x += linkWidth + kLinkGap;
+        }
+        y += metrics.height();
+    }
+
+    if (!card.facts.isEmpty() || card.factsEnd) {
+        y += kRowGap;
+        const int caption = QFontMetrics(CardDelegate::smallFont()).height();
+        const int factHeight = caption + kLineGap + QFontMetrics(factFont(true)).height();
+        int x = left;
+        for (qsizetype i = 0; i < card.facts.size(); ++i) {
+            l.facts.append(QRect(x, y, kFactWidth, factHeight));
+            x += kFactWidth + kFactGap;
+        }
+        int endHeight = 0;
+        if (card.factsEnd) {
+            const int endWidth = qMax(1, right - x + 1);
+            if (card.factsEnd->figure) {
+                const int figure = QFontMetrics(CardDelegate::titleFont(QFont::Bold)).height();
+                l.factsFigure = QRect(x, y, endWidth, figure);
+                endHeight = figure + kLineGap;
+            }
+            l.factsLine = QRect(x, y + endHeight, endWidth, caption);
+            endHeight += caption;
+        }
+        y += qMax(card.facts.isEmpty() ? 0 : factHeight, endHeight);
+    }
+    if (card.bar) {
+        y += kRowGap;
+        l.bar = QRect(left, y, width, ProgressLine::kHeight);
+        y += ProgressLine::kHeight;
+    }
+
     if (card.amount) {
         y += kBlockGap;
         const int amountHeight = QFontMetrics(amountFont()).height();
@@ -249,12 +345,13 @@ int layColumn(const Card &card, int left, int right, int top, Layout &l)
 
 void moveAll(Layout &l, int dy)
 {
-    for (QRect *box : { &l.title, &l.titleBadge, &l.cornerBadge, &l.amount, &l.ago, &l.picture }) {
+    for (QRect *box : { &l.title, &l.titleBadge, &l.cornerBadge, &l.amount, &l.ago, &l.picture,
+             &l.factsFigure, &l.factsLine, &l.bar }) {
         if (!box->isNull()) {
             box->translate(0, dy);
         }
     }
-    for (QList<QRect> *boxes : { &l.badges, &l.lines }) {
+    for (QList<QRect> *boxes : { &l.badges, &l.lines, &l.titleLinks, &l.links, &l.facts }) {
         for (QRect &box : *boxes) {
             box.translate(0, dy);
         }
@@ -409,6 +506,14 @@ void paint(QPainter &painter, const QRect &content, const Card &card)
     }
     drawText(painter, l.title, CardDelegate::titleFont(QFont::Bold), ThemeColors::onSurface,
         l.titleText);
+    for (qsizetype i = 0; i < l.titleLinks.size(); ++i) {
+        drawText(painter, l.titleLinks.at(i), CardDelegate::titleFont(QFont::Bold),
+            card.titleLinks.at(i).color, l.titleLinkTexts.at(i));
+    }
+    for (qsizetype i = 0; i < l.links.size(); ++i) {
+        drawText(painter, l.links.at(i), CardDelegate::smallFont(), card.links.at(i).color,
+            l.linkTexts.at(i));
+    }
     if (!card.titleBadge.isNull()) {
         painter.drawPixmap(l.titleBadge.topLeft(), card.titleBadge);
     }
@@ -433,6 +538,28 @@ void paint(QPainter &painter, const QRect &content, const Card &card)
                 QRect(area.left(), area.top() + int(row) * spacing, area.width(), spacing), font,
                 line.color, texts.at(row));
         }
+    }
+    for (qsizetype i = 0; i < l.facts.size(); ++i) {
+        const Fact &fact = card.facts.at(i);
+        const QRect area = l.facts.at(i);
+        const int caption = QFontMetrics(CardDelegate::smallFont()).height();
+        CardDelegate::drawElided(painter, QRect(area.left(), area.top(), area.width(), caption),
+            CardDelegate::smallFont(), ThemeColors::secondary, fact.caption);
+        CardDelegate::drawElided(painter,
+            QRect(area.left(), area.top() + caption + kLineGap, area.width(),
+                area.height() - caption - kLineGap),
+            factFont(fact.strong), ThemeColors::onSurface, fact.value);
+    }
+    if (card.factsEnd) {
+        if (card.factsEnd->figure) {
+            CardDelegate::drawElided(painter, l.factsFigure, CardDelegate::titleFont(QFont::Bold),
+                ThemeColors::onSurface, *card.factsEnd->figure, Qt::AlignRight);
+        }
+        CardDelegate::drawElided(painter, l.factsLine, CardDelegate::smallFont(),
+            ThemeColors::secondary, card.factsEnd->line, Qt::AlignRight);
+    }
+    if (card.bar) {
+        ProgressLine::paint(painter, l.bar, card.bar->share, card.bar->fill, card.bar->track);
     }
     if (card.amount) {
         drawText(painter, l.amount, amountFont(), ThemeColors::onSurface, l.amountText);

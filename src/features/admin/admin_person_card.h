@@ -163,77 +163,124 @@ private:
 
     Fetch m_fetch;
     QHash<QString, Entry> m_entries;
-};
+    /// A text of a card that a click reports by its name, as a button's (a field that narrows the
+    /// list to its value, say); without a name it is plain text.
+    struct Link
+    {
+        QString text;
+        QColor color;
+        QString name;
+    };
 
-/// A card's content, worked out for one record.
-struct Card
-{
-    QString title;
-    QPixmap titleBadge;
-    /// At the end of the title's line.
-    QPixmap cornerBadge;
-    /// A row under the title, wrapping onto further rows.
-    QList<QPixmap> badges;
-    QList<Line> lines;
-    /// A money text in semi-bold on a line of its own under the others.
-    std::optional<QString> amount;
-    /// How long ago, in light grey: at the amount line's end, or at the title's without one.
-    std::optional<QString> ago;
-    QPixmap endBadge;
-    /// Just before the end badge.
-    QPixmap endMark;
-    QList<Button> buttons;
-    /// At the card's end, before a chevron.
-    std::optional<Amount> endAmount;
-    /// A chevron at the card's very end, for a card that opens something.
-    bool chevron = false;
-    /// The name whose initial the avatar shows; no avatar when absent.
-    std::optional<QString> avatar;
-    /// Under the lines, the column's width.
-    std::optional<Picture> picture;
-};
+    /// A column of a card's facts row: a small grey caption over a value, bold when strong.
+    struct Fact
+    {
+        QString caption;
+        QString value;
+        bool strong = false;
+    };
 
-/// Where each part of a card goes, and the texts as they fit there.
-struct Layout
-{
-    QRect avatar;
-    QRect title;
-    QString titleText;
-    QRect titleBadge;
-    QRect cornerBadge;
-    QList<QRect> badges;
-    QList<QRect> lines;
-    QList<QStringList> lineTexts;
-    QRect amount;
-    QString amountText;
-    QRect ago;
-    QRect endBadge;
-    QRect endMark;
-    QList<QRect> buttons;
-    QRect endAmount;
-    QString endAmountText;
-    QRect chevron;
-    QRect picture;
-    /// The note in place of a picture, as it wraps.
-    QStringList pictureNote;
-    /// The height of it all.
-    int height = 0;
-};
+    /// The end of a card's facts row, set right: a figure in bold over a small grey line.
+    struct FactsEnd
+    {
+        std::optional<QString> figure;
+        QString line;
+    };
 
-/// `card` laid out in `content`, all of it centred on the content's height.
-[[nodiscard]] Layout layout(const Card &card, const QRect &content);
-/// The height of `card`'s content at `width`.
-[[nodiscard]] int height(const Card &card, int width);
-/// Paints `card` into `content` as layout() places it.
-void paint(QPainter &painter, const QRect &content, const Card &card);
-/// The red of a picture's failure note.
-[[nodiscard]] QColor failureColor();
-/// The picture of a dot, count or icon badge.
-[[nodiscard]] QPixmap picture(const Badge &badge, qreal dpr);
+    /// A thin bar across the card's foot: `share` (0 to 1) of it in `fill` on `track`.
+    struct Bar
+    {
+        double share = 0;
+        QColor fill;
+        QColor track;
+    };
 
-/// `name` on one line of `area` in the painter's font and the main text colour, cut to leave
-/// room for `badge` (when not null), which follows it 8 pixels on.
-void paintName(QPainter &painter, const QRect &area, const QString &name, const QPixmap &badge);
+    /// A card's content, worked out for one record.
+    struct Card
+    {
+        QString title;
+        QPixmap titleBadge;
+        /// At the end of the title's line.
+        QPixmap cornerBadge;
+        /// A row under the title, wrapping onto further rows.
+        QList<QPixmap> badges;
+        QList<Line> lines;
+        /// A money text in semi-bold on a line of its own under the others.
+        std::optional<QString> amount;
+        /// How long ago, in light grey: at the amount line's end, or at the title's without one.
+        std::optional<QString> ago;
+        QPixmap endBadge;
+        /// Just before the end badge.
+        QPixmap endMark;
+        QList<Button> buttons;
+        /// At the card's end, before a chevron.
+        std::optional<Amount> endAmount;
+        /// A chevron at the card's very end, for a card that opens something.
+        bool chevron = false;
+        /// The name whose initial the avatar shows; no avatar when absent.
+        std::optional<QString> avatar;
+        /// Under the lines, the column's width.
+        std::optional<Picture> picture;
+        /// In place of the title: texts in its font on its line, each cut to an even share of the
+        /// room when they do not all fit.
+        QList<Link> titleLinks;
+        /// Small texts under the lines, 12 apart, wrapping onto further rows.
+        QList<Link> links;
+        /// A row set apart under the lines: the facts side by side, each 120 wide, and its end.
+        QList<Fact> facts;
+        std::optional<FactsEnd> factsEnd;
+        std::optional<Bar> bar;
+    };
+
+    /// Where each part of a card goes, and the texts as they fit there.
+    struct Layout
+    {
+        QRect avatar;
+        QRect title;
+        QString titleText;
+        QRect titleBadge;
+        QRect cornerBadge;
+        QList<QRect> badges;
+        QList<QRect> lines;
+        QList<QStringList> lineTexts;
+        QRect amount;
+        QString amountText;
+        QRect ago;
+        QRect endBadge;
+        QRect endMark;
+        QList<QRect> buttons;
+        QRect endAmount;
+        QString endAmountText;
+        QRect chevron;
+        QRect picture;
+        /// The note in place of a picture, as it wraps.
+        QStringList pictureNote;
+        QList<QRect> titleLinks;
+        QStringList titleLinkTexts;
+        QList<QRect> links;
+        QStringList linkTexts;
+        QList<QRect> facts;
+        QRect factsFigure;
+        QRect factsLine;
+        QRect bar;
+        /// The height of it all.
+        int height = 0;
+    };
+
+    /// `card` laid out in `content`, all of it centred on the content's height.
+    [[nodiscard]] Layout layout(const Card &card, const QRect &content);
+    /// The height of `card`'s content at `width`.
+    [[nodiscard]] int height(const Card &card, int width);
+    /// Paints `card` into `content` as layout() places it.
+    void paint(QPainter &painter, const QRect &content, const Card &card);
+    /// The red of a picture's failure note.
+    [[nodiscard]] QColor failureColor();
+    /// The picture of a dot, count or icon badge.
+    [[nodiscard]] QPixmap picture(const Badge &badge, qreal dpr);
+
+    /// `name` on one line of `area` in the painter's font and the main text colour, cut to leave
+    /// room for `badge` (when not null), which follows it 8 pixels on.
+    void paintName(QPainter &painter, const QRect &area, const QString &name, const QPixmap &badge);
 
 } // namespace admin_person_card
 
@@ -241,12 +288,15 @@ void paintName(QPainter &painter, const QRect &area, const QString &name, const 
 /// unset what its cards do not show:
 ///
 ///     new AdminCardDelegate<AdminUser>({.title = &AdminUser::name, ...})
-template <typename T> class AdminCardDelegate : public RecordCardDelegate<T>
+template <typename T>
+class AdminCardDelegate : public RecordCardDelegate<T>
 {
 public:
     using Badge = admin_person_card::Badge;
     using Line = admin_person_card::Line;
     using Button = admin_person_card::Button;
+    using Link = admin_person_card::Link;
+    using Fact = admin_person_card::Fact;
 
     struct Shape
     {
@@ -288,6 +338,15 @@ public:
         /// reaches it as a button of this name.
         std::function<void(const T &, const QString &path)> onPicture;
         QString pictureName;
+        /// Texts in place of the title, and a wrapping row of small ones under the lines; a
+        /// click on a named one calls `onLink` with its name and opens nothing.
+        std::function<QList<Link>(const T &)> titleLinks;
+        std::function<QList<Link>(const T &)> links;
+        std::function<void(const T &, const QString &name)> onLink;
+        /// A row of facts set apart under the lines, with its end; a bar across the foot.
+        std::function<QList<Fact>(const T &)> facts;
+        std::function<std::optional<admin_person_card::FactsEnd>(const T &)> factsEnd;
+        std::function<std::optional<admin_person_card::Bar>(const T &)> bar;
     };
 
     explicit AdminCardDelegate(
@@ -322,11 +381,50 @@ public:
         return admin_person_card::layout(cardOf(record, 1.0), this->contentRect(rowRect, index));
     }
 
-    /// A click released on a button reports it and opens nothing.
+    /// Where the card of row `row` of `view` puts its parts; empty when there is no such row.
+    [[nodiscard]] admin_person_card::Layout layoutInView(
+        const QAbstractItemView *view, int row) const
+    {
+        const QModelIndex index
+            = view && view->model() ? view->model()->index(row, 0) : QModelIndex();
+        const T *record = recordAt<T>(index);
+        return record ? layoutAt(*record, view->visualRect(index), index)
+                      : admin_person_card::Layout {};
+    }
+
+    /// Where the named links of `record`'s card are, in a row at `rowRect` of the list.
+    [[nodiscard]] QList<card_buttons::Placed> namedLinks(
+        const T &record, const QRect &rowRect, const QModelIndex &index) const
+    {
+        const admin_person_card::Card card = cardOf(record, 1.0);
+        const admin_person_card::Layout l = layoutAt(record, rowRect, index);
+        QList<card_buttons::Placed> named;
+        const auto collect = [&named](const QList<Link> &links, const QList<QRect> &boxes) {
+            for (qsizetype i = 0; i < boxes.size(); ++i) {
+                if (!links.at(i).name.isEmpty()) {
+                    named.append({ links.at(i).name, boxes.at(i) });
+                }
+            }
+        };
+        collect(card.titleLinks, l.titleLinks);
+        collect(card.links, l.links);
+        return named;
+    }
+
+    /// A click released on a button or a named link reports it and opens nothing.
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
         const QModelIndex &index) override
     {
         const T *record = recordAt<T>(index);
+        if (record && m_shape.onLink && (m_shape.titleLinks || m_shape.links)) {
+            for (const card_buttons::Placed &link : namedLinks(*record, option.rect, index)) {
+                if (card_buttons::releasedIn(event, link.rect)) {
+                    const T clicked = *record; // what the link does may reload the rows
+                    m_shape.onLink(clicked, link.name);
+                    return true;
+                }
+            }
+        }
         if (record && m_shape.buttons && m_shape.onButton) {
             if (const std::optional<QString> name = buttonAt(*record, option.rect, index,
                     [event](const QRect &box) { return card_buttons::releasedIn(event, box); })) {
@@ -533,6 +631,11 @@ private:
                 card.picture = pictureOf(*path);
             }
         }
+        card.titleLinks = valueOr(m_shape.titleLinks, record);
+        card.links = valueOr(m_shape.links, record);
+        card.facts = valueOr(m_shape.facts, record);
+        card.factsEnd = valueOr(m_shape.factsEnd, record);
+        card.bar = valueOr(m_shape.bar, record);
         return card;
     }
 

@@ -1,7 +1,6 @@
 #include "features/learning/learning_tile_painters.h"
 
 #include "core/format.h"
-#include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
 #include "widgets/lists/card_delegate.h"
@@ -24,11 +23,6 @@ constexpr int kChevron = 20;
 constexpr int kBarHeight = ProgressLine::kHeight;
 const QColor kLightIndigo = C::chipSelected;
 
-QColor titleColor()
-{
-    return AppTheme::textColor(AppTheme::TextRole::tileTitle);
-}
-
 // One line cut with an ellipsis (an empty line still takes its height).
 QStringList oneLine(const QString &text, const QFont &font, int width)
 {
@@ -39,11 +33,6 @@ QStringList titleLines(const QString &text, const QFont &font, int width)
 {
     QStringList lines = CardDelegate::wrappedLines(text, font, std::max(1, width), kTitleLines);
     return lines.isEmpty() ? QStringList { QString() } : lines;
-}
-
-int linesHeight(const QStringList &lines, const QFont &font)
-{
-    return int(lines.size()) * QFontMetrics(font).lineSpacing();
 }
 
 void drawIcon(QPainter &painter, const QRect &box, QStringView name, const QColor &color)
@@ -96,12 +85,12 @@ CourseLayout courseLayout(const CourseCard &course, const QRect &content)
     l.title = titleLines(course.title, CardDelegate::titleFont(), l.width);
     l.info = oneLine(courseInfo(course), CardDelegate::smallFont(), l.width);
 
-    int column = linesHeight(l.title, CardDelegate::titleFont()) + 2
-        + linesHeight(l.info, CardDelegate::smallFont());
+    int column = CardDelegate::linesHeight(l.title, CardDelegate::titleFont()) + 2
+        + CardDelegate::linesHeight(l.info, CardDelegate::smallFont());
     const CourseExtra extra = courseExtra(course);
     if (extra == CourseExtra::progress) {
         l.done = oneLine(courseDone(*course.progress), CardDelegate::smallFont(), l.width);
-        column += 8 + kBarHeight + 4 + linesHeight(l.done, CardDelegate::smallFont());
+        column += 8 + kBarHeight + 4 + CardDelegate::linesHeight(l.done, CardDelegate::smallFont());
     } else if (extra == CourseExtra::enrolled) {
         column += 6 + enrolledSize().height();
     }
@@ -112,8 +101,8 @@ CourseLayout courseLayout(const CourseCard &course, const QRect &content)
         content.top() + (std::max(content.height(), l.height) - kThumb.height()) / 2,
         kThumb.width(), kThumb.height());
     l.titleTop = top;
-    l.infoTop = l.titleTop + linesHeight(l.title, CardDelegate::titleFont()) + 2;
-    l.extraTop = l.infoTop + linesHeight(l.info, CardDelegate::smallFont())
+    l.infoTop = l.titleTop + CardDelegate::linesHeight(l.title, CardDelegate::titleFont()) + 2;
+    l.extraTop = l.infoTop + CardDelegate::linesHeight(l.info, CardDelegate::smallFont())
         + (extra == CourseExtra::progress ? 8 : 6);
     l.doneTop = l.extraTop + kBarHeight + 4;
     return l;
@@ -145,7 +134,8 @@ LessonLayout lessonLayout(
     l.title = titleLines(lessonTitle(lesson, position), title, l.width);
     l.info = oneLine(lessonInfo(lesson, position), CardDelegate::smallFont(), l.width);
 
-    int column = linesHeight(l.title, title) + 2 + linesHeight(l.info, CardDelegate::smallFont());
+    int column = CardDelegate::linesHeight(l.title, title) + 2
+        + CardDelegate::linesHeight(l.info, CardDelegate::smallFont());
     if (lessonShowsBar(lesson)) {
         column += 6 + kBarHeight;
     }
@@ -155,8 +145,8 @@ LessonLayout lessonLayout(
     l.thumb = QRect(content.left(), middle - kThumb.height() / 2, kThumb.width(), kThumb.height());
     l.mark = QRect(content.right() + 1 - kMark, middle - kMark / 2, kMark, kMark);
     l.titleTop = middle - column / 2;
-    l.infoTop = l.titleTop + linesHeight(l.title, title) + 2;
-    l.barTop = l.infoTop + linesHeight(l.info, CardDelegate::smallFont()) + 6;
+    l.infoTop = l.titleTop + CardDelegate::linesHeight(l.title, title) + 2;
+    l.barTop = l.infoTop + CardDelegate::linesHeight(l.info, CardDelegate::smallFont()) + 6;
     return l;
 }
 
@@ -185,15 +175,15 @@ RoomLayout roomLayout(const RoomCard &room, const QRect &content)
     const int width = std::max(1, content.right() + 1 - kChevron - kColumnGap - l.left);
     l.title = titleLines(room.title, CardDelegate::titleFont(), width);
     l.line = oneLine(roomLine(room), roomLineFont(room), width);
-    const int column = linesHeight(l.title, CardDelegate::titleFont()) + 2
-        + linesHeight(l.line, roomLineFont(room));
+    const int column = CardDelegate::linesHeight(l.title, CardDelegate::titleFont()) + 2
+        + CardDelegate::linesHeight(l.line, roomLineFont(room));
     l.height = std::max(kSquare, column);
 
     const int middle = content.top() + std::max(content.height(), l.height) / 2;
     l.square = QRect(content.left(), middle - kSquare / 2, kSquare, kSquare);
     l.chevron = QRect(content.right() + 1 - kChevron, middle - kChevron / 2, kChevron, kChevron);
     l.titleTop = middle - column / 2;
-    l.lineTop = l.titleTop + linesHeight(l.title, CardDelegate::titleFont()) + 2;
+    l.lineTop = l.titleTop + CardDelegate::linesHeight(l.title, CardDelegate::titleFont()) + 2;
     return l;
 }
 
@@ -354,8 +344,8 @@ void CourseTilePainter::paint(QPainter &painter, const QRect &content, const Cou
 {
     const CourseLayout l = courseLayout(course, content);
     paintThumb(painter, l.thumb, course.thumbnailUrl, u"school");
-    CardDelegate::drawLines(
-        painter, QPoint(l.left, l.titleTop), l.title, CardDelegate::titleFont(), titleColor());
+    CardDelegate::drawLines(painter, QPoint(l.left, l.titleTop), l.title, CardDelegate::titleFont(),
+        CardDelegate::titleColor());
     CardDelegate::drawLines(painter, QPoint(l.left, l.infoTop), l.info, CardDelegate::smallFont(),
         CardDelegate::smallColor());
     switch (courseExtra(course)) {
@@ -386,7 +376,7 @@ void LessonTilePainter::paint(
     const LessonLayout l = lessonLayout(lesson, position, content);
     paintThumb(painter, l.thumb, lesson.thumbnailUrl, u"play_circle_outline");
     CardDelegate::drawLines(painter, QPoint(l.left, l.titleTop), l.title,
-        CardDelegate::titleFont(QFont::DemiBold), titleColor());
+        CardDelegate::titleFont(QFont::DemiBold), CardDelegate::titleColor());
     CardDelegate::drawLines(painter, QPoint(l.left, l.infoTop), l.info, CardDelegate::smallFont(),
         CardDelegate::smallColor());
     if (lessonShowsBar(lesson)) {
@@ -420,8 +410,8 @@ void RoomTilePainter::paint(QPainter &painter, const QRect &content, const RoomC
         l.square.center().x() - kIcon / 2 + 1, l.square.center().y() - kIcon / 2 + 1, kIcon, kIcon);
     drawIcon(
         painter, icon, room.isLive ? u"sensors" : u"event", room.isLive ? C::danger : C::primary);
-    CardDelegate::drawLines(
-        painter, QPoint(l.left, l.titleTop), l.title, CardDelegate::titleFont(), titleColor());
+    CardDelegate::drawLines(painter, QPoint(l.left, l.titleTop), l.title, CardDelegate::titleFont(),
+        CardDelegate::titleColor());
     CardDelegate::drawLines(painter, QPoint(l.left, l.lineTop), l.line, roomLineFont(room),
         room.isLive ? C::danger : CardDelegate::smallColor());
     drawIcon(painter, l.chevron, u"chevron_right", C::hint);
@@ -449,7 +439,7 @@ void InstructorTilePainter::paint(
     painter.setPen(C::primary);
     painter.drawText(l.avatar, Qt::AlignCenter, initialOf(instructor.name));
     CardDelegate::drawElided(
-        painter, l.name, CardDelegate::titleFont(), titleColor(), instructor.name);
+        painter, l.name, CardDelegate::titleFont(), CardDelegate::titleColor(), instructor.name);
     CardDelegate::drawElided(painter, l.counts, CardDelegate::smallFont(),
         CardDelegate::smallColor(), instructorCounts(instructor));
     drawIcon(painter, l.chevron, u"chevron_right", C::hint);

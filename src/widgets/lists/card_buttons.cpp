@@ -90,6 +90,9 @@ void paint(QPainter &painter, const QRect &box, const Button &button)
     case Style::dangerText:
         foreground = button.enabled ? C::danger : muted;
         break;
+    case Style::successText:
+        foreground = button.enabled ? C::success : muted;
+        break;
     }
     int x = box.left() + kPadX;
     if (!button.icon.isEmpty()) {

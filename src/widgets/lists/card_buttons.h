@@ -18,7 +18,7 @@ namespace card_buttons {
 
 /// How a button looks.
 /// `offText` is a switch that is off: grey, and still pressed like any other.
-enum class Style { filled, outlined, text, offText, dangerText };
+enum class Style { filled, outlined, text, offText, dangerText, successText };
 
 struct Button
 {

@@ -214,6 +214,11 @@ QColor CardDelegate::smallColor()
     return AppTheme::textColor(AppTheme::TextRole::tileSubtitle);
 }
 
+QColor CardDelegate::titleColor()
+{
+    return AppTheme::textColor(AppTheme::TextRole::tileTitle);
+}
+
 int CardDelegate::textWidth(const QFont &font, const QString &text)
 {
     return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
@@ -226,6 +231,11 @@ void CardDelegate::drawElided(QPainter &painter, const QRect &area, const QFont 
     painter.setPen(color);
     painter.drawText(area, align | Qt::AlignVCenter,
         QFontMetrics(font).elidedText(text, Qt::ElideRight, area.width()));
+}
+
+int CardDelegate::linesHeight(const QStringList &lines, const QFont &font)
+{
+    return int(lines.size()) * QFontMetrics(font).lineSpacing();
 }
 
 void CardDelegate::drawLines(QPainter &painter, QPoint topLeft, const QStringList &lines,
@@ -299,8 +309,7 @@ CardDelegate::Tile CardDelegate::tileLayout(const QRect &content, int pictureSid
 
 void CardDelegate::paintTile(QPainter &painter, const Tile &tile, const QString &title)
 {
-    drawElided(painter, tile.title, titleFont(), AppTheme::textColor(AppTheme::TextRole::tileTitle),
-        title);
+    drawElided(painter, tile.title, titleFont(), titleColor(), title);
     drawLines(painter, tile.descriptionTop, tile.description, smallFont(), smallColor());
     painter.drawPixmap(
         tile.chevron, Icons::pixmap(u"chevron_right", C::hint, kTileChevron, pixelRatio(painter)));

@@ -74,12 +74,16 @@ public:
     [[nodiscard]] static QFont smallFont(QFont::Weight weight = QFont::Normal);
     /// The colour of those small muted lines.
     [[nodiscard]] static QColor smallColor();
+    /// The colour of the list tile's title.
+    [[nodiscard]] static QColor titleColor();
     /// The least whole width in which `text` shows uncut in `font`: its advance rounded up,
     /// where QFontMetrics rounds down and the ellipsis then takes the last letters.
     [[nodiscard]] static int textWidth(const QFont &font, const QString &text);
     /// `text` on one line of `area`, vertically centred, cut with an ellipsis.
     static void drawElided(QPainter &painter, const QRect &area, const QFont &font,
         const QColor &color, const QString &text, Qt::Alignment align = Qt::AlignLeft);
+    /// The height drawLines() takes for `lines` in `font`.
+    [[nodiscard]] static int linesHeight(const QStringList &lines, const QFont &font);
     /// `lines` under one another from `topLeft`.
     static void drawLines(QPainter &painter, QPoint topLeft, const QStringList &lines,
         const QFont &font, const QColor &color);

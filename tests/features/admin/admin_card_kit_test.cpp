@@ -43,24 +43,37 @@ QStringList overlaps(const admin_person_card::Layout &l)
         { QStringLiteral("endMark"), l.endMark }, { QStringLiteral("avatar"), l.avatar },
         { QStringLiteral("endAmount"), l.endAmount }, { QStringLiteral("chevron"), l.chevron },
         { QStringLiteral("picture"), l.picture } };
-    for (qsizetype i = 0; i < l.badges.size(); ++i) {
-        parts.append({ QStringLiteral("badge%1").arg(i), l.badges.at(i) });
+    { QStringLiteral("factsFigure"), l.factsFigure }, { QStringLiteral("factsLine"), l.factsLine },
+    {
+        QStringLiteral("bar"), l.bar
     }
-    for (qsizetype i = 0; i < l.lines.size(); ++i) {
-        parts.append({ QStringLiteral("line%1").arg(i), l.lines.at(i) });
+};
+const auto named = [&parts](const char *name, const QList<QRect> &boxes) {
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        parts.append({ QLatin1String(name) + QString::number(i), boxes.at(i) });
     }
-    for (qsizetype i = 0; i < l.buttons.size(); ++i) {
-        parts.append({ QStringLiteral("button%1").arg(i), l.buttons.at(i) });
-    }
-    QStringList found;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        for (qsizetype j = i + 1; j < parts.size(); ++j) {
-            if (parts.at(i).second.intersects(parts.at(j).second)) {
-                found << parts.at(i).first + QLatin1Char('/') + parts.at(j).first;
-            }
+};
+named("titleLink", l.titleLinks);
+named("link", l.links);
+named("fact", l.facts);
+for (qsizetype i = 0; i < l.badges.size(); ++i) {
+    parts.append({ QStringLiteral("badge%1").arg(i), l.badges.at(i) });
+}
+for (qsizetype i = 0; i < l.lines.size(); ++i) {
+    parts.append({ QStringLiteral("line%1").arg(i), l.lines.at(i) });
+}
+for (qsizetype i = 0; i < l.buttons.size(); ++i) {
+    parts.append({ QStringLiteral("button%1").arg(i), l.buttons.at(i) });
+}
+QStringList found;
+for (qsizetype i = 0; i < parts.size(); ++i) {
+    for (qsizetype j = i + 1; j < parts.size(); ++j) {
+        if (parts.at(i).second.intersects(parts.at(j).second)) {
+            found << parts.at(i).first + QLatin1Char('/') + parts.at(j).first;
         }
     }
-    return found;
+}
+return found;
 }
 
 QPixmap badgeOf(const QString &text)
@@ -150,6 +163,20 @@ private Q_SLOTS:
         QTest::newRow("a picture's note beside the buttons") << proof << 420;
         proof.picture = admin_person_card::Picture {};
         QTest::newRow("a picture loading") << proof << 420;
+        Card plan;
+        plan.titleLinks = { { longText, Qt::black, QStringLiteral("product") },
+            { QStringLiteral(" · "), Qt::black, {} }, { QStringLiteral("Ada"), Qt::black, {} } };
+        plan.cornerBadge = badgeOf(QStringLiteral("Ends today"));
+        plan.lines = lines;
+        plan.links = { { QStringLiteral("Gold"), Qt::blue, QStringLiteral("plan") },
+            { QStringLiteral("ends 2025-03-01"), Qt::blue, QStringLiteral("ends") },
+            { QStringLiteral("Account: ") + longText, Qt::gray, {} } };
+        plan.facts = { { QStringLiteral("Bought"), QStringLiteral("1 Mar 2025") },
+            { QStringLiteral("Ends"), QStringLiteral("1 Apr 2025"), true } };
+        plan.factsEnd = admin_person_card::FactsEnd { QStringLiteral("USD 19.999"),
+            QStringLiteral("3 customers · auto-renew") };
+        plan.bar = admin_person_card::Bar { 0.5, Qt::green, Qt::lightGray };
+        QTest::newRow("links, facts and a bar") << plan << 500;
     }
 
     void partsOfACardNeverOverlap()
@@ -160,9 +187,12 @@ private Q_SLOTS:
         const admin_person_card::Layout l = admin_person_card::layout(card, content);
         QCOMPARE(overlaps(l), QStringList());
         QCOMPARE(l.endMark.isNull(), card.endMark.isNull());
-        for (const QRect &box : l.badges + l.lines + l.buttons
+        for (const QRect &box : l.badges + l.lines + l.buttons + l.titleLinks + l.links + l.facts
                 + QList<QRect> { l.title, l.cornerBadge, l.amount, l.ago, l.endBadge, l.endMark,
                     l.endAmount, l.chevron, l.picture }) {
+            l.endAmount, l.chevron, l.factsFigure, l.factsLine, l.bar
+        })
+        {
             if (!box.isNull()) {
                 QVERIFY2(box.left() >= content.left() && box.right() <= content.right(),
                     qPrintable(QStringLiteral("%1..%2").arg(box.left()).arg(box.right())));
@@ -171,6 +201,13 @@ private Q_SLOTS:
         QVERIFY(l.height >= (l.lines.isEmpty() ? l.title : l.lines.constLast()).bottom() + 1
                 - qMin(l.title.top(), content.top()));
         QVERIFY(l.picture.isNull() || l.height >= l.picture.bottom() + 1 - l.title.top());
+        const QRect title = l.title.isNull() ? l.titleLinks.constFirst() : l.title;
+        QVERIFY(l.height >= (l.lines.isEmpty() ? title : l.lines.constLast()).bottom() + 1
+                - qMin(title.top(), content.top()));
+        if (!l.bar.isNull()) { // the bar is the foot, and the height counts it
+            QVERIFY(l.bar.top() > l.facts.constFirst().bottom());
+            QCOMPARE(admin_person_card::height(card, width), l.bar.bottom() + 1 - content.top());
+        }
     }
 
     void badgesWrapOntoRowsThatTheHeightCounts()
@@ -203,6 +240,79 @@ private Q_SLOTS:
 
         card.title = QStringLiteral("Short");
         QCOMPARE(admin_person_card::layout(card, QRect(0, 0, 300, 0)).titleText, card.title);
+    }
+
+    void titleLinksShareTheLineWhenTheyDoNotFit_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("firstWhole");
+        QTest::addColumn<bool>("secondWhole");
+        const QString longName = QStringLiteral("A very long name of a product ").repeated(3);
+        QTest::newRow("both fit") << "Writer"
+                                  << "Amina" << true << true;
+        QTest::newRow("the short one stays whole") << "Writer" << longName << true << false;
+        QTest::newRow("both long share evenly") << longName << longName << false << false;
+    }
+
+    void titleLinksShareTheLineWhenTheyDoNotFit()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, firstWhole);
+        QFETCH(bool, secondWhole);
+        admin_person_card::Card card;
+        card.cornerBadge = badgeOf(QStringLiteral("active"));
+        card.titleLinks = { { first, Qt::black, QStringLiteral("first") },
+            { QStringLiteral(" · "), Qt::black, {} },
+            { second, Qt::black, QStringLiteral("second") } };
+        const admin_person_card::Layout l = admin_person_card::layout(card, QRect(0, 0, 400, 0));
+        QCOMPARE(l.titleLinks.size(), 3);
+        QCOMPARE(l.titleLinkTexts.at(1), QStringLiteral(" · ")); // the narrow one keeps its room
+        QCOMPARE(l.titleLinkTexts.at(0) == first, firstWhole);
+        QCOMPARE(l.titleLinkTexts.at(2) == second, secondWhole);
+        QVERIFY(l.titleLinks.at(0).right() < l.titleLinks.at(1).left());
+        QVERIFY(l.titleLinks.at(1).right() < l.titleLinks.at(2).left());
+        QVERIFY(l.titleLinks.at(2).right() < l.cornerBadge.left());
+        if (!firstWhole && !secondWhole) {
+            QVERIFY(qAbs(l.titleLinks.at(0).width() - l.titleLinks.at(2).width()) <= 1);
+        }
+    }
+
+    void aClickOnALinkReportsItsNameAndPlainTextOpens()
+    {
+        RecordListModel<Entry> model;
+        model.apply({ { 1, QStringLiteral("First") } });
+        QStringList clicked;
+        QList<qint64> opened;
+        auto *delegate = new Delegate({ .title = &Entry::title,
+            .links = [](const Entry &) -> QList<Delegate::Link> {
+                return { { QStringLiteral("Gold"), Qt::blue, QStringLiteral("plan") },
+                    { QStringLiteral("12d left"), Qt::gray, {} } };
+            },
+            .onLink
+            = [&clicked](const Entry &entry,
+                  const QString &name) { clicked << entry.title + QLatin1Char(':') + name; } });
+        CardListView view;
+        delegate->setParent(&view);
+        view.setItemDelegate(delegate);
+        view.setModel(&model);
+        view.setOnOpen([&](const QModelIndex &index) { opened << recordAt<Entry>(index)->id; });
+        view.resize(600, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        const QModelIndex first = model.index(0, 0);
+        const admin_person_card::Layout l
+            = delegate->layoutAt(model.at(0), view.visualRect(first), first);
+        QCOMPARE(l.links.size(), 2);
+        QCOMPARE(delegate->namedLinks(model.at(0), view.visualRect(first), first).size(), 1);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, l.links.at(0).center());
+        QCOMPARE(clicked, QStringList { QStringLiteral("First:plan") });
+        QVERIFY(opened.isEmpty());
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, l.links.at(1).center());
+        QTRY_COMPARE(opened, QList<qint64> { 1 });
+        QCOMPARE(clicked.size(), 1);
     }
 
     void aClickOnAButtonReportsItsNameAndRecordAndOpensNothing_data()

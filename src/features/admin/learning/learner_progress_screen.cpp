@@ -1,7 +1,9 @@
 #include "features/admin/learning/learner_progress_screen.h"
 
 #include "core/providers/provider_container.h"
-#include "features/admin/learning/learning_extras_kit.h"
+#include "data/admin/admin_learning_extras_repository.h"
+#include "features/admin/learning/learning_feedback.h"
+#include "features/admin/learning/learning_texts.h"
 #include "widgets/async_value_view.h"
 #include "widgets/progress_line.h"
 #include "widgets/quib/quib_badge.h"
@@ -13,7 +15,14 @@
 
 namespace learner_progress_screen {
 
-using namespace learning_extras;
+using namespace learning_texts;
+
+/// A learner's report; each page reads its own (its number), also for a learner shown twice.
+const FutureFamily<LearnerReport, std::pair<qint64, int>> reportProvider(
+    [](Ref ref, std::pair<qint64, int> read) {
+        return ref.read(learningExtrasRepositoryProvider).learner(read.first);
+    });
+int reads = 0;
 
 void addTotals(AdminDetailColumn &column, const LearnerReport &reply)
 {
@@ -38,7 +47,7 @@ QWidget *courseCard(const LearnerCourse &course)
     auto *badge = new QuibBadge(course.percentText + u'%',
         course.percent >= 100 ? QuibAppearance::success : QuibAppearance::info);
     badge->setObjectName(QStringLiteral("coursePercent"));
-    column->addWidget(titleLine(course.title, badge));
+    column->addWidget(AdminDetailColumn::titleLine(course.title, badge));
     column->addWidget(new ProgressLine(course.wholePercent));
     const QString enrolled = course.enrolled
         ? QStringLiteral(" · enrolled ") + when(course.enrolledAt, QStringLiteral("d MMM y"))
@@ -58,7 +67,7 @@ QWidget *lessonCard(const LearnerLesson &lesson)
     QWidget *done = lesson.completed
         ? new QuibBadge(QStringLiteral("Done"), QuibAppearance::success)
         : nullptr;
-    column->addWidget(titleLine(lesson.title, done));
+    column->addWidget(AdminDetailColumn::titleLine(lesson.title, done));
     column->addWidget(labels::text(lesson.course + QStringLiteral(" · ")
             + duration(lesson.watchedSeconds) + QStringLiteral(" of ")
             + duration(lesson.durationSeconds) + QStringLiteral(" · ") + when(lesson.lastWatchedAt),
@@ -112,14 +121,12 @@ QWidget *content(const LearnerReport &reply)
 
 LearnerProgressScreen::LearnerProgressScreen(qint64 userId, const QString &name, QWidget *parent)
     : AdminDetailPage(name, parent)
-    , m_view(new learning_extras::ExtrasReadView(
-          learning_extras::ExtrasReadView::reading<LearnerReport>(
-              [userId] {
-                  return providers().read(learningExtrasRepositoryProvider).learner(userId);
-              },
-              [](const LearnerReport &reply) { return learner_progress_screen::content(reply); }),
-          learning_extras::ExtrasReadView::Rereads::never))
+    , m_view(watchAsync(this,
+          learner_progress_screen::reportProvider({ userId, ++learner_progress_screen::reads }),
+          [](const LearnerReport &reply) { return learner_progress_screen::content(reply); }))
 {
+    // Read once: no "Retry", F5 or refresh; the page is opened again for a new read.
+    m_view->setErrorLook(learning_feedback::readLook());
     m_view->setObjectName(QStringLiteral("learnerProgress"));
     showView(m_view, nullptr);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "features/admin/admin_detail_page.h"
-#include "features/admin/learning/learning_extras_kit.h"
 
 /// One member's progress: totals, each course with its completion, the lessons watched last
 /// and the live classes attended. Read once, when it opens.
@@ -13,8 +12,8 @@ public:
     LearnerProgressScreen(qint64 userId, const QString &name, QWidget *parent = nullptr);
     ~LearnerProgressScreen() override;
 
-    [[nodiscard]] learning_extras::ExtrasReadView *view() const { return m_view; }
+    [[nodiscard]] AsyncValueViewBase *view() const { return m_view; }
 
 private:
-    learning_extras::ExtrasReadView *m_view;
+    AsyncValueViewBase *m_view;
 };

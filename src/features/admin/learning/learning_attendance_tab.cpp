@@ -3,7 +3,7 @@
 #include "core/action_runner.h"
 #include "core/providers/provider_container.h"
 #include "features/admin/admin_person_card.h"
-#include "features/admin/learning/learning_extras_kit.h"
+#include "features/admin/learning/learning_texts.h"
 #include "features/admin/learning/live_room_admin_screen.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
@@ -41,7 +41,7 @@ QCoro::Task<AttendancePage> attendancePage(ProviderContainer &c, qint64 page)
 
 QString spanLine(const AttendanceSession &session)
 {
-    using namespace learning_extras;
+    using namespace learning_texts;
     const QString span = session.ended
         ? QStringLiteral(" → ") + when(session.endedAt, QStringLiteral("HH:mm"))
         : QStringLiteral(" · live");
@@ -51,7 +51,7 @@ QString spanLine(const AttendanceSession &session)
 QString countLine(const AttendanceSession &session)
 {
     return session.attendees + QStringLiteral(" attended · peak ") + session.peak
-        + QStringLiteral(" · about ") + learning_extras::duration(session.averageSeconds)
+        + QStringLiteral(" · about ") + learning_texts::duration(session.averageSeconds)
         + QStringLiteral(" each");
 }
 

@@ -4,8 +4,6 @@
 #include "features/admin/admin_action.h"
 #include "features/admin/learning/category_sheet.h"
 #include "features/admin/learning/learning_feedback.h"
-#include "features/admin/learning/learning_row_delegate.h"
-#include "theme/theme_colors.h"
 #include "widgets/quib/quib_button.h"
 
 QString categoryCardLine(const AdminLearningCategory &category)
@@ -15,40 +13,48 @@ QString categoryCardLine(const AdminLearningCategory &category)
         + QString::number(category.roomsCount) + QStringLiteral(" classes");
 }
 
+namespace learning_categories_tab {
+const QString kTrash = QStringLiteral("Move to trash");
+} // namespace learning_categories_tab
+
+using namespace learning_categories_tab;
+
 LearningCategoriesTab::LearningCategoriesTab(QWidget *parent)
     : CardListPage(QStringLiteral("Categories"), parent)
     , m_overview([this] {
         if (m_new) {
             m_new->setVisible(m_overview.canManage());
-            if (list()) {
-                list()->viewport()->update();
+            if (CardListView *rows = list()) {
+                rows->doItemsLayout(); // the trash buttons come or go
+                rows->viewport()->update();
             }
         }
     })
 {
-    auto *delegate = new LearningRowDelegate<AdminLearningCategory>(
-        [this](const AdminLearningCategory &category) {
-            learning_rows::Row row { category.name, { categoryCardLine(category) }, {} };
-            if (m_overview.canManage()) {
-                row.buttons.append({ QStringLiteral("delete_outline"), ThemeColors::danger,
-                    QStringLiteral("Move to trash") });
-            }
-            return row;
+    using Delegate = AdminCardDelegate<AdminLearningCategory>;
+    m_delegate = new Delegate({ .title = &AdminLearningCategory::name,
+        .subtitle = [](const AdminLearningCategory &category) -> QList<Delegate::Line> {
+            return { { categoryCardLine(category), CardDelegate::smallColor() } };
         },
-        [this](const AdminLearningCategory &category, int) { trash(category); });
+        .buttons = [this](const AdminLearningCategory &) -> QList<Delegate::Button> {
+            if (!m_overview.canManage()) {
+                return {};
+            }
+            return { { kTrash,
+                { QString(), QStringLiteral("delete_outline"),
+                    card_buttons::Style::dangerText } } };
+        },
+        .onButton
+        = [this](const AdminLearningCategory &category, const QString &) { trash(category); } });
     watchList(adminLearningCategoriesProvider,
         Cards<AdminLearningCategory> { .name = QStringLiteral("categoryList"),
             .emptyText = QStringLiteral("No categories yet."),
-            .delegate = delegate,
+            .delegate = m_delegate,
             .text = [](const AdminLearningCategory &c) -> QString {
                 return c.name + QStringLiteral(", ") + categoryCardLine(c);
             },
-            .open =
-                [this, delegate](const AdminLearningCategory &c) {
-                    if (!delegate->takeButtonPress() && m_overview.canManage()) {
-                        edit(c);
-                    }
-                } });
+            .open = [this](const AdminLearningCategory &c) { edit(c); },
+            .opens = [this](const AdminLearningCategory &) { return m_overview.canManage(); } });
     m_new = setPrimaryAction(
         QStringLiteral("Category"), QStringLiteral("add"), [this] { edit(std::nullopt); });
     m_new->setObjectName(QStringLiteral("newCategory"));
@@ -56,6 +62,11 @@ LearningCategoriesTab::LearningCategoriesTab(QWidget *parent)
 }
 
 LearningCategoriesTab::~LearningCategoriesTab() = default;
+
+admin_person_card::Layout LearningCategoriesTab::rowLayout(int row) const
+{
+    return m_delegate->layoutInView(list(), row);
+}
 
 void LearningCategoriesTab::edit(std::optional<AdminLearningCategory> category)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/admin/admin_person_card.h"
 #include "features/admin/learning/learning_overview_watch.h"
 #include "widgets/lists/card_list_page.h"
 
@@ -22,6 +23,8 @@ public:
     ~LearningCategoriesTab() override;
 
     [[nodiscard]] QuibButton *newButton() const { return m_new; }
+    /// Where `row`'s card puts its parts in the list (its trash button).
+    [[nodiscard]] admin_person_card::Layout rowLayout(int row) const;
 
     /// Opens the sheet for `category` (a new one when absent) and saves what it gives. A save
     /// the server refuses opens the sheet again holding what was typed.
@@ -30,5 +33,6 @@ public:
 
 private:
     QuibButton *m_new = nullptr;
+    AdminCardDelegate<AdminLearningCategory> *m_delegate = nullptr;
     LearningOverviewWatch m_overview;
 };

@@ -1,5 +1,6 @@
 #include "features/admin/learning/learning_extras_list.h"
 
+#include "features/admin/learning/learning_feedback.h"
 #include "widgets/lists/card_list_view.h"
 
 namespace learning_extras {
@@ -12,7 +13,7 @@ ExtrasListPage::~ExtrasListPage() = default;
 
 void ExtrasListPage::extrasLook()
 {
-    view().setErrorLook(readLook());
+    view().setErrorLook(learning_feedback::readLook());
 }
 
 void ExtrasListPage::repaintRows()

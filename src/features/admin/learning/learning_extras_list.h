@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/api_exception.h"
 #include "data/admin/admin_learning_extras_repository.h"
 #include "features/admin/admin_list_page.h"
 #include "features/admin/admin_person_card.h"
-#include "features/admin/learning/learning_extras_kit.h"
 #include "widgets/lists/card_list_view.h"
 
 #include <QCoro/QCoroTask>
@@ -75,7 +75,7 @@ protected:
         addTotalLine(false);
         setReloadOnRepeat(true);
         setLoadMoreFailureText([](const QString &message, const ApiException *api) {
-            return api ? errorText(*api) : message;
+            return api ? strictFieldError(*api) : message;
         });
         watchPages<Listed<RowOf<Page>>, ListedPage<Page>>(
             provider,
@@ -102,12 +102,7 @@ protected:
     [[nodiscard]] admin_person_card::Layout layoutOf(
         const AdminCardDelegate<T> *delegate, int row) const
     {
-        const QModelIndex index = model()->index(row, 0);
-        const T *record = recordAt<T>(index);
-        if (!record || !list()) {
-            return {};
-        }
-        return delegate->layoutAt(*record, list()->visualRect(index), index);
+        return delegate->layoutInView(list(), row);
     }
 
     /// Paints the rows again: what they show changed without a new row (rights came).

@@ -2,7 +2,7 @@
 
 #include "core/providers/provider_container.h"
 #include "features/admin/admin_action.h"
-#include "features/admin/learning/learning_extras_kit.h"
+#include "features/admin/admin_common.h"
 #include "features/admin/learning/learning_feedback.h"
 #include "features/kit/person_search_sheet.h"
 #include "widgets/lists/card_list_view.h"
@@ -160,9 +160,9 @@ void LearningInstructorsTab::grant()
 void LearningInstructorsTab::remove(qint64 id)
 {
     AdminAction(this)
-        .text(learning_extras::reasonQuestion(QStringLiteral("Remove instructor access"),
+        .text(admin_common::reasonQuestion(QStringLiteral("Remove instructor access"),
             QStringLiteral("Why? Their rooms, lessons and courses stay in place."),
-            QStringLiteral("Remove")))
+            QStringLiteral("Remove"), 3))
         .refresh({ adminInstructorsProvider })
         .sendText([id](QString reason) {
             return learning_feedback::worded(

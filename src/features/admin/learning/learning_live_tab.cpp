@@ -1,6 +1,9 @@
 #include "features/admin/learning/learning_live_tab.h"
 
-#include "features/admin/learning/learning_extras_kit.h"
+#include "data/admin/admin_learning_extras_repository.h"
+#include "features/admin/admin_detail_column.h"
+#include "features/admin/learning/learning_feedback.h"
+#include "features/admin/learning/learning_texts.h"
 #include "features/admin/learning/live_room_admin_screen.h"
 #include "theme/theme_colors.h"
 #include "widgets/pages/scroll_column.h"
@@ -17,7 +20,15 @@
 
 namespace learning_live_tab {
 
-using namespace learning_extras;
+using namespace learning_texts;
+
+/// One read of the overview, with the check or not: each has its number, so that each starts
+/// afresh.
+const FutureFamily<LiveOverview, std::pair<bool, int>> overviewProvider(
+    [](Ref ref, std::pair<bool, int> read) {
+        return ref.read(learningExtrasRepositoryProvider).live(read.first);
+    });
+int reads = 0;
 
 QString yesNo(bool yes)
 {
@@ -42,7 +53,7 @@ QWidget *serverCard(const LiveOverview &reply, const std::function<void()> &chec
         ? new QuibBadge(QStringLiteral("Configured"), QuibAppearance::success)
         : new QuibBadge(QStringLiteral("Not configured"), QuibAppearance::danger);
     state->setObjectName(QStringLiteral("serverState"));
-    column->addWidget(titleLine(provider.label, state));
+    column->addWidget(AdminDetailColumn::titleLine(provider.label, state));
     if (provider.serverUrl) {
         column->addWidget(labels::text(*provider.serverUrl, AppTheme::TextRole::bodySmall));
     }
@@ -95,8 +106,8 @@ QWidget *liveRow(const LiveNowRow &row)
 {
     auto *box = new QWidget;
     QVBoxLayout *column = newColumn(box, 2);
-    column->addWidget(
-        titleLine(row.title, new QuibBadge(QStringLiteral("Live"), QuibAppearance::danger)));
+    column->addWidget(AdminDetailColumn::titleLine(
+        row.title, new QuibBadge(QStringLiteral("Live"), QuibAppearance::danger)));
     QString host = hostLine(row.hostName);
     if (row.category) {
         host += QStringLiteral(" · ") + *row.category;
@@ -141,16 +152,22 @@ void addSection(QVBoxLayout *column, const QString &label, const std::vector<Row
 } // namespace learning_live_tab
 
 LearningLiveTab::LearningLiveTab(QWidget *parent)
-    : ExtrasReadView(
-        reading<LiveOverview>(
-            [this] { return providers().read(learningExtrasRepositoryProvider).live(m_check); },
-            [this](const LiveOverview &reply) { return build(reply); }),
-        Rereads::always, parent)
+    : AsyncValueView<LiveOverview>(
+        learning_live_tab::overviewProvider({ false, ++learning_live_tab::reads }),
+        [this](const LiveOverview &reply) { return build(reply); }, {}, parent)
 {
+    setRefresh(learning_feedback::readAgain(this, [this] { load(); }));
+    setErrorLook(learning_feedback::readLook());
     setObjectName(QStringLiteral("learningLive"));
 }
 
 LearningLiveTab::~LearningLiveTab() = default;
+
+void LearningLiveTab::load()
+{
+    watch(learning_live_tab::overviewProvider({ m_check, ++learning_live_tab::reads }),
+        learning_feedback::readAgain(this, [this] { load(); }));
+}
 
 void LearningLiveTab::checkServer()
 {

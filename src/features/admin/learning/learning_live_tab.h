@@ -1,12 +1,12 @@
 #pragma once
 
-#include "features/admin/learning/learning_extras_kit.h"
 #include "models/admin/admin_learning_extras.h"
+#include "widgets/async_value_view.h"
 
 /// "Live": the video server's state with a check on request, the classes live now and the
 /// sessions that ended lately; a class opens its moderation screen. Kept while other tabs
 /// show, it keeps its reply and, once asked, checks the server at every load.
-class LearningLiveTab : public learning_extras::ExtrasReadView
+class LearningLiveTab : public AsyncValueView<LiveOverview>
 {
     Q_OBJECT
 
@@ -21,6 +21,8 @@ public:
 
 private:
     QWidget *build(const LiveOverview &reply);
+    /// Reads afresh, the spinner showing until the reply comes.
+    void load();
 
     bool m_check = false;
 };

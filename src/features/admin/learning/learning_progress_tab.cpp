@@ -4,7 +4,7 @@
 #include "features/admin/admin_person_card.h"
 #include "features/admin/admin_search_field.h"
 #include "features/admin/learning/learner_progress_screen.h"
-#include "features/admin/learning/learning_extras_kit.h"
+#include "features/admin/learning/learning_texts.h"
 #include "features/admin/open_then_refresh.h"
 #include "widgets/forms/segmented_switch.h"
 #include "widgets/quib/quib_badge.h"
@@ -53,7 +53,7 @@ QString learnerCounts(const LearnerRow &learner)
 {
     return learner.enrolled + QStringLiteral(" courses · ") + learner.started
         + QStringLiteral(" lessons started · ") + learner.completed + QStringLiteral(" done · ")
-        + learning_extras::duration(learner.watchSeconds) + QStringLiteral(" watched");
+        + learning_texts::duration(learner.watchSeconds) + QStringLiteral(" watched");
 }
 
 QStringList linesOf(const ProgressRow &row)
@@ -61,8 +61,7 @@ QStringList linesOf(const ProgressRow &row)
     if (const auto *learner = std::get_if<LearnerRow>(&row)) {
         QStringList lines { learner->email, learnerCounts(*learner) };
         if (learner->hasLastActivity) {
-            lines << QStringLiteral("Last active ")
-                    + learning_extras::when(learner->lastActivityAt);
+            lines << QStringLiteral("Last active ") + learning_texts::when(learner->lastActivityAt);
         }
         return lines;
     }

@@ -2,7 +2,7 @@
 
 #include "core/providers/provider_container.h"
 #include "features/admin/admin_action.h"
-#include "features/admin/learning/learning_extras_kit.h"
+#include "features/admin/admin_common.h"
 #include "features/admin/learning/learning_feedback.h"
 #include "features/admin/learning/topic_sheet.h"
 #include "theme/icons.h"
@@ -181,8 +181,8 @@ void LearningTopicsTab::remove(const LearningTopic &topic)
         hint += u'\n' + topic.deleteImpact.join(u'\n');
     }
     AdminAction(this)
-        .text(learning_extras::reasonQuestion(
-            QStringLiteral("Delete topic"), hint, QStringLiteral("Delete")))
+        .text(admin_common::reasonQuestion(
+            QStringLiteral("Delete topic"), hint, QStringLiteral("Delete"), 3))
         .refresh({ adminTopicsProvider })
         .sendText([topicId = *id](QString reason) {
             return learning_feedback::worded(

@@ -3,7 +3,6 @@
 #include "core/format.h"
 #include "features/admin/learning/learning_feedback.h"
 #include "features/admin/learning/learning_list_query.h"
-#include "features/admin/learning/learning_row_delegate.h"
 #include "theme/theme_colors.h"
 #include "widgets/text/labels.h"
 
@@ -19,16 +18,8 @@ QString trashItemLine(const TrashItem &item)
 
 namespace learning_trash_tab {
 
-enum Button { restoreButton, purgeButton };
-
-learning_rows::Row rowOf(const TrashItem &item)
-{
-    const QString line = trashItemLine(item);
-    return { item.label, line.isEmpty() ? QStringList() : QStringList { line },
-        { { QStringLiteral("restore"), ThemeColors::success, QStringLiteral("Restore") },
-            { QStringLiteral("delete_forever"), ThemeColors::danger,
-                QStringLiteral("Delete for good") } } };
-}
+const QString kRestore = QStringLiteral("Restore");
+const QString kPurge = QStringLiteral("Delete for good");
 
 } // namespace learning_trash_tab
 
@@ -53,17 +44,36 @@ LearningTrashTab::LearningTrashTab(QWidget *parent)
     lineRow->addWidget(m_retention);
     addHeader(line);
     providers().set(adminTrashQueryProvider, LearningListQuery());
+    using Delegate = AdminCardDelegate<TrashItem>;
+    m_delegate = new Delegate({ .title = &TrashItem::label,
+        .subtitle = [](const TrashItem &item) -> QList<Delegate::Line> {
+            const QString line = trashItemLine(item);
+            if (line.isEmpty()) {
+                return {};
+            }
+            return { { line, CardDelegate::smallColor() } };
+        },
+        .buttons = [](const TrashItem &) -> QList<Delegate::Button> {
+            return {
+                { kRestore,
+                    { QString(), QStringLiteral("restore"), card_buttons::Style::successText } },
+                { kPurge,
+                    { QString(), QStringLiteral("delete_forever"),
+                        card_buttons::Style::dangerText } }
+            };
+        },
+        .onButton =
+            [this](const TrashItem &item, const QString &name) {
+                if (name == kRestore) {
+                    restore(item);
+                } else {
+                    purge(item);
+                }
+            } });
     watchList(adminTrashListProvider, &TrashPage::data,
         Cards<TrashItem> { .name = QStringLiteral("trashList"),
             .emptyText = QStringLiteral("The trash is empty."),
-            .delegate = new LearningRowDelegate<TrashItem>(&rowOf,
-                [this](const TrashItem &item, int button) {
-                    if (button == restoreButton) {
-                        restore(item);
-                    } else {
-                        purge(item);
-                    }
-                }),
+            .delegate = m_delegate,
             .text = [](const TrashItem &item) -> QString {
                 const QString line = trashItemLine(item);
                 return line.isEmpty() ? item.label : item.label + QStringLiteral(", ") + line;
@@ -73,6 +83,11 @@ LearningTrashTab::LearningTrashTab(QWidget *parent)
 }
 
 LearningTrashTab::~LearningTrashTab() = default;
+
+admin_person_card::Layout LearningTrashTab::rowLayout(int row) const
+{
+    return m_delegate->layoutInView(list(), row);
+}
 
 void LearningTrashTab::choose(const TrashTypeKey &type)
 {

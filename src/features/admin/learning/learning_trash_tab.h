@@ -2,6 +2,7 @@
 
 #include "data/admin/admin_learning_repository.h"
 #include "features/admin/admin_action.h"
+#include "features/admin/admin_person_card.h"
 #include "widgets/lists/card_list_page.h"
 
 class AdminFilterBar;
@@ -22,6 +23,8 @@ public:
 
     [[nodiscard]] AdminFilterBar *typeBar() const { return m_types; }
     [[nodiscard]] QLabel *retentionLine() const { return m_retention; }
+    /// Where `row`'s card puts its parts in the list ("Restore", then "Delete for good").
+    [[nodiscard]] admin_person_card::Layout rowLayout(int row) const;
     /// The type asked for; none until a chip is chosen (the server's choice).
     [[nodiscard]] const TrashTypeKey &chosenType() const;
 
@@ -38,5 +41,6 @@ private:
     QString m_shownType;
     AdminFilterBar *m_types;
     QLabel *m_retention;
+    AdminCardDelegate<TrashItem> *m_delegate = nullptr;
     ProviderSubscription m_pageWatch;
 };

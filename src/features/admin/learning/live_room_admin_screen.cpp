@@ -1,8 +1,10 @@
 #include "features/admin/learning/live_room_admin_screen.h"
 
+#include "data/admin/admin_learning_extras_repository.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/learning/learning_feedback.h"
+#include "features/admin/learning/learning_texts.h"
 #include "features/admin/learning/live_chat_list.h"
 #include "features/admin/open_then_refresh.h"
 #include "theme/icons.h"
@@ -18,7 +20,14 @@
 
 namespace live_room_admin_screen {
 
-using namespace learning_extras;
+using namespace learning_texts;
+
+/// One read of a room: each has its number, so that each starts afresh.
+const FutureFamily<LiveRoomReport, std::pair<qint64, int>> roomProvider(
+    [](Ref ref, std::pair<qint64, int> read) {
+        return ref.read(learningExtrasRepositoryProvider).liveRoom(read.first);
+    });
+int reads = 0;
 
 const QString kRemoved = QStringLiteral("Removed");
 
@@ -116,17 +125,23 @@ LiveRoomAdminScreen::LiveRoomAdminScreen(qint64 roomId, QWidget *parent)
     , m_roomId(roomId)
 {
     setObjectName(QStringLiteral("liveRoomAdmin"));
-    m_view = new learning_extras::ExtrasReadView(
-        learning_extras::ExtrasReadView::reading<LiveRoomReport>(
-            [roomId] {
-                return providers().read(learningExtrasRepositoryProvider).liveRoom(roomId);
-            },
-            [this](const LiveRoomReport &reply) { return build(reply); }),
-        learning_extras::ExtrasReadView::Rereads::whileShown);
-    showView(m_view, m_view->refreshButton(this));
+    m_view = watchAsync(
+        this, live_room_admin_screen::roomProvider({ roomId, ++live_room_admin_screen::reads }),
+        [this](const LiveRoomReport &reply) { return build(reply); },
+        learning_feedback::readAgain(this, [this] { load(); }));
+    m_view->setErrorLook(learning_feedback::readLook());
+    m_view->setRereadsAfterFailure(false);
+    showView(m_view, m_view->makeRefreshButton(this));
 }
 
 LiveRoomAdminScreen::~LiveRoomAdminScreen() = default;
+
+void LiveRoomAdminScreen::load()
+{
+    m_view->watch(
+        live_room_admin_screen::roomProvider({ m_roomId, ++live_room_admin_screen::reads }),
+        learning_feedback::readAgain(this, [this] { load(); }));
+}
 
 void LiveRoomAdminScreen::open(qint64 roomId)
 {
@@ -175,7 +190,7 @@ void LiveRoomAdminScreen::remove(qint64 messageId)
             .message = QStringLiteral("Hide this message from the class chat for everyone?"),
             .confirmLabel = QStringLiteral("Remove"),
             .variant = QuibVariant::danger })
-        .reload([this] { m_view->load(); })
+        .reload([this] { load(); })
         .send([roomId = m_roomId, messageId] {
             return learning_feedback::worded(providers()
                                                  .read(learningExtrasRepositoryProvider)

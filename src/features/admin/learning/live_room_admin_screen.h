@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/admin/admin_detail_page.h"
-#include "features/admin/learning/learning_extras_kit.h"
+#include "models/admin/admin_learning_extras.h"
 
 #include <QString>
 
@@ -22,14 +22,16 @@ public:
     /// Opens the room on the application's pages.
     static void open(qint64 roomId);
 
-    [[nodiscard]] learning_extras::ExtrasReadView &view() const { return *m_view; }
+    [[nodiscard]] AsyncValueViewBase &view() const { return *m_view; }
     /// The chat of the reply shown; null while none is.
     [[nodiscard]] LiveChatList *chat() const;
 
 private:
     QWidget *build(const LiveRoomReport &reply);
     void remove(qint64 messageId);
+    /// Reads the room afresh, the spinner showing until the reply comes.
+    void load();
 
     qint64 m_roomId;
-    learning_extras::ExtrasReadView *m_view;
+    AsyncValueView<LiveRoomReport> *m_view;
 };

@@ -2,8 +2,8 @@
 
 #include "data/admin/admin_system_repository.h"
 #include "features/admin/open_then_refresh.h"
-#include "features/admin/subscriptions/admin_subscription_card_delegate.h"
 #include "features/admin/subscriptions/admin_subscription_detail_screen.h"
+#include "features/admin/subscriptions/subscription_card.h"
 #include "features/admin/subscriptions/subscription_filter_chips.h"
 #include "theme/theme_colors.h"
 #include "widgets/text/labels.h"
@@ -57,7 +57,7 @@ AdminSubscriptionsScreen::AdminSubscriptionsScreen(QWidget *parent)
         },
         { .name = QStringLiteral("subscriptionList"),
             .emptyText = QStringLiteral("No subscriptions here."),
-            .delegate = new AdminSubscriptionCardDelegate(
+            .delegate = subscriptionCards(
                 [container](const AdminSubscription &subscription, SubscriptionField field) {
                     if (const auto filter = filterOf(subscription, field)) {
                         sub_filters::set(*container, filter->key, filter->value, filter->label);

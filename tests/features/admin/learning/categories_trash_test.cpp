@@ -2,7 +2,6 @@
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/learning/category_sheet.h"
 #include "features/admin/learning/learning_categories_tab.h"
-#include "features/admin/learning/learning_row_delegate.h"
 #include "features/admin/learning/learning_trash_tab.h"
 #include "learning_fixtures.h"
 #include "support/shown_navigator.h"
@@ -49,15 +48,12 @@ void typeReason(ShownNavigator &shown, const QString &reason)
     field->setText(reason);
 }
 
-/// Clicks button `button` at the end of row `row`.
-template <typename T> void clickRowButton(CardListPage *page, int row, int button)
+/// Clicks button `button` at the end of row `row` of `tab`.
+template <typename Tab> void clickRowButton(Tab *tab, int row, int button)
 {
-    QAbstractItemView *view = page->list();
-    auto *delegate = static_cast<LearningRowDelegate<T> *>(view->itemDelegate());
-    const QModelIndex index = view->model()->index(row, 0);
-    const QRect box = delegate->buttonRect(view->visualRect(index), index, button);
-    QVERIFY(!box.isEmpty());
-    clickRow(view, row, box.center());
+    const QList<QRect> boxes = tab->rowLayout(row).buttons;
+    QVERIFY(button < boxes.size());
+    clickRow(tab->list(), row, boxes[button].center());
 }
 
 } // namespace categories_trash_test
@@ -167,10 +163,7 @@ private Q_SLOTS:
         QTRY_VERIFY(app.container.read(adminLearningOverviewProvider).hasValue());
         QVERIFY(!tab->newButton()->isVisible());
         clickRow(tab->list(), 0);
-        auto *delegate = static_cast<LearningRowDelegate<AdminLearningCategory> *>(
-            tab->list()->itemDelegate());
-        const QModelIndex first = tab->list()->model()->index(0, 0);
-        QVERIFY(delegate->buttonRect(tab->list()->visualRect(first), first, 0).isEmpty());
+        QVERIFY(tab->rowLayout(0).buttons.isEmpty());
         QTest::qWait(0);
         QVERIFY(!liveSheet(shown));
     }
@@ -184,7 +177,7 @@ private Q_SLOTS:
         shown.navigator.open(tab);
         QTRY_VERIFY(tab->list());
         QTRY_VERIFY(tab->newButton()->isVisible());
-        clickRowButton<AdminLearningCategory>(tab, 0, 0);
+        clickRowButton(tab, 0, 0);
         QTRY_VERIFY(shown.prompt());
         QCOMPARE(shown.prompt()->findChild<QLabel *>(QStringLiteral("promptTitle"))->text(),
             QStringLiteral("Move \"Data\" to trash"));
@@ -262,8 +255,19 @@ private Q_SLOTS:
         QTRY_VERIFY(tab->list());
         QTRY_COMPARE(count(app.server, kGet, kCourses), 1);
         QTRY_COMPARE(count(app.server, kGet, kCategories), 1);
+        // The keyboard and screen readers reach the icon buttons by their tooltips' words.
+        const QModelIndex first = tab->list()->model()->index(0, 0);
+        QStringList reached;
+        for (const card_buttons::Placed &button :
+            static_cast<CardDelegate *>(tab->list()->itemDelegate())
+                ->pressableButtons(first, tab->list()->visualRect(first))) {
+            reached.append(button.name);
+        }
+        QCOMPARE(
+            reached, QStringList({ QStringLiteral("Restore"), QStringLiteral("Delete for good") }));
+        QCOMPARE(first.data(Qt::AccessibleTextRole).toString(), QStringLiteral("Old course"));
 
-        clickRowButton<TrashItem>(tab, 0, 0);
+        clickRowButton(tab, 0, 0);
         const QString path = kTrash + QStringLiteral("/course/5/restore");
         QTRY_COMPARE(count(app.server, kPost, path), 1);
         QVERIFY(!shown.prompt());
@@ -284,7 +288,7 @@ private Q_SLOTS:
         QTRY_VERIFY(tab->typeBar()->selected());
         const QString path = kTrash + QStringLiteral("/course/5");
 
-        clickRowButton<TrashItem>(tab, 0, 1);
+        clickRowButton(tab, 0, 1);
         QTRY_VERIFY(shown.prompt());
         QCOMPARE(shown.prompt()->findChild<QLabel *>(QStringLiteral("promptTitle"))->text(),
             QStringLiteral("Delete \"Old course\" for good?"));
@@ -292,7 +296,7 @@ private Q_SLOTS:
         QTest::qWait(0);
         QCOMPARE(count(app.server, kDelete, path), 0);
 
-        clickRowButton<TrashItem>(tab, 0, 1);
+        clickRowButton(tab, 0, 1);
         typeReason(shown, QStringLiteral("Spam"));
         shown.answer("promptConfirm");
         QTRY_COMPARE(count(app.server, kDelete, path), 1);

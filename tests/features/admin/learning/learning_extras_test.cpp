@@ -1,7 +1,7 @@
 #include "features/admin/admin_search_field.h"
 #include "features/admin/learning/admin_learning_screen.h"
-#include "features/admin/learning/learning_extras_kit.h"
 #include "features/admin/learning/learning_instructors_tab.h"
+#include "features/admin/learning/learning_texts.h"
 #include "features/admin/learning/learning_topics_tab.h"
 #include "features/admin/learning/topic_sheet.h"
 #include "features/kit/person_search_sheet.h"
@@ -160,7 +160,7 @@ private Q_SLOTS:
         if (!value.is_null()) {
             row["seconds"] = value;
         }
-        QCOMPARE(learning_extras::duration(extrasWholeNumber(row, "seconds").value_or(0)), text);
+        QCOMPARE(learning_texts::duration(extrasWholeNumber(row, "seconds").value_or(0)), text);
     }
 
     // A real the server sends where a whole number belongs is truncated when a 64-bit integer
@@ -196,8 +196,7 @@ private Q_SLOTS:
         QCOMPARE(extrasWholeNumber(row, "id"), number);
         QCOMPARE(LearningTopic::fromJson(row).id, number);
         QCOMPARE(AttendanceSession::fromJson(row).openableRoom(), number);
-        QCOMPARE(
-            learning_extras::duration(extrasWholeNumber(row, "seconds").value_or(0)), duration);
+        QCOMPARE(learning_texts::duration(extrasWholeNumber(row, "seconds").value_or(0)), duration);
         const InstructorsPage page = InstructorsPage::fromJson(
             Json { { "data", Json::array() }, { "meta", { { "last_page", value } } } });
         QCOMPARE(page.lastPage, number.value_or(1));
@@ -222,7 +221,7 @@ private Q_SLOTS:
         if (!value.is_null()) {
             row["at"] = value;
         }
-        QCOMPARE(learning_extras::when(json::lenientDateTime(row, "at")), text);
+        QCOMPARE(learning_texts::when(json::lenientDateTime(row, "at")), text);
     }
 };
 

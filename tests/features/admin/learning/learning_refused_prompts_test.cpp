@@ -2,7 +2,6 @@
 #include "data/admin/admin_research_repository.h"
 #include "features/admin/learning/admin_course_screen.h"
 #include "features/admin/learning/learning_categories_tab.h"
-#include "features/admin/learning/learning_row_delegate.h"
 #include "features/admin/learning/learning_topics_tab.h"
 #include "features/admin/research_review/admin_research_detail_screen.h"
 #include "learning_fixtures.h"
@@ -56,11 +55,7 @@ QWidget *startAsking(Asked asked, TestApp &app, ShownNavigator &shown)
         shown.navigator.open(tab);
         [&] { QTRY_VERIFY(tab->newButton()->isVisible() && tab->list()); }();
         [&] { QTRY_COMPARE(tab->list()->model()->rowCount(), 1); }();
-        QAbstractItemView *view = tab->list();
-        auto *delegate
-            = static_cast<LearningRowDelegate<AdminLearningCategory> *>(view->itemDelegate());
-        const QModelIndex row = view->model()->index(0, 0);
-        clickRow(view, 0, delegate->buttonRect(view->visualRect(row), row, 0).center());
+        clickRow(tab->list(), 0, tab->rowLayout(0).buttons[0].center());
         page = tab;
         break;
     }

@@ -2,9 +2,9 @@
 #include "features/admin/admin_chip_button.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/admin_search_field.h"
-#include "features/admin/subscriptions/admin_subscription_card_delegate.h"
 #include "features/admin/subscriptions/admin_subscription_detail_screen.h"
 #include "features/admin/subscriptions/admin_subscriptions_screen.h"
+#include "features/admin/subscriptions/subscription_card.h"
 #include "features/admin/subscriptions/subscription_filter_chips.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
@@ -85,15 +85,15 @@ QPoint pointOf(
 {
     CardListView *list = screen.list();
     const QModelIndex index = screen.model()->index(row, 0);
-    auto *delegate = qobject_cast<AdminSubscriptionCardDelegate *>(list->itemDelegate());
-    const auto rects
-        = delegate->fieldRects(*recordAt<AdminSubscription>(index), list->visualRect(index), index);
+    auto *delegate = static_cast<AdminCardDelegate<AdminSubscription> *>(list->itemDelegate());
+    const QList<card_buttons::Placed> links
+        = delegate->namedLinks(*recordAt<AdminSubscription>(index), list->visualRect(index), index);
     int lowest = 0;
-    for (const auto &[at, rect] : rects) {
-        if (field == at) {
-            return rect.center();
+    for (const card_buttons::Placed &link : links) {
+        if (field && link.name == linkNameOf(*field)) {
+            return link.rect.center();
         }
-        lowest = std::max(lowest, rect.center().y());
+        lowest = std::max(lowest, link.rect.center().y());
     }
     return { list->visualRect(index).right() - 60, lowest };
 }

@@ -3,7 +3,7 @@
 #include "data/admin/admin_accounts_repository.h"
 #include "features/admin/accounts/account_detail_screen.h"
 #include "features/admin/accounts/account_form_screen.h"
-#include "features/admin/accounts/ai_plans/plan_card_delegate.h"
+#include "features/admin/accounts/ai_plans/plan_card.h"
 #include "features/admin/accounts/ai_plans/plan_summary.h"
 #include "features/admin/accounts/ai_plans/plan_texts.h"
 #include "features/admin/admin_filter_bar.h"
@@ -87,7 +87,7 @@ AiPlansScreen::AiPlansScreen(QWidget *parent)
     watchList(aiPlansProvider, &AiPlansPage::data,
         Cards<VaultAccount> { .name = QStringLiteral("planList"),
             .emptyState = ai_plans_screen::emptyState(),
-            .delegate = new PlanCardDelegate,
+            .delegate = planCards(),
             .text = [](const VaultAccount &account) -> QString {
                 return account.product + QStringLiteral(", ") + plan_texts::badgeFor(account).text;
             },
