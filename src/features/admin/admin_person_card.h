@@ -163,124 +163,126 @@ private:
 
     Fetch m_fetch;
     QHash<QString, Entry> m_entries;
-    /// A text of a card that a click reports by its name, as a button's (a field that narrows the
-    /// list to its value, say); without a name it is plain text.
-    struct Link
-    {
-        QString text;
-        QColor color;
-        QString name;
-    };
+};
 
-    /// A column of a card's facts row: a small grey caption over a value, bold when strong.
-    struct Fact
-    {
-        QString caption;
-        QString value;
-        bool strong = false;
-    };
+/// A text of a card that a click reports by its name, as a button's (a field that narrows the
+/// list to its value, say); without a name it is plain text.
+struct Link
+{
+    QString text;
+    QColor color;
+    QString name;
+};
 
-    /// The end of a card's facts row, set right: a figure in bold over a small grey line.
-    struct FactsEnd
-    {
-        std::optional<QString> figure;
-        QString line;
-    };
+/// A column of a card's facts row: a small grey caption over a value, bold when strong.
+struct Fact
+{
+    QString caption;
+    QString value;
+    bool strong = false;
+};
 
-    /// A thin bar across the card's foot: `share` (0 to 1) of it in `fill` on `track`.
-    struct Bar
-    {
-        double share = 0;
-        QColor fill;
-        QColor track;
-    };
+/// The end of a card's facts row, set right: a figure in bold over a small grey line.
+struct FactsEnd
+{
+    std::optional<QString> figure;
+    QString line;
+};
 
-    /// A card's content, worked out for one record.
-    struct Card
-    {
-        QString title;
-        QPixmap titleBadge;
-        /// At the end of the title's line.
-        QPixmap cornerBadge;
-        /// A row under the title, wrapping onto further rows.
-        QList<QPixmap> badges;
-        QList<Line> lines;
-        /// A money text in semi-bold on a line of its own under the others.
-        std::optional<QString> amount;
-        /// How long ago, in light grey: at the amount line's end, or at the title's without one.
-        std::optional<QString> ago;
-        QPixmap endBadge;
-        /// Just before the end badge.
-        QPixmap endMark;
-        QList<Button> buttons;
-        /// At the card's end, before a chevron.
-        std::optional<Amount> endAmount;
-        /// A chevron at the card's very end, for a card that opens something.
-        bool chevron = false;
-        /// The name whose initial the avatar shows; no avatar when absent.
-        std::optional<QString> avatar;
-        /// Under the lines, the column's width.
-        std::optional<Picture> picture;
-        /// In place of the title: texts in its font on its line, each cut to an even share of the
-        /// room when they do not all fit.
-        QList<Link> titleLinks;
-        /// Small texts under the lines, 12 apart, wrapping onto further rows.
-        QList<Link> links;
-        /// A row set apart under the lines: the facts side by side, each 120 wide, and its end.
-        QList<Fact> facts;
-        std::optional<FactsEnd> factsEnd;
-        std::optional<Bar> bar;
-    };
+/// A thin bar across the card's foot: `share` (0 to 1) of it in `fill` on `track`.
+struct Bar
+{
+    double share = 0;
+    QColor fill;
+    QColor track;
+};
 
-    /// Where each part of a card goes, and the texts as they fit there.
-    struct Layout
-    {
-        QRect avatar;
-        QRect title;
-        QString titleText;
-        QRect titleBadge;
-        QRect cornerBadge;
-        QList<QRect> badges;
-        QList<QRect> lines;
-        QList<QStringList> lineTexts;
-        QRect amount;
-        QString amountText;
-        QRect ago;
-        QRect endBadge;
-        QRect endMark;
-        QList<QRect> buttons;
-        QRect endAmount;
-        QString endAmountText;
-        QRect chevron;
-        QRect picture;
-        /// The note in place of a picture, as it wraps.
-        QStringList pictureNote;
-        QList<QRect> titleLinks;
-        QStringList titleLinkTexts;
-        QList<QRect> links;
-        QStringList linkTexts;
-        QList<QRect> facts;
-        QRect factsFigure;
-        QRect factsLine;
-        QRect bar;
-        /// The height of it all.
-        int height = 0;
-    };
+/// A card's content, worked out for one record.
+struct Card
+{
+    QString title;
+    QPixmap titleBadge;
+    /// At the end of the title's line.
+    QPixmap cornerBadge;
+    /// A row under the title, wrapping onto further rows.
+    QList<QPixmap> badges;
+    QList<Line> lines;
+    /// A money text in semi-bold on a line of its own under the others.
+    std::optional<QString> amount;
+    /// How long ago, in light grey: at the amount line's end, or at the title's without one.
+    std::optional<QString> ago;
+    QPixmap endBadge;
+    /// Just before the end badge.
+    QPixmap endMark;
+    QList<Button> buttons;
+    /// At the card's end, before a chevron.
+    std::optional<Amount> endAmount;
+    /// A chevron at the card's very end, for a card that opens something.
+    bool chevron = false;
+    /// The name whose initial the avatar shows; no avatar when absent.
+    std::optional<QString> avatar;
+    /// Under the lines, the column's width.
+    std::optional<Picture> picture;
+    /// In place of the title: texts in its font on its line, each cut to an even share of the
+    /// room when they do not all fit.
+    QList<Link> titleLinks;
+    /// Small texts under the lines, 12 apart, wrapping onto further rows.
+    QList<Link> links;
+    /// A row set apart under the lines: the facts side by side, each 120 wide, and its end.
+    QList<Fact> facts;
+    std::optional<FactsEnd> factsEnd;
+    std::optional<Bar> bar;
+};
 
-    /// `card` laid out in `content`, all of it centred on the content's height.
-    [[nodiscard]] Layout layout(const Card &card, const QRect &content);
-    /// The height of `card`'s content at `width`.
-    [[nodiscard]] int height(const Card &card, int width);
-    /// Paints `card` into `content` as layout() places it.
-    void paint(QPainter &painter, const QRect &content, const Card &card);
-    /// The red of a picture's failure note.
-    [[nodiscard]] QColor failureColor();
-    /// The picture of a dot, count or icon badge.
-    [[nodiscard]] QPixmap picture(const Badge &badge, qreal dpr);
+/// Where each part of a card goes, and the texts as they fit there.
+struct Layout
+{
+    QRect avatar;
+    QRect title;
+    QString titleText;
+    QRect titleBadge;
+    QRect cornerBadge;
+    QList<QRect> badges;
+    QList<QRect> lines;
+    QList<QStringList> lineTexts;
+    QRect amount;
+    QString amountText;
+    QRect ago;
+    QRect endBadge;
+    QRect endMark;
+    QList<QRect> buttons;
+    QRect endAmount;
+    QString endAmountText;
+    QRect chevron;
+    QRect picture;
+    /// The note in place of a picture, as it wraps.
+    QStringList pictureNote;
+    QList<QRect> titleLinks;
+    QStringList titleLinkTexts;
+    QList<QRect> links;
+    QStringList linkTexts;
+    QList<QRect> facts;
+    QRect factsFigure;
+    QRect factsLine;
+    QRect bar;
+    /// The height of it all.
+    int height = 0;
+};
 
-    /// `name` on one line of `area` in the painter's font and the main text colour, cut to leave
-    /// room for `badge` (when not null), which follows it 8 pixels on.
-    void paintName(QPainter &painter, const QRect &area, const QString &name, const QPixmap &badge);
+/// `card` laid out in `content`, all of it centred on the content's height.
+[[nodiscard]] Layout layout(const Card &card, const QRect &content);
+/// The height of `card`'s content at `width`.
+[[nodiscard]] int height(const Card &card, int width);
+/// Paints `card` into `content` as layout() places it.
+void paint(QPainter &painter, const QRect &content, const Card &card);
+/// The red of a picture's failure note.
+[[nodiscard]] QColor failureColor();
+/// The picture of a dot, count or icon badge.
+[[nodiscard]] QPixmap picture(const Badge &badge, qreal dpr);
+
+/// `name` on one line of `area` in the painter's font and the main text colour, cut to leave
+/// room for `badge` (when not null), which follows it 8 pixels on.
+void paintName(QPainter &painter, const QRect &area, const QString &name, const QPixmap &badge);
 
 } // namespace admin_person_card
 
@@ -288,8 +290,7 @@ private:
 /// unset what its cards do not show:
 ///
 ///     new AdminCardDelegate<AdminUser>({.title = &AdminUser::name, ...})
-template <typename T>
-class AdminCardDelegate : public RecordCardDelegate<T>
+template <typename T> class AdminCardDelegate : public RecordCardDelegate<T>
 {
 public:
     using Badge = admin_person_card::Badge;

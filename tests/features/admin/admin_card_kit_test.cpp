@@ -42,38 +42,34 @@ QStringList overlaps(const admin_person_card::Layout &l)
         { QStringLiteral("ago"), l.ago }, { QStringLiteral("endBadge"), l.endBadge },
         { QStringLiteral("endMark"), l.endMark }, { QStringLiteral("avatar"), l.avatar },
         { QStringLiteral("endAmount"), l.endAmount }, { QStringLiteral("chevron"), l.chevron },
-        { QStringLiteral("picture"), l.picture } };
-    { QStringLiteral("factsFigure"), l.factsFigure }, { QStringLiteral("factsLine"), l.factsLine },
-    {
-        QStringLiteral("bar"), l.bar
+        { QStringLiteral("picture"), l.picture }, { QStringLiteral("factsFigure"), l.factsFigure },
+        { QStringLiteral("factsLine"), l.factsLine }, { QStringLiteral("bar"), l.bar } };
+    const auto named = [&parts](const char *name, const QList<QRect> &boxes) {
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            parts.append({ QLatin1String(name) + QString::number(i), boxes.at(i) });
+        }
+    };
+    named("titleLink", l.titleLinks);
+    named("link", l.links);
+    named("fact", l.facts);
+    for (qsizetype i = 0; i < l.badges.size(); ++i) {
+        parts.append({ QStringLiteral("badge%1").arg(i), l.badges.at(i) });
     }
-};
-const auto named = [&parts](const char *name, const QList<QRect> &boxes) {
-    for (qsizetype i = 0; i < boxes.size(); ++i) {
-        parts.append({ QLatin1String(name) + QString::number(i), boxes.at(i) });
+    for (qsizetype i = 0; i < l.lines.size(); ++i) {
+        parts.append({ QStringLiteral("line%1").arg(i), l.lines.at(i) });
     }
-};
-named("titleLink", l.titleLinks);
-named("link", l.links);
-named("fact", l.facts);
-for (qsizetype i = 0; i < l.badges.size(); ++i) {
-    parts.append({ QStringLiteral("badge%1").arg(i), l.badges.at(i) });
-}
-for (qsizetype i = 0; i < l.lines.size(); ++i) {
-    parts.append({ QStringLiteral("line%1").arg(i), l.lines.at(i) });
-}
-for (qsizetype i = 0; i < l.buttons.size(); ++i) {
-    parts.append({ QStringLiteral("button%1").arg(i), l.buttons.at(i) });
-}
-QStringList found;
-for (qsizetype i = 0; i < parts.size(); ++i) {
-    for (qsizetype j = i + 1; j < parts.size(); ++j) {
-        if (parts.at(i).second.intersects(parts.at(j).second)) {
-            found << parts.at(i).first + QLatin1Char('/') + parts.at(j).first;
+    for (qsizetype i = 0; i < l.buttons.size(); ++i) {
+        parts.append({ QStringLiteral("button%1").arg(i), l.buttons.at(i) });
+    }
+    QStringList found;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        for (qsizetype j = i + 1; j < parts.size(); ++j) {
+            if (parts.at(i).second.intersects(parts.at(j).second)) {
+                found << parts.at(i).first + QLatin1Char('/') + parts.at(j).first;
+            }
         }
     }
-}
-return found;
+    return found;
 }
 
 QPixmap badgeOf(const QString &text)
