@@ -133,16 +133,21 @@ void AsyncValueViewBase::setRefresh(Refresh onRefresh)
     m_onRefresh = std::move(onRefresh);
     if (m_onRefresh && !m_shortcut) {
         m_shortcut = new QShortcut(this);
-        QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Refresh);
-        if (!keys.contains(QKeySequence(Qt::Key_F5))) {
-            keys.append(QKeySequence(Qt::Key_F5));
-        }
-        m_shortcut->setKeys(keys);
+        m_shortcut->setKeys(refreshKeys());
         m_shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(m_shortcut, &QShortcut::activated, this, &AsyncValueViewBase::onShortcut);
         connect(
             m_shortcut, &QShortcut::activatedAmbiguously, this, &AsyncValueViewBase::onShortcut);
     }
+}
+
+QList<QKeySequence> AsyncValueViewBase::refreshKeys()
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Refresh);
+    if (!keys.contains(QKeySequence(Qt::Key_F5))) {
+        keys.append(QKeySequence(Qt::Key_F5));
+    }
+    return keys;
 }
 
 AsyncValueViewBase::~AsyncValueViewBase()

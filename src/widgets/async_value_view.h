@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QCoro/QCoroTask>
+#include <QKeySequence>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -79,6 +80,8 @@ public:
     /// A button that runs the refresh action, for the page header or the app bar; it shows a
     /// spinner while a refresh runs. Null when there is no refresh action. The caller owns it.
     [[nodiscard]] QWidget *makeRefreshButton(QWidget *parent = nullptr);
+    /// The keys that refresh: the platform's Refresh keys and F5.
+    [[nodiscard]] static QList<QKeySequence> refreshKeys();
 
 public Q_SLOTS:
     /// Runs the refresh action unless one runs already.

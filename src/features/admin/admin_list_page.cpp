@@ -2,8 +2,10 @@
 
 #include "core/action_runner.h"
 #include "core/api_exception.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/admin_search_field.h"
 #include "theme/theme_colors.h"
+#include "widgets/lists/card_list_view.h"
 #include "widgets/prompts/notice.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/text/labels.h"
@@ -11,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <utility>
 
 AdminListPage::AdminListPage(const QString &title, QWidget *parent)
     : CardListPage(title, parent)
@@ -23,6 +26,7 @@ AdminListPage::AdminListPage(const QString &title, QWidget *parent)
     row->addWidget(m_loadMore);
     m_footer->hide();
     setFooter(m_footer);
+    refreshFromHeaders();
 }
 
 AdminListPage::~AdminListPage() = default;
@@ -54,18 +58,18 @@ AdminFilterBar *AdminListPage::addFilterBar(
     return bar;
 }
 
-AdminSearchField *AdminListPage::addSearchField(const StateProvider<QString> &cell,
-    const QString &hint, std::optional<std::chrono::milliseconds> debounce)
+AdminSearchField *AdminListPage::addSearchField(
+    const StateProvider<QString> &cell, const QString &hint, AdminSearchField::Searches searches)
 {
     return addSearchField<QString>(
         cell, [](const QString &stored) { return stored; },
-        [](QString &stored, const QString &text) { stored = text; }, hint, debounce);
+        [](QString &stored, const QString &text) { stored = text; }, hint, searches);
 }
 
 AdminSearchField *AdminListPage::placeSearchField(const QString &hint,
-    std::optional<std::chrono::milliseconds> debounce, std::function<void(const QString &)> search)
+    AdminSearchField::Searches searches, std::function<void(const QString &)> search)
 {
-    auto *field = new AdminSearchField(hint, std::move(search), debounce);
+    auto *field = new AdminSearchField(hint, std::move(search), searches);
     auto *box = new QWidget;
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(16, 12, 16, 4);
@@ -83,6 +87,47 @@ QLabel *AdminListPage::addTotalLine(bool overEmpty)
     m_totalLine->hide();
     addHeader(m_totalLine);
     return m_totalLine;
+}
+
+AdminAction AdminListPage::rowAction(const QString &row)
+{
+    AdminAction action(this);
+    action.busy([this, row](bool busy) { setRowBusy(row, busy); });
+    return action;
+}
+
+void AdminListPage::setRowBusy(const QString &row, bool busy)
+{
+    if (busy) {
+        m_busyRows.insert(row);
+    } else {
+        m_busyRows.remove(row);
+    }
+    if (CardListView *rows = list()) {
+        rows->viewport()->update();
+    }
+}
+
+void AdminListPage::whenPagesWatched(std::function<void(const std::any &)> follow)
+{
+    if (m_firstPages.has_value()) {
+        follow(m_firstPages);
+    } else {
+        m_pageFollowers.push_back(std::move(follow));
+    }
+}
+
+void AdminListPage::pagesWatched(std::any pages)
+{
+    m_firstPages = std::move(pages);
+    for (const auto &follow : std::exchange(m_pageFollowers, {})) {
+        follow(m_firstPages);
+    }
+}
+
+void AdminListPage::showAction(QuibButton *action, bool shown)
+{
+    action->setVisible(shown);
 }
 
 void AdminListPage::reloadFirstPage()

@@ -8,20 +8,23 @@
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
-#include <chrono>
+#include <QSet>
+#include <any>
 #include <concepts>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
 
+class AdminAction;
 class ApiException;
 class QLabel;
 class QuibButton;
 
 /// A list screen of the admin console: filter chips and a search box bound to state cells
 /// above the cards, and lists the server pages, with "Load more" under them. A screen is its
-/// wiring; the page owns the paging, the busy "Load more", the empty, error and refresh states:
+/// wiring; the page owns the paging, the busy "Load more", the empty, error and refresh states
+/// (F5 refreshes from the headers too):
 ///
 ///     AdminOrdersScreen::AdminOrdersScreen(QWidget *parent)
 ///         : AdminListPage(QStringLiteral("Orders"), parent)
@@ -53,12 +56,14 @@ public:
     void loadMore();
     /// The "N total" line; null unless addTotalLine() made one.
     [[nodiscard]] QLabel *totalLine() const { return m_totalLine; }
+    /// Whether an action of the row keyed `row` is sending (see rowAction()).
+    [[nodiscard]] bool isRowBusy(const QString &row) const { return m_busyRows.contains(row); }
 
 protected:
     explicit AdminListPage(const QString &title, QWidget *parent = nullptr);
 
     /// Chips over `cell`: a tap stores the chip's key, which reloads the lists watching it.
-    /// Counts and chips shown by rule come from the bar's followPage().
+    /// Counts and chips shown by rule come from followFirstPage().
     AdminFilterBar *addFilterBar(
         const StateProvider<AdminFilterKey> &cell, AdminFilterOptions options);
     /// Chips over a cell of plain text; a chip without a key stores the empty text.
@@ -85,19 +90,19 @@ protected:
         return bar;
     }
     /// A search box over `cell`, filled with what it holds; it stores the trimmed text on
-    /// Enter, or after `debounce` without typing where one is given (see AdminSearchField).
+    /// Enter, or as one types, after the pause (see AdminSearchField).
     AdminSearchField *addSearchField(const StateProvider<QString> &cell, const QString &hint,
-        std::optional<std::chrono::milliseconds> debounce = {});
+        AdminSearchField::Searches searches = AdminSearchField::Searches::onEnter);
     /// A search box over a search kept inside `cell` with other filters: `read` takes it out
     /// of the cell's value, `store` puts a new one into a copy that is then stored.
     template <typename S>
     AdminSearchField *addSearchField(const StateProvider<S> &cell,
         std::type_identity_t<std::function<QString(const S &)>> read,
         std::type_identity_t<std::function<void(S &, const QString &)>> store, const QString &hint,
-        std::optional<std::chrono::milliseconds> debounce = {})
+        AdminSearchField::Searches searches = AdminSearchField::Searches::onEnter)
     {
         ProviderContainer *container = &providers();
-        AdminSearchField *field = placeSearchField(hint, debounce,
+        AdminSearchField *field = placeSearchField(hint, searches,
             [this, container, &cell, store = std::move(store)](const QString &text) {
                 S value = container->read(cell);
                 store(value, text.trimmed());
@@ -110,6 +115,50 @@ protected:
         m_cells.push_back(container->listen(cell, std::move(show)));
         return field;
     }
+
+    using PageScaffold::setPrimaryAction;
+    /// The primary action, shown while the first page given to watchPages() is in and says
+    /// `right`; hidden while none is known (loading or failed).
+    template <typename Page>
+    QuibButton *setPrimaryAction(const QString &label, const QString &icon,
+        std::function<void()> onPressed,
+        std::type_identity_t<std::function<bool(const Page &)>> right)
+    {
+        QuibButton *button = PageScaffold::setPrimaryAction(label, icon, std::move(onPressed));
+        showAction(button, false);
+        whenPagesWatched([this, button, right = std::move(right)](const std::any &pages) {
+            const auto *provider = std::any_cast<AsyncProvider<Page>>(&pages);
+            Q_ASSERT(provider); // the page type watchPages() was given
+            if (!provider) {
+                return;
+            }
+            auto show = [button, provider = *provider, right] {
+                const AsyncValue<Page> &value = providers().read(provider);
+                showAction(button, value.hasValue() && right(value.value()));
+            };
+            show();
+            m_cells.push_back(providers().listen(*provider, std::move(show)));
+        });
+        return button;
+    }
+    /// Counts and shows the chips of `bar` by `rules` from the first page given to watchPages()
+    /// (see AdminFilterBar::followPage()), before or after it is called.
+    template <typename Page>
+    void followFirstPage(AdminFilterBar *bar, AdminFilterPageRules<Page> rules)
+    {
+        whenPagesWatched([bar, rules = std::move(rules)](const std::any &pages) mutable {
+            const auto *provider = std::any_cast<AsyncProvider<Page>>(&pages);
+            Q_ASSERT(provider); // the page type watchPages() was given
+            if (provider) {
+                bar->followPage(*provider, std::move(rules));
+            }
+        });
+    }
+
+    /// An action of the row keyed `row` (its id as text): while it sends, isRowBusy() holds for
+    /// the row and the rows repaint, so the delegate can turn the row's buttons off and a
+    /// second press sends nothing.
+    [[nodiscard]] AdminAction rowAction(const QString &row);
 
     /// From now on a search submitted unchanged, or a tap on the chip already chosen, loads
     /// page 1 again instead of doing nothing.
@@ -166,6 +215,7 @@ protected:
         m_pageWatch = providers().listen(provider, [this] { syncPages(); });
         watchShown();
         syncPages();
+        pagesWatched(AsyncProvider<Page>(provider));
     }
 
 private:
@@ -207,14 +257,19 @@ private:
         container.set(cell, std::move(value));
     }
     void reloadFirstPage();
+    /// Runs `follow` with the provider of the first pages (an AsyncProvider of the page) once
+    /// watchPages() named it.
+    void whenPagesWatched(std::function<void(const std::any &pages)> follow);
+    void pagesWatched(std::any pages);
+    static void showAction(QuibButton *action, bool shown);
+    void setRowBusy(const QString &row, bool busy);
     void watchShown();
     void syncPages();
     void showLoadMore();
     void showTotal();
     void showErrorView();
     /// A search box in its row over the list, searching through `search`.
-    AdminSearchField *placeSearchField(const QString &hint,
-        std::optional<std::chrono::milliseconds> debounce,
+    AdminSearchField *placeSearchField(const QString &hint, AdminSearchField::Searches searches,
         std::function<void(const QString &)> search);
 
     std::function<std::optional<FirstPage>()> m_readFirst;
@@ -235,4 +290,7 @@ private:
     QWidget *m_footer;
     QuibButton *m_loadMore;
     std::vector<ProviderSubscription> m_cells;
+    QSet<QString> m_busyRows;
+    std::any m_firstPages;
+    std::vector<std::function<void(const std::any &)>> m_pageFollowers;
 };

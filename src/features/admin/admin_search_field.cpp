@@ -6,8 +6,8 @@
 #include <QAction>
 #include <QTimer>
 
-AdminSearchField::AdminSearchField(const QString &hint, OnSearch onSearch,
-    std::optional<std::chrono::milliseconds> debounce, QWidget *parent)
+AdminSearchField::AdminSearchField(
+    const QString &hint, OnSearch onSearch, Searches searches, QWidget *parent)
     : QLineEdit(parent)
     , m_onSearch(std::move(onSearch))
 {
@@ -26,10 +26,10 @@ AdminSearchField::AdminSearchField(const QString &hint, OnSearch onSearch,
         search(QString());
     });
 
-    if (debounce) {
+    if (searches == Searches::asYouType) {
         m_timer = new QTimer(this);
         m_timer->setSingleShot(true);
-        m_timer->setInterval(*debounce);
+        m_timer->setInterval(kPause);
         connect(m_timer, &QTimer::timeout, this, [this] { search(text()); });
         // Edits only: filling the box with the stored search is no search of its own.
         connect(this, &QLineEdit::textEdited, m_timer, qOverload<>(&QTimer::start));

@@ -3,13 +3,12 @@
 #include <QLineEdit>
 #include <chrono>
 #include <functional>
-#include <optional>
 
 class QAction;
 class QTimer;
 
 /// The search box of an admin list, bound to the search its list is filtered by. It searches
-/// on Enter, or, given a debounce time, once typing has paused that long; its owner trims and
+/// on Enter, or, searching as one types, once typing has paused for kPause; its owner trims and
 /// stores the text and passes what is stored back through showStored(). Typing alone, emptying
 /// the box included, searches nothing on Enter. The "Clear search" icon shows only while a
 /// search is stored; it empties the box and searches with the empty text at once.
@@ -19,9 +18,11 @@ class AdminSearchField : public QLineEdit
 
 public:
     using OnSearch = std::function<void(const QString &text)>;
+    enum class Searches { onEnter, asYouType };
+    /// The pause in typing after which a box searching as one types searches, in every list.
+    static constexpr std::chrono::milliseconds kPause { 350 };
 
-    AdminSearchField(const QString &hint, OnSearch onSearch,
-        std::optional<std::chrono::milliseconds> debounce = std::nullopt,
+    AdminSearchField(const QString &hint, OnSearch onSearch, Searches searches = Searches::onEnter,
         QWidget *parent = nullptr);
 
     /// Shows the search in force: the box takes it unless it holds it already (blanks aside),

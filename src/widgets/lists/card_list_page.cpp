@@ -5,9 +5,12 @@
 #include "widgets/pages/surface_page.h"
 #include "widgets/pages/tab_chain.h"
 #include "widgets/quib/quib_button.h"
+#include "widgets/quib/quib_text.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 CardListPage::CardListPage(const QString &title, QWidget *parent)
@@ -111,6 +114,52 @@ void CardListPage::keepFootersClear()
 void CardListPage::addHeader(QWidget *header)
 {
     m_layout->insertWidget(m_headers++, header);
+    if (m_refreshFromHeaders) {
+        refreshFrom(header);
+    }
+}
+
+void CardListPage::refreshFromHeaders()
+{
+    if (m_refreshFromHeaders) {
+        return;
+    }
+    m_refreshFromHeaders = true;
+    for (int i = 0; i < m_headers; ++i) {
+        if (QWidget *header = m_layout->itemAt(i)->widget()) {
+            refreshFrom(header);
+        }
+    }
+}
+
+void CardListPage::setEmptyTextLook(int topMargin, int pixelSize, const QColor &color)
+{
+    if (m_emptyText) {
+        m_emptyText->setContentsMargins(0, topMargin, 0, 0);
+        quib::styleText(m_emptyText, pixelSize, QFont::Normal, color);
+    }
+}
+
+void CardListPage::refreshFrom(QWidget *header)
+{
+    auto *shortcut = new QShortcut(header);
+    shortcut->setKeys(AsyncValueViewBase::refreshKeys());
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    auto run = [this, header] {
+        // A view of its own inside the header refreshes itself, as its keys would.
+        for (QWidget *w = QApplication::focusWidget(); w && w != header; w = w->parentWidget()) {
+            auto *inner = qobject_cast<AsyncValueViewBase *>(w);
+            if (inner && inner->hasRefresh()) {
+                inner->refresh();
+                return;
+            }
+        }
+        if (m_view) {
+            m_view->refresh();
+        }
+    };
+    connect(shortcut, &QShortcut::activated, this, run);
+    connect(shortcut, &QShortcut::activatedAmbiguously, this, run);
 }
 
 void CardListPage::setUp(QAbstractItemModel *model, const QString &name, const QString &emptyText,

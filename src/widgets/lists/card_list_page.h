@@ -5,6 +5,7 @@
 #include "widgets/lists/record_list_model.h"
 #include "widgets/pages/page_scaffold.h"
 
+#include <QColor>
 #include <functional>
 #include <type_traits>
 #include <vector>
@@ -71,6 +72,13 @@ protected:
     };
 
     explicit CardListPage(const QString &title, QWidget *parent = nullptr);
+    /// F5 and the platform's Refresh keys in a header, one added so far or later, refresh the
+    /// list as they do inside it: the view's own keys reach only what the view holds.
+    void refreshFromHeaders();
+    /// Shows the centred empty text `topMargin` pixels below the top of the list's area, in
+    /// plain text of `pixelSize` in `color` in place of the theme's body text; nothing for a
+    /// list with an empty state.
+    void setEmptyTextLook(int topMargin, int pixelSize, const QColor &color);
 
     /// Lists the records `provider` gives.
     template <typename T>
@@ -127,6 +135,8 @@ private:
     /// The list, or the empty state when there are no rows.
     [[nodiscard]] QWidget *shownBody() const;
 
+    void refreshFrom(QWidget *header);
+
     /// Below the shown footers, the room the primary action asks for.
     void keepFootersClear();
     [[nodiscard]] bool footerShown() const;
@@ -134,6 +144,7 @@ private:
     QVBoxLayout *m_layout;
     QVBoxLayout *m_footers;
     int m_headers = 0;
+    bool m_refreshFromHeaders = false;
     CardListView *m_list;
     QLabel *m_emptyText;
     QWidget *m_empty;

@@ -1,5 +1,6 @@
 #include "core/api_exception.h"
 #include "core/await_signal.h"
+#include "features/admin/admin_action.h"
 #include "features/admin/admin_list_page.h"
 #include "features/admin/admin_search_field.h"
 #include "support/test_registry.h"
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -69,6 +71,17 @@ Q_SIGNALS:
     void released();
 };
 
+/// A row's send that ends when `server` releases it, taken or refused.
+QCoro::Task<QString> heldSend(Server *server, bool refused)
+{
+    auto wait = awaitSignal(server, &Server::released);
+    co_await std::move(wait);
+    if (refused) {
+        throw ApiException(QStringLiteral("No."), 422);
+    }
+    co_return QStringLiteral("Done.");
+}
+
 class ThingList : public AdminListPage
 {
     Q_OBJECT
@@ -84,7 +97,7 @@ public:
             { { std::nullopt, QStringLiteral("All") },
                 { QStringLiteral("new"), QStringLiteral("New") } });
         search = addSearchField(
-            listSearch, QStringLiteral("Search things"), std::chrono::milliseconds(350));
+            listSearch, QStringLiteral("Search things"), AdminSearchField::Searches::asYouType);
         watchPages<Thing>(firstPages,
             [&server](ProviderContainer &container, qint64 page) {
                 return server.page(container.read(listRound), page);
@@ -136,6 +149,8 @@ const FutureProvider<AdminList<Thing>> ruledFirstPages(
         co_return list;
     });
 
+const QColor kNoteColor(0x6B, 0x72, 0x80);
+
 /// A list with the rules a screen opts into: a total line, reloading on a repeated search or
 /// chip, a search box without "Clear search", a worded "Load more" failure.
 class RuledList : public AdminListPage
@@ -149,6 +164,7 @@ public:
         bool reloadOnRepeat = false;
         bool clearable = true;
         bool errorView = false;
+        bool emptyNote = false;
     };
 
     explicit RuledList(Rules rules)
@@ -167,6 +183,9 @@ public:
                 box->setObjectName(QStringLiteral("box"));
                 return box;
             });
+        }
+        if (rules.emptyNote) {
+            setEmptyTextLook(120, 12, kNoteColor);
         }
         setLoadMoreFailureText([](const QString &message, const ApiException *error) {
             return error ? QStringLiteral("Said: ") + error->message() : message;
@@ -190,9 +209,76 @@ public:
         return view().shown() != AsyncValueViewBase::Shown::loading && !view().isRefreshing();
     }
 
+    void act(const QString &row, Server *server, bool refused)
+    {
+        rowAction(row).send([server, refused] { return heldSend(server, refused); });
+    }
+
     AdminFilterBar *bar = nullptr;
     AdminSearchField *search = nullptr;
     QLabel *total = nullptr;
+};
+
+/// A first page that carries a count per chip and a right.
+struct ThingPage : AdminList<Thing>
+{
+    qint64 newCount = 0;
+    bool canManage = false;
+};
+
+/// What the next first page of a MetaList says.
+enum class Meta { manages, mayNotManage, failure };
+const StateProvider<int> metaReply(int(Meta::manages));
+
+const FutureProvider<ThingPage> metaPages([](Ref ref) -> QCoro::Task<ThingPage> {
+    const auto reply = Meta(ref.watch(metaReply));
+    if (reply == Meta::failure) {
+        throw ApiException(QStringLiteral("Down."), 500);
+    }
+    ThingPage page;
+    static_cast<AdminList<Thing> &>(page) = pageOf(0, 1);
+    page.newCount = 2;
+    page.canManage = reply == Meta::manages;
+    co_return page;
+});
+
+/// A list whose chips and primary action follow its first page, wired before watchPages().
+class MetaList : public AdminListPage
+{
+    Q_OBJECT
+
+public:
+    MetaList()
+        : AdminListPage(QStringLiteral("Things"))
+    {
+        bar = addFilterBar(listFilter,
+            { { std::nullopt, QStringLiteral("All") },
+                { QStringLiteral("new"), QStringLiteral("New") } });
+        followFirstPage(bar,
+            AdminFilterPageRules<ThingPage> {
+                .count = [](const ThingPage &page, const AdminFilterKey &key) {
+                    return key ? page.newCount : qint64(page.data.size());
+                } });
+        add = setPrimaryAction<ThingPage>(
+            QStringLiteral("Add thing"), QStringLiteral("add"), [] {}, &ThingPage::canManage);
+        watchPages<Thing, ThingPage>(metaPages,
+            [](ProviderContainer &, qint64) -> QCoro::Task<ThingPage> { co_return ThingPage(); },
+            { .name = QStringLiteral("things"),
+                .emptyText = QStringLiteral("No things."),
+                .delegate = AmountCardDelegate::of<Thing>(8,
+                    [](const Thing &thing) -> AmountCardDelegate::Lines {
+                        return { thing.name, {}, {}, {} };
+                    }),
+                .text = [](const Thing &thing) { return thing.name; } });
+    }
+
+    [[nodiscard]] bool settled() const
+    {
+        return view().shown() != AsyncValueViewBase::Shown::loading && !view().isRefreshing();
+    }
+
+    AdminFilterBar *bar = nullptr;
+    QuibButton *add = nullptr;
 };
 
 } // namespace admin_list_page_test
@@ -457,6 +543,117 @@ private Q_SLOTS:
         auto *notice = list.findChild<QLabel *>(QStringLiteral("noticeText"));
         QVERIFY(notice);
         QCOMPARE(notice->text(), QStringLiteral("Said: No page."));
+    }
+
+    void emptyTextTakesTheLookGiven_data()
+    {
+        QTest::addColumn<bool>("given");
+        QTest::newRow("given") << true;
+        QTest::newRow("the theme's") << false;
+    }
+
+    void emptyTextTakesTheLookGiven()
+    {
+        QFETCH(bool, given);
+        ProviderContainer container;
+        container.set(ruledReply, int(Reply::empty));
+        RuledList list({ .emptyNote = given });
+        list.show();
+        auto *empty = list.findChild<QLabel *>(QStringLiteral("emptyText"));
+        QTRY_VERIFY(empty->isVisible());
+        QCOMPARE(empty->text(), QStringLiteral("No things."));
+        QCOMPARE(empty->contentsMargins().top(), given ? 120 : 0);
+        QCOMPARE(empty->font().pixelSize() == 12, given);
+        QCOMPARE(empty->palette().color(QPalette::WindowText) == kNoteColor, given);
+    }
+
+    void rowActionMarksItsRowBusyWhileItSends_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("taken") << false;
+        QTest::newRow("refused") << true;
+    }
+
+    void rowActionMarksItsRowBusyWhileItSends()
+    {
+        QFETCH(bool, refused);
+        ProviderContainer container;
+        Server server;
+        RuledList list({});
+        list.show();
+        QTRY_VERIFY(list.settled());
+        list.act(QStringLiteral("7"), &server, refused);
+        QTRY_VERIFY(list.isRowBusy(QStringLiteral("7")));
+        QVERIFY(!list.isRowBusy(QStringLiteral("8")));
+        server.release();
+        QTRY_VERIFY(!list.isRowBusy(QStringLiteral("7")));
+    }
+
+    void headerFollowsTheFirstPage_data()
+    {
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<QStringList>("chips");
+        QTest::addColumn<bool>("offered");
+
+        const QStringList counted { QStringLiteral("All 3"), QStringLiteral("New 2") };
+        QTest::newRow("may manage") << int(Meta::manages) << counted << true;
+        QTest::newRow("may not manage") << int(Meta::mayNotManage) << counted << false;
+        QTest::newRow("failed") << int(Meta::failure)
+                                << QStringList { QStringLiteral("All"), QStringLiteral("New") }
+                                << false;
+    }
+
+    void headerFollowsTheFirstPage()
+    {
+        QFETCH(int, reply);
+        QFETCH(QStringList, chips);
+        QFETCH(bool, offered);
+        ProviderContainer container;
+        MetaList list;
+        list.show();
+        QTRY_VERIFY(list.settled() && list.add->isVisible());
+        container.set(metaReply, reply); // a new first page
+        QTRY_VERIFY(list.settled());
+        const QStringList shown { list.bar->chips()[0]->text(), list.bar->chips()[1]->text() };
+        QCOMPARE(shown, chips);
+        QCOMPARE(list.add->isVisible(), offered);
+        QCOMPARE(list.add->text(), QStringLiteral("Add thing"));
+    }
+
+    void f5InAHeaderRefreshesTheList_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::newRow("search box") << QStringLiteral("search");
+        QTest::newRow("chip") << QStringLiteral("chip");
+        QTest::newRow("the screen's own, added last") << QStringLiteral("own");
+    }
+
+    void f5InAHeaderRefreshesTheList()
+    {
+        QFETCH(QString, header);
+        ProviderContainer container;
+        RuledList list({});
+        auto *own = new QLineEdit;
+        list.addHeader(own);
+        list.show();
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        QTRY_VERIFY(list.settled());
+        QWidget *target = own;
+        if (header == QLatin1String("search")) {
+            target = list.search;
+        } else if (header == QLatin1String("chip")) {
+            target = list.bar->chips()[1];
+        }
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        for (int press = 1; press <= 2; ++press) {
+            const int before = ruledLoads;
+            QTest::keyClick(target, Qt::Key_F5);
+            QTRY_COMPARE(ruledLoads, before + 1);
+            QTRY_VERIFY(list.settled());
+            QCOMPARE(ruledLoads, before + 1); // once, not also through the view's own keys
+        }
     }
 
     void chipsFollowTheirCell()

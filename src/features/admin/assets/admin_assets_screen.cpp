@@ -73,8 +73,7 @@ AdminAssetsScreen::AdminAssetsScreen(QWidget *parent)
 
     m_states = addFilterBar(adminAssetStatusProvider, states());
     m_states->setObjectName(QStringLiteral("stateChips"));
-    m_states->followPage(
-        adminAssetsProvider, AdminFilterPageRules<AdminAssetPage> { .count = &stateCount });
+    followFirstPage(m_states, AdminFilterPageRules<AdminAssetPage> { .count = &stateCount });
 
     watchPages<AdminAsset, AdminAssetPage>(adminAssetsProvider,
         [](ProviderContainer &c, qint64 page) {
@@ -92,8 +91,9 @@ AdminAssetsScreen::AdminAssetsScreen(QWidget *parent)
             .open
             = [](const AdminAsset &asset) { openPage(new AdminAssetDetailScreen(asset.id)); } });
 
-    m_add = setPrimaryAction(QStringLiteral("Add asset"), QStringLiteral("add"),
-        [] { openPage(new AdminAssetFormScreen(std::nullopt)); });
+    m_add = setPrimaryAction<AdminAssetPage>(
+        QStringLiteral("Add asset"), QStringLiteral("add"),
+        [] { openPage(new AdminAssetFormScreen(std::nullopt)); }, &AdminAssetPage::canManage);
     m_add->setObjectName(QStringLiteral("addAsset"));
     m_pageWatch = container->listen(adminAssetsProvider, [this] { showPage(); });
     showPage();
@@ -104,7 +104,6 @@ AdminAssetsScreen::~AdminAssetsScreen() = default;
 void AdminAssetsScreen::showPage()
 {
     const AsyncValue<AdminAssetPage> &value = providers().read(adminAssetsProvider);
-    m_add->setVisible(value.hasValue() && value.value().canManage);
     // While the next page loads, the chip keeps the labels of the one before.
     if (value.hasValue()) {
         m_category->setOptions(admin_assets_screen::categoryOptions(value.value().categories));

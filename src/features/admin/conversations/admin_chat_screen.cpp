@@ -67,7 +67,7 @@ AdminChatScreen::AdminChatScreen(QWidget *parent)
 
     m_status = addFilterBar(adminChatStatusProvider, statuses());
     m_status->setObjectName(QStringLiteral("statusChips"));
-    m_status->followPage(adminConversationsProvider,
+    followFirstPage(m_status,
         AdminFilterPageRules<AdminInbox> {
             .count = [](const AdminInbox &inbox, const AdminFilterKey &key) {
                 return inbox.countOf(key.value_or(QString()));

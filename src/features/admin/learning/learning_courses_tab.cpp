@@ -47,7 +47,7 @@ LearningCoursesTab::LearningCoursesTab(QWidget *parent)
           addSearchField<LearningListQuery>(
               adminCourseQueryProvider, [](const LearningListQuery &query) { return query.search; },
               [](LearningListQuery &query, const QString &text) { query.search = text; },
-              QStringLiteral("Search courses"), kSearchPause)))
+              QStringLiteral("Search courses"), AdminSearchField::Searches::asYouType)))
     , m_overview([this] {
         if (m_new) {
             m_new->setVisible(m_overview.canManage());

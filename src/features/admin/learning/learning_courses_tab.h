@@ -5,7 +5,6 @@
 #include "features/admin/learning/learning_overview_watch.h"
 
 #include <QString>
-#include <chrono>
 #include <optional>
 
 class QuibButton;
@@ -21,8 +20,6 @@ class LearningCoursesTab : public AdminListPage
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds kSearchPause { 350 };
-
     explicit LearningCoursesTab(QWidget *parent = nullptr);
     ~LearningCoursesTab() override;
 

@@ -39,7 +39,7 @@ AdminResearchScreen::AdminResearchScreen(QWidget *parent)
     , m_search(addSearchField<ResearchQueueKey>(
           adminResearchQueryProvider, [](const ResearchQueueKey &key) { return key.search; },
           [](ResearchQueueKey &key, const QString &text) { key.search = text; },
-          QStringLiteral("Search title or author"), kSearchPause))
+          QStringLiteral("Search title or author"), AdminSearchField::Searches::asYouType))
     , m_filters(addFilterBar<ResearchQueueKey>(
           adminResearchQueryProvider,
           [](const ResearchQueueKey &key) { return AdminFilterKey(key.status); },

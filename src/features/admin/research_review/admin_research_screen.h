@@ -15,8 +15,6 @@ class AdminResearchScreen : public AdminListPage
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds kSearchPause { 350 };
-
     explicit AdminResearchScreen(QWidget *parent = nullptr);
     ~AdminResearchScreen() override;
 

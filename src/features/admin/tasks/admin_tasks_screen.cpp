@@ -38,7 +38,7 @@ AdminTasksScreen::AdminTasksScreen(QWidget *parent)
     m_viewBar = addFilterBar(adminTaskViewProvider, admin_tasks_screen::views());
     m_viewBar->setObjectName(QStringLiteral("taskViews"));
     // While another page loads, the chips keep the counts of the one before.
-    m_viewBar->followPage(adminTasksProvider,
+    followFirstPage(m_viewBar,
         AdminFilterPageRules<AdminTaskPage> { .count
             = [](const AdminTaskPage &page,
                   const AdminFilterKey &view) { return page.countOf(view.value_or(QString())); },

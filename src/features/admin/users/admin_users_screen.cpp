@@ -7,8 +7,8 @@
 
 AdminUsersScreen::AdminUsersScreen(QWidget *parent)
     : AdminListPage(QStringLiteral("Users"), parent)
-    , m_search(addSearchField(
-          adminUsersSearchProvider, QStringLiteral("Search name or email"), kSearchPause))
+    , m_search(addSearchField(adminUsersSearchProvider, QStringLiteral("Search name or email"),
+          AdminSearchField::Searches::asYouType))
 {
     watchList(adminUsersProvider,
         Cards<AdminUser> { .name = QStringLiteral("userList"),

@@ -11,8 +11,6 @@ class AdminUsersScreen : public AdminListPage
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds kSearchPause { 350 };
-
     explicit AdminUsersScreen(QWidget *parent = nullptr);
 
     [[nodiscard]] AdminSearchField *searchField() const { return m_search; }

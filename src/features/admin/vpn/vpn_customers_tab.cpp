@@ -98,7 +98,6 @@ VpnCustomersTab::VpnCustomersTab(QWidget *parent)
                 },
             // A customer without a numeric id has no page to open.
             .opens = [](const VpnCustomer &customer) { return customer.id.value.has_value(); } });
-    styleEmptyText();
 }
 
 VpnCustomersTab::~VpnCustomersTab() = default;

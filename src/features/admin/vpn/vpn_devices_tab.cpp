@@ -75,7 +75,7 @@ VpnDevicesTab::VpnDevicesTab(QWidget *parent)
             },
         .subtitle = &linesOf,
         .buttons = [this](const VpnDevice &device) -> QList<Delegate::Button> {
-            const bool free = !isBusy(device.id);
+            const bool free = !isRowBusy(device.id.text);
             QList<Delegate::Button> buttons;
             if (device.customer) {
                 // A customer without a numeric id has no page to open.
@@ -101,7 +101,6 @@ VpnDevicesTab::VpnDevicesTab(QWidget *parent)
             .emptyText = QStringLiteral("No devices."),
             .delegate = m_delegate,
             .text = &spokenOf });
-    styleEmptyText();
 }
 
 VpnDevicesTab::~VpnDevicesTab() = default;
@@ -126,13 +125,14 @@ void VpnDevicesTab::press(const VpnDevice &device, const QString &button)
         const ReasonPrompt prompt {
             .hint = vpn_device_row::removeHint(), .required = false, .variant = QuibVariant::danger
         };
-        rowAction(device.id, adminVpnDevicesProvider)
+        rowAction(device.id.text)
+            .refresh({ adminVpnDevicesProvider })
             .reason(QStringLiteral("Remove device"), QStringLiteral("Remove device"), prompt)
             .sendText([id = device.id](QString reason) {
                 return vpn_device_row::removeDevice(id, std::move(reason));
             });
     } else if (button == kAllow) {
-        rowAction(device.id, adminVpnDevicesProvider).send([id = device.id] {
+        rowAction(device.id.text).refresh({ adminVpnDevicesProvider }).send([id = device.id] {
             return vpn_device_row::allowDevice(id);
         });
     }

@@ -6,7 +6,6 @@
 #include "models/admin/admin_vpn.h"
 #include "widgets/lists/record_list_model.h"
 
-#include <QSet>
 #include <QString>
 
 // The VPN rows are keyed by their id as sent: a row whose id is no number still has one.
@@ -53,25 +52,12 @@ protected:
     VpnListPage(const QString &title, QWidget *parent);
 
     /// The search box with `hint` over `query`, the chips of `filters` (none: no chip row),
-    /// the total line and the place of the amber box, in this order. A new tab starts the
-    /// query afresh on `initialFilter`.
+    /// the total line and the place of the amber box, in this order, and the empty text's grey
+    /// note. A new tab starts the query afresh on `initialFilter`.
     void addQueryBar(const StateProvider<VpnListQuery> &query, const QString &hint,
         AdminFilterOptions filters, const QString &initialFilter);
-    /// The empty text as a grey note under a blank 120 pixels high; after watchPages().
-    void styleEmptyText();
-
-    /// An action of the row with id `row`: its buttons are off while it sends, so a second
-    /// press sends nothing, and the list loads again from page 1 after a send the server took.
-    AdminAction rowAction(const VpnId &row, Invalidation reload);
-    /// Whether an action of the row with id `row` is sending.
-    [[nodiscard]] bool isBusy(const VpnId &row) const { return m_busy.contains(row.text); }
 
 private:
-    /// F5 in `header` (a search box, the chips) loads page 1 again, as it does in the rows.
-    void refreshFrom(QWidget *header);
-    void setBusy(const QString &row, bool busy);
-
-    QSet<QString> m_busy;
     AdminSearchField *m_search = nullptr;
     AdminFilterBar *m_chips = nullptr;
 };
