@@ -126,7 +126,7 @@ VpnPaymentsTab::VpnPaymentsTab(QWidget *parent)
         = [](const VpnPayment &payment) { return Delegate::Badge::status(payment.badgeStatus()); },
         .subtitle = &vpn_payments_tab::linesOf,
         .buttons = [this](const VpnPayment &payment) -> QList<Delegate::Button> {
-            const bool free = !isBusy(payment.id);
+            const bool free = !isRowBusy(payment.id.text);
             QList<Delegate::Button> buttons;
             if (payment.customer) {
                 // A customer without a numeric id has no page to open.
@@ -157,7 +157,6 @@ VpnPaymentsTab::VpnPaymentsTab(QWidget *parent)
             .emptyText = QStringLiteral("No payments."),
             .delegate = m_delegate,
             .text = &vpn_payments_tab::spokenOf });
-    styleEmptyText();
 }
 
 VpnPaymentsTab::~VpnPaymentsTab() = default;
@@ -185,7 +184,8 @@ void VpnPaymentsTab::press(const VpnPayment &payment, const QString &button)
         }
     } else if (button == kApprove) {
         const QString amount = vpnMoney(payment.amount);
-        rowAction(payment.id, adminVpnPaymentsProvider)
+        rowAction(payment.id.text)
+            .refresh({ adminVpnPaymentsProvider })
             .confirm({ .title = QStringLiteral("Approve payment"),
                 .message
                 = QStringLiteral("Approve ") + amount + QStringLiteral(" and switch the VPN on?"),
@@ -197,7 +197,8 @@ void VpnPaymentsTab::press(const VpnPayment &payment, const QString &button)
             = QStringLiteral("Reason (the customer sees this), e.g. Amount does not match"),
             .required = true,
             .variant = QuibVariant::danger };
-        rowAction(payment.id, adminVpnPaymentsProvider)
+        rowAction(payment.id.text)
+            .refresh({ adminVpnPaymentsProvider })
             .reason(QStringLiteral("Reject"), QStringLiteral("Reject payment"), prompt)
             .sendText(
                 [id = payment.id](QString reason) { return rejectPayment(id, std::move(reason)); });
