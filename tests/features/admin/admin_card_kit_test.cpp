@@ -185,10 +185,7 @@ private Q_SLOTS:
         QCOMPARE(l.endMark.isNull(), card.endMark.isNull());
         for (const QRect &box : l.badges + l.lines + l.buttons + l.titleLinks + l.links + l.facts
                 + QList<QRect> { l.title, l.cornerBadge, l.amount, l.ago, l.endBadge, l.endMark,
-                    l.endAmount, l.chevron, l.picture }) {
-            l.endAmount, l.chevron, l.factsFigure, l.factsLine, l.bar
-        })
-        {
+                    l.endAmount, l.chevron, l.picture, l.factsFigure, l.factsLine, l.bar }) {
             if (!box.isNull()) {
                 QVERIFY2(box.left() >= content.left() && box.right() <= content.right(),
                     qPrintable(QStringLiteral("%1..%2").arg(box.left()).arg(box.right())));
