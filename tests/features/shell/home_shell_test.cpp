@@ -15,6 +15,7 @@
 #include "widgets/prompts/notice.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QTest>
 
 using Json = nlohmann::ordered_json;
@@ -98,7 +99,7 @@ private Q_SLOTS:
         QCOMPARE(bar->items().last().icon, QStringLiteral("keyboard_control"));
 
         QTest::mouseClick(bar->button(4), Qt::LeftButton);
-        BottomSheet *sheet = nullptr;
+        QPointer<BottomSheet> sheet;
         QTRY_VERIFY((sheet = ui.window().findChild<BottomSheet *>()));
         QCOMPARE(app.container.read(shellIndexProvider), 14); // "More" changes nothing itself
         QVERIFY(ui.child(QStringLiteral("moreRow:Reports"))->property("selected").toBool());
@@ -107,7 +108,8 @@ private Q_SLOTS:
 
         QTest::mouseClick(ui.child(QStringLiteral("moreRow:Team tasks")), Qt::LeftButton);
         QTRY_COMPARE(app.container.read(shellIndexProvider), 1);
-        QVERIFY(sheet->isClosing());
+        // It may have finished closing, and gone, while the choice was awaited.
+        QVERIFY(!sheet || sheet->isClosing());
         QCOMPARE(ui.current(), QStringLiteral("Team tasks"));
         QCOMPARE(bar->currentIndex(), 4);
 
