@@ -29,7 +29,7 @@ QStringList notes(const VpnCustomer &customer)
     if (customer.vantiroUserId) {
         parts << QStringLiteral("Vantiro #") + *customer.vantiroUserId;
     }
-    if (customer.status.text != QLatin1String("active")) {
+    if (!customer.status.is(VpnCustomerStatus::Active)) {
         parts << vpnCap(customer.status.text);
     }
     QStringList lines { parts.join(QStringLiteral(" · ")) };
