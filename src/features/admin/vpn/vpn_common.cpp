@@ -127,12 +127,6 @@ QWidget *vpnPageOf(QWidget *inside)
     return inside ? inside->window() : nullptr;
 }
 
-VpnErrorBox::VpnErrorBox(const QString &text, QWidget *parent)
-    : Banner(text, ThemeColors::warningBackground, ThemeColors::warningText, {}, parent)
-{
-    setObjectName(QStringLiteral("vpnErrorBox"));
-}
-
 QLabel *vpnNote(const QString &text, const QColor &color, QWidget *parent)
 {
     return labels::styled(text, { vpn_common::kNoteSize, QFont::Normal, color }, parent);

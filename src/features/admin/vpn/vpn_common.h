@@ -1,11 +1,10 @@
 #pragma once
 
 // What every screen of the VPN administration writes and does the same way: amounts in
-// cents, dates and times ago, a capitalised word, the page an action belongs to, the amber
-// error box and the small note line.
+// cents, dates and times ago, a capitalised word, the page an action belongs to, and the small
+// note line.
 
 #include "models/admin/admin_vpn.h"
-#include "widgets/prompts/banner.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -38,15 +37,6 @@ class QWidget;
 /// the application, else its window. An action started from a card is owned by it, so it
 /// ends though the list rebuilt the card meanwhile.
 [[nodiscard]] QWidget *vpnPageOf(QWidget *inside);
-
-/// The server's word about its own trouble, in an amber box the page's width.
-class VpnErrorBox : public Banner
-{
-    Q_OBJECT
-
-public:
-    explicit VpnErrorBox(const QString &text, QWidget *parent = nullptr);
-};
 
 /// A small line of plain text in `color`: grey for notes, red for errors.
 [[nodiscard]] QLabel *vpnNote(const QString &text, const QColor &color, QWidget *parent = nullptr);

@@ -1,6 +1,8 @@
 #include "features/admin/vpn/vpn_list_page.h"
 
 #include "features/admin/vpn/vpn_common.h"
+#include "theme/theme_colors.h"
+#include "widgets/prompts/banner.h"
 
 #include "widgets/lists/card_list_view.h"
 
@@ -16,7 +18,7 @@ VpnListPage::~VpnListPage() = default;
 
 QWidget *VpnListPage::errorBox() const
 {
-    auto *box = findChild<VpnErrorBox *>();
+    auto *box = findChild<Banner *>(QStringLiteral("vpnErrorBox"));
     return box && !box->isHidden() ? box : nullptr;
 }
 
@@ -39,7 +41,11 @@ void VpnListPage::addQueryBar(const StateProvider<VpnListQuery> &query, const QS
         refreshFrom(m_chips);
     }
     addTotalLine(true);
-    setErrorView([](const QString &message) -> QWidget * { return new VpnErrorBox(message); });
+    setErrorView([](const QString &message) -> QWidget * {
+        auto *box = new Banner(message, ThemeColors::warningBackground, ThemeColors::warningText);
+        box->setObjectName(QStringLiteral("vpnErrorBox"));
+        return box;
+    });
 }
 
 void VpnListPage::styleEmptyText()

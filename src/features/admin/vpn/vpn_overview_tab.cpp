@@ -7,6 +7,7 @@
 #include "features/admin/vpn/vpn_overview_stats.h"
 #include "theme/theme_colors.h"
 #include "widgets/pages/scroll_column.h"
+#include "widgets/prompts/banner.h"
 #include "widgets/quib/quib_text.h"
 
 #include <QPointer>
@@ -83,7 +84,10 @@ QWidget *VpnOverviewTab::build(const VpnOverview &overview)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     if (error) {
-        column->addWidget(new VpnErrorBox(*error));
+        // The server's word about its own trouble.
+        auto *box = new Banner(*error, ThemeColors::warningBackground, ThemeColors::warningText);
+        box->setObjectName(QStringLiteral("vpnErrorBox"));
+        column->addWidget(box);
     }
     if (overview.stats) {
         for (QWidget *part : statsSection(*overview.stats, overview.rates)) {

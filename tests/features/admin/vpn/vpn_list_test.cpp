@@ -13,6 +13,7 @@
 #include "support/test_images.h"
 #include "support/test_registry.h"
 #include "widgets/lists/card_list_view.h"
+#include "widgets/prompts/banner.h"
 #include "widgets/prompts/bottom_sheet.h"
 #include "widgets/quib/quib_button.h"
 
@@ -299,7 +300,7 @@ private Q_SLOTS:
         VpnPaymentsTab *list = paymentsTab(window);
         QVERIFY(list);
         QTRY_VERIFY(list->errorBox());
-        auto *box = qobject_cast<VpnErrorBox *>(list->errorBox());
+        auto *box = qobject_cast<Banner *>(list->errorBox());
         QVERIFY(box);
         QCOMPARE(box->textLabel()->text(), QStringLiteral("<b>VPN API</b> is down."));
         QCOMPARE(box->textLabel()->textFormat(), Qt::PlainText);

@@ -8,6 +8,7 @@
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "theme/theme_colors.h"
+#include "widgets/prompts/banner.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/stat_grid.h"
@@ -222,7 +223,7 @@ private Q_SLOTS:
     {
         std::unique_ptr<QWidget> page(VpnOverviewTab::build(VpnOverview::fromJson(
             Json { { "error", "<b>Node API down</b>" }, { "orders", nullptr } })));
-        auto *box = page->findChild<VpnErrorBox *>();
+        auto *box = page->findChild<Banner *>(QStringLiteral("vpnErrorBox"));
         QVERIFY(box);
         QCOMPARE(box->textLabel()->text(), QStringLiteral("<b>Node API down</b>"));
         QCOMPARE(box->textLabel()->textFormat(), Qt::PlainText);
