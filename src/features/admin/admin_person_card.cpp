@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <algorithm>
+#include <chrono>
 
 namespace admin_person_card {
 
@@ -30,11 +31,15 @@ constexpr int kChevronGap = 4;
 constexpr int kPictureRadius = 8;
 constexpr int kPictureNoteLines = 3;
 constexpr int kSpinner = 20;
+constexpr std::chrono::milliseconds kTurnInterval { 40 };
 
 CardPictures::CardPictures(Fetch fetch, QObject *parent)
     : QObject(parent)
     , m_fetch(std::move(fetch))
-{ }
+{
+    m_turn.setInterval(kTurnInterval);
+    connect(&m_turn, &QTimer::timeout, this, &CardPictures::turned);
+}
 
 Picture::State CardPictures::request(const QString &path)
 {
@@ -43,6 +48,9 @@ Picture::State CardPictures::request(const QString &path)
         return it->state;
     }
     m_entries.insert(path, {});
+    if (!m_turn.isActive()) {
+        m_turn.start();
+    }
     load(path);
     return m_entries.value(path).state;
 }
@@ -70,6 +78,12 @@ QPixmap CardPictures::cover(const QString &path, QSize size, qreal dpr)
     return it->cover;
 }
 
+void CardPictures::forgetFailures()
+{
+    m_entries.removeIf(
+        [](const auto &entry) { return entry.value().state == Picture::State::failed; });
+}
+
 QCoro::Task<> CardPictures::load(QString path)
 {
     const QPointer<CardPictures> self(this);
@@ -90,6 +104,10 @@ QCoro::Task<> CardPictures::load(QString path)
         co_return;
     }
     m_entries.insert(path, done);
+    if (std::none_of(m_entries.cbegin(), m_entries.cend(),
+            [](const Entry &entry) { return entry.state == Picture::State::loading; })) {
+        m_turn.stop();
+    }
     Q_EMIT settled(path);
 }
 constexpr int kLinkGap = 12;

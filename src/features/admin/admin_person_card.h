@@ -18,6 +18,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 #include <functional>
@@ -145,10 +146,17 @@ public:
     [[nodiscard]] QString failure(const QString &path) const;
     /// The picture at `path` scaled to cover `size` and cropped; null unless ready.
     [[nodiscard]] QPixmap cover(const QString &path, QSize size, qreal dpr);
+    /// Drops the failures, so the next request of their paths fetches again (a list's new
+    /// first page asks anew); pictures that came stay.
+    void forgetFailures();
+    /// Whether a fetch is on its way, so the loading spinners turn.
+    [[nodiscard]] bool turning() const { return m_turn.isActive(); }
 
 Q_SIGNALS:
     /// The fetch of `path` ended, either way.
     void settled(const QString &path);
+    /// While a fetch is on its way, often: the loading spinners move on.
+    void turned();
 
 private:
     struct Entry
@@ -163,6 +171,7 @@ private:
 
     Fetch m_fetch;
     QHash<QString, Entry> m_entries;
+    QTimer m_turn;
 };
 
 /// A text of a card that a click reports by its name, as a button's (a field that narrows the
@@ -359,6 +368,8 @@ public:
             m_cardPictures = new admin_person_card::CardPictures(m_shape.fetchPicture, this);
             QObject::connect(m_cardPictures, &admin_person_card::CardPictures::settled, this,
                 [this](const QString &path) { pictureSettled(path); });
+            QObject::connect(m_cardPictures, &admin_person_card::CardPictures::turned, this,
+                [this] { this->repaintRows(); });
         }
     }
 

@@ -69,16 +69,20 @@ void paint(QPainter &painter, const QRect &box, const Button &button)
 {
     using C = ThemeColors;
     const QColor muted = AppTheme::textColor(AppTheme::TextRole::tileSubtitle);
-    QColor foreground = button.enabled ? C::primary : muted;
+    const bool own = button.colour.isValid();
+    QColor foreground = !button.enabled ? muted : own ? button.colour : C::primary;
     QPainterPath shape;
     shape.addRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     switch (button.style) {
     case Style::filled:
-        painter.fillPath(shape, button.enabled ? C::primary : C::outlineVariant);
+        painter.fillPath(shape,
+            !button.enabled ? C::outlineVariant
+                : own       ? button.colour
+                            : C::primary);
         foreground = button.enabled ? C::onPrimary : muted;
         break;
     case Style::outlined:
-        painter.setPen(QPen(C::outline, 1));
+        painter.setPen(QPen(own && button.enabled ? button.colour : C::outline, 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(shape);
         break;

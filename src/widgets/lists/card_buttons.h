@@ -4,6 +4,7 @@
 // one set of rules, so every card's buttons look and hit the same. A delegate paints them in
 // its paint() and tells which one was pressed in its editorEvent() (clicked()).
 
+#include <QColor>
 #include <QList>
 #include <QRect>
 #include <QSize>
@@ -28,6 +29,9 @@ struct Button
     Style style = Style::outlined;
     /// A disabled button is painted grey and is not reported when clicked.
     bool enabled = true;
+    /// The fill of a filled button, the edge and text of an outlined one; invalid for the
+    /// theme's.
+    QColor colour = {};
 };
 
 /// A button painted in a card, as the keyboard and screen readers reach it.

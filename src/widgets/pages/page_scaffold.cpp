@@ -168,3 +168,13 @@ void PageScaffold::keepClearOfPrimaryAction(int room)
         column->setEndSpace(room);
     }
 }
+
+QWidget *PageScaffold::enclosing(QWidget *inside)
+{
+    for (QWidget *up = inside; up; up = up->parentWidget()) {
+        if (qobject_cast<PageScaffold *>(up)) {
+            return up;
+        }
+    }
+    return inside ? inside->window() : nullptr;
+}

@@ -19,6 +19,10 @@ class PageScaffold : public QWidget
 public:
     explicit PageScaffold(const QString &title, QWidget *parent = nullptr);
 
+    /// The page `inside` belongs to: the nearest page above it, else its window. An action
+    /// started from a card is owned by it, so it ends though the list rebuilt the card.
+    [[nodiscard]] static QWidget *enclosing(QWidget *inside);
+
     void setTitle(const QString &title);
     [[nodiscard]] QString title() const;
     /// Takes ownership of `body`, replacing the previous one.

@@ -1,6 +1,7 @@
 #include "widgets/text/labels.h"
 
 #include "theme/icons.h"
+#include "theme/theme_colors.h"
 #include "widgets/quib/quib_text.h"
 
 #include <QFontDatabase>
@@ -37,6 +38,16 @@ QLabel *styled(const QString &text, const Look &look, QWidget *parent)
     QLabel *label = plain(text, parent);
     quib::styleText(label, look.pixelSize, look.weight, look.color);
     return label;
+}
+
+QLabel *note(const QString &text, QWidget *parent)
+{
+    return note(text, ThemeColors::secondary, parent);
+}
+
+QLabel *note(const QString &text, const QColor &color, QWidget *parent)
+{
+    return styled(text, { 12, QFont::Normal, color }, parent);
 }
 
 QLabel *code(const QString &text, QWidget *parent)

@@ -28,6 +28,9 @@ struct Look
 [[nodiscard]] QLabel *bold(const QString &text, AppTheme::TextRole role, QWidget *parent = nullptr);
 /// Plain, wrapping text in `look`.
 [[nodiscard]] QLabel *styled(const QString &text, const Look &look, QWidget *parent = nullptr);
+/// A small note line (12 px) in `color`, the secondary text colour unless given.
+[[nodiscard]] QLabel *note(const QString &text, QWidget *parent = nullptr);
+[[nodiscard]] QLabel *note(const QString &text, const QColor &color, QWidget *parent = nullptr);
 /// Wrapping fixed-width text the member can select and copy (product keys, logins).
 [[nodiscard]] QLabel *code(const QString &text, QWidget *parent = nullptr);
 /// An icon glyph of `size` pixels in `color`.

@@ -6,6 +6,7 @@
 #include "widgets/lists/card_list_view.h"
 #include "widgets/quib/quib_badge.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace admin_card_kit_test {
@@ -422,6 +423,46 @@ private Q_SLOTS:
             delegate->pressButton(first, pressable.at(0).name);
             QCOMPARE(clicked.size(), 2);
         }
+    }
+
+    // A list's new first page asks for the failed pictures again, not for those that came.
+    void forgottenFailuresAreFetchedAgain()
+    {
+        using State = admin_person_card::Picture::State;
+        QObject gate;
+        QStringList asked;
+        RecordListModel<Entry> model;
+        model.apply({ { 1, QStringLiteral("gone") }, { 2, QStringLiteral("png") } });
+        auto *delegate = new Delegate({ .title = &Entry::title,
+            .picture = [](const Entry &entry) -> std::optional<QString> { return entry.title; },
+            .fetchPicture
+            = [&gate, &asked](QString at) { return heldPicture(&gate, &asked, std::move(at)); },
+            .pictureFailed = QStringLiteral("Could not load: ") });
+        CardListView view;
+        delegate->setParent(&view);
+        view.setItemDelegate(delegate);
+        view.setModel(&model);
+        view.resize(600, 900);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_COMPARE(asked.size(), 2);
+        // The loading spinners turn while a fetch is on its way, and only then.
+        QVERIFY(delegate->pictures()->turning());
+        QSignalSpy turned(delegate->pictures(), &admin_person_card::CardPictures::turned);
+        QVERIFY(turned.wait());
+        gate.setObjectName(QStringLiteral("answered"));
+        QTRY_COMPARE(delegate->pictures()->request(QStringLiteral("gone")), State::failed);
+        QTRY_COMPARE(delegate->pictures()->request(QStringLiteral("png")), State::ready);
+        QVERIFY(!delegate->pictures()->turning());
+
+        delegate->pictures()->forgetFailures();
+        view.viewport()->repaint();
+        QCOMPARE(asked, QStringList({ "gone", "png", "gone" }));
+        QCOMPARE(delegate->pictures()->request(QStringLiteral("gone")), State::loading);
+        QVERIFY(delegate->pictures()->failure(QStringLiteral("gone")).isEmpty());
+        QCOMPARE(delegate->pictures()->request(QStringLiteral("png")), State::ready);
+        gate.setObjectName(QStringLiteral("answered again"));
+        QTRY_COMPARE(delegate->pictures()->request(QStringLiteral("gone")), State::failed);
     }
 };
 

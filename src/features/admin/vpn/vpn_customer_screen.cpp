@@ -4,7 +4,7 @@
 #include "features/admin/admin_action.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/vpn/plans/vpn_plan_sheet.h"
-#include "features/admin/vpn/vpn_common.h"
+#include "features/admin/vpn/vpn_texts.h"
 #include "features/admin/vpn/vpn_days_prompt.h"
 #include "features/admin/vpn/vpn_device_row.h"
 #include "theme/theme_colors.h"
@@ -12,6 +12,7 @@
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
+#include "widgets/text/labels.h"
 
 #include <QVBoxLayout>
 
@@ -177,7 +178,7 @@ QWidget *VpnCustomerScreen::givePlanCard(const VpnCustomerDetail &reply)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(new QuibSectionLabel(QStringLiteral("Give a plan")));
-    column->addWidget(vpnNote(QStringLiteral("For a gift, compensation or a payment received "
+    column->addWidget(labels::note(QStringLiteral("For a gift, compensation or a payment received "
                                              "outside the system. Recorded as a zero-amount "
                                              "payment.")));
     auto *give = new QuibButton(
@@ -195,7 +196,7 @@ void VpnCustomerScreen::addSubscriptions(const VpnCustomerDetail &reply, AdminDe
     using Delegate = AdminCardDelegate<VpnSubscription>;
     column.addSection(QStringLiteral("Subscriptions"));
     if (reply.subscriptions.empty()) {
-        column.addWidget(vpnNote(QStringLiteral("No subscriptions yet.")));
+        column.addWidget(labels::note(QStringLiteral("No subscriptions yet.")));
         return;
     }
     for (const VpnSubscription &subscription : reply.subscriptions) {
@@ -238,7 +239,7 @@ void VpnCustomerScreen::addDevices(const VpnCustomerDetail &reply, AdminDetailCo
     using Delegate = AdminCardDelegate<VpnDevice>;
     column.addSection(QStringLiteral("Devices"));
     if (reply.devices.empty()) {
-        column.addWidget(vpnNote(QStringLiteral("No devices.")));
+        column.addWidget(labels::note(QStringLiteral("No devices.")));
         return;
     }
     // The page is the customer's: a card names the device, not whose it is.
@@ -278,7 +279,7 @@ void VpnCustomerScreen::addPayments(const VpnCustomerDetail &reply, AdminDetailC
     using Delegate = AdminCardDelegate<VpnPayment>;
     column.addSection(QStringLiteral("Payments"));
     if (reply.invoices.empty()) {
-        column.addWidget(vpnNote(QStringLiteral("No payments.")));
+        column.addWidget(labels::note(QStringLiteral("No payments.")));
         return;
     }
     auto *delegate = new Delegate(

@@ -2,7 +2,7 @@
 
 #include "data/admin/admin_vpn_repository.h"
 #include "features/admin/open_then_refresh.h"
-#include "features/admin/vpn/vpn_common.h"
+#include "features/admin/vpn/vpn_texts.h"
 #include "features/admin/vpn/vpn_customer_screen.h"
 #include "widgets/quib/quib_badge.h"
 
@@ -29,7 +29,7 @@ QStringList notes(const VpnCustomer &customer)
     if (customer.vantiroUserId) {
         parts << QStringLiteral("Vantiro #") + *customer.vantiroUserId;
     }
-    if (customer.status.text != QLatin1String("active")) {
+    if (!customer.status.is(VpnCustomerStatus::Active)) {
         parts << vpnCap(customer.status.text);
     }
     QStringList lines { parts.join(QStringLiteral(" · ")) };

@@ -1,7 +1,7 @@
 #include "features/admin/vpn/vpn_devices_tab.h"
 
 #include "data/admin/admin_vpn_repository.h"
-#include "features/admin/vpn/vpn_common.h"
+#include "features/admin/vpn/vpn_texts.h"
 #include "features/admin/vpn/vpn_customer_screen.h"
 #include "features/admin/vpn/vpn_device_row.h"
 #include "theme/theme_colors.h"

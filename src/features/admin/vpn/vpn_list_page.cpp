@@ -1,8 +1,8 @@
 #include "features/admin/vpn/vpn_list_page.h"
 
-#include "features/admin/vpn/vpn_common.h"
-
+#include "features/admin/vpn/vpn_texts.h"
 #include "theme/theme_colors.h"
+#include "widgets/prompts/banner.h"
 
 VpnListPage::VpnListPage(const QString &title, QWidget *parent)
     : AdminListPage(title, parent)
@@ -12,7 +12,7 @@ VpnListPage::~VpnListPage() = default;
 
 QWidget *VpnListPage::errorBox() const
 {
-    auto *box = findChild<VpnErrorBox *>();
+    auto *box = findChild<Banner *>(QStringLiteral("vpnErrorBox"));
     return box && !box->isHidden() ? box : nullptr;
 }
 
@@ -32,5 +32,9 @@ void VpnListPage::addQueryBar(const StateProvider<VpnListQuery> &query, const QS
     }
     addTotalLine(true);
     setEmptyTextLook(120, 12, ThemeColors::secondary);
-    setErrorView([](const QString &message) -> QWidget * { return new VpnErrorBox(message); });
+    setErrorView([](const QString &message) -> QWidget * {
+        auto *box = new Banner(message, ThemeColors::warningBackground, ThemeColors::warningText);
+        box->setObjectName(QStringLiteral("vpnErrorBox"));
+        return box;
+    });
 }

@@ -1,7 +1,7 @@
 #include "features/admin/vpn/vpn_overview_stats.h"
 
 #include "features/admin/admin_row.h"
-#include "features/admin/vpn/vpn_common.h"
+#include "features/admin/vpn/vpn_texts.h"
 #include "theme/theme_colors.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_card.h"
@@ -55,7 +55,7 @@ QWidget *tiles(const VpnStats &stats, const VpnRevenue &revenue)
 QWidget *online(const std::vector<VpnOnlineEntry> &entries)
 {
     if (entries.empty()) {
-        return vpnNote(QStringLiteral("Nobody is connected right now."));
+        return labels::note(QStringLiteral("Nobody is connected right now."));
     }
     auto *rows = new QWidget;
     auto *column = new QVBoxLayout(rows);
@@ -93,7 +93,7 @@ QWidget *payment(const VpnRecentPayment &entry)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->addWidget(labels::styled(entry.customer, { 14, QFont::Bold, ThemeColors::onSurface }));
-    column->addWidget(vpnNote(details));
+    column->addWidget(labels::note(details));
     auto *card = new QuibCard(
         rowOf(lines, new QuibBadge(entry.status.text, paymentAppearance(entry.status))), 16);
     card->setObjectName(QStringLiteral("vpnPayment"));
@@ -172,7 +172,7 @@ namespace vpn_overview_stats {
 void appendLists(QList<QWidget *> &shown, const VpnStats &stats, const VpnRevenue &revenue)
 {
     if (!revenue.parts.isEmpty()) {
-        QLabel *note = vpnNote(revenue.parts.join(QStringLiteral(" + ")));
+        QLabel *note = labels::note(revenue.parts.join(QStringLiteral(" + ")));
         note->setObjectName(QStringLiteral("vpnRevenueNote"));
         shown.append(note);
     }
@@ -185,7 +185,7 @@ void appendLists(QList<QWidget *> &shown, const VpnStats &stats, const VpnRevenu
         shown.append(payment(entry));
     }
     if (stats.recentPayments.empty()) {
-        shown.append(vpnNote(QStringLiteral("No payments yet.")));
+        shown.append(labels::note(QStringLiteral("No payments yet.")));
     }
 
     if (!stats.nodes.empty()) {

@@ -1,7 +1,7 @@
 #include "features/admin/vpn/vpn_payments_tab.h"
 
 #include "data/admin/admin_vpn_repository.h"
-#include "features/admin/vpn/vpn_common.h"
+#include "features/admin/vpn/vpn_texts.h"
 #include "features/admin/vpn/vpn_customer_screen.h"
 #include "theme/theme_colors.h"
 #include "widgets/lists/card_list_view.h"
@@ -135,8 +135,10 @@ VpnPaymentsTab::VpnPaymentsTab(QWidget *parent)
                         free && payment.customer->id.value.has_value() } });
             }
             if (payment.isPending()) {
-                buttons.append({ kApprove, { kApprove, {}, card_buttons::Style::filled, free } });
-                buttons.append({ kReject, { kReject, {}, card_buttons::Style::dangerText, free } });
+                buttons.append({ kApprove,
+                    { kApprove, {}, card_buttons::Style::filled, free, ThemeColors::success } });
+                buttons.append({ kReject,
+                    { kReject, {}, card_buttons::Style::outlined, free, ThemeColors::error } });
             }
             return buttons;
         },
@@ -157,6 +159,16 @@ VpnPaymentsTab::VpnPaymentsTab(QWidget *parent)
             .emptyText = QStringLiteral("No payments."),
             .delegate = m_delegate,
             .text = &vpn_payments_tab::spokenOf });
+    // A proof that failed is fetched again with the next first page (a refresh, a retry, a
+    // filter).
+    m_firstPageWatch = providers().listen(adminVpnPaymentsProvider, [this] {
+        if (providers().read(adminVpnPaymentsProvider).hasValue()) {
+            proofs()->forgetFailures();
+            if (list()) {
+                list()->viewport()->update();
+            }
+        }
+    });
 }
 
 VpnPaymentsTab::~VpnPaymentsTab() = default;

@@ -47,4 +47,5 @@ private:
     void openProof(const QString &paymentId);
 
     AdminCardDelegate<VpnPayment> *m_delegate;
+    ProviderSubscription m_firstPageWatch;
 };

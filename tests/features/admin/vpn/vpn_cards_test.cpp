@@ -14,7 +14,9 @@
 #include "widgets/quib/quib_button.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 #include <atomic>
 #include <memory>
@@ -331,8 +333,21 @@ private Q_SLOTS:
         QStringList named;
         for (const admin_person_card::Button &button : card.buttons(row)) {
             named << button.name;
+            if (button.name == QLatin1String("Approve")) {
+                QCOMPARE(button.look.style, card_buttons::Style::filled);
+                QCOMPARE(button.look.colour, QColor(0x05, 0x96, 0x69));
+                // Painted filled in that green, not the theme's primary.
+                QImage image(120, card_buttons::kHeight, QImage::Format_ARGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                card_buttons::paint(painter, image.rect(), button.look);
+                painter.end();
+                QCOMPARE(
+                    QColor(image.pixel(4, card_buttons::kHeight / 2)), QColor(0x05, 0x96, 0x69));
+            }
             if (button.name == QLatin1String("Reject")) {
-                QCOMPARE(button.look.style, card_buttons::Style::dangerText); // outlined in red
+                QCOMPARE(button.look.style, card_buttons::Style::outlined);
+                QCOMPARE(button.look.colour, QColor(0xDC, 0x26, 0x26));
             }
         }
         QCOMPARE(named, buttons);
@@ -626,6 +641,9 @@ private Q_SLOTS:
         if (status != 200) {
             QCOMPARE(tab->proofs()->request(id), State::failed);
             QCOMPARE(app.server.requests(kGet, path).size(), 1);
+            // The list's next first page (F5, say) asks for a failed proof again.
+            tab->view().refresh();
+            QTRY_COMPARE(app.server.requests(kGet, path).size(), 2);
             return;
         }
         QTest::mouseClick(
@@ -639,6 +657,15 @@ private Q_SLOTS:
             QCOMPARE(cardTexts(dialog), QStringList({ viewer }));
         }
         dialog->close();
+        QCOMPARE(app.server.requests(kGet, path).size(), 1);
+        // One that came is kept through the next first page.
+        const qsizetype pages
+            = app.server.requests(kGet, QStringLiteral("/admin/vpn/payments")).size();
+        tab->view().refresh();
+        QTRY_COMPARE(
+            app.server.requests(kGet, QStringLiteral("/admin/vpn/payments")).size(), pages + 1);
+        QTRY_COMPARE(tab->view().shown(), AsyncValueViewBase::Shown::data);
+        tab->list()->viewport()->repaint();
         QCOMPARE(app.server.requests(kGet, path).size(), 1);
     }
 

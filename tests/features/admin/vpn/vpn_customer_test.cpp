@@ -1,7 +1,7 @@
 #include "data/admin/admin_vpn_repository.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/open_then_refresh.h"
-#include "features/admin/vpn/vpn_common.h"
+#include "features/admin/vpn/vpn_texts.h"
 #include "features/admin/vpn/vpn_customer_screen.h"
 #include "support/app_window.h"
 #include "support/test_app.h"

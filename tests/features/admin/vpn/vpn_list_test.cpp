@@ -3,7 +3,7 @@
 #include "data/admin/admin_vpn_repository.h"
 #include "features/admin/admin_search_field.h"
 #include "features/admin/vpn/admin_vpn_screen.h"
-#include "features/admin/vpn/vpn_common.h"
+#include "features/admin/vpn/vpn_texts.h"
 #include "features/admin/vpn/vpn_customer_screen.h"
 #include "features/admin/vpn/vpn_customers_tab.h"
 #include "features/admin/vpn/vpn_devices_tab.h"
@@ -13,6 +13,7 @@
 #include "support/test_images.h"
 #include "support/test_registry.h"
 #include "widgets/lists/card_list_view.h"
+#include "widgets/prompts/banner.h"
 #include "widgets/prompts/bottom_sheet.h"
 #include "widgets/quib/quib_button.h"
 
@@ -299,7 +300,7 @@ private Q_SLOTS:
         VpnPaymentsTab *list = paymentsTab(window);
         QVERIFY(list);
         QTRY_VERIFY(list->errorBox());
-        auto *box = qobject_cast<VpnErrorBox *>(list->errorBox());
+        auto *box = qobject_cast<Banner *>(list->errorBox());
         QVERIFY(box);
         QCOMPARE(box->textLabel()->text(), QStringLiteral("<b>VPN API</b> is down."));
         QCOMPARE(box->textLabel()->textFormat(), Qt::PlainText);

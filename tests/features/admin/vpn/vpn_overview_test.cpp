@@ -1,12 +1,14 @@
 #include "data/admin/admin_vpn_repository.h"
+#include "features/admin/admin_person_card.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/vpn/admin_vpn_screen.h"
-#include "features/admin/vpn/vantiro_order_card.h"
-#include "features/admin/vpn/vpn_common.h"
+#include "features/admin/vpn/vpn_texts.h"
 #include "features/admin/vpn/vpn_overview_tab.h"
 #include "support/app_window.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
+#include "theme/theme_colors.h"
+#include "widgets/prompts/banner.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/stat_grid.h"
@@ -57,6 +59,53 @@ QLabel *labelWith(const QWidget *widget, const QString &text)
         }
     }
     return nullptr;
+}
+
+using OrderCards = AdminCardColumn<VpnOrder>;
+const QString kRetry = QStringLiteral("Retry activation");
+
+AdminCardDelegate<VpnOrder> &orderCardsOf(const OrderCards &cards)
+{
+    return *static_cast<AdminCardDelegate<VpnOrder> *>(cards.itemDelegate());
+}
+
+QString orderBadge(const OrderCards &cards)
+{
+    return orderCardsOf(cards).shape().cornerBadge(cards.records().at(0))->text;
+}
+
+/// The first card's title and lines.
+QStringList orderLines(const OrderCards &cards)
+{
+    const auto &shape = orderCardsOf(cards).shape();
+    const VpnOrder &order = cards.records().at(0);
+    QStringList shown { shape.title(order) };
+    for (const admin_person_card::Line &line : shape.subtitle(order)) {
+        shown << line.text;
+    }
+    return shown;
+}
+
+QStringList orderButtons(const OrderCards &cards)
+{
+    QStringList names;
+    for (const admin_person_card::Button &button :
+        orderCardsOf(cards).shape().buttons(cards.records().at(0))) {
+        names << button.name;
+    }
+    return names;
+}
+
+/// Whether the first card's retry may be pressed (not busy).
+bool retryFree(const OrderCards &cards)
+{
+    const auto buttons = orderCardsOf(cards).shape().buttons(cards.records().at(0));
+    return !buttons.isEmpty() && buttons.at(0).look.enabled;
+}
+
+void pressRetry(OrderCards &cards)
+{
+    cards.pressButton(cards.model()->index(0, 0), kRetry);
 }
 
 } // namespace vpn_overview_test
@@ -174,7 +223,7 @@ private Q_SLOTS:
     {
         std::unique_ptr<QWidget> page(VpnOverviewTab::build(VpnOverview::fromJson(
             Json { { "error", "<b>Node API down</b>" }, { "orders", nullptr } })));
-        auto *box = page->findChild<VpnErrorBox *>();
+        auto *box = page->findChild<Banner *>(QStringLiteral("vpnErrorBox"));
         QVERIFY(box);
         QCOMPARE(box->textLabel()->text(), QStringLiteral("<b>Node API down</b>"));
         QCOMPARE(box->textLabel()->textFormat(), Qt::PlainText);
@@ -223,18 +272,29 @@ private Q_SLOTS:
         QFETCH(QString, badge);
         QFETCH(QStringList, lines);
         QFETCH(bool, retry);
-        VantiroOrderCard card(VpnOrder::fromJson(order), canManage);
-        QCOMPARE(card.findChild<QuibBadge *>()->text(), badge);
-        QCOMPARE(texts(&card), lines);
-        QCOMPARE(card.retryButton() != nullptr, retry);
+        const std::unique_ptr<OrderCards> cards(
+            VpnOverviewTab::orderCards({ VpnOrder::fromJson(order) }, canManage));
+        QCOMPARE(orderBadge(*cards), badge);
+        QCOMPARE(orderLines(*cards), lines);
+        QCOMPARE(orderButtons(*cards), retry ? QStringList { kRetry } : QStringList());
     }
 
     void anActiveOrderShowsItsEnd()
     {
         Json order = retryableOrder();
         order.update({ { "activated", true }, { "expires_at", "2026-01-31T10:00:00" } });
-        VantiroOrderCard card(VpnOrder::fromJson(order), false);
-        QVERIFY(labelWith(&card, QStringLiteral("Until 31 Jan 2026 10:00")));
+        const std::unique_ptr<OrderCards> cards(
+            VpnOverviewTab::orderCards({ VpnOrder::fromJson(order) }, false));
+        QVERIFY(orderLines(*cards).contains(QStringLiteral("Until 31 Jan 2026 10:00")));
+    }
+
+    void anActivationErrorIsRed()
+    {
+        const std::unique_ptr<OrderCards> cards(
+            VpnOverviewTab::orderCards({ VpnOrder::fromJson(retryableOrder()) }, true));
+        const auto lines = orderCardsOf(*cards).shape().subtitle(cards->records().at(0));
+        QCOMPARE(lines.last().color, ThemeColors::error);
+        QVERIFY(lines.first().color != ThemeColors::error);
     }
 
     void aWrongShapeShowsTheError()
@@ -257,10 +317,10 @@ private Q_SLOTS:
             FakeReply::json({ { "message", "Order #VT-1 is active now." } }));
         auto *tab = new VpnOverviewTab;
         window.navigator.open(tab);
-        QTRY_VERIFY(tab->body() && tab->body()->findChild<VantiroOrderCard *>());
-        QuibButton *retry = tab->body()->findChild<VantiroOrderCard *>()->retryButton();
-        QTest::mouseClick(retry, Qt::LeftButton);
-        QVERIFY(retry->isBusy()); // a second tap sends nothing
+        QTRY_VERIFY(tab->body() && tab->body()->findChild<OrderCards *>());
+        OrderCards *cards = tab->body()->findChild<OrderCards *>();
+        pressRetry(*cards);
+        QVERIFY(!retryFree(*cards)); // a second tap sends nothing
         QTRY_VERIFY(window.noticeShown(QStringLiteral("Order #VT-1 is active now.")));
         QTRY_COMPARE(app.server.requests(QStringLiteral("GET"), kOverview).size(), 2);
         QCOMPARE(app.server
@@ -279,12 +339,12 @@ private Q_SLOTS:
             FakeReply::json({ { "message", "The VPN server did not answer." } }, 422));
         auto *tab = new VpnOverviewTab;
         window.navigator.open(tab);
-        QTRY_VERIFY(tab->body() && tab->body()->findChild<VantiroOrderCard *>());
+        QTRY_VERIFY(tab->body() && tab->body()->findChild<OrderCards *>());
         QWidget *body = tab->body();
-        QuibButton *retry = body->findChild<VantiroOrderCard *>()->retryButton();
-        QTest::mouseClick(retry, Qt::LeftButton);
+        OrderCards *cards = body->findChild<OrderCards *>();
+        pressRetry(*cards);
         QTRY_VERIFY(window.noticeShown(QStringLiteral("The VPN server did not answer.")));
-        QTRY_VERIFY(!retry->isBusy());
+        QTRY_VERIFY(retryFree(*cards));
         QCOMPARE(tab->body(), body);
         QCOMPARE(app.server.requests(QStringLiteral("GET"), kOverview).size(), 1);
     }
@@ -295,9 +355,10 @@ private Q_SLOTS:
         AppWindow window;
         Json order = retryableOrder();
         order["id"] = "41";
-        auto *card = new VantiroOrderCard(VpnOrder::fromJson(order), true, window.navigator.top());
-        QTest::mouseClick(card->retryButton(), Qt::LeftButton);
-        QTRY_VERIFY(!card->retryButton()->isBusy());
+        OrderCards *cards = VpnOverviewTab::orderCards({ VpnOrder::fromJson(order) }, true);
+        cards->setParent(window.navigator.top());
+        pressRetry(*cards);
+        QTRY_VERIFY(retryFree(*cards));
         QCOMPARE(app.server.requestCount(), 0);
     }
 

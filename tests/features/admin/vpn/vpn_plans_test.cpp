@@ -1,5 +1,7 @@
 #include "data/admin/admin_vpn_repository.h"
+#include "features/admin/admin_card_column.h"
 #include "features/admin/admin_form_fields.h"
+#include "features/admin/admin_person_card.h"
 #include "features/admin/vpn/plans/vpn_plan_edit_screen.h"
 #include "features/admin/vpn/plans/vpn_plans_tab.h"
 #include "support/app_window.h"
@@ -73,6 +75,23 @@ QLabel *planLabel(const QWidget *widget, const QString &text)
         }
     }
     return nullptr;
+}
+
+using PlanCards = AdminCardColumn<VpnPlan>;
+
+/// Each plan's card as words: its title, its badge, then its lines.
+QList<QStringList> planWords(const PlanCards *cards)
+{
+    const auto &shape = static_cast<AdminCardDelegate<VpnPlan> *>(cards->itemDelegate())->shape();
+    QList<QStringList> words;
+    for (const VpnPlan &plan : cards->records()) {
+        QStringList card { shape.title(plan), shape.cornerBadge(plan)->text };
+        for (const admin_person_card::Line &line : shape.subtitle(plan)) {
+            card << line.text;
+        }
+        words << card;
+    }
+    return words;
 }
 
 /// The plans tab in a window, its plans loaded.
@@ -278,9 +297,10 @@ private Q_SLOTS:
         AppWindow window;
         openPlans(app, window);
         app.server.on(QStringLiteral("PUT"), kPlan, FakeReply::json(Json::object()));
-        QTRY_VERIFY(window.navigator.top()->findChild<QuibCard *>(QStringLiteral("vpnPlan")));
-        auto *card = window.navigator.top()->findChild<QuibCard *>(QStringLiteral("vpnPlan"));
-        QTest::mouseClick(card, Qt::LeftButton);
+        QTRY_VERIFY(window.navigator.top()->findChild<PlanCards *>(QStringLiteral("vpnPlans")));
+        auto *cards = window.navigator.top()->findChild<PlanCards *>(QStringLiteral("vpnPlans"));
+        QTest::mouseClick(cards->viewport(), Qt::LeftButton, {},
+            cards->visualRect(cards->model()->index(0, 0)).center());
         QTRY_VERIFY(qobject_cast<VpnPlanEditScreen *>(window.navigator.top()));
         const QPointer<VpnPlanEditScreen> editor
             = qobject_cast<VpnPlanEditScreen *>(window.navigator.top());
@@ -322,17 +342,17 @@ private Q_SLOTS:
         QTRY_VERIFY(
             tab->body() && tab->body()->findChild<QuibButton *>(QStringLiteral("syncPlans")));
         QWidget *body = tab->body();
-        QVERIFY(planLabel(body, QStringLiteral("MONTHLY · 30 days · 3 devices")));
-        QVERIFY(planLabel(body, QStringLiteral("$4.5 · ¥30 · TSh 11000")));
+        const QList<QStringList> plans
+            = planWords(body->findChild<PlanCards *>(QStringLiteral("vpnPlans")));
+        QCOMPARE(plans.size(), 2);
+        QCOMPARE(plans.at(0),
+            QStringList({ "Monthly", "On sale", "MONTHLY · 30 days · 3 devices",
+                "$4.5 · ¥30 · TSh 11000" }));
+        QCOMPARE(plans.at(1).at(1), QStringLiteral("Off sale"));
         QVERIFY(planLabel(body,
             QStringLiteral(
                 "Sold on Vantiro as Dravik VPN: saving a plan here updates its name, days and TZS "
                 "price there too. Plans off sale or without a TZS price are hidden on Vantiro.")));
-        QStringList badges;
-        for (const QuibBadge *badge : body->findChildren<QuibBadge *>()) {
-            badges << badge->text();
-        }
-        QCOMPARE(badges, QStringList({ "On sale", "Off sale" }));
         QTest::mouseClick(
             body->findChild<QuibButton *>(QStringLiteral("syncPlans")), Qt::LeftButton);
         QTRY_VERIFY(window.noticeShown(QStringLiteral("Vantiro updated.")));

@@ -2,8 +2,9 @@
 
 #include "data/admin/admin_vpn_repository.h"
 #include "features/admin/admin_form_fields.h"
-#include "features/admin/vpn/vpn_common.h"
+#include "features/admin/vpn/vpn_texts.h"
 #include "widgets/forms/form_field.h"
+#include "widgets/text/labels.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -111,7 +112,7 @@ VpnPlanEditScreen::VpnPlanEditScreen(const VpnPlan &plan, const VpnRates &rates,
         ->setText(plan.maxDevices.value_or(QString()));
     if (canConvert()) {
         const double perUsd = m_perTzs[QStringLiteral("usd")];
-        QLabel *note = vpnNote(QStringLiteral("Today's rate: $1 = ¥")
+        QLabel *note = labels::note(QStringLiteral("Today's rate: $1 = ¥")
             + QString::number(m_perTzs[QStringLiteral("cny")] / perUsd, 'f', 2)
             + QStringLiteral(" = TSh ") + vpnGrouped(1 / perUsd));
         note->setObjectName(QStringLiteral("rateNote"));

@@ -1,6 +1,6 @@
 #include "features/admin/vpn/plans/vpn_plan_sheet.h"
 
-#include "features/admin/vpn/vpn_common.h"
+#include "features/admin/vpn/vpn_texts.h"
 #include "theme/theme_colors.h"
 #include "widgets/forms/sheet_row.h"
 #include "widgets/prompts/bottom_sheet.h"

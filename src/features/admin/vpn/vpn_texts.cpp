@@ -1,20 +1,14 @@
-#include "features/admin/vpn/vpn_common.h"
+#include "features/admin/vpn/vpn_texts.h"
 
 #include "core/format.h"
-#include "theme/theme_colors.h"
-#include "widgets/pages/page_scaffold.h"
-#include "widgets/quib/quib_text.h"
-#include "widgets/text/labels.h"
 
-#include <QLabel>
 #include <cmath>
 
-namespace vpn_common {
+namespace vpn_texts {
 
 constexpr qint64 kMinuteMs = 60'000;
 constexpr qint64 kHourMs = 60 * kMinuteMs;
 constexpr qint64 kDayMs = 24 * kHourMs;
-constexpr int kNoteSize = 12;
 
 /// The digits of |value| rounded half away from zero. Written from the real itself, never
 /// through a 64-bit integer, so no amount is too large to show.
@@ -43,11 +37,11 @@ QString phrase(qint64 count, const char *unit)
         + (count == 1 ? QString() : QStringLiteral("s"));
 }
 
-} // namespace vpn_common
+} // namespace vpn_texts
 
 QString vpnMoney(const VpnAmount &money)
 {
-    using namespace vpn_common;
+    using namespace vpn_texts;
     const QString code = money.currency.toLower();
     const double amount = money.cents;
     QString figure;
@@ -69,7 +63,7 @@ QString vpnGrouped(double value)
         return QStringLiteral("—");
     }
     return (std::round(value) < 0 ? QStringLiteral("-") : QString())
-        + vpn_common::groupedDigits(vpn_common::wholeDigits(value));
+        + vpn_texts::groupedDigits(vpn_texts::wholeDigits(value));
 }
 
 QString vpnDate(const VpnMoment &value, bool time)
@@ -83,7 +77,7 @@ QString vpnDate(const VpnMoment &value, bool time)
 
 QString vpnAgo(const VpnMoment &value, const QString &never, const QDateTime &now)
 {
-    using namespace vpn_common;
+    using namespace vpn_texts;
     const std::optional<QDateTime> &at = value.at;
     if (!at) {
         return never;
@@ -115,35 +109,4 @@ QString vpnCap(QString text)
         text[0] = text[0].toUpper();
     }
     return text;
-}
-
-QWidget *vpnPageOf(QWidget *inside)
-{
-    for (QWidget *up = inside; up; up = up->parentWidget()) {
-        if (qobject_cast<PageScaffold *>(up)) {
-            return up;
-        }
-    }
-    return inside ? inside->window() : nullptr;
-}
-
-VpnErrorBox::VpnErrorBox(const QString &text, QWidget *parent)
-    : Banner(text, ThemeColors::warningBackground, ThemeColors::warningText, {}, parent)
-{
-    setObjectName(QStringLiteral("vpnErrorBox"));
-}
-
-QLabel *vpnNote(const QString &text, const QColor &color, QWidget *parent)
-{
-    return labels::styled(text, { vpn_common::kNoteSize, QFont::Normal, color }, parent);
-}
-
-QLabel *vpnNote(const QString &text, QWidget *parent)
-{
-    return vpnNote(text, ThemeColors::secondary, parent);
-}
-
-void vpnStyleNote(QLabel *label)
-{
-    quib::styleText(label, vpn_common::kNoteSize, QFont::Normal, ThemeColors::secondary);
 }

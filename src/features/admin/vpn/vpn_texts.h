@@ -1,19 +1,13 @@
 #pragma once
 
-// What every screen of the VPN administration writes and does the same way: amounts in
-// cents, dates and times ago, a capitalised word, the page an action belongs to, the amber
-// error box and the small note line.
+// How every screen of the VPN administration writes amounts in cents, dates, times ago and a
+// capitalised word.
 
 #include "models/admin/admin_vpn.h"
-#include "widgets/prompts/banner.h"
 
-#include <QColor>
 #include <QDateTime>
 #include <QString>
 #include <optional>
-
-class QLabel;
-class QWidget;
 
 /// "TZS 12,500" for 1250000 cents in "tzs"; "USD 19.99" for 1999 in "usd": no decimals for
 /// shillings, two for every other currency, halves away from zero. An absent currency leaves
@@ -33,24 +27,3 @@ class QWidget;
 
 /// The text with its first character in upper case: "android" reads "Android".
 [[nodiscard]] QString vpnCap(QString text);
-
-/// The page `inside` belongs to (the screen holding a card, not the card): the nearest page of
-/// the application, else its window. An action started from a card is owned by it, so it
-/// ends though the list rebuilt the card meanwhile.
-[[nodiscard]] QWidget *vpnPageOf(QWidget *inside);
-
-/// The server's word about its own trouble, in an amber box the page's width.
-class VpnErrorBox : public Banner
-{
-    Q_OBJECT
-
-public:
-    explicit VpnErrorBox(const QString &text, QWidget *parent = nullptr);
-};
-
-/// A small line of plain text in `color`: grey for notes, red for errors.
-[[nodiscard]] QLabel *vpnNote(const QString &text, const QColor &color, QWidget *parent = nullptr);
-/// vpnNote in grey.
-[[nodiscard]] QLabel *vpnNote(const QString &text, QWidget *parent = nullptr);
-/// Gives `label` the look of a grey vpnNote.
-void vpnStyleNote(QLabel *label);

@@ -1,4 +1,4 @@
-#include "features/admin/vpn/vpn_common.h"
+#include "features/admin/vpn/vpn_texts.h"
 #include "features/admin/vpn/vpn_days_prompt.h"
 #include "support/app_window.h"
 #include "support/test_registry.h"
@@ -13,7 +13,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-namespace vpn_common_test {
+namespace vpn_texts_test {
 
 const QDateTime kNow(QDate(2025, 6, 15), QTime(12, 0), Qt::UTC);
 
@@ -32,11 +32,11 @@ QCoro::Task<> askDays(QWidget *context, std::optional<std::optional<int>> *answe
     *answer = co_await promptDays(context);
 }
 
-} // namespace vpn_common_test
+} // namespace vpn_texts_test
 
-using namespace vpn_common_test;
+using namespace vpn_texts_test;
 
-class VpnCommonTest : public QObject
+class VpnTextsTest : public QObject
 {
     Q_OBJECT
 
@@ -198,5 +198,5 @@ private Q_SLOTS:
     }
 };
 
-ZELQA_TEST(VpnCommonTest);
-#include "vpn_common_test.moc"
+ZELQA_TEST(VpnTextsTest);
+#include "vpn_texts_test.moc"
