@@ -30,6 +30,11 @@ QWidget *AdminDetailPage::wrap(AdminDetailColumn *column)
     return new ScrollColumn(column, kMaxWidth, ScrollColumn::kRecordMargins);
 }
 
+QWidget *AdminDetailPage::frame(AdminDetailColumn *column) const
+{
+    return new ScrollColumn(column, m_maxWidth, m_margins);
+}
+
 void AdminDetailPage::showView(AsyncValueViewBase *view, QWidget *refreshButton)
 {
     attach(view, refreshButton);

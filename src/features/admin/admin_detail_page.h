@@ -3,7 +3,9 @@
 #include "features/admin/admin_detail_column.h"
 #include "widgets/async_value_view.h"
 #include "widgets/pages/page_scaffold.h"
+#include "widgets/pages/scroll_column.h"
 
+#include <QMargins>
 #include <functional>
 #include <memory>
 
@@ -46,7 +48,7 @@ public:
                 auto column = std::make_unique<AdminDetailColumn>();
                 m_offered = true;
                 fill(record, *column);
-                return wrap(column.release());
+                return frame(column.release());
             },
             refreshOf(provider));
         attach(view, view->makeRefreshButton(this));
@@ -76,7 +78,17 @@ public:
     /// is shown (loading, failed) it hides, since what it does needs one.
     void setBottomBar(QWidget *bar);
 
+    /// Lays the record out at most `maxWidth` wide within `margins`, for a page whose record
+    /// stands otherwise than the others. Called before watch().
+    void setRecordFrame(int maxWidth, const QMargins &margins)
+    {
+        m_maxWidth = maxWidth;
+        m_margins = margins;
+    }
+
 private:
+    /// `column` laid out as this page lays out its record.
+    [[nodiscard]] QWidget *frame(AdminDetailColumn *column) const;
     [[nodiscard]] static QWidget *wrap(AdminDetailColumn *column);
     void attach(AsyncValueViewBase *view, QWidget *refreshButton);
     /// The title actions and the bottom bar, as the view shows a record or not.
@@ -88,4 +100,6 @@ private:
     QWidget *m_titleActions;
     QWidget *m_bottomBar = nullptr;
     bool m_offered = true;
+    int m_maxWidth = kMaxWidth;
+    QMargins m_margins = ScrollColumn::kRecordMargins;
 };

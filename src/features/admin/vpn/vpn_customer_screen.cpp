@@ -4,9 +4,9 @@
 #include "features/admin/admin_action.h"
 #include "features/admin/admin_row.h"
 #include "features/admin/vpn/plans/vpn_plan_sheet.h"
-#include "features/admin/vpn/vpn_texts.h"
 #include "features/admin/vpn/vpn_days_prompt.h"
 #include "features/admin/vpn/vpn_device_row.h"
+#include "features/admin/vpn/vpn_texts.h"
 #include "theme/theme_colors.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
@@ -179,8 +179,8 @@ QWidget *VpnCustomerScreen::givePlanCard(const VpnCustomerDetail &reply)
     column->setSpacing(8);
     column->addWidget(new QuibSectionLabel(QStringLiteral("Give a plan")));
     column->addWidget(labels::note(QStringLiteral("For a gift, compensation or a payment received "
-                                             "outside the system. Recorded as a zero-amount "
-                                             "payment.")));
+                                                  "outside the system. Recorded as a zero-amount "
+                                                  "payment.")));
     auto *give = new QuibButton(
         QStringLiteral("Give plan"), [this, plans = reply.plans, email] { givePlan(plans, email); },
         QuibVariant::secondary, QStringLiteral("card_giftcard"));

@@ -2,8 +2,8 @@
 
 #include "data/admin/admin_vpn_repository.h"
 #include "features/admin/open_then_refresh.h"
-#include "features/admin/vpn/vpn_texts.h"
 #include "features/admin/vpn/vpn_customer_screen.h"
+#include "features/admin/vpn/vpn_texts.h"
 #include "widgets/quib/quib_badge.h"
 
 const StateProvider<VpnListQuery> adminVpnCustomerQueryProvider { VpnListQuery() };

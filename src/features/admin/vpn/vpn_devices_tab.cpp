@@ -1,9 +1,9 @@
 #include "features/admin/vpn/vpn_devices_tab.h"
 
 #include "data/admin/admin_vpn_repository.h"
-#include "features/admin/vpn/vpn_texts.h"
 #include "features/admin/vpn/vpn_customer_screen.h"
 #include "features/admin/vpn/vpn_device_row.h"
+#include "features/admin/vpn/vpn_texts.h"
 #include "theme/theme_colors.h"
 #include "widgets/lists/card_list_view.h"
 #include "widgets/quib/quib_badge.h"

@@ -3,14 +3,15 @@
 #include "data/admin/admin_vpn_repository.h"
 #include "features/admin/admin_action.h"
 #include "features/admin/admin_person_card.h"
-#include "features/admin/vpn/vpn_texts.h"
 #include "features/admin/vpn/vpn_overview_stats.h"
+#include "features/admin/vpn/vpn_texts.h"
 #include "theme/theme_colors.h"
+#include "widgets/pages/page_scaffold.h"
 #include "widgets/pages/scroll_column.h"
 #include "widgets/prompts/banner.h"
+#include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_text.h"
 #include "widgets/text/labels.h"
-#include "widgets/pages/page_scaffold.h"
 
 #include <QPointer>
 #include <QSet>

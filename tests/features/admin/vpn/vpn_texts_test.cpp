@@ -1,5 +1,5 @@
-#include "features/admin/vpn/vpn_texts.h"
 #include "features/admin/vpn/vpn_days_prompt.h"
+#include "features/admin/vpn/vpn_texts.h"
 #include "support/app_window.h"
 #include "support/test_registry.h"
 #include "widgets/forms/form_field.h"

@@ -11,6 +11,7 @@
 #include "widgets/async_value_view.h"
 #include "widgets/forms/form_field.h"
 #include "widgets/forms/form_frame.h"
+#include "widgets/pages/scroll_column.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/quib/quib_text.h"
 #include "widgets/text/labels.h"
@@ -57,6 +58,8 @@ LoanScreen::LoanScreen(qint64 id, QWidget *parent)
     , m_id(id)
 {
     setObjectName(QStringLiteral("loanScreen"));
+    // The loan page spans the page, 16 in from every edge, as the HR tabs do.
+    setRecordFrame(ScrollColumn::kFullWidth, ScrollColumn::kMargins);
     m_section = new AdminFormSection(QStringLiteral("Record a repayment"),
         { .submitLabel = QStringLiteral("Record repayment"),
             .errorStyle = FormFrame::ErrorStyle::text,

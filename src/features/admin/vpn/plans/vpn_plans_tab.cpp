@@ -8,12 +8,12 @@
 #include "features/admin/vpn/plans/vpn_plan_edit_screen.h"
 #include "features/admin/vpn/vpn_texts.h"
 #include "theme/theme_colors.h"
+#include "widgets/pages/page_scaffold.h"
 #include "widgets/pages/scroll_column.h"
 #include "widgets/quib/quib_badge.h"
 #include "widgets/quib/quib_button.h"
 #include "widgets/quib/quib_card.h"
 #include "widgets/text/labels.h"
-#include "widgets/pages/page_scaffold.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,8 +35,9 @@ QWidget *shopCard(const QStringList &products)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     if (products.isEmpty()) {
-        column->addWidget(labels::note(QStringLiteral("No Vantiro product of type \"vpn\" yet, so these "
-                                                 "plans are only sold in the VPN app.")));
+        column->addWidget(
+            labels::note(QStringLiteral("No Vantiro product of type \"vpn\" yet, so these "
+                                        "plans are only sold in the VPN app.")));
     } else {
         column->addWidget(labels::note(QStringLiteral("Sold on Vantiro as ")
             + products.join(QStringLiteral(", "))
