@@ -94,6 +94,7 @@ QWidget *auditBody(const FinanceAudit &audit, const std::optional<QString> &kind
             checkShape(), AdminCardDelegate<AuditCheck>::columnFrame()),
         [](const AuditCheck &check) { return check.title; });
     checks->setObjectName(QStringLiteral("auditChecks"));
+    checks->setAccessibleName(QStringLiteral("Checks to fix"));
     layout->addWidget(checks);
     layout->addSpacing(16);
     layout->addWidget(new QuibSectionLabel(QStringLiteral("Who did what")));
@@ -117,6 +118,7 @@ QWidget *auditBody(const FinanceAudit &audit, const std::optional<QString> &kind
             activityShape(), AdminCardDelegate<AuditActivity>::columnFrame()),
         [](const AuditActivity &row) { return row.what; });
     activity->setObjectName(QStringLiteral("auditActivity"));
+    activity->setAccessibleName(QStringLiteral("Who did what"));
     layout->addWidget(activity);
     layout->addStretch(1);
     return new ScrollColumn(content);

@@ -56,7 +56,9 @@ QWidget *lineBody(const FinanceLineDetail &line)
         label->setObjectName(QStringLiteral("lineSection"));
         layout->addWidget(label);
         layout->addSpacing(8);
-        layout->addWidget(new MoneyRecordList(*records, false));
+        auto *list = new MoneyRecordList(*records, false);
+        list->setAccessibleName(title);
+        layout->addWidget(list);
     }
     return content;
 }

@@ -147,6 +147,7 @@ QWidget *accountBody(const AccountStatement &data, std::function<void()> reload)
         });
     });
     list->setObjectName(QStringLiteral("statement"));
+    list->setAccessibleName(QStringLiteral("Statement (newest first)"));
     layout->addWidget(list);
     return content;
 }

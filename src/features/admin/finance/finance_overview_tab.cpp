@@ -69,6 +69,7 @@ QWidget *overviewBody(const FinanceOverview &overview)
             financeLineShape(), AdminCardDelegate<FinanceRow>::columnFrame(12)),
         [](const FinanceRow &line) { return line.label; });
     lines->setObjectName(QStringLiteral("financeLines"));
+    lines->setAccessibleName(QStringLiteral("By product / tool"));
     // Only a line with a key has a page of its own.
     lines->setOnOpen([](const QModelIndex &index) {
         const FinanceRow *line = recordAt<FinanceRow>(index);

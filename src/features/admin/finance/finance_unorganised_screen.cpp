@@ -77,6 +77,7 @@ QWidget *summaryBody(const UnorganisedPage &page)
     }
     auto *accountList = new MoneyRecordList(accounts, false);
     accountList->setObjectName(QStringLiteral("unorganisedAccounts"));
+    accountList->setAccessibleName(QStringLiteral("Accounts"));
     layout->addWidget(accountList);
     layout->addSpacing(12);
     std::vector<MoneyRecord> rows;
@@ -86,6 +87,7 @@ QWidget *summaryBody(const UnorganisedPage &page)
     }
     auto *lines = new MoneyRecordList(rows, true);
     lines->setObjectName(QStringLiteral("unorganisedRows"));
+    lines->setAccessibleName(QStringLiteral("Records"));
     layout->addWidget(lines);
     layout->addStretch(1);
     return new ScrollColumn(content);

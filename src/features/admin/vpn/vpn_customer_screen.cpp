@@ -230,6 +230,7 @@ void VpnCustomerScreen::addSubscriptions(const VpnCustomerDetail &reply, AdminDe
                 subscriptionNotes(row));
         });
     m_subscriptions->setObjectName(QStringLiteral("vpnSubscriptions"));
+    m_subscriptions->setAccessibleName(QStringLiteral("Subscriptions"));
     column.addWidget(m_subscriptions);
 }
 
@@ -270,6 +271,7 @@ void VpnCustomerScreen::addDevices(const VpnCustomerDetail &reply, AdminDetailCo
               return spoken(vpn_device_row::nameOf(device), vpnCap(device.state.text), lines);
           });
     m_devices->setObjectName(QStringLiteral("vpnDevices"));
+    m_devices->setAccessibleName(QStringLiteral("Devices"));
     column.addWidget(m_devices);
 }
 
@@ -296,6 +298,7 @@ void VpnCustomerScreen::addPayments(const VpnCustomerDetail &reply, AdminDetailC
                   QuibStatusBadge::labelFor(payment.badgeStatus()), paymentNotes(payment));
           });
     m_payments->setObjectName(QStringLiteral("vpnPayments"));
+    m_payments->setAccessibleName(QStringLiteral("Payments"));
     column.addWidget(m_payments);
 }
 

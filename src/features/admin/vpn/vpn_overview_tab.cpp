@@ -156,6 +156,7 @@ AdminCardColumn<VpnOrder> *VpnOverviewTab::orderCards(
         return words.join(QStringLiteral(", "));
     });
     column->setObjectName(QStringLiteral("vantiroOrders"));
+    column->setAccessibleName(QStringLiteral("VPN orders paid on Vantiro"));
     *cards = column;
     return column;
 }

@@ -60,6 +60,7 @@ QWidget *makeLoansBody(const LoansData &loans)
         new AdminCardDelegate<LoanRow>(loanShape(), AdminCardDelegate<LoanRow>::columnFrame(12)),
         [](const LoanRow &loan) { return loan.label; });
     list->setObjectName(QStringLiteral("loanCards"));
+    list->setAccessibleName(QStringLiteral("Loans"));
     list->setOnOpen([](const QModelIndex &index) {
         if (const LoanRow *loan = recordAt<LoanRow>(index)) {
             openThenRefresh(new LoanScreen(loan->id), financeLoansProvider);

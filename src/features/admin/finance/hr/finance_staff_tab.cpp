@@ -139,6 +139,7 @@ QWidget *FinanceStaffTab::body(const StaffDirectory &directory)
         new AdminCardDelegate<StaffRow>(staffShape(), AdminCardDelegate<StaffRow>::columnFrame(12)),
         [](const StaffRow &member) { return member.name; });
     staff->setObjectName(QStringLiteral("staffCards"));
+    staff->setAccessibleName(QStringLiteral("Staff"));
     column->addWidget(staff);
     column->addStretch(1);
     return new ScrollColumn(content);

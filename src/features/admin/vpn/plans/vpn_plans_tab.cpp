@@ -109,6 +109,7 @@ QWidget *planCards(const std::vector<VpnPlan> &plans, const VpnRates &rates)
             .join(QStringLiteral(", "));
     });
     cards->setObjectName(QStringLiteral("vpnPlans"));
+    cards->setAccessibleName(QStringLiteral("Plans"));
     cards->setOnOpen([cards, rates](const QModelIndex &index) {
         if (index.row() >= 0 && std::size_t(index.row()) < cards->records().size()) {
             openEditor(cards->records().at(std::size_t(index.row())), rates);
