@@ -16,11 +16,6 @@ constexpr int kLineGap = 4;
 constexpr int kBadgeGap = 12;
 constexpr int kNotePad = 10;
 
-int linesHeight(const QStringList &lines, const QFont &font)
-{
-    return int(lines.size()) * QFontMetrics(font).lineSpacing();
-}
-
 struct PaperLayout
 {
     QStringList title;
@@ -36,8 +31,8 @@ PaperLayout paperLayout(
     if (paper.summary) {
         l.summary = CardDelegate::wrappedLines(*paper.summary, small, width, kSummaryLines);
     }
-    l.height = linesHeight(l.title, title) + kLineGap
-        + (l.summary.isEmpty() ? 0 : linesHeight(l.summary, small) + kLineGap)
+    l.height = CardDelegate::linesHeight(l.title, title) + kLineGap
+        + (l.summary.isEmpty() ? 0 : CardDelegate::linesHeight(l.summary, small) + kLineGap)
         + QFontMetrics(small).height();
     return l;
 }
