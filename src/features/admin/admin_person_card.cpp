@@ -205,6 +205,17 @@ void layTitleLinks(const QList<Link> &links, int left, int top, int room, int he
     }
 }
 
+/// `text` whole at the end of the title's line ending at `right`, cut only when the line has
+/// no more room (the title's pixel and the gap before it aside); `right` moves before it.
+void layTitleAmount(const QString &text, int left, int top, int height, int &right, Layout &l)
+{
+    const int room = qMax(0, right - left - kBadgeGap);
+    const int width = qMin(CardDelegate::textWidth(endAmountFont(), text), room);
+    l.titleAmount = QRect(right + 1 - qMax(1, width), top, qMax(1, width), height);
+    l.titleAmountText = QFontMetrics(endAmountFont()).elidedText(text, Qt::ElideRight, width);
+    right = l.titleAmount.left() - 1 - kBadgeGap;
+}
+
 /// The column of texts from `top` between `left` and `right`; returns its height.
 int layColumn(const Card &card, int left, int right, int top, Layout &l)
 {
@@ -225,6 +236,9 @@ int layColumn(const Card &card, int left, int right, int top, Layout &l)
         const int agoWidth = CardDelegate::textWidth(small, *card.ago);
         l.ago = QRect(titleRight + 1 - agoWidth, y, agoWidth, titleHeight);
         titleRight = l.ago.left() - 1 - kEndGap;
+    }
+    if (card.titleAmount && !card.titleAmount->text.isEmpty()) {
+        layTitleAmount(card.titleAmount->text, left, y, titleHeight, titleRight, l);
     }
     int room = qMax(0, titleRight - left + 1);
     const QSize after = CardDelegate::logicalSize(card.titleBadge);
@@ -361,10 +375,15 @@ int layColumn(const Card &card, int left, int right, int top, Layout &l)
     return y - top;
 }
 
+QRect titleLineOf(const Layout &l)
+{
+    return l.title.isNull() && !l.titleLinks.isEmpty() ? l.titleLinks.constFirst() : l.title;
+}
+
 void moveAll(Layout &l, int dy)
 {
     for (QRect *box : { &l.title, &l.titleBadge, &l.cornerBadge, &l.amount, &l.ago, &l.picture,
-             &l.factsFigure, &l.factsLine, &l.bar }) {
+             &l.factsFigure, &l.factsLine, &l.bar, &l.titleAmount }) {
         if (!box->isNull()) {
             box->translate(0, dy);
         }
@@ -439,7 +458,7 @@ Layout layout(const Card &card, const QRect &content)
     if (!card.endMark.isNull()) {
         endHeight = qMax(endHeight, CardDelegate::logicalSize(card.endMark).height());
     }
-    if (!card.buttons.isEmpty()) {
+    if (!card.buttons.isEmpty() && !card.buttonsOnTitle) {
         endHeight = qMax(endHeight, int(card_buttons::kHeight));
     }
     int left = content.left();
@@ -491,8 +510,9 @@ Layout layout(const Card &card, const QRect &content)
     if (!l.endMark.isNull()) {
         l.endMark.moveTop(centreY - l.endMark.height() / 2);
     }
+    const int buttonsY = card.buttonsOnTitle ? titleLineOf(l).center().y() : centreY;
     for (QRect &box : l.buttons) {
-        box.moveTop(centreY - box.height() / 2);
+        box.moveTop(buttonsY - box.height() / 2);
     }
     for (QRect *box : { &l.endAmount, &l.chevron }) {
         if (!box->isNull()) {
@@ -585,6 +605,10 @@ void paint(QPainter &painter, const QRect &content, const Card &card)
     if (card.ago) {
         drawText(painter, l.ago, CardDelegate::smallFont(), ThemeColors::hint, *card.ago,
             Qt::AlignRight);
+    }
+    if (!l.titleAmount.isNull()) {
+        drawText(painter, l.titleAmount, endAmountFont(), card.titleAmount->color,
+            l.titleAmountText, Qt::AlignRight);
     }
     if (card.endAmount) {
         drawText(painter, l.endAmount, endAmountFont(), card.endAmount->color, l.endAmountText,

@@ -21,8 +21,10 @@
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QPainter;
 enum class QuibAppearance;
@@ -38,6 +40,8 @@ inline constexpr int kDot = 8;
 /// A picture's slot: its height shown, and while it loads.
 inline constexpr int kPictureHeight = 180;
 inline constexpr int kPictureLoadingHeight = 120;
+/// How often the spinners of busy buttons move on.
+inline constexpr std::chrono::milliseconds kBusyTurnInterval { 40 };
 
 /// The first character of `name` in capitals; "?" for an empty name.
 [[nodiscard]] QString initialOf(const QString &name);
@@ -241,6 +245,11 @@ struct Card
     QList<Fact> facts;
     std::optional<FactsEnd> factsEnd;
     std::optional<Bar> bar;
+    /// At the end of the title's line, bold, in its colour: whole, while the title is cut.
+    std::optional<Amount> titleAmount;
+    /// The buttons centred on the title's line instead of on the card; taller than the line,
+    /// they reach into the card's padding and the height does not count them.
+    bool buttonsOnTitle = false;
 };
 
 /// Where each part of a card goes, and the texts as they fit there.
@@ -276,6 +285,8 @@ struct Layout
     QRect bar;
     /// The height of it all.
     int height = 0;
+    QRect titleAmount;
+    QString titleAmountText;
 };
 
 /// `card` laid out in `content`, all of it centred on the content's height.
@@ -357,6 +368,10 @@ public:
         std::function<QList<Fact>(const T &)> facts;
         std::function<std::optional<admin_person_card::FactsEnd>(const T &)> factsEnd;
         std::function<std::optional<admin_person_card::Bar>(const T &)> bar;
+        /// A money figure at the end of the title's line; none when unset or absent.
+        std::function<std::optional<admin_person_card::Amount>(const T &)> titleAmount;
+        /// The buttons on the title's line rather than centred on the card.
+        bool buttonsOnTitle = false;
     };
 
     explicit AdminCardDelegate(
@@ -371,6 +386,8 @@ public:
             QObject::connect(m_cardPictures, &admin_person_card::CardPictures::turned, this,
                 [this] { this->repaintRows(); });
         }
+        m_busyTurn.setInterval(admin_person_card::kBusyTurnInterval);
+        QObject::connect(&m_busyTurn, &QTimer::timeout, this, [this] { turnBusy(); });
     }
 
     static constexpr CardDelegate::Frame kFrame { .gap = 8, .padX = 16, .padY = 12 };
@@ -385,6 +402,8 @@ public:
     [[nodiscard]] const Shape &shape() const { return m_shape; }
     /// The cards' pictures; null without a picture slot.
     [[nodiscard]] admin_person_card::CardPictures *pictures() const { return m_cardPictures; }
+    /// Turns the spinners of busy buttons while a painted card shows one.
+    [[nodiscard]] QTimer *busyTurn() { return &m_busyTurn; }
 
     /// Where `record`'s card puts its parts in a row at `rowRect` of the list.
     [[nodiscard]] admin_person_card::Layout layoutAt(
@@ -444,6 +463,9 @@ public:
                 m_shape.onButton(pressed, *name);
                 return true;
             }
+            if (busyButtonAt(*record, option.rect, index, event)) {
+                return true; // taken, so the card does not open under a working button
+            }
         }
         if (record && m_cardPictures && m_shape.onPicture) {
             const std::optional<QString> path = pressablePicture(*record);
@@ -474,7 +496,7 @@ public:
         }
         const QList<Button> buttons = m_shape.buttons(*record);
         for (qsizetype i = 0; i < placed.buttons.size(); ++i) {
-            if (buttons.at(i).look.enabled) {
+            if (card_buttons::pressable(buttons.at(i).look)) {
                 pressable.append({ buttons.at(i).name, placed.buttons.at(i) });
             }
         }
@@ -496,8 +518,10 @@ public:
             return;
         }
         const QList<Button> buttons = m_shape.buttons(*record);
-        const bool pressable = std::any_of(buttons.begin(), buttons.end(),
-            [&name](const Button &button) { return button.name == name && button.look.enabled; });
+        const bool pressable
+            = std::any_of(buttons.begin(), buttons.end(), [&name](const Button &button) {
+                  return button.name == name && card_buttons::pressable(button.look);
+              });
         if (pressable) {
             const T pressed = *record; // what the button does may reload the rows
             m_shape.onButton(pressed, name);
@@ -535,6 +559,13 @@ protected:
             card.picture->cover = m_cardPictures->cover(*m_shape.picture(record), slot, dpr);
         }
         admin_person_card::paint(painter, content, card);
+        if (std::any_of(card.buttons.cbegin(), card.buttons.cend(),
+                [](const Button &button) { return button.look.busy; })) {
+            m_busyShown = true;
+            if (!m_busyTurn.isActive()) {
+                m_busyTurn.start();
+            }
+        }
     }
 
 private:
@@ -582,11 +613,32 @@ private:
         const QList<Button> buttons = m_shape.buttons(record);
         const QList<QRect> boxes = layoutAt(record, rowRect, index).buttons;
         for (qsizetype i = 0; i < boxes.size(); ++i) {
-            if (buttons.at(i).look.enabled && hit(boxes.at(i))) {
+            if (card_buttons::pressable(buttons.at(i).look) && hit(boxes.at(i))) {
                 return buttons.at(i).name;
             }
         }
         return std::nullopt;
+    }
+    [[nodiscard]] bool busyButtonAt(
+        const T &record, const QRect &rowRect, const QModelIndex &index, const QEvent *event) const
+    {
+        const QList<Button> buttons = m_shape.buttons(record);
+        const QList<QRect> boxes = layoutAt(record, rowRect, index).buttons;
+        for (qsizetype i = 0; i < boxes.size(); ++i) {
+            if (buttons.at(i).look.busy && card_buttons::releasedIn(event, boxes.at(i))) {
+                return true;
+            }
+        }
+        return false;
+    }
+    /// Repaints the rows while the last paint showed a busy button; stops otherwise.
+    void turnBusy()
+    {
+        if (!std::exchange(m_busyShown, false)) {
+            m_busyTurn.stop();
+            return;
+        }
+        this->repaintRows();
     }
     [[nodiscard]] QPixmap pictureOf(const std::optional<Badge> &badge, qreal dpr) const
     {
@@ -648,9 +700,14 @@ private:
         card.facts = valueOr(m_shape.facts, record);
         card.factsEnd = valueOr(m_shape.factsEnd, record);
         card.bar = valueOr(m_shape.bar, record);
+        card.titleAmount = valueOr(m_shape.titleAmount, record);
+        card.buttonsOnTitle = m_shape.buttonsOnTitle;
         return card;
     }
 
     Shape m_shape;
     admin_person_card::CardPictures *m_cardPictures = nullptr;
+    mutable QTimer m_busyTurn;
+    /// Whether a card painted since the last turn had a busy button.
+    mutable bool m_busyShown = false;
 };

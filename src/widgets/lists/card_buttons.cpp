@@ -3,6 +3,7 @@
 #include "theme/app_theme.h"
 #include "theme/icons.h"
 #include "theme/theme_colors.h"
+#include "widgets/spinner.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -97,6 +98,11 @@ void paint(QPainter &painter, const QRect &box, const Button &button)
     case Style::successText:
         foreground = button.enabled ? C::success : muted;
         break;
+    }
+    if (button.busy) {
+        Spinner::paint(
+            painter, QRectF(box).center(), kSpinner, 2.0, C::primary, Spinner::angleNow());
+        return;
     }
     int x = box.left() + kPadX;
     if (!button.icon.isEmpty()) {

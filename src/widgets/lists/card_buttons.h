@@ -32,7 +32,16 @@ struct Button
     /// The fill of a filled button, the edge and text of an outlined one; invalid for the
     /// theme's.
     QColor colour = {};
+    /// A busy button shows a spinner in place of its icon and label, keeps its size, and is
+    /// not pressed by a click, the keyboard or a screen reader until it is done.
+    bool busy = false;
 };
+
+/// Whether a press on `button` does something: enabled and not busy.
+[[nodiscard]] inline bool pressable(const Button &button)
+{
+    return button.enabled && !button.busy;
+}
 
 /// A button painted in a card, as the keyboard and screen readers reach it.
 struct Placed
@@ -45,6 +54,8 @@ struct Placed
 
 constexpr int kHeight = 34;
 constexpr int kGap = 8;
+/// The spinner of a busy button.
+constexpr int kSpinner = 20;
 
 [[nodiscard]] QSize size(const Button &button);
 /// The buttons from `topLeft` to the right edge `right`, wrapping onto further rows.

@@ -6,8 +6,10 @@
 #include "widgets/lists/card_list_view.h"
 #include "widgets/quib/quib_badge.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 namespace admin_card_kit_test {
 
@@ -44,7 +46,8 @@ QStringList overlaps(const admin_person_card::Layout &l)
         { QStringLiteral("endMark"), l.endMark }, { QStringLiteral("avatar"), l.avatar },
         { QStringLiteral("endAmount"), l.endAmount }, { QStringLiteral("chevron"), l.chevron },
         { QStringLiteral("picture"), l.picture }, { QStringLiteral("factsFigure"), l.factsFigure },
-        { QStringLiteral("factsLine"), l.factsLine }, { QStringLiteral("bar"), l.bar } };
+        { QStringLiteral("factsLine"), l.factsLine }, { QStringLiteral("bar"), l.bar },
+        { QStringLiteral("titleAmount"), l.titleAmount } };
     const auto named = [&parts](const char *name, const QList<QRect> &boxes) {
         for (qsizetype i = 0; i < boxes.size(); ++i) {
             parts.append({ QLatin1String(name) + QString::number(i), boxes.at(i) });
@@ -86,6 +89,29 @@ QList<admin_person_card::Button> twoButtons()
     return { { QStringLiteral("Approve"), { QStringLiteral("Approve"), {}, Style::filled } },
         { QStringLiteral("Reject"), { QStringLiteral("Reject"), {}, Style::dangerText } } };
 }
+
+admin_person_card::Button deleteButton(bool busy = false)
+{
+    return { QStringLiteral("Delete"),
+        { QString(), QStringLiteral("delete_outline"), card_buttons::Style::dangerText, true, {},
+            busy } };
+}
+
+/// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 class AdminCardKitTest : public QObject
 {
@@ -174,6 +200,15 @@ private Q_SLOTS:
             QStringLiteral("3 customers · auto-renew") };
         plan.bar = admin_person_card::Bar { 0.5, Qt::green, Qt::lightGray };
         QTest::newRow("links, facts and a bar") << plan << 500;
+
+        Card entry;
+        entry.title = longText;
+        entry.titleAmount = admin_person_card::Amount { QStringLiteral("TZS 250,000"), Qt::red };
+        entry.cornerBadge = badgeOf(QStringLiteral("open"));
+        entry.lines = lines;
+        entry.buttons = { deleteButton() };
+        entry.buttonsOnTitle = true;
+        QTest::newRow("an amount on the title's line beside its button") << entry << 360;
     }
 
     void partsOfACardNeverOverlap()
@@ -186,7 +221,8 @@ private Q_SLOTS:
         QCOMPARE(l.endMark.isNull(), card.endMark.isNull());
         for (const QRect &box : l.badges + l.lines + l.buttons + l.titleLinks + l.links + l.facts
                 + QList<QRect> { l.title, l.cornerBadge, l.amount, l.ago, l.endBadge, l.endMark,
-                    l.endAmount, l.chevron, l.picture, l.factsFigure, l.factsLine, l.bar }) {
+                    l.endAmount, l.chevron, l.picture, l.factsFigure, l.factsLine, l.bar,
+                    l.titleAmount }) {
             if (!box.isNull()) {
                 QVERIFY2(box.left() >= content.left() && box.right() <= content.right(),
                     qPrintable(QStringLiteral("%1..%2").arg(box.left()).arg(box.right())));
@@ -234,6 +270,74 @@ private Q_SLOTS:
 
         card.title = QStringLiteral("Short");
         QCOMPARE(admin_person_card::layout(card, QRect(0, 0, 300, 0)).titleText, card.title);
+    }
+
+    // The amount on the title's line is cut only once the title has no room left; it stands
+    // before a corner badge, and buttons on the title's line stand after it, on its middle.
+    void anAmountOnTheTitleLineStaysWholeWhileTheTitleIsCut_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("corner");
+        QTest::addColumn<bool>("buttons");
+        QTest::addColumn<bool>("titleWhole");
+        QTest::addColumn<bool>("amountWhole");
+        const QString longTitle = QStringLiteral("Servers for the spring term ").repeated(4);
+        const QString amount = QStringLiteral("TZS 250,000");
+        QTest::newRow("both fit") << "Paper" << amount << 400 << false << false << true << true;
+        QTest::newRow("a long title is cut")
+            << longTitle << amount << 400 << false << false << false << true;
+        QTest::newRow("before a corner badge")
+            << longTitle << amount << 400 << true << false << false << true;
+        QTest::newRow("buttons on the title's line")
+            << longTitle << amount << 400 << true << true << false << true;
+        QTest::newRow("an amount wider than the line")
+            << "Paper" << QStringLiteral("TZS 1,234,567,890 ").repeated(4) << 300 << false << true
+            << false << false;
+    }
+
+    void anAmountOnTheTitleLineStaysWholeWhileTheTitleIsCut()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, amount);
+        QFETCH(int, width);
+        QFETCH(bool, corner);
+        QFETCH(bool, buttons);
+        QFETCH(bool, titleWhole);
+        QFETCH(bool, amountWhole);
+        admin_person_card::Card card;
+        card.title = title;
+        card.titleAmount = admin_person_card::Amount { amount, Qt::red };
+        card.lines = { { QStringLiteral("Slides · Hosting"), Qt::gray } };
+        if (corner) {
+            card.cornerBadge = badgeOf(QStringLiteral("open"));
+        }
+        if (buttons) {
+            card.buttons = { deleteButton() };
+            card.buttonsOnTitle = true;
+        }
+        const QRect content(16, 14, width, 0);
+        const admin_person_card::Layout l = admin_person_card::layout(card, content);
+        QCOMPARE(l.titleText == title, titleWhole);
+        QCOMPARE(l.titleAmountText == amount, amountWhole);
+        QVERIFY(l.titleAmountText.isEmpty() == false);
+        QCOMPARE(l.titleAmount.top(), l.title.top());
+        QVERIFY(l.title.right() < l.titleAmount.left());
+        QVERIFY(l.titleAmount.left() >= content.left());
+        QVERIFY(
+            QFontMetrics(CardDelegate::titleFont(QFont::Bold)).horizontalAdvance(l.titleAmountText)
+            <= l.titleAmount.width());
+        const QRect end = corner ? l.cornerBadge : buttons ? l.buttons.constFirst() : QRect();
+        QVERIFY(end.isNull() ? l.titleAmount.right() == content.right()
+                             : l.titleAmount.right() < end.left());
+        if (buttons) {
+            QVERIFY(l.buttons.constFirst().right() <= content.right());
+            QVERIFY(qAbs(l.buttons.constFirst().center().y() - l.title.center().y()) <= 1);
+            // The buttons reach into the padding; the card is as tall as its texts.
+            card.buttons.clear();
+            QCOMPARE(l.height, admin_person_card::height(card, width));
+        }
     }
 
     void titleLinksShareTheLineWhenTheyDoNotFit_data()
@@ -350,6 +454,64 @@ private Q_SLOTS:
             view.visualRect(second).topLeft() + QPoint(40, 20));
         QTRY_COMPARE(opened, QList<qint64> { 2 }); // elsewhere, the card opens as before
         QCOMPARE(pressed.size(), 1);
+    }
+
+    // A busy button turns its spinner while it is shown and is pressed by nothing, though a
+    // click on it is still taken rather than opening the card; done, it works again.
+    void aBusyButtonTurnsAndCannotBePressed()
+    {
+        RecordListModel<Entry> model;
+        model.apply({ { 1, QStringLiteral("First") }, { 2, QStringLiteral("Second") } });
+        QSet<qint64> busy { 2 };
+        QStringList pressed;
+        QList<qint64> opened;
+        auto *delegate = new Delegate({ .title = &Entry::title,
+            .buttons = [&busy](const Entry &entry) -> QList<Delegate::Button> {
+                return { deleteButton(busy.contains(entry.id)) };
+            },
+            .onButton
+            = [&pressed](const Entry &entry,
+                  const QString &which) { pressed << entry.title + QLatin1Char(':') + which; },
+            .buttonsOnTitle = true });
+        CardListView view;
+        delegate->setParent(&view);
+        view.setItemDelegate(delegate);
+        view.setModel(&model);
+        view.setOnOpen([&](const QModelIndex &index) { opened << recordAt<Entry>(index)->id; });
+        view.resize(600, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY(delegate->busyTurn()->isActive());
+
+        const QModelIndex first = model.index(0, 0);
+        const QModelIndex second = model.index(1, 0);
+        const QRect button = delegate->layoutInView(&view, 1).buttons.constFirst();
+        QCOMPARE(delegate->pressableButtons(second, view.visualRect(second)).size(), 0);
+        QCOMPARE(delegate->pressableButtons(first, view.visualRect(first)).size(), 1);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, button.center());
+        delegate->pressButton(second, QStringLiteral("Delete"));
+        // Elsewhere the card opens as before: only after the click above, had it opened one.
+        QTest::mouseClick(
+            view.viewport(), Qt::LeftButton, {}, view.visualRect(first).topLeft() + QPoint(40, 20));
+        QTRY_COMPARE(opened, QList<qint64> { 1 });
+        QVERIFY(pressed.isEmpty());
+        // The icon still tells its name.
+        QHelpEvent help(
+            QEvent::ToolTip, button.center(), view.viewport()->mapToGlobal(button.center()));
+        QCoreApplication::sendEvent(view.viewport(), &help);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Delete"));
+        QToolTip::hideText();
+
+        // The rows repaint on their own while it is busy, and stop once it is done.
+        PaintCounter counter;
+        view.viewport()->installEventFilter(&counter);
+        QTRY_VERIFY(counter.paints >= 2);
+        busy.clear();
+        view.viewport()->update();
+        QTRY_VERIFY(!delegate->busyTurn()->isActive());
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, button.center());
+        QCOMPARE(pressed, QStringList { QStringLiteral("Second:Delete") });
+        QCOMPARE(opened.size(), 1);
     }
 
     void aPictureIsFetchedOncePerPathAndTellsHowItWent_data()
