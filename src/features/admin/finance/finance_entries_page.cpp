@@ -1,6 +1,7 @@
 #include "features/admin/finance/finance_entries_page.h"
 
 #include "data/admin/finance/admin_finance_repository.h"
+#include "features/admin/admin_person_card.h"
 #include "features/admin/finance/finance_deletion.h"
 #include "features/admin/finance/finance_entry_card.h"
 #include "features/admin/finance/finance_entry_form.h"
@@ -9,26 +10,44 @@
 #include "widgets/quib/quib_button.h"
 
 #include <QPointer>
-#include <QTimer>
 
 namespace finance_entries_page {
 
-constexpr int kSpinStepMs = 40;
+/// What the delete control tells a screen reader and a tooltip.
+const QString kDelete = QStringLiteral("Delete");
 
+/// The cards of `describe`d entries, the amount in `color`, the delete control on the top line
+/// turning a spinner while its row is being deleted.
 template <typename T>
-FinanceEntryDelegate<T> *delegateFor(FinanceEntriesPage *page,
+AdminCardDelegate<T> *delegateFor(FinanceEntriesPage *page,
     std::function<FinanceEntryCard(const T &)> describe, const QColor &color)
 {
+    using Delegate = AdminCardDelegate<T>;
     QPointer<FinanceEntriesPage> self(page);
-    return new FinanceEntryDelegate<T>({ .describe = std::move(describe),
-        .amountColor = color,
-        .isDeleting = [self](qint64 id) { return self && self->isDeleting(id); },
-        .onDelete =
-            [self](qint64 id) {
-                if (self) {
-                    self->askDelete(id);
-                }
-            } });
+    return new Delegate(
+        { .title = [describe](const T &row) { return describe(row).label; },
+            // Always one line, empty or not, so every card is as tall.
+            .subtitle = [describe](const T &row) -> QList<typename Delegate::Line> {
+                return { { describe(row).details, CardDelegate::smallColor() } };
+            },
+            .buttons = [self, describe](const T &row) -> QList<typename Delegate::Button> {
+                const bool busy = self && self->isDeleting(describe(row).id);
+                return { { kDelete,
+                    { QString(), QStringLiteral("delete_outline"), card_buttons::Style::dangerText,
+                        true, {}, busy } } };
+            },
+            .onButton =
+                [self, describe](const T &row, const QString &) {
+                    if (self) {
+                        self->askDelete(describe(row).id);
+                    }
+                },
+            .titleAmount
+            = [describe, color](const T &row) -> std::optional<admin_person_card::Amount> {
+                return admin_person_card::Amount { describe(row).amount, color };
+            },
+            .buttonsOnTitle = true },
+        CardDelegate::Frame { .gap = 8, .padX = 16, .padY = 14 });
 }
 
 QString spoken(const FinanceEntryCard &card);
@@ -47,15 +66,8 @@ QString finance_entries_page::spoken(const FinanceEntryCard &card)
 FinanceEntriesPage::FinanceEntriesPage(Kind kind, QWidget *parent)
     : CardListPage(QString(), parent)
     , m_kind(kind)
-    , m_spin(new QTimer(this))
 {
     using namespace finance_entries_page;
-    m_spin->setInterval(kSpinStepMs);
-    connect(m_spin, &QTimer::timeout, this, [this] {
-        if (CardListView *rows = list()) {
-            rows->viewport()->update();
-        }
-    });
     if (kind == Kind::expenses) {
         auto *delegate = delegateFor<FinanceExpenseRow>(
             this, &finance_entry_card::expense, ThemeColors::danger);
@@ -112,11 +124,6 @@ void FinanceEntriesPage::setDeleting(qint64 id, bool deleting)
         m_deleting.insert(id);
     } else {
         m_deleting.remove(id);
-    }
-    if (m_deleting.isEmpty()) {
-        m_spin->stop();
-    } else if (!m_spin->isActive()) {
-        m_spin->start();
     }
     if (CardListView *rows = list()) {
         rows->viewport()->update();

@@ -4,8 +4,6 @@
 
 #include <QSet>
 
-class QTimer;
-
 /// The "Expenses" and "Capital" tabs: the entries in the server's order with its amount
 /// texts; a card opens the entry's form, the floating button a blank one, and each card's
 /// delete control asks for a reason and deletes. Several deletes may run at once, each row
@@ -31,8 +29,6 @@ private:
 
     Kind m_kind;
     QSet<qint64> m_deleting;
-    /// Turns the painted spinners while a delete runs.
-    QTimer *m_spin;
 };
 
 [[nodiscard]] QWidget *makeFinanceExpensesTab();

@@ -1,4 +1,5 @@
 #include "data/admin/finance/admin_finance_repository.h"
+#include "features/admin/admin_person_card.h"
 #include "features/admin/finance/finance_entries_page.h"
 #include "features/admin/finance/finance_entry_card.h"
 #include "features/admin/finance/finance_entry_form.h"
@@ -272,6 +273,14 @@ private Q_SLOTS:
         deleteWith(shown, page, 8, QStringLiteral("Two"));
         QTRY_VERIFY(page->isDeleting(7) && page->isDeleting(8));
         QTRY_COMPARE(count(app, "DELETE", kExpenses + QStringLiteral("/8")), 1);
+        // Each row's delete control turns its own spinner and takes no second press.
+        auto *delegate
+            = static_cast<AdminCardDelegate<FinanceExpenseRow> *>(page->list()->itemDelegate());
+        for (int row : { 0, 1 }) {
+            const QModelIndex index = page->model()->index(row, 0);
+            QVERIFY(delegate->pressableButtons(index, page->list()->visualRect(index)).isEmpty());
+        }
+        QTRY_VERIFY(delegate->busyTurn()->isActive());
         {
             const std::lock_guard lock(hold->mutex);
             hold->open = true;
@@ -289,9 +298,9 @@ private Q_SLOTS:
         ShownNavigator shown;
         FinanceEntriesPage *page = openPage(shown);
         auto *delegate
-            = static_cast<FinanceEntryDelegate<FinanceExpenseRow> *>(page->list()->itemDelegate());
+            = static_cast<AdminCardDelegate<FinanceExpenseRow> *>(page->list()->itemDelegate());
         const QModelIndex first = page->model()->index(0, 0);
-        const QRect box = delegate->deleteRect(page->list()->visualRect(first), first);
+        const QRect box = delegate->layoutInView(page->list(), 0).buttons.constFirst();
         QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {}, box.center());
         QTRY_VERIFY(shown.prompt());
         shown.answer("promptCancel");
