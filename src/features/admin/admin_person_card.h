@@ -241,6 +241,11 @@ struct Card
     QList<Fact> facts;
     std::optional<FactsEnd> factsEnd;
     std::optional<Bar> bar;
+    /// A round dot of this colour before the title, on its line (an unread message, say).
+    std::optional<QColor> titleDot;
+    QFont::Weight titleWeight = QFont::Bold;
+    /// The "ago" text's colour; light grey when invalid.
+    QColor agoColor;
 };
 
 /// Where each part of a card goes, and the texts as they fit there.
@@ -274,6 +279,7 @@ struct Layout
     QRect factsFigure;
     QRect factsLine;
     QRect bar;
+    QRect titleDot;
     /// The height of it all.
     int height = 0;
 };
@@ -357,6 +363,11 @@ public:
         std::function<QList<Fact>(const T &)> facts;
         std::function<std::optional<admin_person_card::FactsEnd>(const T &)> factsEnd;
         std::function<std::optional<admin_person_card::Bar>(const T &)> bar;
+        /// A dot of a colour before the title; none when unset or absent.
+        std::function<std::optional<QColor>(const T &)> titleDot;
+        QFont::Weight titleWeight = QFont::Bold;
+        /// The colour of the "ago" text; light grey when invalid.
+        QColor agoColor;
     };
 
     explicit AdminCardDelegate(
@@ -648,6 +659,9 @@ private:
         card.facts = valueOr(m_shape.facts, record);
         card.factsEnd = valueOr(m_shape.factsEnd, record);
         card.bar = valueOr(m_shape.bar, record);
+        card.titleDot = valueOr(m_shape.titleDot, record);
+        card.titleWeight = m_shape.titleWeight;
+        card.agoColor = m_shape.agoColor;
         return card;
     }
 
