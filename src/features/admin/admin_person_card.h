@@ -245,6 +245,11 @@ struct Card
     QList<Fact> facts;
     std::optional<FactsEnd> factsEnd;
     std::optional<Bar> bar;
+    /// A round dot of this colour before the title, on its line (an unread message, say).
+    std::optional<QColor> titleDot;
+    QFont::Weight titleWeight = QFont::Bold;
+    /// The "ago" text's colour; light grey when invalid.
+    QColor agoColor;
     /// At the end of the title's line, bold, in its colour: whole, while the title is cut.
     std::optional<Amount> titleAmount;
     /// The buttons centred on the title's line instead of on the card; taller than the line,
@@ -283,6 +288,7 @@ struct Layout
     QRect factsFigure;
     QRect factsLine;
     QRect bar;
+    QRect titleDot;
     /// The height of it all.
     int height = 0;
     QRect titleAmount;
@@ -368,6 +374,11 @@ public:
         std::function<QList<Fact>(const T &)> facts;
         std::function<std::optional<admin_person_card::FactsEnd>(const T &)> factsEnd;
         std::function<std::optional<admin_person_card::Bar>(const T &)> bar;
+        /// A dot of a colour before the title; none when unset or absent.
+        std::function<std::optional<QColor>(const T &)> titleDot;
+        QFont::Weight titleWeight = QFont::Bold;
+        /// The colour of the "ago" text; light grey when invalid.
+        QColor agoColor;
         /// A money figure at the end of the title's line; none when unset or absent.
         std::function<std::optional<admin_person_card::Amount>(const T &)> titleAmount;
         /// The buttons on the title's line rather than centred on the card.
@@ -700,6 +711,9 @@ private:
         card.facts = valueOr(m_shape.facts, record);
         card.factsEnd = valueOr(m_shape.factsEnd, record);
         card.bar = valueOr(m_shape.bar, record);
+        card.titleDot = valueOr(m_shape.titleDot, record);
+        card.titleWeight = m_shape.titleWeight;
+        card.agoColor = m_shape.agoColor;
         card.titleAmount = valueOr(m_shape.titleAmount, record);
         card.buttonsOnTitle = m_shape.buttonsOnTitle;
         return card;
