@@ -2,6 +2,8 @@
 
 #include "data/admin/finance/admin_finance_repository.h"
 
+#include <utility>
+
 AdminDeletion finance_deletion::entryDeletion(bool isExpense, qint64 id)
 {
     AdminDeletion deletion { .title = QStringLiteral("Delete entry"),
@@ -17,10 +19,10 @@ AdminDeletion finance_deletion::entryDeletion(bool isExpense, qint64 id)
     return deletion;
 }
 
-AdminAction finance_deletion::entryAction(QWidget *page, bool isExpense)
+AdminAction finance_deletion::entryAction(AdminAction action, bool isExpense)
 {
     const AdminDeletion asked = entryDeletion(isExpense, 0);
-    AdminAction deletion(page);
+    AdminAction deletion = std::move(action);
     deletion.reason(asked.confirmLabel, asked.title, { .hint = asked.hint })
         .notice(asked.notice)
         .refresh(asked.refresh);

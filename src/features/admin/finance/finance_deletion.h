@@ -11,8 +11,9 @@ namespace finance_deletion {
 
 /// What the entry form's delete button does for entry `id`.
 [[nodiscard]] AdminDeletion entryDeletion(bool isExpense, qint64 id);
-/// The same from `page`, the list; the caller adds its busy mark and sends with entrySend().
-[[nodiscard]] AdminAction entryAction(QWidget *page, bool isExpense);
+/// The same from the list: `action` (its page and the row's busy mark) asks and notices as the
+/// form does; the caller sends with entrySend().
+[[nodiscard]] AdminAction entryAction(AdminAction action, bool isExpense);
 /// Deletes entry `id` with the reason given.
 [[nodiscard]] AdminAction::SendText entrySend(bool isExpense, qint64 id);
 

@@ -97,6 +97,7 @@ FinanceEntriesPage::FinanceEntriesPage(Kind kind, QWidget *parent)
             openForm(std::nullopt);
         })->setObjectName(QStringLiteral("newCapital"));
     }
+    m_deleting.setView(list());
 }
 
 FinanceEntriesPage::~FinanceEntriesPage() = default;
@@ -109,25 +110,12 @@ void FinanceEntriesPage::openForm(std::optional<qint64> id)
 
 void FinanceEntriesPage::askDelete(qint64 id)
 {
-    if (m_deleting.contains(id)) {
+    if (isDeleting(id)) {
         return;
     }
     const bool expense = m_kind == Kind::expenses;
-    finance_deletion::entryAction(this, expense)
-        .busy([this, id](bool busy) { setDeleting(id, busy); })
+    finance_deletion::entryAction(m_deleting.action(this, QString::number(id)), expense)
         .sendText(finance_deletion::entrySend(expense, id));
-}
-
-void FinanceEntriesPage::setDeleting(qint64 id, bool deleting)
-{
-    if (deleting) {
-        m_deleting.insert(id);
-    } else {
-        m_deleting.remove(id);
-    }
-    if (CardListView *rows = list()) {
-        rows->viewport()->update();
-    }
 }
 
 QWidget *makeFinanceExpensesTab()

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "features/admin/admin_busy_rows.h"
 #include "widgets/lists/card_list_page.h"
-
-#include <QSet>
 
 /// The "Expenses" and "Capital" tabs: the entries in the server's order with its amount
 /// texts; a card opens the entry's form, the floating button a blank one, and each card's
@@ -19,16 +18,19 @@ public:
     ~FinanceEntriesPage() override;
 
     [[nodiscard]] Kind kind() const { return m_kind; }
-    [[nodiscard]] bool isDeleting(qint64 id) const { return m_deleting.contains(id); }
+    [[nodiscard]] bool isDeleting(qint64 id) const
+    {
+        return m_deleting.contains(QString::number(id));
+    }
     /// Asks for a reason, then deletes entry `id`; nothing while it is being deleted.
     void askDelete(qint64 id);
 
 private:
-    void setDeleting(qint64 id, bool deleting);
     void openForm(std::optional<qint64> id);
 
     Kind m_kind;
-    QSet<qint64> m_deleting;
+    /// The rows being deleted, each turning its own spinner.
+    AdminBusyRows m_deleting;
 };
 
 [[nodiscard]] QWidget *makeFinanceExpensesTab();
