@@ -241,6 +241,12 @@ struct Card
     QList<Fact> facts;
     std::optional<FactsEnd> factsEnd;
     std::optional<Bar> bar;
+    /// No title line: the column starts with its lines (leave the title, its links and the
+    /// badges and time on its line unset).
+    bool untitled = false;
+    /// The row aligned to the top: the column and the parts at the card's end start at the
+    /// content's top instead of being centred on its height.
+    bool alignTop = false;
 };
 
 /// Where each part of a card goes, and the texts as they fit there.
@@ -357,6 +363,9 @@ public:
         std::function<QList<Fact>(const T &)> facts;
         std::function<std::optional<admin_person_card::FactsEnd>(const T &)> factsEnd;
         std::function<std::optional<admin_person_card::Bar>(const T &)> bar;
+        /// The cards' parts from their top rather than centred on their height. (A card
+        /// without `title` has no title line.)
+        bool alignTop = false;
     };
 
     explicit AdminCardDelegate(
@@ -616,7 +625,7 @@ private:
     [[nodiscard]] admin_person_card::Card cardOf(const T &record, qreal dpr) const
     {
         admin_person_card::Card card;
-        card.title = m_shape.title(record);
+        card.title = valueOr(m_shape.title, record);
         card.lines = valueOr(m_shape.subtitle, record);
         if (m_shape.avatar) {
             card.avatar = m_shape.avatar(record);
@@ -648,6 +657,8 @@ private:
         card.facts = valueOr(m_shape.facts, record);
         card.factsEnd = valueOr(m_shape.factsEnd, record);
         card.bar = valueOr(m_shape.bar, record);
+        card.untitled = !m_shape.title;
+        card.alignTop = m_shape.alignTop;
         return card;
     }
 
