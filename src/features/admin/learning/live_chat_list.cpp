@@ -2,7 +2,6 @@
 
 #include "features/admin/admin_person_card.h"
 #include "theme/theme_colors.h"
-#include "widgets/lists/positional_list_model.h"
 #include "widgets/text/plain_text_view.h"
 
 #include <QMouseEvent>
@@ -69,50 +68,15 @@ AdminCardDelegate<LiveChatLine>::Shape shape(std::function<void(qint64)> onRemov
     };
 }
 
-/// Holds the list out by the cards' margin on every side; it takes the list's height less
-/// the margins.
-class Bleed : public QWidget
-{
-public:
-    explicit Bleed(QWidget *list)
-        : m_list(list)
-    {
-        list->setParent(this);
-        list->installEventFilter(this);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        follow();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *) override
-    {
-        m_list->setGeometry(-CardDelegate::kMargin, -CardDelegate::kMargin,
-            width() + 2 * CardDelegate::kMargin, m_list->height());
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_list && event->type() == QEvent::Resize) {
-            follow();
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
-private:
-    void follow() { setFixedHeight(std::max(0, m_list->height() - 2 * CardDelegate::kMargin)); }
-
-    QWidget *m_list;
-};
-
 } // namespace live_chat_list
 
 /// The shared card painter, whose message text a click opens as selectable text in its place.
 class LiveChatList::Delegate : public AdminCardDelegate<LiveChatLine>
 {
 public:
-    Delegate(std::function<void(qint64)> onRemove, QObject *parent)
+    explicit Delegate(std::function<void(qint64)> onRemove)
         : AdminCardDelegate(live_chat_list::shape(std::move(onRemove)),
-            { .gap = 10, .padX = 14, .padY = 14 }, parent)
+            { .gap = 10, .padX = 14, .padY = 14, .margin = 0 })
     { }
 
     QWidget *createEditor(
@@ -156,70 +120,30 @@ public:
     }
 };
 
-LiveChatList::LiveChatList(std::function<void(qint64)> onRemove, QWidget *parent)
-    : CardListView(parent)
-    , m_model(new PositionalListModel<LiveChatLine>(
-          [](const LiveChatLine &line) { return line.heading + u'\n' + line.body; }, this))
-    , m_delegate(new Delegate(std::move(onRemove), this))
+LiveChatList::LiveChatList(
+    std::vector<LiveChatLine> lines, std::function<void(qint64)> onRemove, QWidget *parent)
+    : AdminCardColumn(
+        std::move(lines), new Delegate(std::move(onRemove)),
+        [](const LiveChatLine &line) { return line.heading + u'\n' + line.body; }, parent)
+    , m_delegate(static_cast<Delegate *>(itemDelegate()))
 {
     setObjectName(QStringLiteral("liveChat"));
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setModel(m_model);
-    setItemDelegate(m_delegate);
-    setMouseTracking(true);
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, &LiveChatList::fitHeight);
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &LiveChatList::fitHeight);
-    connect(m_model, &QAbstractItemModel::dataChanged, this, &LiveChatList::fitHeight);
 }
 
 LiveChatList::~LiveChatList() = default;
 
-void LiveChatList::setLines(const std::vector<LiveChatLine> &lines)
+admin_person_card::Layout LiveChatList::rowLayout(int row) const
 {
-    if (m_selecting.isValid()) {
-        closePersistentEditor(m_selecting);
-    }
-    m_selecting = QPersistentModelIndex();
-    m_model->apply(lines);
-    fitHeight();
-}
-
-const std::vector<LiveChatLine> &LiveChatList::lines() const
-{
-    return m_model->records();
-}
-
-QRect LiveChatList::removeRect(int row) const
-{
-    const QList<QRect> buttons = m_delegate->layoutInView(this, row).buttons;
-    return buttons.isEmpty() ? QRect() : buttons.constFirst();
-}
-
-QRect LiveChatList::bodyRect(int row) const
-{
-    const QModelIndex index = m_model->index(row);
-    return m_delegate->bodyRect(visualRect(index), index);
-}
-
-QWidget *LiveChatList::inColumn()
-{
-    return new live_chat_list::Bleed(this);
-}
-
-void LiveChatList::resizeEvent(QResizeEvent *event)
-{
-    CardListView::resizeEvent(event);
-    fitHeight();
+    return m_delegate->layoutInView(this, row);
 }
 
 void LiveChatList::mousePressEvent(QMouseEvent *event)
 {
-    CardListView::mousePressEvent(event);
+    AdminCardColumn::mousePressEvent(event);
     const QPoint at = event->position().toPoint();
     const QModelIndex index = indexAt(at);
     const LiveChatLine *line = recordAt<LiveChatLine>(index);
-    if (!line || line->deleted || !bodyRect(index.row()).contains(at)
+    if (!line || line->deleted || !m_delegate->bodyRect(visualRect(index), index).contains(at)
         || QPersistentModelIndex(index) == m_selecting) {
         return;
     }
@@ -231,16 +155,5 @@ void LiveChatList::mousePressEvent(QMouseEvent *event)
     openPersistentEditor(index);
     if (QWidget *editor = indexWidget(index)) {
         editor->setFocus(Qt::MouseFocusReason);
-    }
-}
-
-void LiveChatList::fitHeight()
-{
-    int height = 2 * frameWidth();
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        height += sizeHintForRow(row);
-    }
-    if (height != this->height()) {
-        setFixedHeight(height);
     }
 }
