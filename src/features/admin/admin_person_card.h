@@ -626,6 +626,8 @@ private:
     {
         admin_person_card::Card card;
         card.title = valueOr(m_shape.title, record);
+        card.untitled = !m_shape.title;
+        card.alignTop = m_shape.alignTop;
         card.lines = valueOr(m_shape.subtitle, record);
         if (m_shape.avatar) {
             card.avatar = m_shape.avatar(record);
@@ -657,8 +659,6 @@ private:
         card.facts = valueOr(m_shape.facts, record);
         card.factsEnd = valueOr(m_shape.factsEnd, record);
         card.bar = valueOr(m_shape.bar, record);
-        card.untitled = !m_shape.title;
-        card.alignTop = m_shape.alignTop;
         return card;
     }
 

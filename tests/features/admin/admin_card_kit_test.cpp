@@ -73,20 +73,6 @@ QStringList overlaps(const admin_person_card::Layout &l)
     return found;
 }
 
-QPixmap badgeOf(const QString &text)
-{
-    QuibBadge badge(text, QuibAppearance::neutral);
-    badge.resize(badge.sizeHint());
-    return badge.grab();
-}
-
-QList<admin_person_card::Button> twoButtons()
-{
-    using card_buttons::Style;
-    return { { QStringLiteral("Approve"), { QStringLiteral("Approve"), {}, Style::filled } },
-        { QStringLiteral("Reject"), { QStringLiteral("Reject"), {}, Style::dangerText } } };
-}
-
 /// A card without a title: a small heading over a text wrapping onto `bodyLines`, and an icon
 /// button.
 admin_person_card::Card messageCard(const QString &body, int bodyLines, bool alignTop)
@@ -103,6 +89,20 @@ admin_person_card::Card messageCard(const QString &body, int bodyLines, bool ali
     card.buttons = { { QStringLiteral("Remove"),
         { QString(), QStringLiteral("delete_outline"), card_buttons::Style::text } } };
     return card;
+}
+
+QPixmap badgeOf(const QString &text)
+{
+    QuibBadge badge(text, QuibAppearance::neutral);
+    badge.resize(badge.sizeHint());
+    return badge.grab();
+}
+
+QList<admin_person_card::Button> twoButtons()
+{
+    using card_buttons::Style;
+    return { { QStringLiteral("Approve"), { QStringLiteral("Approve"), {}, Style::filled } },
+        { QStringLiteral("Reject"), { QStringLiteral("Reject"), {}, Style::dangerText } } };
 }
 
 class AdminCardKitTest : public QObject
@@ -159,6 +159,8 @@ private Q_SLOTS:
         person.endBadge = badgeOf(QStringLiteral("active"));
         person.avatar = person.title;
         QTest::newRow("a short title and its badge") << person << 500;
+        QTest::newRow("no title, a wrapping line and a button at the top")
+            << messageCard(longText, 400, true) << 300;
 
         Card money;
         money.title = longText;
@@ -192,8 +194,6 @@ private Q_SLOTS:
             QStringLiteral("3 customers · auto-renew") };
         plan.bar = admin_person_card::Bar { 0.5, Qt::green, Qt::lightGray };
         QTest::newRow("links, facts and a bar") << plan << 500;
-        QTest::newRow("no title, a wrapping line and a button at the top")
-            << messageCard(longText, 400, true) << 300;
     }
 
     void partsOfACardNeverOverlap()
