@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/admin/admin_busy_rows.h"
 #include "widgets/lists/card_list_view.h"
 #include "widgets/lists/positional_list_model.h"
 
@@ -8,7 +9,8 @@
 
 /// Painted cards of records set in a page's scrolling column beside other content: as tall as
 /// its rows, with no scrolling of its own. The delegate (taken) paints the rows; give it no
-/// margin of its own, so its cards line up with the column's other cards.
+/// margin of its own, so its cards line up with the column's other cards. An action of a row
+/// runs through busyRows(), so the delegate turns only that row's buttons off while it sends.
 template <typename T> class AdminCardColumn : public CardListView
 {
 public:
@@ -16,6 +18,7 @@ public:
         typename PositionalListModel<T>::Text text, QWidget *parent = nullptr)
         : CardListView(parent)
         , m_model(new PositionalListModel<T>(std::move(text), this))
+        , m_busyRows(this)
     {
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -37,6 +40,10 @@ public:
     }
     [[nodiscard]] int rowCount() const { return m_model->rowCount(); }
 
+    /// The rows with an action sending: start a row's action with busyRows().action().
+    [[nodiscard]] const AdminBusyRows &busyRows() const { return m_busyRows; }
+    [[nodiscard]] bool isRowBusy(const QString &row) const { return m_busyRows.contains(row); }
+
 protected:
     void resizeEvent(QResizeEvent *event) override
     {
@@ -57,4 +64,5 @@ private:
     }
 
     PositionalListModel<T> *m_model;
+    AdminBusyRows m_busyRows;
 };

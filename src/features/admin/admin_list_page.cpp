@@ -91,21 +91,8 @@ QLabel *AdminListPage::addTotalLine(bool overEmpty)
 
 AdminAction AdminListPage::rowAction(const QString &row)
 {
-    AdminAction action(this);
-    action.busy([this, row](bool busy) { setRowBusy(row, busy); });
-    return action;
-}
-
-void AdminListPage::setRowBusy(const QString &row, bool busy)
-{
-    if (busy) {
-        m_busyRows.insert(row);
-    } else {
-        m_busyRows.remove(row);
-    }
-    if (CardListView *rows = list()) {
-        rows->viewport()->update();
-    }
+    m_busyRows.setView(list());
+    return m_busyRows.action(this, row);
 }
 
 void AdminListPage::whenPagesWatched(std::function<void(const std::any &)> follow)

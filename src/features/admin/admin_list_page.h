@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/admin/admin_busy_rows.h"
 #include "features/admin/admin_filter_bar.h"
 #include "features/admin/admin_paging.h"
 #include "features/admin/admin_search_field.h"
@@ -8,7 +9,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
-#include <QSet>
 #include <any>
 #include <concepts>
 #include <functional>
@@ -262,7 +262,6 @@ private:
     void whenPagesWatched(std::function<void(const std::any &pages)> follow);
     void pagesWatched(std::any pages);
     static void showAction(QuibButton *action, bool shown);
-    void setRowBusy(const QString &row, bool busy);
     void watchShown();
     void syncPages();
     void showLoadMore();
@@ -290,7 +289,7 @@ private:
     QWidget *m_footer;
     QuibButton *m_loadMore;
     std::vector<ProviderSubscription> m_cells;
-    QSet<QString> m_busyRows;
+    AdminBusyRows m_busyRows;
     std::any m_firstPages;
     std::vector<std::function<void(const std::any &)>> m_pageFollowers;
 };

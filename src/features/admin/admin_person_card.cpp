@@ -149,6 +149,11 @@ QFont factFont(bool strong)
     return CardDelegate::titleFont(strong ? QFont::Bold : QFont::Medium);
 }
 
+QFont titleFontOf(const Card &card)
+{
+    return CardDelegate::titleFont(card.titleWeight);
+}
+
 QFont lineFont(const Line &line)
 {
     return line.font.value_or(CardDelegate::smallFont());
@@ -211,7 +216,7 @@ int layColumn(const Card &card, int left, int right, int top, Layout &l)
     const int width = qMax(1, right - left + 1);
     int y = top;
 
-    const QFontMetrics title(CardDelegate::titleFont(QFont::Bold));
+    const QFontMetrics title(titleFontOf(card));
     const QSize corner = CardDelegate::logicalSize(card.cornerBadge);
     const int titleHeight = qMax(title.height(), corner.height());
     int titleRight = right;
@@ -226,19 +231,23 @@ int layColumn(const Card &card, int left, int right, int top, Layout &l)
         l.ago = QRect(titleRight + 1 - agoWidth, y, agoWidth, titleHeight);
         titleRight = l.ago.left() - 1 - kEndGap;
     }
-    int room = qMax(0, titleRight - left + 1);
+    int titleLeft = left;
+    if (card.titleDot) {
+        l.titleDot = QRect(left, y + (titleHeight - kDot) / 2, kDot, kDot);
+        titleLeft = l.titleDot.right() + 1 + kBadgeGap;
+    }
+    int room = qMax(0, titleRight - titleLeft + 1);
     const QSize after = CardDelegate::logicalSize(card.titleBadge);
     if (!card.titleBadge.isNull()) {
         room = qMax(0, room - after.width() - kBadgeGap);
     }
     if (!card.titleLinks.isEmpty()) {
-        layTitleLinks(card.titleLinks, left, y, room, titleHeight, l);
+        layTitleLinks(card.titleLinks, titleLeft, y, room, titleHeight, l);
     } else {
         l.titleText = title.elidedText(card.title, Qt::ElideRight, room);
         // As wide as the title shown, so that the badge after it follows the text.
-        const int shownWidth
-            = CardDelegate::textWidth(CardDelegate::titleFont(QFont::Bold), l.titleText);
-        l.title = QRect(left, y, qMax(1, qMin(room, shownWidth)), titleHeight);
+        const int shownWidth = CardDelegate::textWidth(titleFontOf(card), l.titleText);
+        l.title = QRect(titleLeft, y, qMax(1, qMin(room, shownWidth)), titleHeight);
     }
     if (!card.titleBadge.isNull() && !l.title.isNull()) {
         l.titleBadge = QRect(
@@ -370,7 +379,7 @@ int layColumn(const Card &card, int left, int right, int top, Layout &l)
 void moveAll(Layout &l, int dy)
 {
     for (QRect *box : { &l.title, &l.titleBadge, &l.cornerBadge, &l.amount, &l.ago, &l.picture,
-             &l.factsFigure, &l.factsLine, &l.bar }) {
+             &l.factsFigure, &l.factsLine, &l.bar, &l.titleDot }) {
         if (!box->isNull()) {
             box->translate(0, dy);
         }
@@ -539,8 +548,15 @@ void paint(QPainter &painter, const QRect &content, const Card &card)
     for (qsizetype i = 0; i < l.buttons.size(); ++i) {
         card_buttons::paint(painter, l.buttons.at(i), card.buttons.at(i).look);
     }
-    drawText(painter, l.title, CardDelegate::titleFont(QFont::Bold), ThemeColors::onSurface,
-        l.titleText);
+    if (card.titleDot) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(*card.titleDot);
+        painter.drawEllipse(QRectF(l.titleDot));
+        painter.restore();
+    }
+    drawText(painter, l.title, titleFontOf(card), ThemeColors::onSurface, l.titleText);
     for (qsizetype i = 0; i < l.titleLinks.size(); ++i) {
         drawText(painter, l.titleLinks.at(i), CardDelegate::titleFont(QFont::Bold),
             card.titleLinks.at(i).color, l.titleLinkTexts.at(i));
@@ -600,8 +616,8 @@ void paint(QPainter &painter, const QRect &content, const Card &card)
         drawText(painter, l.amount, amountFont(), ThemeColors::onSurface, l.amountText);
     }
     if (card.ago) {
-        drawText(painter, l.ago, CardDelegate::smallFont(), ThemeColors::hint, *card.ago,
-            Qt::AlignRight);
+        drawText(painter, l.ago, CardDelegate::smallFont(),
+            card.agoColor.isValid() ? card.agoColor : ThemeColors::hint, *card.ago, Qt::AlignRight);
     }
     if (card.endAmount) {
         drawText(painter, l.endAmount, endAmountFont(), card.endAmount->color, l.endAmountText,

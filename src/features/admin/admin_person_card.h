@@ -241,6 +241,11 @@ struct Card
     QList<Fact> facts;
     std::optional<FactsEnd> factsEnd;
     std::optional<Bar> bar;
+    /// A round dot of this colour before the title, on its line (an unread message, say).
+    std::optional<QColor> titleDot;
+    QFont::Weight titleWeight = QFont::Bold;
+    /// The "ago" text's colour; light grey when invalid.
+    QColor agoColor;
     /// No title line: the column starts with its lines (leave the title, its links and the
     /// badges and time on its line unset).
     bool untitled = false;
@@ -280,6 +285,7 @@ struct Layout
     QRect factsFigure;
     QRect factsLine;
     QRect bar;
+    QRect titleDot;
     /// The height of it all.
     int height = 0;
 };
@@ -363,6 +369,11 @@ public:
         std::function<QList<Fact>(const T &)> facts;
         std::function<std::optional<admin_person_card::FactsEnd>(const T &)> factsEnd;
         std::function<std::optional<admin_person_card::Bar>(const T &)> bar;
+        /// A dot of a colour before the title; none when unset or absent.
+        std::function<std::optional<QColor>(const T &)> titleDot;
+        QFont::Weight titleWeight = QFont::Bold;
+        /// The colour of the "ago" text; light grey when invalid.
+        QColor agoColor;
         /// The cards' parts from their top rather than centred on their height. (A card
         /// without `title` has no title line.)
         bool alignTop = false;
@@ -659,6 +670,9 @@ private:
         card.facts = valueOr(m_shape.facts, record);
         card.factsEnd = valueOr(m_shape.factsEnd, record);
         card.bar = valueOr(m_shape.bar, record);
+        card.titleDot = valueOr(m_shape.titleDot, record);
+        card.titleWeight = m_shape.titleWeight;
+        card.agoColor = m_shape.agoColor;
         return card;
     }
 

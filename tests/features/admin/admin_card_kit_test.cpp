@@ -44,7 +44,8 @@ QStringList overlaps(const admin_person_card::Layout &l)
         { QStringLiteral("endMark"), l.endMark }, { QStringLiteral("avatar"), l.avatar },
         { QStringLiteral("endAmount"), l.endAmount }, { QStringLiteral("chevron"), l.chevron },
         { QStringLiteral("picture"), l.picture }, { QStringLiteral("factsFigure"), l.factsFigure },
-        { QStringLiteral("factsLine"), l.factsLine }, { QStringLiteral("bar"), l.bar } };
+        { QStringLiteral("factsLine"), l.factsLine }, { QStringLiteral("bar"), l.bar },
+        { QStringLiteral("titleDot"), l.titleDot } };
     const auto named = [&parts](const char *name, const QList<QRect> &boxes) {
         for (qsizetype i = 0; i < boxes.size(); ++i) {
             parts.append({ QLatin1String(name) + QString::number(i), boxes.at(i) });
@@ -151,6 +152,12 @@ private Q_SLOTS:
         agoOnTitle.endBadge = admin_person_card::picture(
             admin_person_card::Badge::count(QStringLiteral("12")), 1.0);
         QTest::newRow("ago beside the title") << agoOnTitle << 360;
+        Card unread = agoOnTitle;
+        unread.titleDot = QColor(Qt::blue);
+        QTest::newRow("a dot before the title") << unread << 360;
+        unread.titleLinks = { { longText, Qt::black, QStringLiteral("product") },
+            { QStringLiteral("Ada"), Qt::black, {} } };
+        QTest::newRow("a dot before title links") << unread << 360;
 
         Card person;
         person.title = QStringLiteral("Ada");
@@ -206,7 +213,8 @@ private Q_SLOTS:
         QCOMPARE(l.endMark.isNull(), card.endMark.isNull());
         for (const QRect &box : l.badges + l.lines + l.buttons + l.titleLinks + l.links + l.facts
                 + QList<QRect> { l.title, l.cornerBadge, l.amount, l.ago, l.endBadge, l.endMark,
-                    l.endAmount, l.chevron, l.picture, l.factsFigure, l.factsLine, l.bar }) {
+                    l.endAmount, l.chevron, l.picture, l.factsFigure, l.factsLine, l.bar,
+                    l.titleDot }) {
             if (!box.isNull()) {
                 QVERIFY2(box.left() >= content.left() && box.right() <= content.right(),
                     qPrintable(QStringLiteral("%1..%2").arg(box.left()).arg(box.right())));

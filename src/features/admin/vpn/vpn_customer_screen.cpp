@@ -209,7 +209,7 @@ void VpnCustomerScreen::addSubscriptions(const VpnCustomerDetail &reply, AdminDe
             .subtitle = [](const VpnSubscription &row) { return notes(subscriptionNotes(row)); },
             .buttons = [this](const VpnSubscription &row) -> QList<Delegate::Button> {
                 using card_buttons::Style;
-                const bool free = !m_busy;
+                const bool free = !(m_subscriptions && m_subscriptions->isRowBusy(row.id.text));
                 QList<Delegate::Button> buttons { { kAddDays,
                     { kAddDays, QStringLiteral("add"), Style::outlined, free } } };
                 if (row.status.is(VpnSubscriptionStatus::Suspended)) {
@@ -254,10 +254,11 @@ void VpnCustomerScreen::addDevices(const VpnCustomerDetail &reply, AdminDetailCo
             .subtitle = &deviceLines,
             .buttons = [this](const VpnDevice &device) -> QList<Delegate::Button> {
                 using card_buttons::Style;
+                const bool free = !(m_devices && m_devices->isRowBusy(device.id.text));
                 if (device.state.is(VpnDeviceState::Removed)) {
-                    return { { kAllowDevice, { kAllowDevice, {}, Style::outlined, !m_busy } } };
+                    return { { kAllowDevice, { kAllowDevice, {}, Style::outlined, free } } };
                 }
-                return { { kRemoveDevice, { kRemoveDevice, {}, Style::dangerText, !m_busy } } };
+                return { { kRemoveDevice, { kRemoveDevice, {}, Style::dangerText, free } } };
             },
             .onButton = [this](const VpnDevice &device,
                             const QString &button) { pressDevice(device, button); } },
@@ -316,6 +317,13 @@ AdminAction VpnCustomerScreen::action()
     return action;
 }
 
+AdminAction VpnCustomerScreen::rowAction(const AdminBusyRows &rows, const QString &row)
+{
+    AdminAction action = rows.action(this, row);
+    action.reload([this] { reload(); });
+    return action;
+}
+
 void VpnCustomerScreen::suspendCustomer()
 {
     const ReasonPrompt prompt { .hint
@@ -358,12 +366,6 @@ void VpnCustomerScreen::setBusy(bool busy)
             button->setBusy(busy);
         }
     }
-    for (QAbstractItemView *cards : { static_cast<QAbstractItemView *>(m_subscriptions.data()),
-             static_cast<QAbstractItemView *>(m_devices.data()) }) {
-        if (cards) {
-            cards->viewport()->update();
-        }
-    }
 }
 
 void VpnCustomerScreen::pressSubscription(
@@ -371,36 +373,36 @@ void VpnCustomerScreen::pressSubscription(
 {
     using namespace vpn_customer_screen;
     const qint64 id = subscription.id.required();
+    AdminAction action = rowAction(m_subscriptions->busyRows(), subscription.id.text);
     if (button == kAddDays) {
         // Asked again after a refusal, the sheet holds the days as typed.
-        action().sendAnswer<int>(
+        action.sendAnswer<int>(
             &promptDays, [id](int days) { return repository().extend(id, days); });
     } else if (button == kSuspend) {
         const ReasonPrompt prompt { .hint
             = QStringLiteral("Reason (optional). The VPN turns off now; Restore gives "
                              "it back with the days left."),
             .required = false };
-        action()
-            .reason(QStringLiteral("Suspend"), QStringLiteral("Suspend subscription"), prompt)
+        action.reason(QStringLiteral("Suspend"), QStringLiteral("Suspend subscription"), prompt)
             .sendText([id](QString reason) { return repository().suspend(id, std::move(reason)); });
     } else if (button == kRestore) {
-        action().send([id] { return repository().restore(id); });
+        action.send([id] { return repository().restore(id); });
     }
 }
 
 void VpnCustomerScreen::pressDevice(const VpnDevice &device, const QString &button)
 {
     using namespace vpn_customer_screen;
+    AdminAction action = rowAction(m_devices->busyRows(), device.id.text);
     if (button == kRemoveDevice) {
         const ReasonPrompt prompt {
             .hint = vpn_device_row::removeHint(), .required = false, .variant = QuibVariant::danger
         };
-        action()
-            .reason(QStringLiteral("Remove device"), QStringLiteral("Remove device"), prompt)
+        action.reason(QStringLiteral("Remove device"), QStringLiteral("Remove device"), prompt)
             .sendText([id = device.id](QString reason) {
                 return vpn_device_row::removeDevice(id, std::move(reason));
             });
     } else if (button == kAllowDevice) {
-        action().send([id = device.id] { return vpn_device_row::allowDevice(id); });
+        action.send([id = device.id] { return vpn_device_row::allowDevice(id); });
     }
 }

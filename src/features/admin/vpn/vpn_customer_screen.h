@@ -14,7 +14,8 @@ class QuibButton;
 
 /// The page of one customer of the VPN service: their profile with "Suspend customer" or
 /// "Restore customer", "Give plan", their subscriptions, devices and payments. Every action
-/// that goes through loads this customer again; the page's buttons are busy while one runs.
+/// that goes through loads this customer again. While one sends, the buttons that started it
+/// are busy: the page's own for a page action, a card's for that card's.
 class VpnCustomerScreen : public AdminDetailPage
 {
     Q_OBJECT
@@ -49,6 +50,9 @@ private:
     /// An action of the page: its buttons busy while it sends, the customer fetched again
     /// after a send the server took.
     [[nodiscard]] AdminAction action();
+    /// An action of the card keyed `row` among `rows`: that card's buttons busy while it
+    /// sends, the customer fetched again after a send the server took.
+    [[nodiscard]] AdminAction rowAction(const AdminBusyRows &rows, const QString &row);
     void suspendCustomer();
     void restoreCustomer();
     void givePlan(std::vector<VpnPlan> plans, QString email);

@@ -14,7 +14,6 @@
 #include "widgets/text/labels.h"
 
 #include <QPointer>
-#include <QSet>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
@@ -50,13 +49,6 @@ QList<admin_person_card::Line> linesOf(const VpnOrder &order)
             ThemeColors::error });
     }
     return lines;
-}
-
-int rowOf(const AdminCardColumn<VpnOrder> &column, const VpnOrder &order)
-{
-    const std::vector<VpnOrder> &rows = column.records();
-    const auto it = std::find(rows.begin(), rows.end(), order);
-    return it == rows.end() ? -1 : int(it - rows.begin());
 }
 
 QCoro::Task<QString> retry(VpnId orderId)
@@ -111,41 +103,28 @@ AdminCardColumn<VpnOrder> *VpnOverviewTab::orderCards(
 {
     using namespace vpn_overview_tab;
     using Delegate = AdminCardDelegate<VpnOrder>;
-    // The orders retrying now, by row; the overview loaded again replaces the cards.
-    auto busy = std::make_shared<QSet<int>>();
+    // The delegate comes before its column; the overview loaded again replaces both.
     auto cards = std::make_shared<QPointer<AdminCardColumn<VpnOrder>>>();
     auto *delegate = new Delegate(
         { .title = [](const VpnOrder &order) { return QStringLiteral("#") + order.orderNumber; },
             .cornerBadge = [](const VpnOrder &order) { return badgeOf(order); },
             .subtitle = &linesOf,
-            .buttons = [canManage, busy, cards](const VpnOrder &order) -> QList<Delegate::Button> {
+            .buttons = [canManage, cards](const VpnOrder &order) -> QList<Delegate::Button> {
                 if (!canManage || !order.canRetry) {
                     return {};
                 }
-                const bool free = !(*cards && busy->contains(rowOf(**cards, order)));
+                const bool free = !(*cards && (*cards)->isRowBusy(order.id.text));
                 return { { kRetry,
                     { kRetry, QStringLiteral("refresh"), card_buttons::Style::outlined, free } } };
             },
             .onButton =
-                [busy, cards](const VpnOrder &order, const QString &) {
-                    AdminCardColumn<VpnOrder> *column = *cards;
-                    if (!column) {
-                        return;
+                [cards](const VpnOrder &order, const QString &) {
+                    if (AdminCardColumn<VpnOrder> *column = *cards) {
+                        column->busyRows()
+                            .action(PageScaffold::enclosing(column), order.id.text)
+                            .refresh({ adminVpnOverviewProvider })
+                            .send([id = order.id] { return retry(id); });
                     }
-                    const int row = rowOf(*column, order);
-                    AdminAction(PageScaffold::enclosing(column))
-                        .busy([busy, cards, row](bool on) {
-                            if (on) {
-                                busy->insert(row);
-                            } else {
-                                busy->remove(row);
-                            }
-                            if (*cards) {
-                                (*cards)->viewport()->update();
-                            }
-                        })
-                        .refresh({ adminVpnOverviewProvider })
-                        .send([id = order.id] { return retry(id); });
                 } },
         Delegate::columnFrame(12));
     auto *column = new AdminCardColumn<VpnOrder>(orders, delegate, [](const VpnOrder &order) {

@@ -5,7 +5,7 @@
 #include "features/admin/records/contact_messages_screen.h"
 #include "features/admin/records/deleted_record_detail_screen.h"
 #include "features/admin/records/deleted_records_screen.h"
-#include "features/admin/records/record_cards.h"
+#include "features/admin/records/record_texts.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"

@@ -534,6 +534,41 @@ private Q_SLOTS:
         QCOMPARE(app.server.requests(QStringLiteral("POST"), path).size(), 1);
     }
 
+    void anActionBusiesOnlyWhatStartedIt_data()
+    {
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("the page's button") << "vpnCustomerToggle"
+                                           << "/admin/vpn/customers/42/status"
+                                           << "restoreSubscription";
+        QTest::newRow("a subscription's") << "restoreSubscription"
+                                          << "/admin/vpn/subscriptions/7/restore"
+                                          << "vpnCustomerToggle";
+    }
+
+    void anActionBusiesOnlyWhatStartedIt()
+    {
+        QFETCH(QString, pressed);
+        QFETCH(QString, path);
+        QFETCH(QString, other);
+        TestApp app;
+        AppWindow window;
+        auto gate = std::make_shared<Gate>();
+        app.server.on(QStringLiteral("POST"), path, [gate](const RecordedRequest &) {
+            gate->wait();
+            return FakeReply::json({ { "message", "Done it." } });
+        });
+        VpnCustomerScreen *page
+            = openPage(app, window, customerReply(amina("suspended"), "suspended"));
+        press(page, pressed);
+        QTRY_VERIFY(!pressable(page, pressed));
+        QVERIFY(pressable(page, other));
+        gate->release();
+        QTRY_VERIFY(window.noticeShown(kDone));
+        QTRY_VERIFY(pressable(page, pressed));
+    }
+
     void aClosedPageSendsNothing()
     {
         TestApp app;
