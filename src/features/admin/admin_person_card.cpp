@@ -269,6 +269,12 @@ int layColumn(const Card &card, int left, int right, int top, Layout &l)
             after);
     }
     y += titleHeight;
+    if (card.untitled) {
+        // Nothing of a title line shows: the first line takes the column's top.
+        l.title = {};
+        l.titleText.clear();
+        y = card.badges.isEmpty() && !card.lines.isEmpty() ? top - kLineGap : top;
+    }
 
     if (!card.badges.isEmpty()) {
         y += kBlockGap;
@@ -519,13 +525,28 @@ Layout layout(const Card &card, const QRect &content)
     if (!l.endMark.isNull()) {
         l.endMark.moveTop(centreY - l.endMark.height() / 2);
     }
-    const int buttonsY = card.buttonsOnTitle ? titleLineOf(l).center().y() : centreY;
     for (QRect &box : l.buttons) {
-        box.moveTop(buttonsY - box.height() / 2);
+        box.moveTop(centreY - box.height() / 2);
     }
     for (QRect *box : { &l.endAmount, &l.chevron }) {
         if (!box->isNull()) {
             box->moveTop(centreY - box->height() / 2);
+        }
+    }
+    if (card.alignTop) {
+        moveAll(l, content.top() + column / 2 - centreY);
+        for (QRect *box : { &l.avatar, &l.endBadge, &l.endMark, &l.endAmount, &l.chevron }) {
+            if (!box->isNull()) {
+                box->moveTop(content.top());
+            }
+        }
+        for (QRect &box : l.buttons) {
+            box.moveTop(content.top());
+        }
+    }
+    if (card.buttonsOnTitle && !titleLineOf(l).isNull()) {
+        for (QRect &box : l.buttons) {
+            box.moveTop(titleLineOf(l).center().y() - box.height() / 2);
         }
     }
     return l;
