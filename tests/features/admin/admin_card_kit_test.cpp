@@ -408,6 +408,21 @@ private Q_SLOTS:
         }
     }
 
+    void buttonsOnTheTitleLineFollowItInACardAlignedToTheTop()
+    {
+        admin_person_card::Card card;
+        card.title = QStringLiteral("Paper");
+        card.titleAmount = admin_person_card::Amount { QStringLiteral("TZS 15,000"), Qt::red };
+        card.lines = { { QStringLiteral("Slides"), Qt::gray } };
+        card.buttons = { deleteButton() };
+        card.buttonsOnTitle = true;
+        card.alignTop = true;
+        const admin_person_card::Layout l
+            = admin_person_card::layout(card, QRect(16, 14, 400, 120));
+        QCOMPARE(l.title.top(), 14);
+        QVERIFY(qAbs(l.buttons.constFirst().center().y() - l.title.center().y()) <= 1);
+    }
+
     void titleLinksShareTheLineWhenTheyDoNotFit_data()
     {
         QTest::addColumn<QString>("first");
