@@ -22,7 +22,7 @@ QString summary(const Json &json)
         for (const AdminTaskComment &comment : task.comments) {
             comments << comment.userName;
         }
-        return QStringList { task.status, task.statusLabel, task.priority,
+        return QStringList { task.status.text, task.statusLabel, task.priority,
             task.overdue ? "overdue" : "not overdue", shown(task.assignedTo), comments.join(u',') }
             .join(u'|');
     } catch (const JsonParseError &) {
@@ -69,6 +69,8 @@ private Q_SLOTS:
         QTest::newRow("nulls") << Json { { "id", 1 }, { "status", nullptr },
             { "comments", nullptr } }
                                << "todo||normal|not overdue|absent|";
+        QTest::newRow("a status the client does not know, kept as sent") << Json { { "id", 1 },
+            { "status", "blocked" } } << "blocked||normal|not overdue|absent|";
         QTest::newRow("comment without writer")
             << Json { { "id", 1 }, { "comments", { { { "id", 3 } } } } }
             << "todo||normal|not overdue|absent|Someone";
