@@ -185,6 +185,26 @@ private Q_SLOTS:
                 { "priority", "normal" }, { "due_at", nullptr }, { "assigned_to", nullptr } }));
     }
 
+    void statusColours_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("appearance");
+        QTest::newRow("done") << "done" << int(QuibAppearance::success);
+        QTest::newRow("in progress") << "in_progress" << int(QuibAppearance::info);
+        QTest::newRow("cancelled") << "cancelled" << int(QuibAppearance::danger);
+        QTest::newRow("to do") << "todo" << int(QuibAppearance::warning);
+        QTest::newRow("a word of the server") << "blocked" << int(QuibAppearance::warning);
+    }
+
+    void statusColours()
+    {
+        QFETCH(QString, status);
+        QFETCH(int, appearance);
+        const AdminTaskRow task
+            = AdminTaskRow::fromJson(Json { { "id", 1 }, { "status", status.toStdString() } });
+        QCOMPARE(int(task_text::statusAppearance(task.status.kind)), appearance);
+    }
+
     void due_data()
     {
         QTest::addColumn<std::optional<QString>>("dueAt");
