@@ -255,6 +255,12 @@ int layColumn(const Card &card, int left, int right, int top, Layout &l)
             after);
     }
     y += titleHeight;
+    if (card.untitled) {
+        // Nothing of a title line shows: the first line takes the column's top.
+        l.title = {};
+        l.titleText.clear();
+        y = card.badges.isEmpty() && !card.lines.isEmpty() ? top - kLineGap : top;
+    }
 
     if (!card.badges.isEmpty()) {
         y += kBlockGap;
@@ -506,6 +512,17 @@ Layout layout(const Card &card, const QRect &content)
     for (QRect *box : { &l.endAmount, &l.chevron }) {
         if (!box->isNull()) {
             box->moveTop(centreY - box->height() / 2);
+        }
+    }
+    if (card.alignTop) {
+        moveAll(l, content.top() + column / 2 - centreY);
+        for (QRect *box : { &l.avatar, &l.endBadge, &l.endMark, &l.endAmount, &l.chevron }) {
+            if (!box->isNull()) {
+                box->moveTop(content.top());
+            }
+        }
+        for (QRect &box : l.buttons) {
+            box.moveTop(content.top());
         }
     }
     return l;

@@ -246,6 +246,12 @@ struct Card
     QFont::Weight titleWeight = QFont::Bold;
     /// The "ago" text's colour; light grey when invalid.
     QColor agoColor;
+    /// No title line: the column starts with its lines (leave the title, its links and the
+    /// badges and time on its line unset).
+    bool untitled = false;
+    /// The row aligned to the top: the column and the parts at the card's end start at the
+    /// content's top instead of being centred on its height.
+    bool alignTop = false;
 };
 
 /// Where each part of a card goes, and the texts as they fit there.
@@ -368,6 +374,9 @@ public:
         QFont::Weight titleWeight = QFont::Bold;
         /// The colour of the "ago" text; light grey when invalid.
         QColor agoColor;
+        /// The cards' parts from their top rather than centred on their height. (A card
+        /// without `title` has no title line.)
+        bool alignTop = false;
     };
 
     explicit AdminCardDelegate(
@@ -627,7 +636,9 @@ private:
     [[nodiscard]] admin_person_card::Card cardOf(const T &record, qreal dpr) const
     {
         admin_person_card::Card card;
-        card.title = m_shape.title(record);
+        card.title = valueOr(m_shape.title, record);
+        card.untitled = !m_shape.title;
+        card.alignTop = m_shape.alignTop;
         card.lines = valueOr(m_shape.subtitle, record);
         if (m_shape.avatar) {
             card.avatar = m_shape.avatar(record);

@@ -74,6 +74,24 @@ QStringList overlaps(const admin_person_card::Layout &l)
     return found;
 }
 
+/// A card without a title: a small heading over a text wrapping onto `bodyLines`, and an icon
+/// button.
+admin_person_card::Card messageCard(const QString &body, int bodyLines, bool alignTop)
+{
+    admin_person_card::Card card;
+    card.untitled = true;
+    card.alignTop = alignTop;
+    QFont small;
+    small.setPixelSize(11);
+    QFont text;
+    text.setPixelSize(13);
+    card.lines = { { QStringLiteral("Amina · 14:07 · question"), Qt::gray, small },
+        { body, Qt::black, text, bodyLines } };
+    card.buttons = { { QStringLiteral("Remove"),
+        { QString(), QStringLiteral("delete_outline"), card_buttons::Style::text } } };
+    return card;
+}
+
 QPixmap badgeOf(const QString &text)
 {
     QuibBadge badge(text, QuibAppearance::neutral);
@@ -148,6 +166,8 @@ private Q_SLOTS:
         person.endBadge = badgeOf(QStringLiteral("active"));
         person.avatar = person.title;
         QTest::newRow("a short title and its badge") << person << 500;
+        QTest::newRow("no title, a wrapping line and a button at the top")
+            << messageCard(longText, 400, true) << 300;
 
         Card money;
         money.title = longText;
@@ -200,16 +220,57 @@ private Q_SLOTS:
                     qPrintable(QStringLiteral("%1..%2").arg(box.left()).arg(box.right())));
             }
         }
-        QVERIFY(l.height >= (l.lines.isEmpty() ? l.title : l.lines.constLast()).bottom() + 1
-                - qMin(l.title.top(), content.top()));
-        QVERIFY(l.picture.isNull() || l.height >= l.picture.bottom() + 1 - l.title.top());
-        const QRect title = l.title.isNull() ? l.titleLinks.constFirst() : l.title;
+        if (!l.title.isNull()) {
+            QVERIFY(l.height >= (l.lines.isEmpty() ? l.title : l.lines.constLast()).bottom() + 1
+                    - qMin(l.title.top(), content.top()));
+            QVERIFY(l.picture.isNull() || l.height >= l.picture.bottom() + 1 - l.title.top());
+        }
+        // The column's top: its title, else its title's links, else its first line.
+        const QRect title = !l.title.isNull() ? l.title
+            : card.untitled                   ? l.lines.constFirst()
+                                              : l.titleLinks.constFirst();
         QVERIFY(l.height >= (l.lines.isEmpty() ? title : l.lines.constLast()).bottom() + 1
                 - qMin(title.top(), content.top()));
         if (!l.bar.isNull()) { // the bar is the foot, and the height counts it
             QVERIFY(l.bar.top() > l.facts.constFirst().bottom());
             QCOMPARE(admin_person_card::height(card, width), l.bar.bottom() + 1 - content.top());
         }
+    }
+
+    void aCardWithoutATitleStartsWithItsLines_data()
+    {
+        QTest::addColumn<bool>("alignTop");
+        QTest::addColumn<int>("bodyLines");
+        QTest::addColumn<bool>("columnAtTop");
+        QTest::addColumn<bool>("buttonAtTop");
+        QTest::newRow("centred, shorter than its button") << false << 1 << false << true;
+        QTest::newRow("centred, taller than its button") << false << 400 << true << false;
+        QTest::newRow("at the top, shorter than its button") << true << 1 << true << true;
+        QTest::newRow("at the top, taller than its button") << true << 400 << true << true;
+    }
+    void aCardWithoutATitleStartsWithItsLines()
+    {
+        QFETCH(bool, alignTop);
+        QFETCH(int, bodyLines);
+        QFETCH(bool, columnAtTop);
+        QFETCH(bool, buttonAtTop);
+        const admin_person_card::Card card
+            = messageCard(QStringLiteral("Every word of a long message, wrapped. ").repeated(8),
+                bodyLines, alignTop);
+        const QRect content(16, 12, 300, 0);
+        const admin_person_card::Layout l = admin_person_card::layout(card, content);
+        QVERIFY(l.title.isNull());
+        QVERIFY(l.titleText.isEmpty());
+        QCOMPARE(l.lines.size(), 2);
+        QCOMPARE(l.lines.at(1).top(), l.lines.at(0).bottom() + 1 + 2);
+        const int column = l.lines.at(1).bottom() + 1 - l.lines.at(0).top();
+        QCOMPARE(column < card_buttons::kHeight, bodyLines == 1);
+        QCOMPARE(l.height, qMax(column, int(card_buttons::kHeight)));
+        QCOMPARE(admin_person_card::height(card, content.width()), l.height);
+        QCOMPARE(l.lines.at(0).top() == content.top(), columnAtTop);
+        QCOMPARE(l.buttons.constFirst().top() == content.top(), buttonAtTop);
+        QVERIFY(l.lines.at(0).top() >= content.top());
+        QVERIFY(l.buttons.constFirst().top() >= content.top());
     }
 
     void badgesWrapOntoRowsThatTheHeightCounts()

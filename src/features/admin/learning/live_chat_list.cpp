@@ -1,22 +1,14 @@
 #include "features/admin/learning/live_chat_list.h"
 
-#include "theme/icons.h"
+#include "features/admin/admin_person_card.h"
 #include "theme/theme_colors.h"
-#include "widgets/lists/card_delegate.h"
-#include "widgets/lists/positional_list_model.h"
 #include "widgets/text/plain_text_view.h"
 
-#include <QHelpEvent>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QToolTip>
 
 namespace live_chat_list {
 
-constexpr int kButton = 28;
-constexpr int kIcon = 18;
-constexpr int kButtonGap = 8;
-constexpr int kHeadingGap = 2;
+const QString kRemove = QStringLiteral("Remove message");
 // A chat message is capped well below this by the server; the cap only bounds the work.
 constexpr int kMaxBodyLines = 400;
 
@@ -42,75 +34,50 @@ QFont removedFont()
     return font(12);
 }
 
-/// Holds the list out by the cards' margin on every side; it takes the list's height less
-/// the margins.
-class Bleed : public QWidget
+/// A message's card: its heading, 2 below it its text (or "Message removed") and, when it can
+/// be removed, the remove icon, all from the card's top.
+AdminCardDelegate<LiveChatLine>::Shape shape(std::function<void(qint64)> onRemove)
 {
-public:
-    explicit Bleed(QWidget *list)
-        : m_list(list)
-    {
-        list->setParent(this);
-        list->installEventFilter(this);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        follow();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *) override
-    {
-        m_list->setGeometry(-CardDelegate::kMargin, -CardDelegate::kMargin,
-            width() + 2 * CardDelegate::kMargin, m_list->height());
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_list && event->type() == QEvent::Resize) {
-            follow();
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
-private:
-    void follow() { setFixedHeight(std::max(0, m_list->height() - 2 * CardDelegate::kMargin)); }
-
-    QWidget *m_list;
-};
+    using Delegate = AdminCardDelegate<LiveChatLine>;
+    return {
+        .subtitle = [](const LiveChatLine &line) -> QList<Delegate::Line> {
+            QList<Delegate::Line> lines { { line.heading, ThemeColors::secondary, headingFont() } };
+            if (line.deleted) {
+                lines.append(
+                    { QStringLiteral("Message removed"), ThemeColors::hint, removedFont() });
+            } else {
+                lines.append({ line.body, ThemeColors::onSurface, bodyFont(), kMaxBodyLines });
+            }
+            return lines;
+        },
+        .buttons = [](const LiveChatLine &line) -> QList<Delegate::Button> {
+            if (!line.removable) {
+                return {};
+            }
+            return { { kRemove,
+                { QString(), QStringLiteral("delete_outline"), card_buttons::Style::text, true,
+                    ThemeColors::secondary } } };
+        },
+        .onButton =
+            [onRemove = std::move(onRemove)](const LiveChatLine &line, const QString &) {
+                if (line.id && onRemove) {
+                    onRemove(*line.id);
+                }
+            },
+        .alignTop = true,
+    };
+}
 
 } // namespace live_chat_list
 
-/// Paints a message's card: heading, text (or "Message removed") and the remove icon.
-class LiveChatList::Delegate : public RecordCardDelegate<LiveChatLine>
+/// The shared card painter, whose message text a click opens as selectable text in its place.
+class LiveChatList::Delegate : public AdminCardDelegate<LiveChatLine>
 {
 public:
-    Delegate(std::function<void(qint64)> onRemove, QObject *parent)
-        : RecordCardDelegate({ .gap = 10, .padX = 14, .padY = 14 }, parent)
-        , m_onRemove(std::move(onRemove))
+    explicit Delegate(std::function<void(qint64)> onRemove)
+        : AdminCardDelegate(live_chat_list::shape(std::move(onRemove)),
+            { .gap = 10, .padX = 14, .padY = 14, .margin = 0 })
     { }
-
-    [[nodiscard]] QRect removeRect(const QRect &rowRect, const QModelIndex &index) const
-    {
-        const LiveChatLine *line = recordAt<LiveChatLine>(index);
-        if (!line || !line->removable) {
-            return {};
-        }
-        const QRect content = contentRect(rowRect, index);
-        return { content.right() + 1 - live_chat_list::kButton, content.top() - 5,
-            live_chat_list::kButton, live_chat_list::kButton };
-    }
-
-    [[nodiscard]] QRect bodyRect(const QRect &rowRect, const QModelIndex &index) const
-    {
-        const LiveChatLine *line = recordAt<LiveChatLine>(index);
-        QRect content = contentRect(rowRect, index);
-        if (line && line->removable) {
-            content.setRight(
-                content.right() - live_chat_list::kButton - live_chat_list::kButtonGap);
-        }
-        content.setTop(content.top() + QFontMetrics(live_chat_list::headingFont()).height()
-            + live_chat_list::kHeadingGap);
-        return content;
-    }
 
     QWidget *createEditor(
         QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
@@ -135,154 +102,48 @@ public:
         editor->setGeometry(bodyRect(option.rect, index));
     }
 
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-        const QModelIndex &index) override
+    /// Where the text of the message at `rowRect` sits, down to the card's content end (the
+    /// text opened in its place may wrap a little differently).
+    [[nodiscard]] QRect bodyRect(const QRect &rowRect, const QModelIndex &index) const
     {
-        const QRect button = removeRect(option.rect, index);
-        if (!button.isEmpty()) {
-            const bool mouse = event->type() == QEvent::MouseButtonPress
-                || event->type() == QEvent::MouseButtonRelease
-                || event->type() == QEvent::MouseButtonDblClick;
-            const auto *press = mouse ? static_cast<QMouseEvent *>(event) : nullptr;
-            if (press && button.contains(press->position().toPoint())) {
-                if (event->type() == QEvent::MouseButtonRelease
-                    && press->button() == Qt::LeftButton) {
-                    const LiveChatLine *line = recordAt<LiveChatLine>(index);
-                    if (line && line->id && m_onRemove) {
-                        m_onRemove(*line->id);
-                    }
-                }
-                return true;
-            }
+        const LiveChatLine *line = recordAt<LiveChatLine>(index);
+        if (!line) {
+            return {};
         }
-        return RecordCardDelegate::editorEvent(event, model, option, index);
+        const QList<QRect> lines = layoutAt(*line, rowRect, index).lines;
+        if (lines.size() < 2) {
+            return {};
+        }
+        QRect body = lines.at(1);
+        body.setBottom(std::max(body.bottom(), contentRect(rowRect, index).bottom()));
+        return body;
     }
-
-    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-        const QModelIndex &index) override
-    {
-        if (removeRect(option.rect, index).contains(event->pos())) {
-            QToolTip::showText(event->globalPos(), QStringLiteral("Remove message"), view);
-            return true;
-        }
-        QToolTip::hideText();
-        return true;
-    }
-
-protected:
-    [[nodiscard]] int recordHeight(const LiveChatLine &line, int width) const override
-    {
-        namespace l = live_chat_list;
-        const int textWidth
-            = std::max(1, line.removable ? width - l::kButton - l::kButtonGap : width);
-        int height = QFontMetrics(l::headingFont()).height() + l::kHeadingGap;
-        if (line.deleted) {
-            height += QFontMetrics(l::removedFont()).height();
-        } else {
-            const int lines
-                = int(wrappedLines(line.body, l::bodyFont(), textWidth, l::kMaxBodyLines).size());
-            height += std::max(1, lines) * QFontMetrics(l::bodyFont()).lineSpacing();
-        }
-        return std::max(height, line.removable ? l::kButton - 5 : 0);
-    }
-
-    void paintRecord(
-        QPainter &painter, const QRect &content, const LiveChatLine &line) const override
-    {
-        namespace l = live_chat_list;
-        const int textRight
-            = line.removable ? content.right() - l::kButton - l::kButtonGap : content.right();
-        const QFontMetrics heading(l::headingFont());
-        drawElided(painter,
-            QRect(content.left(), content.top(), textRight - content.left() + 1, heading.height()),
-            l::headingFont(), ThemeColors::secondary, line.heading);
-        const QPoint below(content.left(), content.top() + heading.height() + l::kHeadingGap);
-        if (line.deleted) {
-            drawLines(painter, below, { QStringLiteral("Message removed") }, l::removedFont(),
-                ThemeColors::hint);
-        } else {
-            drawLines(painter, below,
-                wrappedLines(
-                    line.body, l::bodyFont(), textRight - content.left() + 1, l::kMaxBodyLines),
-                l::bodyFont(), ThemeColors::onSurface);
-        }
-        if (line.removable) {
-            const QRect button(
-                content.right() + 1 - l::kButton, content.top() - 5, l::kButton, l::kButton);
-            const QRect icon(button.center().x() - l::kIcon / 2 + 1,
-                button.center().y() - l::kIcon / 2 + 1, l::kIcon, l::kIcon);
-            Icons::icon(u"delete_outline", ThemeColors::secondary, l::kIcon).paint(&painter, icon);
-        }
-    }
-
-private:
-    std::function<void(qint64)> m_onRemove;
 };
 
-LiveChatList::LiveChatList(std::function<void(qint64)> onRemove, QWidget *parent)
-    : CardListView(parent)
-    , m_model(new PositionalListModel<LiveChatLine>(
-          [](const LiveChatLine &line) { return line.heading + u'\n' + line.body; }, this))
-    , m_delegate(new Delegate(std::move(onRemove), this))
+LiveChatList::LiveChatList(
+    std::vector<LiveChatLine> lines, std::function<void(qint64)> onRemove, QWidget *parent)
+    : AdminCardColumn(
+        std::move(lines), new Delegate(std::move(onRemove)),
+        [](const LiveChatLine &line) { return line.heading + u'\n' + line.body; }, parent)
+    , m_delegate(static_cast<Delegate *>(itemDelegate()))
 {
     setObjectName(QStringLiteral("liveChat"));
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setModel(m_model);
-    setItemDelegate(m_delegate);
-    setMouseTracking(true);
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, &LiveChatList::fitHeight);
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &LiveChatList::fitHeight);
-    connect(m_model, &QAbstractItemModel::dataChanged, this, &LiveChatList::fitHeight);
 }
 
 LiveChatList::~LiveChatList() = default;
 
-void LiveChatList::setLines(const std::vector<LiveChatLine> &lines)
+admin_person_card::Layout LiveChatList::rowLayout(int row) const
 {
-    if (m_selecting.isValid()) {
-        closePersistentEditor(m_selecting);
-    }
-    m_selecting = QPersistentModelIndex();
-    m_model->apply(lines);
-    fitHeight();
-}
-
-const std::vector<LiveChatLine> &LiveChatList::lines() const
-{
-    return m_model->records();
-}
-
-QRect LiveChatList::removeRect(int row) const
-{
-    const QModelIndex index = m_model->index(row);
-    return m_delegate->removeRect(visualRect(index), index);
-}
-
-QRect LiveChatList::bodyRect(int row) const
-{
-    const QModelIndex index = m_model->index(row);
-    return m_delegate->bodyRect(visualRect(index), index);
-}
-
-QWidget *LiveChatList::inColumn()
-{
-    return new live_chat_list::Bleed(this);
-}
-
-void LiveChatList::resizeEvent(QResizeEvent *event)
-{
-    CardListView::resizeEvent(event);
-    fitHeight();
+    return m_delegate->layoutInView(this, row);
 }
 
 void LiveChatList::mousePressEvent(QMouseEvent *event)
 {
-    CardListView::mousePressEvent(event);
+    AdminCardColumn::mousePressEvent(event);
     const QPoint at = event->position().toPoint();
     const QModelIndex index = indexAt(at);
     const LiveChatLine *line = recordAt<LiveChatLine>(index);
-    if (!line || line->deleted || !bodyRect(index.row()).contains(at)
+    if (!line || line->deleted || !m_delegate->bodyRect(visualRect(index), index).contains(at)
         || QPersistentModelIndex(index) == m_selecting) {
         return;
     }
@@ -294,16 +155,5 @@ void LiveChatList::mousePressEvent(QMouseEvent *event)
     openPersistentEditor(index);
     if (QWidget *editor = indexWidget(index)) {
         editor->setFocus(Qt::MouseFocusReason);
-    }
-}
-
-void LiveChatList::fitHeight()
-{
-    int height = 2 * frameWidth();
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        height += sizeHintForRow(row);
-    }
-    if (height != this->height()) {
-        setFixedHeight(height);
     }
 }

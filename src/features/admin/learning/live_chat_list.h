@@ -1,13 +1,13 @@
 #pragma once
 
-#include "widgets/lists/card_list_view.h"
+#include "features/admin/admin_card_column.h"
+#include "features/admin/admin_person_card.h"
 
+#include <QPersistentModelIndex>
 #include <QString>
 #include <functional>
 #include <optional>
 #include <vector>
-
-template <typename T> class PositionalListModel;
 
 /// One message of a class chat as the moderation screen shows it.
 struct LiveChatLine
@@ -24,39 +24,28 @@ struct LiveChatLine
     bool operator==(const LiveChatLine &) const = default;
 };
 
-/// A class chat as painted cards, as tall as its rows (it sits in the page's scrolling column),
-/// so hundreds of messages cost no widget each. A click on a message's text opens it as
-/// selectable text; the remove icon of a removable message calls `onRemove` with its id.
-class LiveChatList : public CardListView
+/// A class chat as painted cards in the page's column, so hundreds of messages cost no widget
+/// each. A click on a message's text opens it as selectable text; the remove button of a
+/// removable message calls `onRemove` with its id.
+class LiveChatList : public AdminCardColumn<LiveChatLine>
 {
     Q_OBJECT
 
 public:
-    explicit LiveChatList(std::function<void(qint64)> onRemove, QWidget *parent = nullptr);
+    LiveChatList(std::vector<LiveChatLine> lines, std::function<void(qint64)> onRemove,
+        QWidget *parent = nullptr);
     ~LiveChatList() override;
 
-    void setLines(const std::vector<LiveChatLine> &lines);
-    [[nodiscard]] const std::vector<LiveChatLine> &lines() const;
-
-    /// Where row `row`'s remove icon sits in the viewport; empty when it has none.
-    [[nodiscard]] QRect removeRect(int row) const;
-    /// Where row `row`'s text sits in the viewport.
-    [[nodiscard]] QRect bodyRect(int row) const;
-
-    /// A holder for a column with its own margin: the list stands out of it by its cards'
-    /// margin, so the cards line up with the column's other cards.
-    [[nodiscard]] QWidget *inColumn();
+    /// Where the card of row `row` puts its parts in the viewport: its heading and text are
+    /// its lines, its remove button (when it has one) its button.
+    [[nodiscard]] admin_person_card::Layout rowLayout(int row) const;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
     class Delegate;
 
-    void fitHeight();
-
-    PositionalListModel<LiveChatLine> *m_model;
     Delegate *m_delegate;
     QPersistentModelIndex m_selecting;
 };

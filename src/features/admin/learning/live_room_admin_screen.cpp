@@ -176,9 +176,7 @@ QWidget *LiveRoomAdminScreen::build(const LiveRoomReport &reply)
         column->addWidget(
             labels::text(QStringLiteral("No messages."), AppTheme::TextRole::bodySmall));
     } else {
-        auto *chat = new LiveChatList([this](qint64 id) { remove(id); });
-        chat->setLines(lines);
-        column->addWidget(chat->inColumn());
+        column->addWidget(new LiveChatList(lines, [this](qint64 id) { remove(id); }));
     }
     return recordBody(column);
 }

@@ -80,6 +80,13 @@ Json message(Json id, bool deleted = false)
     return made;
 }
 
+/// Where row `row`'s remove button sits in the chat's viewport; empty when it has none.
+QRect removeRect(const LiveChatList *chat, int row)
+{
+    const QList<QRect> buttons = chat->rowLayout(row).buttons;
+    return buttons.isEmpty() ? QRect() : buttons.constFirst();
+}
+
 Json roomWithChat(bool moderate)
 {
     return { { "room", { { "title", "AI Office Hours" }, { "status", "live" } } },
@@ -337,16 +344,16 @@ private Q_SLOTS:
         LiveChatList *chat = screen->chat();
         QVERIFY(chat);
         QVERIFY(liveTexts(screen).contains(QStringLiteral("CLASS CHAT (3)")));
-        QCOMPARE(int(chat->lines().size()), 3);
+        QCOMPARE(int(chat->records().size()), 3);
         for (int row = 0; row < 3; ++row) {
-            QCOMPARE(!chat->removeRect(row).isEmpty(), removable[row]);
+            QCOMPARE(!removeRect(chat, row).isEmpty(), removable[row]);
         }
-        QCOMPARE(chat->lines()[0].heading,
+        QCOMPARE(chat->records()[0].heading,
             QStringLiteral("Amina · ")
                 + QDateTime(QDate(2026, 3, 5), QTime(14, 7), Qt::UTC)
                       .toLocalTime()
                       .toString(u"HH:mm"));
-        QVERIFY(chat->lines()[1].deleted);
+        QVERIFY(chat->records()[1].deleted);
     }
 
     void aMessageOpensAsSelectableText()
@@ -355,11 +362,60 @@ private Q_SLOTS:
         ShownNavigator shown;
         app.server.on(kGet, kRoom, FakeReply::json(roomWithChat(true)));
         LiveChatList *chat = openRoom(shown)->chat();
-        QTest::mouseClick(chat->viewport(), Qt::LeftButton, {}, chat->bodyRect(0).center());
+        QTest::mouseClick(
+            chat->viewport(), Qt::LeftButton, {}, chat->rowLayout(0).lines.at(1).center());
         auto *text = chat->findChild<PlainTextView *>(QStringLiteral("chatMessageText"));
         QVERIFY(text);
         QCOMPARE(text->text(), QStringLiteral("Hello class"));
         QVERIFY(text->isReadOnly());
+    }
+
+    void theRemoveButtonIsReachedFromTheKeyboard()
+    {
+        TestApp app;
+        ShownNavigator shown;
+        app.server.on(kGet, kRoom, FakeReply::json(roomWithChat(true)));
+        LiveChatList *chat = openRoom(shown)->chat();
+        QStringList names;
+        for (int row = 0; row < 3; ++row) {
+            for (const card_buttons::Placed &button :
+                chat->buttonsOf(chat->model()->index(row, 0))) {
+                names << QString::number(row) + u' ' + button.name;
+            }
+        }
+        QCOMPARE(names, QStringList { QStringLiteral("0 Remove message") });
+        chat->setFocus();
+        chat->setCurrentIndex(chat->model()->index(0, 0));
+        QTest::keyClick(chat, Qt::Key_Right);
+        QCOMPARE(chat->focusedButton(), 0);
+        QTest::keyClick(chat, Qt::Key_Return);
+        QTRY_VERIFY(shown.prompt());
+        shown.answer("promptCancel");
+        QCOMPARE(count(app.server, kDelete, kMessage), 0);
+    }
+
+    void theChatsCardsLineUpWithTheOtherCards()
+    {
+        TestApp app;
+        ShownNavigator shown;
+        Json reply = roomWithChat(true);
+        reply["attendances"] = { { { "name", "Amina" } } };
+        app.server.on(kGet, kRoom, FakeReply::json(reply));
+        LiveRoomAdminScreen *screen = openRoom(shown);
+        LiveChatList *chat = screen->chat();
+        QList<QuibCard *> cards = screen->findChildren<QuibCard *>();
+        QuibCard *came = nullptr;
+        for (QuibCard *card : cards) {
+            if (card->findChild<QLabel *>(QStringLiteral("attendeeName"))) {
+                came = card;
+            }
+        }
+        QVERIFY(came);
+        const QRect first = chat->visualRect(chat->model()->index(0, 0));
+        const QRect card(chat->viewport()->mapTo(screen, first.topLeft()), first.size());
+        const QRect other(came->mapTo(screen, QPoint()), came->size());
+        QCOMPARE(card.left(), other.left());
+        QCOMPARE(card.right(), other.right());
     }
 
     void removing_data()
@@ -389,7 +445,7 @@ private Q_SLOTS:
                 status));
         LiveRoomAdminScreen *screen = openRoom(shown);
         LiveChatList *chat = screen->chat();
-        QTest::mouseClick(chat->viewport(), Qt::LeftButton, {}, chat->removeRect(0).center());
+        QTest::mouseClick(chat->viewport(), Qt::LeftButton, {}, removeRect(chat, 0).center());
         QTRY_VERIFY(shown.prompt());
         QVERIFY(
             liveTexts(shown.prompt())
@@ -425,7 +481,7 @@ private Q_SLOTS:
         app.server.on(kDelete, kMessage, FakeReply::json({ { "message", "Message removed." } }));
         LiveRoomAdminScreen *screen = openRoom(shown);
         LiveChatList *chat = screen->chat();
-        QTest::mouseClick(chat->viewport(), Qt::LeftButton, {}, chat->removeRect(0).center());
+        QTest::mouseClick(chat->viewport(), Qt::LeftButton, {}, removeRect(chat, 0).center());
         shown.answer("promptConfirm");
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Message removed.")));
         QTRY_COMPARE(screen->view().shown(), AsyncValueViewBase::Shown::loading);
