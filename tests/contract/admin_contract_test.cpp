@@ -114,7 +114,7 @@ const Row kRows[] = {
             const qint64 rejected = pending.data.back().id;
             runTask(s.admin.rejectOrder(rejected, QStringLiteral("Not paid in time")));
             const AdminOrder order = runTask(s.admin.order(rejected));
-            QCOMPARE(order.status, QStringLiteral("rejected"));
+            QCOMPARE(order.status.text, QStringLiteral("rejected"));
             QCOMPARE(order.rejectionReason, std::optional(QStringLiteral("Not paid in time")));
             runTask(s.admin.deleteOrder(rejected, QStringLiteral("Duplicate")));
             QCOMPARE(apiError(s.admin.order(rejected)).statusCode(), 404);

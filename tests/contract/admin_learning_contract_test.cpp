@@ -159,7 +159,7 @@ const Row kRows[] = {
                 .notify = true };
             runTask(s.learning.saveCourse(id, edit));
             const AdminCourseDetail saved = runTask(s.learning.course(id));
-            QCOMPARE(saved.course.status, QStringLiteral("published"));
+            QCOMPARE(saved.course.status.text, QStringLiteral("published"));
             QCOMPARE(saved.level, std::optional(QStringLiteral("beginner")));
             QCOMPARE(saved.summary, std::optional(QStringLiteral("Made by a test")));
             QCOMPARE(apiError(s.learning.course(999999)).statusCode(), 404);

@@ -25,7 +25,7 @@ struct PlatformSession
         const OptimizationState state = runTask(api.optimization());
         const auto &all = state.scan.value().recommendations;
         const auto found = std::find_if(all.begin(), all.end(),
-            [&](const auto &r) { return r.canRun && r.status == QLatin1String(status); });
+            [&](const auto &r) { return r.canRun && r.status.text == QLatin1String(status); });
         if (found == all.end()) {
             throw std::runtime_error("no such recommendation");
         }
@@ -37,7 +37,7 @@ struct PlatformSession
         const OptimizationState state = runTask(api.optimization());
         for (const auto &r : state.scan.value().recommendations) {
             if (r.id == id) {
-                return r.status;
+                return r.status.text;
             }
         }
         throw std::runtime_error("the recommendation is gone");
@@ -151,7 +151,7 @@ const Row kRows[] = {
             const auto &all = state.scan->recommendations;
             for (const char *status : { "pending", "approved", "executed", "rejected" }) {
                 QVERIFY2(std::any_of(all.begin(), all.end(),
-                             [&](const auto &r) { return r.status == QLatin1String(status); }),
+                             [&](const auto &r) { return r.status.text == QLatin1String(status); }),
                     status);
             }
             QVERIFY(std::any_of(all.begin(), all.end(), [](const auto &r) { return !r.canRun; }));
@@ -166,7 +166,7 @@ const Row kRows[] = {
             const OptimizationState after = runTask(s.api.optimization());
             const auto run = std::find_if(after.scan->recommendations.begin(),
                 after.scan->recommendations.end(), [&](const auto &r) { return r.id == pending; });
-            QCOMPARE(run->status, QStringLiteral("executed"));
+            QCOMPARE(run->status.text, QStringLiteral("executed"));
             QVERIFY(run->executedCount);
             QCOMPARE(apiError(s.api.approve(pending)).statusCode(), 422);
 

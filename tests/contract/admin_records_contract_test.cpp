@@ -50,7 +50,7 @@ const Row kRows[] = {
             const DbInfo before = runTask(s.database.info());
             QVERIFY(!before.pending.empty());
             QVERIFY(!before.checks.empty());
-            QCOMPARE(before.status, QStringLiteral("attention"));
+            QCOMPARE(before.status.text, QStringLiteral("attention"));
             const QString notice = runTask(s.database.apply());
             QVERIFY(!notice.isEmpty());
             const DbInfo after = runTask(s.database.info());

@@ -88,7 +88,7 @@ const Row kRows[] = {
         [](ReviewSession &s) {
             const qint64 id = s.submitted(QStringLiteral("Contract paper, read"));
             const ReviewResearchDetail detail = runTask(s.review.detail(id));
-            QCOMPARE(detail.research.status, QStringLiteral("submitted"));
+            QCOMPARE(detail.research.status.text, QStringLiteral("submitted"));
             QVERIFY(detail.canManage);
             QCOMPARE(detail.chapters.size(), std::size_t(1));
             QCOMPARE(detail.chapters.front().sections.front().body, QStringLiteral("**Why**"));

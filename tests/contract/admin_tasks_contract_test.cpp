@@ -65,7 +65,7 @@ const Row kRows[] = {
             const AdminTaskPage done
                 = runTask(s.tasks.tasks(QString(), QStringLiteral("done"), QStringLiteral("all")));
             QVERIFY(std::all_of(done.data.begin(), done.data.end(),
-                [](const AdminTaskRow &t) { return t.status == "done"; }));
+                [](const AdminTaskRow &t) { return t.status.is(AdminTaskStatus::Done); }));
             const QString word = mine.data.front().title.section(u' ', 1, 1);
             const AdminTaskPage found
                 = runTask(s.tasks.tasks(word, QStringLiteral("any"), QStringLiteral("all")));
@@ -101,7 +101,7 @@ const Row kRows[] = {
             runTask(s.tasks.setStatus(id, QStringLiteral("in_progress")));
             runTask(s.tasks.comment(id, QStringLiteral("On it.")));
             const AdminTaskRow task = runTask(s.tasks.task(id));
-            QCOMPARE(task.status, QStringLiteral("in_progress"));
+            QCOMPARE(task.status.text, QStringLiteral("in_progress"));
             QCOMPARE(task.statusLabel, QStringLiteral("In progress"));
             QCOMPARE(task.comments.size(), 1u);
             QVERIFY(task.comments.front().mine && task.comments.front().createdAgo);

@@ -48,7 +48,7 @@ const VaultRow kVaultRows[] = {
             const auto assigned = runTask(s.vault.list(QStringLiteral("assigned")));
             QVERIFY(!assigned.empty());
             for (const VaultAccount &account : assigned) {
-                QCOMPARE(account.status, QStringLiteral("assigned"));
+                QCOMPARE(account.status.text, QStringLiteral("assigned"));
             }
             const VaultAccount detail = runTask(s.vault.detail(all.front().id));
             QCOMPARE(detail.name, all.front().name);
@@ -73,13 +73,13 @@ const VaultRow kVaultRows[] = {
             kept.status = QStringLiteral("maintenance");
             runTask(s.vault.update(*id, kept));
             made = runTask(s.vault.detail(*id));
-            QCOMPARE(made.status, QStringLiteral("maintenance"));
+            QCOMPARE(made.status.text, QStringLiteral("maintenance"));
             QVERIFY(!made.cost);
             QCOMPARE(runTask(s.vault.reveal(*id)),
                 std::optional(QStringLiteral("seat@example.com / pw")));
 
             runTask(s.vault.archive(*id));
-            QCOMPARE(runTask(s.vault.detail(*id)).status, QStringLiteral("archived"));
+            QCOMPARE(runTask(s.vault.detail(*id)).status.text, QStringLiteral("archived"));
             VaultAccountDraft refused = vaultDraftFor(product);
             refused.status = QStringLiteral("assigned");
             QCOMPARE(apiError(s.vault.create(refused)).statusCode(), 422);

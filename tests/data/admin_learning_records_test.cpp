@@ -63,8 +63,8 @@ const std::map<QString, LearningReader> &learningReaders()
                         shown(e.source), learningWhen(e.enrolledAt) }
                                   .join(u'/');
                 }
-                return QStringList { QString::number(r.course.id), r.course.title, r.course.status,
-                    QString::number(r.course.videosCount),
+                return QStringList { QString::number(r.course.id), r.course.title,
+                    r.course.status.text, QString::number(r.course.videosCount),
                     QString::number(r.course.enrolmentsCount), shown(r.course.category),
                     shown(r.course.instructor), QString::number(r.learningCategoryId), r.access,
                     shown(r.instructorId), shown(r.summary), shown(r.level),
@@ -137,6 +137,9 @@ private Q_SLOTS:
                                                   "enrolled_at": "2026-03-05T10:00:00Z"}]})")
             << "9|AI|published|4|1|Data|Neema|2|enrolled|41|S|beginner|"
                "[3/Amina/a@x/admin/2026-03-05T10:00:00Z]";
+        QTest::newRow("course detail: a status the client does not know, kept as sent")
+            << "course detail" << QByteArray(R"({"id": 9, "status": "scheduled"})")
+            << "9||scheduled|0|0|absent|absent|0|open|absent|absent|absent|[]";
         QTest::newRow("trash without type, a type without label or count")
             << "trash" << QByteArray(R"({"types": {"course": {"label": "Courses", "count": 2},
                                             "lesson": {}},

@@ -88,8 +88,8 @@ const std::map<QString, Reader> &recordReaders()
                 for (const DbBackup &b : r.backups) {
                     lists << b.filename + u'/' + QString::number(b.size);
                 }
-                return QStringList { r.status, r.statusLabel, r.database, QString::number(r.tables),
-                    QString::number(r.rows), QString::number(r.sizeMb),
+                return QStringList { r.status.text, r.statusLabel, r.database,
+                    QString::number(r.tables), QString::number(r.rows), QString::number(r.sizeMb),
                     u'[' + lists.join(u',') + u']' }
                     .join(u'|');
             } },
@@ -273,6 +273,8 @@ private Q_SLOTS:
                "b.sql/yes/absent/today,c.sql/no/Dup/absent,d.sql/1536]";
         QTest::newRow("database: no data")
             << "database" << Json { { "health", Json::object() } } << kFails;
+        QTest::newRow("database: a status the client does not know, kept as sent")
+            << "database" << dbReply({ { "status", "degraded" } }) << "degraded|||0|0|0|[]";
         QTest::newRow("database: no health")
             << "database" << Json { { "data", Json::object() } } << kFails;
         QTest::newRow("database: a pending change that is no object")

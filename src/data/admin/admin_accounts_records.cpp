@@ -52,7 +52,7 @@ VaultAccount VaultAccount::fromJson(JsonView json)
     account.name = json::text(json, "name");
     account.product = json::text(json, "product", account.product);
     account.productId = json::integer(json, "product_id");
-    account.status = json::text(json, "status");
+    account.status = statusOf(json::text(json, "status"));
     account.hasCredentials = json::isTrue(json, "has_credentials");
     account.description = json::optionalText(json, "description");
     account.planName = json::optionalText(json, "plan_name");
@@ -68,6 +68,18 @@ VaultAccount VaultAccount::fromJson(JsonView json)
     account.users = json::integer(json, "users");
     account.subscriptions = json::listOf<VaultAccountUse>(json, "subscriptions");
     return account;
+}
+
+StatusWord<VaultAccountStatus> VaultAccount::statusOf(const QString &word)
+{
+    static constexpr std::pair<const char *, VaultAccountStatus> known[] {
+        { "available", VaultAccountStatus::Available },
+        { "assigned", VaultAccountStatus::Assigned },
+        { "suspended", VaultAccountStatus::Suspended },
+        { "maintenance", VaultAccountStatus::Maintenance },
+        { "expired", VaultAccountStatus::Expired }, { "archived", VaultAccountStatus::Archived }
+    };
+    return StatusWord<VaultAccountStatus>::of(word, known);
 }
 
 VaultProduct VaultProduct::fromJson(JsonView json)

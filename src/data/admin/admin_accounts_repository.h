@@ -9,6 +9,7 @@
 #include "core/providers/provider_container.h"
 #include "core/providers/session_state.h"
 #include "models/admin/admin_list.h"
+#include "models/status_word.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -33,6 +34,16 @@ struct VaultAccountUse
     friend bool operator==(const VaultAccountUse &, const VaultAccountUse &) = default;
 };
 
+enum class VaultAccountStatus {
+    Available,
+    Assigned,
+    Suspended,
+    Maintenance,
+    Expired,
+    Archived,
+    Unknown
+};
+
 /// One shared account with the plan bought for it; never its credentials.
 struct VaultAccount
 {
@@ -40,8 +51,8 @@ struct VaultAccount
     QString name;
     QString product = QStringLiteral("—");
     qint64 productId = 0;
-    /// "available", "assigned", "suspended", "maintenance", "expired" or "archived".
-    QString status;
+    /// Empty when absent.
+    StatusWord<VaultAccountStatus> status;
     /// Only JSON true counts.
     bool hasCredentials = false;
     /// The admin's notes; an empty text is a value too.
@@ -65,6 +76,7 @@ struct VaultAccount
     std::vector<VaultAccountUse> subscriptions;
 
     [[nodiscard]] static VaultAccount fromJson(JsonView json);
+    [[nodiscard]] static StatusWord<VaultAccountStatus> statusOf(const QString &word);
 
     friend bool operator==(const VaultAccount &, const VaultAccount &) = default;
 };

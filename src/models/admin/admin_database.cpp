@@ -51,7 +51,7 @@ DbInfo DbInfo::fromJson(JsonView reply)
         const JsonView health = json::requiredObject(data, "health");
         DbInfo info;
         try {
-            info.status = json::text(health, "status");
+            info.status = statusOf(json::text(health, "status"));
             info.statusLabel = json::text(health, "status_label");
             info.database = json::text(health, "database");
             info.tables = json::integer(health, "tables");
@@ -68,4 +68,10 @@ DbInfo DbInfo::fromJson(JsonView reply)
     } catch (const JsonParseError &e) {
         throw e.inside("data");
     }
+}
+
+StatusWord<DbHealthStatus> DbInfo::statusOf(const QString &word)
+{
+    return StatusWord<DbHealthStatus>::of(
+        word, { { "stable", DbHealthStatus::Stable }, { "attention", DbHealthStatus::Attention } });
 }

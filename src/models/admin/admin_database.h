@@ -4,6 +4,7 @@
 // changes, applied changes and backups.
 
 #include "core/json_fwd.h"
+#include "models/status_word.h"
 
 #include <QString>
 #include <optional>
@@ -59,12 +60,14 @@ struct DbBackup
     friend bool operator==(const DbBackup &, const DbBackup &) = default;
 };
 
+enum class DbHealthStatus { Stable, Attention, Unknown };
+
 /// The whole state of the database page. The reply must hold a "data" object holding a
 /// "health" object.
 struct DbInfo
 {
-    /// "stable", "attention" or another word.
-    QString status;
+    /// Empty when absent; the server may use words the client does not know.
+    StatusWord<DbHealthStatus> status;
     QString statusLabel;
     QString database;
     qint64 tables = 0;
@@ -77,6 +80,7 @@ struct DbInfo
     std::vector<DbBackup> backups;
 
     [[nodiscard]] static DbInfo fromJson(JsonView reply);
+    [[nodiscard]] static StatusWord<DbHealthStatus> statusOf(const QString &word);
 
     friend bool operator==(const DbInfo &, const DbInfo &) = default;
 };

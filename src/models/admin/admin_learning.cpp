@@ -80,11 +80,17 @@ AdminCourse AdminCourse::fromJson(JsonView obj)
 {
     return { .id = json::integer(obj, "id"),
         .title = json::text(obj, "title"),
-        .status = json::text(obj, "status", QStringLiteral("draft")),
+        .status = statusOf(json::text(obj, "status", QStringLiteral("draft"))),
         .videosCount = json::integer(obj, "videos_count"),
         .enrolmentsCount = json::integer(obj, "enrolments_count"),
         .category = json::optionalText(obj, "category"),
         .instructor = json::optionalText(obj, "instructor") };
+}
+
+StatusWord<AdminCourseStatus> AdminCourse::statusOf(const QString &word)
+{
+    return StatusWord<AdminCourseStatus>::of(word,
+        { { "draft", AdminCourseStatus::Draft }, { "published", AdminCourseStatus::Published } });
 }
 
 AdminEnrolment AdminEnrolment::fromJson(JsonView obj)

@@ -5,6 +5,7 @@
 
 #include "core/json_fwd.h"
 #include "models/admin/admin_list.h"
+#include "models/status_word.h"
 
 #include <QDateTime>
 #include <QList>
@@ -51,12 +52,14 @@ struct AdminLearningCategory
     bool operator==(const AdminLearningCategory &) const = default;
 };
 
+enum class AdminCourseStatus { Draft, Published, Unknown };
+
 struct AdminCourse
 {
     qint64 id = 0;
     QString title;
-    /// "draft" or "published".
-    QString status = QStringLiteral("draft");
+    /// "draft" when absent.
+    StatusWord<AdminCourseStatus> status { AdminCourseStatus::Draft, QStringLiteral("draft") };
     qint64 videosCount = 0;
     qint64 enrolmentsCount = 0;
     /// The category's and the instructor's names.
@@ -64,6 +67,7 @@ struct AdminCourse
     std::optional<QString> instructor;
 
     [[nodiscard]] static AdminCourse fromJson(JsonView obj);
+    [[nodiscard]] static StatusWord<AdminCourseStatus> statusOf(const QString &word);
     bool operator==(const AdminCourse &) const = default;
 };
 

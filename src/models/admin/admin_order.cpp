@@ -20,7 +20,7 @@ AdminOrder AdminOrder::fromJson(JsonView json)
     order.customerName = json::text(json, "customer_name", order.customerName);
     order.plan = json::optionalText(json, "plan");
     order.amountLabel = json::text(json, "amount_label");
-    order.status = json::text(json, "status", order.status);
+    order.status = statusOf(json::text(json, "status", order.status.text));
     order.createdAgo = json::optionalText(json, "created_ago");
     order.rejectionReason = json::optionalText(json, "rejection_reason");
     if (const std::optional<JsonView> customer = json::optionalObject(json, "customer")) {
@@ -36,4 +36,15 @@ AdminOrder AdminOrder::fromJson(JsonView json)
     order.renewsOrderNumber = json::optionalText(json, "renews_order_number");
     order.wasRenewed = json::isTrue(json, "was_renewed");
     return order;
+}
+
+StatusWord<AdminOrderStatus> AdminOrder::statusOf(const QString &word)
+{
+    static constexpr std::pair<const char *, AdminOrderStatus> known[] {
+        { "pending", AdminOrderStatus::Pending }, { "paid", AdminOrderStatus::Paid },
+        { "active", AdminOrderStatus::Active }, { "expired", AdminOrderStatus::Expired },
+        { "renewed", AdminOrderStatus::Renewed }, { "confirmed", AdminOrderStatus::Confirmed },
+        { "rejected", AdminOrderStatus::Rejected }, { "cancelled", AdminOrderStatus::Cancelled }
+    };
+    return StatusWord<AdminOrderStatus>::of(word, known);
 }

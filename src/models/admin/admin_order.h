@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json_fwd.h"
+#include "models/status_word.h"
 
 #include <QString>
 #include <optional>
@@ -20,6 +21,18 @@ struct AdminOrderPayment
     friend bool operator==(const AdminOrderPayment &, const AdminOrderPayment &) = default;
 };
 
+enum class AdminOrderStatus {
+    Pending,
+    Paid,
+    Active,
+    Expired,
+    Renewed,
+    Confirmed,
+    Rejected,
+    Cancelled,
+    Unknown
+};
+
 /// An order of any member, as the admin console lists and reviews it; amounts come as the
 /// server's labels.
 struct AdminOrder
@@ -30,8 +43,8 @@ struct AdminOrder
     QString customerName = QStringLiteral("—");
     std::optional<QString> plan;
     QString amountLabel;
-    /// "pending", "paid", "active", "expired", "renewed", "confirmed", "rejected", "cancelled".
-    QString status = QStringLiteral("pending");
+    /// "pending" when absent.
+    StatusWord<AdminOrderStatus> status { AdminOrderStatus::Pending, QStringLiteral("pending") };
     std::optional<QString> createdAgo;
     std::optional<QString> rejectionReason;
     /// The customer's e-mail, from the reply's "customer" object.
@@ -50,7 +63,9 @@ struct AdminOrder
 
     [[nodiscard]] static AdminOrder fromJson(JsonView json);
 
-    [[nodiscard]] bool isConfirmed() const { return status == QLatin1String("confirmed"); }
+    [[nodiscard]] static StatusWord<AdminOrderStatus> statusOf(const QString &word);
+
+    [[nodiscard]] bool isConfirmed() const { return status.is(AdminOrderStatus::Confirmed); }
 
     friend bool operator==(const AdminOrder &, const AdminOrder &) = default;
 };

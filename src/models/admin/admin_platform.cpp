@@ -39,13 +39,24 @@ OptimizationRecommendation OptimizationRecommendation::fromJson(JsonView obj)
     return { .id = json::textForm(obj, "id"),
         .table = json::textForm(obj, "table"),
         .category = json::textForm(obj, "category"),
-        .status = json::textForm(obj, "status"),
+        .status = statusOf(json::textForm(obj, "status")),
         .action = json::textForm(obj, "action"),
         .affectedCount = json::textForm(obj, "affected_count"),
         .riskLevel = json::optionalTextForm(obj, "risk_level").value_or(QStringLiteral("—")),
         .executedCount = json::optionalTextForm(obj, "executed_count"),
         .canRun = json::isTrue(obj, "can_run"),
         .sqlPreview = json::optionalTextForm(obj, "sql_preview") };
+}
+
+StatusWord<RecommendationStatus> OptimizationRecommendation::statusOf(const QString &word)
+{
+    static constexpr std::pair<const char *, RecommendationStatus> known[] {
+        { "pending", RecommendationStatus::Pending },
+        { "approved", RecommendationStatus::Approved },
+        { "executed", RecommendationStatus::Executed },
+        { "rejected", RecommendationStatus::Rejected }
+    };
+    return StatusWord<RecommendationStatus>::of(word, known);
 }
 
 OptimizationScan OptimizationScan::fromJson(JsonView obj)

@@ -5,6 +5,7 @@
 // screens show is kept in its text form, as the server sent it.
 
 #include "core/json_fwd.h"
+#include "models/status_word.h"
 
 #include <QString>
 #include <QStringList>
@@ -61,6 +62,8 @@ struct MailSettings
     [[nodiscard]] static MailSettings fromJson(JsonView data);
 };
 
+enum class RecommendationStatus { Pending, Approved, Executed, Rejected, Unknown };
+
 /// One finding of the database scan and where its review stands.
 struct OptimizationRecommendation
 {
@@ -68,8 +71,8 @@ struct OptimizationRecommendation
     QString id;
     QString table;
     QString category;
-    /// "pending", "approved", "executed", "rejected", or a word of the server's.
-    QString status;
+    /// The server may use words the client does not know.
+    StatusWord<RecommendationStatus> status;
     QString action;
     QString affectedCount;
     /// "—" when the server gave none.
@@ -81,6 +84,7 @@ struct OptimizationRecommendation
     std::optional<QString> sqlPreview;
 
     [[nodiscard]] static OptimizationRecommendation fromJson(JsonView obj);
+    [[nodiscard]] static StatusWord<RecommendationStatus> statusOf(const QString &word);
 };
 
 /// The latest scan: its totals and recommendations, in the order to show.

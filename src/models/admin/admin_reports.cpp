@@ -52,8 +52,15 @@ AdminProductStat AdminProductStat::fromJson(JsonView json)
     stat.orders = json::integer(json, "orders");
     stat.subscriptions = json::integer(json, "subscriptions");
     stat.revenue = json::real(json, "revenue");
-    stat.status = json::optionalText(json, "status");
+    if (const std::optional<QString> word = json::optionalText(json, "status")) {
+        stat.status.emplace(statusOf(*word));
+    }
     return stat;
+}
+
+StatusWord<ReportItemStatus> AdminProductStat::statusOf(const QString &word)
+{
+    return StatusWord<ReportItemStatus>::of(word, { { "published", ReportItemStatus::Published } });
 }
 
 AdminReports AdminReports::fromJson(JsonView json)

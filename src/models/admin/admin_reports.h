@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json_fwd.h"
+#include "models/status_word.h"
 
 #include <QList>
 #include <QString>
@@ -47,6 +48,8 @@ struct AdminOrdersPoint
     friend bool operator==(const AdminOrdersPoint &, const AdminOrdersPoint &) = default;
 };
 
+enum class ReportItemStatus { Published, Unknown };
+
 /// One row of the product or tool table.
 struct AdminProductStat
 {
@@ -54,9 +57,10 @@ struct AdminProductStat
     qint64 orders = 0;
     qint64 subscriptions = 0;
     double revenue = 0;
-    std::optional<QString> status;
+    std::optional<StatusWord<ReportItemStatus>> status;
 
     [[nodiscard]] static AdminProductStat fromJson(JsonView json);
+    [[nodiscard]] static StatusWord<ReportItemStatus> statusOf(const QString &word);
 
     friend bool operator==(const AdminProductStat &, const AdminProductStat &) = default;
 };

@@ -10,7 +10,7 @@ ReviewResearch ReviewResearch::fromJson(JsonView json)
     ReviewResearch r;
     r.id = json::requiredId(obj);
     r.title = json::text(obj, "title");
-    r.status = json::text(obj, "status", QStringLiteral("draft"));
+    r.status = statusOf(json::text(obj, "status", r.status.text));
     r.statusLabel = json::text(obj, "status_label");
     r.chaptersCount = json::integer(obj, "chapters_count");
     r.category = json::optionalText(obj, "category");
@@ -18,6 +18,17 @@ ReviewResearch ReviewResearch::fromJson(JsonView json)
     r.reviewer = json::optionalText(obj, "reviewer");
     r.updatedAt = json::dateTime(obj, "updated_at");
     return r;
+}
+
+StatusWord<ReviewStatus> ReviewResearch::statusOf(const QString &word)
+{
+    static constexpr std::pair<const char *, ReviewStatus> known[] { { "draft",
+                                                                         ReviewStatus::Draft },
+        { "submitted", ReviewStatus::Submitted }, { "under_review", ReviewStatus::UnderReview },
+        { "changes_requested", ReviewStatus::ChangesRequested },
+        { "published", ReviewStatus::Published }, { "approved", ReviewStatus::Approved },
+        { "archived", ReviewStatus::Archived } };
+    return StatusWord<ReviewStatus>::of(word, known);
 }
 
 ReviewQueue ReviewQueue::fromReply(JsonView reply)

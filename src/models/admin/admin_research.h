@@ -5,20 +5,31 @@
 // status, label, count and right; the client only reads them.
 
 #include "core/json_fwd.h"
+#include "models/status_word.h"
 
 #include <QDateTime>
 #include <QString>
 #include <optional>
 #include <vector>
 
+enum class ReviewStatus {
+    Draft,
+    Submitted,
+    UnderReview,
+    ChangesRequested,
+    Published,
+    Approved,
+    Archived,
+    Unknown
+};
+
 /// One research of the review queue; also the head of a research under review.
 struct ReviewResearch
 {
     qint64 id = 0;
     QString title;
-    /// "submitted", "under_review", "changes_requested", "published", "approved", "archived",
-    /// or any other word the server uses.
-    QString status = QStringLiteral("draft");
+    /// "draft" when absent; the server may use words the client does not know.
+    StatusWord<ReviewStatus> status { ReviewStatus::Draft, QStringLiteral("draft") };
     QString statusLabel;
     qint64 chaptersCount = 0;
     std::optional<QString> category;
@@ -27,6 +38,7 @@ struct ReviewResearch
     std::optional<QDateTime> updatedAt;
 
     [[nodiscard]] static ReviewResearch fromJson(JsonView json);
+    [[nodiscard]] static StatusWord<ReviewStatus> statusOf(const QString &word);
 
     friend bool operator==(const ReviewResearch &, const ReviewResearch &) = default;
 };

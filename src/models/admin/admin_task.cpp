@@ -28,7 +28,7 @@ AdminTaskRow AdminTaskRow::fromJson(JsonView json)
     AdminTaskRow task;
     task.id = json::requiredId(json);
     task.title = json::text(json, "title");
-    task.status = json::text(json, "status", task.status);
+    task.status = statusOf(json::text(json, "status", task.status.text));
     task.statusLabel = json::text(json, "status_label");
     task.priority = json::text(json, "priority", task.priority);
     task.priorityLabel = json::text(json, "priority_label");
@@ -46,6 +46,15 @@ AdminTaskRow AdminTaskRow::fromJson(JsonView json)
     task.canMove = json::isTrue(json, "can_move");
     task.comments = json::listOf<AdminTaskComment>(json, "comments");
     return task;
+}
+
+StatusWord<AdminTaskStatus> AdminTaskRow::statusOf(const QString &word)
+{
+    static constexpr std::pair<const char *, AdminTaskStatus> known[] {
+        { "todo", AdminTaskStatus::Todo }, { "in_progress", AdminTaskStatus::InProgress },
+        { "done", AdminTaskStatus::Done }, { "cancelled", AdminTaskStatus::Cancelled }
+    };
+    return StatusWord<AdminTaskStatus>::of(word, known);
 }
 
 std::optional<qint64> AdminTaskPage::countOf(const QString &view) const

@@ -2,6 +2,7 @@
 
 #include "core/json_fwd.h"
 #include "models/admin/admin_list.h"
+#include "models/status_word.h"
 
 #include <QString>
 #include <map>
@@ -37,13 +38,15 @@ struct AdminTaskPerson
     friend bool operator==(const AdminTaskPerson &, const AdminTaskPerson &) = default;
 };
 
+enum class AdminTaskStatus { Todo, InProgress, Done, Cancelled, Unknown };
+
 /// A team task, as the list and the task's page show it (the page also gets its comments).
 struct AdminTaskRow
 {
     qint64 id = 0;
     QString title;
-    /// "todo", "in_progress", "done" or "cancelled"; screens show statusLabel instead.
-    QString status = QStringLiteral("todo");
+    /// "todo" when absent; screens show statusLabel instead.
+    StatusWord<AdminTaskStatus> status { AdminTaskStatus::Todo, QStringLiteral("todo") };
     QString statusLabel;
     /// "low", "normal", "high" or "urgent"; screens show priorityLabel instead.
     QString priority = QStringLiteral("normal");
@@ -67,6 +70,7 @@ struct AdminTaskRow
     std::vector<AdminTaskComment> comments;
 
     [[nodiscard]] static AdminTaskRow fromJson(JsonView json);
+    [[nodiscard]] static StatusWord<AdminTaskStatus> statusOf(const QString &word);
 
     friend bool operator==(const AdminTaskRow &, const AdminTaskRow &) = default;
 };

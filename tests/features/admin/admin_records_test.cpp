@@ -45,7 +45,7 @@ const std::map<QString, Reader> &readers()
         { "order",
             [](const Json &o) -> QString {
                 const AdminOrder r = AdminOrder::fromJson(o);
-                return QStringList { QString::number(r.id), r.title, r.customerName, r.status,
+                return QStringList { QString::number(r.id), r.title, r.customerName, r.status.text,
                     shown(r.email), yesNo(r.isRenewal), yesNo(r.wasRenewed), yesNo(r.isConfirmed()),
                     QString::number(r.payments.size()) }
                     .join(u'|');
@@ -143,6 +143,9 @@ private Q_SLOTS:
         QTest::newRow("order: a paid one is not confirmed")
             << "order" << Json { { "id", 7 }, { "status", "paid" }, { "is_renewal", true } }
             << "7|Order|—|paid|absent|yes|no|no|0";
+        QTest::newRow("order: an unknown status kept as sent")
+            << "order" << Json { { "id", 7 }, { "status", "on_hold" } }
+            << "7|Order|—|on_hold|absent|no|no|no|0";
         QTest::newRow("order: a payment line without id")
             << "order" << Json { { "id", 7 }, { "payments", { { { "method", "Card" } } } } }
             << kFails;

@@ -43,7 +43,7 @@ const std::map<QString, VaultReader> &vaultReaders()
                 for (const VaultAccountUse &use : a.subscriptions) {
                     uses << use.user + u'/' + use.status;
                 }
-                return QStringList { a.name, a.product, QString::number(a.productId), a.status,
+                return QStringList { a.name, a.product, QString::number(a.productId), a.status.text,
                     flag(a.hasCredentials), flag(a.autoRenew), shown(a.purchasedAt),
                     shown(a.expiresAt), shown(a.daysLeft), a.planState, shown(a.cost),
                     QString::number(a.users), uses.join(u',') }
@@ -213,6 +213,9 @@ private Q_SLOTS:
                        { { { "id", 1 }, { "user", "Amina" }, { "status", "active" } },
                            { { "id", 2 } } } } }
             << "|—|0||no|no|absent|absent|absent|unknown|absent|0|Amina/active,—/";
+        QTest::newRow("account: a status the client does not know, kept as sent")
+            << "account" << Json { { "id", 4 }, { "status", "on_loan" } }
+            << "|—|0|on_loan|no|no|absent|absent|absent|unknown|absent|0|";
         QTest::newRow("account: a use without id fails")
             << "account" << Json { { "id", 4 }, { "subscriptions", { { { "user", "Amina" } } } } }
             << kFails;

@@ -22,8 +22,8 @@ AdminAccountsRepository &repository()
 
 bool canArchive(const VaultAccount &account)
 {
-    return account.status != QLatin1String("archived")
-        && account.status != QLatin1String("assigned");
+    return !account.status.is(VaultAccountStatus::Archived)
+        && !account.status.is(VaultAccountStatus::Assigned);
 }
 
 } // namespace account_detail_screen
@@ -54,7 +54,7 @@ AccountDetailScreen::~AccountDetailScreen()
 void AccountDetailScreen::fill(const VaultAccount &account, AdminDetailColumn &column)
 {
     using namespace account_detail_screen;
-    column.addTitle(account.name, new QuibStatusBadge(account.status));
+    column.addTitle(account.name, new QuibStatusBadge(account.status.text));
     column
         .addFacts({ { QStringLiteral("Product"), account.product },
             { QStringLiteral("Notes"), account.description },

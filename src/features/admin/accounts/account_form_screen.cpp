@@ -21,7 +21,7 @@ AccountFormScreen::AccountFormScreen(std::optional<VaultAccount> account, QWidge
     , m_account(std::move(account))
 {
     const VaultAccount *stored = m_account ? &*m_account : nullptr;
-    m_status = stored ? stored->status : QStringLiteral("available");
+    m_status = stored ? stored->status.text : QStringLiteral("available");
     m_currency = account_form::startingCurrency(stored);
     if (stored) {
         m_productId = stored->productId;

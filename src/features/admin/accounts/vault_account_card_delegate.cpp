@@ -9,7 +9,7 @@ VaultAccountCardDelegate::VaultAccountCardDelegate(QObject *parent)
                 return { { productLine(account), ThemeColors::secondary } };
             },
             .endBadge = [](const VaultAccount &account) -> std::optional<Badge> {
-                return Badge::status(account.status);
+                return Badge::status(account.status.text);
             } },
         Frame { .gap = 8, .padX = 16, .padY = 14 }, parent)
 { }

@@ -102,7 +102,7 @@ QuibCard *summaryCard(const DbInfo &info)
     headerLayout->setContentsMargins(0, 0, 0, 4);
     headerLayout->addWidget(
         labels::styled(info.database, { 16, QFont::Bold, ThemeColors::onSurface }), 1);
-    auto *badge = new QuibStatusBadge(database_texts::badgeWord(info.status));
+    auto *badge = new QuibStatusBadge(database_texts::badgeWord(info.status.kind));
     badge->setObjectName(QStringLiteral("databaseStatus"));
     headerLayout->addWidget(badge, 0, Qt::AlignVCenter);
     layout->addWidget(header);

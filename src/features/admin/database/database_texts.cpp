@@ -1,20 +1,22 @@
 #include "features/admin/database/database_texts.h"
 
 #include "core/format.h"
+#include "models/admin/admin_database.h"
 
 #include <cmath>
 
 namespace database_texts {
 
-QString badgeWord(const QString &status)
+QString badgeWord(DbHealthStatus status)
 {
-    if (status == QLatin1String("stable")) {
+    switch (status) {
+    case DbHealthStatus::Stable:
         return QStringLiteral("active");
-    }
-    if (status == QLatin1String("attention")) {
+    case DbHealthStatus::Attention:
         return QStringLiteral("pending");
+    default:
+        return QStringLiteral("rejected");
     }
-    return QStringLiteral("rejected");
 }
 
 QString sizeText(double megabytes)

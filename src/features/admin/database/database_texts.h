@@ -2,12 +2,14 @@
 
 #include <QString>
 
+enum class DbHealthStatus;
+
 /// What the database page writes for the server's numbers and words.
 namespace database_texts {
 
 /// The status word its badge is given: "active" for "stable", "pending" for "attention",
 /// "rejected" for anything else.
-[[nodiscard]] QString badgeWord(const QString &status);
+[[nodiscard]] QString badgeWord(DbHealthStatus status);
 /// The size in its shortest form with a decimal point, and " MB": 12 → "12.0 MB".
 [[nodiscard]] QString sizeText(double megabytes);
 /// Bytes as whole kilobytes, halves up: 1536 → "2 KB".

@@ -159,7 +159,7 @@ void AdminCourseScreen::fill(const AdminCourseDetail &course)
     m_chosen.instructorId = course.instructorId;
     m_chosen.level = course.level;
     m_chosen.access = course.access;
-    m_chosen.status = course.course.status;
+    m_chosen.status = course.course.status.text;
     m_published->setValue(m_chosen.status == kPublished);
 }
 
@@ -213,7 +213,7 @@ void AdminCourseScreen::showRights()
 
 void AdminCourseScreen::showNotify()
 {
-    const bool wasPublished = m_loaded && m_loaded->course.status == kPublished;
+    const bool wasPublished = m_loaded && m_loaded->course.status.is(AdminCourseStatus::Published);
     m_notify->setVisible(m_chosen.status == kPublished && (!m_id || !wasPublished));
 }
 

@@ -32,7 +32,7 @@ AdminCardDelegate<AdminCourse> *makeDelegate()
             return { { courseCardLine(c), CardDelegate::smallColor() } };
         },
         .endBadge = [](const AdminCourse &c) -> std::optional<Delegate::Badge> {
-            const bool published = c.status == QLatin1String("published");
+            const bool published = c.status.is(AdminCourseStatus::Published);
             return Delegate::Badge::of(
                 published ? QStringLiteral("Published") : QStringLiteral("Draft"),
                 published ? QuibAppearance::success : QuibAppearance::neutral);

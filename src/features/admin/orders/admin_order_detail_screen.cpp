@@ -91,8 +91,8 @@ QString AdminOrderDetailScreen::renewalNote(const AdminOrder &order)
 
 bool AdminOrderDetailScreen::isOpen(const AdminOrder &order)
 {
-    return !order.isConfirmed() && order.status != QLatin1String("rejected")
-        && order.status != QLatin1String("cancelled");
+    return !order.isConfirmed() && !order.status.is(AdminOrderStatus::Rejected)
+        && !order.status.is(AdminOrderStatus::Cancelled);
 }
 
 void AdminOrderDetailScreen::fill(const AdminOrder &order, AdminDetailColumn &column)

@@ -7,7 +7,7 @@ namespace order_badges {
 
 StatusLook statusLookOf(const AdminOrder &order)
 {
-    const QString word = order.displayStatus.value_or(order.status);
+    const QString word = order.displayStatus.value_or(order.status.text);
     return { word, order.displayStatusLabel, appearanceOfWord(word) };
 }
 

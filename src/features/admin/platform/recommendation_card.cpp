@@ -38,27 +38,28 @@ Offer offerFor(const OptimizationRecommendation &recommendation)
     if (!recommendation.canRun) {
         return Offer::byHand;
     }
-    if (recommendation.status == QLatin1String("pending")) {
+    switch (recommendation.status.kind) {
+    case RecommendationStatus::Pending:
         return Offer::approveOrReject;
-    }
-    if (recommendation.status == QLatin1String("approved")) {
+    case RecommendationStatus::Approved:
         return Offer::runOrReject;
+    default:
+        return Offer::nothing;
     }
-    return Offer::nothing;
 }
 
-QuibAppearance appearanceFor(const QString &status)
+QuibAppearance appearanceFor(RecommendationStatus status)
 {
-    if (status == QLatin1String("executed")) {
+    switch (status) {
+    case RecommendationStatus::Executed:
         return QuibAppearance::success;
-    }
-    if (status == QLatin1String("approved")) {
+    case RecommendationStatus::Approved:
         return QuibAppearance::info;
-    }
-    if (status == QLatin1String("rejected")) {
+    case RecommendationStatus::Rejected:
         return QuibAppearance::danger;
+    default:
+        return QuibAppearance::neutral;
     }
-    return QuibAppearance::neutral;
 }
 
 QString title(const OptimizationRecommendation &recommendation)
@@ -97,7 +98,8 @@ QWidget *make(const OptimizationRecommendation &recommendation, const Actions &a
     QLabel *heading = labels::styled(title(recommendation), { 15, QFont::Bold, C::onSurface });
     heading->setObjectName(QStringLiteral("recommendationTitle"));
     head->addWidget(heading, 1);
-    auto *badge = new QuibBadge(recommendation.status, appearanceFor(recommendation.status));
+    auto *badge
+        = new QuibBadge(recommendation.status.text, appearanceFor(recommendation.status.kind));
     badge->setObjectName(QStringLiteral("statusBadge"));
     head->addWidget(badge, 0, Qt::AlignTop);
     column->addLayout(head);

@@ -12,6 +12,7 @@
 class QAbstractButton;
 class QWidget;
 struct OptimizationRecommendation;
+enum class RecommendationStatus;
 
 namespace recommendation_card {
 
@@ -19,7 +20,7 @@ namespace recommendation_card {
 enum class Offer { nothing, approveOrReject, runOrReject, byHand };
 
 [[nodiscard]] Offer offerFor(const OptimizationRecommendation &recommendation);
-[[nodiscard]] QuibAppearance appearanceFor(const QString &status);
+[[nodiscard]] QuibAppearance appearanceFor(RecommendationStatus status);
 /// "users · cleanup".
 [[nodiscard]] QString title(const OptimizationRecommendation &recommendation);
 /// "120 rows · risk low · done: 118 rows".

@@ -32,8 +32,8 @@ ReportItemRow::ReportItemRow(const AdminProductStat &item, const QString &summar
 
 QString ReportItemRow::subtitleOf(const AdminProductStat &item, const QString &summary)
 {
-    if (item.status && *item.status != QLatin1String("published")) {
-        return summary + QStringLiteral(" · ") + *item.status;
+    if (item.status && !item.status->is(ReportItemStatus::Published)) {
+        return summary + QStringLiteral(" · ") + item.status->text;
     }
     return summary;
 }

@@ -28,7 +28,7 @@ QWidget *badges(const ReviewResearch &research)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     auto *status
-        = new QuibBadge(research.statusLabel, research_review::appearance(research.status));
+        = new QuibBadge(research.statusLabel, research_review::appearance(research.status.kind));
     status->setObjectName(QStringLiteral("researchStatus"));
     row->addWidget(status);
     if (research.category) {
@@ -45,9 +45,16 @@ AdminResearchRepository &repository()
     return providers().read(adminResearchRepositoryProvider);
 }
 
-bool withAuthor(const QString &status)
+bool withAuthor(ReviewStatus status)
 {
-    return status == u"submitted" || status == u"under_review" || status == u"changes_requested";
+    switch (status) {
+    case ReviewStatus::Submitted:
+    case ReviewStatus::UnderReview:
+    case ReviewStatus::ChangesRequested:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace admin_research_detail_screen
@@ -124,11 +131,11 @@ void AdminResearchDetailScreen::fill(const ReviewResearchDetail &detail, AdminDe
         column.addWidget(review_content::historyCard(detail.history));
     }
     offerTitleActions(detail.canManage);
-    offerDecisions(research.status);
+    offerDecisions(research.status.kind);
     m_strip->setVisible(detail.canManage);
 }
 
-void AdminResearchDetailScreen::offerDecisions(const QString &status)
+void AdminResearchDetailScreen::offerDecisions(ReviewStatus status)
 {
     for (const QPointer<QuibButton> &button : std::as_const(m_buttons)) {
         delete button.data();
@@ -149,7 +156,7 @@ void AdminResearchDetailScreen::offerDecisions(const QString &status)
         add(QStringLiteral("Reject"), QuibVariant::danger, &AdminResearchDetailScreen::reject);
         add(QStringLiteral("Publish"), QuibVariant::success, &AdminResearchDetailScreen::approve,
             true);
-    } else if (status == u"published") {
+    } else if (status == ReviewStatus::Published) {
         add(QStringLiteral("Unpublish"), QuibVariant::secondary,
             &AdminResearchDetailScreen::unpublish, true);
     } else {

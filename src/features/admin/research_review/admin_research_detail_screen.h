@@ -40,7 +40,7 @@ public:
 private:
     void fill(const ReviewResearchDetail &detail, AdminDetailColumn &column);
     /// The bar's buttons for `status`.
-    void offerDecisions(const QString &status);
+    void offerDecisions(ReviewStatus status);
     /// Asks with `title`, then sends `decision` with what was typed.
     void decideWithReason(
         ReviewDecision decision, QString confirmLabel, QString title, ReasonPrompt prompt);

@@ -12,21 +12,22 @@ const QString kDot = QStringLiteral(" · ");
 const QStringView kTimePattern = u"d MMM y, HH:mm";
 } // namespace
 
-QuibAppearance appearance(const QString &status)
+QuibAppearance appearance(ReviewStatus status)
 {
-    if (status == u"published" || status == u"approved") {
+    switch (status) {
+    case ReviewStatus::Published:
+    case ReviewStatus::Approved:
         return QuibAppearance::success;
-    }
-    if (status == u"submitted" || status == u"under_review") {
+    case ReviewStatus::Submitted:
+    case ReviewStatus::UnderReview:
         return QuibAppearance::info;
-    }
-    if (status == u"changes_requested") {
+    case ReviewStatus::ChangesRequested:
         return QuibAppearance::warning;
-    }
-    if (status == u"archived") {
+    case ReviewStatus::Archived:
         return QuibAppearance::danger;
+    default:
+        return QuibAppearance::neutral;
     }
-    return QuibAppearance::neutral;
 }
 
 QString tileLine(const ReviewResearch &research)

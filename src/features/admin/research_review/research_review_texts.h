@@ -7,6 +7,7 @@
 #include <optional>
 
 enum class QuibAppearance;
+enum class ReviewStatus;
 struct ReviewHistory;
 struct ReviewResearch;
 namespace admin_research {
@@ -15,9 +16,9 @@ struct ResearchCategoryRow;
 
 namespace research_review {
 
-/// A status word's badge colour: published and approved green, submitted and under review
-/// blue, changes requested amber, archived red, any other word neutral.
-[[nodiscard]] QuibAppearance appearance(const QString &status);
+/// A status's badge colour: published and approved green, submitted and under review blue,
+/// changes requested amber, archived red, any other word neutral.
+[[nodiscard]] QuibAppearance appearance(ReviewStatus status);
 
 /// The author, the category (each when known) and "3 chapters", joined by " · ".
 [[nodiscard]] QString tileLine(const ReviewResearch &research);

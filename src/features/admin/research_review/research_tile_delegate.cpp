@@ -16,7 +16,7 @@ ResearchTileDelegate::ResearchTileDelegate(QObject *parent)
             },
             .endBadge = [](const ReviewResearch &research) -> std::optional<Badge> {
                 return Badge::of(
-                    research.statusLabel, research_review::appearance(research.status));
+                    research.statusLabel, research_review::appearance(research.status.kind));
             } },
         kFrame, parent)
 { }

@@ -13,7 +13,7 @@ AdminCardDelegate<AdminTaskRow>::Shape shape(std::function<QString()> view)
             if (task.statusLabel.isEmpty()) {
                 return std::nullopt;
             }
-            return Badge::of(task.statusLabel, task_text::statusAppearance(task.status));
+            return Badge::of(task.statusLabel, task_text::statusAppearance(task.status.kind));
         },
         .badges =
             [](const AdminTaskRow &task) {

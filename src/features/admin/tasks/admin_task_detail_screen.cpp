@@ -35,7 +35,8 @@ QWidget *badges(const AdminTaskRow &task)
     auto *flow = new FlowLayout(6, row);
     flow->setContentsMargins(0, 0, 0, 0);
     if (!task.statusLabel.isEmpty()) {
-        flow->addWidget(new QuibBadge(task.statusLabel, task_text::statusAppearance(task.status)));
+        flow->addWidget(
+            new QuibBadge(task.statusLabel, task_text::statusAppearance(task.status.kind)));
     }
     if (!task.priorityLabel.isEmpty()) {
         flow->addWidget(
@@ -137,14 +138,14 @@ void AdminTaskDetailScreen::fill(const AdminTaskRow &task, AdminDetailColumn &co
         for (const auto &[key, label] : kStatuses) {
             options.append({ QLatin1String(key), QLatin1String(label) });
         }
-        m_statusChips
-            = new AdminFilterBar(options, task.status, [this, options](const AdminFilterKey &key) {
-                  for (const auto &[option, label] : options) {
-                      if (option == key) {
-                          setStatus(*key, label);
-                      }
-                  }
-              });
+        m_statusChips = new AdminFilterBar(
+            options, task.status.text, [this, options](const AdminFilterKey &key) {
+                for (const auto &[option, label] : options) {
+                    if (option == key) {
+                        setStatus(*key, label);
+                    }
+                }
+            });
         m_statusChips->setObjectName(QStringLiteral("taskStatusChips"));
         m_statusChips->setFlush(true); // in line with the cards above it
         column.addWidget(m_statusChips);

@@ -15,18 +15,18 @@ QString due(const std::optional<QString> &dueAt)
     return date ? format::date(*date, u"d MMM y") : *dueAt;
 }
 
-QuibAppearance statusAppearance(const QString &status)
+QuibAppearance statusAppearance(AdminTaskStatus status)
 {
-    if (status == QLatin1String("done")) {
+    switch (status) {
+    case AdminTaskStatus::Done:
         return QuibAppearance::success;
-    }
-    if (status == QLatin1String("in_progress")) {
+    case AdminTaskStatus::InProgress:
         return QuibAppearance::info;
-    }
-    if (status == QLatin1String("cancelled")) {
+    case AdminTaskStatus::Cancelled:
         return QuibAppearance::danger;
+    default:
+        return QuibAppearance::warning;
     }
-    return QuibAppearance::warning;
 }
 
 QuibAppearance priorityAppearance(const QString &priority)

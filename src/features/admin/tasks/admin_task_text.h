@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+enum class AdminTaskStatus;
 struct AdminTaskPerson;
 struct AdminTaskRow;
 
@@ -15,7 +16,7 @@ namespace task_text {
 /// is no date is shown as it came; nothing gives "".
 [[nodiscard]] QString due(const std::optional<QString> &dueAt);
 
-[[nodiscard]] QuibAppearance statusAppearance(const QString &status);
+[[nodiscard]] QuibAppearance statusAppearance(AdminTaskStatus status);
 [[nodiscard]] QuibAppearance priorityAppearance(const QString &priority);
 
 /// The card's due badge ("Due 4 Mar 2026", or "Overdue · 4 Mar 2026" for an overdue task);

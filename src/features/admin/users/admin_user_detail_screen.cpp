@@ -40,7 +40,7 @@ void AdminUserDetailScreen::fill(const AdminUser &user, AdminDetailColumn &colum
         for (const AdminOrder &order : user.orders) {
             column
                 .addStatusLine(
-                    order.title + QStringLiteral(" · ") + order.orderNumber, order.status)
+                    order.title + QStringLiteral(" · ") + order.orderNumber, order.status.text)
                 ->setObjectName(QStringLiteral("order"));
         }
     }

@@ -24,7 +24,7 @@ QString queueSummary(const Json &reply)
         const ReviewQueue queue = ReviewQueue::fromReply(reply);
         QStringList rows;
         for (const ReviewResearch &r : queue.data) {
-            rows << QStringList { QString::number(r.id), r.title, r.status, r.statusLabel,
+            rows << QStringList { QString::number(r.id), r.title, r.status.text, r.statusLabel,
                 QString::number(r.chaptersCount), shown(r.category), shown(r.author),
                 shown(r.reviewer), shownTime(r.updatedAt) }
                         .join(u'|');
@@ -54,7 +54,7 @@ QString detailSummary(const Json &json)
                 shownTime(h.createdAt) }
                            .join(u'|');
         }
-        return QStringList { d.research.status, d.canManage ? "manage" : "view",
+        return QStringList { d.research.status.text, d.canManage ? "manage" : "view",
             chapters.join(u' '), history.join(u' '), shown(d.summary), shown(d.reviewNote),
             shown(d.authorEmail) }
             .join(u" / ");
@@ -113,6 +113,9 @@ private Q_SLOTS:
             << Json { { "data", { { { "id", 4 }, { "updated_at", "last week" } } } },
                    { "meta", Json::object() } }
             << "4||draft||0|absent|absent|absent|absent / 0";
+        QTest::newRow("a status the client does not know, kept as sent")
+            << Json { { "data", { { { "id", 4 }, { "status", "in_translation" } } } } }
+            << "4||in_translation||0|absent|absent|absent|absent / 0";
         QTest::newRow("data not a list") << Json { { "data", { { "id", 4 } } } } << kFails;
         QTest::newRow("row without id") << Json { { "data", { { { "title", "x" } } } } } << kFails;
         QTest::newRow("id as text") << Json { { "data", { { { "id", "4" } } } } } << kFails;

@@ -10,6 +10,7 @@
 #include "support/test_registry.h"
 #include "widgets/async_value_view.h"
 #include "widgets/lists/card_list_view.h"
+#include "widgets/quib/quib_badge.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -104,6 +105,31 @@ private Q_SLOTS:
         QCOMPARE(research_review::tileLine(research) + QStringLiteral(" / ")
                 + shown_values::shown(research_review::updatedLine(research)),
             lines);
+    }
+
+    void statusColours_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("appearance");
+        const int success = int(QuibAppearance::success);
+        const int info = int(QuibAppearance::info);
+        QTest::newRow("published") << "published" << success;
+        QTest::newRow("approved") << "approved" << success;
+        QTest::newRow("submitted") << "submitted" << info;
+        QTest::newRow("under review") << "under_review" << info;
+        QTest::newRow("changes requested") << "changes_requested" << int(QuibAppearance::warning);
+        QTest::newRow("archived") << "archived" << int(QuibAppearance::danger);
+        QTest::newRow("draft") << "draft" << int(QuibAppearance::neutral);
+        QTest::newRow("a word of the server") << "Published" << int(QuibAppearance::neutral);
+    }
+
+    void statusColours()
+    {
+        QFETCH(QString, status);
+        QFETCH(int, appearance);
+        const ReviewResearch research
+            = ReviewResearch::fromJson(Json { { "id", 1 }, { "status", status.toStdString() } });
+        QCOMPARE(int(research_review::appearance(research.status.kind)), appearance);
     }
 
     void searchAsksOncePerPause_data()

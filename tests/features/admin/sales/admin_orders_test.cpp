@@ -346,7 +346,7 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(bool, plain);
         QFETCH(int, appearance);
-        AdminOrder order { .id = 1, .status = status };
+        AdminOrder order { .id = 1, .status = AdminOrder::statusOf(status) };
         if (!display.isEmpty()) {
             order.displayStatus = display;
         }

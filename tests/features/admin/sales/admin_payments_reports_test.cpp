@@ -406,7 +406,7 @@ private Q_SLOTS:
         QFETCH(QString, subtitle);
         AdminProductStat item;
         if (status != QLatin1String("-")) {
-            item.status = status;
+            item.status = AdminProductStat::statusOf(status);
         }
         QCOMPARE(ReportItemRow::subtitleOf(item, QStringLiteral("4 orders · 1 subs")), subtitle);
     }

@@ -73,7 +73,7 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(QString, label);
         QFETCH(int, appearance);
-        const QuibStatusBadge badge(database_texts::badgeWord(status));
+        const QuibStatusBadge badge(database_texts::badgeWord(DbInfo::statusOf(status).kind));
         QCOMPARE(badge.text(), label);
         QCOMPARE(int(badge.appearance()), appearance);
     }

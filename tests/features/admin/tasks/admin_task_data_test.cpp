@@ -22,7 +22,7 @@ QString summary(const Json &json)
         for (const AdminTaskComment &comment : task.comments) {
             comments << comment.userName;
         }
-        return QStringList { task.status, task.statusLabel, task.priority,
+        return QStringList { task.status.text, task.statusLabel, task.priority,
             task.overdue ? "overdue" : "not overdue", shown(task.assignedTo), comments.join(u',') }
             .join(u'|');
     } catch (const JsonParseError &) {
@@ -69,6 +69,8 @@ private Q_SLOTS:
         QTest::newRow("nulls") << Json { { "id", 1 }, { "status", nullptr },
             { "comments", nullptr } }
                                << "todo||normal|not overdue|absent|";
+        QTest::newRow("a status the client does not know, kept as sent") << Json { { "id", 1 },
+            { "status", "blocked" } } << "blocked||normal|not overdue|absent|";
         QTest::newRow("comment without writer")
             << Json { { "id", 1 }, { "comments", { { { "id", 3 } } } } }
             << "todo||normal|not overdue|absent|Someone";
@@ -181,6 +183,26 @@ private Q_SLOTS:
         QCOMPARE(api.server.lastRequest().json(),
             Json({ { "title", "Call the bank" }, { "description", nullptr },
                 { "priority", "normal" }, { "due_at", nullptr }, { "assigned_to", nullptr } }));
+    }
+
+    void statusColours_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("appearance");
+        QTest::newRow("done") << "done" << int(QuibAppearance::success);
+        QTest::newRow("in progress") << "in_progress" << int(QuibAppearance::info);
+        QTest::newRow("cancelled") << "cancelled" << int(QuibAppearance::danger);
+        QTest::newRow("to do") << "todo" << int(QuibAppearance::warning);
+        QTest::newRow("a word of the server") << "blocked" << int(QuibAppearance::warning);
+    }
+
+    void statusColours()
+    {
+        QFETCH(QString, status);
+        QFETCH(int, appearance);
+        const AdminTaskRow task
+            = AdminTaskRow::fromJson(Json { { "id", 1 }, { "status", status.toStdString() } });
+        QCOMPARE(int(task_text::statusAppearance(task.status.kind)), appearance);
     }
 
     void due_data()
