@@ -17,6 +17,13 @@ namespace {
 constexpr int kPadX = 12;
 constexpr int kIcon = 16;
 constexpr int kIconGap = 6;
+/// Round a compact icon, on each side.
+constexpr int kCompactRim = 4;
+
+int iconSizeOf(const Button &button)
+{
+    return button.iconSize > 0 ? button.iconSize : kIcon;
+}
 
 QFont buttonFont()
 {
@@ -30,9 +37,13 @@ QFont buttonFont()
 
 QSize size(const Button &button)
 {
+    const int icon = button.icon.isEmpty() ? 0 : iconSizeOf(button);
+    if (button.compact) {
+        const int side = icon + 2 * kCompactRim;
+        return { side, side };
+    }
     const int text = QFontMetrics(buttonFont()).horizontalAdvance(button.label);
-    const bool icon = !button.icon.isEmpty();
-    return { 2 * kPadX + text + (icon ? kIcon + kIconGap : 0), kHeight };
+    return { 2 * kPadX + text + (icon > 0 ? icon + kIconGap : 0), kHeight };
 }
 
 QList<QRect> flow(const QList<Button> &buttons, QPoint topLeft, int right)
@@ -104,12 +115,16 @@ void paint(QPainter &painter, const QRect &box, const Button &button)
             painter, QRectF(box).center(), kSpinner, 2.0, C::primary, Spinner::angleNow());
         return;
     }
-    int x = box.left() + kPadX;
+    int x = box.left() + (button.compact ? kCompactRim : kPadX);
     if (!button.icon.isEmpty()) {
+        const int icon = iconSizeOf(button);
         const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-        const QRect iconBox(x, box.center().y() - kIcon / 2 + 1, kIcon, kIcon);
-        painter.drawPixmap(iconBox, Icons::pixmap(button.icon, foreground, kIcon, ratio));
-        x += kIcon + kIconGap;
+        const QRect iconBox(x, box.center().y() - icon / 2 + 1, icon, icon);
+        painter.drawPixmap(iconBox, Icons::pixmap(button.icon, foreground, icon, ratio));
+        x += icon + kIconGap;
+    }
+    if (button.compact) {
+        return;
     }
     painter.setFont(buttonFont());
     painter.setPen(foreground);

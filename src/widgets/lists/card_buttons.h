@@ -35,6 +35,10 @@ struct Button
     /// A busy button shows a spinner in place of its icon and label, keeps its size, and is
     /// not pressed by a click, the keyboard or a screen reader until it is done.
     bool busy = false;
+    /// The icon's size; 0 for the buttons' own.
+    int iconSize = 0;
+    /// An icon alone without the button's padding, in a box just round it (a compact control).
+    bool compact = false;
 };
 
 /// Whether a press on `button` does something: enabled and not busy.

@@ -541,6 +541,30 @@ private Q_SLOTS:
 
     // A busy button turns its spinner while it is shown and is pressed by nothing, though a
     // click on it is still taken rather than opening the card; done, it works again.
+    void aCompactIconIsBoxedJustRoundItsIcon_data()
+    {
+        QTest::addColumn<card_buttons::Button>("button");
+        QTest::addColumn<QSize>("box");
+        const card_buttons::Button compact {
+            .icon = QStringLiteral("delete_outline"), .iconSize = 20, .compact = true
+        };
+        QTest::newRow("compact") << compact << QSize(28, 28);
+        card_buttons::Button busy = compact;
+        busy.busy = true;
+        QTest::newRow("compact and busy: the spinner keeps its box") << busy << QSize(28, 28);
+        card_buttons::Button padded = compact;
+        padded.compact = false;
+        QTest::newRow("a padded icon is a button's height")
+            << padded << QSize(24 + 20 + 6, card_buttons::kHeight);
+    }
+
+    void aCompactIconIsBoxedJustRoundItsIcon()
+    {
+        QFETCH(card_buttons::Button, button);
+        QFETCH(QSize, box);
+        QCOMPARE(card_buttons::size(button), box);
+    }
+
     void aBusyButtonTurnsAndCannotBePressed()
     {
         RecordListModel<Entry> model;

@@ -33,8 +33,11 @@ AdminCardDelegate<T> *delegateFor(FinanceEntriesPage *page,
             .buttons = [self, describe](const T &row) -> QList<typename Delegate::Button> {
                 const bool busy = self && self->isDeleting(describe(row).id);
                 return { { kDelete,
-                    { QString(), QStringLiteral("delete_outline"), card_buttons::Style::dangerText,
-                        true, {}, busy } } };
+                    { .icon = QStringLiteral("delete_outline"),
+                        .style = card_buttons::Style::dangerText,
+                        .busy = busy,
+                        .iconSize = 20,
+                        .compact = true } } };
             },
             .onButton =
                 [self, describe](const T &row, const QString &) {

@@ -55,8 +55,10 @@ AdminCardDelegate<LiveChatLine>::Shape shape(std::function<void(qint64)> onRemov
                 return {};
             }
             return { { kRemove,
-                { QString(), QStringLiteral("delete_outline"), card_buttons::Style::text, true,
-                    ThemeColors::secondary } } };
+                { .icon = QStringLiteral("delete_outline"),
+                    .style = card_buttons::Style::text,
+                    .colour = ThemeColors::secondary,
+                    .iconSize = 18 } } };
         },
         .onButton =
             [onRemove = std::move(onRemove)](const LiveChatLine &line, const QString &) {
