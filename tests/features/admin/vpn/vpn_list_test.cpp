@@ -218,10 +218,13 @@ private Q_SLOTS:
         QTest::mouseClick(chip(list, 0), Qt::LeftButton); // the chip already chosen
         QTRY_VERIFY(settled(list) && ids(list).size() == 2);
         QCOMPARE(ids(list), QList<qint64>({ 9711, 9712 }));
-        QCOMPARE(app.server.lastRequest().queryValue(QStringLiteral("page")), QStringLiteral("1"));
+        QCOMPARE(
+            app.server.requests(kRead, kDevices).constLast().queryValue(QStringLiteral("page")),
+            QStringLiteral("1"));
         QTest::mouseClick(chip(list, 3), Qt::LeftButton); // "With errors"
         QTRY_COMPARE(ids(list), QList<qint64>({ 10111, 10112 }));
-        QCOMPARE(app.server.lastRequest().queryValue(QStringLiteral("filter")),
+        QCOMPARE(
+            app.server.requests(kRead, kDevices).constLast().queryValue(QStringLiteral("filter")),
             QStringLiteral("errors"));
     }
 
@@ -237,7 +240,10 @@ private Q_SLOTS:
 
         search(list, QStringLiteral("   "));
         QTRY_COMPARE(app.server.requests(kRead, kDevices).size(), 2);
-        QVERIFY(app.server.lastRequest().queryValues(QStringLiteral("q")).isEmpty());
+        QVERIFY(app.server.requests(kRead, kDevices)
+                    .constLast()
+                    .queryValues(QStringLiteral("q"))
+                    .isEmpty());
         QVERIFY(!clear->isVisible());
 
         list->searchField()->setText(QStringLiteral("amina"));
@@ -248,14 +254,17 @@ private Q_SLOTS:
 
         search(list, QStringLiteral("  amina@example.com "));
         QTRY_COMPARE(app.server.requests(kRead, kDevices).size(), 3);
-        QCOMPARE(app.server.lastRequest().query,
+        QCOMPARE(app.server.requests(kRead, kDevices).constLast().query,
             (QList<std::pair<QString, QString>>(
                 { { "filter", "all" }, { "q", "amina@example.com" }, { "page", "1" } })));
         QVERIFY(clear->isVisible());
 
         clear->trigger();
         QTRY_COMPARE(app.server.requests(kRead, kDevices).size(), 4);
-        QVERIFY(app.server.lastRequest().queryValues(QStringLiteral("q")).isEmpty());
+        QVERIFY(app.server.requests(kRead, kDevices)
+                    .constLast()
+                    .queryValues(QStringLiteral("q"))
+                    .isEmpty());
         QVERIFY(list->searchField()->text().isEmpty());
         QVERIFY(!clear->isVisible());
     }
@@ -305,7 +314,8 @@ private Q_SLOTS:
         QCOMPARE(box->textLabel()->text(), QStringLiteral("<b>VPN API</b> is down."));
         QCOMPARE(box->textLabel()->textFormat(), Qt::PlainText);
         QVERIFY(!list->totalLine()->isVisible());
-        QCOMPARE(app.server.lastRequest().query,
+        // The screen's overview is read too, and may come last: the list's own is looked up.
+        QCOMPARE(app.server.requests(kRead, kPayments).constFirst().query,
             (QList<std::pair<QString, QString>>({ { "status", "review" }, { "page", "1" } })));
 
         app.server.on(kRead, kPayments, FakeReply::json({ { "data", Json::array() } }));
@@ -422,7 +432,7 @@ private Q_SLOTS:
             list->searchField()->setText(QStringLiteral(" amina "));
             QTest::keyClick(list->searchField(), Qt::Key_Return);
             QTRY_COMPARE(app.server.requests(kRead, kCustomers).size(), sent);
-            QCOMPARE(app.server.lastRequest().query,
+            QCOMPARE(app.server.requests(kRead, kCustomers).constLast().query,
                 (QList<std::pair<QString, QString>>({ { "q", "amina" }, { "page", "1" } })));
         }
         QVERIFY(list->searchField()->clearAction()->isVisible());
