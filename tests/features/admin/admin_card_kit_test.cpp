@@ -116,6 +116,23 @@ admin_person_card::Button deleteButton(bool busy = false)
             busy } };
 }
 
+/// Shows `model`'s cards in `view` through `delegate` (which the view takes), `height` tall; the
+/// ids of the cards opened go to `opened` when given. Whether the view came on screen.
+bool showCards(CardListView &view, QAbstractItemDelegate *delegate, QAbstractItemModel &model,
+    int height, QList<qint64> *opened = nullptr)
+{
+    delegate->setParent(&view);
+    view.setItemDelegate(delegate);
+    view.setModel(&model);
+    if (opened) {
+        view.setOnOpen(
+            [opened](const QModelIndex &index) { *opened << recordAt<Entry>(index)->id; });
+    }
+    view.resize(600, height);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
+}
+
 /// Counts the paints of a widget.
 class PaintCounter : public QObject
 {
@@ -475,13 +492,7 @@ private Q_SLOTS:
             = [&clicked](const Entry &entry,
                   const QString &name) { clicked << entry.title + QLatin1Char(':') + name; } });
         CardListView view;
-        delegate->setParent(&view);
-        view.setItemDelegate(delegate);
-        view.setModel(&model);
-        view.setOnOpen([&](const QModelIndex &index) { opened << recordAt<Entry>(index)->id; });
-        view.resize(600, 400);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(showCards(view, delegate, model, 400, &opened));
 
         const QModelIndex first = model.index(0, 0);
         const admin_person_card::Layout l
@@ -518,13 +529,7 @@ private Q_SLOTS:
             = [&pressed](const Entry &entry,
                   const QString &which) { pressed << entry.title + QLatin1Char(':') + which; } });
         CardListView view;
-        delegate->setParent(&view);
-        view.setItemDelegate(delegate);
-        view.setModel(&model);
-        view.setOnOpen([&](const QModelIndex &index) { opened << recordAt<Entry>(index)->id; });
-        view.resize(600, 400);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(showCards(view, delegate, model, 400, &opened));
 
         const QModelIndex second = model.index(1, 0);
         const QList<QRect> boxes
@@ -581,13 +586,7 @@ private Q_SLOTS:
                   const QString &which) { pressed << entry.title + QLatin1Char(':') + which; },
             .buttonsOnTitle = true });
         CardListView view;
-        delegate->setParent(&view);
-        view.setItemDelegate(delegate);
-        view.setModel(&model);
-        view.setOnOpen([&](const QModelIndex &index) { opened << recordAt<Entry>(index)->id; });
-        view.resize(600, 400);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(showCards(view, delegate, model, 400, &opened));
         QTRY_VERIFY(delegate->busyTurn()->isActive());
 
         const QModelIndex first = model.index(0, 0);
@@ -654,12 +653,7 @@ private Q_SLOTS:
             .onPicture = [&clicked](const Entry &, const QString &at) { clicked << at; },
             .pictureName = QStringLiteral("Proof") });
         CardListView view;
-        delegate->setParent(&view);
-        view.setItemDelegate(delegate);
-        view.setModel(&model);
-        view.resize(600, 900);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(showCards(view, delegate, model, 900));
 
         const QModelIndex first = model.index(0, 0);
         const auto placed
@@ -708,12 +702,7 @@ private Q_SLOTS:
             = [&gate, &asked](QString at) { return heldPicture(&gate, &asked, std::move(at)); },
             .pictureFailed = QStringLiteral("Could not load: ") });
         CardListView view;
-        delegate->setParent(&view);
-        view.setItemDelegate(delegate);
-        view.setModel(&model);
-        view.resize(600, 900);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(showCards(view, delegate, model, 900));
         QTRY_COMPARE(asked.size(), 2);
         // The loading spinners turn while a fetch is on its way, and only then.
         QVERIFY(delegate->pictures()->turning());

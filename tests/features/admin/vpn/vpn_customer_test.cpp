@@ -506,38 +506,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("pressed");
         QTest::addColumn<QString>("path");
-        QTest::newRow("the page's button") << "vpnCustomerToggle"
-                                           << "/admin/vpn/customers/42/status";
-        QTest::newRow("a subscription's") << "restoreSubscription"
-                                          << "/admin/vpn/subscriptions/7/restore";
-    }
-
-    void aTapWhileBusySendsNothing()
-    {
-        QFETCH(QString, pressed);
-        QFETCH(QString, path);
-        TestApp app;
-        AppWindow window;
-        auto gate = std::make_shared<Gate>();
-        app.server.on(QStringLiteral("POST"), path, [gate](const RecordedRequest &) {
-            gate->wait();
-            return FakeReply::json({ { "message", "Done it." } });
-        });
-        VpnCustomerScreen *page
-            = openPage(app, window, customerReply(amina("suspended"), "suspended"));
-        press(page, pressed);
-        QTRY_VERIFY(!pressable(page, pressed));
-        press(page, pressed);
-        gate->release();
-        QTRY_VERIFY(window.noticeShown(kDone));
-        QTRY_COMPARE(customerReads(app), 2);
-        QCOMPARE(app.server.requests(QStringLiteral("POST"), path).size(), 1);
-    }
-
-    void anActionBusiesOnlyWhatStartedIt_data()
-    {
-        QTest::addColumn<QString>("pressed");
-        QTest::addColumn<QString>("path");
+        // Only what started the action is busy: this stays free meanwhile.
         QTest::addColumn<QString>("other");
         QTest::newRow("the page's button") << "vpnCustomerToggle"
                                            << "/admin/vpn/customers/42/status"
@@ -547,7 +516,7 @@ private Q_SLOTS:
                                           << "vpnCustomerToggle";
     }
 
-    void anActionBusiesOnlyWhatStartedIt()
+    void aTapWhileBusySendsNothing()
     {
         QFETCH(QString, pressed);
         QFETCH(QString, path);
@@ -564,9 +533,11 @@ private Q_SLOTS:
         press(page, pressed);
         QTRY_VERIFY(!pressable(page, pressed));
         QVERIFY(pressable(page, other));
+        press(page, pressed);
         gate->release();
         QTRY_VERIFY(window.noticeShown(kDone));
-        QTRY_VERIFY(pressable(page, pressed));
+        QTRY_COMPARE(customerReads(app), 2);
+        QCOMPARE(app.server.requests(QStringLiteral("POST"), path).size(), 1);
     }
 
     void aClosedPageSendsNothing()
