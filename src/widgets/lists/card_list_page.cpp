@@ -45,6 +45,11 @@ CardListPage::CardListPage(const QString &title, QWidget *parent)
 
 CardListPage::~CardListPage() = default;
 
+void CardListPage::setListName(const QString &name)
+{
+    m_list->setAccessibleName(name);
+}
+
 CardListView *CardListPage::list() const
 {
     return m_view && m_view->body() == m_list ? m_list : nullptr;

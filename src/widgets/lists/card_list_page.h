@@ -72,6 +72,8 @@ protected:
     };
 
     explicit CardListPage(const QString &title, QWidget *parent = nullptr);
+    /// What a screen reader calls the list; the page's title unless set.
+    void setListName(const QString &name);
     /// F5 and the platform's Refresh keys in a header, one added so far or later, refresh the
     /// list as they do inside it: the view's own keys reach only what the view holds.
     void refreshFromHeaders();

@@ -100,7 +100,8 @@ FinanceEntriesPage::FinanceEntriesPage(Kind kind, QWidget *parent)
             openForm(std::nullopt);
         })->setObjectName(QStringLiteral("newCapital"));
     }
-    m_deleting.setView(list());
+    // A tab has no title of its own to name its list by: the tab's is spoken.
+    setListName(kind == Kind::expenses ? QStringLiteral("Expenses") : QStringLiteral("Capital"));
 }
 
 FinanceEntriesPage::~FinanceEntriesPage() = default;
@@ -117,6 +118,8 @@ void FinanceEntriesPage::askDelete(qint64 id)
         return;
     }
     const bool expense = m_kind == Kind::expenses;
+    // The list shows once rows came; a row pressed is on it.
+    m_deleting.setView(list());
     finance_deletion::entryAction(m_deleting.action(this, QString::number(id)), expense)
         .sendText(finance_deletion::entrySend(expense, id));
 }

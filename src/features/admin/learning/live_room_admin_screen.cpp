@@ -171,12 +171,16 @@ QWidget *LiveRoomAdminScreen::build(const LiveRoomReport &reply)
     }
 
     const std::vector<LiveChatLine> lines = chatLines(reply);
-    column->addSection(QStringLiteral("Class chat (") + QString::number(lines.size()) + u')');
+    const QString chatSection
+        = QStringLiteral("Class chat (") + QString::number(lines.size()) + u')';
+    column->addSection(chatSection);
     if (lines.empty()) {
         column->addWidget(
             labels::text(QStringLiteral("No messages."), AppTheme::TextRole::bodySmall));
     } else {
-        column->addWidget(new LiveChatList(lines, [this](qint64 id) { remove(id); }));
+        auto *chat = new LiveChatList(lines, [this](qint64 id) { remove(id); });
+        chat->setAccessibleName(chatSection);
+        column->addWidget(chat);
     }
     return recordBody(column);
 }

@@ -297,6 +297,7 @@ private Q_SLOTS:
         serve(app);
         ShownNavigator shown;
         FinanceEntriesPage *page = openPage(shown);
+        QCOMPARE(page->list()->accessibleName(), QStringLiteral("Expenses"));
         auto *delegate
             = static_cast<AdminCardDelegate<FinanceExpenseRow> *>(page->list()->itemDelegate());
         const QModelIndex first = page->model()->index(0, 0);

@@ -344,6 +344,7 @@ private Q_SLOTS:
         LiveChatList *chat = screen->chat();
         QVERIFY(chat);
         QVERIFY(liveTexts(screen).contains(QStringLiteral("CLASS CHAT (3)")));
+        QCOMPARE(chat->accessibleName(), QStringLiteral("Class chat (3)"));
         QCOMPARE(int(chat->records().size()), 3);
         for (int row = 0; row < 3; ++row) {
             QCOMPARE(!removeRect(chat, row).isEmpty(), removable[row]);
