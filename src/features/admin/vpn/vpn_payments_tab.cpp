@@ -160,9 +160,10 @@ VpnPaymentsTab::VpnPaymentsTab(QWidget *parent)
             .delegate = m_delegate,
             .text = &vpn_payments_tab::spokenOf });
     // A proof that failed is fetched again with the next first page (a refresh, a retry, a
-    // filter).
+    // filter), once it came: while it loads, the old rows still show and would fetch it too.
     m_firstPageWatch = providers().listen(adminVpnPaymentsProvider, [this] {
-        if (providers().read(adminVpnPaymentsProvider).hasValue()) {
+        const auto &first = providers().read(adminVpnPaymentsProvider);
+        if (first.hasValue() && !first.isLoading()) {
             proofs()->forgetFailures();
             if (list()) {
                 list()->viewport()->update();

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QTest>
 #include <atomic>
+#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -641,9 +642,23 @@ private Q_SLOTS:
         if (status != 200) {
             QCOMPARE(tab->proofs()->request(id), State::failed);
             QCOMPARE(app.server.requests(kGet, path).size(), 1);
-            // The list's next first page (F5, say) asks for a failed proof again.
+            // The list's next first page (F5, say) asks for a failed proof again, once it came:
+            // not while it loads under the rows still shown.
+            auto held = std::make_shared<std::promise<void>>();
+            app.server.on(kGet, kPaymentList,
+                [page = held->get_future().share(), invoice](const RecordedRequest &) {
+                    page.wait_for(std::chrono::seconds(30));
+                    return FakeReply::json({ { "data", Json::array({ invoice }) } });
+                });
             tab->view().refresh();
+            QTRY_COMPARE(app.server.requests(kGet, kPaymentList).size(), 2);
+            tab->list()->viewport()->repaint();
+            QCOMPARE(app.server.requests(kGet, path).size(), 1);
+            held->set_value();
             QTRY_COMPARE(app.server.requests(kGet, path).size(), 2);
+            QTRY_COMPARE(tab->proofs()->request(id), State::failed);
+            tab->list()->viewport()->repaint();
+            QCOMPARE(app.server.requests(kGet, path).size(), 2);
             return;
         }
         QTest::mouseClick(
