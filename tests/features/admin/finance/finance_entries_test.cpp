@@ -4,6 +4,7 @@
 #include "features/admin/finance/finance_entry_card.h"
 #include "features/admin/finance/finance_entry_form.h"
 #include "features/admin/finance/finance_transfer_screen.h"
+#include "support/held_reply.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
@@ -11,8 +12,6 @@
 #include "widgets/prompts/bottom_sheet.h"
 
 #include <QTest>
-#include <condition_variable>
-#include <mutex>
 #include <nlohmann/json.hpp>
 
 namespace finance_entries_test {
@@ -254,19 +253,9 @@ private Q_SLOTS:
         TestApp app;
         serve(app);
         // The deletes are answered only once the test has seen both under way.
-        struct Hold
-        {
-            std::mutex mutex;
-            std::condition_variable released;
-            bool open = false;
-        };
-        auto hold = std::make_shared<Hold>();
+        const HeldReply hold;
         app.server.onPrefix(
-            QStringLiteral("DELETE"), kExpenses + u'/', [hold](const RecordedRequest &) {
-                std::unique_lock lock(hold->mutex);
-                hold->released.wait_for(lock, std::chrono::seconds(20), [&] { return hold->open; });
-                return FakeReply::json({});
-            });
+            QStringLiteral("DELETE"), kExpenses + u'/', hold.answering(FakeReply::json({})));
         ShownNavigator shown;
         FinanceEntriesPage *page = openPage(shown);
         deleteWith(shown, page, 7, QStringLiteral("One"));
@@ -281,11 +270,7 @@ private Q_SLOTS:
             QVERIFY(delegate->pressableButtons(index, page->list()->visualRect(index)).isEmpty());
         }
         QTRY_VERIFY(delegate->busyTurn()->isActive());
-        {
-            const std::lock_guard lock(hold->mutex);
-            hold->open = true;
-        }
-        hold->released.notify_all();
+        hold.release();
         QTRY_VERIFY(!page->isDeleting(7) && !page->isDeleting(8));
         QCOMPARE(count(app, "DELETE", kExpenses + QStringLiteral("/7")), 1);
         QCOMPARE(count(app, "DELETE", kExpenses + QStringLiteral("/8")), 1);

@@ -4,6 +4,7 @@
 #include "features/admin/payment_methods/admin_payment_methods_screen.h"
 #include "features/admin/payment_methods/gateway_screen.h"
 #include "features/admin/payment_methods/payment_gateways_tab.h"
+#include "support/held_reply.h"
 #include "support/log_capture.h"
 #include "support/shown_navigator.h"
 #include "support/test_app.h"
@@ -18,12 +19,8 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTest>
-#include <chrono>
-#include <future>
 
 namespace gateway_editor_test {
-
-using namespace std::chrono_literals;
 
 Json field(const char *key, const char *type, Json extra = Json::object())
 {
@@ -70,21 +67,6 @@ void pick(StatusDropdown *box, const QString &word)
     box->setCurrentIndex(index);
     Q_EMIT box->activated(index);
 }
-
-/// Holds the server's answer until the test lets it go.
-struct HeldReply
-{
-    std::promise<void> gate;
-    std::shared_future<void> open = gate.get_future().share();
-
-    FakeServer::Handler answering(FakeReply reply) const
-    {
-        return [open = open, reply](const RecordedRequest &) {
-            open.wait_for(30s); // bounded, so a failed test still stops its server
-            return reply;
-        };
-    }
-};
 
 } // namespace gateway_editor_test
 
@@ -221,7 +203,7 @@ private Q_SLOTS:
         QVERIFY(editor->form().submitButton()->isBusy());
         QVERIFY(!editor->testButton()->isEnabled());
         QTest::mouseClick(editor->form().submitButton(), Qt::LeftButton); // withheld
-        held.gate.set_value();
+        held.release();
 
         QTRY_VERIFY(shown.noticeShown(QStringLiteral("Connected.")));
         QTRY_VERIFY(!editor->form().isBusy());

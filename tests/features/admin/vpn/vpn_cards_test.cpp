@@ -4,6 +4,7 @@
 #include "features/admin/vpn/vpn_devices_tab.h"
 #include "features/admin/vpn/vpn_payments_tab.h"
 #include "support/app_window.h"
+#include "support/held_reply.h"
 #include "support/test_app.h"
 #include "support/test_images.h"
 #include "support/test_registry.h"
@@ -19,7 +20,6 @@
 #include <QPainter>
 #include <QTest>
 #include <atomic>
-#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -644,17 +644,14 @@ private Q_SLOTS:
             QCOMPARE(app.server.requests(kGet, path).size(), 1);
             // The list's next first page (F5, say) asks for a failed proof again, once it came:
             // not while it loads under the rows still shown.
-            auto held = std::make_shared<std::promise<void>>();
+            const HeldReply held;
             app.server.on(kGet, kPaymentList,
-                [page = held->get_future().share(), invoice](const RecordedRequest &) {
-                    page.wait_for(std::chrono::seconds(30));
-                    return FakeReply::json({ { "data", Json::array({ invoice }) } });
-                });
+                held.answering(FakeReply::json({ { "data", Json::array({ invoice }) } })));
             tab->view().refresh();
             QTRY_COMPARE(app.server.requests(kGet, kPaymentList).size(), 2);
             tab->list()->viewport()->repaint();
             QCOMPARE(app.server.requests(kGet, path).size(), 1);
-            held->set_value();
+            held.release();
             QTRY_COMPARE(app.server.requests(kGet, path).size(), 2);
             QTRY_COMPARE(tab->proofs()->request(id), State::failed);
             tab->list()->viewport()->repaint();

@@ -4,6 +4,7 @@
 #include "features/admin/vpn/vpn_customer_screen.h"
 #include "features/admin/vpn/vpn_texts.h"
 #include "support/app_window.h"
+#include "support/held_reply.h"
 #include "support/test_app.h"
 #include "support/test_registry.h"
 #include "widgets/forms/form_field.h"
@@ -13,9 +14,7 @@
 
 #include <QLabel>
 #include <QTest>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
 
 namespace vpn_customer_test {
@@ -45,26 +44,6 @@ Json amina(const char *status = "active")
     return { { "id", 42 }, { "email", "amina@example.com" }, { "name", "Amina" },
         { "status", status } };
 }
-
-/// Holds a reply on the server's thread until released (or the test gives up).
-struct Gate
-{
-    std::mutex mutex;
-    std::condition_variable opened;
-    bool open = false;
-
-    void release()
-    {
-        const std::lock_guard lock(mutex);
-        open = true;
-        opened.notify_all();
-    }
-    void wait()
-    {
-        std::unique_lock lock(mutex);
-        opened.wait_for(lock, std::chrono::seconds(30), [this] { return open; });
-    }
-};
 
 /// The page in a window, its customer shown.
 VpnCustomerScreen *openPage(TestApp &app, AppWindow &window, const Json &reply)
@@ -523,18 +502,16 @@ private Q_SLOTS:
         QFETCH(QString, other);
         TestApp app;
         AppWindow window;
-        auto gate = std::make_shared<Gate>();
-        app.server.on(QStringLiteral("POST"), path, [gate](const RecordedRequest &) {
-            gate->wait();
-            return FakeReply::json({ { "message", "Done it." } });
-        });
+        const HeldReply gate;
+        app.server.on(QStringLiteral("POST"), path,
+            gate.answering(FakeReply::json({ { "message", "Done it." } })));
         VpnCustomerScreen *page
             = openPage(app, window, customerReply(amina("suspended"), "suspended"));
         press(page, pressed);
         QTRY_VERIFY(!pressable(page, pressed));
         QVERIFY(pressable(page, other));
         press(page, pressed);
-        gate->release();
+        gate.release();
         QTRY_VERIFY(window.noticeShown(kDone));
         QTRY_COMPARE(customerReads(app), 2);
         QCOMPARE(app.server.requests(QStringLiteral("POST"), path).size(), 1);

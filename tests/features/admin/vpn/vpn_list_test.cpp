@@ -9,6 +9,7 @@
 #include "features/admin/vpn/vpn_payments_tab.h"
 #include "features/admin/vpn/vpn_texts.h"
 #include "support/app_window.h"
+#include "support/held_reply.h"
 #include "support/test_app.h"
 #include "support/test_images.h"
 #include "support/test_registry.h"
@@ -25,9 +26,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -53,28 +52,6 @@ FakeReply devicePage(const RecordedRequest &request)
     return FakeReply::json({ { "data", rows },
         { "meta", { { "page", page }, { "last_page", 2 }, { "total", 40 + page } } } });
 }
-
-/// Replies the server holds on its own thread until the test lets them go, and how many of
-/// them went.
-struct ReplyHold
-{
-    std::mutex mutex;
-    std::condition_variable opened;
-    bool open = false;
-    std::atomic<int> sent { 0 };
-
-    void release()
-    {
-        const std::lock_guard lock(mutex);
-        open = true;
-        opened.notify_all();
-    }
-    void wait()
-    {
-        std::unique_lock lock(mutex);
-        opened.wait_for(lock, std::chrono::seconds(30), [this] { return open; });
-    }
-};
 
 /// One pending payment of a customer, as the payments tab lists it.
 FakeReply pendingPage(const RecordedRequest &)
@@ -273,12 +250,13 @@ private Q_SLOTS:
     {
         TestApp app;
         AppWindow window;
-        auto hold = std::make_shared<ReplyHold>();
-        app.server.on(kRead, kDevices, [hold](const RecordedRequest &request) {
+        const HeldReply hold;
+        auto sent = std::make_shared<std::atomic<int>>(0);
+        app.server.on(kRead, kDevices, [hold, sent](const RecordedRequest &request) {
             if (request.queryValue(QStringLiteral("filter")) == QLatin1String("removed")
                 || request.queryValue(QStringLiteral("page")) == QLatin1String("2")) {
-                hold->wait();
-                ++hold->sent;
+                hold.wait();
+                ++*sent;
             }
             return devicePage(request);
         });
@@ -292,8 +270,8 @@ private Q_SLOTS:
         QTest::mouseClick(chip(list, 1), Qt::LeftButton); // "Online now"
         QTRY_VERIFY(settled(list) && ids(list) == QList<qint64>({ 11111, 11112 }));
         QCOMPARE(app.server.requests(kRead, kDevices).size(), 4);
-        hold->release();
-        QTRY_COMPARE(hold->sent.load(), 2);
+        hold.release();
+        QTRY_COMPARE(sent->load(), 2);
         QTRY_VERIFY(settled(list) && !list->loadMoreButton()->isBusy());
         QCOMPARE(ids(list), QList<qint64>({ 11111, 11112 }));
         QCOMPARE(list->totalLine()->text(), QStringLiteral("41 total"));
