@@ -126,7 +126,12 @@ LiveChatList::LiveChatList(
     std::vector<LiveChatLine> lines, std::function<void(qint64)> onRemove, QWidget *parent)
     : AdminCardColumn(
         std::move(lines), new Delegate(std::move(onRemove)),
-        [](const LiveChatLine &line) { return line.heading + u'\n' + line.body; }, parent)
+        [](const LiveChatLine &line) {
+            // What the card shows: a removed message is not read out.
+            return line.heading + u'\n'
+                + (line.deleted ? QStringLiteral("Message removed") : line.body);
+        },
+        parent)
     , m_delegate(static_cast<Delegate *>(itemDelegate()))
 {
     setObjectName(QStringLiteral("liveChat"));

@@ -355,6 +355,11 @@ private Q_SLOTS:
                       .toLocalTime()
                       .toString(u"HH:mm"));
         QVERIFY(chat->records()[1].deleted);
+        QVERIFY(chat->model()
+                    ->index(1, 0)
+                    .data(Qt::AccessibleTextRole)
+                    .toString()
+                    .endsWith(QStringLiteral("\nMessage removed")));
     }
 
     void aMessageOpensAsSelectableText()
